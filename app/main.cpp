@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Aldervane");
+    QApplication::setApplicationName("Quarnware2");
+
+    QMainWindow frame;
+    frame.setWindowTitle("Quarnware 2");
+    auto* label = new QLabel(QObject::tr("Quarnware 2"), &frame);
+    label->setAlignment(Qt::AlignCenter);
+    frame.setCentralWidget(label);
+    frame.resize(800, 600);
+    frame.show();
+    return app.exec();
+}
