@@ -43,13 +43,23 @@ struct Lexer {
 };
 
 bool Nombre(const std::string& s, uint32_t& v) {
-    if (s.empty()) return false;
+    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
     char* fin = nullptr;
     unsigned long long n = std::strtoull(s.c_str(), &fin, 10);
-    if (*fin != '\0' || n > 0xFFFFFFFFull || !std::isdigit(static_cast<unsigned char>(s[0])))
-        return false;
+    if (*fin != '\0' || n > 0xFFFFFFFFull) return false;
     v = static_cast<uint32_t>(n);
     return true;
+}
+
+// A value word: unsigned, or negative (stored sign-extended, as for -32768).
+bool Valeur(const std::string& s, uint32_t& v) {
+    if (!s.empty() && s[0] == '-') {
+        uint32_t n = 0;
+        if (!Nombre(s.substr(1), n) || n > 0x80000000u) return false;
+        v = static_cast<uint32_t>(-static_cast<int64_t>(n));
+        return true;
+    }
+    return Nombre(s, v);
 }
 
 void Copier(char* dst, size_t taille, const std::string& src) {
@@ -162,11 +172,11 @@ bool ParseCatalogue(const char* texte, std::vector<TypeDef>& types, std::string&
         std::string format = toks[pos].first;
         bool ok = options(pos + 2, [&](const std::string& k, const std::string& v) {
             uint32_t n = 0;
-            if (!Nombre(v, n)) return false;
+            if (!Valeur(v, n)) return false;
             if (k == "v") e.valeur = n;
             else if (k == "lo") e.borne = n;
-            else if (k == "ret" && n < 0x10000) e.recup = static_cast<uint16_t>(n);
-            else if (k == "link" && n < 0x10000) e.lien = static_cast<uint16_t>(n);
+            else if (k == "ret" && n < (genre == "VI" ? 0x100u : 0x10000u)) e.recup = static_cast<uint16_t>(n);
+            else if (k == "link" && n < (genre == "VI" ? 0x100u : 0x10000u)) e.lien = static_cast<uint16_t>(n);
             else return false;
             return true;
         });
