@@ -19,6 +19,13 @@ void CDevBase::CopyBase(const CDevBase& other)
     CopyTextes(other, true);
 }
 
+void CDevBase::Copy(CBaseObjet* other)
+{
+    if (auto* device = dynamic_cast<CDevBase*>(other); device && device != this) {
+        CopyBase(*device);
+    }
+}
+
 void CDevBase::CopyTextes(const CDevBase& other, bool withLabel)
 {
     if (withLabel) {

@@ -41,7 +41,7 @@ CDevBase* CDevCatalogue::FindObjetByNom(const std::string& nom, uint32_t kind) c
         if (!device) {
             continue;
         }
-        if (kind != 0 && device->CBaseObjet::GetType() != kind) {
+        if (kind != 0 && device->GetKind() != kind) {
             continue;
         }
         if (device->GetNom() == nom) {
@@ -88,7 +88,7 @@ void CDevCatalogue::SelectDevices(std::vector<CDevBase*>& liste, uint8_t code, u
 {
     for (CBaseObjet* objet : DevObjets(*this)) {
         auto* device = dynamic_cast<CDevBase*>(objet);
-        if (!device || device->CBaseObjet::GetType() != kind || device->GetCode() != code) {
+        if (!device || device->GetKind() != kind || device->GetCode() != code) {
             continue;
         }
         if (auto* extension = dynamic_cast<CDevExtension*>(device)) {

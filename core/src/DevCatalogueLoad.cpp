@@ -119,6 +119,9 @@ void CopyFixed(char* field, size_t size, const std::string& text)
     std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
+// A catalogue file that cannot be opened.
+struct FichierInaccessible {};
+
 } // namespace
 
 // ---- Line and token helpers over the tokenizer base -------------------------
@@ -130,9 +133,9 @@ void CDevCatalogue::LireLigne()
     if (m_bFinFichier) {
         ThrowUnexpected("", "", 0);
     }
-    if (!ReadLine(m_Ligne)) {
+    if (!ReadLine(m_strLigne)) {
         m_bFinFichier = true;
-        if (m_Ligne.empty()) {
+        if (m_strLigne.empty()) {
             ThrowUnexpected("", "", 0);
         }
     }
@@ -142,14 +145,14 @@ CDevCatalogue::SToken CDevCatalogue::Premier(bool upper)
 {
     LireLigne();
     SToken token;
-    token.suite = NextToken(m_Ligne, token.texte, upper);
+    token.suite = NextToken(m_strLigne, token.texte, upper);
     return token;
 }
 
 std::string CDevCatalogue::Suivant(bool more, bool upper)
 {
     std::string token;
-    ReadToken(m_Ligne, token, more, upper);
+    ReadToken(m_strLigne, token, more, upper);
     return token;
 }
 
@@ -229,16 +232,14 @@ int CDevCatalogue::Load(const std::string& path, IDevModeleLogique* modeleLogiqu
         if (m_pModeleLogique) {
             Enregistrer();
         }
-    } catch (CBaseCatalogException* e) {
-        platform::CurrentNotifier().Show(DevCatalogMessage(*e), platform::MB_OK, 0);
-        m_nLastError = DevCatalogCode(*e);
-        m_nLastErrorLine = DevCatalogLine(*e);
-        e->Delete();
+    } catch (const CBaseCatalogException& e) {
+        platform::CurrentNotifier().Show(e.GetErrorMessage(), platform::MB_OK, 0);
+        m_nLastError = e.GetCodeErreur();
+        m_nLastErrorLine = e.GetLigne();
         result = 0;
-    } catch (CBaseException* e) {
-        platform::CurrentNotifier().Show(DevExceptionMessage(*e), platform::MB_OK, 0);
+    } catch (const CBaseException& e) {
+        platform::CurrentNotifier().Show(e.GetErrorMessage(), platform::MB_OK, 0);
         m_nLastError = -1;
-        e->Delete();
         result = 0;
     } catch (...) {
         platform::CurrentNotifier().Show(
@@ -247,7 +248,7 @@ int CDevCatalogue::Load(const std::string& path, IDevModeleLogique* modeleLogiqu
         m_nLastError = -1;
         result = 0;
     }
-    DevCloseCatalogue(*this);
+    Reset();
     m_pModeleLogique = nullptr;
     return result;
 }
@@ -255,8 +256,8 @@ int CDevCatalogue::Load(const std::string& path, IDevModeleLogique* modeleLogiqu
 void CDevCatalogue::OuvrirFichier(const std::string& path)
 {
     m_bFinFichier = false;
-    if (!DevOpenCatalogue(*this, path)) {
-        throw DevFichierInaccessible{path};
+    if (!Open(path)) {
+        throw FichierInaccessible{};
     }
 }
 
@@ -275,7 +276,7 @@ void CDevCatalogue::LireCatalogue(const std::string& path)
     LireControleurs();
     LireExtensions();
     LirePerformances();
-    DevCloseCatalogue(*this);
+    Reset();
 }
 
 void CDevCatalogue::LireCategories()
@@ -414,7 +415,7 @@ int CDevCatalogue::LireEntrees(SDescGroupeES* table, const char* motFin)
         int valeurs = 0;
         while (suite) {
             std::string valeur;
-            suite = NextToken(m_Ligne, valeur, true);
+            suite = NextToken(m_strLigne, valeur, true);
             if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
                 ThrowBadString(valeur, 0);
             }
@@ -618,7 +619,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         int valeurs = 0;
         while (suite) {
             std::string valeur;
-            suite = NextToken(m_Ligne, valeur, true);
+            suite = NextToken(m_strLigne, valeur, true);
             if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
                 ThrowBadString(valeur, 0);
             }
@@ -694,7 +695,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         }
         auto type = static_cast<uint16_t>(Nombre(token.texte, 0, 0xFFFF));
         std::string mot;
-        bool suite = NextToken(m_Ligne, mot, true);
+        bool suite = NextToken(m_strLigne, mot, true);
         uint32_t regle = 0;
         if (mot == "INTERDITE") {
             regle = REGLE_INTERDITE;
@@ -708,7 +709,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         bool premier = true;
         while (suite) {
             std::string element;
-            suite = NextToken(m_Ligne, element, true);
+            suite = NextToken(m_strLigne, element, true);
             if (premier && element.find(':') == std::string::npos) {
                 limite = static_cast<uint16_t>(Nombre(element, 0, 0xFFFF));
             } else {
@@ -897,7 +898,7 @@ void CDevCatalogue::LireTextes(const std::string& path)
     LireNomsCategories();
     LireNomsDevices(true);
     LireNomsDevices(false);
-    DevCloseCatalogue(*this);
+    Reset();
 }
 
 void CDevCatalogue::LireNomsCategories()

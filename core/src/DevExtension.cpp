@@ -66,7 +66,7 @@ std::string TexteParite(uint8_t code)
 
 CDevExtension::CDevExtension() : m_Desc(std::make_unique<SDescExtension>())
 {
-    m_Type = OBJ_DEV_EXTENSION;
+    m_nKind = OBJ_DEV_EXTENSION;
     std::memset(m_Desc.get(), 0, sizeof(SDescExtension));
 }
 
@@ -84,13 +84,13 @@ bool CDevExtension::Serialize(CBaseBuffer& ar)
 
 bool CDevExtension::Serialize(CBaseBuffer& ar, uint32_t formatProjet)
 {
-    if (DevIsStoring(ar)) {
-        DevWriteDWord(ar, OBJ_DEV_EXTENSION);
-        DevWriteByte(ar, static_cast<uint8_t>(m_nTypeDevice));
-        DevWriteWord(ar, sizeof(SDescExtension));
-        DevWriteBytes(ar, m_Desc.get(), sizeof(SDescExtension));
-        DevWriteWord(ar, kTailleLiaison);
-        DevWriteBytes(ar, &m_Liaison, sizeof m_Liaison);
+    if (ar.IsStoring()) {
+        ar.WriteDWord(OBJ_DEV_EXTENSION);
+        ar.WriteByte(static_cast<uint8_t>(m_nTypeDevice));
+        ar.WriteWord(sizeof(SDescExtension));
+        ar.WriteBytes(m_Desc.get(), sizeof(SDescExtension));
+        ar.WriteWord(kTailleLiaison);
+        ar.WriteBytes(&m_Liaison, sizeof m_Liaison);
         return true;
     }
     if (DevReadDWord(ar) != OBJ_DEV_EXTENSION) {

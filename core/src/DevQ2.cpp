@@ -46,7 +46,7 @@ std::string Upper(std::string text)
 CDevQ2::CDevQ2()
     : m_pDesc(std::make_unique<SDescModule>()), m_pDescCatalogue(std::make_unique<SDescModule>())
 {
-    m_Type = OBJ_DEV_Q2;
+    m_nKind = OBJ_DEV_Q2;
     std::memset(m_pDesc.get(), 0, sizeof(SDescModule));
     std::memset(m_pDescCatalogue.get(), 0, sizeof(SDescModule));
     SetAutoDelete(true);
@@ -68,7 +68,7 @@ std::string CDevQ2::GetParamText() const
     return CDevBase::GetParamText();
 }
 
-void* CDevQ2::AddObjet(CBaseObjet* objet)
+POSITION CDevQ2::AddObjet(CBaseObjet* objet)
 {
     if (auto* extension = dynamic_cast<CDevExtension*>(objet)) {
         extension->SetModule(this);
@@ -83,20 +83,20 @@ bool CDevQ2::Serialize(CBaseBuffer& ar)
 
 bool CDevQ2::Serialize(CBaseBuffer& ar, uint32_t formatProjet)
 {
-    if (DevIsStoring(ar)) {
-        DevWriteDWord(ar, OBJ_DEV_Q2);
-        DevWriteWord(ar, m_nNombre1);
-        DevWriteWord(ar, m_nNombre2);
-        DevWriteDWord(ar, sizeof(SDescModule));
-        DevWriteBytes(ar, m_pDesc.get(), sizeof(SDescModule));
-        DevWriteDWord(ar, m_nModeFonc);
+    if (ar.IsStoring()) {
+        ar.WriteDWord(OBJ_DEV_Q2);
+        ar.WriteWord(m_nNombre1);
+        ar.WriteWord(m_nNombre2);
+        ar.WriteDWord(sizeof(SDescModule));
+        ar.WriteBytes(m_pDesc.get(), sizeof(SDescModule));
+        ar.WriteDWord(m_nModeFonc);
         std::vector<CDevExtension*> extensions;
         for (CBaseObjet* objet : DevObjets(*this)) {
             if (auto* extension = dynamic_cast<CDevExtension*>(objet)) {
                 extensions.push_back(extension);
             }
         }
-        DevWriteWord(ar, static_cast<uint16_t>(extensions.size()));
+        ar.WriteWord(static_cast<uint16_t>(extensions.size()));
         for (CDevExtension* extension : extensions) {
             extension->Serialize(ar, formatProjet);
         }

@@ -19,6 +19,8 @@ public:
     // Empties this list (deleting owned objects), takes the other's
     // auto-delete flag and device type, then all its texts.
     void CopyBase(const CDevBase& other);
+    // CopyBase when other is a device; nothing otherwise.
+    void Copy(CBaseObjet* other) override;
     // The texts of another device; the label only when withLabel is set.
     virtual void CopyTextes(const CDevBase& other, bool withLabel);
 

@@ -116,6 +116,7 @@ public:
 // The mode's text in the user's language (from the catalogue texts file).
 class CDevModeFoncText : public CBaseObjet {
 public:
+    using CBaseObjet::Copy;
     void Copy(const CDevModeFoncText& other) { m_Texte = other.m_Texte; }
     std::string m_Texte;
 };

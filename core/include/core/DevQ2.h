@@ -32,7 +32,7 @@ public:
     bool Serialize(CBaseBuffer& ar, uint32_t formatProjet);
 
     // Attaches an extension as a child (the module owns its children).
-    void* AddObjet(CBaseObjet* objet) override;
+    POSITION AddObjet(CBaseObjet* objet) override;
 
     void CopyFrom(const CDevBase& other) override;
     void CopyTextes(const CDevBase& other, bool withLabel) override;
