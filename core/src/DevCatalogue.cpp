@@ -10,7 +10,23 @@
 #include "core/LangString.h"
 #include "platform/Text.h"
 
-CDevCatalogue g_DevCatalogue;
+namespace {
+CDevCatalogue* s_pCatalogueInstalle = nullptr;
+} // namespace
+
+CDevCatalogue& DevCatalogue()
+{
+    if (s_pCatalogueInstalle) {
+        return *s_pCatalogueInstalle;
+    }
+    static CDevCatalogue catalogue;
+    return catalogue;
+}
+
+void SetDevCatalogue(CDevCatalogue* catalogue)
+{
+    s_pCatalogueInstalle = catalogue;
+}
 
 CDevCatalogue::CDevCatalogue()
 {

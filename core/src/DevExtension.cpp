@@ -186,7 +186,7 @@ void CDevExtension::CopyExtensions(const std::vector<const CDevExtension*>& cata
 
 void CDevExtension::RefreshTextes()
 {
-    if (CDevBase* device = g_DevCatalogue.FindObjetByNom(GetNom(), OBJ_DEV_EXTENSION)) {
+    if (CDevBase* device = DevCatalogue().FindObjetByNom(GetNom(), OBJ_DEV_EXTENSION)) {
         CopyTextes(*device, true);
         return;
     }

@@ -76,7 +76,7 @@ void CDevRemarqExt::Apply(CDevQ2& module) const
         return;
     }
     module.RemoveExtensionCompatible(m_Nom);
-    auto* extension = dynamic_cast<CDevExtension*>(g_DevCatalogue.FindObjetByNom(m_Nom, OBJ_DEV_EXTENSION));
+    auto* extension = dynamic_cast<CDevExtension*>(DevCatalogue().FindObjetByNom(m_Nom, OBJ_DEV_EXTENSION));
     if (!extension) {
         return;
     }

@@ -235,14 +235,14 @@ int CDevQ2::CopyModule(const CDevQ2& other)
 
 int CDevQ2::RefreshFromCatalogue()
 {
-    auto* source = dynamic_cast<CDevQ2*>(g_DevCatalogue.FindObjetByNom(GetNom(), OBJ_DEV_Q2));
+    auto* source = dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom(GetNom(), OBJ_DEV_Q2));
     if (!source) {
         platform::CurrentNotifier().Show(LoadLangString(TXT_MODULE_ABSENT_CATALOGUE), platform::MB_ICONERROR, 0);
         std::vector<CDevBase*> modules;
-        for (CDevQ2* module : g_DevCatalogue.GetModules()) {
+        for (CDevQ2* module : DevCatalogue().GetModules()) {
             modules.push_back(module);
         }
-        source = dynamic_cast<CDevQ2*>(g_DevCatalogue.Choose(LoadLangString(TXT_MODULE_ABSENT_CATALOGUE), modules,
+        source = dynamic_cast<CDevQ2*>(DevCatalogue().Choose(LoadLangString(TXT_MODULE_ABSENT_CATALOGUE), modules,
                                                              OBJ_DEV_Q2, 0));
         if (!source) {
             return 0;
@@ -345,7 +345,7 @@ int CDevQ2::CountExtensionsCompatibles() const
 {
     int count = 0;
     for (const std::string& nom : m_ExtensionsCompatibles) {
-        if (g_DevCatalogue.FindObjetByNom(nom, OBJ_DEV_EXTENSION)) {
+        if (DevCatalogue().FindObjetByNom(nom, OBJ_DEV_EXTENSION)) {
             ++count;
         }
     }
@@ -445,10 +445,10 @@ void CDevQ2::GetVersionModeFonc(uint8_t* majeur, uint8_t* mineur) const
 
 CDevQ2* CDevQ2::FindModuleParLibelle(const std::string& libelle)
 {
-    const auto& groupes = g_DevCatalogue.GetGroupes();
+    const auto& groupes = DevCatalogue().GetGroupes();
     for (const auto& groupe : groupes) {
         for (const std::string& membre : groupe->m_Membres) {
-            auto* module = dynamic_cast<CDevQ2*>(g_DevCatalogue.FindObjetByNom(membre, OBJ_DEV_Q2));
+            auto* module = dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom(membre, OBJ_DEV_Q2));
             if (module && module->GetLibelle() == libelle) {
                 return module;
             }
@@ -461,5 +461,5 @@ CDevQ2* CDevQ2::FindModuleParLibelle(const std::string& libelle)
     if (avantDernier.m_Membres.empty()) {
         return nullptr;
     }
-    return dynamic_cast<CDevQ2*>(g_DevCatalogue.FindObjetByNom(avantDernier.m_Membres.front(), OBJ_DEV_Q2));
+    return dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom(avantDernier.m_Membres.front(), OBJ_DEV_Q2));
 }

@@ -139,5 +139,10 @@ private:
     uint16_t m_nMineurCatalogue = 255;
 };
 
-// The catalogue of the running program.
-extern CDevCatalogue g_DevCatalogue;
+// The catalogue of the running program, made at its first use (so that a
+// program or test that never uses it keeps the object registry empty). A
+// catalogue installed with SetDevCatalogue stands in for it until removed.
+CDevCatalogue& DevCatalogue();
+// Installs catalogue (not owned) as the program's catalogue; null restores
+// the program's own.
+void SetDevCatalogue(CDevCatalogue* catalogue);
