@@ -87,9 +87,9 @@ bool FakeModulePty::Send(const ReplyPlan& plan)
         }
     }
     if (plan.vanish) {
+        m_vanished = true;   // before the line goes, so the tested side sees both together
         ::close(m_master);
         m_master = -1;
-        m_vanished = true;
         return false;
     }
     return true;
