@@ -166,6 +166,7 @@ ReplyPlan FakeModule::HandleFrame(std::string_view frame)
         plan.vanish = true;
         break;
     case Fault::LineError:
+        plan.parts.push_back(text.substr(0, text.size() / 2));
         plan.lineError = true;
         break;
     case Fault::TinyReply:

@@ -18,8 +18,9 @@ std::size_t FakePort::Write(const std::uint8_t* data, std::size_t count, int)
     std::string frame;
     while (FakeModule::TakeFrame(m_stream, &frame)) {
         const ReplyPlan plan = m_module.HandleFrame(frame);
-        m_lineError = m_lineError || plan.lineError;
-        m_chunks.insert(m_chunks.end(), plan.parts.begin(), plan.parts.end());
+        m_queue.insert(m_queue.end(), plan.parts.begin(), plan.parts.end());
+        if (plan.lineError)
+            m_queue.emplace_back(std::nullopt);
         if (plan.vanish)
             m_closed = true;
     }
@@ -28,35 +29,37 @@ std::size_t FakePort::Write(const std::uint8_t* data, std::size_t count, int)
 
 platform::WaitResult FakePort::WaitReadable(int)
 {
-    if (!m_chunks.empty() || m_lineError)
+    if (!m_queue.empty())
         return platform::WaitResult::Ready;
     return m_closed ? platform::WaitResult::Closed : platform::WaitResult::TimedOut;
 }
 
 long FakePort::Read(std::uint8_t* buffer, std::size_t max)
 {
-    if (m_chunks.empty())
+    if (m_queue.empty())
         return m_closed ? -1 : 0;
-    std::string& chunk = m_chunks.front();
+    if (!m_queue.front())
+        return 0;   // a line error waits to be taken first
+    std::string& chunk = *m_queue.front();
     const std::size_t n = std::min(max, chunk.size());
     std::memcpy(buffer, chunk.data(), n);
     chunk.erase(0, n);
     if (chunk.empty())
-        m_chunks.pop_front();
+        m_queue.pop_front();
     return long(n);
 }
 
 bool FakePort::TakeLineErrors()
 {
-    const bool error = m_lineError;
-    m_lineError = false;
-    return error;
+    if (m_queue.empty() || m_queue.front())
+        return false;
+    m_queue.pop_front();
+    return true;
 }
 
 void FakePort::PurgeInput()
 {
-    ++m_inputPurges;
-    m_chunks.clear();
+    m_queue.clear();
 }
 
 } // namespace testsupport

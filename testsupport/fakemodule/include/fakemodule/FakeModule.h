@@ -56,8 +56,8 @@ enum class Fault {
     CountTooLarge,  // a read reply that claims and carries one byte more than asked
     Vanish,         // half of the reply, then the line goes away
     TinyReply,      // a one-byte reply with a right LRC (":00" CR LF)
-    LineError,      // the line reports a parity error in place of the reply (FakePort only;
-                    // a pseudo-terminal cannot, and sends nothing)
+    LineError,      // half of the reply, then the line reports a parity error (FakePort
+                    // only; a pseudo-terminal cannot, and sends only the half)
 };
 
 // One request as the module received it.
@@ -75,7 +75,7 @@ struct ModuleRequest {
 // What the line must carry back.
 struct ReplyPlan {
     std::vector<std::string> parts;   // sent in order, each after the previous one was read
-    bool lineError = false;           // signal a line error (in-process port only)
+    bool lineError = false;           // after the parts, a line error (in-process port only)
     bool vanish = false;              // the line goes away after the parts
 };
 

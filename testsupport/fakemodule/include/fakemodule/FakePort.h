@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -23,8 +24,7 @@ public:
     // line that fails part-way through a request).
     void LimitWrites(std::size_t characters) noexcept { m_writeLimit = characters; }
     // Characters that arrive with the next read, before any reply.
-    void Inject(std::string characters) { m_chunks.push_back(std::move(characters)); }
-    int Purges() const noexcept { return m_inputPurges; }
+    void Inject(std::string characters) { m_queue.push_back(std::move(characters)); }
 
     std::size_t Write(const std::uint8_t* data, std::size_t count, int timeoutMs) override;
     platform::WaitResult WaitReadable(int timeoutMs) override;
@@ -37,11 +37,12 @@ private:
     FakeModule& m_module;
     std::string m_sent;
     std::string m_stream;   // written, not yet a whole frame
-    std::deque<std::string> m_chunks;
+    // What the line delivers, in order: chunks of characters, one per read,
+    // and line errors (empty entries), each reported once what came before
+    // it was read.
+    std::deque<std::optional<std::string>> m_queue;
     std::size_t m_writeLimit = std::numeric_limits<std::size_t>::max();
-    bool m_lineError = false;
     bool m_closed = false;
-    int m_inputPurges = 0;
 };
 
 } // namespace testsupport
