@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "DevMondeLogique.h"
 #include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
 #include "core/DevModeleLogique.h"
@@ -14,37 +15,9 @@
 
 namespace {
 
-// One load of the library and of the catalogue for the whole program: the
-// library's tables are per process.
-struct Monde {
-    void* handle = nullptr;
-    std::unique_ptr<CDevModeleLogiqueEntrees> modele;
-    CDevCatalogue catalogue;
-    int resultat = 0;
-
-    static Monde& Get()
-    {
-        static Monde monde;
-        return monde;
-    }
-
-private:
-    Monde()
-    {
-        handle = dlopen((std::string(QUARN_BIN_DIR) + "/logicdefs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            return;
-        }
-        modele = std::make_unique<CDevModeleLogiqueEntrees>(handle);
-        platform::RecordingNotifier notifier;
-        platform::ScopedNotifier scoped(notifier);
-        resultat = catalogue.Load(std::string(QUARN_SOURCE_DIR) + "/data/Q2Ctlg/Q2dc15_ctlg.tq2", modele.get());
-    }
-};
-
 TEST(DevLogicDefsTest, shippedCatalogueIsRegisteredWhole)
 {
-    Monde& monde = Monde::Get();
+    DevMondeLogique& monde = DevMondeLogique::Get();
     ASSERT_TRUE(monde.handle) << dlerror();
     ASSERT_TRUE(monde.modele->IsValid());
     ASSERT_EQ(1, monde.resultat) << monde.catalogue.GetLastError();
@@ -80,7 +53,7 @@ TEST(DevLogicDefsTest, shippedCatalogueIsRegisteredWhole)
 
 TEST(DevLogicDefsTest, projectModuleReplacesItsBlock)
 {
-    Monde& monde = Monde::Get();
+    DevMondeLogique& monde = DevMondeLogique::Get();
     ASSERT_TRUE(monde.handle);
     ASSERT_EQ(1, monde.resultat);
     CDevQ2* source = monde.catalogue.GetModules().back();
