@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "abi/ProgramImage.h"
 #include "core/BaseBuffer.h"
+#include "core/BaseCatalogue.h"
 #include "core/DevArchive.h"
 #include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
@@ -11,6 +13,7 @@
 #include "core/DevTextes.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -29,16 +32,6 @@ void CopyRange(SDescModule& destination, const SDescModule& source, size_t from,
     auto* d = reinterpret_cast<uint8_t*>(&destination);
     const auto* s = reinterpret_cast<const uint8_t*>(&source);
     std::memcpy(d + from, s + from, to - from + 1);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
 }
 
 } // namespace
@@ -422,7 +415,7 @@ void CDevQ2::ListNomsS16(std::vector<std::string>& liste) const
         const int nbValeurs = std::min<int>(groupe.nbValeurs, DESC_NB_VALEURS_GROUPE);
         for (int v = 0; v < nbValeurs; ++v) {
             if (FixedText(groupe.valeurs[v], sizeof groupe.valeurs[v]) == "S16") {
-                liste.push_back(Upper(FixedText(groupe.nom, sizeof groupe.nom)));
+                liste.push_back(UpperCp1252(FixedText(groupe.nom, sizeof groupe.nom)));
             }
         }
     }
@@ -433,7 +426,7 @@ void CDevQ2::ListNomsEntrees(std::vector<std::string>& liste) const
     const SDescModule& desc = *m_pDesc;
     const int nb = std::min<int>(desc.nbGroupesEntrees, DESC_NB_GROUPES_ES);
     for (int i = 0; i < nb; ++i) {
-        liste.push_back(Upper(FixedText(desc.entrees[i].nom, sizeof desc.entrees[i].nom)));
+        liste.push_back(UpperCp1252(FixedText(desc.entrees[i].nom, sizeof desc.entrees[i].nom)));
     }
 }
 
@@ -462,4 +455,79 @@ CDevQ2* CDevQ2::FindModuleParLibelle(const std::string& libelle)
         return nullptr;
     }
     return dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom(avantDernier.m_Membres.front(), OBJ_DEV_Q2));
+}
+
+namespace {
+
+struct SZone {
+    int dimancheDebut; // from 0; 4 the last Sunday
+    int moisDebut;     // from 0
+    int dimancheFin;
+    int moisFin;
+    uint32_t texte;
+};
+
+const SZone kZones[] = {
+    {4, 2, 4, 9, TXT_ZONE_EUROPE},
+    {4, 2, 3, 9, TXT_ZONE_GB},
+    {0, 3, 4, 9, TXT_ZONE_USA},
+};
+
+std::string Mois(int mois)
+{
+    return (mois >= 1 && mois <= 12) ? LoadLangString(TXT_JANVIER + static_cast<uint32_t>(mois - 1)) : std::string();
+}
+
+std::string Dimanche(int dimanche)
+{
+    if (dimanche >= 1 && dimanche <= 4) {
+        return LoadLangString(TXT_PREMIER_DIMANCHE + static_cast<uint32_t>(dimanche - 1));
+    }
+    return dimanche == 5 ? LoadLangString(TXT_DERNIER_DIMANCHE) : std::string();
+}
+
+std::string Ligne(uint32_t caption, const std::string& valeur)
+{
+    return LoadLangString(caption) + " : " + valeur + "\n";
+}
+
+} // namespace
+
+std::string CDevQ2::GetTexteModule(const SEnteteProgramme& entete, const uint8_t* heureEte, int partie) const
+{
+    std::string texte;
+    if (partie == TEXTE_TOUT || partie == TEXTE_CYCLE) {
+        texte += platform::Format("%s : %d x %d ms\n", LoadLangString(TXT_PERIODE_EXECUTION).c_str(),
+                                  int(entete.nbPeriodesBase), int(m_pDesc->cycleTotal));
+        const uint32_t watchdog[] = {TXT_WATCHDOG_INACTIF, TXT_WATCHDOG_ALARME, TXT_WATCHDOG_ERREUR};
+        texte += Ligne(TXT_ACTION_WATCHDOG, entete.watchdog < 3 ? LoadLangString(watchdog[entete.watchdog]) : "");
+        std::string filtre = entete.filtreEntrees == 1   ? LoadLangString(TXT_FILTRAGE_RAPIDE)
+                             : entete.filtreEntrees == 2 ? LoadLangString(TXT_FILTRAGE_LENT)
+                                                         : std::string();
+        texte += Ligne(TXT_FILTRAGE, filtre);
+    }
+    if (partie == TEXTE_TOUT || partie == TEXTE_DATE) {
+        const char* formats[] = {"dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd"};
+        texte += Ligne(TXT_FORMAT_DATE, entete.formatDate < 3 ? formats[entete.formatDate] : "");
+    }
+    if ((partie == TEXTE_TOUT || partie == TEXTE_HEURE_ETE) && m_bHorloge == 1 && heureEte) {
+        const int moisDebut = heureEte[2];
+        const int dimancheDebut = heureEte[3];
+        const int moisFin = heureEte[4];
+        const int dimancheFin = heureEte[5];
+        uint32_t zone = TXT_ZONE_AUTRES;
+        for (const SZone& z : kZones) {
+            if (z.dimancheDebut == dimancheDebut - 1 && z.moisDebut == moisDebut - 1 &&
+                z.dimancheFin == dimancheFin - 1 && z.moisFin == moisFin - 1) {
+                zone = z.texte;
+                break;
+            }
+        }
+        texte += Ligne(TXT_ZONE, LoadLangString(zone));
+        texte += platform::Format("%s : %s, %s\n", LoadLangString(TXT_HEURE_ETE).c_str(), Mois(moisDebut).c_str(),
+                                  Dimanche(dimancheDebut).c_str());
+        texte += platform::Format("%s : %s, %s\n", LoadLangString(TXT_HEURE_HIVER).c_str(), Mois(moisFin).c_str(),
+                                  Dimanche(dimancheFin).c_str());
+    }
+    return texte;
 }

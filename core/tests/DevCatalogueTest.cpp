@@ -14,6 +14,7 @@
 
 #include "DevTestSupport.h"
 #include "core/DevCatalogue.h"
+#include "core/DevChemins.h"
 #include "core/DevExtension.h"
 #include "core/DevQ2.h"
 #include "platform/Notifier.h"
@@ -531,6 +532,63 @@ TEST(DevCatalogueLivreTest, loadsCompletelyAndRegistersEverything)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DevCatalogueTest, moduleByLabelAndProjectCopies)
+{
+    CDevCatalogue catalogue;
+    ASSERT_EQ(1, Load(catalogue));
+    SetDevCatalogue(&catalogue);
+    EXPECT_EQ("TQ2B", CDevQ2::FindModuleParLibelle("MODULE B")->GetNom());
+    // Unknown: the first member of the next-to-last category.
+    EXPECT_EQ("TQ2A", CDevQ2::FindModuleParLibelle("INCONNU")->GetNom());
+
+    CDevQ2 projet;
+    auto* source = dynamic_cast<CDevQ2*>(catalogue.FindObjetByNom("TQ2B", OBJ_DEV_Q2));
+    ASSERT_EQ(0, projet.CopyModule(*source)); // no logic model to register with
+    EXPECT_EQ("TQ2B", projet.GetNom());
+    EXPECT_EQ("MODULE B", projet.GetLibelle());
+    EXPECT_EQ(2, projet.CountExtensionsCompatibles());
+    CDevExtension::CopyExtensions({dynamic_cast<CDevExtension*>(catalogue.FindObjetByNom("TXIO", 0)),
+                                   dynamic_cast<CDevExtension*>(catalogue.FindObjetByNom("TXCOM", 0))},
+                                  projet);
+    ASSERT_TRUE(projet.GetExtension(2) && projet.GetExtension(3));
+    EXPECT_EQ("TXCOM", projet.GetExtension(2)->GetNom());
+    EXPECT_EQ(250u, projet.GetExtension(2)->GetLiaison().valeur);
+    EXPECT_EQ(&projet, projet.GetExtension(3)->GetModule());
+
+    // A project module the catalogue no longer knows: the user picks one.
+    CDevQ2 ancien;
+    std::strcpy(ancien.GetDesc().nom, "DISPARU");
+    ancien.m_bAppliqueMode = false;
+    catalogue.SetChooser([](const std::string&, const std::vector<CDevBase*>& c, uint32_t, int) { return c.front(); });
+    {
+        platform::ScopedNotifier scoped(m_Notifier);
+        EXPECT_EQ(1, ancien.RefreshFromCatalogue());
+    }
+    EXPECT_EQ(1u, m_Notifier.calls.size());
+    EXPECT_EQ(2u, ancien.GetModesFonc().size());
+    EXPECT_EQ(4096u, ancien.GetDescCatalogue().parametres.nombre);
+    SetDevCatalogue(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DevCatalogueLivreTest, defaultLocationIsTheProgramFolder)
+{
+    SetDevProgramFolder(QUARN_BIN_DIR);
+    CDevCatalogue catalogue;
+    platform::RecordingNotifier notifier;
+    platform::ScopedNotifier scoped(notifier);
+    EXPECT_EQ(1, catalogue.Load("", nullptr));
+    EXPECT_FALSE(catalogue.GetModules().empty());
+    SetDevProgramFolder("");
 }
 
 } // namespace

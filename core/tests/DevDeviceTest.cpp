@@ -10,6 +10,7 @@
 #include "core/DevExtension.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
+#include "abi/ProgramImage.h"
 
 namespace {
 
@@ -411,6 +412,47 @@ TEST(DevExtensionTest, refreshTextsOfAnExtensionTheCatalogueDoesNotKnow)
     EXPECT_EQ("J1\nJ2\n", xt.GetTexteEntrees());
     EXPECT_EQ("", xt.GetTexteSorties());
     SetDevCatalogue(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DevQ2Test, moduleTextByPart)
+{
+    auto module = MakeModule();
+    SEnteteProgramme entete{};
+    entete.nbPeriodesBase = 3;
+    entete.watchdog = 1;
+    entete.filtreEntrees = 2;
+    entete.formatDate = 2;
+    const uint8_t europe[6] = {0, 1, 3, 5, 10, 5};
+    EXPECT_EQ("P\xE9riode d'ex\xE9" "cution de l'application dans le module : 3 x 10 ms\n"
+              "Action du WATCHDOG : Alarme\n"
+              "Type de Filtrage Mat\xE9riel des Entr\xE9" "es : Lent (3ms)\n",
+              module->GetTexteModule(entete, europe, CDevQ2::TEXTE_CYCLE));
+    EXPECT_EQ("Format de la date : yyyy/mm/dd\n", module->GetTexteModule(entete, europe, CDevQ2::TEXTE_DATE));
+    // No clock: no summer-time lines.
+    EXPECT_EQ("", module->GetTexteModule(entete, europe, CDevQ2::TEXTE_HEURE_ETE));
+
+    module->m_bHorloge = 1;
+    EXPECT_EQ("Zone : Europe\nPassage en heure d'\xE9t\xE9 : Mars, dernier dimanche\n"
+              "Passage en heure d'hiver : Octobre, dernier dimanche\n",
+              module->GetTexteModule(entete, europe, CDevQ2::TEXTE_HEURE_ETE));
+    struct {
+        uint8_t record[6];
+        const char* zone;
+    } zones[] = {
+        {{0, 0, 3, 5, 10, 4}, "Zone : GB\n"},
+        {{0, 0, 4, 1, 10, 5}, "Zone : USA\n"},
+        {{0, 0, 4, 2, 10, 5}, "Zone : Autres\n"},
+    };
+    for (const auto& z : zones) {
+        std::string texte = module->GetTexteModule(entete, z.record, CDevQ2::TEXTE_HEURE_ETE);
+        EXPECT_EQ(0u, texte.find(z.zone)) << texte;
+    }
+    const std::string tout = module->GetTexteModule(entete, europe, CDevQ2::TEXTE_TOUT);
+    EXPECT_EQ(7, std::count(tout.begin(), tout.end(), '\n'));
 }
 
 } // namespace

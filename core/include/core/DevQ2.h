@@ -14,6 +14,7 @@
 
 class CBaseBuffer;
 class CDevExtension;
+struct SEnteteProgramme;
 
 // The newest project format; older formats are read as they were written.
 inline constexpr uint32_t DEV_FORMAT_PROJET = 15;
@@ -81,6 +82,14 @@ public:
     uint8_t GetNumeroCaracteristique() const { return m_pDesc->caracteristiques; }
     void GetVersionModeFonc(uint8_t* majeur, uint8_t* mineur) const;
     static CDevQ2* FindModuleParLibelle(const std::string& libelle);
+
+    // Parts of the module text shown in the configuration picture.
+    enum PartieTexte { TEXTE_TOUT = 0, TEXTE_CYCLE = 1, TEXTE_DATE = 2, TEXTE_HEURE_ETE = 3 };
+    // The lines of the module text from the program header and the 6-byte
+    // summer-time record (may be null; bytes 2-5: start month, start Sunday,
+    // end month, end Sunday, from 1), each line ended by a newline. The
+    // summer-time lines come only for a module with a real-time clock.
+    std::string GetTexteModule(const SEnteteProgramme& entete, const uint8_t* heureEte, int partie) const;
 
     SDescModule& GetDesc() { return *m_pDesc; }
     const SDescModule& GetDesc() const { return *m_pDesc; }
