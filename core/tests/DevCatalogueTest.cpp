@@ -18,6 +18,7 @@
 #include "core/DevExtension.h"
 #include "core/DevQ2.h"
 #include "platform/Notifier.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -500,6 +501,14 @@ TEST(DevCatalogueLivreTest, loadsCompletelyAndRegistersEverything)
             EXPECT_EQ(1u, modele.performances.count(d.categPerf)) << module->GetNom();
             for (const std::string& nom : module->GetExtensionsCompatibles()) {
                 EXPECT_TRUE(catalogue.FindObjetByNom(nom, OBJ_DEV_EXTENSION)) << nom;
+            }
+        }
+        for (const auto& groupe : catalogue.GetGroupes()) {
+            for (const std::string& image : {groupe->m_Texte1, groupe->m_Texte2}) {
+                EXPECT_TRUE(platform::FileExists(std::string(QUARN_SOURCE_DIR) + "/data/Q2Ctlg/" + image)) << image;
+            }
+            for (const std::string& membre : groupe->m_Membres) {
+                EXPECT_TRUE(catalogue.FindObjetByNom(membre, 0)) << membre;
             }
         }
         EXPECT_EQ(codes.size(), modele.modules.size());
