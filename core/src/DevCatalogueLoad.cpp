@@ -830,6 +830,9 @@ void CDevCatalogue::EnregistrerPerformances(SPerformances& perf)
     if (!m_pModeleLogique) {
         return;
     }
+    if (m_CompleterPerformances) {
+        m_CompleterPerformances(perf);
+    }
     if (m_pModeleLogique->ModelePerf(LOGICDEFS_CMD_AJOUT_PERF, 0, perf.categorie, &perf, nullptr) != LOGICDEFS_OK) {
         Throw(3, platform::Format("%d", perf.categorie), "");
     }

@@ -231,6 +231,19 @@ TEST_F(DevCatalogueTest, registersModulesExtensionsAndPerformancesOnlyWithALogic
         EXPECT_EQ(3, perf.entrees[1].version3[0]);
     }
     {
+        // Business-function entries join a record before it is registered.
+        CDevCatalogue catalogue;
+        FakeModeleLogique modele;
+        catalogue.SetCompleterPerformances([](SPerformances& perf) {
+            SPerformanceEntree& entree = perf.entrees[perf.nbEntrees++];
+            entree.typeId = 200;
+            entree.nbSlotsMetier = 1;
+        });
+        ASSERT_EQ(1, Load(catalogue, &modele));
+        ASSERT_EQ(3u, modele.performances[1]->nbEntrees);
+        EXPECT_EQ(200, modele.performances[1]->entrees[2].typeId);
+    }
+    {
         // A module already kept under its code is not added again.
         CDevCatalogue catalogue;
         FakeModeleLogique modele;

@@ -86,6 +86,12 @@ public:
     // component) -> the chosen device or null (cancelled).
     using Chooser = std::function<CDevBase*(const std::string&, const std::vector<CDevBase*>&, uint32_t, int)>;
     void SetChooser(Chooser chooser) { m_Chooser = std::move(chooser); }
+    // Adds the business-function entries of the installed libraries to a
+    // performance record before it is registered (the business-function
+    // library manager installs it).
+    using CompleterPerformances = std::function<void(SPerformances&)>;
+    void SetCompleterPerformances(CompleterPerformances completer) { m_CompleterPerformances = std::move(completer); }
+
     // Asks the chooser; null when there is none or the user cancelled.
     CDevBase* Choose(const std::string& prompt, const std::vector<CDevBase*>& candidats, uint32_t kind,
                      int component) const;
@@ -133,6 +139,7 @@ private:
     int m_nLastErrorLine = -1;
     unsigned m_nLangue = 0;
     Chooser m_Chooser;
+    CompleterPerformances m_CompleterPerformances;
     std::string m_FichierCourant;
     bool m_bFinFichier = false;
     uint16_t m_nMajeurCatalogue = 255;
