@@ -108,6 +108,26 @@ TEST_F(CatalogueExamplesTest, declarationsOfDelayAndResettableStep) {
     }
 }
 
+TEST_F(CatalogueExamplesTest, resettableStepJoinsItsHiddenPinsAndHidesTheChart) {
+    auto raz = Fetch(42);
+    auto step = Fetch(44);
+    if (!raz || !step)
+        GTEST_SKIP() << "the catalogue does not hold these records yet";
+    ModelBuilder mb;
+    const int r = mb.Add(*raz, 1);
+    const int s = mb.Add(*step, 2);
+    mb.Link(r, 1, s, 1); // token out of the resettable step into the step
+    mb.Link(s, 1, r, 2); // and back
+    ASSERT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), 0);
+    EXPECT_EQ(mb.InputLink(s, 3).sortie, &mb.OutputLink(r, 2));
+    EXPECT_EQ(mb.Block(r).valide, 1);
+    // Only the shared free constants; no output of either step is declared.
+    EXPECT_EQ(image->zone1[0], 11u);
+    EXPECT_EQ(image->zone1[4], 41u);
+    EXPECT_EQ(image->zone1[8], 0u);
+    EXPECT_EQ(image->zone2[0], 42u);
+}
+
 TEST_F(CatalogueExamplesTest, sharingOperandFeedAndPages) {
     auto inConst = Fetch(49);
     auto addSub = Fetch(80);
