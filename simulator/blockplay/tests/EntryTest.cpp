@@ -27,8 +27,7 @@ TEST_F(EntryTest, freshlyLoadedMemoryIsFreshForEveryTest)
     EXPECT_EQ(sim->U8("IS175_Erreur"), 0);
     EXPECT_EQ(sim->U32("Coeff_Acceleration"), 0u);
     sim->SetU8("IS175_Erreur", 0, 77);
-    sim.reset();
-    sim = std::make_unique<fbdasm::SimModule>(QUARN_BIN_DIR);
+    Reload();
     EXPECT_EQ(sim->U8("IS175_Erreur"), 0);
 }
 
