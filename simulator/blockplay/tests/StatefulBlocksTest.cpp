@@ -47,7 +47,7 @@ TEST_F(StatefulBlocksTest, onDelay)
 {
     ListAsm prog;
     prog.Fn(6, {Bit(0), Bit(1), Bit(2), Addr(Mots(0)), Addr(Mots(2)), Addr(Mots(4)), Addr(Mots(6)), Bit(0),
-                Addr(MotsInt(0))});
+                Addr(MotsInt(0)), Addr(Param(200))});
     SetW(4, 5); // on-delay 0.5 s
     SetW(6, 3); // off-delay 0.3 s
     Boot(prog);
@@ -145,7 +145,8 @@ TEST_F(StatefulBlocksTest, presetCounterCountingDownStartsAtThePreset)
 TEST_F(StatefulBlocksTest, upDownCounterSaturates)
 {
     ListAsm prog;
-    prog.Fn(30, {Bit(0), Bit(1), Bit(2), Bit(3), Addr(Mots(0)), Bit(4), Addr(Mots(2)), Bit(0), Bit(1)});
+    prog.Fn(30, {Bit(0), Bit(1), Bit(2), Bit(3), Addr(Mots(0)), Bit(4), Addr(Mots(2)), Bit(0), Bit(1),
+                 Addr(Param(200))});
     SetW(0, 32767);
     Boot(prog);
     SetB(3, true); // load the preset
@@ -175,7 +176,7 @@ TEST_F(StatefulBlocksTest, hourMeterCountsClockSeconds)
 {
     ListAsm prog;
     prog.Fn(10, {Bit(0), Bit(1), Bit(2), Addr(Mots(0)), Addr(Mots(2)), Addr(Mots(4)), Addr(Mots(6)),
-                 Addr(MotsInt(0)), Addr(MotsInt(2)), Bit(0)});
+                 Addr(MotsInt(0)), Addr(MotsInt(2)), Bit(0), Addr(Param(200))});
     SetW(6, 2); // preset 0 h 2 min
     Boot(prog);
     SetB(0, true);
@@ -249,7 +250,8 @@ TEST_F(StatefulBlocksTest, archiveStoresClockAndValues)
 {
     ListAsm prog;
     prog.Fn(83, {Bit(0), Bit(1), Addr(Mots(0)), Addr(Mots(2)), Bit(2), Addr(Mots(10)), Addr(Mots(12)),
-                 Addr(Mots(14)), Addr(Mots(16)), Addr(Mots(18)), Addr(Mots(20)), Addr(Mots(22)), Bit(0)});
+                 Addr(Mots(14)), Addr(Mots(16)), Addr(Mots(18)), Addr(Mots(20)), Addr(Mots(22)), Bit(0),
+                 Addr(Param(200))});
     Boot(prog);
     sim->SetBytes("IS133_Horloge", 0, {5, 42, 17, 0, 9, 8, 26});
     ASSERT_EQ(sim->Entry(3), 0);
