@@ -83,6 +83,18 @@ TEST_F(CycleTest, cycleTimeOverrunByConfiguration)
     }
 }
 
+TEST_F(CycleTest, cycleTimeOutsideOneToNineIsNotWatched)
+{
+    ListAsm prog;
+    Boot(prog);
+    sim->SetU8("IS156_TableConf2", 212, 1);
+    Advance(); // overrun seen with a cycle time of 1
+    sim->SetU8("IS175_Erreur", 0, 0);
+    sim->SetU16("IS156_TableConf2", 210, 10);
+    Advance(2);
+    EXPECT_EQ(Erreur(), 0);
+}
+
 TEST_F(CycleTest, overrunAlarmIsAWarningAndOverrunErrorStops)
 {
     ListAsm prog;
