@@ -1,5 +1,6 @@
 // The built-in catalogue as the program sees it through the fetch command:
 // every listed type, the invariants every record keeps, and telling rows.
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -261,6 +262,25 @@ TEST_F(CatalogueTest, smallestAndLargestRecords) {
             EXPECT_EQ(d->nbVarInternes, c.vi) << c.id;
         }
     }
+    // No record goes beyond those largest counts.
+    int most[5] = {};
+    for (const Listed& l : kListed) {
+        uint32_t code = 0;
+        auto d = lib.Fetch(l.id, code);
+        if (code != 0) continue;
+        const int n[5] = {d->nbEntrees, d->nbSorties, d->nbOperandes, d->nbParams, d->nbVarInternes};
+        for (int k = 0; k < 5; ++k) most[k] = std::max(most[k], n[k]);
+    }
+    EXPECT_EQ(most[0], 16);
+    EXPECT_EQ(most[1], 16);
+    EXPECT_EQ(most[2], 3);
+    EXPECT_EQ(most[3], 86);
+    EXPECT_EQ(most[4], 5);
+
+    // A 47-character output label fills its field up to the terminating NUL.
+    uint32_t code = 0;
+    auto flicker = lib.Fetch(8, code);
+    EXPECT_EQ(std::string(flicker->sorties[3].label, 48), std::string("O7R_VALEUR COURANTE NOMBRE/DUREE CYCLES x 0.1 S") + '\0');
 }
 
 } // namespace
