@@ -47,6 +47,13 @@ constexpr bool EstTypeSpecial(uint16_t type) noexcept {
            type == TYPE_LD_DISPATCHEUR;
 }
 
+// A value of the parameter table as the model holds it: the image keeps the
+// value's 1, 2 or 4 bytes, and a signed 16-bit value (code 5) is widened
+// with its sign, as the definitions hold such defaults (-32768 is 0xFFFF8000).
+constexpr uint32_t ValeurModele(uint32_t typeDonnee, uint32_t valeur) noexcept {
+    return typeDonnee == TYPE_DONNEE_S16 ? uint32_t(int32_t(int16_t(uint16_t(valeur)))) : valeur;
+}
+
 class Decompilateur {
 public:
     Decompilateur(SModeleProgramme& modele, const SImageProgramme& image, Allocateur& allocateur)
@@ -67,7 +74,7 @@ private:
     void Lier(void* logicdefs);
     void ParcourirTable();
     void ConstruireBlocs();
-    void ConstruireBloc(int k, char* texte);
+    void ConstruireBloc(int k, char* texte, char* copie);
     void RelierPins();
     void LireValeurs();
     void LireParamsSpeciaux(SFctCompil& bloc, const SDefFonction& def, uint32_t premier, uint32_t limite);

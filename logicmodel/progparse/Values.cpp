@@ -38,7 +38,8 @@ void Decompilateur::LireValeurs() {
         const SDefFonction& def = DefinitionBloc(bloc.typeId);
         for (int i = 0; i < bloc.nbOperandes; ++i) {
             const uint32_t n = chercher(Mot(k, 2 + bloc.nbEntrees + bloc.nbSorties + i));
-            static_cast<SLienOperande*>(bloc.operandes[i].lien)->valeur = table[n].valeur;
+            static_cast<SLienOperande*>(bloc.operandes[i].lien)->valeur =
+                ValeurModele(bloc.operandes[i].typeDonnee, table[n].valeur);
         }
         if (def.nbParams == 0)
             continue;
@@ -48,7 +49,8 @@ void Decompilateur::LireValeurs() {
             LireParamsSpeciaux(bloc, def, premier, limite);
         } else {
             for (int j = 0; j < def.nbParams; ++j)
-                static_cast<SLienParam*>(bloc.params[j].lien)->valeur = table[Entree(premier, j, limite)].valeur;
+                static_cast<SLienParam*>(bloc.params[j].lien)->valeur =
+                    ValeurModele(bloc.params[j].typeDonnee, table[Entree(premier, j, limite)].valeur);
         }
         consommes += bloc.nbParams;
         if (consommes > uint32_t(IMAGE_NB_PARAMS))
@@ -118,7 +120,7 @@ void Decompilateur::LireParamsSpeciaux(SFctCompil& bloc, const SDefFonction& def
         }
         e.label = m_alloc.Label(texte);
         auto* lien = m_alloc.Nouveau<SLienParam>();
-        lien->valeur = v;
+        lien->valeur = ValeurModele(e.typeDonnee, v);
         e.lien = lien;
     }
 }
