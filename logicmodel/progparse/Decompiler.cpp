@@ -105,7 +105,10 @@ namespace {
 // The two scratch buffers of the block pass, returned to the caller whatever happens.
 class Brouillons {
 public:
-    explicit Brouillons(Allocateur& alloc) : m_alloc(alloc) {
+    explicit Brouillons(Allocateur& alloc) : m_alloc(alloc) {}
+    // Separate from the constructor, so that the first buffer is released
+    // when the second cannot be had.
+    void Obtenir() {
         for (char*& b : m_blocs)
             b = static_cast<char*>(m_alloc.Bloc(TAILLE));
     }
@@ -129,6 +132,7 @@ private:
 
 void Decompilateur::ConstruireBlocs() {
     Brouillons brouillons(m_alloc);
+    brouillons.Obtenir();
     for (int k = 0; k < m_nbBlocs; ++k)
         ConstruireBloc(k, brouillons.Texte(), brouillons.Copie());
 }
