@@ -224,6 +224,30 @@ TEST_F(FbdGenerationTest, feedbackLoopCompiles) {
     EXPECT_EQ(image->zone2[14], 0u);
 }
 
+TEST_F(FbdGenerationTest, exchangeCountsBeyondTheirSlotsAreRefusedOrBounded) {
+    Register(And4());
+    TypeSpec display = modelbuilder::NamedType(7, "DISPLAY");
+    Register(display);
+    {
+        ModelBuilder mb;
+        const int a = mb.Add(And4(), 1);
+        // Counts larger than the record's slots: the definition's counts rule.
+        mb.Block(a).nbEntrees = 255;
+        mb.Block(a).nbSorties = 255;
+        mb.Block(a).nbOperandes = 255;
+        EXPECT_EQ(Compile(mb), 0);
+        EXPECT_EQ(image->zone2[0], 2u);
+    }
+    {
+        ModelBuilder mb;
+        const int d = mb.Add(display, 1);
+        mb.Block(d).nbParams = COMPIL_NB_PARAMS + 1; // takes its parameter count from the block
+        std::memset(image.get(), 0xAB, sizeof *image);
+        EXPECT_EQ(Compile(mb), 84);
+        EXPECT_EQ(image->zone2[0], 0xABABABABu);
+    }
+}
+
 TEST_F(FbdGenerationTest, limitsGive84) {
     TypeSpec big = modelbuilder::NamedType(110, "BIG");
     big.inputs.assign(20, PinSpec{"I", 2, 0});
@@ -268,7 +292,10 @@ TEST_F(FbdGenerationTest, feedersAreGeneratedBeforeTheirConsumers) {
             mb.Add(isOut[size_t(slot)] ? OutTor() : And4(), uint16_t(slot + 1), slot);
         }
         // Links go from earlier to later blocks of a random topological order.
-        std::vector<std::pair<int, int>> links;
+        struct Feed {
+            int from, to, input;
+        };
+        std::vector<Feed> links;
         for (int k = 1; k < n; ++k) {
             const int to = order[size_t(k)];
             const int inputs = isOut[size_t(to)] ? 1 : 4;
@@ -279,7 +306,7 @@ TEST_F(FbdGenerationTest, feedersAreGeneratedBeforeTheirConsumers) {
                 if (isOut[size_t(from)] || mb.OutputLink(from, 0).nbLiens >= COMPIL_NB_LIENS_MAX)
                     continue;
                 mb.Link(from, 0, to, i);
-                links.emplace_back(from, to);
+                links.push_back({from, to, i});
             }
         }
         ASSERT_EQ(Compile(mb), 0) << round;
@@ -289,8 +316,13 @@ TEST_F(FbdGenerationTest, feedersAreGeneratedBeforeTheirConsumers) {
             w += image->zone2[w] == 2 ? 7 : 3;
         }
         ASSERT_EQ(position.size(), size_t(n));
-        for (auto [from, to] : links)
-            EXPECT_LT(position[uint32_t(from + 1)], position[uint32_t(to + 1)]) << round;
+        for (const Feed& f : links) {
+            const size_t feeder = position[uint32_t(f.from + 1)];
+            const size_t consumer = position[uint32_t(f.to + 1)];
+            EXPECT_LT(feeder, consumer) << round;
+            // The consumer's input word is the feeder's output identifier.
+            EXPECT_EQ(image->zone2[consumer + 2 + size_t(f.input)], image->zone2[feeder + 6]) << round;
+        }
     }
 }
 
