@@ -89,6 +89,12 @@ TEST_F(ResourceCheckTest, executionTimeAgainstTheCycle) {
     EXPECT_EQ(Compile(mb), 90);
     EXPECT_EQ(report.temps.classe, 4u);
 
+    // A block after an empty slot counts too.
+    AddPerformances(3, {{5, 500}});
+    mb.Add(Counter(), 4, 10);
+    ASSERT_EQ(Compile(mb), 0);
+    EXPECT_EQ(report.temps.utilise, 1000u);
+
     // A type without a time leaves the time uncounted: class 0, no conflict.
     AddPerformances(3, {{6, 20000}});
     EXPECT_EQ(Compile(mb), 0);
