@@ -464,7 +464,7 @@ void CDevCatalogue::LireConnexions(CDevQ2& module)
 
 // Values of a memory key line: a count and an element size for kinds 0-4,
 // one value for the others. The page size must not be 0.
-void CDevCatalogue::LireValeursMemoire(int index, bool /*mode*/, uint32_t* nombre, uint32_t* taille)
+void CDevCatalogue::LireValeursMemoire(int index, uint32_t* nombre, uint32_t* taille)
 {
     *taille = 0;
     if (index <= 4) {
@@ -526,7 +526,7 @@ void CDevCatalogue::LireRessources(CDevQ2& module)
         }
         uint32_t nombre = 0;
         uint32_t taille = 0;
-        LireValeursMemoire(index, false, &nombre, &taille);
+        LireValeursMemoire(index, &nombre, &taille);
         SDescMemoire* memoire[] = {&desc.parametres, &desc.sortiesBit, &desc.sortiesByte, &desc.viBit, &desc.viByte};
         switch (index) {
         case 5: desc.programmeByte = nombre; break;
@@ -662,7 +662,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         }
         uint32_t nombre = 0;
         uint32_t taille = 0;
-        LireValeursMemoire(index, true, &nombre, &taille);
+        LireValeursMemoire(index, &nombre, &taille);
         mode->AddRemarqMem(static_cast<uint8_t>(index), nombre, taille);
     }
 

@@ -130,7 +130,7 @@ private:
     void LireVersion(bool more, int parts, uint8_t* out);
     std::string Reference(const std::string& token);
     int LireEntrees(SDescGroupeES* table, const char* motFin);
-    void LireValeursMemoire(int index, bool mode, uint32_t* nombre, uint32_t* taille);
+    void LireValeursMemoire(int index, uint32_t* nombre, uint32_t* taille);
     void EnregistrerPerformances(SPerformances& perf);
 
     std::vector<std::unique_ptr<CDevGroupe>> m_Groupes;
