@@ -96,7 +96,6 @@ IModemLignes& ModemLignesHayes()
 
 CBaseTapi::CBaseTapi(IModemLignes* lignes) : m_pLignes(lignes ? lignes : &ModemLignesHayes())
 {
-    m_Texte.assign(2048, '\0');
 }
 
 CBaseTapi::~CBaseTapi()
@@ -300,8 +299,13 @@ bool CBaseTapi::MakeCall(const std::string& modem, const std::string& numero, co
         return Echec(TXT_MODEM_UTILISE);
     }
     if (config && tailleConfig) {
-        // A block the line cannot read leaves the line's own configuration.
-        Lignes().SetDevConfig(device, config, tailleConfig);
+        // A block the line cannot read leaves the line's own configuration;
+        // a line that cannot take the settings cannot carry the call.
+        const int32_t resultat = Lignes().SetDevConfig(device, config, tailleConfig);
+        if (resultat != 0 && resultat != LINEERR_INVALPARAM) {
+            HandleLineError(resultat);
+            return Echec(0);
+        }
     }
     if (!Composer(device, numero)) {
         return Echec(0);

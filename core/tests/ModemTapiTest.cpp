@@ -145,9 +145,11 @@ TEST_F(ModemTapiTest, connectsHandsThePortOverAndHangsUp)
     EXPECT_EQ((std::vector<uint32_t>{LINECALLSTATE_DISCONNECTED, LINECALLSTATE_IDLE}), m_fenetre.Etats());
     EXPECT_TRUE(m_notifier.calls.empty());
 
-    // The line is free for the next call.
+    // The line is free for the next call; a block that is no configuration
+    // leaves the modem's own.
     m_modem.SetDialReply("CONNECT 115200");
-    ASSERT_TRUE(m_tapi.MakeCall("Modem test", "42"));
+    const uint8_t abime[] = {1, 2, 3};
+    ASSERT_TRUE(m_tapi.MakeCall("Modem test", "42", abime, sizeof abime));
     EXPECT_EQ(0, m_tapi.WaitForCallState(LINECALLSTATE_CONNECTED, 2000));
 }
 

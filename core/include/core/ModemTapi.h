@@ -131,7 +131,6 @@ private:
     uint32_t m_hLigne = 0;
     uint32_t m_nVersionApi = 0;
     uint32_t m_nEtatAppel = 0;
-    std::string m_Texte;
     bool m_bConnexionTraitee = false;
     SModemComm* m_pComm = nullptr;
     int32_t m_nRequeteAttendue = 0;
