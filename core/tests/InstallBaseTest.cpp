@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/InstallBase.h"
@@ -148,6 +149,41 @@ TEST_F(InstallBaseTest, moveTreeStopsAtAFileWhoseTargetExists)
     EXPECT_EQ("ancien b", Lire(P("cible/b.txt")));
     EXPECT_EQ("nouveau b", Lire(P("src/b.txt")));
     EXPECT_EQ("nouveau c", Lire(P("src/c.txt")));
+}
+
+class CInstallOuvert : public CBaseInstall {
+public:
+    using CBaseInstall::MoveFolder;
+};
+
+// Across file systems nothing can be renamed: files are copied, and the
+// whole tree reaches its place in one rename at the end.
+TEST_F(InstallBaseTest, moveAcrossFileSystems)
+{
+    const fs::path autre = fs::path("/dev/shm") / ("quarn_installbase_" + std::to_string(::getpid()));
+    struct stat ici{};
+    struct stat la{};
+    if (::stat(m_dir.c_str(), &ici) != 0 || ::stat("/dev/shm", &la) != 0 || ici.st_dev == la.st_dev) {
+        GTEST_SKIP() << "no second file system at hand";
+    }
+    fs::remove_all(autre);
+    fs::create_directories(autre / "src" / "un");
+    std::ofstream(autre / "src" / "a.txt") << "A";
+    std::ofstream(autre / "src" / "un" / "b.txt") << "B";
+    fs::create_symlink("a.txt", autre / "src" / "lien");
+
+    CInstallOuvert install;
+    const bool deplace = install.MoveFolder((autre / "src").string(), P("cible"));
+    const bool sourceRestee = fs::exists(autre / "src");
+    fs::remove_all(autre);
+
+    EXPECT_TRUE(deplace);
+    EXPECT_FALSE(sourceRestee);
+    EXPECT_EQ("A", Lire(P("cible/a.txt")));
+    EXPECT_EQ("B", Lire(P("cible/un/b.txt")));
+    EXPECT_EQ("a.txt", fs::read_symlink(P("cible/lien")).string());
+    EXPECT_FALSE(fs::exists(P("ciblePart")));
+    EXPECT_TRUE(m_notifier.calls.empty());
 }
 
 TEST_F(InstallBaseTest, versionComparison)
