@@ -112,6 +112,14 @@ int32_t TimeAdvance() noexcept
     std::memcpy(IS133_HorlogeSave, IS133_Horloge, 7);
 
     DryCycles(2);
+    // These cycles may run the clock phase (after a cold start the rotation
+    // always brings it here), and with it an automatic summer/winter shift.
+    // The steps below rewrite the clock from the local time: carry the shift
+    // into that time first, or it would be lost.
+    if (std::memcmp(IS133_Horloge, IS133_HorlogeSave, 7) != 0) {
+        TimeFromClockBytes();
+        std::memcpy(IS133_HorlogeSave, IS133_Horloge, 7);
+    }
 
     const uint32_t coeff = rd32(Coeff_Acceleration);
     if (coeff == 0)
