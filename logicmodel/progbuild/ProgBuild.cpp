@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
-#include <new>
+#include <exception>
 
 #include "Compiler.h"
 
@@ -202,7 +202,8 @@ PROGBUILD(int32_t commande, SDllVersion* version, SModeleProgramme* modele,
             *rapport = rapportBrouillon;
         }
         return rc;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // Only allocation can fail here: the working state did not fit.
         return PROGBUILD_ERR_CAPACITE;
     }
 }

@@ -34,9 +34,15 @@ STripletRessource DeuxGenres(uint64_t x, uint64_t capaciteA, uint64_t y, uint64_
 
 bool Compilateur::SommeTemps(const SDescModule& module, uint64_t& somme) {
     somme = 0;
-    const SFctCompil* dispatcheur = Bloc(0);
-    for (int slot = 0; slot < MODELE_NB_FONCTIONS && Bloc(slot) != nullptr; ++slot) {
+    // Every block of the list counts, also those after an empty slot left by
+    // a deleted block. Before the first dispatcher, the first block stands in.
+    const SFctCompil* dispatcheur = nullptr;
+    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot) {
+        if (Bloc(slot) == nullptr)
+            continue;
         const SFctCompil& b = *Bloc(slot);
+        if (dispatcheur == nullptr)
+            dispatcheur = &b;
         const uint16_t sousCle = b.typeId;
         const uint8_t cle = module.categPerf;
         const uint32_t taille = sizeof(SPerformances);

@@ -140,20 +140,23 @@ void CycleTimeCheck()
     uint32_t ctrl = Ctrl();
     const uint16_t etat = Etat();
     if (etat & kEtatRun) {
+        // Only a cycle time of 1..9 tens of ms is watched; the overrun seen
+        // here (the module's timer never counts: it stands at 255) is what
+        // raises the configured error.
         if (b >= 1 && b <= 9 && !(etat & kEtatStopRequest)) {
             ctrl |= kCtrlOverrun;
             if (DC61_Timer[0] < b * 10)
                 ctrl &= ~kCtrlOverrun;
-        }
-        uint32_t quiet = kCtrlStarting | kCtrlBit4;
-        if (g_fw.flavour->ladder)
-            quiet |= kCtrlStarted;
-        if ((ctrl & kCtrlOverrun) && !(ctrl & quiet)
-            && !(etat & (kEtatForcing | kEtatBit6 | kEtatLongOperation))) {
-            if (IS156_TableConf2[212] == 1)
-                IS175_Erreur[0] = 115;
-            else if (IS156_TableConf2[212] == 2)
-                IS175_Erreur[0] = 179;
+            uint32_t quiet = kCtrlStarting | kCtrlBit4;
+            if (g_fw.flavour->ladder)
+                quiet |= kCtrlStarted;
+            if ((ctrl & kCtrlOverrun) && !(ctrl & quiet)
+                && !(etat & (kEtatForcing | kEtatBit6 | kEtatLongOperation))) {
+                if (IS156_TableConf2[212] == 1)
+                    IS175_Erreur[0] = 115;
+                else if (IS156_TableConf2[212] == 2)
+                    IS175_Erreur[0] = 179;
+            }
         }
     } else if (DC61_Timer[0] < 10) {
         ctrl &= ~kCtrlOverrun;

@@ -1,6 +1,8 @@
 // The simulated module's address map and its one translation function.
 #include "SimMemory.h"
 
+#include <iterator>
+
 namespace quarn::sim {
 
 namespace {
@@ -12,6 +14,7 @@ struct Area {
     SimAccess access;
 };
 
+// In address order, one per 64 KB slot from slot 1.
 const Area kAreas[] = {
     {kSimBaseMots, sizeof IS161_Mots, IS161_Mots, SimAccess::Data},
     {kSimBaseMotsInt, sizeof IS161_MotsInt, IS161_MotsInt, SimAccess::Data},
@@ -25,18 +28,25 @@ const Area kAreas[] = {
      SimAccess::BusinessEntry},
 };
 
+static_assert(kSimBaseMots == 1u << 16 && kSimBaseMotsInt == 2u << 16 && kSimBaseParam == 3u << 16
+              && kSimBaseProg == 4u << 16 && kSimBaseInit == 5u << 16 && kSimBaseBits == 6u << 16
+              && kSimBaseBitsInt == 7u << 16 && kSimBaseSlot == 8u << 16 && kSimBaseSlotEntries == 9u << 16,
+              "area k of the address map starts at k x 64 KB");
+
 } // namespace
 
 uint8_t* SimResolve(SimAddr addr, uint32_t len, SimAccess access) noexcept
 {
-    for (const Area& a : kAreas) {
-        if (addr.value < a.base || a.access != access)
-            continue;
-        const uint32_t off = addr.value - a.base;
-        if (off <= a.size && len <= a.size - off)
-            return a.host + off;
-    }
-    return nullptr;
+    // Every area starts on its own 64 KB boundary: the high half of the
+    // address picks the only area it can lie in.
+    const uint32_t slot = addr.value >> 16;
+    if (slot == 0 || slot > std::size(kAreas))
+        return nullptr;
+    const Area& a = kAreas[slot - 1];
+    const uint32_t off = addr.value - a.base;
+    if (a.access != access || off > a.size || len > a.size - off)
+        return nullptr;
+    return a.host + off;
 }
 
 } // namespace quarn::sim

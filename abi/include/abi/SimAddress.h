@@ -5,8 +5,8 @@
 // slots store 32-bit simulated addresses. Each area that such an address may
 // name has a fixed base below; the firmware resolves every stored address
 // through one translation over this table and refuses anything outside every
-// area. The bases are spaced so that no area borders another: running off the
-// end of one area never lands in the next.
+// area. Area k starts at k x 64 KB, so no area borders another: running off
+// the end of one area never lands in the next.
 #include <cstdint>
 
 #include "abi/Packing.h"

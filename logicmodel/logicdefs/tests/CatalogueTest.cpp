@@ -1,7 +1,7 @@
 // The built-in catalogue as the program sees it through the fetch command:
 // every listed type, the invariants every record keeps, and telling rows.
+#include <algorithm>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,20 +75,48 @@ void ExpectNullSlot(const Slot& s, const std::string& where) {
     EXPECT_TRUE(AllZero(reinterpret_cast<const char*>(&s) + sizeof s.label, sizeof s - sizeof s.label)) << where;
 }
 
+// Label scheme: a prefix, a pin number, one of the given letters, then an
+// underscore and a description ("I1L_ENTREE 1"); "INV" for a pin not drawn
+// when allowed. Parameters may stop after the number ("P1"); variables may
+// carry any suffix ("VI1_TEMPO").
+struct Scheme {
+    const char* prefix;
+    const char* letters; // nullptr: no letter
+    bool inv;
+    bool bareNumber;     // "P1", "VI2"
+    bool anySuffix;
+};
+
+bool Matches(const std::string& label, const Scheme& s) {
+    if (s.inv && label.compare(0, 3, "INV") == 0) return true;
+    const size_t p = std::strlen(s.prefix);
+    if (label.compare(0, p, s.prefix) != 0) return false;
+    size_t i = p;
+    while (i < label.size() && label[i] >= '0' && label[i] <= '9') ++i;
+    if (i == p) return false;
+    if (s.letters != nullptr) {
+        if (i >= label.size() || std::strchr(s.letters, label[i]) == nullptr) return false;
+        ++i;
+    }
+    if (i == label.size()) return s.bareNumber;
+    if (s.anySuffix) return true;
+    return label[i] == '_' && i + 1 < label.size();
+}
+
 template <typename Slot>
-void ExpectLabel(const Slot& s, const std::regex& scheme, const std::string& where) {
+void ExpectLabel(const Slot& s, const Scheme& scheme, const std::string& where) {
     const size_t len = strnlen(s.label, sizeof s.label);
     ASSERT_LT(len, sizeof s.label) << where;
     EXPECT_TRUE(AllZero(s.label + len, sizeof s.label - len)) << where;
-    EXPECT_TRUE(std::regex_match(std::string(s.label), scheme)) << where << " " << s.label;
+    EXPECT_TRUE(Matches(s.label, scheme)) << where << " " << s.label;
     EXPECT_GT(TailleTypeDonnee(s.typeDonnee), 0) << where << " type " << s.typeDonnee;
 }
 
 TEST_F(CatalogueTest, everyRecordKeepsTheInvariants) {
-    const std::regex entree("I[0-9]+[LU]_.+|INV.*");
-    const std::regex sortie("O[0-9]+[RD]_.+|INV.*");
-    const std::regex param("P[0-9]+(_.+)?");
-    const std::regex vi("VI[0-9]+.*");
+    const Scheme entree{"I", "LU", true, false, false};
+    const Scheme sortie{"O", "RD", true, false, false};
+    const Scheme param{"P", nullptr, false, true, false};
+    const Scheme vi{"VI", nullptr, false, true, true};
     for (const Listed& l : kListed) {
         if (l.id == 169 || l.id == 170) continue;
         uint32_t code = 0;
@@ -261,6 +289,25 @@ TEST_F(CatalogueTest, smallestAndLargestRecords) {
             EXPECT_EQ(d->nbVarInternes, c.vi) << c.id;
         }
     }
+    // No record goes beyond those largest counts.
+    int most[5] = {};
+    for (const Listed& l : kListed) {
+        uint32_t code = 0;
+        auto d = lib.Fetch(l.id, code);
+        if (code != 0) continue;
+        const int n[5] = {d->nbEntrees, d->nbSorties, d->nbOperandes, d->nbParams, d->nbVarInternes};
+        for (int k = 0; k < 5; ++k) most[k] = std::max(most[k], n[k]);
+    }
+    EXPECT_EQ(most[0], 16);
+    EXPECT_EQ(most[1], 16);
+    EXPECT_EQ(most[2], 3);
+    EXPECT_EQ(most[3], 86);
+    EXPECT_EQ(most[4], 5);
+
+    // A 47-character output label fills its field up to the terminating NUL.
+    uint32_t code = 0;
+    auto flicker = lib.Fetch(8, code);
+    EXPECT_EQ(std::string(flicker->sorties[3].label, 48), std::string("O7R_VALEUR COURANTE NOMBRE/DUREE CYCLES x 0.1 S") + '\0');
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The simulator entry: version, cold start and simulated time.
 #include "SimFixture.h"
 
+#include <cstring>
+
+#include "abi/SimAddress.h"
+
 namespace quarn::sim::test {
 namespace {
 
@@ -20,6 +24,36 @@ TEST_F(EntryTest, versionAndUnknownCommands)
         EXPECT_EQ(sim->Entry(cmd), 1) << cmd;
 }
 
+TEST_F(EntryTest, memoryMapPublishedOnLoad)
+{
+    SCarteMemoire map;
+    std::memcpy(&map, sim->Var("CiblePC"), sizeof map);
+    EXPECT_EQ(map.ordreOctets, 1u);
+    EXPECT_EQ(map.premierCodeMetier, 240);
+    EXPECT_EQ(map.nombreSlotsMetier, 8); // the slots IS184_Slot really holds
+    EXPECT_EQ(map.tailleSlot, 0);
+    EXPECT_EQ(map.reserve, 253);
+    EXPECT_EQ(map.capaciteForcage, 256);
+    struct Zone {
+        uint8_t width;
+        uint32_t base;
+        uint16_t count;
+    };
+    const Zone zones[8] = {{2, 0, 512},
+                           {4, kSimBaseMots, 256},
+                           {2, 0, 256},
+                           {4, kSimBaseMotsInt, 256},
+                           {4, kSimBaseParam, 8192},
+                           {0, 0, 8192},
+                           {0, 0, 16384},
+                           {0, 0, 256}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(map.zones[i].largeur, zones[i].width) << i;
+        EXPECT_EQ(map.zones[i].base, zones[i].base) << i;
+        EXPECT_EQ(map.zones[i].nombre, zones[i].count) << i;
+    }
+}
+
 TEST_F(EntryTest, freshlyLoadedMemoryIsFreshForEveryTest)
 {
     // The fixture reloads the libraries; a value left by an earlier module
@@ -27,8 +61,7 @@ TEST_F(EntryTest, freshlyLoadedMemoryIsFreshForEveryTest)
     EXPECT_EQ(sim->U8("IS175_Erreur"), 0);
     EXPECT_EQ(sim->U32("Coeff_Acceleration"), 0u);
     sim->SetU8("IS175_Erreur", 0, 77);
-    sim.reset();
-    sim = std::make_unique<fbdasm::SimModule>(QUARN_BIN_DIR);
+    Reload();
     EXPECT_EQ(sim->U8("IS175_Erreur"), 0);
 }
 

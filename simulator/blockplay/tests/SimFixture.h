@@ -24,6 +24,13 @@ class SimTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override { sim.reset(); }
+    // Unloads and reloads the libraries: fresh module memory.
+    void Reload()
+    {
+        sim.reset();
+        sim = std::make_unique<fbdasm::SimModule>(QUARN_BIN_DIR);
+        ASSERT_TRUE(sim->Loaded()) << sim->Error();
+    }
 
     // Writes the lists, sets the acceleration factor to 1, switches the
     // overrun alarm off and cold-starts the module.
