@@ -3,6 +3,7 @@
 // leave the simulated module as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Bibliotheques.h"
@@ -220,6 +221,48 @@ TEST_F(SimulatorPathTest, clockChangesToSummerTimeInSimulatedTime) {
     ASSERT_EQ(libs.Appeler(lire), PROGLOAD_OK);
     EXPECT_EQ(std::memcmp(lu.heureEte, r.heureEte, 6), 0);
     EXPECT_EQ(lu.derive, 7);
+}
+
+TEST_F(SimulatorPathTest, businessFunctionsFillTheSlotsWithinTheirRoom) {
+    std::vector<uint8_t> table(4 + 9 * TABLE_METIER_TAILLE_ENTREE, 0);
+    uint8_t* entree = table.data() + 4;
+    entree[0] = 0x2C; // type id 300
+    entree[1] = 0x01;
+    const uint32_t cellule = kSimBaseSlotEntries;
+    std::memcpy(entree + 7940, &cellule, 4);
+    entree[7686] = 0xA1;
+    entree[7689] = 0xB2;
+    entree[7888] = 0xC3;
+    SArgsChargeur a = libs.Args(PROGLOAD_CMD_CHARGER_METIERS);
+    a.tableMetiers = table.data();
+    table[0] = 1;
+    ASSERT_EQ(libs.Appeler(a), PROGLOAD_OK);
+    EXPECT_EQ(libs.U16("IS184_Metier"), 300);
+    EXPECT_EQ(libs.U32("IS184_Slot"), kSimBaseSlotEntries);
+    EXPECT_EQ(libs.Var("IS184_Slot")[4], 0xA1);
+    EXPECT_EQ(libs.Var("IS184_Slot")[7], 0xB2);
+    EXPECT_EQ(libs.Var("IS184_Slot")[206], 0xC3);
+    // More functions than the simulated module has slots: nothing is written.
+    const auto slots = Copie("IS184_Slot", 2080);
+    table[0] = 9;
+    EXPECT_EQ(libs.Appeler(a), PROGLOAD_METIERS_NE_TIENNENT_PAS);
+    EXPECT_EQ(libs.U16("IS184_Metier"), 300);
+    EXPECT_EQ(Copie("IS184_Slot", 2080), slots);
+}
+
+TEST_F(SimulatorPathTest, aPausedSimulationStillAnswersWithItsValues) {
+    auto image = ImageEntreeNonSortie();
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00), 0x01);
+    uint8_t vitesse[5] = {1, 0, 0, 0, 0};
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_SET_VITESSE_SIMU, vitesse), PROGLOAD_OK);
+    const uint16_t ms = libs.U16("milliseconde");
+    // The program does not run: the output keeps its state whatever the input.
+    EXPECT_EQ(Passe(0x01), 0x01);
+    EXPECT_EQ(valeurs->bits[0], 0u);
+    EXPECT_EQ(valeurs->bitsValides[0], 1);
+    EXPECT_EQ(libs.U16("milliseconde"), ms);
 }
 
 } // namespace
