@@ -220,14 +220,12 @@ int OuvrirForcage(Appel& a) {
     return PROGLOAD_OK;
 }
 
-int FermerForcage(Appel& a) {
+int FermerForcage() {
     Etat().forcageOuvert = false;
     SetEtatModule(EtatModule() & ~kEtatForcage);
-    const SCarteMemoire carte = Carte();
-    uint16_t nombre = Lire16(NbrForcageSimu);
-    const SForcage tout{FORCAGE_BIT, FORCAGE_LIBERER_TOUT, 0, 0, 0, 0};
-    AppliquerForcage(tout, nombre, CapaciteForcage(carte), ForceVerrouSimu, ForceFujSimu, carte, a.args.cible);
-    Ecrire16(NbrForcageSimu, nombre);
+    // Everything is released, whatever the map says about the objects.
+    std::memset(ForceVerrouSimu, 0, size_t{FORCAGE_TAILLE_ENTREE} * CapaciteForcage(Carte()));
+    Ecrire16(NbrForcageSimu, 0);
     return PROGLOAD_OK;
 }
 
@@ -396,7 +394,7 @@ int CheminSimulateur(Appel& a) {
     case PROGLOAD_CMD_OUVRIR_FORCAGE:
         return OuvrirForcage(a);
     case PROGLOAD_CMD_FERMER_FORCAGE:
-        return FermerForcage(a);
+        return FermerForcage();
     case PROGLOAD_CMD_LIRE_PARAMETRES:
         return LireParametresSimu(a);
     case PROGLOAD_CMD_ECRIRE_PARAMETRES: {

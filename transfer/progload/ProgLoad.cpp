@@ -66,7 +66,7 @@ int Executer(Appel& a) {
 
 extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD(
     int32_t cible, int32_t commande, uint8_t* argument, SDllVersion* version, SImageProgramme* image,
-    const uint8_t* tableMetiers, uint8_t* tableSlots, const uint8_t* blocBrut, SEcranModule* ecran,
+    uint8_t* tableMetiers, uint8_t* tableSlots, const uint8_t* blocBrut, SEcranModule* ecran,
     SValeursCible* valeurs, const SListeVariables* modifications, uint8_t* copieEntete,
     SHorlogeModule* horloge, uint8_t* liaison, const SDescModule* descModule,
     ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay, void* hRungPlay,

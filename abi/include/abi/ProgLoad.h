@@ -235,7 +235,7 @@ struct SArgsChargeur {
     uint8_t* argument = nullptr;                // small byte buffer of the command (in and/or out)
     SDllVersion* version = nullptr;             // command 0
     SImageProgramme* image = nullptr;           // 5-7, 9, 31
-    const uint8_t* tableMetiers = nullptr;      // business-function table (11, 12)
+    uint8_t* tableMetiers = nullptr;            // business-function table (11, 12; 11 sets its flag bytes)
     uint8_t* tableSlots = nullptr;              // business-slot list (10)
     const uint8_t* blocBrut = nullptr;          // raw block: u32 count, then the data (22)
     SEcranModule* ecran = nullptr;              // 21
@@ -254,7 +254,7 @@ struct SArgsChargeur {
 
 using ProgLoadFn = int32_t (*)(int32_t cible, int32_t commande, uint8_t* argument,
                                SDllVersion* version, SImageProgramme* image,
-                               const uint8_t* tableMetiers, uint8_t* tableSlots,
+                               uint8_t* tableMetiers, uint8_t* tableSlots,
                                const uint8_t* blocBrut, SEcranModule* ecran,
                                SValeursCible* valeurs, const SListeVariables* modifications,
                                uint8_t* copieEntete, SHorlogeModule* horloge, uint8_t* liaison,

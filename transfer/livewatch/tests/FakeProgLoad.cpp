@@ -31,7 +31,7 @@ EXPORT const SListeVariables* FAKE_MODIFS() { return &g_modifs; }
 EXPORT const uint8_t* FAKE_ARGUMENT() { return g_argument; }
 
 EXPORT int32_t PROGLOAD(int32_t, int32_t commande, uint8_t* argument, SDllVersion*, SImageProgramme*,
-                        const uint8_t*, uint8_t*, const uint8_t*, SEcranModule* ecran, SValeursCible* valeurs,
+                        uint8_t*, uint8_t*, const uint8_t*, SEcranModule* ecran, SValeursCible* valeurs,
                         const SListeVariables* modifs, uint8_t*, SHorlogeModule*, uint8_t*, const SDescModule*,
                         ProgressionChargeur, void*, void*, void*, void*) noexcept {
     g_commandes.push_back(commande);
