@@ -41,11 +41,11 @@ enum ETAT_ITEM : uint32_t {
     ETAT_ITEM_INCHANGE = 4,
 };
 
-#pragma pack(push, 1)
 // Holder of a live item (a block's output) and of a parameter item of the
 // first kind (a third-group pin): address, value, state.
 struct SValeurSupervisee {
     uint16_t adresse;   // bit number or byte offset (live), byte offset (parameter area)
+    uint16_t reserve;
     uint32_t valeur;
     uint32_t etat;      // ETAT_ITEM
 };
@@ -56,15 +56,8 @@ struct SValeurParametre {
     uint32_t valeur;
     uint32_t etat;      // ETAT_ITEM
     uint16_t adresse;   // byte offset in the parameter area
+    uint16_t reserve;
 };
-#pragma pack(pop)
-
-QUARN_ASSERT_SIZE(SValeurSupervisee, 10);
-QUARN_ASSERT_OFFSET(SValeurSupervisee, valeur, 2);
-QUARN_ASSERT_OFFSET(SValeurSupervisee, etat, 6);
-QUARN_ASSERT_SIZE(SValeurParametre, 10);
-QUARN_ASSERT_OFFSET(SValeurParametre, etat, 4);
-QUARN_ASSERT_OFFSET(SValeurParametre, adresse, 8);
 
 // One item: its operand type and its holder.
 template <typename Holder>

@@ -143,7 +143,7 @@ TEST_F(LiveWatchTest, liveItemStatesFollowTheValues) {
         {9, 10, 0xFFFFFFFE, ETAT_ITEM_INCHANGE, 0xFFFE, ETAT_ITEM_CHANGE},
     };
     for (const Cas& c : cas) {
-        SValeurSupervisee h{c.adresse, c.ancien, c.etat};
+        SValeurSupervisee h{c.adresse, 0, c.ancien, c.etat};
         Vivants({{c.type, &h}});
         ASSERT_EQ(Appel(LIVEWATCH_CMD_SCRUTATION_VIVANTS), LIVEWATCH_OK);
         EXPECT_EQ(h.valeur, c.valeurAttendue) << c.type << "/" << c.etat;
@@ -161,9 +161,9 @@ TEST_F(LiveWatchTest, aFailureStopsStoringForTheRestOfThePass) {
     };
     const Cas echecs[] = {{4, 4}, {2, 5}, {5, 0}, {1, 4}};
     for (const Cas& c : echecs) {
-        SValeurSupervisee premier{4, 0, ETAT_ITEM_CHANGE};
-        SValeurSupervisee fautif{c.adresse, 0, ETAT_ITEM_CHANGE};
-        SValeurSupervisee dernier{4, 0, ETAT_ITEM_CHANGE};
+        SValeurSupervisee premier{4, 0, 0, ETAT_ITEM_CHANGE};
+        SValeurSupervisee fautif{c.adresse, 0, 0, ETAT_ITEM_CHANGE};
+        SValeurSupervisee dernier{4, 0, 0, ETAT_ITEM_CHANGE};
         Vivants({{2, &premier}, {c.type, &fautif}, {2, &dernier}});
         EXPECT_EQ(Appel(LIVEWATCH_CMD_SCRUTATION_VIVANTS), LIVEWATCH_ERR_DECODAGE) << c.type;
         EXPECT_EQ(premier.valeur, 1u);
@@ -179,8 +179,8 @@ TEST_F(LiveWatchTest, parameterReadsAndPasses) {
     valeurs->params[30] = 7;
     valeurs->paramsValides[30] = 1;
     Charger();
-    SValeurSupervisee p{20, 0x1234, ETAT_ITEM_INCHANGE};
-    SValeurParametre c{0, ETAT_ITEM_INCHANGE, 30};
+    SValeurSupervisee p{20, 0, 0x1234, ETAT_ITEM_INCHANGE};
+    SValeurParametre c{0, ETAT_ITEM_INCHANGE, 30, 0};
     Params({{5, &p}}, {{7, &c}});
     // A read stores every value as changed.
     ASSERT_EQ(Appel(LIVEWATCH_CMD_LIRE_PARAMETRES), LIVEWATCH_OK);
@@ -204,9 +204,9 @@ TEST_F(LiveWatchTest, parameterReadsAndPasses) {
 }
 
 TEST_F(LiveWatchTest, changedParametersAreSentAsAChangeList) {
-    SValeurSupervisee p{20, 0x55, ETAT_ITEM_CHANGE};
-    SValeurSupervisee q{22, 0x66, ETAT_ITEM_INCHANGE};
-    SValeurParametre c{9, ETAT_ITEM_CHANGE, 40};
+    SValeurSupervisee p{20, 0, 0x55, ETAT_ITEM_CHANGE};
+    SValeurSupervisee q{22, 0, 0x66, ETAT_ITEM_INCHANGE};
+    SValeurParametre c{9, ETAT_ITEM_CHANGE, 40, 0};
     Params({{5, &p}, {5, &q}}, {{7, &c}});
     Charger();
     ASSERT_EQ(Appel(LIVEWATCH_CMD_ENVOYER_PARAMETRES), LIVEWATCH_OK);

@@ -204,8 +204,8 @@ TEST_F(EndToEndTest, counterReachesItsPreset) {
     EXPECT_EQ(valeurs->params[mb.OperandLink(compteur, 0).identifiant], 3u);
 
     // The same pass through the monitoring library: the count and the preset.
-    SValeurSupervisee vivant{valeur, 0, ETAT_ITEM_INCHANGE};
-    SValeurSupervisee preset{mb.OperandLink(compteur, 0).identifiant, 0, ETAT_ITEM_INCHANGE};
+    SValeurSupervisee vivant{valeur, 0, 0, ETAT_ITEM_INCHANGE};
+    SValeurSupervisee preset{mb.OperandLink(compteur, 0).identifiant, 0, 0, ETAT_ITEM_INCHANGE};
     SItemSupervise<SValeurSupervisee> vivants[] = {{5, &vivant}};
     SItemSupervise<SValeurSupervisee> params[] = {{5, &preset}};
     SBlocSupervise bloc;
@@ -257,7 +257,7 @@ TEST_F(EndToEndTest, chartOfTwoSteps) {
     EXPECT_EQ(q & 3, 1);
 
     // Through the monitoring library: the step's output as a live bit.
-    SValeurSupervisee etape{mb.OutputLink(e2, 0).identifiant, 0, ETAT_ITEM_INCHANGE};
+    SValeurSupervisee etape{mb.OutputLink(e2, 0).identifiant, 0, 0, ETAT_ITEM_INCHANGE};
     SItemSupervise<SValeurSupervisee> vivants[] = {{2, &etape}};
     SBlocSupervise bloc;
     bloc.nbVivants = 1;
