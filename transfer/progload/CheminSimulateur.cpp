@@ -143,8 +143,10 @@ int EcrireProgramme(Appel& a) {
                            defs);
     if (r != CODEC_OK)
         return Resultat(r);
+    // The count is a 16-bit value in a 32-bit word: anything beyond the table is corrupt.
     const auto* blocParams = reinterpret_cast<const SListeVariables*>(&image->nbParams);
-    if (CoderParametres(*blocParams, params, TailleParams(carte), carte) != CODEC_OK)
+    if (image->nbParams > IMAGE_NB_PARAMS
+        || CoderParametres(*blocParams, params, TailleParams(carte), carte) != CODEC_OK)
         return PROGLOAD_ERR_DONNEES;
 
     const uint8_t* img = reinterpret_cast<const uint8_t*>(&image->entete);

@@ -140,6 +140,8 @@ TEST_F(SimulatorPathTest, badImagesLeaveTheModuleAsItWas) {
         {"parameter beyond the area", [](SImageProgramme& i) { i.params[1].identifiant = 8192; },
          PROGLOAD_ERR_DONNEES},
         {"parameter count beyond the table", [](SImageProgramme& i) { i.nbParams = 9000; }, PROGLOAD_ERR_DONNEES},
+        {"parameter count with its upper half set", [](SImageProgramme& i) { i.nbParams = 0x10002; },
+         PROGLOAD_ERR_DONNEES},
         {"missing extension", [](SImageProgramme& i) { i.entete.octets230[0] = 200; }, PROGLOAD_ERR_EXTENSION},
     };
     for (const Cas& c : cas) {
