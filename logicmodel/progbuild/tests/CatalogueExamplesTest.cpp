@@ -108,6 +108,58 @@ TEST_F(CatalogueExamplesTest, declarationsOfDelayAndResettableStep) {
     }
 }
 
+TEST_F(CatalogueExamplesTest, resettableStepJoinsItsHiddenPinsAndHidesTheChart) {
+    auto raz = Fetch(42);
+    auto step = Fetch(44);
+    if (!raz || !step)
+        GTEST_SKIP() << "the catalogue does not hold these records yet";
+    ModelBuilder mb;
+    const int r = mb.Add(*raz, 1);
+    const int s = mb.Add(*step, 2);
+    mb.Link(r, 1, s, 1); // token out of the resettable step into the step
+    mb.Link(s, 1, r, 2); // and back
+    ASSERT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), 0);
+    EXPECT_EQ(mb.InputLink(s, 3).sortie, &mb.OutputLink(r, 2));
+    EXPECT_EQ(mb.Block(r).valide, 1);
+    // Only the shared free constants; no output of either step is declared.
+    EXPECT_EQ(image->zone1[0], 11u);
+    EXPECT_EQ(image->zone1[4], 41u);
+    EXPECT_EQ(image->zone1[8], 0u);
+    EXPECT_EQ(image->zone2[0], 42u);
+}
+
+TEST_F(CatalogueExamplesTest, ladderGridWithTheBuiltInElements) {
+    auto dispatcher = Fetch(159);
+    auto input = Fetch(161);
+    auto memory = Fetch(156);
+    if (!dispatcher || !input || !memory)
+        GTEST_SKIP() << "the catalogue does not hold these records yet";
+    uint32_t table[29] = {28};
+    const char* chars = "123456789ABCDEFGHJKLNPQRSTUV";
+    for (int i = 0; i < 28; ++i)
+        table[1 + i] = uint8_t(chars[i]);
+    {
+        ModelBuilder mb;
+        mb.Add(*input, 0x100);
+        EXPECT_EQ(Compile(mb, PROGBUILD_CMD_LADDER, 1, table, m_real), 85);
+    }
+    ModelBuilder mb;
+    const int d = mb.Add(*dispatcher, 0);
+    // No group; one section "1" of two elements with five cells each.
+    mb.SetOwnParams(d, {{7, 0}, {7, 1}, {8, 1}, {8, 0}, {8, 2}, {8, '1'}, {8, 0}, {8, 4},
+                        {8, 0}, {8, 0}, {8, 0}, {8, 0}});
+    const int in = mb.Add(*input, 0x100);
+    const int mem = mb.Add(*memory, 0x101);
+    mb.Link(in, 0, mem, 0);
+    ASSERT_EQ(Compile(mb, PROGBUILD_CMD_LADDER, 1, table, m_real), 0);
+    EXPECT_EQ(image->entete.compteurSortiesBit, 12); // cells 0, 1 and 2 x 5
+    const size_t inRecord = 3, memRecord = 3 + 4;
+    EXPECT_THAT(Area2(memRecord + 7), ::testing::ElementsAre(159, 0, image->zone2[2],
+                                                             161, 0x100, 2, image->zone2[inRecord + 3],
+                                                             156, 0x101, 2, 9, 10, 11, 7));
+    EXPECT_EQ(mb.Block(mem).rang, 253u);
+}
+
 TEST_F(CatalogueExamplesTest, sharingOperandFeedAndPages) {
     auto inConst = Fetch(49);
     auto addSub = Fetch(80);
