@@ -277,5 +277,44 @@ TEST_F(EndToEndTest, chartOfTwoSteps) {
     EXPECT_EQ(std::memcmp(ecran.ecran.texte, libs.Var("IS144_Ecran"), 72), 0);
 }
 
+// Every built-in FBD type, coded by the loader from its definition, takes the
+// operand length the simulator walks by: a block of the type ahead of a
+// DI -> NOT -> Q chain must leave the chain running.
+TEST_F(EndToEndTest, everyBuiltInTypeKeepsTheFunctionListInStep) {
+    std::vector<int> horsPas;
+    for (uint16_t type = 1; type <= 86; ++type) {
+        // The firmware runs no code for these and the compiler never produces them.
+        if (type == 71 || type == 72 || (type >= 75 && type <= 78))
+            continue;
+        auto def = std::make_unique<SDefFonction>();
+        if (m_defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()) != 0)
+            continue;
+        auto image = std::make_unique<SImageProgramme>();
+        std::memset(image.get(), 0, sizeof *image);
+        image->entete.nbPeriodesBase = 1;
+        const auto codec = ExtraireDefinition(*def);
+        ASSERT_NE(codec, nullptr) << type;
+        uint32_t at = 0;
+        image->zone2[at++] = type;
+        image->zone2[at++] = 1;
+        at += codec->MotsEnregistrement() - 2; // every operand at offset 0, raw values 0
+        for (uint32_t w : {35u, 2u, 500u, 0u, 23u, 3u, 500u, 501u, 38u, 4u, 501u, 1u})
+            image->zone2[at++] = w;
+        image->nbParams = 2;
+        image->params[0] = {7, 0, 1};
+        image->params[1] = {7, 1, 1};
+        // A cold start keeps a fatal error of the previous program: start clean.
+        libs.Var("IS175_Erreur")[0] = 0;
+        SArgsChargeur a = libs.Args(PROGLOAD_CMD_ECRIRE_PROGRAMME);
+        a.image = image.get();
+        ASSERT_EQ(libs.Appeler(a), PROGLOAD_OK) << type;
+        ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK) << type;
+        const bool suit = (Passe(0x01) & 1) == 0 && (Passe(0x00) & 1) == 1 && (Passe(0x01) & 1) == 0;
+        if (!suit || libs.Var("IS175_Erreur")[0] != 0)
+            horsPas.push_back(type);
+    }
+    EXPECT_TRUE(horsPas.empty()) << ::testing::PrintToString(horsPas);
+}
+
 } // namespace
 } // namespace progload::test
