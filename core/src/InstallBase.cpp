@@ -191,6 +191,7 @@ bool CBaseInstall::MoveTree(const std::string& source, const std::string& target
     std::string relatif;
     int profondeur = 0;
     for (;;) {
+        RendreModifiable(source + relatif, true);
         bool entre = false;
         for (const SEntree& entree : Lister(source + relatif)) {
             if (entree.dossier) {
