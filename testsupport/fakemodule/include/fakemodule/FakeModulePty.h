@@ -1,0 +1,43 @@
+#pragma once
+// Serves a FakeModule on the master side of a pseudo-terminal, from a
+// thread of its own. The slave side is the "serial port" the code under test
+// opens by PortName(). Every request is logged in the module before its reply
+// is sent, so a test that got its answer can read the log without waiting.
+#include "fakemodule/FakeModule.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class FakeModulePty {
+public:
+    // Opens the pseudo-terminal and starts serving; throws std::runtime_error
+    // when no pseudo-terminal can be had.
+    FakeModulePty();
+    ~FakeModulePty();
+    FakeModulePty(const FakeModulePty&) = delete;
+    FakeModulePty& operator=(const FakeModulePty&) = delete;
+
+    FakeModule& Module() noexcept { return m_module; }
+    // The port name: the slave's device name under /dev ("pts/3").
+    const std::string& PortName() const noexcept { return m_portName; }
+    // True once a Vanish fault closed the line.
+    bool Vanished() const noexcept { return m_vanished; }
+
+private:
+    void Serve();
+    bool Send(const ReplyPlan& plan);
+    void WaitConsumed();
+
+    FakeModule m_module;
+    int m_master = -1;
+    int m_slave = -1;   // held open so the line stays up between the tested side's opens
+    int m_stop[2] = {-1, -1};
+    std::string m_portName;
+    std::atomic<bool> m_vanished{false};
+    std::thread m_thread;
+};
+
+} // namespace testsupport
