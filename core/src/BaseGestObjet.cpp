@@ -64,13 +64,11 @@ void CBaseGestObjet::DeleteAll()
 {
     while (m_pHead != nullptr) {
         CBaseObjet* object = m_pHead->pObjet;
+        const uint32_t id = m_pHead->nId;
         UnlinkNode(m_pHead);
-        // An object may be listed more than once (AddObjets does not test for
-        // duplicates): unlink every copy before deleting it.
-        while (POSITION again = Find(object)) {
-            UnlinkNode(again);
+        if (IsObjetAlive(object, id)) {
+            delete object;
         }
-        delete object;
     }
 }
 
@@ -244,6 +242,7 @@ POSITION CBaseGestObjet::InsertAfterNode(POSITION after, CBaseObjet* object)
 {
     auto* node = new CBaseNode;
     node->pObjet = object;
+    node->nId = object->GetId();
     node->pPrev = after;
     node->pNext = after ? after->pNext : m_pHead;
     if (node->pNext != nullptr) {

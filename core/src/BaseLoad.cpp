@@ -55,9 +55,9 @@ std::map<uint32_t, SBaseKindLoader>& Loaders()
     return loaders;
 }
 
-std::vector<std::function<void(const SBaseLoadContext&)>>& Finishers()
+std::map<int, std::function<void(const SBaseLoadContext&)>>& Finishers()
 {
-    static std::vector<std::function<void(const SBaseLoadContext&)>> finishers;
+    static std::map<int, std::function<void(const SBaseLoadContext&)>> finishers;
     return finishers;
 }
 
@@ -207,9 +207,16 @@ bool HasKindLoader(uint32_t kind)
     return Loaders().count(kind) != 0;
 }
 
-void AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher)
+int AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher)
 {
-    Finishers().push_back(std::move(finisher));
+    static int s_nNext = 0;
+    Finishers()[++s_nNext] = std::move(finisher);
+    return s_nNext;
+}
+
+void RemoveLoadFinisher(int handle)
+{
+    Finishers().erase(handle);
 }
 
 CBaseObjet* LoadObjet(CBaseBuffer& ar)
@@ -284,7 +291,7 @@ void LoadObjets(CBaseBuffer& ar, uint32_t contextKind, CBaseDocContext* document
     ResolveSerialiseLists();
     ResolveListesAbonnes();
     const SBaseLoadContext ctx{&ar, st.nContextKind, st.pDocument};
-    for (const auto& finisher : Finishers()) {
+    for (const auto& [handle, finisher] : Finishers()) {
         finisher(ctx);
     }
 }

@@ -112,6 +112,22 @@ TEST_F(BaseGestObjetTest, ownerDeletesItsObjectsOnDestructionAndDeleteAll)
     EXPECT_TRUE(notOwner.IsEmpty());
 }
 
+TEST_F(BaseGestObjetTest, objectTakenAlongByAnotherIsNotDeletedTwice)
+{
+    struct CCascade : CFakeObjet {
+        ~CCascade() override { delete partner; }
+        CBaseObjet* partner = nullptr;
+    };
+    CBaseGestObjet owner(true);
+    auto* cascade = new CCascade;
+    cascade->partner = new CFakeObjet;
+    owner.AddObjet(cascade);
+    owner.AddObjet(cascade->partner);
+    owner.DeleteAll();
+    EXPECT_TRUE(owner.IsEmpty());
+    EXPECT_EQ(CFakeObjet::s_nVivants, m_nFakes);
+}
+
 TEST_F(BaseGestObjetTest, copyTakesTheFlagAndPassesOwnershipSoNothingIsDeletedTwice)
 {
     struct Case {

@@ -1,5 +1,6 @@
 // Object streams: writing a graph of objects, loading it back and relinking.
 #include <filesystem>
+#include <set>
 
 #include "BaseLoadTestSupport.h"
 #include "core/BaseFile.h"
@@ -225,11 +226,16 @@ TEST_F(BaseLoadTest, afterLoadRunsOnBlocksThenViewManagersThenTheRest)
         EXPECT_EQ(GetLoadContextKind(), uint32_t(OBJ_VUE_EDIT));
         scope.End(in);
     }
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"afterload block", "afterload vue", "afterload text",
-                                                   "afterload shape"}));
+    // Inside the last pass the order is that of the load map's buckets.
+    ASSERT_EQ(Journal().size(), 4u);
+    EXPECT_EQ(Journal()[0], "afterload block");
+    EXPECT_EQ(Journal()[1], "afterload vue");
+    EXPECT_EQ(std::set<std::string>(Journal().begin() + 2, Journal().end()),
+              (std::set<std::string>{"afterload text", "afterload shape"}));
     // The pasted objects landed in the live view, in stored order.
     EXPECT_EQ(Names(liveView), (std::vector<std::string>{"shape", "block", "text"}));
-    EXPECT_EQ(static_cast<CFakeBloc*>(FindObjet(liveView.GetHead()->GetId() + 1))->m_nType, 7);
+    POSITION second = liveView.GetHeadPosition()->pNext;
+    EXPECT_EQ(static_cast<CFakeBloc*>(CBaseGestObjet::GetAt(second))->m_nType, 7);
     liveView.DeleteAll();
 }
 
@@ -487,7 +493,7 @@ TEST_F(BaseLoadTest, storingArchiveLoadsNothingAndFinishersRunAfterResolution)
     SourceGraph source;
     std::vector<uint8_t> bytes = StoreStream([&](CBaseBuffer& ar) { source.Write(ar); });
     size_t seenCount = 0;
-    AddLoadFinisher([&](const SBaseLoadContext& ctx) {
+    const int finisher = AddLoadFinisher([&](const SBaseLoadContext& ctx) {
         CBaseGestObjet managers;
         CollectLoadedByKind(OBJ_GEST_OBJET, &managers);
         if (managers.GetHead() != nullptr) {
@@ -498,5 +504,6 @@ TEST_F(BaseLoadTest, storingArchiveLoadsNothingAndFinishersRunAfterResolution)
     CBaseBuffer in(false, MEDIUM_PRESSE_PAPIER);
     in.SetBuffer(bytes.data(), bytes.size());
     CheckAndDeleteCopy(source, LoadGraph(in));
+    RemoveLoadFinisher(finisher);
     EXPECT_EQ(seenCount, 3u);
 }

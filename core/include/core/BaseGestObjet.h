@@ -12,6 +12,7 @@ struct CBaseNode {
     CBaseNode* pNext = nullptr;
     CBaseNode* pPrev = nullptr;
     CBaseObjet* pObjet = nullptr;
+    uint32_t nId = 0; // the object's id, to tell later whether it still lives
 };
 using POSITION = CBaseNode*;
 
@@ -38,7 +39,9 @@ public:
     // flag is cleared, so that no object ever has two owning managers.
     void Copy(CBaseObjet* other) override;
 
-    // Unlinks the head object and deletes it, until the list is empty.
+    // Unlinks the head object and deletes it, until the list is empty. An
+    // object already destroyed meanwhile (listed twice, or taken along by the
+    // destruction of another) is only unlinked.
     virtual void DeleteAll();
     // Storing only: every object's record, then its subscriber lists to the
     // depth, then, when depth is not 0, its subscribers to the depth.

@@ -66,8 +66,10 @@ void RegisterKindLoader(uint32_t kind, SBaseKindLoader loader);
 void UnregisterKindLoader(uint32_t kind);
 bool HasKindLoader(uint32_t kind);
 // Called at the end of LoadObjets, after the lists are resolved, in the
-// order added (the clean-up of links that lack an end).
-void AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher);
+// order added (the clean-up of links that lack an end). Returns a handle for
+// RemoveLoadFinisher.
+int AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher);
+void RemoveLoadFinisher(int handle);
 
 // Reads one record. Returns null when the archive is storing or when the
 // record yields no object for the caller (an adjustment mapped it to a
