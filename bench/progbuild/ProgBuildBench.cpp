@@ -1,0 +1,80 @@
+// Compiles a 256-block FBD program whose every input is linked, through the
+// entry and the built-in catalogue, as the workshop does.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "ModelBuilder.h"
+#include "abi/LogicDefs.h"
+#include "abi/ProgBuild.h"
+
+namespace {
+
+struct Libraries {
+    void* logic = dlopen((std::string(QUARN_BIN_DIR) + "/logicdefs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* compiler = dlopen((std::string(QUARN_BIN_DIR) + "/progbuild.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+};
+
+void CompileLargestProgram(benchmark::State& state) {
+    static Libraries libs;
+    if (!libs.logic || !libs.compiler) {
+        state.SkipWithError("libraries not found");
+        return;
+    }
+    auto entry = reinterpret_cast<ProgBuildFn>(dlsym(libs.compiler, PROGBUILD_NOM_ENTREE));
+    auto defs = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(libs.logic, LOGICDEFS_NOM_MODELE_LOGIQUE));
+    auto q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(libs.logic, LOGICDEFS_NOM_MODELE_Q2));
+
+    auto module = std::make_unique<SDescModule>();
+    std::memset(module.get(), 0, sizeof *module);
+    module->code = 1;
+    module->parametres = {8192, 1};
+    module->sortiesBit = module->viBit = module->sortiesByte = module->viByte = {8192, 1};
+    module->programmeByte = module->programmeInitByte = 100000;
+    module->tailleFlash = 256;
+    const uint8_t code = 1;
+    q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
+    q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get());
+
+    // AND4 and COUNTER blocks; each input fed by a logic output of an earlier block.
+    auto and4 = std::make_unique<SDefFonction>();
+    auto counter = std::make_unique<SDefFonction>();
+    const uint16_t idAnd4 = 2, idCounter = 5;
+    if (defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &idAnd4, and4.get()) != 0 ||
+        defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &idCounter, counter.get()) != 0) {
+        state.SkipWithError("catalogue records missing");
+        return;
+    }
+    modelbuilder::ModelBuilder mb;
+    std::mt19937 random(42);
+    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot) {
+        const SDefFonction& def = slot % 8 == 7 ? *counter : *and4;
+        mb.Add(def, uint16_t(slot + 1), slot);
+        for (int i = 0; slot > 0 && i < def.nbEntrees; ++i) {
+            const int from = int(random() % uint32_t(slot));
+            if (mb.OutputLink(from, 0).nbLiens < COMPIL_NB_LIENS_MAX)
+                mb.Link(from, 0, slot, i);
+        }
+    }
+
+    auto image = std::make_unique<SImageProgramme>();
+    SRapportRessources report{};
+    const uint16_t moduleCode = 1;
+    for (auto _ : state) {
+        const int32_t rc = entry(PROGBUILD_CMD_FBD, nullptr, &mb.Model(), &moduleCode, nullptr, nullptr, 0,
+                                 image.get(), &report, nullptr, libs.logic);
+        if (rc != 0) {
+            state.SkipWithError(("compilation failed: " + std::to_string(rc)).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(image->zone2[0]);
+    }
+}
+
+} // namespace
+
+BENCHMARK(CompileLargestProgram)->Unit(benchmark::kMillisecond);

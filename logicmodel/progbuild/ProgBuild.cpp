@@ -1,0 +1,209 @@
+// The PROGBUILD entry: binding, command dispatch and the compilation steps.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <exception>
+
+#include "Compiler.h"
+
+namespace progbuild {
+
+int32_t Lier(void* handle, Liaison& liaison) noexcept {
+    if (handle == nullptr)
+        return PROGBUILD_ERR_MODELE_LOGIQUE;
+    liaison.logique = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(handle, LOGICDEFS_NOM_MODELE_LOGIQUE));
+    if (liaison.logique == nullptr)
+        return PROGBUILD_ERR_MODELE_LOGIQUE;
+    liaison.q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(handle, LOGICDEFS_NOM_MODELE_Q2));
+    if (liaison.q2 == nullptr)
+        return PROGBUILD_ERR_MODULE;
+    liaison.x = reinterpret_cast<LogicDefsModeleXFn>(dlsym(handle, LOGICDEFS_NOM_MODELE_X));
+    if (liaison.x == nullptr)
+        return PROGBUILD_ERR_EXTENSION;
+    liaison.perf = reinterpret_cast<LogicDefsModelePerfFn>(dlsym(handle, LOGICDEFS_NOM_MODELE_PERF));
+    if (liaison.perf == nullptr)
+        return PROGBUILD_ERR_PERF;
+    return PROGBUILD_OK;
+}
+
+uint32_t SAllocation::Valeur() const noexcept {
+    uint32_t v = 0;
+    for (int k = 0; k < taille && k < 4; ++k)
+        v |= uint32_t(valeur[k]) << (8 * k);
+    return v;
+}
+
+Compilateur::Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool ladder,
+                         const uint32_t* tableCaracteres)
+    : m_liaison(liaison), m_modele(modele), m_ladder(ladder) {
+    if (ladder && tableCaracteres != nullptr) {
+        const uint32_t nombre = tableCaracteres[0] & 0xFF;
+        m_caracteres.assign(tableCaracteres + 1, tableCaracteres + 1 + nombre);
+    }
+}
+
+const SDefFonction* Compilateur::Definition(uint16_t typeId) {
+    auto it = m_definitions.find(typeId);
+    if (it != m_definitions.end())
+        return it->second.get();
+    auto def = std::make_unique<SDefFonction>();
+    const uint16_t id = typeId;
+    const SDefFonction* resultat = nullptr;
+    if (m_liaison.logique(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &id, def.get()) == LOGICDEFS_OK &&
+        def->nbEntrees <= DEF_NB_MAX_ENTREES && def->nbSorties <= DEF_NB_MAX_SORTIES &&
+        def->nbOperandes <= DEF_NB_MAX_OPERANDES && def->nbParams <= DEF_NB_MAX_PARAMS &&
+        def->nbVarInternes <= DEF_NB_MAX_VAR_INTERNES)
+        resultat = def.get();
+    // A refused record is remembered as missing so that it is fetched once.
+    m_definitions.emplace(typeId, resultat ? std::move(def) : nullptr);
+    return resultat;
+}
+
+uint32_t Compilateur::ValeurParam(const SFctCompil& b, int index) noexcept {
+    if (index < 0 || index >= b.nbParams || index >= COMPIL_NB_PARAMS)
+        return 0;
+    const auto* lien = static_cast<const SLienParam*>(b.params[index].lien);
+    return lien ? lien->valeur : 0;
+}
+
+void Compilateur::IndexerPins() {
+    m_pins.clear();
+    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot) {
+        const SFctCompil* b = Bloc(slot);
+        if (b == nullptr)
+            continue;
+        auto ajouter = [&](const SEntreeCompil* entrees, int nombre, int max, GroupePin groupe) {
+            for (int i = 0; i < nombre && i < max; ++i)
+                if (entrees[i].lien != nullptr)
+                    m_pins.emplace(entrees[i].lien, SPinRef{slot, groupe, i});
+        };
+        ajouter(b->entrees, b->nbEntrees, COMPIL_NB_ENTREES, GroupePin::Entree);
+        ajouter(b->sorties, b->nbSorties, COMPIL_NB_SORTIES, GroupePin::Sortie);
+        ajouter(b->operandes, b->nbOperandes, COMPIL_NB_OPERANDES, GroupePin::Operande);
+    }
+}
+
+const SPinRef* Compilateur::Proprietaire(const void* lien, GroupePin groupe) const noexcept {
+    auto it = m_pins.find(lien);
+    if (it == m_pins.end() || it->second.groupe != groupe)
+        return nullptr;
+    return &it->second;
+}
+
+int32_t Compilateur::Compiler(const uint16_t* codeModule, const uint8_t* codeExt1,
+                              const uint8_t* codeExt2, SImageProgramme& image,
+                              SRapportRessources& rapport) {
+    bool vide = true;
+    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
+        if (Bloc(slot) != nullptr)
+            vide = false;
+
+    m_rangs.assign(MODELE_NB_FONCTIONS, 0);
+    int32_t avertissement = 0;
+    if (!vide) {
+        IndexerPins();
+        if (!m_ladder) {
+            if (int32_t rc = ControlerGrafcets(avertissement))
+                return rc;
+            if (int32_t rc = CalculerRangs())
+                return rc;
+        } else {
+            for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
+                if (SFctCompil* b = Bloc(slot)) {
+                    m_rangs[slot] = uint32_t(255 - slot);
+                    b->rang = m_rangs[slot];
+                }
+        }
+    }
+
+    std::memset(&image, 0, sizeof image);
+    std::memset(&rapport, 0, sizeof rapport);
+    if (codeModule == nullptr)
+        return PROGBUILD_ERR_MODULE;
+    auto module = std::make_unique<SDescModule>();
+    const uint8_t code = uint8_t(*codeModule & 0xFF);
+    if (m_liaison.q2(LOGICDEFS_CMD_LECTURE_MODULE, nullptr, &code, module.get()) != LOGICDEFS_OK)
+        return PROGBUILD_ERR_MODULE;
+    // Operands and parameters are paged by the low 16 bits of the flash page
+    // size; a module without a page size cannot be compiled for.
+    m_taillePage = uint16_t(module->tailleFlash & 0xFFFF);
+    if (m_taillePage == 0)
+        return PROGBUILD_ERR_MODULE;
+    m_module = module.get();
+
+    if (!vide)
+        if (int32_t rc = Construire())
+            return rc;
+    if (int32_t rc = EcrireImage(image))
+        return rc;
+
+    int32_t conflit = 0;
+    if (*codeModule != 0) {
+        if (m_liaison.q2(LOGICDEFS_CMD_LECTURE_MODULE, nullptr, &code, module.get()) != LOGICDEFS_OK)
+            return PROGBUILD_ERR_MODULE;
+        conflit = ControlerRessources(*module, codeExt1, codeExt2, rapport);
+        if (conflit != 0 && conflit != PROGBUILD_CONFLIT_RESSOURCES)
+            return conflit;
+        if (conflit == 0) {
+            // The seven figures go into the image header and the model's.
+            for (SEnteteProgramme* e : {&image.entete, &m_modele.entete}) {
+                e->tailleZone2 = uint16_t(m_tailleZone2);
+                e->tailleZone1 = uint16_t(m_tailleZone1);
+                e->compteurParams = m_params;
+                e->compteurSortiesBit = m_sortiesBit;
+                e->compteurSortiesMot = m_sortiesMot;
+                e->compteurViBit = m_viBit;
+                e->compteurViMot = m_viMot;
+            }
+        }
+    }
+    // A resource conflict outranks a chart warning: both leave a complete image.
+    return conflit != 0 ? conflit : avertissement;
+}
+
+} // namespace progbuild
+
+using namespace progbuild;
+
+extern "C" __attribute__((visibility("default"))) int32_t
+PROGBUILD(int32_t commande, SDllVersion* version, SModeleProgramme* modele,
+          const uint16_t* codeModule, const uint8_t* codeExt1, const uint8_t* codeExt2,
+          intptr_t /*reserve*/, SImageProgramme* image, SRapportRessources* rapport,
+          const uint32_t* tableCaracteres, void* logicdefs) noexcept {
+    switch (commande) {
+    case PROGBUILD_CMD_VERSION:
+        if (version != nullptr)
+            *version = SDllVersion{PROGBUILD_COMPOSANT, PROGBUILD_VERSION_MAJEUR,
+                                   PROGBUILD_VERSION_MINEUR};
+        return PROGBUILD_OK;
+    case PROGBUILD_CMD_RIEN:
+        return PROGBUILD_OK;
+    case PROGBUILD_CMD_FBD:
+    case PROGBUILD_CMD_LADDER:
+        break;
+    default:
+        return PROGBUILD_APPEL_INVALIDE;
+    }
+    Liaison liaison;
+    if (int32_t rc = Lier(logicdefs, liaison))
+        return rc;
+    if (modele == nullptr || image == nullptr || rapport == nullptr)
+        return PROGBUILD_APPEL_INVALIDE;
+    try {
+        // Built aside and copied only when the image is complete, so that a
+        // failed compilation leaves the caller's image and report as they were.
+        auto brouillon = std::make_unique<SImageProgramme>();
+        SRapportRessources rapportBrouillon{};
+        Compilateur compilateur(liaison, *modele, commande == PROGBUILD_CMD_LADDER, tableCaracteres);
+        const int32_t rc = compilateur.Compiler(codeModule, codeExt1, codeExt2, *brouillon,
+                                                rapportBrouillon);
+        if (rc == PROGBUILD_OK || (rc >= 70 && rc <= 79) || rc == PROGBUILD_CONFLIT_RESSOURCES) {
+            std::memcpy(image, brouillon.get(), sizeof *image);
+            *rapport = rapportBrouillon;
+        }
+        return rc;
+    } catch (const std::exception&) {
+        // Only allocation can fail here: the working state did not fit.
+        return PROGBUILD_ERR_CAPACITE;
+    }
+}

@@ -1,0 +1,284 @@
+// One firmware cycle: start-up, error evaluation, key intake, program pass,
+// the housekeeping phase, the cycle-time check and the end-of-cycle marks.
+#include <algorithm>
+
+#include "Clock.h"
+#include "FbdBlocks.h"
+#include "Firmware.h"
+#include "SimMemory.h"
+
+namespace quarn::sim {
+
+SFirmwareState g_fw;
+
+namespace {
+
+constexpr uint16_t kForcingCapacity = 256;
+
+void ApplyForcing(const uint8_t* rec)
+{
+    const uint16_t index = rd16(rec + 2);
+    const uint8_t value = rec[4];
+    switch (rec[0]) {
+    case 1:
+        // Bit numbers beyond the bit memory force nothing.
+        if (index / 8 < sizeof IS161_Bits) {
+            const uint8_t mask = static_cast<uint8_t>(1u << (index & 7));
+            uint8_t& b = IS161_Bits[index / 8];
+            b = value ? (b | mask) : (b & static_cast<uint8_t>(~mask));
+        }
+        break;
+    case 2:
+        IS161_Mots[index & 0xFF] = value;
+        break;
+    default:
+        break;
+    }
+}
+
+// Key-use flags: which front-key codes the program uses.
+uint8_t KeyUseFlags()
+{
+    if ((IS156_TableConf2[204] & 0xF0) == 0 || !ProgramValid())
+        return 0;
+    const uint8_t* len = g_fw.flavour->lengths;
+    uint8_t flags = 0;
+    uint32_t pos = 0;
+    while (pos < sizeof IS160_ProgNormal) {
+        const uint8_t code = IS160_ProgNormal[pos];
+        // The end mark, or a code whose length the table does not know
+        // (business functions step themselves), ends the scan.
+        if (code == 0 || code > g_fw.flavour->maxCode || len[code] == 0)
+            break;
+        switch (code) {
+        case 51: flags |= 1; break;
+        case 57: flags |= 2; break;
+        case 56: flags |= 4; break;
+        case 52: flags |= 8; break;
+        default: break;
+        }
+        pos += 3u + len[code];
+    }
+    return flags;
+}
+
+uint32_t KeyUseIcons(uint8_t flags)
+{
+    uint32_t icons = 0;
+    if (flags & 1)
+        icons |= 1u << 1;
+    if (flags & 2)
+        icons |= 1u << 10;
+    if (flags & 4)
+        icons |= 1u << 14;
+    if (flags & 8)
+        icons |= (1u << 17) | (1u << 18);
+    return icons;
+}
+
+void IconRefresh()
+{
+    uint32_t icons = rd32(IS144_Icone) & (1u << 16);
+    if (IS175_Erreur[0] & 0x3F)
+        icons |= 1u << 12;
+    if (rd16(IS156_TableConf2 + 206) != 0)
+        icons |= 1u << 23;
+    const uint16_t ms = rd16(milliseconde);
+    if (ms > 60000 && ms < 60500)
+        icons &= ~(1u << 16);
+
+    const bool run = Etat() & kEtatRun;
+    g_fw.iconToggle = !g_fw.iconToggle;
+    if (!g_fw.iconToggle && run) {
+        uint8_t seg = static_cast<uint8_t>(IS144_RunSeg[0] << 1);
+        if (seg & 0xC0)
+            seg = static_cast<uint8_t>((seg & 0x3F) | 0x01);
+        IS144_RunSeg[0] = seg;
+    }
+
+    const SFlavour& fl = *g_fw.flavour;
+    if (g_fw.displayMode == 0) {
+        const uint8_t line = fl.currentLineFlags();
+        if ((line & 1) && (line & 2))
+            icons |= (1u << 9) | (1u << 13);
+        if ((line & 1) && (line & 4))
+            icons |= (1u << 0) | (1u << 21);
+        if (fl.onMainScreen() && run)
+            icons |= KeyUseIcons(KeyUseFlags());
+    } else if (run) {
+        // The FBD display screen is completed with the front panel; until then
+        // only the key-use icons apply.
+        icons |= KeyUseIcons(KeyUseFlags());
+    }
+    icons |= 1u << 25;
+    icons |= uint32_t{IS144_RunSeg[0] & 0x3Fu} << 3;
+    wr32(IS144_Icone, icons);
+}
+
+void PhaseSix()
+{
+    std::memset(IS144_Ecran, ' ', sizeof IS144_Ecran);
+    DC69_SelExt[0] = 0;
+    const uint8_t* c = IS133_Horloge;
+    if (!(IS131_Eeprom[28] & 0x08) || c[0] != 0 || c[1] != 0 || c[3] != 6)
+        return;
+    if (c[2] == 1)
+        EtatSet(kEtatLongOperation);
+    if (c[2] == 2 && IS133_EteHiver[0] == 2) {
+        EtatSet(kEtatLongOperation);
+        EvaluateSummerTime();
+    }
+    if (c[2] == 3 && IS133_EteHiver[0] == 1) {
+        EtatSet(kEtatLongOperation);
+        EvaluateSummerTime();
+    }
+}
+
+void CycleTimeCheck()
+{
+    const uint8_t b = IS156_TableConf2[210];
+    uint32_t ctrl = Ctrl();
+    const uint16_t etat = Etat();
+    if (etat & kEtatRun) {
+        // Only a cycle time of 1..9 tens of ms is watched; the overrun seen
+        // here (the module's timer never counts: it stands at 255) is what
+        // raises the configured error.
+        if (b >= 1 && b <= 9 && !(etat & kEtatStopRequest)) {
+            ctrl |= kCtrlOverrun;
+            if (DC61_Timer[0] < b * 10)
+                ctrl &= ~kCtrlOverrun;
+            uint32_t quiet = kCtrlStarting | kCtrlBit4;
+            if (g_fw.flavour->ladder)
+                quiet |= kCtrlStarted;
+            if ((ctrl & kCtrlOverrun) && !(ctrl & quiet)
+                && !(etat & (kEtatForcing | kEtatBit6 | kEtatLongOperation))) {
+                if (IS156_TableConf2[212] == 1)
+                    IS175_Erreur[0] = 115;
+                else if (IS156_TableConf2[212] == 2)
+                    IS175_Erreur[0] = 179;
+            }
+        }
+    } else if (DC61_Timer[0] < 10) {
+        ctrl &= ~kCtrlOverrun;
+    }
+    SetCtrl(ctrl);
+}
+
+} // namespace
+
+void ApplyForcings() noexcept
+{
+    const uint16_t count = std::min<uint16_t>(rd16(NbrForcageSimu), kForcingCapacity);
+    for (uint16_t i = 0; i < count; ++i)
+        ApplyForcing(ForceVerrouSimu + 6u * i);
+    ApplyForcing(ForceFujSimu);
+    ApplyForcing(ForceFujSimu + 6);
+}
+
+void ResetMemories(bool keepRetained) noexcept
+{
+    std::memset(IS161_BitsInt, 0, 256);
+    std::memset(IS161_MotsInt, 0, 256);
+    if (!keepRetained) {
+        std::memset(IS161_Bits, 0, 256);
+        std::memset(IS161_Mots, 0, 256);
+    }
+    IS143_Out_1_8[0] = IS143_Out_9_A[0] = IS143_Out_B_G[0] = 0;
+    IS135_In_1_8[0] = IS135_In_9_G[0] = IS135_In_H_R[0] = 0;
+    IS175_Erreur[0] = 0;
+}
+
+void ResetDisplay() noexcept
+{
+    Curseur[0] = No_FBD[0] = IS147_ToucheSim[0] = Compteur_FBD_Display[0] = 0;
+    std::memset(IS144_Ecran, ' ', sizeof IS144_Ecran);
+    g_fw.displayMode = 0;
+    ChooseLanguage();
+    g_fw.rememberedStopped = !(Etat() & kEtatRun);
+    g_fw.flavour->openMainMenu();
+    if (!g_fw.flavour->ladder)
+        EtatSet(kEtatLongOperation);
+}
+
+void RunCycle() noexcept
+{
+    // 1. Start request: the initial list once, then RUN.
+    if (Etat() & kEtatStartRequest) {
+        SetCtrl(Ctrl() | kCtrlStarting);
+        if (ProgramValid()) {
+            wr32(Index, kSimBaseInit);
+            RunList();
+        }
+        SetEtat(static_cast<uint16_t>((Etat() | kEtatRun) & ~kEtatStartRequest));
+    }
+
+    // 2. Error evaluation.
+    const uint8_t err = IS175_Erreur[0];
+    IS165_Status[0] = err & 0x3F;
+    if (err & 0x80) {
+        EtatClear(kEtatRun | kEtatForcing);
+        ResetMemories(true);
+        IS175_Erreur[0] = err;
+        SetEtat(static_cast<uint16_t>((Etat() & ~kEtatWarning) | kEtatFatalStop));
+    } else {
+        EtatClear(kEtatFatalStop);
+        if (err & 0x40)
+            EtatSet(kEtatWarning);
+        else
+            EtatClear(kEtatWarning);
+    }
+
+    // 3. Extension link: nothing answers on the PC.
+    DC69_SelExt[0] = 0;
+    DC69_Erreur[0] = DC69_Erreur_X1[0];
+    DC69_Erreur_X1[0] = DC69_Erreur[0];
+
+    // 4. Key intake, once per time advance.
+    if (g_fw.keyIntakePending) {
+        g_fw.keyIntakePending = 0;
+        KeyIntake();
+    }
+
+    // 5. Program pass.
+    if (FlagSimuRunABlanc[0] == 0) {
+        if ((Etat() & kEtatRun) && ProgramValid()) {
+            wr32(Index, kSimBaseProg);
+            if (g_fw.displayMode == 1 && !g_fw.flavour->ladder) {
+                Compteur_FBD_Display[0] = 0;
+                g_fw.displayBlockCount = 0;
+            }
+            RunList();
+            EtatClear(kEtatRetained);
+            ForceFujSimu[0] = 0;
+            ForceFujSimu[6] = 0;
+        }
+        if (Etat() & kEtatStopRequest)
+            EtatClear(kEtatRun);
+    }
+
+    // 6. Housekeeping phase.
+    switch (Cycle_de_base[0] & 7) {
+    case 0: KeyFilter(); break;
+    case 1: DisplayRefresh(); break;
+    case 6: PhaseSix(); break;
+    case 7: IconRefresh(); break;
+    default: break;
+    }
+
+    // 7. Cycle-time check.
+    CycleTimeCheck();
+
+    // 8. End of cycle.
+    EtatClear(kEtatLongOperation);
+    uint32_t ctrl = Ctrl() & ~kCtrlBit4;
+    Cycle_de_base[0] = static_cast<uint8_t>((Cycle_de_base[0] + 1) & 7);
+    if (ctrl & kCtrlStarted)
+        ctrl &= ~kCtrlStarted;
+    if (ctrl & kCtrlStarting) {
+        ctrl &= ~kCtrlStarting;
+        ctrl |= kCtrlStarted;
+    }
+    SetCtrl(ctrl);
+}
+
+} // namespace quarn::sim

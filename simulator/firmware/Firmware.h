@@ -1,0 +1,79 @@
+#pragma once
+// The firmware core shared by both flavours of the simulated module: the
+// entry's cold start and time advance, the firmware cycle, the function-list
+// walk and the library-local state. A flavour supplies its code table and its
+// front-panel screens through SFlavour.
+#include <cstdint>
+
+#include "abi/DllVersion.h"
+
+namespace quarn::sim {
+
+class Ops;
+using Handler = void (*)(Ops&);
+
+// What differs between the FBD and the ladder firmware.
+struct SFlavour {
+    SDllVersion version;
+    uint8_t maxCode;              // highest built-in code (86 FBD, 173 ladder)
+    const Handler* handlers;      // 256 entries; null: no handler
+    const uint8_t* lengths;       // 256 operand lengths
+    bool ladder;                  // ladder cycle differences
+    // Front panel screens (the key intake and filter are shared).
+    void (*menuKey)(uint8_t key, uint16_t step);   // the menu engine handles a filtered key
+    void (*screenRefresh)();                       // draw the current screen (phase 1)
+    void (*openMainMenu)();                        // part of the display reset
+    uint8_t (*currentLineFlags)();                 // flags of the menu line under the cursor
+    bool (*onMainScreen)();                        // the main status screen is current
+    void (*afterColdStart)();                      // flavour's last cold-start step, or null
+};
+
+// Library-local state (each flavour library has its own copy).
+struct SFirmwareState {
+    const SFlavour* flavour = nullptr;
+    uint32_t keyIntakePending = 0;
+    uint32_t displayMode = 0;      // 0 menus, 1..3 the FBD display screen
+    uint32_t displayBlockCount = 0;
+    uint16_t displayLines[96] = {};
+    uint32_t displayLineCount = 0;
+    bool programHasDisplay = false;
+    bool iconToggle = false;
+    bool rememberedStopped = true;
+    uint8_t language = 1;          // language slot of the texts in use
+    bool listFault = false;        // an operand or address of the current walk is bad
+    // Key filter.
+    uint8_t heldKey = 0;
+    uint8_t repeatCount = 0;
+    uint16_t valueStep = 1;
+    bool newKey = false;
+    uint8_t blinkCount = 0;
+    bool blink = false;
+};
+
+extern SFirmwareState g_fw;
+
+// Called by a flavour library when it is attached: remembers the flavour and
+// publishes the memory map in CiblePC.
+void FirmwareAttach(const SFlavour& flavour) noexcept;
+
+// The library entry shared by both flavours.
+int32_t FirmwareEntry(int32_t command, SDllVersion* version) noexcept;
+
+void ColdStart() noexcept;
+int32_t TimeAdvance() noexcept;
+void RunCycle() noexcept;
+void ApplyForcings() noexcept;
+void ResetMemories(bool keepRetained) noexcept;
+void ResetDisplay() noexcept;
+void RunList() noexcept;
+
+// Front panel steps run by the cycle.
+void KeyIntake() noexcept;
+void KeyFilter() noexcept;
+void DisplayRefresh() noexcept;
+void ChooseLanguage() noexcept;
+
+// Error number of a function list the walk cannot run.
+inline constexpr uint8_t kErrorBadList = 180;
+
+} // namespace quarn::sim
