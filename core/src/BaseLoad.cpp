@@ -512,6 +512,6 @@ CBaseLoadScope::~CBaseLoadScope()
 
 void CBaseLoadScope::End(CBaseBuffer& ar)
 {
+    EndLoad(ar); // when this throws, the destructor aborts
     m_bEnded = true;
-    EndLoad(ar);
 }

@@ -507,3 +507,19 @@ TEST_F(BaseLoadTest, storingArchiveLoadsNothingAndFinishersRunAfterResolution)
     RemoveLoadFinisher(finisher);
     EXPECT_EQ(seenCount, 3u);
 }
+
+TEST_F(BaseLoadTest, afterLoadThatThrowsAbortsTheLoad)
+{
+    struct CFragile : CFakeObjet {
+        CFragile() : CFakeObjet(OBJ_GFX_NOTE) {}
+        void AfterLoad(CBaseBuffer&) override { throw CBaseException(CBaseException::kDonneesInattendues); }
+    };
+    RegisterKindLoader(OBJ_GFX_NOTE, {[](CBaseBuffer&, const SBaseLoadContext&) {
+                                          return std::unique_ptr<CBaseObjet>(new CFragile);
+                                      },
+                                      {}});
+    CFragile fragile;
+    std::vector<uint8_t> bytes = StoreStream([&](CBaseBuffer& ar) { fragile.Serialize(ar); });
+    EXPECT_EQ(LoadFailureCode(bytes), CBaseException::kDonneesInattendues);
+    UnregisterKindLoader(OBJ_GFX_NOTE);
+}
