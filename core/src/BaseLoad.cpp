@@ -232,7 +232,7 @@ CBaseObjet* LoadObjet(CBaseBuffer& ar)
     const SBaseLoadContext ctx{&ar, st.nContextKind, st.pDocument};
 
     CBaseObjet* object = nullptr;
-    const SBaseKindLoader* loader = nullptr;
+    SBaseKindLoader loader; // a copy: a factory may change the registry
     if (IsLiveKind(kind)) {
         object = st.pDocument ? st.pDocument->GetLiveObjet(kind) : nullptr;
         if (object == nullptr) {
@@ -243,8 +243,8 @@ CBaseObjet* LoadObjet(CBaseBuffer& ar)
         if (it == Loaders().end() || !it->second.create) {
             FailRecord("type d'objet inconnu", kind, storedId);
         }
-        loader = &it->second;
-        std::unique_ptr<CBaseObjet> made = loader->create(ar, ctx);
+        loader = it->second;
+        std::unique_ptr<CBaseObjet> made = loader.create(ar, ctx);
         if (!made) {
             FailRecord("objet non cr\xE9\xE9, type", kind, storedId);
         }
@@ -271,8 +271,8 @@ CBaseObjet* LoadObjet(CBaseBuffer& ar)
         DropReplaced(previous, object);
     }
 
-    if (loader != nullptr && loader->adjust) {
-        return loader->adjust(object, storedId, ctx);
+    if (loader.adjust) {
+        return loader.adjust(object, storedId, ctx);
     }
     return object;
 }
