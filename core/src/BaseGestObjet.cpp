@@ -12,7 +12,12 @@ CBaseGestObjet::CBaseGestObjet()
     m_nKind = OBJ_GEST_OBJET;
 }
 
-CBaseGestObjet::CBaseGestObjet(bool autoDelete) : m_bAutoDelete(autoDelete) {}
+CBaseGestObjet::CBaseGestObjet(bool autoDelete) : m_bAutoDelete(autoDelete)
+{
+    // Derived classes set their own kind; a plain manager built this way is
+    // still stored as one that the loader knows.
+    m_nKind = OBJ_GEST_OBJET;
+}
 
 CBaseGestObjet::~CBaseGestObjet()
 {

@@ -25,7 +25,8 @@ class CBaseGestObjet : public CBaseObjet {
 public:
     // Empty, not owning, kind OBJ_GEST_OBJET.
     CBaseGestObjet();
-    // Empty, owning as told; the derived class sets the kind.
+    // Empty, owning as told, kind OBJ_GEST_OBJET until a derived class sets
+    // its own.
     explicit CBaseGestObjet(bool autoDelete);
     ~CBaseGestObjet() override;
 
