@@ -14,7 +14,10 @@
 // CBaseException(kDonneesInattendues) naming the kind and id, and the caller
 // calls AbortLoad. A stored id list naming an owner or an object that the
 // stream does not hold fails the load the same way, so that no loaded object
-// is left owned by nobody.
+// is left owned by nobody. A stored id (or list owner, or observed id) read
+// twice is filed with the later record, and the earlier object, which this
+// load made and nothing refers to yet, is deleted. A subscriber list whose
+// observed object is not in the stream is dropped with its subscriptions.
 #include <cstdint>
 #include <functional>
 #include <memory>
