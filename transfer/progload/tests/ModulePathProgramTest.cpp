@@ -86,33 +86,46 @@ protected:
     uint16_t m_preset = 0;
 };
 
+// In both of the module's byte orders.
 TEST_F(ModulePathProgramTest, writtenProgramReadsBackAndComparesEqual) {
-    auto image = Compiler();
-    ASSERT_EQ(Autorise(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_OK);
-    EXPECT_TRUE(Module().ProgramPresent());
-    EXPECT_EQ(image->entete.marqueProgramme, 0x55);
-    // Erase words first, the header page last.
-    const auto mots = Module().CommandWords();
-    ASSERT_GE(mots.size(), 4u);
-    EXPECT_EQ(std::vector(mots.begin(), mots.begin() + 4),
-              (std::vector<std::pair<uint8_t, uint8_t>>{{5, 3}, {5, 2}, {5, 1}, {5, 5}}));
-    EXPECT_EQ(Module().Requests().back().address, page::kHeader + 192);
-    EXPECT_EQ(Module().Memory(page::kHeader, 16), std::vector<uint8_t>(image->entete.chemin, image->entete.chemin + 16));
+    for (bool basEnPremier : {false, true}) {
+        SCOPED_TRACE(basEnPremier);
+        Decrire(basEnPremier);
+        Module().ClearRequests();
+        auto image = Compiler();
+        image->entete.mot208 = 0xA1B2;
+        image->entete.compteurViMot = 0x0C0D;
+        image->entete.octets252[3] = 0x77;
+        ASSERT_EQ(Autorise(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_OK);
+        EXPECT_TRUE(Module().ProgramPresent());
+        // Header words in the module's order, one byte lower from byte 205 on.
+        EXPECT_EQ(Module().Word(page::kHeader + 207), 0xA1B2);
+        EXPECT_EQ(Module().Word(page::kHeader + 227), 0x0C0D);
+        EXPECT_EQ(Module().Byte(page::kHeader + 254), 0x77);
+        EXPECT_EQ(image->entete.marqueProgramme, 0x55);
+        // Erase words first, the header page last.
+        const auto mots = Module().CommandWords();
+        ASSERT_GE(mots.size(), 4u);
+        EXPECT_EQ(std::vector(mots.begin(), mots.begin() + 4),
+                  (std::vector<std::pair<uint8_t, uint8_t>>{{5, 3}, {5, 2}, {5, 1}, {5, 5}}));
+        EXPECT_EQ(Module().Requests().back().address, page::kHeader + 192);
+        EXPECT_EQ(Module().Memory(page::kHeader, 16), std::vector<uint8_t>(image->entete.chemin, image->entete.chemin + 16));
 
-    auto lu = std::make_unique<SImageProgramme>();
-    std::memset(lu.get(), 0xEE, sizeof *lu);
-    uint8_t copie[128] = {};
-    ASSERT_EQ(Commande(PROGLOAD_CMD_PROTECTION), PROGLOAD_SANS_MOT_DE_PASSE);
-    ASSERT_EQ(Transfert(PROGLOAD_CMD_LIRE_PROGRAMME, lu.get(), copie), PROGLOAD_OK);
-    EXPECT_EQ(std::memcmp(lu->zone2, image->zone2, sizeof lu->zone2), 0);
-    EXPECT_EQ(std::memcmp(lu->zone1, image->zone1, sizeof lu->zone1), 0);
-    EXPECT_EQ(lu->nbParams, image->nbParams);
-    EXPECT_EQ(std::memcmp(&lu->entete, &image->entete, 205), 0);
-    EXPECT_EQ(lu->entete.nbPeriodesBase, image->entete.nbPeriodesBase);
-    EXPECT_EQ(std::memcmp(copie, &image->entete, 128), 0);
+        auto lu = std::make_unique<SImageProgramme>();
+        std::memset(lu.get(), 0xEE, sizeof *lu);
+        uint8_t copie[128] = {};
+        ASSERT_EQ(Commande(PROGLOAD_CMD_PROTECTION), PROGLOAD_SANS_MOT_DE_PASSE);
+        ASSERT_EQ(Transfert(PROGLOAD_CMD_LIRE_PROGRAMME, lu.get(), copie), PROGLOAD_OK);
+        EXPECT_EQ(std::memcmp(lu->zone2, image->zone2, sizeof lu->zone2), 0);
+        EXPECT_EQ(std::memcmp(lu->zone1, image->zone1, sizeof lu->zone1), 0);
+        EXPECT_EQ(lu->nbParams, image->nbParams);
+        EXPECT_EQ(std::memcmp(&lu->entete, &image->entete, 205), 0);
+        EXPECT_EQ(std::memcmp(&lu->entete.motDePasse, &image->entete.motDePasse, 257 - 206), 0);
+        EXPECT_EQ(std::memcmp(copie, &image->entete, 128), 0);
 
-    EXPECT_EQ(Autorise(PROGLOAD_CMD_COMPARER, image.get()), PROGLOAD_IDENTIQUES);
-    EXPECT_EQ(Transfert(PROGLOAD_CMD_RECOMPARER, lu.get()), PROGLOAD_IDENTIQUES);
+        EXPECT_EQ(Autorise(PROGLOAD_CMD_COMPARER, image.get()), PROGLOAD_IDENTIQUES);
+        EXPECT_EQ(Transfert(PROGLOAD_CMD_RECOMPARER, lu.get()), PROGLOAD_IDENTIQUES);
+    }
 }
 
 TEST_F(ModulePathProgramTest, compareTellsParametersFromProgram) {
