@@ -27,7 +27,7 @@ uint32_t Lire32Pc(const uint8_t* p) {
 }
 
 // Command 1.
-int Etat(CommandeModule& c) {
+int EtatRunStop(CommandeModule& c) {
     uint8_t* arg = c.a.args.argument;
     if (arg == nullptr)
         return PROGLOAD_ERR_DONNEES;
@@ -360,7 +360,7 @@ int LireTableSlots(CommandeModule& c) {
 int CheminModule(Appel& appel) {
     CommandeModule c(appel);
     switch (appel.args.commande) {
-    case PROGLOAD_CMD_ETAT: return Etat(c);
+    case PROGLOAD_CMD_ETAT: return EtatRunStop(c);
     case PROGLOAD_CMD_IDENT: return Argument(c, pageModule::kIdent, kTailleIdent, false);
     case PROGLOAD_CMD_PROTECTION: return Protection(c);
     case PROGLOAD_CMD_MOT_DE_PASSE: return VerifierMotDePasse(c);

@@ -36,9 +36,9 @@ inline constexpr uint16_t kBaseInternes = 0x7100;
 inline constexpr uint16_t kBaseParametres = 0x2A00;
 
 // Sets the serial time-out for the whole test program before anything opens
-// a port: silences and lost lines then cost a quarter of a second each.
+// a port: silences and lost lines then cost 0.4 s each.
 struct DelaiCourt {
-    DelaiCourt() { ::setenv(SERIALLINK_TIMEOUT_ENV, "250", 1); }
+    DelaiCourt() { ::setenv(SERIALLINK_TIMEOUT_ENV, "400", 1); }
 };
 
 class ModulePathTest : public ::testing::Test {

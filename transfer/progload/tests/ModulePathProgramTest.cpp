@@ -227,6 +227,10 @@ TEST_F(ModulePathProgramTest, passwordsOutsideTheRangeMeanNone) {
     }
     Module().SetPassword(9999);
     EXPECT_EQ(Commande(PROGLOAD_CMD_PROTECTION), PROGLOAD_AVEC_MOT_DE_PASSE);
+    // A count past the lock is a lock too, not a way round it.
+    Module().SetTries(7);
+    EXPECT_EQ(Commande(PROGLOAD_CMD_PROTECTION), PROGLOAD_VERROUILLE);
+    EXPECT_EQ(Commande(PROGLOAD_CMD_MOT_DE_PASSE, quelconque), PROGLOAD_VERROUILLE);
 }
 
 // Three silent requests in a row: the block's three attempts all fail.
