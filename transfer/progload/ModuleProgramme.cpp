@@ -275,7 +275,9 @@ int ModuleEcrireProgramme(CommandeModule& c) {
                != PROGLOAD_OK)
         return r;
     image->entete.marqueProgramme = kMarque;
-    // The header goes last: its mark tells the module that a whole program is there.
+    // The header goes last: its mark tells the module that a whole program is
+    // there. It is not part of the announced total, so it shows no progress.
+    c.lien.Progression() = {};
     return c.lien.EcrireBloc(pageModule::kEntete, sizeof page, page);
 }
 

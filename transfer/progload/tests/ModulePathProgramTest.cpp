@@ -92,6 +92,7 @@ TEST_F(ModulePathProgramTest, writtenProgramReadsBackAndComparesEqual) {
         SCOPED_TRACE(basEnPremier);
         Decrire(basEnPremier);
         Module().ClearRequests();
+        Progressions().clear();
         auto image = Compiler();
         image->entete.mot208 = 0xA1B2;
         image->entete.compteurViMot = 0x0C0D;
@@ -102,6 +103,17 @@ TEST_F(ModulePathProgramTest, writtenProgramReadsBackAndComparesEqual) {
         EXPECT_EQ(Module().Word(page::kHeader + 207), 0xA1B2);
         EXPECT_EQ(Module().Word(page::kHeader + 227), 0x0C0D);
         EXPECT_EQ(Module().Byte(page::kHeader + 254), 0x77);
+        // Progress over the three areas, rising, on the first attempt.
+        ASSERT_FALSE(Progressions().empty());
+        uint32_t avant = 0;
+        for (const auto& p : Progressions()) {
+            EXPECT_EQ(p.total, uint32_t{kParametres} + kInit + kProgramme);
+            EXPECT_GT(p.fait, avant);
+            EXPECT_EQ(p.essai, 1u);
+            avant = p.fait;
+        }
+        // The last request of each program area is not counted; every row of the parameters is.
+        EXPECT_EQ(Progressions().back().fait, uint32_t{kParametres} + kInit + kProgramme - 2 * 64);
         EXPECT_EQ(image->entete.marqueProgramme, 0x55);
         // Erase words first, the header page last.
         const auto mots = Module().CommandWords();
