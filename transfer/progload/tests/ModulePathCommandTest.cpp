@@ -90,6 +90,30 @@ TEST_F(ModulePathCommandTest, probeBytes) {
     }
 }
 
+// Bad replies fail the request; a block tries three times, then reports the
+// link failure with the caller's buffer untouched. One bad reply is mended.
+TEST_F(ModulePathCommandTest, badRepliesGiveTheLinkFailureAfterThreeAttempts) {
+    Module().SetMemory(0x8001F08C, {0xAB, 0xCD, 0xEF});
+    for (Fault f : {Fault::BadLrc, Fault::LowerCaseHex, Fault::CountTooLarge, Fault::OverLong, Fault::Exception,
+                    Fault::Split}) {
+        Module().PushFault(f, 3);
+        uint8_t arg[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        const bool accepte = f == Fault::Split;
+        EXPECT_EQ(Commande(PROGLOAD_CMD_VERSION_BOOT, arg), accepte ? PROGLOAD_OK : PROGLOAD_ERR_LIAISON) << int(f);
+        EXPECT_EQ(arg[0], accepte ? 0xAB : 0xEE) << int(f);
+        EXPECT_EQ(arg[3], 0xEE);
+        // A reply split across reads is accepted at once: drain the faults it left.
+        while (Module().PendingFaults() > 0)
+            ASSERT_EQ(Commande(PROGLOAD_CMD_VERSION_BOOT, arg), PROGLOAD_OK);
+        Module().PushFault(f, 1);
+        EXPECT_EQ(Commande(PROGLOAD_CMD_VERSION_BOOT, arg), PROGLOAD_OK) << int(f);
+        EXPECT_EQ(arg[2], 0xEF);
+    }
+    // A write answered with an exception is a failure too.
+    Module().PushFault(Fault::Exception, 3);
+    EXPECT_EQ(Commande(PROGLOAD_CMD_STOP), PROGLOAD_ERR_LIAISON);
+}
+
 TEST_F(ModulePathCommandTest, clockPagesAndTheDayByteLeftAlone) {
     Module().SetMemory(page::kClock, {1, 2, 3, 4, 5, 6, 7});
     Module().SetMemory(page::kSummerTime, {10, 11, 12, 13, 14, 15});
