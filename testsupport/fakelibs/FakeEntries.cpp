@@ -133,6 +133,9 @@ FAKE_EXPORT int32_t PROGBUILD(int32_t commande, SDllVersion* version, SModelePro
                 break;
             }
         }
+        g_etat.codesCompilation[0] = codeModule ? *codeModule : -1;
+        g_etat.codesCompilation[1] = codeExt1 ? *codeExt1 : -1;
+        g_etat.codesCompilation[2] = codeExt2 ? *codeExt2 : -1;
         // Leaves a trace, so that the next compilation has to clear it.
         std::memset(image, 0xA5, 64);
     }

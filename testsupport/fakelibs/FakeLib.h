@@ -30,6 +30,8 @@ struct SFakeEtat {
     std::atomic<int32_t> enCours;
     std::atomic<int32_t> chevauchements; // loader calls that overlapped
     int32_t dureeAppelUs;                 // loader: time each call takes
+    // The compiler's codes as read through their addresses (-1: no address).
+    int32_t codesCompilation[3];
 };
 
 using FakeEtatFn = SFakeEtat* (*)();
