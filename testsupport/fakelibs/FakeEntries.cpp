@@ -151,10 +151,19 @@ FAKE_EXPORT int32_t LIVEWATCH(int32_t cible, int32_t commande, SDllVersion* vers
     if (commande == 0) {
         Version(version, 43);
     }
+    // Monitoring calls go through the loader: they share its lock.
+    if (g_etat.enCours++ != 0) {
+        ++g_etat.chevauchements;
+    }
+    if (g_etat.dureeAppelUs > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(g_etat.dureeAppelUs));
+    }
     // The copy of the input image is the library's to change.
     if (argument) {
+        g_etat.octetArgument = argument[0];
         argument[0] = 0xEE;
     }
+    --g_etat.enCours;
     return Appel(cible, commande, {P(version), P(blocs), P(ecran), P(valeurs), P(liaison), P(descModule),
                                    P(argument), P(hLogicDefs), P(hBlockPlay), P(hRungPlay), P(hProgLoad),
                                    P(hSerialLink)});
