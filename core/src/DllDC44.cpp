@@ -92,6 +92,31 @@ void DecompFreeObjet(void* bloc)
     std::free(bloc);
 }
 
+void DecompFreeModele(SModeleProgramme& modele)
+{
+    for (SFctCompil*& bloc : modele.fonctions) {
+        if (!bloc) {
+            continue;
+        }
+        // Every slot, not only those within the block's counts: the
+        // decompiler may have filled entries that the counts do not cover.
+        auto liberer = [](SEntreeCompil* entrees, int n) {
+            for (int i = 0; i < n; ++i) {
+                DecompFreeObjet(entrees[i].label);
+                DecompFreeObjet(entrees[i].lien);
+                entrees[i].label = nullptr;
+                entrees[i].lien = nullptr;
+            }
+        };
+        liberer(bloc->entrees, COMPIL_NB_ENTREES);
+        liberer(bloc->sorties, COMPIL_NB_SORTIES);
+        liberer(bloc->operandes, COMPIL_NB_OPERANDES);
+        liberer(bloc->params, COMPIL_NB_PARAMS);
+        DecompFreeObjet(bloc);
+        bloc = nullptr;
+    }
+}
+
 bool CDllDC45::Load(const std::string& path)
 {
     if (!LoadDll(path)) {

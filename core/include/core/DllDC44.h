@@ -85,6 +85,9 @@ private:
 // The allocation and release callbacks of the decompiler.
 void* DecompAllocObjet(size_t taille);
 void DecompFreeObjet(void* bloc);
+// Releases every record of a decompiled model's function list (labels, link
+// and value records, then the blocks) and empties the list.
+void DecompFreeModele(SModeleProgramme& modele);
 
 // The serial link: only its version is asked here.
 class CDllDC47 : public CDllBase {
