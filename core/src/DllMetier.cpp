@@ -338,12 +338,21 @@ void CDllGestMetier::ScanMetiers(bool enregistrer)
         }
         const std::string candidat =
             platform::ResolvePath(platform::JoinPath(platform::JoinPath(dossier, entree.name), entree.name + ".so"));
-        CDllMetier* metier = CDllMetier::Create(candidat, enregistrer, m_pEnsemble);
+        // Registered only once known to be the first of its code: the logic
+        // model refuses a definition it already holds, which would drop the
+        // library with an error box instead of quietly.
+        CDllMetier* metier = CDllMetier::Create(candidat, false, m_pEnsemble);
         if (!metier) {
             continue;
         }
         const uint16_t code = metier->GetCode();
-        if (FindMetier(code)) {
+        bool garde = FindMetier(code) == nullptr;
+        if (garde && enregistrer) {
+            auto def = std::make_unique<SDefFonction>();
+            std::memset(def.get(), 0, sizeof(SDefFonction));
+            garde = metier->GetDefinition(true, def.get());
+        }
+        if (!garde) {
             metier->Unload();
             delete metier;
             continue;
