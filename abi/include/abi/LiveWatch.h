@@ -83,6 +83,9 @@ struct SEcranSupervision {
     uint32_t change;
 };
 
+QUARN_ASSERT_SIZE(SEcranSupervision, 84);
+QUARN_ASSERT_OFFSET(SEcranSupervision, change, 80);
+
 // (target, command, version record, table of 256 supervised blocks (null
 //  entries skipped), screen record, value table, link settings, module
 //  description, loader argument buffer of command 17, handles of logicdefs,
