@@ -156,7 +156,7 @@ TEST_F(DllMetierTest, performanceRecordTakesNewerVersionsAndNewFunctions)
         SCOPED_TRACE(c.nom);
         auto perf = std::make_unique<SPerformances>();
         std::memset(perf.get(), 0, sizeof *perf);
-        perf->categorie = 3;
+        perf->categorie = 1;
         perf->nbEntrees = 2;
         perf->entrees[0].typeId = 35;
         perf->entrees[1].typeId = 201;
@@ -179,7 +179,7 @@ TEST_F(DllMetierTest, performanceRecordTakesNewerVersionsAndNewFunctions)
     gest.ListMetiers(*perf);
     EXPECT_EQ(1u, perf->nbEntrees);
     // A count beyond the record is not trusted.
-    perf->categorie = 3;
+    perf->categorie = 1;
     perf->nbEntrees = 100000;
     gest.ListMetiers(*perf);
     EXPECT_EQ(uint32_t(PERF_NB_ENTREES), perf->nbEntrees);

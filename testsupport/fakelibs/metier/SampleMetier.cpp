@@ -23,7 +23,7 @@
 #endif
 // The performance key the library has an entry for.
 #ifndef METIER_CLE
-#define METIER_CLE 3
+#define METIER_CLE 1
 #endif
 
 #define METIER_EXPORT extern "C" __attribute__((visibility("default")))
