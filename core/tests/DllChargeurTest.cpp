@@ -188,6 +188,25 @@ TEST_F(DllChargeurTest, modelCheckWantsAKnownModel)
     EXPECT_EQ(unsigned(platform::MB_OK), boite.style);
 }
 
+TEST_F(DllChargeurTest, releasingAllForcingTellsTheDocument)
+{
+    int liberations = 0;
+    m_Ensemble.chargeur.SetLiberationForcages([&] { ++liberations; });
+    uint32_t out = 0;
+    SForcage f{FORCAGE_BIT, FORCAGE_VERROUILLER, 0, 3, 0, 1};
+    EXPECT_TRUE(m_Ensemble.chargeur.WriteForcage(2, &f, &out, &m_Module));
+    EXPECT_EQ(0, liberations);
+    f.operation = FORCAGE_LIBERER_TOUT;
+    m_Etat->codeParDefaut = PROGLOAD_NON_TRAITE;
+    EXPECT_TRUE(m_Ensemble.chargeur.WriteForcage(2, &f, &out, &m_Module));
+    EXPECT_EQ(1, liberations);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(&f), m_Etat->arguments[0]);
+    m_Ensemble.chargeur.SetReportErrors(false);
+    m_Etat->codeParDefaut = PROGLOAD_INTERDIT;
+    EXPECT_FALSE(m_Ensemble.chargeur.WriteForcage(2, &f, &out, &m_Module));
+    EXPECT_EQ(1, liberations);
+}
+
 TEST_F(DllChargeurTest, stopWithCheckGivesUpAfterThreeRoundsInRun)
 {
     m_Etat->codeCommande[PROGLOAD_CMD_STOP] = 0;
