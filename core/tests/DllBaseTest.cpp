@@ -105,25 +105,26 @@ TEST_F(DllBaseTest, versionIsKeptFromCommandZeroAndShownAsMajorDotMinor)
 
 TEST_F(DllBaseTest, fileNameAndFolderOfThePath)
 {
-    struct Cas {
-        std::string chemin, fichier, dossier;
-    };
     const std::string dossier = std::string(QUARN_FAKELIBS_DIR) + "/";
-    for (const Cas& c : {Cas{dossier + "fake_vide.so", "fake_vide.so", dossier}}) {
-        CDllBase wrapper;
-        ASSERT_TRUE(wrapper.LoadDll(c.chemin));
-        std::string fichier, leDossier;
-        wrapper.GetFileName(fichier);
-        wrapper.GetFolder(leDossier);
+    CDllBase complet;
+    ASSERT_TRUE(complet.LoadDll(dossier + "fake_vide.so"));
+    // A bare name finds the library already loaded under that name.
+    CDllBase nu;
+    ASSERT_TRUE(nu.LoadDll("fake_vide.so"));
+    struct Cas {
+        const CDllBase* wrapper;
+        std::string fichier, dossier;
+    };
+    for (const Cas& c : {Cas{&complet, "fake_vide.so", dossier}, Cas{&nu, "fake_vide.so", ""}}) {
+        std::string fichier = "x", leDossier = "x";
+        c.wrapper->GetFileName(fichier);
+        c.wrapper->GetFolder(leDossier);
         EXPECT_EQ(c.fichier, fichier);
         EXPECT_EQ(c.dossier, leDossier);
-        wrapper.Unload();
     }
-    // A path without a separator is its own file name and has no folder: the
-    // loader looks such a name up in the library search path, where no fake is.
-    CDllBase wrapper;
-    wrapper.SetReportErrors(false);
-    EXPECT_FALSE(wrapper.LoadDll("fake_vide.so"));
+    nu.Unload();
+    complet.Unload();
+    EXPECT_TRUE(m_Notifier.calls.empty());
 }
 
 // The program folder's nine libraries, made of fakes, with some missing.
