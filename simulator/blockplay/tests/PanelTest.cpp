@@ -1,0 +1,207 @@
+// The FBD front panel driven through its keys: the main screen, the menus in
+// two languages, settings written from the screens and the FBD display screen.
+#include <string>
+
+#include "SimFixture.h"
+
+namespace quarn::sim::test {
+namespace {
+
+enum Key : uint8_t { kEsc = 0x01, kOk = 0x02, kB = 0x04, kPlus = 0x08, kMinus = 0x10, kA = 0x20 };
+
+class PanelTest : public SimTest {
+protected:
+    void BootWith(const ListAsm& prog = ListAsm(), int language = -1)
+    {
+        if (language >= 0)
+            sim->SetU8("IS156_Langues", static_cast<uint32_t>(language), 2);
+        Boot(prog);
+        Advance(2);
+    }
+    void Press(uint8_t key)
+    {
+        sim->SetU8("IS147_ToucheSim", 0, key);
+        Advance();
+        sim->SetU8("IS147_ToucheSim", 0, 0);
+        Advance();
+    }
+    void Hold(uint8_t key, int advances)
+    {
+        sim->SetU8("IS147_ToucheSim", 0, key);
+        Advance(advances);
+        sim->SetU8("IS147_ToucheSim", 0, 0);
+        Advance();
+    }
+    void Stop()
+    {
+        sim->SetU16("IS163_EtatQ2", 0, static_cast<uint16_t>(Etat() & ~1u));
+        Advance(2);
+    }
+    std::string Line(unsigned l) const
+    {
+        const uint8_t* lcd = sim->Var("IS144_Ecran");
+        return std::string(reinterpret_cast<const char*>(lcd + 18 * l), 18);
+    }
+    // Line l at a refresh where its blinking field at `pos` is shown.
+    std::string Shown(unsigned l, unsigned pos)
+    {
+        for (int i = 0; i < 14 && Line(l)[pos] == ' '; ++i)
+            Advance();
+        return Line(l);
+    }
+    static std::string Pad(std::string s)
+    {
+        s.resize(18, ' ');
+        return s;
+    }
+};
+
+TEST_F(PanelTest, mainScreenShowsDateTimeStateAndInputs)
+{
+    sim->SetU8("IS131_Eeprom", 23, 4); // four inputs, two outputs
+    sim->SetU8("IS131_Eeprom", 24, 2);
+    BootWith();
+    sim->SetU8("IS135_In_1_8", 0, 0x02);
+    Advance();
+    EXPECT_EQ(Line(0), std::string("MON     1\x82") + "34" + "      ");
+    EXPECT_EQ(Line(1), "01 JAN 2001  00:00");
+    EXPECT_EQ(Line(2), Pad("RUN"));
+    EXPECT_EQ(Line(3), Pad("12"));
+}
+
+TEST_F(PanelTest, mainMenuInEnglishAndFrench)
+{
+    BootWith();
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">PARAMETERS"));
+    EXPECT_EQ(Line(1), Pad(" RUN / STOP"));
+    EXPECT_EQ(Line(3), Pad(" LANGUAGE") .substr(0, 17) + "\x1B"); // more lines below
+    Press(kMinus);
+    EXPECT_EQ(Line(0), Pad(" PARAMETERS"));
+    EXPECT_EQ(Line(1), Pad(">RUN / STOP"));
+
+    Reload();
+    BootWith(ListAsm(), 0); // slot 0 holds the French texts
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">PARAMETRES"));
+    Press(kEsc);
+    EXPECT_EQ(Line(2), Pad("RUN"));
+}
+
+TEST_F(PanelTest, languageScreenPutsTheChosenLanguageInUse)
+{
+    BootWith();
+    Press(kOk);
+    for (int i = 0; i < 3; ++i)
+        Press(kMinus);
+    Press(kOk); // LANGUAGE
+    EXPECT_EQ(Line(0), Pad(">ENGLISH"));
+    EXPECT_EQ(Line(1), Pad(" FRANCAIS"));
+    Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS156_Langues", 0), 2);
+    EXPECT_EQ(Line(0), Pad(">PARAMETRES"));
+    // Back in the language list the language in use is under the cursor.
+    for (int i = 0; i < 3; ++i)
+        Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(Line(1), Pad(">FRANCAIS"));
+}
+
+TEST_F(PanelTest, runStopScreenStopsTheModuleAndTheMainScreenReturns)
+{
+    BootWith();
+    Press(kOk);
+    Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("RUN / STOP"));
+    EXPECT_EQ(Line(1), Pad(" RUN"));
+    EXPECT_EQ(Line(2), Pad(">STOP"));
+    Press(kOk);
+    EXPECT_FALSE(Etat() & 1);
+    EXPECT_EQ(Line(2), Pad("STOP"));
+    // And started again from the STOP form of the menu.
+    Press(kOk);
+    Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(Line(2), Pad(">RUN"));
+    Press(kOk);
+    EXPECT_TRUE(Etat() & 1);
+}
+
+TEST_F(PanelTest, cycleAndWatchdogAreWrittenOnlyWhileStopped)
+{
+    BootWith();
+    Stop();
+    Press(kOk);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk); // CONFIGURATION: without a clock, three lines
+    EXPECT_EQ(Line(0), Pad(">PASSWORD"));
+    EXPECT_EQ(Line(2), Pad(" CYCLE & WATCHDOG"));
+    EXPECT_EQ(Line(3), Pad(""));
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk);
+    Press(kA); // cycle 1 -> 2
+    Press(kMinus);
+    Press(kA); // INACTIVE -> ALARM
+    EXPECT_EQ(Shown(0, 9), "CYCLE    02 x10mS ");
+    Press(kPlus);
+    EXPECT_EQ(Shown(2, 1), Pad(" ALARM"));
+    Press(kOk);
+    EXPECT_EQ(sim->U16("IS156_TableConf2", 210), 2);
+    EXPECT_EQ(sim->U8("IS156_TableConf2", 212), 1);
+}
+
+TEST_F(PanelTest, heldKeyStepsTheValueFasterAfterFiveRepeats)
+{
+    BootWith();
+    Stop();
+    Press(kOk);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk);
+    Press(kOk); // PASSWORD, value line
+    // One press, then a repeat every fifth advance: four steps of 1, then 10.
+    Hold(kA, 1 + 5 * 5);
+    const std::string l = Shown(1, 12);
+    EXPECT_EQ(l.substr(12, 4), "0015") << l;
+    Press(kOk); // stored while stopped
+    EXPECT_EQ(sim->U16("IS156_TableConf2", 206), 15);
+}
+
+TEST_F(PanelTest, faultScreenShowsAndClearsTheError)
+{
+    BootWith();
+    sim->SetU8("IS175_Erreur", 0, 0x45);
+    Advance();
+    Press(kOk);
+    for (int i = 0; i < 4; ++i)
+        Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("FAULT"));
+    EXPECT_EQ(Line(1), Pad("ERROR     005"));
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS175_Erreur"), 0);
+}
+
+TEST_F(PanelTest, fbdDisplayScreenShowsTheRegisteredBlocks)
+{
+    ListAsm prog;
+    prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(0))});
+    SetParam(0, {8, 0, 0});
+    BootWith(prog);
+    Press(kEsc | kOk);
+    EXPECT_EQ(Line(0), Pad("NO FBD DISPLAY"));
+    SetB(20, true);
+    SetW(0, 1234);
+    Advance(2);
+    EXPECT_EQ(Line(0), Pad("FBD: 01"));
+    EXPECT_EQ(Line(1), Pad("+01234"));
+    Press(kEsc | kOk);
+    EXPECT_EQ(Line(2), Pad("RUN"));
+}
+
+} // namespace
+} // namespace quarn::sim::test
