@@ -1,0 +1,316 @@
+// The ladder front panel through its keys: first screen, status screen, main
+// and configuration menus, settings screens, the rung screen in both forms,
+// the rung editor, the element parameter screens and the text display.
+#include "RungFixture.h"
+
+using quarn::fbdasm::Imm16;
+
+namespace quarn::sim::test {
+namespace {
+
+constexpr uint16_t kWire = 1;
+constexpr uint16_t kQ1Coil = 11;
+constexpr uint16_t kT1Command = 31;
+
+class LadderPanelTest : public RungTest {
+protected:
+    // Row 0: I1 and four wires to the coil of Q1; row 1: I2 to the command
+    // coil of T1; rows 2-5 empty.
+    static Grid StandardGrid()
+    {
+        Grid g(6);
+        g.Put(0, 0, InputItem(0));
+        for (unsigned c = 1; c < 5; ++c)
+            g.Put(0, c, kWire).Put(1, c, kWire);
+        g.Put(0, 5, kQ1Coil).Put(1, 0, InputItem(1)).Put(1, 5, kT1Command);
+        return g;
+    }
+    // The timer T1 with its presets in the parameter area: PA at 0x100, PB at
+    // 0x102, time base at 0x104 (0.1 s), parameter record at 0x200 (mode 1).
+    static ListAsm TimerElement()
+    {
+        ListAsm l;
+        l.Fn(153,
+             {Bit(31), Bit(32), Bit(30), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x100)), Addr(Param(0x102)),
+              Addr(Param(0x104)), Bit(7), Addr(Mots(10)), Addr(Mots(12)), Bit(8), Bit(9), Addr(Param(0x200))},
+             ElementNumber('T', 0));
+        return l;
+    }
+    void BootStandard(int language = 1)
+    {
+        SetParam(0x100, {50, 0, 0, 0, 2, 0});
+        SetParam(0x200, {1, 1, 0});
+        Boot(StandardGrid().Table(StandardFamilies()), TimerElement(), language);
+        Advance(2);
+    }
+    std::string Shown(unsigned l, unsigned pos, uint8_t hidden)
+    {
+        for (int i = 0; i < 14 && static_cast<uint8_t>(Line(l)[pos]) == hidden; ++i)
+            Advance();
+        return Line(l);
+    }
+    static std::string Pad(std::string s)
+    {
+        s.resize(18, ' ');
+        return s;
+    }
+    // From the status screen in STOP: the main menu's line n, confirmed.
+    void MainMenuLine(unsigned n)
+    {
+        Press(kOk);
+        for (unsigned i = 0; i < n; ++i)
+            Press(kMinus);
+        Press(kOk);
+    }
+};
+
+TEST_F(LadderPanelTest, firstScreenIsTheLanguageMenuWhenNoLanguageIsInUse)
+{
+    Boot(StandardGrid().Table(StandardFamilies()), TimerElement(), -1);
+    Advance(2);
+    EXPECT_EQ(Line(0), Pad(">ENGLISH"));
+    Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS156_Langues", 0), 2);
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+}
+
+TEST_F(LadderPanelTest, statusScreenAndMainMenusInTwoLanguages)
+{
+    BootStandard();
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+    EXPECT_EQ(Line(2), Pad("")); // no clock: no date and time
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">MONITORING"));
+    EXPECT_EQ(Line(1), Pad(" PARAMETER"));
+    EXPECT_EQ(Line(3), Pad(" VERSION").substr(0, 17) + "\x1B");
+    Press(kEsc);
+    Stop();
+    EXPECT_EQ(Line(1), Pad("         STOP LD"));
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">PROGRAMMING"));
+
+    Reload();
+    BootStandard(0); // French
+    Stop();
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">PROGRAMMATION"));
+    EXPECT_EQ(Line(1), Pad(" PARAMETRE"));
+    for (int i = 0; i < 4; ++i)
+        Press(kMinus);
+    EXPECT_EQ(Line(3), Pad(">EFFACER PROG").substr(0, 17) + "\x1B");
+    EXPECT_EQ(Line(0)[17], '\x1A'); // lines above and below the four shown
+}
+
+TEST_F(LadderPanelTest, zKeysSettingWritesTheHighNibble)
+{
+    const struct {
+        uint8_t before;
+        uint8_t move; // 0: the choice stays on the stored setting
+        uint8_t after;
+    } cases[] = {{0x05, kPlus, 0x15}, {0x25, 0, 0x05}, {0x15, kMinus, 0x05}};
+    for (const auto& c : cases) {
+        Reload();
+        sim->SetU8("IS156_TableConf2", 204, c.before);
+        BootStandard();
+        Stop();
+        MainMenuLine(3); // CONFIGURATION: four lines without a clock
+        EXPECT_EQ(Line(2), Pad(" Zx KEYS"));
+        EXPECT_EQ(Line(3), Pad(" CYCLE & WATCHDOG"));
+        Press(kMinus);
+        Press(kMinus);
+        Press(kOk);
+        EXPECT_EQ(Line(0), Pad("Zx = KEYS?"));
+        if (c.move != 0)
+            Press(c.move);
+        Press(kOk);
+        EXPECT_EQ(sim->U8("IS156_TableConf2", 204), c.after);
+    }
+}
+
+TEST_F(LadderPanelTest, configurationMenuEndsWithModbusForTheLinkExtension)
+{
+    sim->SetU8("IS131_Eeprom", 70, 2);
+    sim->SetU8("IS131_Eeprom", 28, 0x08); // with a clock: six lines and the seventh
+    BootStandard();
+    Stop();
+    MainMenuLine(3);
+    for (int i = 0; i < 6; ++i)
+        Press(kMinus);
+    EXPECT_EQ(Line(3), Pad(">INIT. MODBUS"));
+    EXPECT_EQ(Line(2), Pad(" CYCLE & WATCHDOG"));
+}
+
+TEST_F(LadderPanelTest, protectedLinesAskForThePassword)
+{
+    sim->SetU16("IS156_TableConf2", 206, 3);
+    BootStandard();
+    Stop();
+    MainMenuLine(6); // VERSION is not protected
+    EXPECT_EQ(Line(0).substr(0, 8), "HARDWARE");
+    Press(kOk); // back in the menu, on VERSION
+    for (int i = 0; i < 6; ++i)
+        Press(kPlus);
+    Press(kOk); // PROGRAMMING is
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+    Press(kA);
+    Press(kA);
+    Press(kA);
+    Press(kOk);
+    // The right password opens the rung screen and keeps the password.
+    EXPECT_EQ(sim->U16("IS156_TableConf2", 206), 3);
+    EXPECT_EQ(Shown(0, 0, 215), std::string("I1-------------\xFAQ1"));
+}
+
+TEST_F(LadderPanelTest, clearProgEmptiesTheRungsAndResetsTheSettings)
+{
+    sim->SetBytes("IS156_TableConf2", 206, {2, 0, 0x77, 0x66, 5, 0, 2, 0x44, 1});
+    BootStandard();
+    sim->SetU8("IS156_TableConf2", 212, 2);
+    Stop();
+    MainMenuLine(4); // protected: the password first
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+    Press(kA);
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("CLEAR PROG"));
+    EXPECT_EQ(Line(2), Pad(">NO"));
+    Press(kPlus);
+    Press(kOk);
+    for (unsigned r = 0; r < 6; ++r)
+        for (unsigned c = 0; c < 6; ++c)
+            EXPECT_EQ(TableCell(r, c), 0) << r << "," << c;
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", kTableAt + 1), 4); // the records stay
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", kTableAt + 2 + 72), 'I');
+    const uint8_t* conf = sim->Var("IS156_TableConf2");
+    EXPECT_EQ(std::vector<uint8_t>(conf + 206, conf + 215),
+              (std::vector<uint8_t>{0, 0, 0x77, 0x66, 1, 0, 0, 0x44, 2}));
+}
+
+TEST_F(LadderPanelTest, monitoringShowsTheLiveStates)
+{
+    BootStandard();
+    SetB(InputItem(0), true);
+    Advance();
+    MainMenuLine(0); // MONITORING in RUN
+    const std::string l0 = Shown(0, 0, 215);
+    EXPECT_EQ(l0, std::string("I\x81-------------\xFAQ\x81"));
+    EXPECT_EQ(Line(1), std::string("I2-------------TT1"));
+    EXPECT_EQ(Line(2), Pad("LINE  3"));
+    // The rung screen keeps its text through the clock phase, and OK leaves it.
+    Press(kOk);
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+}
+
+TEST_F(LadderPanelTest, editorDrawsWiresAndWritesTheGridBackOnConfirmation)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(0); // PROGRAMMING
+    EXPECT_EQ(Shown(0, 0, 215).substr(0, 3), "I1-");
+    // The cursor's own line carries no label in the editing form.
+    EXPECT_EQ(Line(2), Pad("LINE  3"));
+    Press(kMinus);
+    Press(kMinus); // line 2: an empty row
+    Press(kB);
+    Press(kB); // junction of cell 0
+    Press(kEsc | kA);
+    EXPECT_EQ(CopyCell(2, 0) & 0x3FF, kWire);
+    Press(kEsc | kB);
+    EXPECT_EQ(CopyCell(2, 1) & 0x3FF, kWire);
+    EXPECT_EQ(TableCell(2, 0), 0); // only the working copy so far
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
+    Press(kOk); // YES
+    EXPECT_EQ(TableCell(2, 0) & 0x3FF, kWire);
+    EXPECT_EQ(TableCell(2, 1) & 0x3FF, kWire);
+    EXPECT_EQ(Line(0), Pad(">PROGRAMMING"));
+}
+
+TEST_F(LadderPanelTest, editorNegatesAContactAndStepsItsNumber)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(0);
+    Press(kEsc | kPlus); // letter of I1: i1
+    EXPECT_EQ(CopyCell(0, 0) & 0x7FF, InputItem(0) | 0x400);
+    Press(kB); // number position
+    Press(kEsc | kPlus);
+    EXPECT_EQ(CopyCell(0, 0) & 0x7FF, InputItem(1) | 0x400);
+    EXPECT_EQ(Shown(0, 0, 215).substr(0, 2), "i2");
+}
+
+TEST_F(LadderPanelTest, editorDeletesARowAfterConfirmation)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(0);
+    for (int i = 0; i < 3; ++i)
+        Press(kMinus);
+    Press(kB);
+    Press(kB);
+    Press(kEsc | kA); // a wire in row 3
+    EXPECT_EQ(CopyCell(3, 0) & 0x3FF, kWire);
+    Press(kPlus); // the empty junction of row 2: ESC and OK asks to delete the row
+    Press(kEsc | kOk);
+    EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
+    Press(kOk); // YES: the rows below move up
+    EXPECT_EQ(CopyCell(2, 0) & 0x3FF, kWire);
+    EXPECT_EQ(CopyCell(3, 0), 0);
+    Press(kPlus);
+    Press(kPlus);
+    Press(kA);
+    Press(kA); // on the letter of I1: ESC and OK erases the cell
+    Press(kEsc | kOk);
+    EXPECT_EQ(CopyCell(0, 0) & 0x3FF, 0);
+}
+
+TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(1); // PARAMETER: the first element with a screen, T1
+    EXPECT_EQ(Line(0), Pad("T1  TIMER"));
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));  // type 1
+    EXPECT_EQ(Line(2), Pad(" S"));           // base 2: tenths
+    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.0").substr(0, 17) + "\x1B");
+    Press(kMinus);
+    Press(kMinus); // preset A
+    Press(kA);
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
+    Press(kOk); // YES
+    EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x100), 52);
+    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.2").substr(0, 17) + "\x1B");
+    // OK without a change leaves the screen.
+    Press(kOk);
+    EXPECT_EQ(Line(1), Pad(">PARAMETER"));
+}
+
+TEST_F(LadderPanelTest, textElementOpensTheTextDisplayOnTheStatusScreen)
+{
+    ListAsm elements = TimerElement();
+    elements.Fn(154, {Bit(70), Bit(71), Addr(Mots(40)), Addr(Mots(42)), Addr(Mots(44)), Addr(Mots(46)),
+                      Addr(Mots(48)), Addr(Mots(50)), Addr(Mots(52)), Addr(Mots(54)), Imm16(0), Addr(Param(0x300))},
+                ElementNumber('X', 0));
+    std::vector<uint8_t> desc(86, 0);
+    desc[0] = 16;
+    const std::string text = "HELLO LADDER      LINE TWO";
+    std::fill(desc.begin() + 1, desc.begin() + 73, ' ');
+    std::copy(text.begin(), text.end(), desc.begin() + 1);
+    SetParam(0x300, desc);
+    SetParam(0x100, {50, 0, 0, 0, 2, 0});
+    Boot(StandardGrid().Table(StandardFamilies()), elements);
+    Advance(2);
+    SetB(70, true);
+    Advance(4);
+    EXPECT_EQ(Line(0), "HELLO LADDER      ");
+    EXPECT_EQ(Line(1), Pad("LINE TWO"));
+    SetB(71, true); // released: the status screen returns
+    Advance(4);
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+}
+
+} // namespace
+} // namespace quarn::sim::test
