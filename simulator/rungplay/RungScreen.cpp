@@ -276,7 +276,7 @@ void StepByPosition(bool forward, unsigned r, unsigned c, unsigned p)
     const unsigned k = (item - rec.base()) / (n + 1);
     const unsigned s = item - rec.base() - k * (n + 1);
     const bool coil = c == 5;
-    const bool letterPos = p % 3 == 0 || p == 16;
+    const bool letterPos = (p % 3 == 0 && p != 15) || p == 16;
     if (letterPos) {
         if (forward) {
             if (!coil && !(cell & kBit10)) {
