@@ -24,7 +24,7 @@ constexpr uint16_t kRowInitModbus = 160;
 
 constexpr panel::SRows kRows = {
     0, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30, 31,
-    34, 43, 47, 48, 49, 56, 60, 65, 77, 78, 79, 110, 111, 113, 161,
+    34, 43, 47, 48, 49, 56, 60, 65, 77, 78, 79, 110, 111, 113, 161, 140,
 };
 
 SItem MenuLine(uint8_t line, uint16_t row)
@@ -48,8 +48,8 @@ const SScreen* g_runChildren[5];
 SScreen g_runMenu;
 
 // Configuration menu: five lines, or three without the clock.
-SItem g_configItems[5];
-const SScreen* g_configChildren[5];
+SItem g_configItems[6];
+const SScreen* g_configChildren[6];
 SScreen g_config;
 
 bool ClockPresent() { return (IS131_Eeprom[28] & 0x08) != 0; }
@@ -71,6 +71,8 @@ int ConfigRoutine(uint8_t event, uint8_t, const SScreen* self)
         add(kRows.changeSummer, &panel::g_summer);
     }
     add(kRows.cycleWatchdog, &panel::g_cycleWatchdog);
+    if (IS131_Eeprom[70] == 2 || IS156_TableConf2[230] == 2)
+        add(kRowInitModbus, &panel::g_modbus);
     auto* s = const_cast<SScreen*>(self);
     s->lineCount = s->itemCount = n;
     return 0;
@@ -212,7 +214,6 @@ void Init()
     }
     g_runMenu = SScreen{5, g_runItems, 5, nullptr, g_runChildren};
     g_config = SScreen{0, g_configItems, 0, ConfigRoutine, g_configChildren};
-    (void)kRowInitModbus;
 }
 
 void MenuKey(uint8_t key, uint16_t step)

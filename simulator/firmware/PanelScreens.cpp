@@ -14,7 +14,7 @@ using namespace menu;
 SRows g_rows;
 
 SScreen g_runStop, g_language, g_fault, g_version, g_password, g_cycleWatchdog, g_clock, g_summer, g_filter,
-    g_erase;
+    g_erase, g_modbus;
 
 namespace {
 
@@ -287,6 +287,40 @@ int EraseRoutine(uint8_t event, uint8_t line, const SScreen*)
     return 0;
 }
 
+// --- Modbus link settings (bytes 233-240 of the configuration) -------------------
+// Byte 233: the wire count in its low nibble (0 two wires, 1 four), the frame
+// format in its high nibble (0 RTU, 1 ASCII).
+SItem g_modbusItems[10];
+constexpr uint8_t kBaudCodes[8] = {21, 20, 19, 18, 17, 2, 16, 1}; // 1200 ... 57600
+
+int ModbusRoutine(uint8_t event, uint8_t, const SScreen*)
+{
+    uint8_t* m = IS156_TableConf2 + 233;
+    if (event == 0) {
+        SetBufU16(2, m[0] & 0x0F ? 1 : 0);
+        SetBufU16(4, m[0] >> 4 ? 1 : 0);
+        uint16_t baud = 4;
+        for (uint16_t i = 0; i < 8; ++i)
+            if (kBaudCodes[i] == m[1])
+                baud = i;
+        SetBufU16(6, baud);
+        SetBufU16(8, m[2] <= 2 ? m[2] : 0);
+        SetBufU16(10, m[3]);
+    } else if (event == 1) {
+        uint8_t next[8];
+        std::memcpy(next, m, 8);
+        next[0] = static_cast<uint8_t>((BufU16(4) << 4) | BufU16(2));
+        next[1] = kBaudCodes[BufU16(6) & 7];
+        next[2] = static_cast<uint8_t>(BufU16(8));
+        next[3] = static_cast<uint8_t>(BufU16(10));
+        if (std::memcmp(next, m, 4) != 0) {
+            std::memcpy(m, next, 8);
+            EtatSet(kEtatLongOperation);
+        }
+    }
+    return 0;
+}
+
 template <size_t N>
 void Set(SScreen& s, uint8_t lines, SItem (&items)[N], uint8_t used, Routine r)
 {
@@ -398,6 +432,16 @@ void BuildScreens()
     g_eraseItems[2] = Text(2, 1, r.no, kSel);
     g_eraseItems[3] = Text(0, 9, r.prog);
     Set(g_erase, 3, g_eraseItems, 4, EraseRoutine);
+
+    const uint16_t mb = r.modbus;
+    for (uint8_t l = 0; l < 5; ++l)
+        g_modbusItems[l] = Text(l, 0, static_cast<uint16_t>(mb + l));
+    g_modbusItems[5] = Choice(0, 11, 2, static_cast<uint16_t>(mb + 5), 0, 1, kEdit);
+    g_modbusItems[6] = Choice(1, 11, 4, static_cast<uint16_t>(mb + 7), 0, 1, kEdit);
+    g_modbusItems[7] = Choice(2, 11, 6, static_cast<uint16_t>(mb + 12), 0, 7, kEdit);
+    g_modbusItems[8] = Choice(3, 11, 8, static_cast<uint16_t>(mb + 9), 0, 2, kEdit);
+    g_modbusItems[9] = Number(4, 11, 10, 3, 0, 247, kEdit);
+    Set(g_modbus, 5, g_modbusItems, 10, ModbusRoutine);
 }
 
 } // namespace quarn::sim::panel

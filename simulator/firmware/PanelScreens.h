@@ -17,6 +17,7 @@ struct SRows {
     uint16_t zones;          // "NO", "EUROPE", "GB", "USA", "OTHER ZONE"
     uint16_t error, run, stop, days, slow, inactive, months, minutes, enter, clear;
     uint16_t slash, arrows, colon, tenMs;
+    uint16_t modbus;         // the twenty rows of the Modbus settings, "WIRE     =" first
 };
 
 // The rows in use, set by the flavour when it is attached.
@@ -35,6 +36,7 @@ extern menu::SScreen g_clock;
 extern menu::SScreen g_summer;
 extern menu::SScreen g_filter;
 extern menu::SScreen g_erase;
+extern menu::SScreen g_modbus;
 
 // Called after a password entry on the password screen (correct or not).
 extern void (*g_passwordHook)(bool correct);

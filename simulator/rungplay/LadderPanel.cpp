@@ -16,7 +16,7 @@ namespace {
 
 constexpr panel::SRows kRows = {
     0, 11, 12, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 28, 29, 30, 31, 32, 33, 34, 35,
-    38, 47, 51, 52, 53, 60, 64, 69, 81, 82, 84, 146, 147, 198, 250,
+    38, 47, 51, 52, 53, 60, 64, 69, 81, 82, 84, 146, 147, 198, 250, 228,
 };
 
 enum Row : uint16_t {
@@ -38,6 +38,14 @@ enum Row : uint16_t {
     kRowPEquals = 221,
     kRowVEquals = 179,
     kRowLd = 222,
+    kRowAnalog = 100,
+    kRowAuxCoil = 101,
+    kRowDiscrOutput = 102,
+    kRowOperatorFirst = 168, // row 168 + operator 1-7
+    kRowREquals = 166,
+    kRowHEquals = 167,
+    kRowChannelFirst = 184,  // "R", "Ib" ... "Ig"
+    kRowX1Equals = 191,
     kRowInitModbus = 248,
 };
 
@@ -120,7 +128,7 @@ int TextDisplayRoutine(uint8_t event, uint8_t, const SScreen*);
 SScreen g_textDisplay{0, nullptr, 0, TextDisplayRoutine, nullptr};
 
 // Element parameter screen (its items follow the element shown).
-SItem g_paramItems[12];
+SItem g_paramItems[14];
 char g_family[2] = {'?', 0};
 int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self);
 SScreen g_param;
@@ -556,7 +564,7 @@ int ConfigRoutine(uint8_t event, uint8_t line, const SScreen* self)
         }
         add(kRows.cycleWatchdog, &panel::g_cycleWatchdog);
         if (IS131_Eeprom[70] == 2 || IS156_TableConf2[230] == 2)
-            add(kRowInitModbus, nullptr);
+            add(kRowInitModbus, &panel::g_modbus);
         auto* s = const_cast<SScreen*>(self);
         s->lineCount = s->itemCount = n;
         g_menu.line = std::min<uint8_t>(g_p.configLine, static_cast<uint8_t>(n - 1));
@@ -565,9 +573,6 @@ int ConfigRoutine(uint8_t event, uint8_t line, const SScreen* self)
         g_p.configLine = line;
         if (line == 2)
             g_menu.buffer[0] = 0;
-        // "INIT. MODBUS" opens no screen of its own here.
-        if (self->children && line < self->lineCount && self->children[line] == nullptr)
-            return 1;
     }
     return 0;
 }
@@ -678,7 +683,7 @@ int MonitoringRoutine(uint8_t event, uint8_t, const SScreen*)
 // --- Element parameter screens ---------------------------------------------------------
 // Edit-buffer use: u16 0 the element number; values from offset 2 on.
 struct SParamValues {
-    uint16_t v[5] = {};
+    uint16_t v[6] = {};
     uint8_t count = 0;
     uint16_t code = 0;
     bool confirming = false;
@@ -727,6 +732,33 @@ void LoadParamItems(const SScreen* self)
         g_paramItems[n++] = Text(2, 0, kRowPEquals);
         g_paramItems[n++] = Number(2, 3, 4, 5, 0, 32767, kEdit);
         s->lineCount = 3;
+        break;
+    case 151: {
+        // Values on the 0-99 scale; channels shown one lower, 255 as "R".
+        auto channel = [](uint8_t stored) { return static_cast<uint16_t>(stored == 255 ? 0 : stored - 1); };
+        g_paramItems[n++] = Text(0, 4, kRowAnalog);
+        g_pv.v[0] = static_cast<uint16_t>(std::clamp<int>(par[0], 1, 7));
+        g_pv.v[1] = OperandWord(14) ? Rescale255To99(rd16(OperandWord(14))) : 0;
+        g_pv.v[2] = OperandWord(10) ? Rescale255To99(rd16(OperandWord(10))) : 0;
+        g_pv.v[3] = channel(par[1]);
+        g_pv.v[4] = channel(par[2]);
+        g_pv.count = 5;
+        g_paramItems[n++] = Choice(1, 1, 2, kRowOperatorFirst, 1, 7, kEdit);
+        g_paramItems[n++] = Text(2, 0, kRowREquals);
+        g_paramItems[n++] = Number(2, 3, 4, 2, 0, 99, kEdit, 1);
+        g_paramItems[n++] = Text(3, 0, kRowHEquals);
+        g_paramItems[n++] = Number(3, 3, 6, 2, 0, 99, kEdit, 1);
+        g_paramItems[n++] = Text(4, 0, kRowX1Equals);
+        g_paramItems[n++] = Choice(4, 3, 8, kRowChannelFirst, 0, 6, kEdit);
+        g_paramItems[n++] = Text(5, 0, static_cast<uint16_t>(kRowX1Equals + 1));
+        g_paramItems[n++] = Choice(5, 3, 10, kRowChannelFirst, 0, 6, kEdit);
+        s->lineCount = 6;
+        break;
+    }
+    case 156:
+    case 166:
+        g_paramItems[n++] = Text(0, 4, g_current.code == 156 ? kRowAuxCoil : kRowDiscrOutput);
+        s->lineCount = 1;
         break;
     default:
         // Elements whose values are not offered here show their symbol only.
@@ -777,6 +809,15 @@ void StoreParamValues()
         WriteParamByte(1, static_cast<uint8_t>(BufU16(2)));
         WriteWord(OperandWord(12), BufU16(4));
         break;
+    case 151: {
+        auto channel = [](uint16_t shown) { return static_cast<uint8_t>(shown == 0 ? 255 : shown + 1); };
+        WriteParamByte(0, static_cast<uint8_t>(BufU16(2)));
+        WriteWord(OperandWord(14), Rescale99To255(BufU16(4)));
+        WriteWord(OperandWord(10), Rescale99To255(BufU16(6)));
+        WriteParamByte(1, channel(BufU16(8)));
+        WriteParamByte(2, channel(BufU16(10)));
+        break;
+    }
     default: break;
     }
 }
@@ -833,8 +874,10 @@ int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self)
     }
     if (event == 2 && Running() && g_currentParams != nullptr && g_pv.code != 0) {
         // A locked element keeps the cursor on its first lines while running.
-        if (g_currentParams[2] != 0 && g_menu.line > 1)
-            g_menu.line = 1;
+        const uint8_t lockAt = g_pv.code == 151 ? 4 : g_pv.code == 173 ? 5 : g_pv.code == 155 ? 0 : 2;
+        const uint8_t firstLine = g_pv.code == 155 ? 2 : 1;
+        if (g_currentParams[lockAt] != 0 && g_menu.line > firstLine)
+            g_menu.line = firstLine;
     }
     if (event == 1) {
         (void)line;

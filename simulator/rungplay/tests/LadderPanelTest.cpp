@@ -288,6 +288,67 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     EXPECT_EQ(Line(1), Pad(">PARAMETER"));
 }
 
+TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
+{
+    // An analogue comparator A1 (items 50-51 in its own family) first in the list.
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'A', 'a', 2, '1', 50, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    ListAsm elements;
+    elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
+                      Addr(Param(0x210))},
+                ElementNumber('A', 0));
+    SetParam(0x110, {0, 0, 0, 0});
+    SetParam(0x210, {3, 255, 2, 0, 0});
+    Boot(g.Table(fams), elements);
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0), Pad("A1  ANALOG"));
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" x1=x2"));
+    Press(kMinus); // reference value: 0 -> 1
+    Press(kA);
+    Press(kMinus); // hysteresis: 0 -> 99 (lowering wraps)
+    Press(kB);
+    Press(kMinus); // x1: the list scrolls by one line
+    EXPECT_EQ(Line(2).substr(0, 7), "H= 9.9 ");
+    EXPECT_EQ(Line(1).substr(0, 7), "R= 0.1 ");
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 5), "x1=R ");
+    Press(kMinus);
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 6), "x2=Ib ");
+    Press(kOk);
+    Press(kOk); // YES
+    EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x112), 3);   // 1 on the 0-99 scale
+    EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x110), 255); // 99
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x211), 255);  // channels unchanged
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x212), 2);
+}
+
+TEST_F(LadderPanelTest, modbusSettingsOfTheLinkExtension)
+{
+    sim->SetU8("IS131_Eeprom", 70, 2);
+    sim->SetBytes("IS156_TableConf2", 233, {0x00, 0x11, 0x01, 0x00, 0xFA, 0, 0, 0});
+    BootStandard();
+    Stop();
+    MainMenuLine(3);
+    for (int i = 0; i < 4; ++i)
+        Press(kMinus);
+    Press(kOk); // INIT. MODBUS, the fifth line of the short form
+    EXPECT_EQ(Shown(0, 11, ' '), Pad("WIRE     = 2"));
+    EXPECT_EQ(Line(1), Pad("FORMAT   = RTU"));
+    EXPECT_EQ(Line(2), Pad("BAUDS    = 19200"));
+    EXPECT_EQ(Line(3), Pad("PARITY   = EVEN").substr(0, 17) + "\x1B");
+    Press(kMinus);
+    Press(kA); // ASCII
+    Press(kMinus);
+    Press(kA); // 28800
+    Press(kOk);
+    const uint8_t* conf = sim->Var("IS156_TableConf2");
+    EXPECT_EQ(std::vector<uint8_t>(conf + 233, conf + 241),
+              (std::vector<uint8_t>{0x10, 2, 1, 0, 0xFA, 0, 0, 0}));
+}
+
 TEST_F(LadderPanelTest, textElementOpensTheTextDisplayOnTheStatusScreen)
 {
     ListAsm elements = TimerElement();
