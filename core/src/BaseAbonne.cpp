@@ -1,0 +1,393 @@
+// Subscriptions between objects and their notifications.
+#include "core/BaseAbonne.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/BaseBuffer.h"
+
+namespace {
+constinit CBaseImmortal<CBaseMap<CBaseObjet*, CBaseListAbonne*>> s_MapAbonnes;
+
+// A subscriber seen at the start of an iteration, with the id that tells
+// whether it is still alive when its turn comes.
+struct SVu {
+    CBaseObjet* pObjet;
+    uint32_t nId;
+};
+
+std::vector<SVu> SnapshotAbonnes(const CBaseObjet* source)
+{
+    std::vector<SVu> out;
+    if (const CBaseListAbonne* list = GetListAbonne(source)) {
+        out.reserve(list->GetCount());
+        for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+            CBaseObjet* object = CBaseGestObjet::GetNext(pos);
+            out.push_back({object, object->GetId()});
+        }
+    }
+    return out;
+}
+
+// Whether object is alive and still listed by source.
+bool StillListed(const CBaseObjet* source, const SVu& vu)
+{
+    if (!IsObjetAlive(vu.pObjet, vu.nId)) {
+        return false;
+    }
+    const CBaseListAbonne* list = GetListAbonne(source);
+    return list != nullptr && list->Find(vu.pObjet) != nullptr;
+}
+
+void DeleteListIfEmpty(CBaseObjet* source)
+{
+    CBaseListAbonne* list = GetListAbonne(source);
+    if (list != nullptr && list->IsEmpty()) {
+        DeleteListAbonne(source, list);
+    }
+}
+
+bool SerializeAbonnesChain(CBaseBuffer& ar, CBaseObjet* object, int depth,
+                           std::vector<const CBaseObjet*>& chain)
+{
+    int next;
+    if (depth == SERIALISE_JUSQU_FONCTION) {
+        next = object->GetKind() == OBJ_GFX_FONCTION ? 1 : SERIALISE_JUSQU_FONCTION;
+    } else {
+        next = depth > 0 ? depth - 1 : 0;
+    }
+    chain.push_back(object);
+    for (const SVu& vu : SnapshotAbonnes(object)) {
+        vu.pObjet->Serialize(ar);
+        bool onChain = false;
+        for (const CBaseObjet* seen : chain) {
+            onChain = onChain || seen == vu.pObjet;
+        }
+        if (next != 0 && !onChain) {
+            SerializeAbonnesChain(ar, vu.pObjet, next, chain);
+        }
+    }
+    chain.pop_back();
+    return true;
+}
+} // namespace
+
+CBaseMap<CBaseObjet*, CBaseListAbonne*>& g_MapAbonnes = s_MapAbonnes.value;
+
+CBaseAbonne::~CBaseAbonne()
+{
+    // Always, whatever the count says: a list must never keep a pointer to a
+    // destroyed subscriber.
+    RemoveAbonne(nullptr, this);
+}
+
+void CBaseAbonne::OnNotify(CBaseObjet*, uint32_t code, const void*, uint32_t size)
+{
+    if (size != sizeof(SAbonneSource)) {
+        return;
+    }
+    if (code == ABONNE_NOTIFY_ADD) {
+        ++m_nAbonnements;
+    } else if (code == ABONNE_NOTIFY_REMOVE) {
+        --m_nAbonnements;
+    }
+}
+
+CBaseListAbonne::CBaseListAbonne() : CBaseGestObjet(false)
+{
+    m_nKind = OBJ_LIST_ABONNE;
+}
+
+CBaseListAbonne::~CBaseListAbonne()
+{
+    if (m_pSource != nullptr) {
+        if (CBaseListAbonne** filed = g_MapAbonnes.Lookup(m_pSource); filed && *filed == this) {
+            g_MapAbonnes.RemoveKey(m_pSource);
+        }
+    }
+}
+
+bool CBaseListAbonne::Serialize(CBaseBuffer& ar)
+{
+    if (ar.IsStoring()) {
+        return true;
+    }
+    ar.ReadDWord(m_nObservedId);
+    uint16_t count = 0;
+    ar.ReadWord(count);
+    m_StoredIds.clear();
+    m_StoredIds.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        uint32_t id = 0;
+        ar.ReadDWord(id);
+        m_StoredIds.push_back(id);
+    }
+    return true;
+}
+
+void CBaseListAbonne::Copy(CBaseObjet* other)
+{
+    auto* source = dynamic_cast<CBaseGestObjet*>(other);
+    CBaseGestObjet::Copy(other);
+    if (IsAutoDelete()) {
+        // A subscriber list never owns: ownership stays with the other.
+        SetAutoDelete(false);
+        if (source != nullptr) {
+            source->SetAutoDelete(true);
+        }
+    }
+    if (auto* list = dynamic_cast<CBaseListAbonne*>(other)) {
+        m_nObservedId = list->m_nObservedId;
+    }
+}
+
+bool CBaseListAbonne::SerializeAbonnes(CBaseBuffer& ar, CBaseObjet* observed)
+{
+    if (!ar.IsStoring()) {
+        return true;
+    }
+    CBaseObjet::Serialize(ar);
+    ar.WriteDWord(observed ? observed->GetId() : 0);
+    if (GetCount() > 0xFFFF) {
+        CBaseBuffer::ThrowError(CBaseException::kPlusDePlace, "plus de 65535 abonn\xE9s");
+    }
+    ar.WriteWord(static_cast<uint16_t>(GetCount()));
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        ar.WriteDWord(GetNext(pos)->GetId());
+    }
+    return true;
+}
+
+CBaseListAbonne* GetListAbonne(const CBaseObjet* source)
+{
+    if (source == nullptr) {
+        return nullptr;
+    }
+    CBaseListAbonne* const* list = g_MapAbonnes.Lookup(const_cast<CBaseObjet*>(source));
+    return list ? *list : nullptr;
+}
+
+CBaseListAbonne* CreateListAbonne(CBaseObjet* source)
+{
+    if (CBaseListAbonne* existing = GetListAbonne(source)) {
+        return existing;
+    }
+    auto* list = new CBaseListAbonne;
+    list->m_pSource = source;
+    list->m_nObservedId = source->GetId();
+    g_MapAbonnes.SetAt(source, list);
+    return list;
+}
+
+void DeleteListAbonne(CBaseObjet* source, CBaseListAbonne* list)
+{
+    if (CBaseListAbonne** filed = g_MapAbonnes.Lookup(source); filed && *filed == list) {
+        g_MapAbonnes.RemoveKey(source);
+    }
+    if (list != nullptr) {
+        list->m_pSource = nullptr;
+        delete list;
+    }
+}
+
+void DeleteAllListesAbonnes()
+{
+    for (const auto& [source, list] : g_MapAbonnes.Entries()) {
+        DeleteListAbonne(source, list);
+    }
+}
+
+void AddAbonne(CBaseObjet* source, CBaseAbonne* abonne)
+{
+    if (source == nullptr || abonne == nullptr) {
+        return;
+    }
+    CBaseListAbonne* list = CreateListAbonne(source);
+    list->AddObjet(abonne);
+    source->OnAddAbonne(abonne);
+    SAbonneSource payload{source};
+    abonne->OnNotify(source, ABONNE_NOTIFY_ADD, &payload, sizeof payload);
+}
+
+void RemoveAbonne(CBaseObjet* source, CBaseAbonne* abonne)
+{
+    if (abonne == nullptr) {
+        return;
+    }
+    if (source == nullptr) {
+        // Find the sources first: the callbacks may change the map.
+        std::vector<std::pair<CBaseObjet*, CBaseListAbonne*>> found;
+        g_MapAbonnes.ForEachEntry([&](CBaseObjet* src, CBaseListAbonne* list) {
+            if (list->Find(abonne) != nullptr) {
+                found.emplace_back(src, list);
+            }
+        });
+        for (const auto& [src, list] : found) {
+            if (GetListAbonne(src) != list) {
+                continue;
+            }
+            bool listed = false;
+            while (list->RemoveObjet(abonne)) {
+                listed = true;
+            }
+            const uint32_t srcId = src->GetId();
+            if (listed) {
+                src->OnRemoveAbonne(abonne);
+            }
+            if (IsObjetAlive(src, srcId)) {
+                DeleteListIfEmpty(src);
+            }
+        }
+        return;
+    }
+    if (GetListAbonne(source) == nullptr) {
+        return;
+    }
+    const uint32_t sourceId = source->GetId();
+    const uint32_t abonneId = abonne->GetId();
+    SAbonneSource payload{source};
+    abonne->OnNotify(source, ABONNE_NOTIFY_REMOVE, &payload, sizeof payload);
+    if (!IsObjetAlive(source, sourceId)) {
+        return;
+    }
+    if (!IsObjetAlive(abonne, abonneId)) {
+        // It left every list when it was destroyed.
+        DeleteListIfEmpty(source);
+        return;
+    }
+    if (CBaseListAbonne* list = GetListAbonne(source)) {
+        list->RemoveObjet(abonne);
+    }
+    source->OnRemoveAbonne(abonne);
+    if (IsObjetAlive(source, sourceId)) {
+        DeleteListIfEmpty(source);
+    }
+}
+
+void RemoveAllAbonnes(CBaseObjet* source)
+{
+    for (const SVu& vu : SnapshotAbonnes(source)) {
+        if (!StillListed(source, vu)) {
+            continue;
+        }
+        if (auto* abonne = dynamic_cast<CBaseAbonne*>(vu.pObjet)) {
+            RemoveAbonne(source, abonne);
+        } else if (CBaseListAbonne* list = GetListAbonne(source)) {
+            list->RemoveObjet(vu.pObjet);
+            source->OnRemoveAbonne(vu.pObjet);
+        }
+    }
+    DeleteListIfEmpty(source);
+}
+
+void NotifyAbonnes(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size,
+                   int depth, uint32_t kind)
+{
+    if (source == nullptr) {
+        return;
+    }
+    const uint32_t sourceId = source->GetId();
+    for (const SVu& vu : SnapshotAbonnes(source)) {
+        if (!IsObjetAlive(source, sourceId)) {
+            return;
+        }
+        if (!StillListed(source, vu)) {
+            continue;
+        }
+        if (kind == 0 || vu.pObjet->GetKind() == kind) {
+            if (auto* abonne = dynamic_cast<CBaseAbonne*>(vu.pObjet)) {
+                abonne->OnNotify(source, code, payload, size);
+            }
+        }
+        if (depth > 1 && IsObjetAlive(vu.pObjet, vu.nId)) {
+            NotifyAbonnes(vu.pObjet, code, payload, size, depth - 1, 0);
+        }
+    }
+}
+
+void CollectAbonnes(CBaseObjet* source, CBaseGestObjet* manager, int depth, uint32_t kind)
+{
+    if (source == nullptr || manager == nullptr) {
+        return;
+    }
+    for (const SVu& vu : SnapshotAbonnes(source)) {
+        if (!IsObjetAlive(vu.pObjet, vu.nId)) {
+            continue;
+        }
+        if (kind == 0 || vu.pObjet->GetKind() == kind) {
+            manager->AddObjet(vu.pObjet);
+        }
+        if (depth > 1 && IsObjetAlive(vu.pObjet, vu.nId)) {
+            CollectAbonnes(vu.pObjet, manager, depth - 1, kind);
+        }
+    }
+}
+
+void DeleteAbonnes(CBaseObjet* source, int depth, uint32_t kind)
+{
+    std::vector<SVu> doomed;
+    {
+        CBaseGestObjet collected(false);
+        CollectAbonnes(source, &collected, depth, kind);
+        for (POSITION pos = collected.GetHeadPosition(); pos != nullptr;) {
+            CBaseObjet* object = CBaseGestObjet::GetNext(pos);
+            doomed.push_back({object, object->GetId()});
+        }
+    }
+    RemoveAllAbonnes(source);
+    // Deleting one object may delete others: skip those already gone.
+    for (const SVu& vu : doomed) {
+        if (IsObjetAlive(vu.pObjet, vu.nId)) {
+            delete vu.pObjet;
+        }
+    }
+}
+
+CBaseObjet* GetFirstAbonne(const CBaseObjet* object)
+{
+    const CBaseListAbonne* list = GetListAbonne(object);
+    return list ? list->GetHead() : nullptr;
+}
+
+uint32_t CountAbonnes(const CBaseObjet* object, uint32_t kind)
+{
+    const CBaseListAbonne* list = GetListAbonne(object);
+    if (list == nullptr) {
+        return 0;
+    }
+    if (kind == 0) {
+        return static_cast<uint32_t>(list->GetCount());
+    }
+    uint32_t count = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+        count += CBaseGestObjet::GetNext(pos)->GetKind() == kind ? 1 : 0;
+    }
+    return count;
+}
+
+bool SerializeListesAbonnes(CBaseBuffer& ar, CBaseObjet* object, int depth)
+{
+    if (!ar.IsStoring()) {
+        return true;
+    }
+    CBaseListAbonne* list = GetListAbonne(object);
+    if (list == nullptr) {
+        return true;
+    }
+    list->SerializeAbonnes(ar, object);
+    if (depth > 1) {
+        for (const SVu& vu : SnapshotAbonnes(object)) {
+            SerializeListesAbonnes(ar, vu.pObjet, depth - 1);
+        }
+    }
+    return true;
+}
+
+bool SerializeAbonnes(CBaseBuffer& ar, CBaseObjet* object, int depth)
+{
+    if (!ar.IsStoring() || GetListAbonne(object) == nullptr) {
+        return true;
+    }
+    std::vector<const CBaseObjet*> chain;
+    return SerializeAbonnesChain(ar, object, depth, chain);
+}

@@ -1,0 +1,450 @@
+// The file archive over POSIX files and over a memory block.
+#include "core/BaseFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+constexpr size_t kLineChunk = 512;
+constexpr size_t kCopyChunk = 20480;
+} // namespace
+
+CBaseFile::CBaseFile(bool storing, bool inMemory) : CBaseBuffer(storing, MEDIUM_FICHIER), m_bInMemory(inMemory)
+{
+    m_nKind = OBJ_FILE;
+}
+
+CBaseFile::~CBaseFile()
+{
+    Close();
+}
+
+bool CBaseFile::NewFile(size_t growStep)
+{
+    Close();
+    m_Mem.clear();
+    m_Mem.shrink_to_fit();
+    m_nMemPos = 0;
+    if (m_bInMemory) {
+        m_Mem.reserve(growStep);
+        m_bMemOpen = true;
+    }
+    return true;
+}
+
+bool CBaseFile::Open(const std::string& path, CBaseFileException* error)
+{
+    NewFile(2048);
+    m_strPath = path;
+    if (m_bInMemory) {
+        return true;
+    }
+    m_pFile = std::fopen(path.c_str(), IsStoring() ? "r+b" : "rb");
+    if (m_pFile == nullptr) {
+        if (error != nullptr) {
+            *error = CBaseFileException(CBaseFileException::kGeneric, errno, GetFileName());
+        }
+        return false;
+    }
+    m_nLastOp = 0;
+    return true;
+}
+
+bool CBaseFile::Create(const std::string& path, CBaseFileException* error)
+{
+    NewFile(2048);
+    m_strPath = path;
+    if (m_bInMemory) {
+        return true;
+    }
+    m_pFile = std::fopen(path.c_str(), "w+b");
+    if (m_pFile == nullptr) {
+        if (error != nullptr) {
+            *error = CBaseFileException(CBaseFileException::kGeneric, errno, GetFileName());
+        }
+        return false;
+    }
+    m_nLastOp = 0;
+    return true;
+}
+
+bool CBaseFile::Close()
+{
+    if (m_pFile != nullptr) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    m_bMemOpen = false;
+    return true;
+}
+
+bool CBaseFile::IsOpen() const
+{
+    return m_bInMemory ? m_bMemOpen : m_pFile != nullptr;
+}
+
+void CBaseFile::ThrowSys(int sysError) const
+{
+    throw CBaseFileException(CBaseFileException::kGeneric, sysError, GetFileName());
+}
+
+void CBaseFile::ThrowEndOfFile() const
+{
+    throw CBaseFileException(CBaseFileException::kEndOfFile, 0, GetFileName());
+}
+
+void CBaseFile::RequireOpen() const
+{
+    if (!IsOpen()) {
+        ThrowSys(EBADF);
+    }
+}
+
+void CBaseFile::PrepareFor(bool writing)
+{
+    // A stream opened for update needs a seek between reading and writing.
+    const int op = writing ? 2 : 1;
+    if (m_nLastOp != 0 && m_nLastOp != op) {
+        std::fseek(m_pFile, 0, SEEK_CUR);
+    }
+    m_nLastOp = op;
+}
+
+size_t CBaseFile::RawRead(void* bytes, size_t n)
+{
+    RequireOpen();
+    if (n == 0) {
+        return 0;
+    }
+    if (m_bInMemory) {
+        const uint64_t avail = m_nMemPos < m_Mem.size() ? m_Mem.size() - m_nMemPos : 0;
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(n, avail));
+        if (count != 0) {
+            std::memcpy(bytes, m_Mem.data() + m_nMemPos, count);
+        }
+        m_nMemPos += count;
+        return count;
+    }
+    PrepareFor(false);
+    const size_t count = std::fread(bytes, 1, n, m_pFile);
+    if (count < n && std::ferror(m_pFile)) {
+        const int err = errno;
+        std::clearerr(m_pFile);
+        ThrowSys(err);
+    }
+    std::clearerr(m_pFile);
+    return count;
+}
+
+void CBaseFile::RawWrite(const void* bytes, size_t n)
+{
+    RequireOpen();
+    if (n == 0) {
+        return;
+    }
+    if (m_bInMemory) {
+        if (m_nMemPos + n > m_Mem.size()) {
+            m_Mem.resize(static_cast<size_t>(m_nMemPos + n));
+        }
+        std::memcpy(m_Mem.data() + m_nMemPos, bytes, n);
+        m_nMemPos += n;
+        return;
+    }
+    PrepareFor(true);
+    if (std::fwrite(bytes, 1, n, m_pFile) != n) {
+        const int err = errno;
+        std::clearerr(m_pFile);
+        ThrowSys(err != 0 ? err : EIO);
+    }
+}
+
+void CBaseFile::ReadExact(void* bytes, size_t n)
+{
+    const uint64_t start = GetPosition();
+    if (RawRead(bytes, n) != n) {
+        RawSeek(start);
+        ThrowEndOfFile();
+    }
+}
+
+void CBaseFile::RawSeek(uint64_t position)
+{
+    RequireOpen();
+    if (m_bInMemory) {
+        m_nMemPos = position;
+        return;
+    }
+    if (fseeko(m_pFile, static_cast<off_t>(position), SEEK_SET) != 0) {
+        ThrowSys(errno);
+    }
+    m_nLastOp = 0;
+}
+
+uint64_t CBaseFile::SeekToBegin()
+{
+    return Seek(0, kBegin);
+}
+
+uint64_t CBaseFile::Seek(int64_t offset, SeekOrigin origin)
+{
+    RequireOpen();
+    int64_t base = 0;
+    if (origin == kCurrent) {
+        base = static_cast<int64_t>(GetPosition());
+    } else if (origin == kEnd) {
+        base = static_cast<int64_t>(GetLength());
+    }
+    const int64_t target = base + offset;
+    if (target < 0) {
+        ThrowSys(EINVAL);
+    }
+    RawSeek(static_cast<uint64_t>(target));
+    return static_cast<uint64_t>(target);
+}
+
+uint64_t CBaseFile::GetLength() const
+{
+    if (m_bInMemory) {
+        return m_Mem.size();
+    }
+    if (m_pFile == nullptr) {
+        return 0;
+    }
+    std::fflush(m_pFile);
+    struct stat st {};
+    if (fstat(fileno(m_pFile), &st) != 0) {
+        return 0;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
+uint64_t CBaseFile::GetPosition() const
+{
+    if (m_bInMemory) {
+        return m_nMemPos;
+    }
+    if (m_pFile == nullptr) {
+        return 0;
+    }
+    const off_t pos = ftello(m_pFile);
+    return pos < 0 ? 0 : static_cast<uint64_t>(pos);
+}
+
+std::string CBaseFile::GetFileName() const
+{
+    const size_t slash = m_strPath.find_last_of('/');
+    return slash == std::string::npos ? m_strPath : m_strPath.substr(slash + 1);
+}
+
+void CBaseFile::Remove()
+{
+    const std::string path = m_strPath;
+    const bool onDisk = !m_bInMemory;
+    Close();
+    if (onDisk && !path.empty() && std::remove(path.c_str()) != 0) {
+        ThrowSys(errno);
+    }
+}
+
+void CBaseFile::Truncate()
+{
+    RequireOpen();
+    if (m_bInMemory) {
+        m_Mem.clear();
+        m_nMemPos = 0;
+        return;
+    }
+    std::fflush(m_pFile);
+    if (ftruncate(fileno(m_pFile), 0) != 0) {
+        ThrowSys(errno);
+    }
+    RawSeek(0);
+}
+
+void CBaseFile::CopyFrom(CBaseBuffer& source, uint64_t n)
+{
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<uint64_t>(n, kCopyChunk)));
+    uint64_t counted = 0;
+    while (counted < n) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(n - counted, kCopyChunk));
+        const size_t got = source.ReadBytes(chunk.data(), want);
+        if (got == 0) {
+            ThrowEndOfFile();
+        }
+        WriteBytes(chunk.data(), got);
+        counted += got;
+    }
+}
+
+bool CBaseFile::ReadLine(std::string& text)
+{
+    text.clear();
+    char chunk[kLineChunk];
+    for (;;) {
+        const uint64_t start = GetPosition();
+        const size_t count = RawRead(chunk, kLineChunk);
+        const void* lf = std::memchr(chunk, '\n', count);
+        if (lf == nullptr) {
+            text.append(chunk, count);
+            if (count < kLineChunk) {
+                return false;
+            }
+            continue;
+        }
+        const size_t len = static_cast<size_t>(static_cast<const char*>(lf) - chunk);
+        text.append(chunk, len);
+        const uint64_t next = start + len + 1;
+        if (next >= GetLength()) {
+            RawSeek(next);
+            return false;
+        }
+        RawSeek(next);
+        return true;
+    }
+}
+
+int CBaseFile::FindLine(std::string& text, const std::string& wanted)
+{
+    for (;;) {
+        const bool more = ReadLine(text);
+        const size_t at = text.find(wanted);
+        if (at != std::string::npos) {
+            return static_cast<int>(at);
+        }
+        if (!more) {
+            return -1;
+        }
+    }
+}
+
+size_t CBaseFile::GetRemaining() const
+{
+    const uint64_t length = GetLength();
+    const uint64_t pos = GetPosition();
+    return pos < length ? static_cast<size_t>(length - pos) : 0;
+}
+
+bool CBaseFile::IsEnd() const
+{
+    return GetPosition() == GetLength();
+}
+
+bool CBaseFile::WriteByte(uint8_t value)
+{
+    RawWrite(&value, 1);
+    return true;
+}
+
+bool CBaseFile::WriteWord(uint16_t value)
+{
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    RawWrite(bytes, 2);
+    return true;
+}
+
+bool CBaseFile::WriteDWord(uint32_t value)
+{
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    RawWrite(bytes, 4);
+    return true;
+}
+
+bool CBaseFile::WriteString(const std::string& text)
+{
+    RawWrite(text.c_str(), std::strlen(text.c_str()) + 1);
+    return true;
+}
+
+bool CBaseFile::WriteBytes(const void* bytes, size_t n)
+{
+    RawWrite(bytes, n);
+    return true;
+}
+
+bool CBaseFile::ReadByte(uint8_t& value)
+{
+    ReadExact(&value, 1);
+    return true;
+}
+
+bool CBaseFile::ReadWord(uint16_t& value)
+{
+    uint8_t bytes[2];
+    ReadExact(bytes, 2);
+    value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    return true;
+}
+
+bool CBaseFile::ReadDWord(uint32_t& value)
+{
+    uint8_t bytes[4];
+    ReadExact(bytes, 4);
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    }
+    return true;
+}
+
+bool CBaseFile::ReadFixedString(std::string& text, size_t n)
+{
+    if (n >= GetRemaining()) {
+        RequireOpen();
+        ThrowEndOfFile();
+    }
+    std::string raw(n + 1, '\0');
+    ReadExact(raw.data(), n + 1);
+    text.assign(raw.c_str());
+    return true;
+}
+
+bool CBaseFile::ReadString(std::string& text)
+{
+    RequireOpen();
+    const uint64_t start = GetPosition();
+    std::string out;
+    char chunk[256];
+    for (;;) {
+        const size_t count = RawRead(chunk, sizeof chunk);
+        const void* nul = std::memchr(chunk, 0, count);
+        if (nul != nullptr) {
+            const size_t len = static_cast<size_t>(static_cast<const char*>(nul) - chunk);
+            out.append(chunk, len);
+            RawSeek(start + out.size() + 1);
+            text = std::move(out);
+            return true;
+        }
+        out.append(chunk, count);
+        if (count < sizeof chunk) {
+            RawSeek(start);
+            ThrowEndOfFile();
+        }
+    }
+}
+
+size_t CBaseFile::ReadBytes(void* bytes, size_t n)
+{
+    ReadExact(bytes, n);
+    return n;
+}
+
+size_t CBaseFile::SkipEightBytes()
+{
+    return Skip(8);
+}
+
+size_t CBaseFile::Skip(size_t n)
+{
+    RequireOpen();
+    if (!IsStoring() && n > GetRemaining()) {
+        ThrowEndOfFile();
+    }
+    return static_cast<size_t>(Seek(static_cast<int64_t>(n), kCurrent));
+}

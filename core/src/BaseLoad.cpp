@@ -1,0 +1,510 @@
+// Loading object streams and relinking what they refer to.
+#include "core/BaseLoad.h"
+
+#include <map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/BaseAbonne.h"
+#include "core/BaseBuffer.h"
+#include "core/BaseGestObjet.h"
+#include "core/BaseSerialiseList.h"
+#include "core/LangString.h"
+#include "platform/Notifier.h"
+#include "platform/Text.h"
+
+namespace {
+
+struct SCree {
+    CBaseObjet* pObjet;
+    uint32_t nId;
+};
+
+// The global load state.
+struct SLoadState {
+    CBaseMap<uint32_t, CBaseObjet*> mapObjetsLus;
+    CBaseMap<uint32_t, CBaseSerialiseList*> mapSerialiseLists;
+    CBaseMap<uint32_t, CBaseListAbonne*> mapListesAbonnes;
+    std::vector<std::string> warnings;
+    uint32_t nContextKind = 0;
+    CBaseDocContext* pDocument = nullptr;
+    std::vector<SCree> crees; // every object this load made, in order
+};
+
+constinit CBaseImmortal<SLoadState> s_State;
+SLoadState& State()
+{
+    return s_State.value;
+}
+
+std::map<uint32_t, SBaseKindLoader>& Loaders()
+{
+    static std::map<uint32_t, SBaseKindLoader> loaders = [] {
+        std::map<uint32_t, SBaseKindLoader> builtIn;
+        builtIn[OBJ_SERIALISE_LIST].create = [](CBaseBuffer&, const SBaseLoadContext&) {
+            return std::unique_ptr<CBaseObjet>(new CBaseSerialiseList);
+        };
+        builtIn[OBJ_GEST_OBJET].create = [](CBaseBuffer&, const SBaseLoadContext&) {
+            return std::unique_ptr<CBaseObjet>(new CBaseGestObjet);
+        };
+        builtIn[OBJ_LIST_ABONNE].create = [](CBaseBuffer&, const SBaseLoadContext&) {
+            return std::unique_ptr<CBaseObjet>(new CBaseListAbonne);
+        };
+        return builtIn;
+    }();
+    return loaders;
+}
+
+std::vector<std::function<void(const SBaseLoadContext&)>>& Finishers()
+{
+    static std::vector<std::function<void(const SBaseLoadContext&)>> finishers;
+    return finishers;
+}
+
+BaseLoadWarningsDialog& WarningsDialog()
+{
+    static BaseLoadWarningsDialog dialog;
+    return dialog;
+}
+
+bool IsLiveKind(uint32_t kind)
+{
+    switch (kind) {
+    case OBJ_VUE_EDIT:
+    case OBJ_VUE_SUPERVISION:
+    case OBJ_VUE_FACE_AVANT:
+    case OBJ_VUE_LD_EDIT:
+    case OBJ_VUE_LD_FACE_AVANT:
+    case OBJ_VUE_LD_PARAM:
+    case OBJ_VUE_LD_TEXTES:
+    case OBJ_GFX_LD_VUE:
+    case OBJ_GRAPHE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCree(const CBaseObjet* object)
+{
+    for (const SCree& cree : State().crees) {
+        if (cree.pObjet == object && IsObjetAlive(cree.pObjet, cree.nId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The earlier object of a duplicated stored id: nothing will ever reach it,
+// so it goes when the load made it.
+void DropReplaced(CBaseObjet* earlier, CBaseObjet* later)
+{
+    if (earlier != nullptr && earlier != later && IsCree(earlier)) {
+        delete earlier;
+    }
+}
+
+[[noreturn]] void FailRecord(const char* why, uint32_t kind, uint32_t storedId)
+{
+    CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
+                            platform::Format("%s 0x%08X, identifiant %u", why, kind, storedId));
+}
+
+void ResolveSerialiseLists()
+{
+    SLoadState& st = State();
+    for (const auto& [ownerId, list] : st.mapSerialiseLists.Entries()) {
+        st.mapSerialiseLists.RemoveKey(ownerId);
+        std::unique_ptr<CBaseSerialiseList> guard(list);
+        CBaseObjet* const* ownerEntry = st.mapObjetsLus.Lookup(ownerId);
+        if (ownerEntry == nullptr) {
+            CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
+                                    platform::Format("liste d'objets sans propri\xE9taire, identifiant %u", ownerId));
+        }
+        if (*ownerEntry == nullptr) {
+            continue; // the owner was deliberately dropped: so is its list
+        }
+        auto* owner = dynamic_cast<CBaseGestObjet*>(*ownerEntry);
+        if (owner == nullptr) {
+            CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
+                                    platform::Format("liste d'objets d'un objet qui n'est pas un gestionnaire, identifiant %u", ownerId));
+        }
+        for (uint32_t id : list->GetStoredIds()) {
+            CBaseObjet* const* entry = st.mapObjetsLus.Lookup(id);
+            if (entry == nullptr) {
+                CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
+                                        platform::Format("objet %u absent de la liste de l'objet %u", id, ownerId));
+            }
+            if (*entry != nullptr) {
+                owner->AddObjet(*entry);
+            }
+        }
+    }
+}
+
+void ResolveListesAbonnes()
+{
+    SLoadState& st = State();
+    for (const auto& [observedId, list] : st.mapListesAbonnes.Entries()) {
+        st.mapListesAbonnes.RemoveKey(observedId);
+        std::unique_ptr<CBaseListAbonne> guard(list);
+        // An observed object outside the stream only loses its subscriptions.
+        CBaseObjet* observed = FindLoadedObjet(observedId);
+        if (observed == nullptr) {
+            continue;
+        }
+        for (uint32_t id : list->GetStoredIds()) {
+            if (auto* abonne = dynamic_cast<CBaseAbonne*>(FindLoadedObjet(id))) {
+                AddAbonne(observed, abonne);
+            }
+        }
+    }
+}
+
+void ClearState()
+{
+    SLoadState& st = State();
+    st.mapObjetsLus.RemoveAll();
+    st.mapSerialiseLists.RemoveAll();
+    st.mapListesAbonnes.RemoveAll();
+    st.warnings.clear();
+    st.nContextKind = 0;
+    st.pDocument = nullptr;
+    st.crees.clear();
+}
+
+void SplitWarning(const std::string& warning, std::string& numero, std::string& message)
+{
+    const size_t lf = warning.find('\n');
+    if (lf == std::string::npos) {
+        numero.clear();
+        message = warning;
+    } else {
+        numero = warning.substr(0, lf);
+        message = warning.substr(lf + 1);
+    }
+}
+
+} // namespace
+
+bool SBaseLoadContext::IsProjectFile() const
+{
+    return pArchive != nullptr && pArchive->GetMedium() == MEDIUM_FICHIER;
+}
+
+void RegisterKindLoader(uint32_t kind, SBaseKindLoader loader)
+{
+    Loaders()[kind] = std::move(loader);
+}
+
+void UnregisterKindLoader(uint32_t kind)
+{
+    Loaders().erase(kind);
+}
+
+bool HasKindLoader(uint32_t kind)
+{
+    return Loaders().count(kind) != 0;
+}
+
+void AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher)
+{
+    Finishers().push_back(std::move(finisher));
+}
+
+CBaseObjet* LoadObjet(CBaseBuffer& ar)
+{
+    if (ar.IsStoring()) {
+        return nullptr;
+    }
+    SLoadState& st = State();
+    uint32_t kind = 0;
+    uint32_t storedId = 0;
+    ar.ReadDWord(kind);
+    ar.ReadDWord(storedId);
+    const SBaseLoadContext ctx{&ar, st.nContextKind, st.pDocument};
+
+    CBaseObjet* object = nullptr;
+    const SBaseKindLoader* loader = nullptr;
+    if (IsLiveKind(kind)) {
+        object = st.pDocument ? st.pDocument->GetLiveObjet(kind) : nullptr;
+        if (object == nullptr) {
+            FailRecord("aucun objet du document pour le type", kind, storedId);
+        }
+    } else {
+        auto it = Loaders().find(kind);
+        if (it == Loaders().end() || !it->second.create) {
+            FailRecord("type d'objet inconnu", kind, storedId);
+        }
+        loader = &it->second;
+        std::unique_ptr<CBaseObjet> made = loader->create(ar, ctx);
+        if (!made) {
+            FailRecord("objet non cr\xE9\xE9, type", kind, storedId);
+        }
+        object = made.release();
+        st.crees.push_back({object, object->GetId()});
+    }
+
+    object->Serialize(ar);
+
+    if (auto* listAbonne = dynamic_cast<CBaseListAbonne*>(object)) {
+        CBaseListAbonne** earlier = st.mapListesAbonnes.Lookup(listAbonne->GetObservedId());
+        CBaseListAbonne* previous = earlier ? *earlier : nullptr;
+        st.mapListesAbonnes.SetAt(listAbonne->GetObservedId(), listAbonne);
+        DropReplaced(previous, listAbonne);
+    } else if (auto* list = dynamic_cast<CBaseSerialiseList*>(object)) {
+        CBaseSerialiseList** earlier = st.mapSerialiseLists.Lookup(list->GetOwnerId());
+        CBaseSerialiseList* previous = earlier ? *earlier : nullptr;
+        st.mapSerialiseLists.SetAt(list->GetOwnerId(), list);
+        DropReplaced(previous, list);
+    } else {
+        CBaseObjet** earlier = st.mapObjetsLus.Lookup(storedId);
+        CBaseObjet* previous = earlier ? *earlier : nullptr;
+        st.mapObjetsLus.SetAt(storedId, object);
+        DropReplaced(previous, object);
+    }
+
+    if (loader != nullptr && loader->adjust) {
+        return loader->adjust(object, storedId, ctx);
+    }
+    return object;
+}
+
+void LoadObjets(CBaseBuffer& ar, uint32_t contextKind, CBaseDocContext* document)
+{
+    SLoadState& st = State();
+    st.nContextKind = contextKind;
+    st.pDocument = document;
+    if (ar.IsStoring()) {
+        return;
+    }
+    while (!ar.IsEnd()) {
+        LoadObjet(ar);
+    }
+    ResolveSerialiseLists();
+    ResolveListesAbonnes();
+    const SBaseLoadContext ctx{&ar, st.nContextKind, st.pDocument};
+    for (const auto& finisher : Finishers()) {
+        finisher(ctx);
+    }
+}
+
+void EndLoad(CBaseBuffer& ar)
+{
+    SLoadState& st = State();
+    for (const auto& entry : st.mapSerialiseLists.Entries()) {
+        st.mapSerialiseLists.RemoveKey(entry.first);
+        delete entry.second;
+    }
+    for (const auto& entry : st.mapListesAbonnes.Entries()) {
+        st.mapListesAbonnes.RemoveKey(entry.first);
+        delete entry.second;
+    }
+    if (!st.mapObjetsLus.IsEmpty()) {
+        const auto copy = st.mapObjetsLus.Entries();
+        std::unordered_set<const CBaseObjet*> done;
+        for (int pass = 0; pass < 3; ++pass) {
+            for (const auto& [storedId, filed] : copy) {
+                CBaseObjet* object = FindLoadedObjet(storedId);
+                if (object == nullptr || object != filed || done.count(object) != 0) {
+                    continue;
+                }
+                const uint32_t kind = object->GetKind();
+                const int wanted = IsKindFonctionLike(kind) ? 0 : IsKindVue(kind) ? 1 : 2;
+                if (wanted != pass) {
+                    continue;
+                }
+                done.insert(object);
+                object->AfterLoad(ar);
+            }
+        }
+    }
+    ShowLoadWarnings(ar.GetMedium() == MEDIUM_FICHIER);
+    ClearState();
+}
+
+void AbortLoad()
+{
+    SLoadState& st = State();
+    std::vector<SCree> alive;
+    std::unordered_set<const CBaseObjet*> made;
+    for (const SCree& cree : st.crees) {
+        if (IsObjetAlive(cree.pObjet, cree.nId)) {
+            alive.push_back(cree);
+            made.insert(cree.pObjet);
+        }
+    }
+    // Live managers of the document must not keep what is about to go, and
+    // managers the load made must not delete live objects they were given.
+    auto purge = [&](CBaseGestObjet* gest, bool keepMade) {
+        for (POSITION pos = gest->GetHeadPosition(); pos != nullptr;) {
+            CBaseObjet* held = CBaseGestObjet::GetNext(pos);
+            if ((made.count(held) != 0) != keepMade) {
+                gest->RemoveObjet(held);
+            }
+        }
+    };
+    for (const auto& [storedId, object] : st.mapObjetsLus.Entries()) {
+        if (auto* gest = dynamic_cast<CBaseGestObjet*>(object); gest && made.count(gest) == 0) {
+            purge(gest, false);
+        }
+    }
+    for (const SCree& cree : alive) {
+        if (auto* gest = dynamic_cast<CBaseGestObjet*>(cree.pObjet)) {
+            purge(gest, true);
+        }
+    }
+    for (const SCree& cree : alive) {
+        if (IsObjetAlive(cree.pObjet, cree.nId)) {
+            RemoveAllAbonnes(cree.pObjet);
+        }
+    }
+    // The lists held by the list maps are objects the load made as well.
+    st.mapSerialiseLists.RemoveAll();
+    st.mapListesAbonnes.RemoveAll();
+    for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
+        if (IsObjetAlive(it->pObjet, it->nId)) {
+            delete it->pObjet;
+        }
+    }
+    ClearState();
+}
+
+CBaseObjet* TakeLoadedObjet(uint32_t storedId)
+{
+    CBaseObjet* object = FindLoadedObjet(storedId);
+    State().mapObjetsLus.RemoveKey(storedId);
+    return object;
+}
+
+void AddLoadedObjet(uint32_t storedId, CBaseObjet* object)
+{
+    State().mapObjetsLus.SetAt(storedId, object);
+}
+
+void RemoveLoadedObjet(const CBaseObjet* object)
+{
+    // Called from ~CBaseObjet, when the object's dynamic type is already
+    // CBaseObjet: compare addresses only.
+    if (object == nullptr) {
+        return;
+    }
+    SLoadState& st = State();
+    auto drop = [object](auto& map) {
+        if (map.IsEmpty()) {
+            return;
+        }
+        std::vector<uint32_t> keys;
+        map.ForEachEntry([&](uint32_t key, const auto* value) {
+            if (static_cast<const CBaseObjet*>(value) == object) {
+                keys.push_back(key);
+            }
+        });
+        for (uint32_t key : keys) {
+            map.RemoveKey(key);
+        }
+    };
+    drop(st.mapObjetsLus);
+    drop(st.mapSerialiseLists);
+    drop(st.mapListesAbonnes);
+}
+
+CBaseObjet* FindLoadedObjet(uint32_t storedId)
+{
+    CBaseObjet* const* entry = State().mapObjetsLus.Lookup(storedId);
+    return entry ? *entry : nullptr;
+}
+
+void CollectLoadedByKind(uint32_t kind, CBaseGestObjet* manager)
+{
+    if (manager == nullptr) {
+        return;
+    }
+    for (const auto& [storedId, object] : State().mapObjetsLus.Entries()) {
+        if (object != nullptr && FindLoadedObjet(storedId) == object && object->GetKind() == kind) {
+            manager->AddObjet(object);
+        }
+    }
+}
+
+void NoteLoadCreated(CBaseObjet* object)
+{
+    if (object != nullptr) {
+        State().crees.push_back({object, object->GetId()});
+    }
+}
+
+void AddLoadWarning(const std::string& text)
+{
+    State().warnings.push_back(text);
+}
+
+const std::vector<std::string>& GetLoadWarnings()
+{
+    return State().warnings;
+}
+
+uint32_t GetLoadContextKind()
+{
+    return State().nContextKind;
+}
+
+CBaseDocContext* GetLoadDocument()
+{
+    return State().pDocument;
+}
+
+void SetLoadWarningsDialog(BaseLoadWarningsDialog dialog)
+{
+    WarningsDialog() = std::move(dialog);
+}
+
+void ShowLoadWarnings(bool projectFile)
+{
+    const std::vector<std::string>& warnings = State().warnings;
+    if (warnings.empty()) {
+        return;
+    }
+    const unsigned style = platform::MB_OK | platform::MB_ICONERROR;
+    if (warnings.size() == 1) {
+        std::string numero;
+        std::string message;
+        SplitWarning(warnings.front(), numero, message);
+        std::string text = message + "\n";
+        if (projectFile) {
+            text += LoadLangString(IDS_LOAD_NUMERO_BLOC) + " " + numero + "\n";
+        }
+        text += LoadLangString(IDS_LOAD_FONCTION_DETRUITE);
+        platform::CurrentNotifier().Show(text, style, 0);
+        return;
+    }
+    if (WarningsDialog()) {
+        WarningsDialog()(warnings, projectFile);
+        return;
+    }
+    std::string text;
+    for (const std::string& warning : warnings) {
+        std::string numero;
+        std::string message;
+        SplitWarning(warning, numero, message);
+        if (projectFile && !numero.empty()) {
+            text += LoadLangString(IDS_LOAD_NUMERO_BLOC) + " " + numero + " : ";
+        }
+        text += message + "\n";
+    }
+    text += LoadLangString(IDS_LOAD_FONCTION_DETRUITE);
+    platform::CurrentNotifier().Show(text, style, 0);
+}
+
+CBaseLoadScope::~CBaseLoadScope()
+{
+    if (!m_bEnded) {
+        AbortLoad();
+    }
+}
+
+void CBaseLoadScope::End(CBaseBuffer& ar)
+{
+    m_bEnded = true;
+    EndLoad(ar);
+}

@@ -1,0 +1,271 @@
+// The file archive on disk and in memory, and its line reading.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "BaseTestSupport.h"
+#include "core/BaseFile.h"
+
+using namespace basetest;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/quarn-core-XXXXXX";
+        m_path = mkdtemp(pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(m_path); }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+class BaseFileTest : public BaseCoreTest {
+protected:
+    TempDir m_dir;
+};
+
+TEST_F(BaseFileTest, readLineDeliversEveryLineAndTellsWhetherAnotherFollows)
+{
+    struct Case {
+        std::string content;
+        std::vector<std::pair<std::string, bool>> lines;
+    };
+    const std::string longLine(1300, 'x');
+    const Case cases[] = {
+        {"A\nB", {{"A", true}, {"B", false}}},
+        {"A\n", {{"A", false}}},
+        {"A\r\nB\r\n", {{"A\r", true}, {"B\r", false}}},
+        {longLine + "\nz", {{longLine, true}, {"z", false}}},
+        {std::string(512, 'y'), {{std::string(512, 'y'), false}}},
+        {"\n\nC", {{"", true}, {"", true}, {"C", false}}},
+        {"", {{"", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 20));
+        const std::string path = m_dir.File("lines.txt");
+        WriteFile(path, c.content);
+        CBaseFile file(false);
+        ASSERT_TRUE(file.Open(path));
+        for (const auto& [line, more] : c.lines) {
+            std::string text = "stale";
+            EXPECT_EQ(file.ReadLine(text), more);
+            EXPECT_EQ(text, line);
+        }
+    }
+}
+
+TEST_F(BaseFileTest, findLineReportsAMatchOnTheLastLineToo)
+{
+    const std::string path = m_dir.File("find.txt");
+    WriteFile(path, "one\n<tag> two\nthree <end>\n");
+    CBaseFile file(false);
+    ASSERT_TRUE(file.Open(path));
+    std::string text;
+    EXPECT_EQ(file.FindLine(text, "<tag>"), 0);
+    EXPECT_EQ(file.FindLine(text, "<end>"), 6);
+    EXPECT_EQ(text, "three <end>");
+    file.SeekToBegin();
+    EXPECT_EQ(file.FindLine(text, "absent"), -1);
+    EXPECT_EQ(text, "three <end>");
+}
+
+TEST_F(BaseFileTest, fileHoldsExactlyTheBytesOfTheMemoryArchive)
+{
+    auto store = [](CBaseBuffer& ar) {
+        ar.WriteByte(7);
+        ar.WriteWord(0xBEEF);
+        ar.WriteDWord(0x01020304);
+        ar.WriteString("abc");
+        ar.WriteRect({-1, 2, 3, 4});
+        ar.WritePoint({5, 6});
+        ar.WriteBool(true);
+        ar.WriteBytes("\0\1", 2);
+    };
+    MemStore mem(64, MEDIUM_FICHIER);
+    store(mem.ar);
+    const std::string path = m_dir.File("same.bin");
+    {
+        CBaseFile file(true);
+        ASSERT_TRUE(file.Create(path));
+        EXPECT_EQ(file.GetMedium(), uint32_t(MEDIUM_FICHIER));
+        EXPECT_EQ(file.GetKind(), OBJ_FILE);
+        store(file);
+        EXPECT_EQ(file.GetLength(), mem.ar.GetOffset());
+        EXPECT_TRUE(file.IsEnd());
+    }
+    const std::vector<uint8_t> memBytes = mem.Written();
+    EXPECT_EQ(ReadFile(path), std::string(memBytes.begin(), memBytes.end()));
+
+    CBaseFile in(false);
+    ASSERT_TRUE(in.Open(path));
+    EXPECT_EQ(in.GetFileName(), "same.bin");
+    uint8_t b;
+    uint16_t w;
+    uint32_t d;
+    std::string s;
+    SBaseRect r;
+    SBasePoint p;
+    bool flag = false;
+    char raw[2];
+    in.ReadByte(b);
+    in.ReadWord(w);
+    in.ReadDWord(d);
+    in.ReadString(s);
+    in.ReadRect(r);
+    in.ReadPoint(p);
+    in.ReadBool(flag);
+    in.ReadBytes(raw, 2);
+    EXPECT_TRUE(in.IsEnd());
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(w, 0xBEEF);
+    EXPECT_EQ(d, 0x01020304u);
+    EXPECT_EQ(s, "abc");
+    EXPECT_EQ(r, (SBaseRect{-1, 2, 3, 4}));
+    EXPECT_EQ(p, (SBasePoint{5, 6}));
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(raw[1], 1);
+}
+
+// A truncated file must not be read with stale values: every read past the
+// end throws the end-of-file exception and leaves the position unchanged.
+TEST_F(BaseFileTest, readsPastTheEndThrowAndKeepThePosition)
+{
+    for (bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "memory" : "disk");
+        CBaseFile file(true, inMemory);
+        ASSERT_TRUE(file.Create(m_dir.File("short.bin")));
+        file.WriteWord(0x4142);
+        file.WriteByte('C');
+        file.SetStoring(false);
+        const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+            {"dword", [&] { uint32_t v = 77; file.ReadDWord(v); }},
+            {"word", [&] { file.Skip(2); uint16_t v; file.ReadWord(v); }},
+            {"byte", [&] { file.Skip(3); uint8_t v; file.ReadByte(v); }},
+            {"string", [&] { std::string t; file.ReadString(t); }},
+            {"fixed", [&] { std::string t; file.ReadFixedString(t, 3); }},
+            {"bytes", [&] { char t[4]; file.ReadBytes(t, 4); }},
+            {"skip", [&] { file.Skip(4); }},
+            {"rect", [&] { SBaseRect r; file.ReadRect(r); }},
+        };
+        for (const auto& [name, read] : reads) {
+            SCOPED_TRACE(name);
+            file.SeekToBegin();
+            const uint64_t before = file.GetPosition();
+            try {
+                read();
+                ADD_FAILURE() << "no exception";
+            } catch (const CBaseFileException& e) {
+                EXPECT_EQ(e.GetCause(), CBaseFileException::kEndOfFile);
+                EXPECT_EQ(e.GetCode(), CBaseException::kDonneesInattendues);
+            }
+            if (std::string(name) == "dword" || std::string(name) == "string" || std::string(name) == "fixed" ||
+                std::string(name) == "bytes") {
+                EXPECT_EQ(file.GetPosition(), before);
+            }
+        }
+        file.SeekToBegin();
+        uint16_t w = 0;
+        file.ReadWord(w);
+        EXPECT_EQ(w, 0x4142);
+    }
+}
+
+TEST_F(BaseFileTest, memoryFormRoundTripsAndTruncatesInPlace)
+{
+    CBaseFile snapshot(true, true);
+    ASSERT_TRUE(snapshot.NewFile());
+    snapshot.WriteString("first");
+    snapshot.WriteDWord(5);
+    snapshot.SetStoring(false);
+    snapshot.SeekToBegin();
+    std::string text;
+    uint32_t value = 0;
+    snapshot.ReadString(text);
+    snapshot.ReadDWord(value);
+    EXPECT_EQ(text, "first");
+    EXPECT_EQ(value, 5u);
+    EXPECT_TRUE(snapshot.IsEnd());
+
+    snapshot.Truncate();
+    EXPECT_EQ(snapshot.GetLength(), 0u);
+    EXPECT_EQ(snapshot.GetPosition(), 0u);
+    snapshot.SetStoring(true);
+    snapshot.WriteByte(1);
+    EXPECT_EQ(snapshot.GetLength(), 1u);
+    EXPECT_EQ(snapshot.Seek(-1, CBaseFile::kEnd), 0u);
+}
+
+TEST_F(BaseFileTest, openCreateRemoveAndTruncateOnDisk)
+{
+    CBaseFileException error;
+    CBaseFile missing(false);
+    EXPECT_FALSE(missing.Open(m_dir.File("nothere.bin"), &error));
+    EXPECT_EQ(error.GetSysError(), ENOENT);
+    EXPECT_EQ(error.GetCause(), CBaseFileException::kGeneric);
+    EXPECT_FALSE(missing.IsOpen());
+    uint8_t v;
+    EXPECT_THROW(missing.ReadByte(v), CBaseFileException);
+
+    const std::string path = m_dir.File("f.bin");
+    WriteFile(path, "previous content");
+    {
+        CBaseFile created(true);
+        ASSERT_TRUE(created.Create(path)); // truncates
+        created.WriteString("x");
+    }
+    EXPECT_EQ(ReadFile(path), std::string("x\0", 2));
+    {
+        CBaseFile rewrite(true);
+        ASSERT_TRUE(rewrite.Open(path));
+        rewrite.Truncate();
+        rewrite.WriteByte('y');
+        EXPECT_EQ(rewrite.GetLength(), 1u);
+        rewrite.Remove();
+        EXPECT_FALSE(rewrite.IsOpen());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(BaseFileTest, copyFromMovesBytesInChunksAndFailsWhenTheSourceEnds)
+{
+    std::vector<uint8_t> source(50000);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<uint8_t>(i * 7);
+    }
+    CBaseBuffer in(false, MEDIUM_FICHIER);
+    in.SetBuffer(source.data(), source.size());
+    CBaseFile out(true, true);
+    out.NewFile();
+    out.CopyFrom(in, 45000);
+    EXPECT_EQ(out.GetLength(), 45000u);
+    EXPECT_EQ(in.GetOffset(), 45000u);
+    EXPECT_THROW(out.CopyFrom(in, 6000), CBaseException);
+
+    out.SetStoring(false);
+    out.Seek(44999, CBaseFile::kBegin);
+    uint8_t last = 0;
+    out.ReadByte(last);
+    EXPECT_EQ(last, source[44999]);
+}

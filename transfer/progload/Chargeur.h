@@ -1,0 +1,40 @@
+#pragma once
+// The loader's state kept between calls and the two roads a command takes:
+// the simulator path (targets 1 and 2) and the module path.
+#include <cstdint>
+
+#include "Codec.h"
+#include "abi/ProgLoad.h"
+#include "abi/SimEntry.h"
+
+namespace progload {
+
+// Process-wide state of the loader. The caller serialises every call.
+struct EtatChargeur {
+    bool permission = false;     // transfer permission (module path)
+    bool forcageOuvert = false;  // commands 17, 18 and 19 need it
+    uint8_t clignotement = 0;    // simulator blink byte
+    uint8_t dernierEcran[72] = {};
+    // Work tables of the last decoded program and its lists.
+    uint32_t programme[IMAGE_MOTS_ZONE2] = {};
+    uint32_t init[IMAGE_MOTS_ZONE1] = {};
+    SListeVariables bits{};
+    SListeVariables mots{};
+    SListeVariables params{};
+};
+
+EtatChargeur& Etat();
+
+// One call: its arguments and what the entry bound for it.
+struct Appel {
+    SArgsChargeur args;
+    LogicDefsModeleLogiqueFn modeleLogique = nullptr;
+    LogicDefsModeleXFn modeleX = nullptr;
+    SimulatorEntry simulateur = nullptr;  // targets 1 and 2
+    void* serialLink = nullptr;           // module target: the SERIALLINK export
+};
+
+int CheminSimulateur(Appel& appel);
+int CheminModule(Appel& appel);
+
+} // namespace progload

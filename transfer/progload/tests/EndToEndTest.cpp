@@ -1,0 +1,320 @@
+// End to end with the real libraries: a program built with the model builder,
+// compiled by progbuild, checked through the codec, written to the FBD
+// simulator and run by monitoring passes, directly and through LIVEWATCH.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Bibliotheques.h"
+#include "Codec.h"
+#include "ModelBuilder.h"
+#include "abi/LogicDefs.h"
+#include "abi/ProgBuild.h"
+
+namespace progload::test {
+namespace {
+
+using modelbuilder::ModelBuilder;
+
+// Built-in type ids used here.
+enum : uint16_t { T_COUNTER = 5, T_DELAY = 6, T_NOT = 23, T_IN_TOR = 35, T_OUT_TOR = 38, T_STEP_INIT = 43, T_STEP = 44 };
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(libs.entree, nullptr);
+        ASSERT_NE(libs.progbuild, nullptr) << "progbuild.so is not built";
+        ASSERT_NE(libs.surveillance, nullptr) << "livewatch.so is not built";
+        m_defs = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(libs.logicdefs, LOGICDEFS_NOM_MODELE_LOGIQUE));
+        m_compiler = reinterpret_cast<ProgBuildFn>(dlsym(libs.progbuild, PROGBUILD_NOM_ENTREE));
+        ASSERT_TRUE(m_defs && m_compiler);
+        auto q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(libs.logicdefs, LOGICDEFS_NOM_MODELE_Q2));
+        auto module = std::make_unique<SDescModule>();
+        std::memset(module.get(), 0, sizeof *module);
+        module->code = kModule;
+        module->parametres = {8192, 1};
+        module->viBit = {256, 1};
+        module->viByte = {256, 1};
+        module->sortiesBit = {512, 1};
+        module->sortiesByte = {256, 1};
+        module->programmeByte = 8192;
+        module->programmeInitByte = 16384;
+        module->tailleFlash = 256;
+        module->nbSlotsMetier = 8;
+        module->cycleTotal = 10;
+        const uint8_t code = kModule;
+        q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
+        ASSERT_EQ(q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get()), 0u);
+        Vitesse(1);
+    }
+
+    // Cycles of 10 ms per monitoring pass.
+    void Vitesse(uint8_t cycles) {
+        uint8_t v[5] = {1, 0, 0, 0, cycles};
+        ASSERT_EQ(libs.Commande(PROGLOAD_CMD_SET_VITESSE_SIMU, v), PROGLOAD_OK);
+    }
+
+    int Bloc(ModelBuilder& mb, uint16_t type, uint16_t numero) {
+        auto def = std::make_unique<SDefFonction>();
+        EXPECT_EQ(m_defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()), 0u) << type;
+        return mb.Add(*def, numero);
+    }
+    int Entree(ModelBuilder& mb, uint16_t numero, uint32_t n) {
+        const int s = Bloc(mb, T_IN_TOR, numero);
+        mb.SetParam(s, 0, n);
+        return s;
+    }
+    int Sortie(ModelBuilder& mb, uint16_t numero, uint32_t n) {
+        const int s = Bloc(mb, T_OUT_TOR, numero);
+        mb.SetParam(s, 0, n);
+        return s;
+    }
+
+    // Compiles, checks the codec's round trip on both areas, writes the
+    // program and opens monitoring.
+    void Demarrer(ModelBuilder& mb) {
+        image = std::make_unique<SImageProgramme>();
+        std::memset(image.get(), 0, sizeof *image);
+        mb.Model().entete.nbPeriodesBase = 1;
+        SRapportRessources rapport{};
+        const uint16_t module = kModule;
+        const int32_t r = m_compiler(PROGBUILD_CMD_FBD, nullptr, &mb.Model(), &module, nullptr, nullptr, 0,
+                                     image.get(), &rapport, nullptr, libs.logicdefs);
+        ASSERT_TRUE(r == PROGBUILD_OK || (r >= 70 && r <= 79)) << "compiler: " << r;
+        AllerRetour();
+        SArgsChargeur a = libs.Args(PROGLOAD_CMD_ECRIRE_PROGRAMME);
+        a.image = image.get();
+        ASSERT_EQ(libs.Appeler(a), PROGLOAD_OK);
+        ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    }
+
+    void AllerRetour() {
+        SCarteMemoire carte;
+        std::memcpy(&carte, libs.Var("CiblePC"), sizeof carte);
+        STableMetier metiers;
+        metiers.nbSlots = 8;
+        DefinitionsLogicDefs defs(m_defs);
+        struct Zone {
+            const uint32_t* mots;
+            size_t nb;
+        };
+        for (const Zone z : {Zone{image->zone2, IMAGE_MOTS_ZONE2}, Zone{image->zone1, IMAGE_MOTS_ZONE1}}) {
+            std::vector<uint8_t> octets(16384);
+            size_t n = 0;
+            ASSERT_EQ(CoderProgramme(z.mots, z.nb, octets.data(), octets.size(), n, metiers, carte, defs), 0);
+            std::vector<uint32_t> retour(z.nb, 0xFFFFFFFF);
+            ASSERT_EQ(DecoderProgramme(octets.data(), n, retour.data(), retour.size(), metiers, carte, defs), 0);
+            size_t fin = 0;
+            while (retour[fin] != 0)
+                ++fin;
+            EXPECT_TRUE(std::equal(retour.begin(), retour.begin() + static_cast<long>(fin) + 1, z.mots));
+        }
+    }
+
+    uint8_t Passe(uint8_t entrees) {
+        uint8_t arg[15] = {entrees};
+        SArgsChargeur a = libs.Args(PROGLOAD_CMD_SCRUTATION);
+        a.argument = arg;
+        a.valeurs = valeurs.get();
+        EXPECT_EQ(libs.Appeler(a), PROGLOAD_OK);
+        return arg[0];
+    }
+
+    int32_t Surveiller(int32_t commande, SBlocSupervise** blocs, uint8_t* arg, SEcranSupervision* ecran = nullptr) {
+        return libs.surveillance(PROGLOAD_CIBLE_SIMU_FBD, commande, nullptr, blocs, ecran, valeurs.get(), nullptr,
+                                 &libs.Description(), arg, libs.logicdefs, libs.blockplay, nullptr, libs.progload,
+                                 nullptr);
+    }
+
+    static constexpr uint16_t kModule = 1;
+    Bibliotheques libs;
+    LogicDefsModeleLogiqueFn m_defs = nullptr;
+    ProgBuildFn m_compiler = nullptr;
+    std::unique_ptr<SImageProgramme> image;
+    std::unique_ptr<SValeursCible> valeurs = std::make_unique<SValeursCible>();
+};
+
+TEST_F(EndToEndTest, discreteInputThroughNotToAnOutput) {
+    ModelBuilder mb;
+    const int in = Entree(mb, 1, 1);
+    const int non = Bloc(mb, T_NOT, 2);
+    const int out = Sortie(mb, 3, 1);
+    mb.Link(in, 0, non, 0);
+    mb.Link(non, 0, out, 0);
+    ASSERT_NO_FATAL_FAILURE(Demarrer(mb));
+    const uint16_t bitEntree = mb.OutputLink(in, 0).identifiant;
+    const uint16_t bitNon = mb.OutputLink(non, 0).identifiant;
+    EXPECT_EQ(Passe(0x01), 0x00);
+    EXPECT_EQ(valeurs->bits[bitEntree], 1u);
+    EXPECT_EQ(valeurs->bits[bitNon], 0u);
+    EXPECT_EQ(valeurs->bitsValides[bitNon], 1);
+    EXPECT_EQ(valeurs->params[mb.ParamLink(in, 0).identifiant], 1u);
+    EXPECT_EQ(Passe(0x00), 0x01);
+    EXPECT_EQ(valeurs->bits[bitNon], 1u);
+
+    // Forcing the NOT's output shows in the next pass; closing releases it.
+    uint8_t forcage[6] = {FORCAGE_BIT, FORCAGE_VERROUILLER, 0, static_cast<uint8_t>(bitNon), 0, 0};
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_FORCAGE, forcage), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00), 0x00);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_FERMER_FORCAGE), PROGLOAD_OK);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00), 0x01);
+}
+
+TEST_F(EndToEndTest, delayCountsInSimulatedTime) {
+    ModelBuilder mb;
+    const int in = Entree(mb, 1, 1);
+    const int tempo = Bloc(mb, T_DELAY, 2);
+    const int out = Sortie(mb, 3, 1);
+    mb.SetOperand(tempo, 0, 10); // on delay 1.0 s
+    mb.SetOperand(tempo, 1, 0);
+    mb.Link(in, 0, tempo, 0);
+    mb.Link(tempo, 0, out, 0);
+    ASSERT_NO_FATAL_FAILURE(Demarrer(mb));
+    Vitesse(10); // 100 ms per pass
+    const uint16_t courant = mb.OutputLink(tempo, 1).identifiant;
+    int premier = -1;
+    for (int k = 1; k <= 20 && premier < 0; ++k)
+        if (Passe(0x01) & 1)
+            premier = k;
+    // Ten tenths after the input went on, within one pass.
+    EXPECT_GE(premier, 10);
+    EXPECT_LE(premier, 11);
+    EXPECT_EQ(valeurs->motsValides[courant], 1);
+    EXPECT_EQ(valeurs->mots[courant], 10u);
+    EXPECT_EQ(Passe(0x00) & 1, 0); // no off delay
+}
+
+TEST_F(EndToEndTest, counterReachesItsPreset) {
+    ModelBuilder mb;
+    const int in = Entree(mb, 1, 1);
+    const int compteur = Bloc(mb, T_COUNTER, 2);
+    const int out = Sortie(mb, 3, 1);
+    mb.SetOperand(compteur, 0, 3);
+    mb.Link(in, 0, compteur, 0);
+    mb.Link(compteur, 0, out, 0);
+    ASSERT_NO_FATAL_FAILURE(Demarrer(mb));
+    const uint16_t valeur = mb.OutputLink(compteur, 1).identifiant;
+    for (int impulsion = 1; impulsion <= 3; ++impulsion) {
+        EXPECT_EQ(Passe(0x00) & 1, 0) << impulsion;
+        const uint8_t q = Passe(0x01);
+        EXPECT_EQ(valeurs->mots[valeur], uint32_t(impulsion));
+        EXPECT_EQ(q & 1, impulsion == 3 ? 1 : 0) << impulsion;
+    }
+    EXPECT_EQ(valeurs->params[mb.OperandLink(compteur, 0).identifiant], 3u);
+
+    // The same pass through the monitoring library: the count and the preset.
+    SValeurSupervisee vivant{valeur, 0, 0, ETAT_ITEM_INCHANGE};
+    SValeurSupervisee preset{mb.OperandLink(compteur, 0).identifiant, 0, 0, ETAT_ITEM_INCHANGE};
+    SItemSupervise<SValeurSupervisee> vivants[] = {{5, &vivant}};
+    SItemSupervise<SValeurSupervisee> params[] = {{5, &preset}};
+    SBlocSupervise bloc;
+    bloc.nbVivants = 1;
+    bloc.vivants = vivants;
+    bloc.nbParams = 1;
+    bloc.params = params;
+    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
+    blocs[compteur] = &bloc;
+    uint8_t arg[15] = {0};
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+    EXPECT_EQ(vivant.valeur, 3u);
+    EXPECT_EQ(vivant.etat, ETAT_ITEM_CHANGE);
+    EXPECT_EQ(preset.valeur, 3u);
+    EXPECT_EQ(preset.etat, ETAT_ITEM_CHANGE);
+
+    // A preset changed on the block goes to the parameter area.
+    preset.valeur = 5;
+    preset.etat = ETAT_ITEM_CHANGE;
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_ENVOYER_PARAMETRES, blocs, arg), LIVEWATCH_OK);
+    arg[0] = 1;
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+    EXPECT_EQ(vivant.valeur, 4u);
+    EXPECT_EQ(arg[0] & 1, 0); // 4 is below the new preset
+}
+
+TEST_F(EndToEndTest, chartOfTwoSteps) {
+    ModelBuilder mb;
+    const int t1 = Entree(mb, 1, 1);
+    const int t2 = Entree(mb, 2, 2);
+    const int e1 = Bloc(mb, T_STEP_INIT, 3);
+    const int e2 = Bloc(mb, T_STEP, 4);
+    const int q1 = Sortie(mb, 5, 1);
+    const int q2 = Sortie(mb, 6, 2);
+    mb.Link(t1, 0, e1, 0);
+    mb.Link(t2, 0, e2, 0);
+    mb.Link(e1, 1, e2, 1);
+    mb.Link(e2, 1, e1, 1);
+    mb.Link(e1, 0, q1, 0);
+    mb.Link(e2, 0, q2, 0);
+    ASSERT_NO_FATAL_FAILURE(Demarrer(mb));
+    EXPECT_EQ(Passe(0x00) & 3, 1);
+    uint8_t q = 0;
+    for (int k = 0; k < 3; ++k)
+        q = Passe(0x01);
+    EXPECT_EQ(q & 3, 2);
+    for (int k = 0; k < 3; ++k)
+        q = Passe(0x02);
+    EXPECT_EQ(q & 3, 1);
+
+    // Through the monitoring library: the step's output as a live bit.
+    SValeurSupervisee etape{mb.OutputLink(e2, 0).identifiant, 0, 0, ETAT_ITEM_INCHANGE};
+    SItemSupervise<SValeurSupervisee> vivants[] = {{2, &etape}};
+    SBlocSupervise bloc;
+    bloc.nbVivants = 1;
+    bloc.vivants = vivants;
+    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
+    blocs[e2] = &bloc;
+    uint8_t arg[15] = {};
+    for (int k = 0; k < 3; ++k) {
+        arg[0] = 0x01; // the buffer comes back with the outputs
+        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+    }
+    EXPECT_EQ(etape.valeur, 1u);
+    EXPECT_EQ(arg[0] & 3, 2);
+    SEcranSupervision ecran{};
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_ECRAN, blocs, arg, &ecran), LIVEWATCH_OK);
+    EXPECT_EQ(ecran.change, 3u);
+    EXPECT_EQ(std::memcmp(ecran.ecran.texte, libs.Var("IS144_Ecran"), 72), 0);
+}
+
+// Every built-in FBD type, coded by the loader from its definition, takes the
+// operand length the simulator walks by: a block of the type ahead of a
+// DI -> NOT -> Q chain must leave the chain running.
+TEST_F(EndToEndTest, everyBuiltInTypeKeepsTheFunctionListInStep) {
+    std::vector<int> horsPas;
+    for (uint16_t type = 1; type <= 86; ++type) {
+        // The firmware runs no code for these and the compiler never produces them.
+        if (type == 71 || type == 72 || (type >= 75 && type <= 78))
+            continue;
+        auto def = std::make_unique<SDefFonction>();
+        if (m_defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()) != 0)
+            continue;
+        auto image = std::make_unique<SImageProgramme>();
+        std::memset(image.get(), 0, sizeof *image);
+        image->entete.nbPeriodesBase = 1;
+        const auto codec = ExtraireDefinition(*def);
+        ASSERT_NE(codec, nullptr) << type;
+        uint32_t at = 0;
+        image->zone2[at++] = type;
+        image->zone2[at++] = 1;
+        at += codec->MotsEnregistrement() - 2; // every operand at offset 0, raw values 0
+        for (uint32_t w : {35u, 2u, 500u, 0u, 23u, 3u, 500u, 501u, 38u, 4u, 501u, 1u})
+            image->zone2[at++] = w;
+        image->nbParams = 2;
+        image->params[0] = {7, 0, 1};
+        image->params[1] = {7, 1, 1};
+        // A cold start keeps a fatal error of the previous program: start clean.
+        libs.Var("IS175_Erreur")[0] = 0;
+        SArgsChargeur a = libs.Args(PROGLOAD_CMD_ECRIRE_PROGRAMME);
+        a.image = image.get();
+        ASSERT_EQ(libs.Appeler(a), PROGLOAD_OK) << type;
+        ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK) << type;
+        const bool suit = (Passe(0x01) & 1) == 0 && (Passe(0x00) & 1) == 1 && (Passe(0x01) & 1) == 0;
+        if (!suit || libs.Var("IS175_Erreur")[0] != 0)
+            horsPas.push_back(type);
+    }
+    EXPECT_TRUE(horsPas.empty()) << ::testing::PrintToString(horsPas);
+}
+
+} // namespace
+} // namespace progload::test

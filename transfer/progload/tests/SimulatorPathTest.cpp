@@ -1,0 +1,271 @@
+// The simulator path end to end with a hand-written image: the program write,
+// monitoring passes, forcing, parameters, the clock, and bad input that must
+// leave the simulated module as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Bibliotheques.h"
+#include "ImageBuilder.h"
+
+namespace progload::test {
+namespace {
+
+class SimulatorPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(libs.entree, nullptr);
+        uint8_t vitesse[5] = {1, 0, 0, 0, 1};
+        ASSERT_EQ(libs.Commande(PROGLOAD_CMD_SET_VITESSE_SIMU, vitesse), PROGLOAD_OK);
+    }
+
+    int32_t Ecrire(SImageProgramme& image) {
+        SArgsChargeur a = libs.Args(PROGLOAD_CMD_ECRIRE_PROGRAMME);
+        a.image = &image;
+        return libs.Appeler(a);
+    }
+
+    // One monitoring pass with the discrete inputs of the first byte; returns
+    // the first output byte.
+    uint8_t Passe(uint8_t entrees, int32_t attendu = PROGLOAD_OK) {
+        uint8_t arg[15] = {entrees};
+        SArgsChargeur a = libs.Args(PROGLOAD_CMD_SCRUTATION);
+        a.argument = arg;
+        a.valeurs = valeurs.get();
+        EXPECT_EQ(libs.Appeler(a), attendu);
+        return arg[0];
+    }
+
+    std::vector<uint8_t> Copie(const char* nom, size_t n) const {
+        const uint8_t* p = libs.Var(nom);
+        return std::vector<uint8_t>(p, p + n);
+    }
+
+    Bibliotheques libs;
+    std::unique_ptr<SValeursCible> valeurs = std::make_unique<SValeursCible>();
+};
+
+TEST_F(SimulatorPathTest, writeEncodesTheImageAndColdStarts) {
+    auto image = ImageEntreeNonSortie();
+    image->entete.octets230[0] = 0;
+    image->entete.octets194[6] = 0x5C; // header byte 200
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    EXPECT_EQ(image->entete.marqueProgramme, 0x55);
+    // {35, 1, bit 0, parameter 0}: code, block number (2 bytes), bit number (2),
+    // simulated parameter address (4), then the next code.
+    const std::vector<uint8_t> debut = {35, 1, 0, 0, 0, 0, 0, 3, 0, 23};
+    EXPECT_EQ(Copie("IS160_ProgNormal", debut.size()), debut);
+    EXPECT_EQ(libs.Var("IS166_InitNormal")[0], 0);
+    EXPECT_EQ(libs.Var("IS162_ParamNormal")[0], 1);
+    EXPECT_EQ(libs.Var("IS162_ParamNormal")[1], 1);
+    EXPECT_EQ(libs.Var("IS156_TableConf2")[256], 0x55);
+    EXPECT_EQ(libs.U16("IS156_TableConf2", 210), 1);
+    const uint8_t* eeprom = libs.Var("IS131_Eeprom");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(eeprom), 12), "Q2-SIMU   AB");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(eeprom + 12), 8), "REF-0001");
+    EXPECT_EQ(eeprom[25], 4);
+    EXPECT_EQ(eeprom[28], 29);
+    EXPECT_EQ(eeprom[29], 0x84);
+    EXPECT_EQ(eeprom[58], 0x5C);
+    EXPECT_EQ(eeprom[70], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(eeprom + 71), 12), std::string(12, ' '));
+    // Cold started: RUN, and the program already ran once with the inputs cleared.
+    EXPECT_EQ(libs.Commande(PROGLOAD_CMD_ETAT), PROGLOAD_RUN);
+    EXPECT_EQ(libs.Var("IS143_Out_1_8")[0], 1);
+}
+
+TEST_F(SimulatorPathTest, monitoringPassesFollowTheProgram) {
+    auto image = ImageEntreeNonSortie();
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    const uint16_t ms = libs.U16("milliseconde");
+    EXPECT_EQ(Passe(0x01), 0x00);
+    EXPECT_EQ(valeurs->bits[0], 1u);
+    EXPECT_EQ(valeurs->bits[1], 0u);
+    EXPECT_EQ(valeurs->bitsValides[0], 1);
+    EXPECT_EQ(valeurs->bitsValides[1], 1);
+    EXPECT_EQ(valeurs->bitsValides[2], 0);
+    EXPECT_EQ(valeurs->params[0], 1u);
+    EXPECT_EQ(valeurs->paramsValides[1], 1);
+    EXPECT_EQ(Passe(0x00), 0x01);
+    EXPECT_EQ(valeurs->bits[1], 1u);
+    EXPECT_EQ(static_cast<uint16_t>(libs.U16("milliseconde") - ms), 20);
+}
+
+TEST_F(SimulatorPathTest, latchedForcingShowsInTheNextPassAndCloseReleasesIt) {
+    auto image = ImageEntreeNonSortie();
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00), 0x01);
+    // Force the NOT's output (bit 1) to 0: Q1 follows it although I1 is off.
+    uint8_t forcage[6] = {FORCAGE_BIT, FORCAGE_VERROUILLER, 0, 1, 0, 0};
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_FORCAGE, forcage), PROGLOAD_OK);
+    EXPECT_EQ(libs.U16("NbrForcageSimu"), 1);
+    EXPECT_EQ(Passe(0x00), 0x00);
+    EXPECT_EQ(valeurs->bits[1], 0u);
+    EXPECT_EQ(Passe(0x00), 0x00);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_FERMER_FORCAGE), PROGLOAD_OK);
+    EXPECT_EQ(libs.U16("NbrForcageSimu"), 0);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00), 0x01);
+    // A momentary forcing holds for one pass only.
+    forcage[1] = FORCAGE_FUGITIF;
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_FORCAGE, forcage), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00), 0x00);
+    EXPECT_EQ(Passe(0x00), 0x01);
+    // Releasing what is not forced.
+    forcage[1] = FORCAGE_LIBERER;
+    EXPECT_EQ(libs.Commande(PROGLOAD_CMD_FORCAGE, forcage), PROGLOAD_FORCAGE_INTROUVABLE);
+}
+
+TEST_F(SimulatorPathTest, badImagesLeaveTheModuleAsItWas) {
+    auto bonne = ImageEntreeNonSortie();
+    ASSERT_EQ(Ecrire(*bonne), PROGLOAD_OK);
+    const auto prog = Copie("IS160_ProgNormal", 8192);
+    const auto params = Copie("IS162_ParamNormal", 8192);
+    const auto conf = Copie("IS156_TableConf2", 258);
+    struct Cas {
+        const char* quoi;
+        void (*abimer)(SImageProgramme&);
+        int32_t attendu;
+    };
+    const Cas cas[] = {
+        {"operand beyond its area", [](SImageProgramme& i) { i.zone2[6] = 512; }, PROGLOAD_ERR_DONNEES},
+        {"unknown type in the initial area", [](SImageProgramme& i) { Mots(i.zone1, 0, {250, 1}); },
+         PROGLOAD_METIER_SANS_SLOT},
+        {"unknown built-in type", [](SImageProgramme& i) { Mots(i.zone1, 0, {100, 1}); }, PROGLOAD_ERR_DONNEES},
+        {"no end mark", [](SImageProgramme& i) { std::fill(std::begin(i.zone2), std::end(i.zone2), 40); },
+         PROGLOAD_ERR_DONNEES},
+        {"parameter beyond the area", [](SImageProgramme& i) { i.params[1].identifiant = 8192; },
+         PROGLOAD_ERR_DONNEES},
+        {"parameter count beyond the table", [](SImageProgramme& i) { i.nbParams = 9000; }, PROGLOAD_ERR_DONNEES},
+        {"parameter count with its upper half set", [](SImageProgramme& i) { i.nbParams = 0x10002; },
+         PROGLOAD_ERR_DONNEES},
+        {"missing extension", [](SImageProgramme& i) { i.entete.octets230[0] = 200; }, PROGLOAD_ERR_EXTENSION},
+    };
+    for (const Cas& c : cas) {
+        auto image = ImageEntreeNonSortie();
+        image->zone2[3] = 2; // a change that would show if anything were written
+        c.abimer(*image);
+        EXPECT_EQ(Ecrire(*image), c.attendu) << c.quoi;
+        EXPECT_EQ(image->entete.marqueProgramme, 0) << c.quoi;
+        EXPECT_EQ(Copie("IS160_ProgNormal", 8192), prog) << c.quoi;
+        EXPECT_EQ(Copie("IS162_ParamNormal", 8192), params) << c.quoi;
+        EXPECT_EQ(Copie("IS156_TableConf2", 258), conf) << c.quoi;
+    }
+}
+
+TEST_F(SimulatorPathTest, parameterChangesAndReads) {
+    auto image = ImageEntreeNonSortie();
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    auto modifs = std::make_unique<SListeVariables>();
+    modifs->nombre = 1;
+    modifs->entrees[0] = {7, 1, 0, 2}; // the output block drives Q2 now
+    SArgsChargeur a = libs.Args(PROGLOAD_CMD_ECRIRE_PARAMETRES);
+    a.modifications = modifs.get();
+    ASSERT_EQ(libs.Appeler(a), PROGLOAD_OK);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00) & 0x02, 0x02);
+
+    SArgsChargeur l = libs.Args(PROGLOAD_CMD_LIRE_PARAMETRES);
+    l.valeurs = valeurs.get();
+    ASSERT_EQ(libs.Appeler(l), PROGLOAD_OK);
+    EXPECT_EQ(valeurs->params[1], 2u);
+    EXPECT_EQ(valeurs->paramsValides[1], 1);
+    EXPECT_EQ(valeurs->paramsValides[2], 0);
+
+    // A list with one entry out of range is refused whole.
+    const auto avant = Copie("IS162_ParamNormal", 8192);
+    modifs->nombre = 2;
+    modifs->entrees[0] = {7, 0, 0, 5};
+    modifs->entrees[1] = {9, 8190, 0, 1};
+    EXPECT_EQ(libs.Appeler(a), PROGLOAD_ERR_DONNEES);
+    modifs->nombre = 9000;
+    EXPECT_EQ(libs.Appeler(a), PROGLOAD_ERR_DONNEES);
+    EXPECT_EQ(Copie("IS162_ParamNormal", 8192), avant);
+}
+
+TEST_F(SimulatorPathTest, clockChangesToSummerTimeInSimulatedTime) {
+    auto image = ImageVide();
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    uint8_t pas[1] = {250};
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_SET_PAS_SIMU, pas), PROGLOAD_OK);
+    // Sunday 29 March 2026 01:59:50, the last Sunday of March.
+    SHorlogeModule h{{50, 59, 1, 6, 29, 3, 26}, {}, 0};
+    SArgsChargeur ecrire = libs.Args(PROGLOAD_CMD_ECRIRE_HORLOGE);
+    ecrire.horloge = &h;
+    ASSERT_EQ(libs.Appeler(ecrire), PROGLOAD_OK);
+    for (int k = 0; k < 60; ++k) // 60 steps of 250 ms
+        Passe(0);
+    SHorlogeModule lu{};
+    SArgsChargeur lire = libs.Args(PROGLOAD_CMD_LIRE_HORLOGE);
+    lire.horloge = &lu;
+    ASSERT_EQ(libs.Appeler(lire), PROGLOAD_OK);
+    EXPECT_EQ(lu.horloge[2], 3) << "hour";
+    EXPECT_EQ(lu.horloge[1], 0) << "minute";
+    EXPECT_EQ(lu.horloge[0], 5) << "second";
+    EXPECT_EQ(lu.horloge[3], 6);
+    EXPECT_EQ(lu.horloge[4], 29);
+    EXPECT_EQ(lu.horloge[5], 3);
+    EXPECT_EQ(lu.horloge[6], 26);
+    const uint8_t regle[6] = {0x3C, 0x01, 0x03, 0x05, 0x0A, 0x05};
+    EXPECT_EQ(std::memcmp(lu.heureEte, regle, 6), 0);
+
+    // The summer-time rule and the drift go to their own variables.
+    SHorlogeModule r{{}, {30, 1, 4, 1, 9, 2}, 7};
+    SArgsChargeur ete = libs.Args(PROGLOAD_CMD_ECRIRE_HEURE_ETE);
+    ete.horloge = &r;
+    ASSERT_EQ(libs.Appeler(ete), PROGLOAD_OK);
+    ete.commande = PROGLOAD_CMD_ECRIRE_DERIVE;
+    ASSERT_EQ(libs.Appeler(ete), PROGLOAD_OK);
+    ASSERT_EQ(libs.Appeler(lire), PROGLOAD_OK);
+    EXPECT_EQ(std::memcmp(lu.heureEte, r.heureEte, 6), 0);
+    EXPECT_EQ(lu.derive, 7);
+}
+
+TEST_F(SimulatorPathTest, businessFunctionsFillTheSlotsWithinTheirRoom) {
+    std::vector<uint8_t> table(4 + 9 * TABLE_METIER_TAILLE_ENTREE, 0);
+    uint8_t* entree = table.data() + 4;
+    entree[0] = 0x2C; // type id 300
+    entree[1] = 0x01;
+    const uint32_t cellule = kSimBaseSlotEntries;
+    std::memcpy(entree + 7940, &cellule, 4);
+    entree[7686] = 0xA1;
+    entree[7689] = 0xB2;
+    entree[7888] = 0xC3;
+    SArgsChargeur a = libs.Args(PROGLOAD_CMD_CHARGER_METIERS);
+    a.tableMetiers = table.data();
+    table[0] = 1;
+    ASSERT_EQ(libs.Appeler(a), PROGLOAD_OK);
+    EXPECT_EQ(libs.U16("IS184_Metier"), 300);
+    EXPECT_EQ(libs.U32("IS184_Slot"), kSimBaseSlotEntries);
+    EXPECT_EQ(libs.Var("IS184_Slot")[4], 0xA1);
+    EXPECT_EQ(libs.Var("IS184_Slot")[7], 0xB2);
+    EXPECT_EQ(libs.Var("IS184_Slot")[206], 0xC3);
+    // More functions than the simulated module has slots: nothing is written.
+    const auto slots = Copie("IS184_Slot", 2080);
+    table[0] = 9;
+    EXPECT_EQ(libs.Appeler(a), PROGLOAD_METIERS_NE_TIENNENT_PAS);
+    EXPECT_EQ(libs.U16("IS184_Metier"), 300);
+    EXPECT_EQ(Copie("IS184_Slot", 2080), slots);
+}
+
+TEST_F(SimulatorPathTest, aPausedSimulationStillAnswersWithItsValues) {
+    auto image = ImageEntreeNonSortie();
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+    EXPECT_EQ(Passe(0x00), 0x01);
+    uint8_t vitesse[5] = {1, 0, 0, 0, 0};
+    ASSERT_EQ(libs.Commande(PROGLOAD_CMD_SET_VITESSE_SIMU, vitesse), PROGLOAD_OK);
+    const uint16_t ms = libs.U16("milliseconde");
+    // The program does not run: the output keeps its state whatever the input.
+    EXPECT_EQ(Passe(0x01), 0x01);
+    EXPECT_EQ(valeurs->bits[0], 0u);
+    EXPECT_EQ(valeurs->bitsValides[0], 1);
+    EXPECT_EQ(libs.U16("milliseconde"), ms);
+}
+
+} // namespace
+} // namespace progload::test
