@@ -4,6 +4,7 @@
 #include "FbdPanel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Firmware.h"
 #include "Menu.h"
@@ -35,9 +36,254 @@ SItem MenuLine(uint8_t line, uint16_t row)
 // Main screen: drawn by ScreenRefresh; OK and ESC with OK are taken by MenuKey.
 SScreen g_main{0, nullptr, 0, nullptr, nullptr};
 
-// "NO PARAMETER": the parameter editors of the blocks are not offered.
+// "NO PARAMETER": the program has no block with a parameter editor.
 const SItem kNoParamItems[] = {{kText, 0, 0, 0, 0, 0, 0, kRowNoParameter, 0, 0, nullptr}};
 SScreen g_noParam{1, kNoParamItems, 1, nullptr, nullptr};
+
+// --- Block parameter screens: cam (82) and time switch (29) ------------------------
+// Line 0 names the block by its number; raise and lower step to the next or
+// previous block that has an editor. The block's parameter record is edited in
+// place: every changed value is written at the next refresh.
+constexpr uint16_t kRowNo = 99;
+constexpr uint16_t kRowCamBloc = 106;
+constexpr uint16_t kRowStep = 107;
+constexpr uint16_t kRowOutputs = 108;
+constexpr uint16_t kRowTimeProg = 84;
+constexpr uint16_t kRowN = 112;
+constexpr uint16_t kRowOff = 63;
+constexpr uint16_t kRowWeek = 102;
+constexpr uint16_t kRowDay = 103;
+
+struct SBlock {
+    uint16_t number = 0;
+    uint8_t code = 0;
+    uint32_t record = 0; // simulated address of the parameter record
+};
+
+bool HasEditor(uint8_t code) { return code == 82 || code == 29; }
+
+// Walks the cyclic list; f returns true to stop.
+template <typename F>
+void WalkBlocks(F f)
+{
+    if (!ProgramValid())
+        return;
+    const uint8_t* len = g_fw.flavour->lengths;
+    uint32_t pos = 0;
+    while (pos + 3 <= sizeof IS160_ProgNormal) {
+        const uint8_t code = IS160_ProgNormal[pos];
+        if (code == 0 || code > g_fw.flavour->maxCode || len[code] < 4)
+            return;
+        if (pos + 3u + len[code] > sizeof IS160_ProgNormal)
+            return;
+        SBlock b{rd16(IS160_ProgNormal + pos + 1), code, rd32(IS160_ProgNormal + pos + 3 + len[code] - 4)};
+        if (f(b))
+            return;
+        pos += 3u + len[code];
+    }
+}
+
+SBlock g_block;
+SItem g_paramItems[24];
+SScreen g_params;
+uint16_t g_shownIndex = 0xFFFF; // step or event whose values are in the buffer
+
+uint8_t* RecordByte(uint32_t off) { return SimResolve(SimAddr{g_block.record + off}, 1); }
+
+// Byte offset of time-switch event i (dated first, then weekly) and its kind.
+bool EventAt(uint16_t i, uint32_t& off, bool& dated)
+{
+    const uint8_t* dc = RecordByte(1);
+    if (dc == nullptr)
+        return false;
+    if (i < *dc) {
+        off = 2u + 6u * i;
+        dated = true;
+        return RecordByte(off + 5) != nullptr;
+    }
+    const uint8_t* wc = RecordByte(2u + 6u * *dc);
+    if (wc == nullptr || i - *dc >= *wc)
+        return false;
+    off = 3u + 6u * *dc + 5u * (i - *dc);
+    dated = false;
+    return RecordByte(off + 4) != nullptr;
+}
+
+uint16_t EventCount()
+{
+    const uint8_t* dc = RecordByte(1);
+    if (dc == nullptr)
+        return 0;
+    const uint8_t* wc = RecordByte(2u + 6u * *dc);
+    return static_cast<uint16_t>(*dc + (wc ? *wc : 0));
+}
+
+SItem Item(uint8_t kind, uint8_t flags, uint8_t line, uint8_t col, uint8_t buf, uint16_t row, int16_t lo,
+           int16_t hi, uint8_t width = 0, const char* chars = nullptr)
+{
+    return SItem{kind, flags, line, col, width, 0, buf, row, lo, hi, chars};
+}
+
+constexpr uint8_t kEdit = kSelectable | kEditable;
+constexpr const char* kBitNames = "12345678";
+
+// Lays out the screen for the block and loads the step or event `index`.
+void LayOut(uint16_t index)
+{
+    uint8_t n = 0;
+    g_paramItems[n++] = Item(kText, 0, 0, 0, 0, kRowNo, 0, 0);
+    g_paramItems[n++] = Item(kUnsigned, kSelectable | kEditable, 0, 3, 0, 0, 0, 999, 3);
+    SetBufU16(0, g_block.number);
+    g_shownIndex = index;
+    SetBufU16(2, static_cast<uint16_t>(index + 1));
+    if (g_block.code == 82) {
+        const uint8_t* count = RecordByte(1);
+        const uint8_t positions = count && *count ? *count : 1;
+        g_paramItems[n++] = Item(kText, 0, 1, 0, 0, kRowCamBloc, 0, 0);
+        g_paramItems[n++] = Item(kText, 0, 2, 0, 0, kRowStep, 0, 0);
+        g_paramItems[n++] = Item(kUnsigned, kEdit, 2, 6, 2, 0, 1, positions, 2);
+        g_paramItems[n++] = Item(kText, 0, 3, 0, 0, kRowOutputs, 0, 0);
+        const uint8_t* pattern = RecordByte(index + 2u);
+        for (uint8_t k = 0; k < 8; ++k) {
+            g_paramItems[n++] = Item(kInline, 0, static_cast<uint8_t>(4 + k), 0, 0, 0, 0, 0, 1, kBitNames + k);
+            g_paramItems[n++] = Item(kTwoTexts, kEdit, static_cast<uint8_t>(4 + k), 2,
+                                     static_cast<uint8_t>(4 + 2 * k), kRowOff, 0, 1);
+            SetBufU16(static_cast<uint8_t>(4 + 2 * k), pattern ? (*pattern >> k) & 1 : 0);
+        }
+        g_params.lineCount = 12;
+    } else {
+        g_paramItems[n++] = Item(kText, 0, 1, 0, 0, kRowTimeProg, 0, 0);
+        g_paramItems[n++] = Item(kText, 0, 2, 0, 0, kRowN, 0, 0);
+        const uint16_t events = EventCount();
+        g_paramItems[n++] = Item(kUnsigned, kEdit, 2, 3, 2, 0, 1, static_cast<int16_t>(events ? events : 1), 2);
+        uint32_t off = 0;
+        bool dated = false;
+        if (events != 0 && EventAt(index, off, dated)) {
+            const uint8_t* e = RecordByte(off);
+            g_paramItems[n++] = Item(kTwoTexts, kEdit, 3, 1, 4, kRowOff, 0, 1);
+            SetBufU16(4, (e[0] >> 6) & 1);
+            if (dated) {
+                g_paramItems[n++] = Item(kUnsigned, kEdit, 4, 1, 6, 0, 2000, 2099, 4);
+                g_paramItems[n++] = Item(kUnsigned, kEdit, 5, 1, 8, 0, 0, 12, 2);
+                g_paramItems[n++] = Item(kUnsigned, kEdit, 6, 1, 10, 0, 0, 31, 2);
+                SetBufU16(6, static_cast<uint16_t>(2000 + e[1]));
+                SetBufU16(8, e[2]);
+                SetBufU16(10, e[3]);
+            } else {
+                g_paramItems[n++] = Item(kText, 0, 4, 0, 0, kRowWeek, 0, 0);
+                g_paramItems[n++] = Item(kUnsigned, kEdit, 4, 3, 6, 0, 0, 31, 2);
+                g_paramItems[n++] = Item(kText, 0, 5, 0, 0, kRowDay, 0, 0);
+                g_paramItems[n++] = Item(kUnsigned, kEdit, 5, 3, 8, 0, 0, 127, 3);
+                SetBufU16(6, e[1]);
+                SetBufU16(8, e[2]);
+            }
+            const uint8_t last = dated ? 7 : 6;
+            g_paramItems[n++] = Item(kUnsigned, kEdit, last, 1, 12, 0, 0, 23, 2);
+            g_paramItems[n++] = Item(kUnsigned, kEdit, static_cast<uint8_t>(last + 1), 1, 14, 0, 0, 59, 2);
+            SetBufU16(12, e[dated ? 4 : 3]);
+            SetBufU16(14, e[dated ? 5 : 4]);
+            g_params.lineCount = static_cast<uint8_t>(last + 2);
+        } else {
+            g_params.lineCount = 3;
+        }
+    }
+    g_params.itemCount = n;
+}
+
+void WriteRecordByte(uint32_t off, uint8_t v)
+{
+    uint8_t* p = RecordByte(off);
+    if (p == nullptr || *p == v)
+        return;
+    *p = v;
+    EtatSet(kEtatLongOperation);
+}
+
+// Writes the values of the step or event in the buffer that differ from the record.
+void StoreShown()
+{
+    const uint16_t index = g_shownIndex;
+    if (g_block.code == 82) {
+        uint8_t pattern = 0;
+        for (uint8_t k = 0; k < 8; ++k)
+            pattern = static_cast<uint8_t>(pattern | ((BufU16(static_cast<uint8_t>(4 + 2 * k)) & 1) << k));
+        WriteRecordByte(index + 2u, pattern);
+        return;
+    }
+    uint32_t off = 0;
+    bool dated = false;
+    if (EventCount() == 0 || !EventAt(index, off, dated))
+        return;
+    const uint8_t* e = RecordByte(off);
+    WriteRecordByte(off, static_cast<uint8_t>((e[0] & ~0x40u) | ((BufU16(4) & 1) << 6)));
+    if (dated) {
+        WriteRecordByte(off + 1, static_cast<uint8_t>(BufU16(6) - 2000));
+        WriteRecordByte(off + 2, static_cast<uint8_t>(BufU16(8)));
+        WriteRecordByte(off + 3, static_cast<uint8_t>(BufU16(10)));
+        WriteRecordByte(off + 4, static_cast<uint8_t>(BufU16(12)));
+        WriteRecordByte(off + 5, static_cast<uint8_t>(BufU16(14)));
+    } else {
+        WriteRecordByte(off + 1, static_cast<uint8_t>(BufU16(6)));
+        WriteRecordByte(off + 2, static_cast<uint8_t>(BufU16(8)));
+        WriteRecordByte(off + 3, static_cast<uint8_t>(BufU16(12)));
+        WriteRecordByte(off + 4, static_cast<uint8_t>(BufU16(14)));
+    }
+}
+
+// The next (or previous) block with an editor after `number`, wrapping; the
+// first one for number 0; false when the program has none.
+bool StepBlock(uint16_t number, bool forward, SBlock& out)
+{
+    std::vector<SBlock> all;
+    WalkBlocks([&all](const SBlock& b) {
+        if (HasEditor(b.code))
+            all.push_back(b);
+        return all.size() >= 256;
+    });
+    if (all.empty())
+        return false;
+    size_t at = all.size();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].number == number)
+            at = i;
+    if (at == all.size())
+        out = all.front();
+    else
+        out = all[forward ? (at + 1) % all.size() : (at + all.size() - 1) % all.size()];
+    return true;
+}
+
+int ParamsRoutine(uint8_t event, uint8_t, const SScreen*)
+{
+    if (event == 0) {
+        if (!StepBlock(0, true, g_block)) {
+            g_menu.current = &g_noParam;
+            return 0;
+        }
+        LayOut(0);
+        g_menu.line = 0;
+    } else if (event == 2 && g_block.code != 0) {
+        StoreShown();
+        const uint16_t wanted = static_cast<uint16_t>(BufU16(2) - 1);
+        if (wanted != g_shownIndex)
+            LayOut(wanted);
+    }
+    return 0;
+}
+
+void ParamsKey(uint8_t key, uint16_t step)
+{
+    if (g_menu.line == 0 && (key == kKeyA || key == kKeyB)) {
+        SBlock next;
+        if (StepBlock(g_block.number, key == kKeyA, next)) {
+            StoreShown();
+            g_block = next;
+            LayOut(0);
+        }
+        return;
+    }
+    HandleKey(key, step);
+}
 
 // Main menu, STOP and RUN forms.
 SItem g_stopItems[7];
@@ -193,7 +439,7 @@ void Init()
     g_menu.markRow = kRows.mark;
 
     const std::pair<uint16_t, const SScreen*> stop[] = {
-        {kRowParameters, &g_noParam}, {kRows.runStop, &panel::g_runStop},
+        {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
         {kRows.configuration, &g_config}, {kRows.version, &panel::g_version},
         {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
         {kRows.clear, &panel::g_erase},
@@ -204,7 +450,7 @@ void Init()
     }
     g_stopMenu = SScreen{7, g_stopItems, 7, nullptr, g_stopChildren};
     const std::pair<uint16_t, const SScreen*> run[] = {
-        {kRowParameters, &g_noParam}, {kRows.runStop, &panel::g_runStop},
+        {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language},
         {kRows.fault, &panel::g_fault},
     };
@@ -214,12 +460,17 @@ void Init()
     }
     g_runMenu = SScreen{5, g_runItems, 5, nullptr, g_runChildren};
     g_config = SScreen{0, g_configItems, 0, ConfigRoutine, g_configChildren};
+    g_params = SScreen{1, g_paramItems, 0, ParamsRoutine, nullptr};
 }
 
 void MenuKey(uint8_t key, uint16_t step)
 {
     if (g_fw.displayMode != 0) {
         DisplayKey(key);
+        return;
+    }
+    if (g_menu.current == &g_params) {
+        ParamsKey(key, step);
         return;
     }
     if (g_menu.current == &g_main) {

@@ -186,6 +186,62 @@ TEST_F(PanelTest, faultScreenShowsAndClearsTheError)
     EXPECT_EQ(sim->U8("IS175_Erreur"), 0);
 }
 
+TEST_F(PanelTest, camPatternEditedBitByBit)
+{
+    ListAsm prog;
+    prog.Fn(82, {Bit(20), Bit(21), Bit(22), Bit(30), Bit(31), Bit(32), Bit(33), Bit(34), Bit(35), Bit(36), Bit(37),
+                 Addr(Mots(0)), Bit(5), Bit(6), Addr(Param(0))});
+    SetParam(0, {0, 3, 0x01, 0x02, 0x04});
+    BootWith(prog);
+    Press(kOk);
+    Press(kOk); // PARAMETERS
+    EXPECT_EQ(Shown(0, 3), Pad("No 001"));
+    EXPECT_EQ(Line(1), Pad("CAM BLOC"));
+    EXPECT_EQ(Line(2), Pad("STEP= 01"));
+    Press(kMinus);
+    Press(kMinus); // output 1 of step 1, at the bottom of the scrolled list
+    EXPECT_EQ(Shown(3, 2), Pad("1 ON").substr(0, 17) + "\x1B");
+    EXPECT_EQ(Line(0), Pad("CAM BLOC").substr(0, 17) + "\x1A");
+    Press(kA);
+    Advance(2);
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 2), 0x00);
+    Press(kPlus);
+    Press(kA); // step 2
+    Press(kMinus);
+    Press(kMinus);
+    EXPECT_EQ(Shown(3, 2), Pad("2 ON").substr(0, 17) + "\x1B");
+    EXPECT_EQ(Line(2), Pad("1 OFF"));
+}
+
+TEST_F(PanelTest, timeSwitchEventsEditedFieldByField)
+{
+    ListAsm prog;
+    prog.Fn(29, {Bit(20), Addr(Param(0x40))});
+    // One dated event {on, 2005, March, 14, 08:30}, one weekly event.
+    SetParam(0x40, {0, 1, 0x40, 5, 3, 14, 8, 30, 1, 0x00, 0x1F, 0x7F, 18, 0});
+    BootWith(prog);
+    Press(kOk);
+    Press(kOk);
+    EXPECT_EQ(Line(1), Pad("TIME PROG"));
+    EXPECT_EQ(Line(2), Pad("N= 01"));
+    EXPECT_EQ(Line(3), Pad(" ON").substr(0, 17) + "\x1B");
+    Press(kMinus);
+    Press(kMinus);
+    Press(kMinus); // the year
+    Press(kA);
+    Advance(2);
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x43), 6);
+    // The second event is the weekly one.
+    Press(kPlus);
+    Press(kPlus);
+    Press(kA);
+    Press(kMinus);
+    Press(kMinus); // the week mask
+    Press(kB);
+    Advance(2);
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x40 + 10), 0x1E);
+}
+
 TEST_F(PanelTest, fbdDisplayScreenShowsTheRegisteredBlocks)
 {
     ListAsm prog;
