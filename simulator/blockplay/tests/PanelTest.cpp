@@ -171,6 +171,58 @@ TEST_F(PanelTest, heldKeyStepsTheValueFasterAfterFiveRepeats)
     EXPECT_EQ(sim->U16("IS156_TableConf2", 206), 15);
 }
 
+TEST_F(PanelTest, fiveWrongPasswordsLockTheScreenForThirtyMinutes)
+{
+    sim->SetU16("IS156_TableConf2", 206, 7);
+    BootWith();
+    Stop();
+    Press(kOk);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk);
+    Press(kOk); // PASSWORD
+    Press(kA);  // 0001: wrong
+    for (int i = 0; i < 5; ++i)
+        Press(kOk);
+    EXPECT_EQ(sim->U8("IS185_Atelier"), 5);
+    Advance();
+    EXPECT_EQ(Line(3), Pad(">>> 30 MINUTES"));
+    // Ten seconds per advance: the lock-out ends after thirty minutes.
+    sim->SetU32("Coeff_Acceleration", 0, 1000);
+    Advance(60);
+    EXPECT_EQ(Line(3), Pad(">>> 20 MINUTES"));
+    Advance(125);
+    EXPECT_EQ(sim->U8("IS185_Atelier"), 0);
+    EXPECT_EQ(sim->U16("IS156_TableConf2", 206), 7);
+}
+
+TEST_F(PanelTest, clockAndSummerTimeScreensWriteTheClockSettings)
+{
+    sim->SetU8("IS131_Eeprom", 28, 0x08); // a module with a clock
+    BootWith();
+    Stop();
+    Press(kOk);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk); // CONFIGURATION: five lines with the clock
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk); // CHANGE D/H
+    Press(kA);  // day 1 -> 2
+    Press(kOk);
+    Advance(3);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 4), 2);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 3), 1); // Tuesday
+    Press(kMinus);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk); // CHANGE SUMM/WINT: EUROPE -> NO
+    Press(kB);
+    Press(kOk);
+    const uint8_t* h = sim->Var("IS133_HeureEte");
+    EXPECT_EQ(std::vector<uint8_t>(h, h + 6), (std::vector<uint8_t>{60, 0, 3, 5, 10, 5}));
+}
+
 TEST_F(PanelTest, faultScreenShowsAndClearsTheError)
 {
     BootWith();
