@@ -381,6 +381,77 @@ void StatusKey(uint8_t key)
 }
 
 // --- Text display screen -----------------------------------------------------------
+// Fields of the shown text: the embedded values k = 1..4, whose description
+// byte (at 70 + 3k) gives the kind and, in bit 7, whether the keys may edit it.
+struct STextEdit {
+    uint8_t field = 0;   // selected field 1-4, 0 none
+    int32_t value = 0;   // value being edited
+} g_te;
+
+const uint8_t* ShownTextOperands() { return SimResolve(SimAddr{rd32(TabDisplayActif)}, 42); }
+
+const uint8_t* ShownTextDescription()
+{
+    const uint8_t* op = ShownTextOperands();
+    return op ? SimResolve(SimAddr{rd32(op + 38)}, 86) : nullptr;
+}
+
+// The word a field shows: the element's value input k.
+uint8_t* FieldWord(unsigned k)
+{
+    const uint8_t* op = ShownTextOperands();
+    return op && k >= 1 && k <= 4 ? SimResolve(SimAddr{rd32(op + 4 + 8 * (k - 1))}, 2) : nullptr;
+}
+
+bool EditableField(unsigned k)
+{
+    const uint8_t* d = ShownTextDescription();
+    // Word fields (kind bit 3) are edited from the keys.
+    return d != nullptr && (d[70 + 3 * k] & 0x80) && (d[70 + 3 * k] & 0x08) && FieldWord(k) != nullptr;
+}
+
+void FieldLimits(unsigned k, int32_t& lo, int32_t& hi)
+{
+    const uint8_t* op = ShownTextOperands();
+    const uint8_t* f = op ? SimResolve(SimAddr{rd32(op + 8 + 8 * (k - 1))}, 2) : nullptr;
+    const int16_t format = f ? static_cast<int16_t>(rd16(f)) : 0;
+    lo = -32768;
+    hi = 32767;
+    if (format == 8 || format == 9 || format == 16)
+        lo = 0;
+}
+
+// Writes an edited field back through its operand.
+void StoreTextField()
+{
+    uint8_t* w = FieldWord(g_te.field);
+    if (w == nullptr)
+        return;
+    const uint16_t v = static_cast<uint16_t>(g_te.value);
+    if (rd16(w) == v)
+        return; // unchanged: nothing written
+    wr16(w, v);
+    if (!(w >= IS161_Mots && w < IS161_Mots + sizeof IS161_Mots))
+        EtatSet(kEtatLongOperation);
+}
+
+void MoveField(bool forward)
+{
+    if (g_ld.textDisplayState == 2)
+        g_ld.textDisplayState = 3; // the cursor leaves the edited field
+    for (unsigned i = 1; i <= 4; ++i) {
+        const unsigned k = forward ? (g_te.field + i - 1) % 4 + 1 : (g_te.field + 8 - i - 1) % 4 + 1;
+        if (EditableField(k)) {
+            if (g_ld.textDisplayState == 3) {
+                StoreTextField();
+                g_ld.textDisplayState = 1;
+            }
+            g_te.field = static_cast<uint8_t>(k);
+            return;
+        }
+    }
+}
+
 void DrawText()
 {
     const SimAddr block{rd32(TabDisplayActif)};
@@ -400,7 +471,11 @@ void DrawText()
             const uint8_t* w = SimResolve(SimAddr{rd32(op + 4 + 8 * (k - 1))}, 2);
             if (w == nullptr)
                 continue;
-            const int16_t v = static_cast<int16_t>(rd16(w));
+            const bool selected = (g_p.flags >> 4) == 2 && g_te.field == k;
+            if (selected && !g_fw.blink)
+                continue; // the selected field blinks
+            const int16_t v = selected && g_ld.textDisplayState == 2 ? static_cast<int16_t>(g_te.value)
+                                                                    : static_cast<int16_t>(rd16(w));
             PutChar(pos, v < 0 ? '-' : ' ');
             PutNumber(pos + 1u, static_cast<uint32_t>(v < 0 ? -int32_t{v} : v), 5);
         } else if (kind & 0x01) {
@@ -431,8 +506,10 @@ int TextDisplayRoutine(uint8_t event, uint8_t, const SScreen*)
         g_p.keyANote = false;
         EtatTouchesZ[0] = 1;
     }
-    if (g_ld.textDisplayState == 3)
+    if (g_ld.textDisplayState == 3) {
+        StoreTextField();
         g_ld.textDisplayState = 1;
+    }
     if (Compteur_FBD_Display[0] != 0) {
         g_p.firstTextRefresh = false;
         DrawText();
@@ -451,20 +528,26 @@ int TextDisplayRoutine(uint8_t event, uint8_t, const SScreen*)
     return 0;
 }
 
-void TextDisplayKey(uint8_t key)
+void TextDisplayKey(uint8_t key, uint16_t step)
 {
+    const bool fieldForm = (g_p.flags >> 4) == 2;
     if (key == (kEsc | kKeyB) && Compteur_FBD_Display[0] != 0) {
-        const bool editing = (g_p.flags >> 4) == 2;
-        g_p.flags = static_cast<uint8_t>((g_p.flags & 0x0F) | (editing ? 0x10 : 0x20));
-        EtatTouchesZ[0] = editing ? 1 : 0;
-        if (editing)
-            g_ld.textDisplayState = 1;
+        g_p.flags = static_cast<uint8_t>((g_p.flags & 0x0F) | (fieldForm ? 0x10 : 0x20));
+        EtatTouchesZ[0] = fieldForm ? 1 : 0;
+        if (fieldForm) {
+            g_ld.textDisplayState = g_ld.textDisplayState == 2 ? 3 : 1;
+        } else {
+            g_te.field = 0;
+            MoveField(true);
+        }
         return;
     }
     if (key == kOk || key == (kEsc | kOk)) {
-        if ((g_p.flags >> 4) == 2) {
+        if (fieldForm) {
             g_p.flags = static_cast<uint8_t>((g_p.flags & 0x0F) | 0x10);
             EtatTouchesZ[0] = 1;
+            if (g_ld.textDisplayState == 2)
+                StoreTextField();
             g_ld.textDisplayState = 1;
             return;
         }
@@ -479,7 +562,31 @@ void TextDisplayKey(uint8_t key)
             OpenStatus();
             Push(MainMenu());
         }
+        return;
     }
+    if (!fieldForm || EtatTouchesZ[0] == 1 || g_te.field == 0)
+        return; // the keys are the program's
+    if (key == kMinus || key == kPlus) {
+        MoveField(key == kMinus);
+        return;
+    }
+    if (key != kKeyA && key != kKeyB)
+        return;
+    if (g_ld.textDisplayState != 2) {
+        const uint8_t* w = FieldWord(g_te.field);
+        if (w == nullptr)
+            return;
+        g_te.value = static_cast<int16_t>(rd16(w));
+        g_ld.textDisplayState = 2;
+    }
+    int32_t lo, hi;
+    FieldLimits(g_te.field, lo, hi);
+    int32_t v = key == kKeyA ? g_te.value + step : g_te.value - step;
+    if (v > hi)
+        v = lo;
+    else if (v < lo)
+        v = hi;
+    g_te.value = v;
 }
 
 // --- Main and configuration menus ------------------------------------------------
@@ -1007,7 +1114,7 @@ void MenuKey(uint8_t key, uint16_t step)
         return;
     }
     if (g_menu.current == &g_textDisplay) {
-        TextDisplayKey(key);
+        TextDisplayKey(key, step);
         return;
     }
     if (g_menu.current == &g_param) {

@@ -373,5 +373,38 @@ TEST_F(LadderPanelTest, textElementOpensTheTextDisplayOnTheStatusScreen)
     EXPECT_EQ(Line(1), Pad("         RUN  LD"));
 }
 
+TEST_F(LadderPanelTest, textFieldEditedFromTheKeys)
+{
+    ListAsm elements = TimerElement();
+    elements.Fn(154, {Bit(70), Bit(71), Addr(Mots(40)), Addr(Mots(42)), Addr(Mots(44)), Addr(Mots(46)),
+                      Addr(Mots(48)), Addr(Mots(50)), Addr(Mots(52)), Addr(Mots(54)), Imm16(0), Addr(Param(0x300))},
+                ElementNumber('X', 0));
+    std::vector<uint8_t> desc(86, ' ');
+    desc[0] = 16;
+    const std::string text = "VALUE";
+    std::copy(text.begin(), text.end(), desc.begin() + 1);
+    desc[73] = 0x88; // an editable word at screen position 24
+    desc[74] = 24;
+    desc[75] = 0;
+    for (unsigned k = 76; k < 86; ++k)
+        desc[k] = 0;
+    SetParam(0x300, desc);
+    SetParam(0x100, {50, 0, 0, 0, 2, 0});
+    Boot(StandardGrid().Table(StandardFamilies()), elements);
+    SetW(40, 120);
+    SetB(70, true);
+    Advance(6);
+    EXPECT_EQ(Line(1), Pad("       00120"));
+    Press(kEsc | kB); // field editing
+    EXPECT_EQ(sim->U8("EtatTouchesZ"), 0);
+    Press(kA);
+    Press(kA);
+    EXPECT_EQ(W(40), 120); // not stored before OK
+    Press(kOk);
+    EXPECT_EQ(W(40), 122);
+    EXPECT_EQ(sim->U8("EtatTouchesZ"), 1);
+    EXPECT_EQ(Line(1), Pad("       00122"));
+}
+
 } // namespace
 } // namespace quarn::sim::test
