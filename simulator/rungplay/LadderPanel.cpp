@@ -46,6 +46,10 @@ enum Row : uint16_t {
     kRowHEquals = 167,
     kRowChannelFirst = 184,  // "R", "Ib" ... "Ig"
     kRowX1Equals = 191,
+    kRowTEquals = 180,
+    kRowIEquals = 225,
+    kRowUnique = 226,
+    kRowFastCount = 249,
     kRowInitModbus = 248,
 };
 
@@ -199,8 +203,9 @@ bool FindElement(uint16_t number)
         if (e.number != number)
             return false;
         g_current = e;
+        // The screens read up to byte 5 of the record (the lock byte).
         if (e.len >= 4)
-            g_currentParams = SimResolve(SimAddr{rd32(e.at + 3 + e.len - 4)}, 1);
+            g_currentParams = SimResolve(SimAddr{rd32(e.at + 3 + e.len - 4)}, 6);
         return true;
     });
     return g_currentParams != nullptr;
@@ -828,8 +833,28 @@ void LoadParamItems(const SScreen* self)
         g_paramItems[n++] = Number(4, 3, 8, 4, 0, static_cast<int16_t>(twoPart ? 5999 : 9999),
                                    static_cast<uint8_t>(kEdit | (twoPart ? kSixTenths | kTime : 0)), point);
         s->lineCount = 5;
+        if (Running()) {
+            // The RUN form adds the current value.
+            g_paramItems[n++] = Text(1, 8, kRowTEquals);
+            g_paramItems[n++] = Number(1, 11, 20, 4, 0, 9999, 0, point);
+        }
         break;
     }
+    case 173:
+        g_paramItems[n++] = Text(0, 4, kRowFastCount);
+        g_pv.v[0] = par[3] ? 1 : 0;
+        g_pv.v[1] = rd16(par);
+        g_pv.v[2] = OperandWord(14) ? rd16(OperandWord(14)) : 0;
+        g_pv.v[3] = par[2] ? 1 : 0;
+        g_pv.count = 4;
+        g_paramItems[n++] = Choice(1, 1, 2, kRowUnique, 0, 1, kEdit);
+        g_paramItems[n++] = Text(2, 0, kRowIEquals);
+        g_paramItems[n++] = Number(2, 3, 4, 5, 1, 32767, kEdit);
+        g_paramItems[n++] = Text(3, 0, kRowPEquals);
+        g_paramItems[n++] = Number(3, 3, 6, 5, 0, 32767, kEdit);
+        g_paramItems[n++] = Choice(4, 1, 8, kRowTo, 0, 1, kEdit);
+        s->lineCount = 5;
+        break;
     case 152:
         g_paramItems[n++] = Text(0, 4, kRowCounterWord);
         g_pv.v[0] = par[1] ? 1 : 0;
@@ -839,6 +864,10 @@ void LoadParamItems(const SScreen* self)
         g_paramItems[n++] = Text(2, 0, kRowPEquals);
         g_paramItems[n++] = Number(2, 3, 4, 5, 0, 32767, kEdit);
         s->lineCount = 3;
+        if (Running()) {
+            g_paramItems[n++] = Text(1, 8, kRowVEquals);
+            g_paramItems[n++] = Number(1, 11, 20, 5, 0, 32767, 0);
+        }
         break;
     case 151: {
         // Values on the 0-99 scale; channels shown one lower, 255 as "R".
@@ -916,6 +945,17 @@ void StoreParamValues()
         WriteParamByte(1, static_cast<uint8_t>(BufU16(2)));
         WriteWord(OperandWord(12), BufU16(4));
         break;
+    case 173: {
+        uint8_t* par = g_currentParams;
+        if (par != nullptr && rd16(par) != BufU16(4)) {
+            wr16(par, BufU16(4));
+            EtatSet(kEtatLongOperation);
+        }
+        WriteParamByte(3, static_cast<uint8_t>(BufU16(2)));
+        WriteWord(OperandWord(14), BufU16(6));
+        WriteParamByte(2, static_cast<uint8_t>(BufU16(8)));
+        break;
+    }
     case 151: {
         auto channel = [](uint16_t shown) { return static_cast<uint8_t>(shown == 0 ? 255 : shown + 1); };
         WriteParamByte(0, static_cast<uint8_t>(BufU16(2)));
@@ -978,6 +1018,13 @@ int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self)
         ShowElement();
         g_menu.line = 1;
         return 0;
+    }
+    if (event == 2 && Running() && g_menu.current == &g_param) {
+        // The current values of the RUN forms.
+        const uint32_t at = g_pv.code == 153 ? 6 : g_pv.code == 152 ? 8 : 0;
+        if (at != 0)
+            if (const uint8_t* w = OperandWord(at))
+                SetBufU16(20, rd16(w));
     }
     if (event == 2 && Running() && g_currentParams != nullptr && g_pv.code != 0) {
         // A locked element keeps the cursor on its first lines while running.

@@ -288,6 +288,23 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     EXPECT_EQ(Line(1), Pad(">PARAMETER"));
 }
 
+TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
+{
+    BootStandard();
+    SetB(InputItem(1), true); // I2 drives the command coil of T1
+    Advance(100);
+    MainMenuLine(1);
+    // "t=" and the value in tenths of a second, "ddd.d".
+    auto tenths = [](const std::string& l) { return std::stoi(l.substr(11, 3)) * 10 + (l[15] - '0'); };
+    const std::string l1 = Shown(1, 1, ' ');
+    EXPECT_EQ(l1.substr(8, 3), "t= ");
+    EXPECT_EQ(l1[14], '.');
+    const int before = tenths(l1);
+    EXPECT_GE(before, 8);
+    Advance(50);
+    EXPECT_GT(tenths(Shown(1, 1, ' ')), before);
+}
+
 TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
 {
     // An analogue comparator A1 (items 50-51 in its own family) first in the list.
