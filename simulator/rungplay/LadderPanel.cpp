@@ -611,6 +611,10 @@ int MainMenuRoutine(uint8_t event, uint8_t line, const SScreen* self)
     if (event == 0) {
         g_menu.line = std::min<uint8_t>(g_p.mainLine, static_cast<uint8_t>(self->lineCount - 1));
         g_p.confirm = false;
+        // Back from the password prompt without a correct entry: the prompt's
+        // mode ends here.
+        if (g_ld.displayMode == 3 && g_ld.passwordAccess != 2)
+            g_ld.displayMode = 0;
         if (g_ld.displayMode == 3 && g_ld.passwordAccess == 2) {
             g_ld.displayMode = 0;
             if (g_p.mainLine == 1)
@@ -1049,6 +1053,10 @@ int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self)
 
 void ParamKey(uint8_t key, uint16_t step)
 {
+    if (key == kEsc) {
+        LeaveParam();
+        return;
+    }
     const bool raise = key == kKeyA;
     const bool lower = key == kKeyB;
     if (g_menu.line == 0 && (raise || lower)) {

@@ -224,7 +224,8 @@ bool PlaceFamily(Mode mode, unsigned& number, unsigned r, unsigned c, bool backw
     // Records that cannot be placed here are skipped; after every record has
     // been looked at once there is nothing to place.
     unsigned tries = 0;
-    while (coil ? RecordAt(k).n() == 0 : RecordAt(k).key2() == 0) {
+    auto unusable = [coil](const Record& rec) { return rec.count() == 0 || (coil ? rec.n() == 0 : rec.key2() == 0); };
+    while (unusable(RecordAt(k))) {
         if (++tries >= g)
             return false;
         k = step(k, skipBack);
@@ -274,6 +275,7 @@ void StepByPosition(bool forward, unsigned r, unsigned c, unsigned p)
     const Record rec = RecordAt(number);
     const unsigned n = rec.n();
     const unsigned k = (item - rec.base()) / (n + 1);
+    auto usable = [](const Record& to) { return to.count() != 0; };
     const unsigned s = item - rec.base() - k * (n + 1);
     const bool coil = c == 5;
     const bool letterPos = (p % 3 == 0 && p != 15) || p == 16;
@@ -326,6 +328,8 @@ void StepByPosition(bool forward, unsigned r, unsigned c, unsigned p)
             next = static_cast<uint16_t>(item + n + 1);
         } else {
             const Record to = RecordAt(StepRecordInLetter(true, number, rec.key1()));
+            if (!usable(to))
+                return;
             next = static_cast<uint16_t>(to.base() + std::min<unsigned>(s, to.n()));
         }
     } else {
@@ -333,6 +337,8 @@ void StepByPosition(bool forward, unsigned r, unsigned c, unsigned p)
             next = static_cast<uint16_t>(item - (n + 1));
         } else {
             const Record to = RecordAt(StepRecordInLetter(false, number, rec.key1()));
+            if (!usable(to))
+                return;
             next = static_cast<uint16_t>(to.base() + (to.count() - 1u) * (to.n() + 1u)
                                          + std::min<unsigned>(s, to.n()));
         }
@@ -619,7 +625,8 @@ void CommitRungGrid()
 void DeleteRungRow(uint8_t r)
 {
     const unsigned rows = g_rung.rows;
-    if (g_rung.grid == nullptr || r >= rows)
+    // Only the working copy of the editing form is edited.
+    if (g_rung.form != 2 || g_rung.grid != IS200_tab_ladder || r >= rows)
         return;
     if (r + 1u < rows)
         std::memmove(CellAt(r, 0), CellAt(r + 1u, 0), 12u * (rows - r - 1u));

@@ -305,6 +305,28 @@ TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
     EXPECT_GT(tenths(Shown(1, 1, ' ')), before);
 }
 
+TEST_F(LadderPanelTest, zKeyContactInUseLightsItsKeyIcon)
+{
+    // Z2 (the second Z key) in the grid, its contact element in the list.
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'Z', 'z', 4, '1', 100, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 101).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    ListAsm elements;
+    elements.Fn(162, {Bit(101), Addr(Param(0x220))}, ElementNumber('Z', 1));
+    SetParam(0x220, {0x10});
+    sim->SetU8("IS156_TableConf2", 204, 0x10);
+    Boot(g.Table(fams), elements);
+    Advance(3);
+    const uint32_t icons = sim->U32("IS144_Icone");
+    EXPECT_TRUE(icons & (1u << 10)) << std::hex << icons;
+    EXPECT_FALSE(icons & (1u << 1));
+    // The arrow key reaches the contact on the status screen.
+    sim->SetU8("IS147_ToucheSim", 0, 0x10);
+    Advance();
+    EXPECT_TRUE(B(101));
+}
+
 TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
 {
     // An analogue comparator A1 (items 50-51 in its own family) first in the list.
