@@ -86,8 +86,8 @@ protected:
     {
         ListAsm prog;
         prog.Fn(166, {Bit(11), Bit(12), Bit(13), Bit(14), Bit(10), Bit(5), Addr(Mots(20)), Addr(Param(0))});
-        BootBare(prog);
         SetParam(0, {1, static_cast<uint8_t>(outputCode + 1)});
+        BootBare(prog);
     }
     uint8_t Mode() const { return sim->U8("IS161_Mots", 20); }
     bool Q1() const { return sim->U8("IS143_Out_1_8") & 1; }
@@ -141,6 +141,8 @@ TEST_F(CoilTest, outputCodesOfTheExtensionAndOfNoOutput)
     EXPECT_FALSE(Q1());
 
     Reload();
+    // (A library kept loaded keeps its memory: start from clear outputs.)
+    sim->SetU8("IS173_XcOut", 0, 0);
     BootCoil(0x21);
     SetB(11, true);
     Advance();
@@ -348,6 +350,7 @@ TEST_F(LadderHandlerTest, listsTheLadderFirmwareCannotRunStopTheModule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reload();
+        sim->SetU8("IS175_Erreur", 0, 0);
         sim->SetProgram(c.list);
         sim->SetInit({0});
         sim->SetU32("Coeff_Acceleration", 0, 1);
@@ -358,6 +361,7 @@ TEST_F(LadderHandlerTest, listsTheLadderFirmwareCannotRunStopTheModule)
         EXPECT_EQ(Erreur(), 180);
     }
     Reload();
+    sim->SetU8("IS175_Erreur", 0, 0);
     sim->SetBytes("IS160_ProgNormal", 0, full);
     sim->SetU32("Coeff_Acceleration", 0, 1);
     ASSERT_EQ(sim->ColdStart(), 0);

@@ -91,6 +91,7 @@ TEST_F(LadderPanelTest, statusScreenAndMainMenusInTwoLanguages)
     EXPECT_EQ(Line(0), Pad(">PROGRAMMING"));
 
     Reload();
+    sim->SetU8("IS156_Langues", 1, 1);
     BootStandard(0); // French
     Stop();
     Press(kOk);
