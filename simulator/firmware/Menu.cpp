@@ -85,6 +85,20 @@ void DrawItem(const SItem& it, unsigned pos, bool blink)
     case kChar: PutChar(pos, static_cast<uint8_t>(v)); break;
     case kInline: PutText(pos, std::string_view(it.chars ? it.chars : "", it.width)); break;
     case kBufferText: PutText(pos, g_menu.text(v)); break;
+    case kBitField: {
+        const uint8_t mask = static_cast<uint8_t>(v & 0xFF);
+        const uint8_t value = static_cast<uint8_t>(v >> 8);
+        const bool selected = it.line == g_menu.line && (it.flags & kSelectable);
+        for (unsigned p = 0; p < 8; ++p) {
+            if (!((mask >> p) & 1))
+                continue;
+            if (selected && !blink && p == static_cast<unsigned>(g_menu.bitCursor))
+                continue; // the position under the cursor blinks
+            const bool set = (value >> p) & 1;
+            PutChar(pos + p, static_cast<uint8_t>(set && it.chars ? it.chars[p] : '-'));
+        }
+        break;
+    }
     case kSymbol: {
         // The family letter, then the element symbol of the index in the buffer.
         static constexpr char kAlphabet[] = "123456789ABCDEFGHJKLNPQRSTUV";
@@ -95,7 +109,6 @@ void DrawItem(const SItem& it, unsigned pos, bool blink)
     }
     default: break;
     }
-    (void)blink;
 }
 
 } // namespace
@@ -167,6 +180,12 @@ void ChangeValue(bool raise, uint16_t step)
     if (it == nullptr || !(it->flags & kEditable))
         return;
     uint16_t v = BufU16(it->buf);
+    if (it->kind == kBitField) {
+        const int p = g_menu.bitCursor;
+        if (p >= 0 && p < 8 && ((v >> p) & 1))
+            SetBufU16(it->buf, static_cast<uint16_t>(v ^ (0x100u << p)));
+        return;
+    }
     if (it->kind == kTwoTexts) {
         SetBufU16(it->buf, v ? 0 : 1);
         return;
@@ -199,6 +218,16 @@ void MoveCursor(bool forward)
     const SScreen* s = g_menu.current;
     if (s == nullptr || s->lineCount == 0)
         return;
+    if (const SItem* it = CurrentEditItem(); it != nullptr && it->kind == kBitField) {
+        // First through the positions of the field, then to the next line.
+        const uint8_t mask = static_cast<uint8_t>(BufU16(it->buf) & 0xFF);
+        for (int p = g_menu.bitCursor + (forward ? 1 : -1); p >= 0 && p < 8; p += forward ? 1 : -1) {
+            if ((mask >> p) & 1) {
+                g_menu.bitCursor = static_cast<int8_t>(p);
+                return;
+            }
+        }
+    }
     for (uint8_t i = 1; i <= s->lineCount; ++i) {
         const unsigned n = forward ? g_menu.line + i : g_menu.line + s->lineCount * 2u - i;
         const uint8_t l = static_cast<uint8_t>(n % s->lineCount);
@@ -206,6 +235,12 @@ void MoveCursor(bool forward)
             g_menu.line = l;
             break;
         }
+    }
+    if (const SItem* it = CurrentEditItem(); it != nullptr && it->kind == kBitField) {
+        const uint8_t mask = static_cast<uint8_t>(BufU16(it->buf) & 0xFF);
+        g_menu.bitCursor = forward ? 0 : 7;
+        while (g_menu.bitCursor >= 0 && g_menu.bitCursor < 8 && !((mask >> g_menu.bitCursor) & 1))
+            g_menu.bitCursor = static_cast<int8_t>(g_menu.bitCursor + (forward ? 1 : -1));
     }
     KeepCursorVisible();
 }

@@ -19,7 +19,8 @@ enum Kind : uint8_t {
     kInline = 0x70,       // the item's own characters
     kBufferText = 0x80,   // the text row held in the edit buffer
     kSymbol = 0x90,       // an element symbol from the edit buffer (ladder)
-    kBitField = 0xA0,     // eight element symbols, a mask and a value byte (ladder)
+    kBitField = 0xA0,     // eight positions: a mask and a value byte (u16 low and high byte);
+                          // a set position shows its character of `chars`, a clear one "-"
 };
 
 // Flags of a line's edit item.
@@ -79,6 +80,7 @@ struct SMenuState {
     bool arrows = true;     // draw the scroll arrows
     bool lineMark = true;   // draw the mark row before a selected menu line
     uint16_t markRow = 0;   // text row of that mark
+    int8_t bitCursor = 0;   // position under the cursor in a bit-field line; -1 none
 };
 
 extern SMenuState g_menu;

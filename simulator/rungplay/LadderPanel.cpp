@@ -50,6 +50,12 @@ enum Row : uint16_t {
     kRowIEquals = 225,
     kRowUnique = 226,
     kRowFastCount = 249,
+    kRowClockModes = 96,     // "D/W", "D/M"
+    kRowBeg = 98,
+    kRowEnd = 99,
+    kRowOff = 67,
+    kRowOn = 68,
+    kRowProgramA = 194,
     kRowInitModbus = 248,
 };
 
@@ -132,7 +138,7 @@ int TextDisplayRoutine(uint8_t event, uint8_t, const SScreen*);
 SScreen g_textDisplay{0, nullptr, 0, TextDisplayRoutine, nullptr};
 
 // Element parameter screen (its items follow the element shown).
-SItem g_paramItems[14];
+SItem g_paramItems[24];
 char g_family[2] = {'?', 0};
 int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self);
 SScreen g_param;
@@ -180,6 +186,7 @@ bool HasParamScreen(uint8_t code)
 
 SEntry g_current;              // CurrentEntry
 uint8_t* g_currentParams = nullptr;
+uint32_t g_currentParamsAt = 0; // its simulated address
 
 // The word an operand of the current entry points to, or null.
 uint8_t* OperandWord(uint32_t off)
@@ -204,8 +211,10 @@ bool FindElement(uint16_t number)
             return false;
         g_current = e;
         // The screens read up to byte 5 of the record (the lock byte).
-        if (e.len >= 4)
-            g_currentParams = SimResolve(SimAddr{rd32(e.at + 3 + e.len - 4)}, 6);
+        if (e.len >= 4) {
+            g_currentParamsAt = rd32(e.at + 3 + e.len - 4);
+            g_currentParams = SimResolve(SimAddr{g_currentParamsAt}, 6);
+        }
         return true;
     });
     return g_currentParams != nullptr;
@@ -799,12 +808,156 @@ int MonitoringRoutine(uint8_t event, uint8_t, const SScreen*)
 // --- Element parameter screens ---------------------------------------------------------
 // Edit-buffer use: u16 0 the element number; values from offset 2 on.
 struct SParamValues {
-    uint16_t v[6] = {};
+    uint16_t v[12] = {};
     uint8_t count = 0;
     uint16_t code = 0;
     bool confirming = false;
     uint8_t lineBefore = 0;
 } g_pv;
+
+// --- The clock element's channel program ----------------------------------------------
+// Record: byte 0 lock, byte 1 the dated-event count and 6-byte dated events,
+// then the weekly-event count and 5-byte weekly events. Events come in pairs
+// (on, off); bits 1-5 of an event's first byte name its program A-D.
+struct SClockPair {
+    uint8_t program = 0;
+    bool found = false;
+    bool dated = false;
+    uint32_t on = 0, off = 0; // record offsets of the pair's events
+} g_clk;
+
+uint8_t* ClockByte(uint32_t off) { return SimResolve(SimAddr{g_currentParamsAt + off}, 1); }
+
+void FindClockPair(uint8_t program)
+{
+    g_clk = SClockPair{};
+    g_clk.program = program;
+    const uint8_t* dc = ClockByte(1);
+    if (dc == nullptr)
+        return;
+    auto scan = [program](uint32_t first, unsigned count, unsigned size, bool dated) {
+        uint32_t seen[2];
+        unsigned n = 0;
+        for (unsigned i = 0; i < count && n < 2; ++i) {
+            const uint32_t off = first + size * i;
+            const uint8_t* e = ClockByte(off);
+            if (e == nullptr || ClockByte(off + size - 1) == nullptr)
+                return false;
+            if (((*e >> 1) & 0x1F) == program)
+                seen[n++] = off;
+        }
+        if (n < 2)
+            return false;
+        g_clk.found = true;
+        g_clk.dated = dated;
+        g_clk.on = seen[0];
+        g_clk.off = seen[1];
+        return true;
+    };
+    if (scan(2, *dc, 6, true))
+        return;
+    const uint32_t weeklyAt = 2u + 6u * *dc;
+    if (const uint8_t* wc = ClockByte(weeklyAt))
+        scan(weeklyAt + 1, *wc, 5, false);
+}
+
+// Buffer: 2 program, 4 form (0 D/W, 1 D/M), 6 day marks (mask, value), 8-14
+// begin and end day and month, 16-22 on and off hour and minute.
+void LoadClockValues()
+{
+    for (uint8_t off = 6; off <= 22; off = static_cast<uint8_t>(off + 2))
+        SetBufU16(off, 0);
+    SetBufU16(2, g_clk.program);
+    SetBufU16(4, g_clk.dated ? 1 : 0);
+    SetBufU16(6, 0x7F);
+    if (!g_clk.found)
+        return;
+    const uint8_t* on = ClockByte(g_clk.on);
+    const uint8_t* off = ClockByte(g_clk.off);
+    if (g_clk.dated) {
+        SetBufU16(8, on[3]);
+        SetBufU16(10, on[2]);
+        SetBufU16(12, off[3]);
+        SetBufU16(14, off[2]);
+        SetBufU16(16, on[4]);
+        SetBufU16(18, on[5]);
+        SetBufU16(20, off[4]);
+        SetBufU16(22, off[5]);
+    } else {
+        SetBufU16(6, static_cast<uint16_t>(0x7F | ((on[2] & 0x7F) << 8)));
+        SetBufU16(16, on[3]);
+        SetBufU16(18, on[4]);
+        SetBufU16(20, off[3]);
+        SetBufU16(22, off[4]);
+    }
+}
+
+void StoreClockValues()
+{
+    if (!g_clk.found)
+        return;
+    uint8_t* on = ClockByte(g_clk.on);
+    uint8_t* off = ClockByte(g_clk.off);
+    const unsigned size = g_clk.dated ? 6 : 5;
+    uint8_t next[2][6];
+    std::memcpy(next[0], on, size);
+    std::memcpy(next[1], off, size);
+    if (g_clk.dated) {
+        for (auto* e : {next[0], next[1]})
+            if (e[1] == 255)
+                e[1] = 0; // an edited event is set
+        next[0][3] = static_cast<uint8_t>(BufU16(8));
+        next[0][2] = static_cast<uint8_t>(BufU16(10));
+        next[1][3] = static_cast<uint8_t>(BufU16(12));
+        next[1][2] = static_cast<uint8_t>(BufU16(14));
+        next[0][4] = static_cast<uint8_t>(BufU16(16));
+        next[0][5] = static_cast<uint8_t>(BufU16(18));
+        next[1][4] = static_cast<uint8_t>(BufU16(20));
+        next[1][5] = static_cast<uint8_t>(BufU16(22));
+    } else {
+        const uint8_t days = static_cast<uint8_t>(BufU16(6) >> 8);
+        next[0][2] = static_cast<uint8_t>((next[0][2] & 0x80) | days);
+        next[1][2] = static_cast<uint8_t>((next[1][2] & 0x80) | days);
+        next[0][3] = static_cast<uint8_t>(BufU16(16));
+        next[0][4] = static_cast<uint8_t>(BufU16(18));
+        next[1][3] = static_cast<uint8_t>(BufU16(20));
+        next[1][4] = static_cast<uint8_t>(BufU16(22));
+    }
+    if (std::memcmp(next[0], on, size) != 0 || std::memcmp(next[1], off, size) != 0) {
+        std::memcpy(on, next[0], size);
+        std::memcpy(off, next[1], size);
+        EtatSet(kEtatLongOperation);
+    }
+}
+
+void ClockItems(uint8_t& n, const SScreen* self)
+{
+    auto* s = const_cast<SScreen*>(self);
+    g_paramItems[n++] = Choice(1, 1, 2, kRowProgramA, 0, 3, kEdit);
+    g_paramItems[n++] = Choice(2, 1, 4, kRowClockModes, 0, 1, 0);
+    uint8_t l = 3;
+    if (g_clk.dated) {
+        g_paramItems[n++] = Text(l, 0, kRowBeg);
+        g_paramItems[n++] = Number(l++, 4, 8, 2, 0, 31, kEdit);
+        g_paramItems[n++] = Number(l++, 4, 10, 2, 1, 12, kEdit);
+        g_paramItems[n++] = Text(l, 0, kRowEnd);
+        g_paramItems[n++] = Number(l++, 4, 12, 2, 0, 31, kEdit);
+        g_paramItems[n++] = Number(l++, 4, 14, 2, 1, 12, kEdit);
+    } else {
+        static constexpr char kDays[] = "0123456";
+        g_paramItems[n++] = SItem{kBitField, kEdit, l++, 4, 0, 0, 6, 0, 0, 0, kDays};
+    }
+    g_paramItems[n++] = Text(l, 0, kRowOn);
+    g_paramItems[n++] = Number(l++, 4, 16, 2, 0, 23, kEdit);
+    g_paramItems[n++] = Number(l++, 4, 18, 2, 0, 59, kEdit);
+    g_paramItems[n++] = Text(l, 0, kRowOff);
+    g_paramItems[n++] = Number(l++, 4, 20, 2, 0, 23, kEdit);
+    g_paramItems[n++] = Number(l++, 4, 22, 2, 0, 59, kEdit);
+    s->lineCount = l;
+    g_pv.count = 11;
+    for (uint8_t i = 0; i < 11; ++i)
+        g_pv.v[i] = BufU16(static_cast<uint8_t>(2 + 2 * i));
+}
 
 void LoadParamItems(const SScreen* self)
 {
@@ -895,6 +1048,11 @@ void LoadParamItems(const SScreen* self)
         s->lineCount = 6;
         break;
     }
+    case 155:
+        FindClockPair(g_clk.program);
+        LoadClockValues();
+        ClockItems(n, self);
+        break;
     case 156:
     case 166:
         g_paramItems[n++] = Text(0, 4, g_current.code == 156 ? kRowAuxCoil : kRowDiscrOutput);
@@ -949,6 +1107,7 @@ void StoreParamValues()
         WriteParamByte(1, static_cast<uint8_t>(BufU16(2)));
         WriteWord(OperandWord(12), BufU16(4));
         break;
+    case 155: StoreClockValues(); break;
     case 173: {
         uint8_t* par = g_currentParams;
         if (par != nullptr && rd16(par) != BufU16(4)) {
@@ -997,6 +1156,7 @@ void ShowElement()
         return;
     }
     g_menu.current = &g_param;
+    g_clk.program = 0;
     LoadParamItems(&g_param);
 }
 
@@ -1022,6 +1182,13 @@ int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self)
         ShowElement();
         g_menu.line = 1;
         return 0;
+    }
+    if (event == 2 && g_pv.code == 155 && g_menu.current == &g_param && BufU16(2) != g_clk.program) {
+        // Another program: its pair is shown (in its own form).
+        g_clk.program = static_cast<uint8_t>(BufU16(2) & 3);
+        const uint8_t line = g_menu.line;
+        LoadParamItems(self);
+        g_menu.line = line;
     }
     if (event == 2 && Running() && g_menu.current == &g_param) {
         // The current values of the RUN forms.
@@ -1222,6 +1389,7 @@ void OpenMainMenu()
     g_ld.displayMode = 0;
     g_ld.passwordAccess = 0;
     panel::g_passwordPrompt = false;
+    g_menu.bitCursor = 0;
     StartRungScreen(1);
     RebuildExecBits(false);
     Reset(nullptr);

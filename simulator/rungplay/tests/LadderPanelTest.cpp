@@ -328,6 +328,44 @@ TEST_F(LadderPanelTest, zKeyContactInUseLightsItsKeyIcon)
     EXPECT_TRUE(B(101));
 }
 
+TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
+{
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'H', 'h', 4, '1', 120, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 120).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    ListAsm elements;
+    elements.Fn(155, {Bit(120), Addr(Param(0x240))}, ElementNumber('H', 0));
+    // Program B: a dated pair, 1 June 08:00 to 31 August 20:00; program A:
+    // a weekly pair, Monday to Friday 08:00 to 17:30.
+    SetParam(0x240, {0, 2, 0x42, 0, 6, 1, 8, 0, 0x02, 0, 8, 31, 20, 0,
+                     2, 0x40, 0, 0x1F, 8, 0, 0x00, 0, 0x1F, 17, 30});
+    Boot(g.Table(fams), elements);
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0), Pad("H1"));
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));
+    EXPECT_EQ(Line(2), Pad(" D/W"));
+    EXPECT_EQ(Line(3), Pad("    01234--").substr(0, 17) + "\x1B");
+    Press(kMinus); // the day marks, on Monday
+    for (int i = 0; i < 5; ++i)
+        Press(kMinus); // on to Saturday
+    Press(kA);
+    Press(kOk);
+    Press(kOk); // YES
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x240 + 17), 0x3F);
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x240 + 22), 0x3F);
+    // Program B shows its dated pair: back through the day marks to the
+    // program line.
+    for (int i = 0; i < 6; ++i)
+        Press(kPlus);
+    Press(kA);
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" B"));
+    EXPECT_EQ(Line(2), Pad(" D/M"));
+    EXPECT_EQ(Line(3), Pad("BEG 01").substr(0, 17) + "\x1B");
+}
+
 TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
 {
     // An analogue comparator A1 (items 50-51 in its own family) first in the list.
