@@ -285,9 +285,62 @@ void ParamsKey(uint8_t key, uint16_t step)
     HandleKey(key, step);
 }
 
+// Memory cartridge ("TRANSFER"): what it shows follows IS180_Cartouche.
+constexpr uint16_t kRowTransfer = 11;
+constexpr uint16_t kRowModule = 22;
+constexpr uint16_t kRowMemory = 23;
+constexpr uint16_t kRowNoMemory = 44;
+constexpr uint16_t kRowForSave = 45;
+constexpr uint16_t kRowIncompatible = 46;
+constexpr uint16_t kRowMissing = 80;
+
+SItem g_transferItems[8];
+int TransferRoutine(uint8_t event, uint8_t line, const SScreen* self)
+{
+    auto* s = const_cast<SScreen*>(self);
+    const uint8_t c = IS180_Cartouche[0];
+    if (event == 1) {
+        // Choice 1 copies the module into the memory, choice 2 the memory into the module.
+        if ((c >> 4) == 2 && (line == 1 || line == 2))
+            IS180_Cartouche[0] = static_cast<uint8_t>(0x80 | (line == 1 ? 0x10 : 0) | (c & 0x0F));
+        return 0;
+    }
+    uint8_t n = 0;
+    auto text = [&n](uint8_t l, uint8_t col, uint16_t row, uint8_t flags = 0) {
+        g_transferItems[n++] = SItem{kText, flags, l, col, 0, 0, 0, row, 0, 0, nullptr};
+    };
+    uint8_t lines = 2;
+    if (c < 16) {
+        text(0, 0, kRowMemory);
+        text(1, 0, kRowMissing);
+    } else if ((c >> 4) == 3 && IS175_Erreur[0] == 190) {
+        text(0, 0, kRowNoMemory);
+        text(1, 0, kRowForSave);
+    } else if ((c >> 4) == 3 && IS175_Erreur[0] == 191) {
+        text(0, 0, kRowIncompatible);
+    } else {
+        text(0, 0, kRowTransfer);
+        if ((c >> 4) == 2) {
+            text(1, 1, kRowModule, kSelectable);
+            text(1, 8, kRows.mark);
+            text(1, 10, kRowMemory);
+            text(2, 1, kRowMemory, kSelectable);
+            text(2, 8, kRows.mark);
+            text(2, 10, kRowModule);
+            lines = 3;
+        }
+    }
+    s->itemCount = n;
+    s->lineCount = lines;
+    if (event == 0 && lines == 3)
+        g_menu.line = 1;
+    return 0;
+}
+SScreen g_transfer{0, g_transferItems, 0, TransferRoutine, nullptr};
+
 // Main menu, STOP and RUN forms.
-SItem g_stopItems[7];
-const SScreen* g_stopChildren[7];
+SItem g_stopItems[8];
+const SScreen* g_stopChildren[8];
 SScreen g_stopMenu;
 SItem g_runItems[5];
 const SScreen* g_runChildren[5];
@@ -440,15 +493,15 @@ void Init()
 
     const std::pair<uint16_t, const SScreen*> stop[] = {
         {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
-        {kRows.configuration, &g_config}, {kRows.version, &panel::g_version},
+        {kRows.configuration, &g_config}, {kRowTransfer, &g_transfer}, {kRows.version, &panel::g_version},
         {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
         {kRows.clear, &panel::g_erase},
     };
-    for (uint8_t i = 0; i < 7; ++i) {
+    for (uint8_t i = 0; i < 8; ++i) {
         g_stopItems[i] = MenuLine(i, stop[i].first);
         g_stopChildren[i] = stop[i].second;
     }
-    g_stopMenu = SScreen{7, g_stopItems, 7, nullptr, g_stopChildren};
+    g_stopMenu = SScreen{8, g_stopItems, 8, nullptr, g_stopChildren};
     const std::pair<uint16_t, const SScreen*> run[] = {
         {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language},

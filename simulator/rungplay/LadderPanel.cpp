@@ -1350,7 +1350,30 @@ void MenuKey(uint8_t key, uint16_t step)
     HandleKey(key, step);
 }
 
+void RefreshScreen();
+
+// The text cursor: IS144_LenCur characters from IS144_PosCur (low seven bits)
+// shown, in the second half of every eight refreshes, as the block character
+// (bit 7 of the position set) or as spaces.
+void DrawTextCursor()
+{
+    IS144_CptCur[0] = static_cast<uint8_t>((IS144_CptCur[0] + 1) & 7);
+    const uint8_t len = IS144_LenCur[0];
+    if (len == 0 || IS144_CptCur[0] <= 3)
+        return;
+    const uint8_t pos = IS144_PosCur[0] & 0x7F;
+    const uint8_t ch = (IS144_PosCur[0] & 0x80) ? 128 : ' ';
+    for (unsigned i = 0; i < len && pos + i < sizeof IS144_Ecran; ++i)
+        IS144_Ecran[pos + i] = ch;
+}
+
 void ScreenRefresh()
+{
+    RefreshScreen();
+    DrawTextCursor();
+}
+
+void RefreshScreen()
 {
     if (g_menu.current == &g_textDisplay && (g_p.flags >> 4) == 1)
         g_fw.blink = true;
@@ -1434,6 +1457,12 @@ void AddIcons(uint32_t& icons)
 {
     if (g_ld.textDisplayState == 0 && g_ld.displayMode == 1)
         RungScreenIcons(icons);
+    // An element-symbol line: raise and lower step through the elements.
+    if (g_ld.displayMode != 1) {
+        const SItem* it = CurrentEditItem();
+        if (it != nullptr && it->kind == kSymbol)
+            icons |= 0x208801;
+    }
 }
 
 void BeforePass()

@@ -223,6 +223,27 @@ TEST_F(PanelTest, clockAndSummerTimeScreensWriteTheClockSettings)
     EXPECT_EQ(std::vector<uint8_t>(h, h + 6), (std::vector<uint8_t>{60, 0, 3, 5, 10, 5}));
 }
 
+TEST_F(PanelTest, memoryCartridgeScreenFollowsItsState)
+{
+    BootWith();
+    Stop();
+    Press(kOk);
+    for (int i = 0; i < 3; ++i)
+        Press(kMinus);
+    Press(kOk); // TRANSFER: a cold start leaves the cartridge state at 0x20
+    EXPECT_EQ(Line(0), Pad("TRANSFER"));
+    EXPECT_EQ(Line(1), Pad(">MODULE > MEMORY"));
+    EXPECT_EQ(Line(2), Pad(" MEMORY > MODULE"));
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS180_Cartouche"), 0x90);
+    sim->SetU8("IS180_Cartouche", 0, 0x05); // back in the menu: no cartridge now
+    for (int i = 0; i < 3; ++i)
+        Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("MEMORY"));
+    EXPECT_EQ(Line(1), Pad("MISSING"));
+}
+
 TEST_F(PanelTest, faultScreenShowsAndClearsTheError)
 {
     BootWith();

@@ -289,6 +289,25 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     EXPECT_EQ(Line(1), Pad(">PARAMETER"));
 }
 
+TEST_F(LadderPanelTest, textCursorAndElementLineIcons)
+{
+    BootStandard();
+    sim->SetU8("IS144_LenCur", 0, 3);
+    sim->SetU8("IS144_PosCur", 0, 0x80 | 20);
+    bool blockShown = false;
+    for (int i = 0; i < 10 && !blockShown; ++i) {
+        Advance();
+        blockShown = Line(1).substr(2, 3) == "\x80\x80\x80";
+    }
+    EXPECT_TRUE(blockShown);
+    sim->SetU8("IS144_LenCur", 0, 0);
+    Stop();
+    MainMenuLine(1);
+    Press(kPlus); // the element line
+    Advance();
+    EXPECT_EQ(sim->U32("IS144_Icone") & 0x208801u, 0x208801u);
+}
+
 TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
 {
     BootStandard();
