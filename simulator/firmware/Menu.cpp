@@ -250,6 +250,8 @@ void HandleKey(uint8_t key, uint16_t step)
     const SScreen* s = g_menu.current;
     if (s == nullptr)
         return;
+    if (s->routine != nullptr && key != kOk && s->routine(3, key, s))
+        return;
     if (key == kOk) {
         const uint8_t line = g_menu.line;
         const int stay = s->routine ? s->routine(1, line, s) : 0;

@@ -51,8 +51,9 @@ struct SItem {
 };
 
 struct SScreen;
-// Screen routine: event 0 entered, 1 OK on the cursor line, 2 refresh.
-// For event 1 a non-zero answer keeps the engine on the screen.
+// Screen routine: event 0 entered, 1 OK on the cursor line, 2 refresh, 3 a
+// key (in place of the line) that the screen may take itself. For events 1
+// and 3 a non-zero answer keeps the engine from its own handling.
 using Routine = int (*)(uint8_t event, uint8_t line, const SScreen* self);
 
 struct SScreen {

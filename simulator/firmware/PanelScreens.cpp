@@ -113,15 +113,61 @@ int FaultRoutine(uint8_t event, uint8_t line, const SScreen*)
 }
 
 // --- Version ----------------------------------------------------------------
+// Page 0 the module; pages 1 and 2 the first and second extension when
+// present (bytes 70 and 85 of the EEPROM image); + and - step through them.
 SItem g_versionItems[6];
-int VersionRoutine(uint8_t event, uint8_t, const SScreen*)
+uint8_t g_versionPage = 0;
+
+void VersionPage(const SScreen* self)
 {
-    if (event == 0 || event == 2) {
-        const uint8_t* e = IS131_Eeprom;
+    auto* s = const_cast<SScreen*>(self);
+    const uint8_t* e = IS131_Eeprom;
+    const SRows& r = g_rows;
+    if (g_versionPage == 0) {
+        g_versionItems[0] = Text(0, 0, r.hardware);
+        g_versionItems[1] = Number(0, 13, 2, 4, 0, 9999);
+        g_versionItems[2] = Text(1, 0, r.firmware);
+        g_versionItems[3] = Number(1, 13, 4, 4, 0, 9999);
+        g_versionItems[4] = Text(2, 0, r.functions);
+        g_versionItems[5] = Number(2, 13, 6, 4, 0, 9999);
         SetBufU16(2, static_cast<uint16_t>(10 * e[20] + e[21]));
         SetBufU16(4, static_cast<uint16_t>(100 * e[21] + e[22]));
         SetBufU16(6, static_cast<uint16_t>(100 * e[54] + e[55]));
+        s->lineCount = 3;
+        s->itemCount = 6;
+        return;
     }
+    const bool first = g_versionPage == 1;
+    g_versionItems[0] = Text(0, 0, r.ext);
+    g_versionItems[1] = Number(0, 4, 2, 1, 0, 9);
+    g_versionItems[2] = SItem{kInline, 0, 1, 0, 10, 0, 0, 0, 0, 0,
+                              reinterpret_cast<const char*>(IS131_Eeprom + (first ? 71 : 86))};
+    g_versionItems[3] = Text(2, 0, r.firmware);
+    g_versionItems[4] = Number(2, 13, 4, 4, 0, 9999);
+    SetBufU16(2, g_versionPage);
+    SetBufU16(4, static_cast<uint16_t>(first ? 100 * e[83] + e[84] : 100 * e[98] + e[99]));
+    s->lineCount = 3;
+    s->itemCount = 5;
+}
+
+int VersionRoutine(uint8_t event, uint8_t key, const SScreen* self)
+{
+    if (event == 0)
+        g_versionPage = 0;
+    if (event == 3 && (key == kPlus || key == kMinus)) {
+        const bool present[3] = {true, IS131_Eeprom[70] != 0, IS131_Eeprom[85] != 0};
+        for (int i = 1; i <= 3; ++i) {
+            const int p = (g_versionPage + (key == kMinus ? i : 3 - i)) % 3;
+            if (present[p]) {
+                g_versionPage = static_cast<uint8_t>(p);
+                break;
+            }
+        }
+        VersionPage(self);
+        return 1;
+    }
+    if (event == 0 || event == 2)
+        VersionPage(self);
     return 0;
 }
 
@@ -383,12 +429,6 @@ void BuildScreens()
     g_faultItems[3] = Text(2, 1, r.clear, kSel);
     Set(g_fault, 3, g_faultItems, 4, FaultRoutine);
 
-    g_versionItems[0] = Text(0, 0, r.hardware);
-    g_versionItems[1] = Number(0, 13, 2, 4, 0, 9999);
-    g_versionItems[2] = Text(1, 0, r.firmware);
-    g_versionItems[3] = Number(1, 13, 4, 4, 0, 9999);
-    g_versionItems[4] = Text(2, 0, r.functions);
-    g_versionItems[5] = Number(2, 13, 6, 4, 0, 9999);
     Set(g_version, 3, g_versionItems, 6, VersionRoutine);
 
     g_passwordItems[0] = Text(0, 0, r.password);

@@ -18,6 +18,7 @@ struct SRows {
     uint16_t error, run, stop, days, slow, inactive, months, minutes, enter, clear;
     uint16_t slash, arrows, colon, tenMs;
     uint16_t modbus;         // the twenty rows of the Modbus settings, "WIRE     =" first
+    uint16_t ext;            // "EXT"
 };
 
 // The rows in use, set by the flavour when it is attached.

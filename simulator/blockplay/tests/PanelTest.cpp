@@ -244,6 +244,28 @@ TEST_F(PanelTest, memoryCartridgeScreenFollowsItsState)
     EXPECT_EQ(Line(1), Pad("MISSING"));
 }
 
+TEST_F(PanelTest, versionScreenStepsThroughTheExtensions)
+{
+    sim->SetBytes("IS131_Eeprom", 20, {1, 2, 3});
+    sim->SetU8("IS131_Eeprom", 70, 2);
+    const std::string name = "LINKMODULE";
+    sim->SetBytes("IS131_Eeprom", 71, std::vector<uint8_t>(name.begin(), name.end()));
+    sim->SetBytes("IS131_Eeprom", 83, {4, 5});
+    BootWith();
+    Press(kOk);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kOk); // VERSION (RUN form)
+    EXPECT_EQ(Line(0), "HARDWARE     0012 ");
+    EXPECT_EQ(Line(1), "FIRMWARE     0203 ");
+    Press(kMinus);
+    EXPECT_EQ(Line(0), Pad("EXT 1"));
+    EXPECT_EQ(Line(1), Pad("LINKMODULE"));
+    EXPECT_EQ(Line(2), "FIRMWARE     0405 ");
+    Press(kMinus); // no second extension: back to the module
+    EXPECT_EQ(Line(0), "HARDWARE     0012 ");
+}
+
 TEST_F(PanelTest, faultScreenShowsAndClearsTheError)
 {
     BootWith();
