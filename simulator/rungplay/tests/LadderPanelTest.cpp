@@ -75,6 +75,24 @@ TEST_F(LadderPanelTest, firstScreenIsTheLanguageMenuWhenNoLanguageIsInUse)
     EXPECT_EQ(Line(1), Pad("         RUN  LD"));
 }
 
+TEST_F(LadderPanelTest, inputFromTheWorkshopEditsTheRungsDirectly)
+{
+    // With the workshop's input flag the module stays stopped, the first
+    // screen is the rung editor and every refresh writes the grid back.
+    sim->SetU8("FlagSaisieQuarn", 0, 1);
+    BootStandard();
+    EXPECT_FALSE(Etat() & 1);
+    EXPECT_EQ(Shown(0, 0, 215), std::string("I1-------------\xFAQ1"));
+    Press(kMinus);
+    Press(kMinus);
+    Press(kB);
+    Press(kB);
+    Press(kEsc | kA);
+    EXPECT_EQ(TableCell(2, 0) & 0x3FF, kWire);
+    Press(kOk); // OK stays on the editor
+    EXPECT_EQ(Shown(0, 0, 215), std::string("I1-------------\xFAQ1"));
+}
+
 TEST_F(LadderPanelTest, statusScreenAndMainMenusInTwoLanguages)
 {
     BootStandard();
