@@ -135,9 +135,8 @@ void OutputCoil(Ops& o) // 166
     case 0x00:
         if (n < 8)
             put(IS143_Out_1_8, n);
-        else if (n < 16)
-            put(IS143_Out_9_A, n - 8);
-        // Numbers 16-31 name no output of the module: nothing is driven.
+        else
+            put(IS143_Out_9_A, n - 8); // bits 0-23: within the variable's room
         break;
     case 0x60:
         if (n < 8 * sizeof IS173_XcOut)

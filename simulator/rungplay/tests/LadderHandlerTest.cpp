@@ -326,6 +326,23 @@ TEST_F(LadderHandlerTest, zKeyContactNeedsTheKeysSettingAndNoEsc)
     }
 }
 
+TEST_F(LadderHandlerTest, fastCounterIsALadderCode)
+{
+    // Code 173 (26 operand bytes) runs the high-speed counter; the code after
+    // it is reached.
+    ListAsm prog;
+    prog.Fn(173, {Bit(80), Bit(81), Bit(82), Addr(Mots(0)), Addr(Mots(2)), Addr(Mots(4)), Addr(Mots(6)),
+                  Addr(Param(0))});
+    prog.Fn(39, {Bit(90)});
+    SetParam(0, {10, 0, 0, 0, 1, 0});
+    BootBare(prog);
+    SetW(4, 7); // preset
+    Advance(2);
+    EXPECT_EQ(Erreur(), 0);
+    EXPECT_TRUE(B(90));
+    EXPECT_EQ(sim->U16("IS203_CompteurRapide", 2), 7);
+}
+
 TEST_F(LadderHandlerTest, listsTheLadderFirmwareCannotRunStopTheModule)
 {
     struct Case {
