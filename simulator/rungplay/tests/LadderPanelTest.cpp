@@ -181,6 +181,21 @@ TEST_F(LadderPanelTest, protectedLinesAskForThePassword)
     EXPECT_EQ(Shown(0, 0, 215), std::string("I1-------------\xFAQ1"));
 }
 
+TEST_F(LadderPanelTest, inRunParameterIsProtectedAndRunStopIsNot)
+{
+    sim->SetU16("IS156_TableConf2", 206, 3);
+    BootStandard();
+    MainMenuLine(2);
+    EXPECT_EQ(Line(0), Pad("RUN / STOP"));
+    Press(kEsc);
+    Press(kPlus);
+    Press(kOk); // PARAMETER
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+    Press(kEsc); // no entry: back in the menu, nothing granted
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+}
+
 TEST_F(LadderPanelTest, clearProgEmptiesTheRungsAndResetsTheSettings)
 {
     sim->SetBytes("IS156_TableConf2", 206, {2, 0, 0x77, 0x66, 5, 0, 2, 0x44, 1});
