@@ -542,6 +542,13 @@ void MenuKey(uint8_t key, uint16_t step)
 void ScreenRefresh()
 {
     panel::PasswordTimer();
+    if (g_fw.displayMode != 0 && Compteur_FBD_Display[0] != 0) {
+        // The blink stays on while a display block of kind 1 is shown.
+        const SimAddr block{rd32(TabDisplayActif + 4u * std::min<uint8_t>(No_FBD[0], 31))};
+        if (const uint8_t* op = SimResolve(block, 12))
+            if (const uint8_t* desc = SimResolve(SimAddr{rd32(op + 8)}, 1); desc && (*desc & 0x7F) == 1)
+                g_fw.blink = true;
+    }
     if (g_fw.displayMode != 0)
         DrawDisplayScreen();
     else if (g_menu.current == &g_main)

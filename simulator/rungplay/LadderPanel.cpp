@@ -140,7 +140,7 @@ SScreen g_textDisplay{0, nullptr, 0, TextDisplayRoutine, nullptr};
 // Element parameter screen (its items follow the element shown).
 SItem g_paramItems[24];
 char g_family[2] = {'?', 0};
-int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self);
+int ParamRoutine(uint8_t event, uint8_t, const SScreen* self);
 SScreen g_param;
 const SItem kNoParamItems[] = {{kText, 0, 0, 0, 0, 0, 0, kRowNoParameter, 0, 0, nullptr}};
 SScreen g_noParam{1, kNoParamItems, 1, nullptr, nullptr};
@@ -1160,7 +1160,7 @@ void ShowElement()
     LoadParamItems(&g_param);
 }
 
-int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self)
+int ParamRoutine(uint8_t event, uint8_t, const SScreen* self)
 {
     if (event == 0) {
         if (g_pv.confirming) {
@@ -1205,7 +1205,6 @@ int ParamRoutine(uint8_t event, uint8_t line, const SScreen* self)
             g_menu.line = firstLine;
     }
     if (event == 1) {
-        (void)line;
         if (PendingChange()) {
             g_pv.confirming = true;
             g_pv.lineBefore = g_menu.line;
