@@ -23,11 +23,19 @@ const SFlavour kFbd = {
     fbd::CurrentLineFlags,
     fbd::OnMainScreen,
     nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 // Attached when the library is loaded, after kFbd above is built.
 struct Attach {
-    Attach() { FirmwareAttach(kFbd); }
+    Attach()
+    {
+        fbd::Init();
+        FirmwareAttach(kFbd);
+    }
 } const g_attach;
 
 } // namespace

@@ -1,8 +1,18 @@
 #pragma once
-// The FBD flavour's front-panel screens, as far as the cycle needs them.
+// The FBD flavour's front panel: its text table, its main screen, its menus
+// and the FBD display screen, on the shared menu engine.
 #include <cstdint>
+#include <string_view>
 
 namespace quarn::sim::fbd {
+
+inline constexpr uint16_t kTextRows = 165;
+
+// Text row of the language in use, in LCD codes.
+std::string_view Text(uint16_t row);
+
+// Builds the screens; called once when the library is attached.
+void Init();
 
 void MenuKey(uint8_t key, uint16_t step);
 void ScreenRefresh();

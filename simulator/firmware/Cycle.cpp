@@ -39,6 +39,8 @@ void ApplyForcing(const uint8_t* rec)
 // Key-use flags: which front-key codes the program uses.
 uint8_t KeyUseFlags()
 {
+    if (g_fw.flavour->keyUseFlags != nullptr)
+        return g_fw.flavour->keyUseFlags();
     if ((IS156_TableConf2[204] & 0xF0) == 0 || !ProgramValid())
         return 0;
     const uint8_t* len = g_fw.flavour->lengths;
@@ -110,6 +112,8 @@ void IconRefresh()
         // only the key-use icons apply.
         icons |= KeyUseIcons(KeyUseFlags());
     }
+    if (fl.addIcons != nullptr)
+        fl.addIcons(icons);
     icons |= 1u << 25;
     icons |= uint32_t{IS144_RunSeg[0] & 0x3Fu} << 3;
     wr32(IS144_Icone, icons);
@@ -117,7 +121,8 @@ void IconRefresh()
 
 void PhaseSix()
 {
-    std::memset(IS144_Ecran, ' ', sizeof IS144_Ecran);
+    if (g_fw.flavour->keepScreen == nullptr || !g_fw.flavour->keepScreen())
+        std::memset(IS144_Ecran, ' ', sizeof IS144_Ecran);
     DC69_SelExt[0] = 0;
     const uint8_t* c = IS133_Horloge;
     if (!(IS131_Eeprom[28] & 0x08) || c[0] != 0 || c[1] != 0 || c[3] != 6)
@@ -243,6 +248,8 @@ void RunCycle() noexcept
     if (FlagSimuRunABlanc[0] == 0) {
         if ((Etat() & kEtatRun) && ProgramValid()) {
             wr32(Index, kSimBaseProg);
+            if (g_fw.flavour->beforePass != nullptr)
+                g_fw.flavour->beforePass();
             if (g_fw.displayMode == 1 && !g_fw.flavour->ladder) {
                 Compteur_FBD_Display[0] = 0;
                 g_fw.displayBlockCount = 0;

@@ -26,6 +26,10 @@ struct SFlavour {
     uint8_t (*currentLineFlags)();                 // flags of the menu line under the cursor
     bool (*onMainScreen)();                        // the main status screen is current
     void (*afterColdStart)();                      // flavour's last cold-start step, or null
+    bool (*keepScreen)();                          // phase 6 leaves the LCD text, or null
+    uint8_t (*keyUseFlags)();                      // key-use flags of the icons, or null (FBD rule)
+    void (*addIcons)(uint32_t& icons);             // flavour's icon bits, or null
+    void (*beforePass)();                          // run before each program pass, or null
 };
 
 // Library-local state (each flavour library has its own copy).

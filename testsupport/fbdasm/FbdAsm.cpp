@@ -8,7 +8,7 @@ namespace quarn::fbdasm {
 
 namespace {
 
-// Operand bytes of each FBD code (0: not checked), stated here on their own so
+// Operand bytes of each FBD and ladder code (0: not checked), stated here on their own so
 // that a hand-assembled entry of the wrong size is refused before it runs.
 uint8_t OperandLength(uint8_t code)
 {
@@ -23,7 +23,21 @@ uint8_t OperandLength(uint8_t code)
         12, 0,  0,  8,  12, 0,  0,  0,  0,  7,  // 70-79
         20, 20, 34, 48, 26, 36, 36, 0,  0,  0,  // 80-89
     };
-    return code < 90 ? kLen[code] : 0;
+    if (code < 90)
+        return kLen[code];
+    // The ladder elements.
+    switch (code) {
+    case 151: case 152: case 157: return 22;
+    case 153: return 44;
+    case 154: return 42;
+    case 155: case 161: case 162: return 6;
+    case 156: case 166: return 20;
+    case 158: case 159: return 4;
+    case 167: return 12;
+    case 168: return 2;
+    case 173: return 26;
+    default: return 0;
+    }
 }
 
 } // namespace

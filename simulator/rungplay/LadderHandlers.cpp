@@ -1,0 +1,640 @@
+// The ladder element handlers and the ladder code table. Codes 1-86 are the
+// FBD codes (the compiler's data moves among them); 151-173 are the ladder
+// elements.
+#include <algorithm>
+#include <iterator>
+
+#include "FbdBlocks.h"
+#include "Ladder.h"
+#include "Ops.h"
+
+namespace quarn::sim::ladder {
+
+SLadderState g_ld;
+
+namespace {
+
+// The element runs only while its execution bit (the bit number stored at
+// operand offset `off`) is set.
+bool Executes(const Ops& o, uint32_t off)
+{
+    return ExecBit(static_cast<uint16_t>(o.Imm16(off)));
+}
+
+bool StartMarks() { return (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0; }
+
+int16_t AnalogueChannel(uint8_t ch)
+{
+    return ch >= 2 && ch <= 13 ? AnaIn[ch - 2] : 0;
+}
+
+void AnalogueComparator(Ops& o) // 151
+{
+    if (!Executes(o, 0))
+        return;
+    bool out = o.B(0);
+    const int32_t h = o.W(10);
+    const uint8_t op = o.P(18, 0);
+    const uint8_t c1 = o.P(18, 1);
+    const uint8_t c2 = o.P(18, 2);
+    const int16_t a = c1 != 0xFF ? AnalogueChannel(c1) : o.W(14);
+    const int16_t b = c2 != 0xFF ? AnalogueChannel(c2) : o.W(14);
+    switch (op) {
+    case 1: out = a > b; break;
+    case 2: out = a >= b; break;
+    case 3: out = a == b; break;
+    case 4: out = a != b; break;
+    case 5: out = a <= b; break;
+    case 6: out = a < b; break;
+    case 7: out = a - h <= b && b <= a + h; break;
+    default: break;
+    }
+    o.SetB(0, out);
+    o.SetW(2, a);
+    o.SetW(6, b);
+}
+
+void CounterComparator(Ops& o) // 157
+{
+    if (!Executes(o, 8))
+        return;
+    bool out = o.B(8);
+    const uint32_t a = static_cast<uint32_t>(int32_t{o.W(0)} + o.W(10));
+    const uint32_t b = static_cast<uint32_t>(int32_t{o.W(4)} + o.W(14));
+    switch (o.P(18, 0)) {
+    case 1: out = a > b; break;
+    case 2: out = a >= b; break;
+    case 3: out = a == b; break;
+    case 4: out = a != b; break;
+    case 5: out = a <= b; break;
+    case 6: out = a < b; break;
+    default: break;
+    }
+    o.SetB(8, out);
+}
+
+void ZKeyContact(Ops& o) // 162
+{
+    if (!Executes(o, 0))
+        return;
+    const uint8_t key = IS147_Touche[0];
+    const bool on = (o.P(2, 0) & key) != 0 && EtatTouchesZ[0] == 1 && (key & 0x01) == 0
+                    && IS156_TableConf2[204] >= 16;
+    o.SetB(0, on);
+}
+
+// The coil logic shared by the output coil and the internal memory: state s
+// and mode m from the coil, impulse, set and reset inputs.
+void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImpulse, bool set, bool reset)
+{
+    const bool p = StartMarks() ? impulse : prevImpulse;
+    const bool rising = impulse && !p;
+    switch (m) {
+    case 0:
+    case 1:
+        if (coil) {
+            s = true;
+            m = 2;
+        } else {
+            s = false;
+            if (impulse) {
+                m = 3;
+                s = rising;
+            }
+        }
+        break;
+    case 2: s = coil; break;
+    case 3:
+        if (rising)
+            s = !s;
+        break;
+    default: break;
+    }
+    if (reset) {
+        s = false;
+        m = 0;
+    } else if (set) {
+        s = true;
+        m = 4;
+    }
+}
+
+void OutputCoil(Ops& o) // 166
+{
+    bool s = o.B(8);
+    uint8_t m = o.C(12);
+    const bool t = o.B(2);
+    CoilLogic(s, m, o.B(0), t, o.V(10), o.B(4), o.B(6));
+    const uint8_t code = static_cast<uint8_t>(o.P(16, 1) - 1);
+    const unsigned n = code & 0x1F;
+    auto put = [s](uint8_t* mem, unsigned bit) {
+        const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
+        mem[bit / 8] = s ? (mem[bit / 8] | mask) : (mem[bit / 8] & static_cast<uint8_t>(~mask));
+    };
+    switch (code & 0xE0) {
+    case 0x00:
+        if (n < 8)
+            put(IS143_Out_1_8, n);
+        else
+            put(IS143_Out_9_A, n - 8); // bits 0-23: within the variable's room
+        break;
+    case 0x60:
+        if (n < 8 * sizeof IS173_XcOut)
+            put(IS173_XcOut, n);
+        break;
+    default: break;
+    }
+    o.SetV(10, t);
+    o.SetB(8, s);
+    o.SetC(12, m);
+}
+
+void InternalMemory(Ops& o) // 156
+{
+    if (!Executes(o, 8))
+        return;
+    const uint32_t n = static_cast<uint16_t>(o.Imm16(0));
+    // Bits N-1 .. N+3: state, coil, impulse, set and reset.
+    if (n == 0 || (n + 3) / 8 >= sizeof IS161_Bits) {
+        g_fw.listFault = true;
+        return;
+    }
+    auto bit = [](uint32_t k) { return ((IS161_Bits[k / 8] >> (k & 7)) & 1) != 0; };
+    bool s = bit(n - 1);
+    uint8_t m = o.C(12);
+    const bool t = bit(n + 1);
+    CoilLogic(s, m, bit(n), t, o.V(10), bit(n + 2), bit(n + 3));
+    o.SetB(8, s);
+    o.SetV(10, t);
+    o.SetC(12, m);
+}
+
+void Counter(Ops& o) // 152
+{
+    if (!Executes(o, 0))
+        return;
+    const bool cnt = o.B(0);
+    const bool dir = o.B(2);
+    const bool rst = o.B(4);
+    int32_t value = o.W(8);
+    const int16_t preset = o.W(12);
+    const uint8_t mode = o.P(18, 1);
+    bool prev = o.V(16);
+    if (StartMarks())
+        prev = cnt;
+    if ((Ctrl() & kCtrlStarting) && (o.P(18, 0) != 0 || !(Etat() & kEtatRetained)))
+        value = mode == 0 ? 0 : preset;
+    if (rst) {
+        value = mode == 0 ? 0 : preset;
+    } else if (cnt && !prev) {
+        if (dir) {
+            if (value > 0)
+                --value;
+        } else if (value < 32767) {
+            ++value;
+        }
+    }
+    o.SetB(6, mode == 0 ? value >= preset : value <= 0);
+    o.SetV(16, cnt);
+    o.SetW(8, value);
+}
+
+struct TimerState {
+    int32_t a, b, pa, pb;
+    int32_t sub;
+    uint8_t snap;
+    bool out, run;
+
+    void Restart()
+    {
+        a = 0;
+        sub = 0;
+        snap = MsLow();
+    }
+    void Step()
+    {
+        if (a < pa)
+            ++a;
+        else if (b < pb)
+            ++b;
+    }
+    void Time(uint8_t base)
+    {
+        const uint8_t d = static_cast<uint8_t>(MsLow() - snap);
+        switch (base) {
+        case 1: {
+            const int32_t n = d / 10;
+            if (n > 0) {
+                snap = static_cast<uint8_t>(snap + 10 * n);
+                if (a < pa)
+                    a = std::min(a + n, pa);
+                else if (b < pb)
+                    b = std::min(b + n, pb);
+            }
+            break;
+        }
+        case 2:
+            if (d > 100) {
+                snap = static_cast<uint8_t>(snap + 100);
+                Step();
+            }
+            break;
+        case 3: Tick(d, 200, 5); break;
+        case 4: Tick(d, 240, 250); break;
+        case 5: Tick(d, 200, 18000); break;
+        default: break;
+        }
+    }
+    void Tick(uint8_t d, uint8_t interval, int32_t perStep)
+    {
+        if (d > interval) {
+            snap = static_cast<uint8_t>(snap + interval);
+            if (++sub >= perStep) {
+                sub = 0;
+                Step();
+            }
+        }
+    }
+};
+
+void Timer(Ops& o) // 153
+{
+    if (!Executes(o, 0))
+        return;
+    const bool cmd = o.B(0);
+    const bool rst = o.B(2);
+    const uint8_t mode = o.P(40, 1);
+    TimerState t{o.W(6), o.W(10), o.W(14), o.W(18), o.W(32), o.C(28), o.B(4), o.V(36)};
+    bool prevCmd = o.V(26);
+    bool prevRst = o.V(38);
+    const uint32_t ctrl = Ctrl();
+    if (ctrl & (kCtrlStarting | kCtrlStarted)) {
+        prevCmd = cmd;
+        prevRst = rst;
+        t.snap = MsLow();
+        if (!(ctrl & kCtrlStarted))
+            return;
+        if (mode == 6)
+            prevCmd = false;
+    }
+    if (t.run)
+        t.Time(static_cast<uint8_t>(o.W(22)));
+    const bool rising = cmd && !prevCmd;
+    const bool falling = !cmd && prevCmd;
+    switch (mode) {
+    case 1:
+        if (!cmd) {
+            t.Restart();
+            t.out = t.run = false;
+        } else if (!rst) {
+            t.run = true;
+            t.out = t.a >= t.pa;
+        } else {
+            t.Restart();
+            t.out = false;
+        }
+        break;
+    case 2:
+        if (rst) {
+            t.Restart();
+            t.out = t.run = false;
+        } else if (t.run) {
+            t.out = t.a >= t.pa;
+        } else if (rising) {
+            t.run = true;
+            t.out = t.a >= t.pa;
+        } else {
+            t.Restart();
+            t.out = false;
+        }
+        break;
+    case 3:
+        if (rst) {
+            t.Restart();
+            t.out = t.run = false;
+        } else if (cmd) {
+            t.out = true;
+        } else if (falling) {
+            t.Restart();
+            t.run = true;
+        } else if (t.run) {
+            t.out = t.a < t.pa;
+        }
+        break;
+    case 4:
+        if (rst) {
+            t.a = t.sub = 0;
+            t.out = t.run = false;
+        } else if (rising) {
+            t.Restart();
+            t.out = t.run = true;
+        } else if (t.run) {
+            t.out = t.a < t.pa;
+        }
+        break;
+    case 5:
+        if (rst) {
+            t.a = t.sub = 0;
+            t.out = t.run = false;
+        } else if (cmd) {
+            t.out = false;
+        } else if (falling) {
+            t.Restart();
+            t.out = t.run = true;
+        } else if (t.run) {
+            t.out = t.a < t.pa;
+        }
+        break;
+    case 6:
+        if (rst || !cmd) {
+            t.Restart();
+            t.out = t.run = false;
+        } else if (!prevCmd && !t.run) {
+            t.out = t.run = true;
+        } else if (t.run && t.a >= t.pa) {
+            t.out = !t.out;
+            t.Restart();
+        }
+        break;
+    case 7:
+        if (rst) {
+            t.a = t.sub = 0;
+            t.out = t.run = false;
+        }
+        if (rising) {
+            t.Restart();
+            t.out = t.run = true;
+        } else if (!t.run) {
+            t.out = false;
+        } else if (t.a >= t.pa) {
+            t.out = !t.out;
+            t.Restart();
+        }
+        break;
+    case 8:
+        if (rst && !prevRst) {
+            t.Restart();
+            t.out = false;
+        } else if (cmd) {
+            t.run = true;
+            t.out = t.a >= t.pa;
+        } else {
+            t.snap = MsLow();
+            t.run = false;
+            t.out = t.a >= t.pa;
+        }
+        break;
+    case 9:
+        if (rst) {
+            t.Restart();
+            t.b = 0;
+            t.out = t.run = false;
+        } else if (cmd) {
+            if (!t.out)
+                t.run = true;
+            if (t.a >= t.pa) {
+                t.out = true;
+                t.run = false;
+                t.snap = MsLow();
+                t.sub = 0;
+            } else {
+                t.out = false;
+            }
+        } else if (!t.out) {
+            t.a = t.b = 0;
+            t.run = false;
+            t.snap = MsLow();
+            t.sub = 0;
+        } else {
+            t.run = true;
+            if (t.b >= t.pb || t.a < t.pa) {
+                t.out = t.run = false;
+            } else {
+                t.out = true;
+            }
+        }
+        break;
+    case 10:
+        if (!rst && cmd) {
+            t.run = true;
+            if (t.a < t.pa) {
+                t.out = true;
+                t.b = 0;
+            } else {
+                t.out = false;
+                if (t.b >= t.pb)
+                    t.a = t.b = 0;
+            }
+        } else {
+            t.Restart();
+            t.b = 0;
+            t.out = t.run = false;
+        }
+        break;
+    case 11:
+        if (rst) {
+            t.a = t.b = t.sub = 0;
+            t.out = t.run = false;
+        } else if (rising) {
+            t.Restart();
+            t.b = 0;
+            t.out = t.run = true;
+        } else if (!t.run) {
+            t.out = false;
+        } else if (t.a >= t.pa) {
+            t.out = false;
+            if (t.b >= t.pb)
+                t.a = t.b = 0;
+        } else {
+            t.out = true;
+            t.b = 0;
+        }
+        break;
+    default: break;
+    }
+    o.SetB(4, t.out);
+    o.SetW(6, t.a);
+    o.SetW(10, t.b);
+    o.SetV(26, cmd);
+    o.SetC(28, t.snap);
+    o.SetW(32, t.sub);
+    o.SetV(36, t.run);
+    o.SetV(38, rst);
+}
+
+void TextElement(Ops& o) // 154
+{
+    const SimAddr self = o.At();
+    if (o.B(2)) {
+        if (rd32(TabDisplayActif) == self.value)
+            Compteur_FBD_Display[0] = 0;
+        return;
+    }
+    if (!o.B(0))
+        return;
+    if (g_ld.textDisplayState == 0) {
+        g_fw.programHasDisplay = true;
+        g_ld.textPending = 1;
+        return;
+    }
+    if (g_ld.textDisplayState != 1)
+        return;
+    const SimAddr descAt = o.Addr(38);
+    const uint8_t* desc = Ops::Resolve(descAt, 83);
+    if (desc == nullptr)
+        return;
+    g_fw.displayLineCount = 0;
+    uint8_t& counter = Compteur_FBD_Display[0];
+    if (counter == 1)
+        counter = 0;
+    // Only one text is shown at a time: entry 0 (or the entry the counter
+    // names, kept within the table).
+    const uint8_t slot = std::min<uint8_t>(counter, 31);
+    wr32(TabDisplayActif + 4u * slot, self.value);
+    static constexpr uint8_t kKindAt[5] = {0, 73, 76, 79, 82};
+    for (unsigned k = 0; k < 5; ++k) {
+        unsigned lines;
+        switch (desc[kKindAt[k]] & 0x7F) {
+        case 1: lines = 2; break;
+        case 2: lines = 3; break;
+        case 4: case 8: case 16: case 32: lines = 1; break;
+        default: lines = 0; break;
+        }
+        for (unsigned l = 0; l < lines && g_fw.displayLineCount < std::size(g_fw.displayLines); ++l)
+            g_fw.displayLines[g_fw.displayLineCount++] = static_cast<uint16_t>(k * 256u + l);
+    }
+    counter = 1;
+}
+
+void RungList(Ops& o) // 158
+{
+    if (!BuildRungList(o.Addr(0).value))
+        g_fw.listFault = true;
+}
+
+void RungEvaluation(Ops&) // 159
+{
+    uint8_t* bits = IS161_Bits;
+    auto get = [bits](uint32_t n) { return ((bits[n / 8] >> (n & 7)) & 1) != 0; };
+    auto put = [bits](uint32_t n, bool v) {
+        const uint8_t mask = static_cast<uint8_t>(1u << (n & 7));
+        bits[n / 8] = v ? (bits[n / 8] | mask) : (bits[n / 8] & static_cast<uint8_t>(~mask));
+    };
+    put(0, false);
+    put(1, true);
+    bool p[7] = {true, false, false, false, false, false, false};
+    bool q[7] = {};
+    unsigned pc = 0;
+    uint32_t remaining = rd16(IS200_tab_ladder + kRungListCountAt);
+    for (uint32_t e = 0; remaining != 0 && e < kRungListMaxEntries; ++e) {
+        const uint8_t* entry = IS200_tab_ladder + 3 * e;
+        // Columns beyond the coil column count as the coil column.
+        const unsigned c = std::min<unsigned>(entry[0], 6);
+        const uint16_t cell = rd16(entry + 1);
+        const uint32_t n = cell & 0x3FF;
+        bool v = get(n);
+        if (cell & 0x400)
+            v = !v;
+        if (c > 5) {
+            const bool r = p[5] || q[5];
+            p[5] = r;
+            put(n, r);
+            q[5] = false;
+            put(0, false);
+            --remaining;
+        } else if (c > pc) {
+            p[pc] = p[pc] || q[pc];
+            p[c] = p[pc] && v;
+            q[pc] = false;
+        } else {
+            q[pc] = q[pc] || p[pc];
+            // Column 0 is the left rail: an entry there is powered from it.
+            p[c] = (c == 0 ? p[0] : p[c - 1]) && v;
+        }
+        pc = c;
+    }
+}
+
+// The ladder forms of the shared handlers: each runs only while its execution
+// bit is set.
+template <Handler H>
+void Gated(Ops& o)
+{
+    if (Executes(o, 0))
+        H(o);
+}
+
+void LadderDiscreteIn(Ops& o) // 161
+{
+    if (!Executes(o, 0))
+        return;
+    const uint8_t k = static_cast<uint8_t>(o.P(2, 0) - 1);
+    const unsigned n = k & 0x1F;
+    bool v;
+    switch (k & 0xE0) {
+    case 0x00:
+        if (n < 8)
+            v = (IS135_In_1_8[0] >> n) & 1;
+        else if (n < 16)
+            v = (IS135_In_9_G[0] >> (n - 8)) & 1;
+        else
+            v = (IS135_In_H_R[(n - 16) / 8] >> (n & 7)) & 1;
+        break;
+    case 0x60:
+        if (n >= 16)
+            return; // beyond the two bytes of IS135_In_H_R
+        v = (IS135_In_H_R[n / 8] >> (n & 7)) & 1;
+        break;
+    default: return;
+    }
+    o.SetB(0, v);
+}
+
+struct Tables {
+    Handler h[256] = {};
+    uint8_t len[256] = {};
+};
+
+Tables Build()
+{
+    Tables t;
+    const Handler* fh = FbdHandlers();
+    const uint8_t* fl = FbdLengths();
+    for (unsigned c = 1; c <= 86; ++c) {
+        t.h[c] = fh[c];
+        t.len[c] = fl[c];
+    }
+    auto put = [&t](uint8_t c, Handler h, uint8_t len) {
+        t.h[c] = h;
+        t.len[c] = len;
+    };
+    put(151, AnalogueComparator, 22);
+    put(152, Counter, 22);
+    put(153, Timer, 44);
+    put(154, TextElement, 42);
+    put(155, Gated<TimeSwitch>, 6);
+    put(156, InternalMemory, 20);
+    put(157, CounterComparator, 22);
+    put(158, RungList, 4);
+    put(159, RungEvaluation, 4);
+    put(161, LadderDiscreteIn, 6);
+    put(162, ZKeyContact, 6);
+    put(166, OutputCoil, 20);
+    put(167, fh[53], 12);
+    put(168, fh[59], 2);
+    put(173, Gated<FastCounter>, 26);
+    return t;
+}
+
+const Tables& TablesOnce()
+{
+    static const Tables t = Build();
+    return t;
+}
+
+} // namespace
+
+const Handler* LadderHandlers() { return TablesOnce().h; }
+const uint8_t* LadderLengths() { return TablesOnce().len; }
+
+} // namespace quarn::sim::ladder

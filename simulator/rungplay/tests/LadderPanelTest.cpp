@@ -1,0 +1,540 @@
+// The ladder front panel through its keys: first screen, status screen, main
+// and configuration menus, settings screens, the rung screen in both forms,
+// the rung editor, the element parameter screens and the text display.
+#include "RungFixture.h"
+
+using quarn::fbdasm::Imm16;
+
+namespace quarn::sim::test {
+namespace {
+
+constexpr uint16_t kWire = 1;
+constexpr uint16_t kQ1Coil = 11;
+constexpr uint16_t kT1Command = 31;
+
+class LadderPanelTest : public RungTest {
+protected:
+    // Row 0: I1 and four wires to the coil of Q1; row 1: I2 to the command
+    // coil of T1; rows 2-5 empty.
+    static Grid StandardGrid()
+    {
+        Grid g(6);
+        g.Put(0, 0, InputItem(0));
+        for (unsigned c = 1; c < 5; ++c)
+            g.Put(0, c, kWire).Put(1, c, kWire);
+        g.Put(0, 5, kQ1Coil).Put(1, 0, InputItem(1)).Put(1, 5, kT1Command);
+        return g;
+    }
+    // The timer T1 with its presets in the parameter area: PA at 0x100, PB at
+    // 0x102, time base at 0x104 (0.1 s), parameter record at 0x200 (mode 1).
+    static ListAsm TimerElement()
+    {
+        ListAsm l;
+        l.Fn(153,
+             {Bit(31), Bit(32), Bit(30), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x100)), Addr(Param(0x102)),
+              Addr(Param(0x104)), Bit(7), Addr(Mots(10)), Addr(Mots(12)), Bit(8), Bit(9), Addr(Param(0x200))},
+             ElementNumber('T', 0));
+        return l;
+    }
+    void BootStandard(int language = 1)
+    {
+        SetParam(0x100, {50, 0, 0, 0, 2, 0});
+        SetParam(0x200, {1, 1, 0});
+        Boot(StandardGrid().Table(StandardFamilies()), TimerElement(), language);
+        Advance(2);
+    }
+    std::string Shown(unsigned l, unsigned pos, uint8_t hidden)
+    {
+        for (int i = 0; i < 14 && static_cast<uint8_t>(Line(l)[pos]) == hidden; ++i)
+            Advance();
+        return Line(l);
+    }
+    static std::string Pad(std::string s)
+    {
+        s.resize(18, ' ');
+        return s;
+    }
+    // From the status screen in STOP: the main menu's line n, confirmed.
+    void MainMenuLine(unsigned n)
+    {
+        Press(kOk);
+        for (unsigned i = 0; i < n; ++i)
+            Press(kMinus);
+        Press(kOk);
+    }
+};
+
+TEST_F(LadderPanelTest, firstScreenIsTheLanguageMenuWhenNoLanguageIsInUse)
+{
+    Boot(StandardGrid().Table(StandardFamilies()), TimerElement(), -1);
+    Advance(2);
+    EXPECT_EQ(Line(0), Pad(">ENGLISH"));
+    Press(kMinus);
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS156_Langues", 0), 2);
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+}
+
+TEST_F(LadderPanelTest, inputFromTheWorkshopEditsTheRungsDirectly)
+{
+    // With the workshop's input flag the module stays stopped, the first
+    // screen is the rung editor and every refresh writes the grid back.
+    sim->SetU8("FlagSaisieQuarn", 0, 1);
+    BootStandard();
+    EXPECT_FALSE(Etat() & 1);
+    EXPECT_EQ(Shown(0, 0, 215), std::string("I1-------------\xFAQ1"));
+    Press(kMinus);
+    Press(kMinus);
+    Press(kB);
+    Press(kB);
+    Press(kEsc | kA);
+    EXPECT_EQ(TableCell(2, 0) & 0x3FF, kWire);
+    Press(kOk); // OK stays on the editor
+    EXPECT_EQ(Shown(0, 0, 215), std::string("I1-------------\xFAQ1"));
+}
+
+TEST_F(LadderPanelTest, statusScreenAndMainMenusInTwoLanguages)
+{
+    BootStandard();
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+    EXPECT_EQ(Line(2), Pad("")); // no clock: no date and time
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">MONITORING"));
+    EXPECT_EQ(Line(1), Pad(" PARAMETER"));
+    EXPECT_EQ(Line(3), Pad(" VERSION").substr(0, 17) + "\x1B");
+    Press(kEsc);
+    Stop();
+    EXPECT_EQ(Line(1), Pad("         STOP LD"));
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">PROGRAMMING"));
+
+    Reload();
+    sim->SetU8("IS156_Langues", 1, 1);
+    BootStandard(0); // French
+    Stop();
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad(">PROGRAMMATION"));
+    EXPECT_EQ(Line(1), Pad(" PARAMETRE"));
+    for (int i = 0; i < 4; ++i)
+        Press(kMinus);
+    EXPECT_EQ(Line(3), Pad(">EFFACER PROG").substr(0, 17) + "\x1B");
+    EXPECT_EQ(Line(0)[17], '\x1A'); // lines above and below the four shown
+}
+
+TEST_F(LadderPanelTest, zKeysSettingWritesTheHighNibble)
+{
+    const struct {
+        uint8_t before;
+        uint8_t move; // 0: the choice stays on the stored setting
+        uint8_t after;
+    } cases[] = {{0x05, kPlus, 0x15}, {0x25, 0, 0x05}, {0x15, kMinus, 0x05}};
+    for (const auto& c : cases) {
+        Reload();
+        sim->SetU8("IS156_TableConf2", 204, c.before);
+        BootStandard();
+        Stop();
+        MainMenuLine(3); // CONFIGURATION: four lines without a clock
+        EXPECT_EQ(Line(2), Pad(" Zx KEYS"));
+        EXPECT_EQ(Line(3), Pad(" CYCLE & WATCHDOG"));
+        Press(kMinus);
+        Press(kMinus);
+        Press(kOk);
+        EXPECT_EQ(Line(0), Pad("Zx = KEYS?"));
+        if (c.move != 0)
+            Press(c.move);
+        Press(kOk);
+        EXPECT_EQ(sim->U8("IS156_TableConf2", 204), c.after);
+    }
+}
+
+TEST_F(LadderPanelTest, configurationMenuEndsWithModbusForTheLinkExtension)
+{
+    sim->SetU8("IS131_Eeprom", 70, 2);
+    sim->SetU8("IS131_Eeprom", 28, 0x08); // with a clock: six lines and the seventh
+    BootStandard();
+    Stop();
+    MainMenuLine(3);
+    for (int i = 0; i < 6; ++i)
+        Press(kMinus);
+    EXPECT_EQ(Line(3), Pad(">INIT. MODBUS"));
+    EXPECT_EQ(Line(2), Pad(" CYCLE & WATCHDOG"));
+}
+
+TEST_F(LadderPanelTest, protectedLinesAskForThePassword)
+{
+    sim->SetU16("IS156_TableConf2", 206, 3);
+    BootStandard();
+    Stop();
+    MainMenuLine(6); // VERSION is not protected
+    EXPECT_EQ(Line(0).substr(0, 8), "HARDWARE");
+    Press(kOk); // back in the menu, on VERSION
+    for (int i = 0; i < 6; ++i)
+        Press(kPlus);
+    Press(kOk); // PROGRAMMING is
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+    Press(kA);
+    Press(kA);
+    Press(kA);
+    Press(kOk);
+    // The right password opens the rung screen and keeps the password.
+    EXPECT_EQ(sim->U16("IS156_TableConf2", 206), 3);
+    EXPECT_EQ(Shown(0, 0, 215), std::string("I1-------------\xFAQ1"));
+}
+
+TEST_F(LadderPanelTest, inRunParameterIsProtectedAndRunStopIsNot)
+{
+    sim->SetU16("IS156_TableConf2", 206, 3);
+    BootStandard();
+    MainMenuLine(2);
+    EXPECT_EQ(Line(0), Pad("RUN / STOP"));
+    Press(kEsc);
+    Press(kPlus);
+    Press(kOk); // PARAMETER
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+    Press(kEsc); // no entry: back in the menu, nothing granted
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+}
+
+TEST_F(LadderPanelTest, clearProgEmptiesTheRungsAndResetsTheSettings)
+{
+    sim->SetBytes("IS156_TableConf2", 206, {2, 0, 0x77, 0x66, 5, 0, 2, 0x44, 1});
+    BootStandard();
+    sim->SetU8("IS156_TableConf2", 212, 2);
+    Stop();
+    MainMenuLine(4); // protected: the password first
+    EXPECT_EQ(Line(0), Pad("PASSWORD"));
+    Press(kA);
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("CLEAR PROG"));
+    EXPECT_EQ(Line(2), Pad(">NO"));
+    Press(kPlus);
+    Press(kOk);
+    for (unsigned r = 0; r < 6; ++r)
+        for (unsigned c = 0; c < 6; ++c)
+            EXPECT_EQ(TableCell(r, c), 0) << r << "," << c;
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", kTableAt + 1), 4); // the records stay
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", kTableAt + 2 + 72), 'I');
+    const uint8_t* conf = sim->Var("IS156_TableConf2");
+    EXPECT_EQ(std::vector<uint8_t>(conf + 206, conf + 215),
+              (std::vector<uint8_t>{0, 0, 0x77, 0x66, 1, 0, 0, 0x44, 2}));
+}
+
+TEST_F(LadderPanelTest, monitoringShowsTheLiveStates)
+{
+    BootStandard();
+    SetB(InputItem(0), true);
+    Advance();
+    MainMenuLine(0); // MONITORING in RUN
+    const std::string l0 = Shown(0, 0, 215);
+    EXPECT_EQ(l0, std::string("I\x81-------------\xFAQ\x81"));
+    EXPECT_EQ(Line(1), std::string("I2-------------TT1"));
+    EXPECT_EQ(Line(2), Pad("LINE  3"));
+    // The rung screen keeps its text through the clock phase, and OK leaves it.
+    Press(kOk);
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+}
+
+TEST_F(LadderPanelTest, editorDrawsWiresAndWritesTheGridBackOnConfirmation)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(0); // PROGRAMMING
+    EXPECT_EQ(Shown(0, 0, 215).substr(0, 3), "I1-");
+    // The cursor's own line carries no label in the editing form.
+    EXPECT_EQ(Line(2), Pad("LINE  3"));
+    Press(kMinus);
+    Press(kMinus); // line 2: an empty row
+    Press(kB);
+    Press(kB); // junction of cell 0
+    Press(kEsc | kA);
+    EXPECT_EQ(CopyCell(2, 0) & 0x3FF, kWire);
+    Press(kEsc | kB);
+    EXPECT_EQ(CopyCell(2, 1) & 0x3FF, kWire);
+    EXPECT_EQ(TableCell(2, 0), 0); // only the working copy so far
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
+    Press(kOk); // YES
+    EXPECT_EQ(TableCell(2, 0) & 0x3FF, kWire);
+    EXPECT_EQ(TableCell(2, 1) & 0x3FF, kWire);
+    EXPECT_EQ(Line(0), Pad(">PROGRAMMING"));
+}
+
+TEST_F(LadderPanelTest, editorNegatesAContactAndStepsItsNumber)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(0);
+    Press(kEsc | kPlus); // letter of I1: i1
+    EXPECT_EQ(CopyCell(0, 0) & 0x7FF, InputItem(0) | 0x400);
+    Press(kB); // number position
+    Press(kEsc | kPlus);
+    EXPECT_EQ(CopyCell(0, 0) & 0x7FF, InputItem(1) | 0x400);
+    EXPECT_EQ(Shown(0, 0, 215).substr(0, 2), "i2");
+}
+
+TEST_F(LadderPanelTest, editorDeletesARowAfterConfirmation)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(0);
+    for (int i = 0; i < 3; ++i)
+        Press(kMinus);
+    Press(kB);
+    Press(kB);
+    Press(kEsc | kA); // a wire in row 3
+    EXPECT_EQ(CopyCell(3, 0) & 0x3FF, kWire);
+    Press(kPlus); // the empty junction of row 2: ESC and OK asks to delete the row
+    Press(kEsc | kOk);
+    EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
+    Press(kOk); // YES: the rows below move up
+    EXPECT_EQ(CopyCell(2, 0) & 0x3FF, kWire);
+    EXPECT_EQ(CopyCell(3, 0), 0);
+    Press(kPlus);
+    Press(kPlus);
+    Press(kA);
+    Press(kA); // on the letter of I1: ESC and OK erases the cell
+    Press(kEsc | kOk);
+    EXPECT_EQ(CopyCell(0, 0) & 0x3FF, 0);
+}
+
+TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
+{
+    BootStandard();
+    Stop();
+    MainMenuLine(1); // PARAMETER: the first element with a screen, T1
+    EXPECT_EQ(Line(0), Pad("T1  TIMER"));
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));  // type 1
+    EXPECT_EQ(Line(2), Pad(" S"));           // base 2: tenths
+    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.0").substr(0, 17) + "\x1B");
+    Press(kMinus);
+    Press(kMinus); // preset A
+    Press(kA);
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
+    Press(kOk); // YES
+    EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x100), 52);
+    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.2").substr(0, 17) + "\x1B");
+    // OK without a change leaves the screen.
+    Press(kOk);
+    EXPECT_EQ(Line(1), Pad(">PARAMETER"));
+}
+
+TEST_F(LadderPanelTest, textCursorAndElementLineIcons)
+{
+    BootStandard();
+    sim->SetU8("IS144_LenCur", 0, 3);
+    sim->SetU8("IS144_PosCur", 0, 0x80 | 20);
+    bool blockShown = false;
+    for (int i = 0; i < 10 && !blockShown; ++i) {
+        Advance();
+        blockShown = Line(1).substr(2, 3) == "\x80\x80\x80";
+    }
+    EXPECT_TRUE(blockShown);
+    sim->SetU8("IS144_LenCur", 0, 0);
+    Stop();
+    MainMenuLine(1);
+    Press(kPlus); // the element line
+    Advance();
+    EXPECT_EQ(sim->U32("IS144_Icone") & 0x208801u, 0x208801u);
+}
+
+TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
+{
+    BootStandard();
+    SetB(InputItem(1), true); // I2 drives the command coil of T1
+    Advance(100);
+    MainMenuLine(1);
+    // "t=" and the value in tenths of a second, "ddd.d".
+    auto tenths = [](const std::string& l) { return std::stoi(l.substr(11, 3)) * 10 + (l[15] - '0'); };
+    const std::string l1 = Shown(1, 1, ' ');
+    EXPECT_EQ(l1.substr(8, 3), "t= ");
+    EXPECT_EQ(l1[14], '.');
+    const int before = tenths(l1);
+    EXPECT_GE(before, 8);
+    Advance(50);
+    EXPECT_GT(tenths(Shown(1, 1, ' ')), before);
+}
+
+TEST_F(LadderPanelTest, zKeyContactInUseLightsItsKeyIcon)
+{
+    // Z2 (the second Z key) in the grid, its contact element in the list.
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'Z', 'z', 4, '1', 100, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 101).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    ListAsm elements;
+    elements.Fn(162, {Bit(101), Addr(Param(0x220))}, ElementNumber('Z', 1));
+    SetParam(0x220, {0x10});
+    sim->SetU8("IS156_TableConf2", 204, 0x10);
+    Boot(g.Table(fams), elements);
+    Advance(3);
+    const uint32_t icons = sim->U32("IS144_Icone");
+    EXPECT_TRUE(icons & (1u << 10)) << std::hex << icons;
+    EXPECT_FALSE(icons & (1u << 1));
+    // The arrow key reaches the contact on the status screen.
+    sim->SetU8("IS147_ToucheSim", 0, 0x10);
+    Advance();
+    EXPECT_TRUE(B(101));
+}
+
+TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
+{
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'H', 'h', 4, '1', 120, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 120).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    ListAsm elements;
+    elements.Fn(155, {Bit(120), Addr(Param(0x240))}, ElementNumber('H', 0));
+    // Program B: a dated pair, 1 June 08:00 to 31 August 20:00; program A:
+    // a weekly pair, Monday to Friday 08:00 to 17:30.
+    SetParam(0x240, {0, 2, 0x42, 0, 6, 1, 8, 0, 0x02, 0, 8, 31, 20, 0,
+                     2, 0x40, 0, 0x1F, 8, 0, 0x00, 0, 0x1F, 17, 30});
+    Boot(g.Table(fams), elements);
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0), Pad("H1"));
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));
+    EXPECT_EQ(Line(2), Pad(" D/W"));
+    EXPECT_EQ(Line(3), Pad("    01234--").substr(0, 17) + "\x1B");
+    Press(kMinus); // the day marks, on Monday
+    for (int i = 0; i < 5; ++i)
+        Press(kMinus); // on to Saturday
+    Press(kA);
+    Press(kOk);
+    Press(kOk); // YES
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x240 + 17), 0x3F);
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x240 + 22), 0x3F);
+    // Program B shows its dated pair: back through the day marks to the
+    // program line.
+    for (int i = 0; i < 6; ++i)
+        Press(kPlus);
+    Press(kA);
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" B"));
+    EXPECT_EQ(Line(2), Pad(" D/M"));
+    EXPECT_EQ(Line(3), Pad("BEG 01").substr(0, 17) + "\x1B");
+}
+
+TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
+{
+    // An analogue comparator A1 (items 50-51 in its own family) first in the list.
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'A', 'a', 2, '1', 50, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    ListAsm elements;
+    elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
+                      Addr(Param(0x210))},
+                ElementNumber('A', 0));
+    SetParam(0x110, {0, 0, 0, 0});
+    SetParam(0x210, {3, 255, 2, 0, 0});
+    Boot(g.Table(fams), elements);
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0), Pad("A1  ANALOG"));
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" x1=x2"));
+    Press(kMinus); // reference value: 0 -> 1
+    Press(kA);
+    Press(kMinus); // hysteresis: 0 -> 99 (lowering wraps)
+    Press(kB);
+    Press(kMinus); // x1: the list scrolls by one line
+    EXPECT_EQ(Line(2).substr(0, 7), "H= 9.9 ");
+    EXPECT_EQ(Line(1).substr(0, 7), "R= 0.1 ");
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 5), "x1=R ");
+    Press(kMinus);
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 6), "x2=Ib ");
+    Press(kOk);
+    Press(kOk); // YES
+    EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x112), 3);   // 1 on the 0-99 scale
+    EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x110), 255); // 99
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x211), 255);  // channels unchanged
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x212), 2);
+}
+
+TEST_F(LadderPanelTest, modbusSettingsOfTheLinkExtension)
+{
+    sim->SetU8("IS131_Eeprom", 70, 2);
+    sim->SetBytes("IS156_TableConf2", 233, {0x00, 0x11, 0x01, 0x00, 0xFA, 0, 0, 0});
+    BootStandard();
+    Stop();
+    MainMenuLine(3);
+    for (int i = 0; i < 4; ++i)
+        Press(kMinus);
+    Press(kOk); // INIT. MODBUS, the fifth line of the short form
+    EXPECT_EQ(Shown(0, 11, ' '), Pad("WIRE     = 2"));
+    EXPECT_EQ(Line(1), Pad("FORMAT   = RTU"));
+    EXPECT_EQ(Line(2), Pad("BAUDS    = 19200"));
+    EXPECT_EQ(Line(3), Pad("PARITY   = EVEN").substr(0, 17) + "\x1B");
+    Press(kMinus);
+    Press(kA); // ASCII
+    Press(kMinus);
+    Press(kA); // 28800
+    Press(kOk);
+    const uint8_t* conf = sim->Var("IS156_TableConf2");
+    EXPECT_EQ(std::vector<uint8_t>(conf + 233, conf + 241),
+              (std::vector<uint8_t>{0x10, 2, 1, 0, 0xFA, 0, 0, 0}));
+}
+
+TEST_F(LadderPanelTest, textElementOpensTheTextDisplayOnTheStatusScreen)
+{
+    ListAsm elements = TimerElement();
+    elements.Fn(154, {Bit(70), Bit(71), Addr(Mots(40)), Addr(Mots(42)), Addr(Mots(44)), Addr(Mots(46)),
+                      Addr(Mots(48)), Addr(Mots(50)), Addr(Mots(52)), Addr(Mots(54)), Imm16(0), Addr(Param(0x300))},
+                ElementNumber('X', 0));
+    std::vector<uint8_t> desc(86, 0);
+    desc[0] = 16;
+    const std::string text = "HELLO LADDER      LINE TWO";
+    std::fill(desc.begin() + 1, desc.begin() + 73, ' ');
+    std::copy(text.begin(), text.end(), desc.begin() + 1);
+    SetParam(0x300, desc);
+    SetParam(0x100, {50, 0, 0, 0, 2, 0});
+    Boot(StandardGrid().Table(StandardFamilies()), elements);
+    Advance(2);
+    SetB(70, true);
+    Advance(4);
+    EXPECT_EQ(Line(0), "HELLO LADDER      ");
+    EXPECT_EQ(Line(1), Pad("LINE TWO"));
+    SetB(71, true); // released: the status screen returns
+    Advance(4);
+    EXPECT_EQ(Line(1), Pad("         RUN  LD"));
+}
+
+TEST_F(LadderPanelTest, textFieldEditedFromTheKeys)
+{
+    ListAsm elements = TimerElement();
+    elements.Fn(154, {Bit(70), Bit(71), Addr(Mots(40)), Addr(Mots(42)), Addr(Mots(44)), Addr(Mots(46)),
+                      Addr(Mots(48)), Addr(Mots(50)), Addr(Mots(52)), Addr(Mots(54)), Imm16(0), Addr(Param(0x300))},
+                ElementNumber('X', 0));
+    std::vector<uint8_t> desc(86, ' ');
+    desc[0] = 16;
+    const std::string text = "VALUE";
+    std::copy(text.begin(), text.end(), desc.begin() + 1);
+    desc[73] = 0x88; // an editable word at screen position 24
+    desc[74] = 24;
+    desc[75] = 0;
+    for (unsigned k = 76; k < 86; ++k)
+        desc[k] = 0;
+    SetParam(0x300, desc);
+    SetParam(0x100, {50, 0, 0, 0, 2, 0});
+    Boot(StandardGrid().Table(StandardFamilies()), elements);
+    SetW(40, 120);
+    SetB(70, true);
+    Advance(6);
+    EXPECT_EQ(Line(1), Pad("       00120"));
+    Press(kEsc | kB); // field editing
+    EXPECT_EQ(sim->U8("EtatTouchesZ"), 0);
+    Press(kA);
+    Press(kA);
+    EXPECT_EQ(W(40), 120); // not stored before OK
+    Press(kOk);
+    EXPECT_EQ(W(40), 122);
+    EXPECT_EQ(sim->U8("EtatTouchesZ"), 1);
+    EXPECT_EQ(Line(1), Pad("       00122"));
+}
+
+} // namespace
+} // namespace quarn::sim::test
