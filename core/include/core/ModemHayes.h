@@ -1,0 +1,97 @@
+#pragma once
+// The line services over Hayes modems on serial ports: the line devices are
+// the declared modems (ModemsDeclares(), read at Initialize); a call sends
+// the modem's initialisation string, dials with "ATDT" (a partial number
+// ends with ';' and leaves the modem in command mode), watches the result
+// codes for "CONNECT", "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE" and
+// "ERROR", gives up after the configured connection time-out, and hangs up
+// with the escape sequence and "ATH0". Once connected, the port is left to
+// the serial link: only the loss of the line is watched.
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ModemLignes.h"
+
+namespace platform {
+class SerialPort;
+}
+
+class CModemHayes final : public IModemLignes {
+public:
+    CModemHayes();
+    ~CModemHayes() override;
+    CModemHayes(const CModemHayes&) = delete;
+    CModemHayes& operator=(const CModemHayes&) = delete;
+
+    int32_t Initialize(uint32_t* devices) override;
+    int32_t Shutdown() override;
+    int32_t NegotiateAPIVersion(uint32_t device, uint32_t low, uint32_t high, uint32_t* version) override;
+    int32_t GetDevCaps(uint32_t device, SModemDevCaps* caps) override;
+    int32_t GetAddressCaps(uint32_t device, uint32_t* addrCapFlags) override;
+    int32_t GetAddressStatus(uint32_t line, uint32_t* addressFeatures) override;
+    int32_t GetCallStatus(uint32_t call, SModemCallStatus* status) override;
+    int32_t Open(uint32_t device, uint32_t* line) override;
+    int32_t Close(uint32_t line) override;
+    int32_t SetStatusMessages(uint32_t line, uint32_t lineStates, uint32_t addressStates) override;
+    int32_t MakeCall(uint32_t line, uint32_t* call, const std::string& number) override;
+    int32_t Dial(uint32_t call, const std::string& number) override;
+    int32_t Drop(uint32_t call) override;
+    int32_t DeallocateCall(uint32_t call) override;
+    int32_t GetID(uint32_t call, SModemComm** comm) override;
+    int32_t GetDevConfig(uint32_t device, std::vector<uint8_t>* bloc) override;
+    int32_t SetDevConfig(uint32_t device, const uint8_t* bloc, size_t taille) override;
+    int32_t ConfigDialogEdit(uint32_t device, const std::vector<uint8_t>& entree, std::vector<uint8_t>* sortie) override;
+    void Poll(int timeoutMs, const Rappel& rappel) override;
+
+    // What the modem answered, as the call logic reads it.
+    enum class Resultat { Aucun, Ok, Connect, Ring, Erreur, PasDePorteuse, Occupe, PasDeTonalite, PasDeReponse };
+    // Classifies one line of the modem (verbose or numeric result codes);
+    // Aucun for an echo or any other text.
+    static Resultat Classer(const std::string& ligne);
+
+private:
+    using Horloge = std::chrono::steady_clock;
+    struct SLigne {
+        uint32_t handle = 0;
+        uint32_t device = 0;
+        std::unique_ptr<platform::SerialPort> port;
+        std::string tampon;
+        bool fermee = false; // the line was lost
+    };
+    struct SAppel {
+        uint32_t handle = 0;
+        uint32_t ligne = 0;
+        uint32_t etat = LINECALLSTATE_IDLE;
+        int32_t requete = 0;        // partial dial awaiting the modem's OK
+        bool numeroPartiel = false; // a partial dial is done: more may follow
+        Horloge::time_point limite;
+        SModemComm comm;
+    };
+
+    SLigne* TrouverLigne(uint32_t handle);
+    SAppel* TrouverAppel(uint32_t handle);
+    SAppel* AppelDeLigne(uint32_t ligne);
+    int32_t Composer(SLigne& ligne, SAppel& appel, const std::string& numero);
+    // Sends a command and waits for its final result code.
+    Resultat Commande(SLigne& ligne, const std::string& commande, int delaiMs);
+    // The next non-empty line of the modem before the deadline; false on
+    // time-out or when the line is lost.
+    bool LireLigne(SLigne& ligne, std::string* texte, Horloge::time_point limite);
+    bool Ecrire(SLigne& ligne, const std::string& texte);
+    void Traiter(SLigne& ligne, SAppel& appel, Resultat resultat);
+    void Emettre(SModemEvenement::Type type, uint32_t handle, int64_t valeur);
+    const SModemConfig& Config(uint32_t device) const { return m_configs[device]; }
+    std::unique_ptr<platform::SerialPort> OuvrirPort(uint32_t device, int32_t* erreur);
+
+    bool m_bInitialise = false;
+    std::vector<SModemDeclare> m_modems;
+    std::vector<SModemConfig> m_configs;
+    std::vector<std::unique_ptr<SLigne>> m_lignes;
+    std::vector<std::unique_ptr<SAppel>> m_appels;
+    std::deque<SModemEvenement> m_evenements;
+    uint32_t m_nProchainHandle = 1;
+    int32_t m_nProchaineRequete = 1;
+};

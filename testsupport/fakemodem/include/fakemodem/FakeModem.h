@@ -1,0 +1,79 @@
+#pragma once
+// A fake Hayes modem on the master side of a pseudo-terminal, served from a
+// thread of its own; the slave side is the serial port the code under test
+// opens by PortName(). In command mode it answers every command line (ended
+// by CR) with "OK" unless scripted otherwise, echoing the line first while
+// echo is on (ATE0/ATE1). A dial "ATD..." ending with ';' answers "OK"; a
+// complete dial answers the scripted dial reply: "CONNECT ..." enters data
+// mode, "BUSY", "NO CARRIER", "NO ANSWER" and the like end the call, and an
+// empty reply keeps it dialling in silence until a character aborts it
+// ("NO CARRIER"). In data mode the bytes are recorded, and "+++" followed by
+// silence returns to command mode with "OK".
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class FakeModem {
+public:
+    // Throws std::runtime_error when no pseudo-terminal can be had.
+    FakeModem();
+    ~FakeModem();
+    FakeModem(const FakeModem&) = delete;
+    FakeModem& operator=(const FakeModem&) = delete;
+
+    // The port name: the slave's device name under /dev ("pts/3").
+    const std::string& PortName() const noexcept { return m_portName; }
+
+    // The answer to a complete dial; empty: silence.
+    void SetDialReply(const std::string& reply);
+    // The answer to commands starting with prefix (compared in upper case)
+    // in place of the usual one; empty: silence.
+    void SetReply(const std::string& prefix, const std::string& reply);
+
+    // Command lines received, in order, as sent (without the CR).
+    std::vector<std::string> Commands() const;
+    // Bytes received in data mode, escape sequence excluded.
+    std::string Data() const;
+    bool InDataMode() const;
+    bool OffHook() const;
+    // Waits until a command starting with prefix has been received.
+    bool WaitForCommand(const std::string& prefix, int timeoutMs) const;
+    // Waits until the modem is in data mode.
+    bool WaitForDataMode(int timeoutMs) const;
+
+    // Sends bytes to the port as the far end would in data mode.
+    void Send(const std::string& bytes);
+    // The line goes: the master side is closed.
+    void Vanish();
+
+private:
+    void Serve();
+    void Command(const std::string& line);
+    void Reply(const std::string& text);
+    void WriteRaw(const std::string& bytes);
+
+    int m_master = -1;
+    int m_slave = -1; // held open so the line stays up between opens
+    int m_stop[2] = {-1, -1};
+    std::string m_portName;
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<std::string> m_commands;
+    std::map<std::string, std::string> m_replies;
+    std::string m_dialReply = "CONNECT 9600";
+    std::string m_data;
+    std::string m_line;
+    bool m_echo = true;
+    bool m_dataMode = false;
+    bool m_dialling = false;
+    bool m_offHook = false;
+};
+
+} // namespace testsupport

@@ -1,0 +1,265 @@
+// A fake Hayes modem behind a pseudo-terminal.
+#include "fakemodem/FakeModem.h"
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+// Silence after "+++" that makes it an escape sequence.
+constexpr int kEscapeSilenceMs = 30;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+} // namespace
+
+FakeModem::FakeModem()
+{
+    char name[64] = {};
+    termios raw{};
+    cfmakeraw(&raw);
+    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    if (::pipe(m_stop) != 0) {
+        ::close(m_master);
+        ::close(m_slave);
+        throw std::runtime_error("pipe");
+    }
+    m_portName = name;
+    if (m_portName.rfind("/dev/", 0) == 0)
+        m_portName.erase(0, 5);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+FakeModem::~FakeModem()
+{
+    const char stop = 1;
+    (void)!::write(m_stop[1], &stop, 1);
+    m_thread.join();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    ::close(m_stop[0]);
+    ::close(m_stop[1]);
+}
+
+void FakeModem::SetDialReply(const std::string& reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dialReply = reply;
+}
+
+void FakeModem::SetReply(const std::string& prefix, const std::string& reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_replies[Upper(prefix)] = reply;
+}
+
+std::vector<std::string> FakeModem::Commands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_commands;
+}
+
+std::string FakeModem::Data() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_data;
+}
+
+bool FakeModem::InDataMode() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dataMode;
+}
+
+bool FakeModem::OffHook() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_offHook;
+}
+
+bool FakeModem::WaitForCommand(const std::string& prefix, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        for (const std::string& command : m_commands) {
+            if (Upper(command).rfind(Upper(prefix), 0) == 0)
+                return true;
+        }
+        return false;
+    });
+}
+
+bool FakeModem::WaitForDataMode(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_dataMode; });
+}
+
+void FakeModem::Send(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    WriteRaw(bytes);
+}
+
+void FakeModem::Vanish()
+{
+    // The serving thread closes the master side itself, so that it never
+    // waits on a closed descriptor.
+    const char vanish = 2;
+    (void)!::write(m_stop[1], &vanish, 1);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_master < 0; });
+}
+
+void FakeModem::WriteRaw(const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (m_master >= 0 && sent < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.data() + sent, bytes.size() - sent);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        sent += std::size_t(n);
+    }
+}
+
+void FakeModem::Reply(const std::string& text)
+{
+    if (!text.empty())
+        WriteRaw("\r\n" + text + "\r\n");
+}
+
+void FakeModem::Command(const std::string& line)
+{
+    m_commands.push_back(line);
+    const std::string command = Upper(line);
+    if (m_echo)
+        WriteRaw(line + "\r");
+    for (const auto& [prefix, reply] : m_replies) {
+        if (command.rfind(prefix, 0) == 0) {
+            Reply(reply);
+            return;
+        }
+    }
+    if (command.rfind("ATD", 0) == 0) {
+        m_offHook = true;
+        if (!command.empty() && command.back() == ';') {
+            Reply("OK");
+            return;
+        }
+        if (m_dialReply.empty()) {
+            m_dialling = true;
+            return;
+        }
+        Reply(m_dialReply);
+        if (m_dialReply.rfind("CONNECT", 0) == 0)
+            m_dataMode = true;
+        else
+            m_offHook = false;
+        return;
+    }
+    if (command.rfind("ATH", 0) == 0)
+        m_offHook = false;
+    else if (command == "ATE0")
+        m_echo = false;
+    else if (command == "ATE1")
+        m_echo = true;
+    Reply("OK");
+}
+
+void FakeModem::Serve()
+{
+    bool escapePending = false;
+    for (;;) {
+        int master = -1;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            master = m_master;
+        }
+        pollfd fds[2] = {{m_stop[0], POLLIN, 0}, {master, POLLIN, 0}};
+        const int n = ::poll(fds, master >= 0 ? 2 : 1, escapePending ? kEscapeSilenceMs : (master >= 0 ? -1 : 20));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[0].revents) {
+            char what = 0;
+            if (::read(m_stop[0], &what, 1) != 1 || what != 2)
+                return;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ::close(m_master);
+            m_master = -1;
+            // The slave side kept open by the fake would hold the line up.
+            ::close(m_slave);
+            m_slave = -1;
+            m_dataMode = false;
+            m_changed.notify_all();
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (n == 0 || master < 0 || m_master < 0) {
+            if (escapePending && m_dataMode) {
+                // "+++" then silence: back to command mode, still off hook.
+                m_data.erase(m_data.size() - 3);
+                m_dataMode = false;
+                Reply("OK");
+                m_changed.notify_all();
+            }
+            escapePending = false;
+            continue;
+        }
+        if (!(fds[1].revents & POLLIN))
+            continue; // nobody holds the slave side at the moment
+        char buffer[1024];
+        const ssize_t got = ::read(m_master, buffer, sizeof buffer);
+        if (got <= 0)
+            continue;
+        std::string bytes(buffer, std::size_t(got));
+        if (m_dataMode) {
+            m_data += bytes;
+            escapePending = m_data.size() >= 3 && m_data.compare(m_data.size() - 3, 3, "+++") == 0;
+            m_changed.notify_all();
+            continue;
+        }
+        if (m_dialling) {
+            // Any character stops a dial in progress; it is not part of the
+            // next command.
+            m_dialling = false;
+            m_offHook = false;
+            Reply("NO CARRIER");
+            bytes.erase(0, 1);
+        }
+        for (char c : bytes) {
+            if (c == '\r') {
+                if (!m_line.empty())
+                    Command(m_line);
+                m_line.clear();
+            } else if (c != '\n') {
+                m_line += c;
+            }
+        }
+        m_changed.notify_all();
+    }
+}
+
+} // namespace testsupport
