@@ -105,6 +105,16 @@ void CGridCtrl::SetGridFont(const LOGFONT& font)
     Refresh();
 }
 
+void CGridCtrl::changeEvent(QEvent* e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        // Row heights and column widths stay as they are.
+        LOGFONT lf = LogFontFromQFont(font());
+        SetGridFont(lf);
+    }
+}
+
 const LOGFONT* CGridCtrl::GetGridFont() const
 {
     return m_cellDefault->GetFont();

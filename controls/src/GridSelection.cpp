@@ -275,6 +275,11 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Backtab)
         m_keyModifiers |= Qt::ShiftModifier;
     m_lastEndKey = 0;
+    if (vk == VK_ESCAPE) {
+        // Escape is the dialog's.
+        e->ignore();
+        return;
+    }
     e->accept();
     if (vk)
         OnKeyDown(vk);

@@ -236,3 +236,16 @@ TEST(GridCtrlTest, noReceiverMeansNoNotification)
     ASSERT_EQ(owner.notices.size(), 1u);
     EXPECT_EQ(owner.notices[0], (Notice {GVN_CLICK, 1, 2}));
 }
+
+TEST(GridCtrlTest, aWidgetFontFeedsTheDefaultCellsAndKeepsSizes)
+{
+    GridFixture f;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(30);
+    f.grid->setFont(font);
+    for (bool row : {false, true})
+        for (bool col : {false, true})
+            EXPECT_EQ(f.grid->GetDefaultCell(row, col)->GetFont()->lfHeight, -30);
+    EXPECT_EQ(f.grid->GetRowHeight(2), 20);
+    EXPECT_GT(f.grid->GetDefaultCell(false, false)->GetHeight(), 40);
+}

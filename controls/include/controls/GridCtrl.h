@@ -295,6 +295,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    // A font given to the widget goes to the four default cells.
+    void changeEvent(QEvent* e) override;
 
     bool IsShiftDown() const { return m_keyModifiers & Qt::ShiftModifier; }
     bool IsCtrlDown() const { return m_keyModifiers & Qt::ControlModifier; }
@@ -402,6 +404,5 @@ private:
     int m_nID = 0;
     IGridNotifySink* m_pOwner = nullptr;
     Qt::KeyboardModifiers m_keyModifiers;
-    bool m_bTitleTipsUnused = false;
     unsigned m_lastEndKey = 0;
 };

@@ -403,6 +403,12 @@ bool CDC::LineTo(int x, int y)
 {
     CPoint from = m_s.pos;
     m_s.pos = CPoint(x, y);
+    if (m_pathOpen) {
+        if (m_path.isEmpty() || m_path.currentPosition() != QPointF(from.x, from.y))
+            m_path.moveTo(from.x, from.y);
+        m_path.lineTo(x, y);
+        return true;
+    }
     if (m_s.pen.IsNull())
         return true;
     Prepare(true, false);
@@ -429,6 +435,10 @@ bool CDC::Rectangle(const CRect& rc)
 {
     CRect r = rc;
     r.NormalizeRect();
+    if (m_pathOpen) {
+        m_path.addRect(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1));
+        return true;
+    }
     if (r.Width() < 2 || r.Height() < 2) {
         if (!r.IsRectEmpty())
             FillRect(r, m_s.pen.IsNull() ? m_s.brush : CBrush(m_s.pen.Color()));
@@ -450,6 +460,10 @@ bool CDC::Ellipse(const CRect& rc)
 {
     CRect r = rc;
     r.NormalizeRect();
+    if (m_pathOpen) {
+        m_path.addEllipse(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1));
+        return true;
+    }
     if (r.IsRectEmpty())
         return true;
     if (m_s.pen.BaseStyle() == PS_INSIDEFRAME && !m_s.pen.IsCosmetic())
@@ -478,6 +492,11 @@ bool CDC::Polygon(const CPoint* points, int count, int fillMode)
     QPolygon poly;
     for (int i = 0; i < count; ++i)
         poly << QPoint(points[i].x, points[i].y);
+    if (m_pathOpen) {
+        m_path.addPolygon(QPolygonF(poly));
+        m_path.closeSubpath();
+        return true;
+    }
     Prepare(true, true);
     m_painter->drawPolygon(poly, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     return true;
@@ -655,6 +674,113 @@ bool CDC::StretchBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int
     }
     m_painter->drawImage(QRect(x, y, cx, cy), part);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
+}
+
+bool CDC::TransparentBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int scx, int scy, COLORREF key)
+{
+    if (!src || !src->Image())
+        return false;
+    CRect srcRect(sx, sy, sx + scx, sy + scy);
+    src->LPtoDP(srcRect);
+    srcRect.NormalizeRect();
+    QImage part = src->Image()->copy(ToQRect(srcRect)).convertToFormat(QImage::Format_ARGB32);
+    const QRgb k = ToQColor(key).rgb();
+    for (int yy = 0; yy < part.height(); ++yy) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(yy));
+        for (int xx = 0; xx < part.width(); ++xx)
+            if ((line[xx] & 0xFFFFFF) == (k & 0xFFFFFF))
+                line[xx] = 0;
+    }
+    Prepare(false, false);
+    m_painter->drawImage(QRect(x, y, cx, cy), part);
+    return true;
+}
+
+bool CDC::BeginPath()
+{
+    m_path = QPainterPath();
+    m_pathOpen = true;
+    m_pathClosed = false;
+    return true;
+}
+
+bool CDC::EndPath()
+{
+    if (!m_pathOpen)
+        return false;
+    m_pathOpen = false;
+    m_pathClosed = true;
+    return true;
+}
+
+void CDC::AbortPath()
+{
+    m_path = QPainterPath();
+    m_pathOpen = false;
+    m_pathClosed = false;
+}
+
+void CDC::TakePath(QPainterPath& out)
+{
+    out = m_path;
+    m_path = QPainterPath();
+    m_pathClosed = false;
+}
+
+bool CDC::WidenPath()
+{
+    if (!m_pathClosed || m_s.pen.IsNull())
+        return false;
+    QPainterPathStroker stroker(MakePen(m_s.pen));
+    stroker.setWidth(std::max(1, m_s.pen.Width()));
+    m_path = stroker.createStroke(m_path).simplified();
+    return true;
+}
+
+bool CDC::FillPath()
+{
+    if (!m_pathClosed)
+        return false;
+    QPainterPath path;
+    TakePath(path);
+    Prepare(false, true);
+    m_painter->fillPath(path, MakeBrush(m_s.brush));
+    return true;
+}
+
+bool CDC::StrokePath()
+{
+    if (!m_pathClosed)
+        return false;
+    QPainterPath path;
+    TakePath(path);
+    Prepare(true, false);
+    m_painter->drawPath(path);
+    return true;
+}
+
+bool CDC::StrokeAndFillPath()
+{
+    if (!m_pathClosed)
+        return false;
+    QPainterPath path;
+    TakePath(path);
+    Prepare(true, true);
+    m_painter->drawPath(path);
+    return true;
+}
+
+bool CDC::PathToRegion(CRgn& region)
+{
+    if (!m_pathClosed)
+        return false;
+    QPainterPath path;
+    TakePath(path);
+    QRegion r;
+    for (const QPolygonF& sub : Mapping().map(path).toFillPolygons())
+        r = r.united(QRegion(sub.toPolygon(), Qt::WindingFill));
+    region.SetRegion(m_base.inverted().map(r));
     return true;
 }
 

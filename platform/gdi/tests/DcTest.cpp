@@ -328,3 +328,39 @@ TEST_F(DcTest, opaqueTextFillsItsBackground)
     clip.DrawText("WWW", tiny, DT_SINGLELINE);
     EXPECT_LT(InkColumns(clip).second, 4);
 }
+
+TEST_F(DcTest, widenedPathHitsAroundTheLine)
+{
+    CMemoryDC dc(100, 100);
+    dc.SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 6, Black));
+    dc.BeginPath();
+    dc.MoveTo(10, 50);
+    dc.LineTo(90, 50);
+    dc.EndPath();
+    EXPECT_TRUE(dc.WidenPath());
+    CRgn region;
+    EXPECT_TRUE(dc.PathToRegion(region));
+    EXPECT_TRUE(region.PtInRegion(50, 48));
+    EXPECT_TRUE(region.PtInRegion(50, 52));
+    EXPECT_FALSE(region.PtInRegion(50, 56));
+    EXPECT_FALSE(region.PtInRegion(5, 50));
+    // Recording drew nothing; filling a recorded shape does.
+    EXPECT_EQ(dc.GetPixel(50, 50), White);
+    dc.SelectObject(CBrush(Red));
+    dc.BeginPath();
+    dc.Rectangle(CRect(0, 0, 10, 10));
+    dc.EndPath();
+    EXPECT_TRUE(dc.FillPath());
+    EXPECT_EQ(dc.GetPixel(5, 5), Red);
+    EXPECT_FALSE(dc.FillPath()); // used up
+}
+
+TEST_F(DcTest, transparentBlitLeavesTheKeyColourOut)
+{
+    CMemoryDC src(4, 4, Blue);
+    src.FillSolidRect(CRect(0, 0, 2, 4), Red);
+    CMemoryDC dst(4, 4, White);
+    EXPECT_TRUE(dst.TransparentBlt(0, 0, 4, 4, &src, 0, 0, 4, 4, Blue));
+    EXPECT_EQ(dst.GetPixel(1, 1), Red);
+    EXPECT_EQ(dst.GetPixel(3, 1), White);
+}

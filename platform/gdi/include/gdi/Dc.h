@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTransform>
 
 #include <memory>
@@ -195,6 +196,22 @@ public:
     bool BitBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, uint32_t rop);
     bool StretchBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int scx, int scy, uint32_t rop);
 
+    // Copies src, leaving out its pixels of the key colour.
+    bool TransparentBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int scx, int scy, COLORREF key);
+
+    // Paths: between BeginPath and EndPath, MoveTo, LineTo, Polyline,
+    // Polygon, Rectangle and Ellipse record outlines instead of drawing.
+    bool BeginPath();
+    bool EndPath();
+    void AbortPath();
+    // Replaces the path by the area the current pen would cover stroking it.
+    bool WidenPath();
+    bool FillPath();
+    bool StrokePath();
+    bool StrokeAndFillPath();
+    // The path as a region in device units; the path is used up.
+    bool PathToRegion(CRgn& region);
+
     // Text: Windows-1252 bytes.
     bool TextOut(int x, int y, const std::string& text);
     // Lays text out in r by the DT_ flags; with DT_CALCRECT only measures,
@@ -242,7 +259,13 @@ private:
     QFont MeasureFont() const;
     QPaintDevice* MeasureDevice(TextDevice device) const;
 
+    bool Recording() const { return m_pathOpen; }
+    void TakePath(QPainterPath& out);
+
     QPainter* m_painter = nullptr;
+    QPainterPath m_path;
+    bool m_pathOpen = false;
+    bool m_pathClosed = false;
     DcOptions m_options;
     QPaintDevice* m_attrib = nullptr;
     QTransform m_base;
