@@ -12,7 +12,7 @@ CGridDefaultCell* CGridCellBase::GetDefaultCell() const
     if (!grid)
         return nullptr;
     uint32_t s = GetState();
-    return grid->GetDefaultCell((s & GVIS_FIXEDROW) != 0, (s & GVIS_FIXEDCOL) != 0);
+    return grid->DefaultCellFor((s & GVIS_FIXEDROW) != 0, (s & GVIS_FIXEDCOL) != 0);
 }
 
 void CGridCellBase::CopyFrom(const CGridCellBase& other)

@@ -3,6 +3,7 @@
 #include "controls/GridCtrl.h"
 
 #include "controls/InPlaceEdit.h"
+#include "core/LangString.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -87,7 +88,7 @@ bool CGridCtrl::Create(const CRect& rect, QWidget* parent, int id)
     return true;
 }
 
-CGridDefaultCell* CGridCtrl::GetDefaultCell(bool fixedRow, bool fixedCol) const
+CGridDefaultCell* CGridCtrl::DefaultCellFor(bool fixedRow, bool fixedCol) const
 {
     if (fixedRow && fixedCol)
         return m_cellFixedRowColDef.get();
@@ -171,21 +172,32 @@ bool CGridCtrl::SetRowCount(int n)
             m_RowData.resize(size_t(n));
     }
     int old = m_nRows;
-    m_arRowHeights.resize(size_t(n));
-    if (m_bVirtualMode) {
+    try {
+        m_arRowHeights.resize(size_t(n));
         for (int r = old; r < n; ++r)
             m_arRowHeights[size_t(r)] = m_cellDefault->GetHeight();
-        m_nRows = n;
-    } else {
-        m_nRows = std::min(old, n);
-        for (int r = old; r < n; ++r) {
-            m_arRowHeights[size_t(r)] = m_cellDefault->GetHeight();
-            m_RowData.emplace_back(size_t(m_nCols));
-            m_nRows = r + 1;
-            for (int c = 0; c < m_nCols; ++c)
-                m_RowData[size_t(r)][size_t(c)] = NewCell(r, c);
+        if (!m_bVirtualMode) {
+            // The count grows row by row, so that a failure leaves whole rows.
+            for (int r = old; r < n; ++r) {
+                m_RowData.emplace_back(size_t(m_nCols));
+                m_nRows = r + 1;
+                for (int c = 0; c < m_nCols; ++c)
+                    m_RowData[size_t(r)][size_t(c)] = NewCell(r, c);
+            }
         }
         m_nRows = n;
+    } catch (const std::exception& e) {
+        // Out of memory: the rows made so far stay, the failure is reported.
+        if (!m_bVirtualMode)
+            m_nRows = std::min(m_nRows, int(m_RowData.size()));
+        else
+            m_nRows = std::min(n, int(m_arRowHeights.size()));
+        m_arRowHeights.resize(size_t(m_nRows), m_cellDefault->GetHeight());
+        MessageBoxStr(e.what());
+        MarkModified(true);
+        ResetScrollBars();
+        Refresh();
+        return false;
     }
     MarkModified(true);
     ResetScrollBars();
@@ -208,16 +220,29 @@ bool CGridCtrl::SetColumnCount(int n)
                 DestroyCell(r, c);
     }
     int old = m_nCols;
-    m_arColWidths.resize(size_t(n));
-    for (int c = old; c < n; ++c)
-        m_arColWidths[size_t(c)] = m_cellFixedColDef->GetWidth();
-    m_nCols = n;
-    if (!m_bVirtualMode) {
-        for (int r = 0; r < m_nRows; ++r) {
-            m_RowData[size_t(r)].resize(size_t(n));
-            for (int c = old; c < n; ++c)
-                m_RowData[size_t(r)][size_t(c)] = NewCell(r, c);
+    try {
+        m_arColWidths.resize(size_t(n));
+        for (int c = old; c < n; ++c)
+            m_arColWidths[size_t(c)] = m_cellFixedColDef->GetWidth();
+        if (!m_bVirtualMode) {
+            for (int r = 0; r < m_nRows; ++r) {
+                m_RowData[size_t(r)].resize(size_t(n));
+                for (int c = old; c < n; ++c)
+                    m_RowData[size_t(r)][size_t(c)] = NewCell(r, c);
+            }
         }
+        m_nCols = n;
+    } catch (const std::exception& e) {
+        // Out of memory: the count stays where every row has its cells.
+        m_nCols = std::min(old, n);
+        m_arColWidths.resize(size_t(m_nCols));
+        for (Row& row : m_RowData)
+            row.resize(size_t(m_nCols));
+        MessageBoxStr(e.what());
+        MarkModified(true);
+        ResetScrollBars();
+        Refresh();
+        return false;
     }
     MarkModified(true);
     ResetScrollBars();
@@ -244,7 +269,7 @@ bool CGridCtrl::SetFixedRowCount(int n)
             if (was == now)
                 continue;
             for (int c = 0; c < m_nCols; ++c) {
-                CGridCellBase* cell = GetCell(r, c);
+                CGridCellBase* cell = FindCell(r, c);
                 if (!cell)
                     continue;
                 uint32_t s = cell->GetState() & ~GVIS_SELECTED;
@@ -286,7 +311,7 @@ bool CGridCtrl::SetFixedColumnCount(int n)
                 bool was = c < m_nFixedCols, now = c < n;
                 if (was == now)
                     continue;
-                CGridCellBase* cell = GetCell(r, c);
+                CGridCellBase* cell = FindCell(r, c);
                 if (!cell)
                     continue;
                 uint32_t s = cell->GetState() & ~GVIS_SELECTED;
@@ -327,12 +352,12 @@ int CGridCtrl::InsertRowAt(const std::string& heading, int before)
             m_RowData[size_t(at)][size_t(c)] = NewCell(at, c);
         for (int r = at + 1; r < m_nRows; ++r)
             for (int c = 0; c < m_nCols; ++c)
-                if (CGridCellBase* cell = GetCell(r, c))
+                if (CGridCellBase* cell = FindCell(r, c))
                     cell->SetCoords(r, c);
     }
     if (!heading.empty()) {
         SetCellText(at, 0, heading);
-        if (CGridCellBase* cell = GetCell(at, 0)) {
+        if (CGridCellBase* cell = FindCell(at, 0)) {
             std::unique_ptr<CMemoryDC> dc = MeasureDC();
             m_arRowHeights[size_t(at)] = cell->GetCellExtent(dc.get()).cy;
         }
@@ -365,7 +390,7 @@ bool CGridCtrl::DeleteRow(int row)
     if (!m_bVirtualMode)
         for (int r = row; r < m_nRows; ++r)
             for (int c = 0; c < m_nCols; ++c)
-                if (CGridCellBase* cell = GetCell(r, c))
+                if (CGridCellBase* cell = FindCell(r, c))
                     cell->SetCoords(r, c);
     m_bTopLeftValid = false;
     ResetScrollBars();
@@ -416,7 +441,7 @@ CGridCellBase* CGridCtrl::VirtualCell(int row, int col) const
     s_item.col = col;
     s_item.mask = GVIF_ALL;
     bool fixedRow = row < m_nFixedRows, fixedCol = col < m_nFixedCols;
-    CGridDefaultCell* def = GetDefaultCell(fixedRow, fixedCol);
+    CGridDefaultCell* def = DefaultCellFor(fixedRow, fixedCol);
     s_item.nState = 0;
     s_item.nFormat = def->GetFormat();
     s_item.iImage = def->GetImage();
@@ -440,7 +465,7 @@ CGridCellBase* CGridCtrl::VirtualCell(int row, int col) const
     } else {
         GridDisplayRequest req;
         req.item = s_item;
-        self->SendDisplayRequestToParent(&req);
+        self->RequestDisplayInfo(&req);
         s_item = req.item;
     }
     s_cell.SetState(s_item.nState);
@@ -456,7 +481,7 @@ CGridCellBase* CGridCtrl::VirtualCell(int row, int col) const
     return &s_cell;
 }
 
-CGridCellBase* CGridCtrl::GetCell(int row, int col) const
+CGridCellBase* CGridCtrl::FindCell(int row, int col) const
 {
     if (!IsValid(row, col))
         return nullptr;
@@ -471,7 +496,7 @@ bool CGridCtrl::SetCellText(int row, int col, const std::string& text)
 {
     if (m_bVirtualMode)
         return false;
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     if (!cell)
         return false;
     cell->SetText(text);
@@ -481,7 +506,7 @@ bool CGridCtrl::SetCellText(int row, int col, const std::string& text)
 
 std::string CGridCtrl::GetCellText(int row, int col) const
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->GetText() : std::string();
 }
 
@@ -489,7 +514,7 @@ bool CGridCtrl::SetCellData(int row, int col, intptr_t data)
 {
     if (m_bVirtualMode)
         return false;
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     if (!cell)
         return false;
     cell->SetData(data);
@@ -499,7 +524,7 @@ bool CGridCtrl::SetCellData(int row, int col, intptr_t data)
 
 intptr_t CGridCtrl::GetCellData(int row, int col) const
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->GetData() : 0;
 }
 
@@ -515,7 +540,7 @@ bool CGridCtrl::SetCellStateInternal(int row, int col, uint32_t state)
         m_SelectedCellMap.erase(key);
     if (m_bVirtualMode)
         return false;
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     if (!cell)
         return false;
     cell->SetState(state);
@@ -529,7 +554,7 @@ bool CGridCtrl::SetCellState(int row, int col, uint32_t state)
 
 uint32_t CGridCtrl::GetCellState(int row, int col) const
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->GetState() : 0;
 }
 
@@ -538,7 +563,7 @@ uint32_t CGridCtrl::GetCellState(int row, int col) const
     {                                                          \
         if (m_bVirtualMode)                                    \
             return false;                                      \
-        CGridCellBase* cell = GetCell(row, col);               \
+        CGridCellBase* cell = FindCell(row, col);               \
         if (!cell)                                             \
             return false;                                      \
         cell->Call(value);                                     \
@@ -553,25 +578,25 @@ QUARN_GRID_SETTER(SetCellFont, const LOGFONT*, SetFont)
 
 uint32_t CGridCtrl::GetCellFormat(int row, int col) const
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->GetFormat() : 0;
 }
 
 COLORREF CGridCtrl::GetCellBackColor(int row, int col) const
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->GetBackClr() : 0;
 }
 
 COLORREF CGridCtrl::GetCellTextColor(int row, int col) const
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->GetTextClr() : 0;
 }
 
 bool CGridCtrl::GetCellInfo(CellDescription& item)
 {
-    CGridCellBase* cell = GetCell(item.row, item.col);
+    CGridCellBase* cell = FindCell(item.row, item.col);
     if (!cell)
         return false;
     if (item.mask & GVIF_TEXT) item.strText = cell->GetText();
@@ -615,13 +640,13 @@ long CGridCtrl::NotifyParent(int row, int col, int code)
     return SendNotify(&n.hdr);
 }
 
-long CGridCtrl::SendDisplayRequestToParent(GridDisplayRequest* request)
+long CGridCtrl::RequestDisplayInfo(GridDisplayRequest* request)
 {
     request->hdr.code = GVN_GETDISPINFO;
     return SendNotify(&request->hdr);
 }
 
-long CGridCtrl::SendCacheHintToParent(const CCellRange* range)
+long CGridCtrl::SendCacheHint(const CCellRange* range)
 {
     GridCacheHint hint;
     hint.hdr.code = GVN_ODCACHEHINT;
@@ -629,11 +654,12 @@ long CGridCtrl::SendCacheHintToParent(const CCellRange* range)
     return SendNotify(&hint.hdr);
 }
 
-void CGridCtrl::OnChildNotify(NMHDR* header)
+void CGridCtrl::OnEndInPlaceEdit(NMHDR* header)
 {
     if (header->code != GVN_ENDLABELEDIT || header->idFrom != IDC_INPLACE_CONTROL)
         return;
     auto* rec = reinterpret_cast<GridDisplayRequest*>(header);
+    UpdateModifiers(QGuiApplication::keyboardModifiers());
     OnEndEditCell(rec->item.row, rec->item.col, rec->item.strText);
     const unsigned key = unsigned(rec->item.lParam);
     if (key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN)) {
@@ -671,7 +697,7 @@ void CGridCtrl::MarkModified(bool modified, int row, int col)
     if (col < 0 || col == m_nSortColumn)
         m_nSortColumn = -1;
     if (row >= 0 && col >= 0) {
-        if (CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col)) {
+        if (CGridCellBase* cell = m_bVirtualMode ? nullptr : FindCell(row, col)) {
             uint32_t s = cell->GetState();
             cell->SetState(modified ? (s | GVIS_MODIFIED) : (s & ~GVIS_MODIFIED));
         }
@@ -683,7 +709,7 @@ void CGridCtrl::MarkModified(bool modified, int row, int col)
     if (!m_bModified && !m_bVirtualMode) {
         for (int r = 0; r < m_nRows; ++r)
             for (int c = 0; c < m_nCols; ++c)
-                if (CGridCellBase* cell = GetCell(r, c))
+                if (CGridCellBase* cell = FindCell(r, c))
                     cell->SetState(cell->GetState() & ~GVIS_MODIFIED);
     }
 }

@@ -55,7 +55,7 @@ void CGridCtrl::OnLButtonDown(CPoint point)
 {
     m_LeftClickDownPoint = point;
     m_bLMouseButtonDown = true;
-    m_LeftClickDownCell = GetCellFromPt(point);
+    m_LeftClickDownCell = GetCellFromPoint(point);
     if (!IsValid(m_LeftClickDownCell))
         return;
     if (IsShiftDown()) {
@@ -66,7 +66,7 @@ void CGridCtrl::OnLButtonDown(CPoint point)
     }
     StopEditing();
     const CCellID cell = m_LeftClickDownCell;
-    CGridCellBase* pressed = GetCell(cell.row, cell.col);
+    CGridCellBase* pressed = FindCell(cell.row, cell.col);
     if (pressed)
         pressed->OnClickDown(PointInCell(cell.row, cell.col, point));
     CRect textRect;
@@ -110,7 +110,7 @@ void CGridCtrl::OnLButtonDown(CPoint point)
         if (lastNarrow)
             col = m_nCols - 1;
         CPoint start;
-        GetCellOrigin(0, col, start);
+        GetCellTopLeft(0, col, start);
         if (!m_bHiddenColUnhide && !lastNarrow) {
             int c = point.x - start.x >= m_nResizeCaptureRange ? col : col - 1;
             while (c >= 0 && GetColWidth(c) == 0)
@@ -136,7 +136,7 @@ void CGridCtrl::OnLButtonDown(CPoint point)
         if (lastNarrow)
             row = m_nRows - 1;
         CPoint start;
-        GetCellOrigin(row, 0, start);
+        GetCellTopLeft(row, 0, start);
         if (!m_bHiddenRowUnhide && !lastNarrow) {
             int r = point.y - start.y >= m_nResizeCaptureRange ? row : row - 1;
             while (r >= 0 && GetRowHeight(r) == 0)
@@ -178,7 +178,7 @@ void CGridCtrl::OnMouseMove(CPoint point, bool leftDown)
         case MOUSE_SELECT_COL:
         case MOUSE_SELECT_ROW:
         case MOUSE_SELECT_CELLS: {
-            CCellID cell = GetCellFromPt(point);
+            CCellID cell = GetCellFromPoint(point);
             if (!IsValid(cell) || cell == m_idCurrentCell || (GetCellState(cell.row, cell.col) & GVIS_NODRAGSELECT))
                 break;
             SelectToCell(cell);
@@ -209,8 +209,8 @@ void CGridCtrl::OnMouseMove(CPoint point, bool leftDown)
             m_MouseMode = MOUSE_NOTHING;
         }
         if (m_MouseMode == MOUSE_NOTHING && (!m_bVirtualMode || m_bTitleTips)) {
-            CCellID cell = GetCellFromPt(point);
-            if (CGridCellBase* c = GetCell(cell.row, cell.col))
+            CCellID cell = GetCellFromPoint(point);
+            if (CGridCellBase* c = FindCell(cell.row, cell.col))
                 c->OnMouseOver();
         }
     }
@@ -232,7 +232,7 @@ void CGridCtrl::OnLButtonUp(CPoint point)
         m_trackY.reset();
         if (!(point == m_LeftClickDownPoint) && !(point == CPoint(0, 0))) {
             CPoint start;
-            if (col ? GetCellOrigin(0, m_nSizingIndex, start) : GetCellOrigin(m_nSizingIndex, 0, start)) {
+            if (col ? GetCellTopLeft(0, m_nSizingIndex, start) : GetCellTopLeft(m_nSizingIndex, 0, start)) {
                 int size = col ? point.x - start.x : point.y - start.y;
                 int least = (col ? m_bAllowColHide : m_bAllowRowHide) ? 0 : 1;
                 size = std::max(size, least);
@@ -246,7 +246,7 @@ void CGridCtrl::OnLButtonUp(CPoint point)
         viewport()->update();
     } else {
         NotifyParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
-        if (CGridCellBase* focus = GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
+        if (CGridCellBase* focus = FindCell(m_idCurrentCell.row, m_idCurrentCell.col))
             focus->OnClick(PointInCell(m_idCurrentCell.row, m_idCurrentCell.col, point));
         NotifyParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_CLICK);
     }
@@ -260,11 +260,11 @@ void CGridCtrl::OnLButtonUp(CPoint point)
 
 void CGridCtrl::OnLButtonDblClk(CPoint point)
 {
-    CCellID cell = GetCellFromPt(point);
+    CCellID cell = GetCellFromPoint(point);
     if (m_MouseMode == MOUSE_OVER_COL_DIVIDE) {
         if (IsValid(cell)) {
             CPoint start;
-            GetCellOrigin(cell.row, cell.col, start);
+            GetCellTopLeft(cell.row, cell.col, start);
             int col = point.x - start.x < m_nResizeCaptureRange && cell.col > 0 ? cell.col - 1 : cell.col;
             while (col > 0 && GetColWidth(col) == 0)
                 --col;
@@ -274,7 +274,7 @@ void CGridCtrl::OnLButtonDblClk(CPoint point)
     } else if (m_MouseMode == MOUSE_OVER_ROW_DIVIDE) {
         if (IsValid(cell)) {
             CPoint start;
-            GetCellOrigin(cell.row, cell.col, start);
+            GetCellTopLeft(cell.row, cell.col, start);
             int row = point.y - start.y < m_nResizeCaptureRange && cell.row > 0 ? cell.row - 1 : cell.row;
             while (row > 0 && GetRowHeight(row) == 0)
                 --row;
@@ -289,7 +289,7 @@ void CGridCtrl::OnLButtonDblClk(CPoint point)
             OnEditCell(cell.row, cell.col, PointInCell(m_idCurrentCell.row, m_idCurrentCell.col, point), 1);
     }
     if (IsValid(cell)) {
-        if (CGridCellBase* c = GetCell(cell.row, cell.col))
+        if (CGridCellBase* c = FindCell(cell.row, cell.col))
             c->OnDblClick(PointInCell(cell.row, cell.col, point));
         NotifyParent(cell.row, cell.col, GVN_DBLCLK);
     }
@@ -299,11 +299,11 @@ void CGridCtrl::OnRButtonUp(CPoint point)
 {
     m_bRMouseButtonDown = false;
     StopEditing();
-    CCellID cell = GetCellFromPt(point);
+    CCellID cell = GetCellFromPoint(point);
     if (IsValid(cell)) {
         SetFocusCell(-1, -1);
         SetFocusCell(std::max(cell.row, m_nFixedRows), std::max(cell.col, m_nFixedCols));
-        if (CGridCellBase* c = GetCell(cell.row, cell.col))
+        if (CGridCellBase* c = FindCell(cell.row, cell.col))
             c->OnRClick(PointInCell(cell.row, cell.col, point));
         NotifyParent(cell.row, cell.col, GVN_RCLICK);
     } else {
@@ -373,7 +373,7 @@ void CGridCtrl::OnEditCell(int row, int col, CPoint point, unsigned ch)
         return;
     if (NotifyParent(row, col, GVN_BEGINLABELEDIT) < 0)
         return;
-    if (CGridCellBase* cell = GetCell(row, col))
+    if (CGridCellBase* cell = FindCell(row, col))
         cell->Edit(row, col, rect, point, IDC_INPLACE_CONTROL, ch);
 }
 
@@ -389,18 +389,18 @@ void CGridCtrl::OnEndEditCell(int row, int col, const std::string& text)
             SetCellText(row, col, old);
         }
     }
-    if (CGridCellBase* cell = GetCell(row, col))
+    if (CGridCellBase* cell = FindCell(row, col))
         cell->OnEndEdit();
 }
 
 bool CGridCtrl::ValidateEdit(int row, int col, const std::string& text)
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->ValidateEdit(text) : true;
 }
 
 void CGridCtrl::StopEditing()
 {
-    if (CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
+    if (CGridCellBase* cell = FindCell(m_idCurrentCell.row, m_idCurrentCell.col))
         cell->EndEdit();
 }

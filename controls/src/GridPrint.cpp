@@ -156,21 +156,8 @@ void CGridCtrl::OnPrint(CDC* dc, CPrintInfo* info)
     m_nPrintColumn = colPage < int(colStarts.size()) ? colStarts[size_t(colPage)] : m_nCols;
     const int endCol = colPage + 1 < int(colStarts.size()) ? colStarts[size_t(colPage + 1)] : m_nCols;
 
-    // Heading columns of this page's rows, below the heading rows.
-    {
-        int y = 0;
-        for (int r = m_nCurrPrintRow; r < endRow; ++r) {
-            int h = GetRowHeight(r);
-            int x = 0;
-            for (int c = 0; c < m_nFixedCols; ++c) {
-                int w = GetColWidth(c);
-                if (CGridCellBase* cell = GetCell(r, c))
-                    cell->PrintCell(dc, r, c, CRect(x, y, x + w - 1, y + h - 1));
-                x += w;
-            }
-            y += h;
-        }
-    }
+    m_nPrintEndRow = endRow;
+    PrintHeadingColumns(dc);
     info->m_rectDraw.bottom = GetFixedRowHeight();
     dc->OffsetWindowOrg(0, GetFixedRowHeight());
     PrintHeadingRows(dc);
@@ -210,7 +197,7 @@ void CGridCtrl::PrintRowCells(int row, CDC* dc, int firstCol, int endCol, bool f
         if (w <= 0)
             continue;
         CRect rect(x, 0, x + w - 1, h - 1);
-        if (CGridCellBase* cell = GetCell(row, c))
+        if (CGridCellBase* cell = FindCell(row, c))
             cell->PrintCell(dc, row, c, rect);
         if (m_nGridLines == GVL_HORZ || m_nGridLines == GVL_BOTH) {
             dc->MoveTo(c == firstCol ? rect.left : rect.left - 1, rect.bottom);
@@ -240,7 +227,7 @@ void CGridCtrl::PrintHeadingRows(CDC* dc)
         int x = 0;
         auto print = [&](int c) {
             int w = GetColWidth(c);
-            if (CGridCellBase* cell = GetCell(r, c))
+            if (CGridCellBase* cell = FindCell(r, c))
                 cell->PrintCell(dc, r, c, CRect(x, y, x + w - 1, y + h - 1));
             x += w;
         };
@@ -253,9 +240,21 @@ void CGridCtrl::PrintHeadingRows(CDC* dc)
     }
 }
 
-void CGridCtrl::PrintHeadingColumns(CDC*)
+void CGridCtrl::PrintHeadingColumns(CDC* dc)
 {
-    // The heading columns are printed with the rows of the page in OnPrint.
+    // The heading-column cells of this page's rows, below the heading rows.
+    int y = 0;
+    for (int r = m_nCurrPrintRow; r < m_nPrintEndRow; ++r) {
+        int h = GetRowHeight(r);
+        int x = 0;
+        for (int c = 0; c < m_nFixedCols; ++c) {
+            int w = GetColWidth(c);
+            if (CGridCellBase* cell = FindCell(r, c))
+                cell->PrintCell(dc, r, c, CRect(x, y, x + w - 1, y + h - 1));
+            x += w;
+        }
+        y += h;
+    }
 }
 
 void CGridCtrl::PrintPageHeader(CDC* dc, CPrintInfo* info)

@@ -53,13 +53,13 @@ CCellID CGridCtrl::SetFocusCell(CCellID cell)
                 RedrawCell(row, c.col);
     };
     if (IsValid(prev)) {
-        if (CGridCellBase* c = m_bVirtualMode ? nullptr : GetCell(prev.row, prev.col))
+        if (CGridCellBase* c = m_bVirtualMode ? nullptr : FindCell(prev.row, prev.col))
             c->SetState(c->GetState() & ~GVIS_FOCUSED);
         RedrawCell(prev.row, prev.col);
         redrawHeadings(prev, cell);
     }
     if (IsValid(cell)) {
-        if (CGridCellBase* c = m_bVirtualMode ? nullptr : GetCell(cell.row, cell.col))
+        if (CGridCellBase* c = m_bVirtualMode ? nullptr : FindCell(cell.row, cell.col))
             c->SetState(c->GetState() | GVIS_FOCUSED);
         RedrawCell(cell.row, cell.col);
         redrawHeadings(cell, prev);
@@ -88,7 +88,7 @@ bool CGridCtrl::IsCellSelected(int row, int col) const
         return false;
     if (m_bVirtualMode)
         return m_SelectedCellMap.count(CellKey(row, col)) != 0;
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell && cell->IsSelected();
 }
 
@@ -103,9 +103,9 @@ bool CGridCtrl::IsCellEditing(int row, int col) const
 {
     if (!IsValid(row, col))
         return false;
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     if (!cell)
-        return GetDefaultCell(row < m_nFixedRows, col < m_nFixedCols)->IsEditing();
+        return DefaultCellFor(row < m_nFixedRows, col < m_nFixedCols)->IsEditing();
     return cell->IsEditing();
 }
 
@@ -377,17 +377,17 @@ void CGridCtrl::OnKeyDown(unsigned key)
         if (int c = prevCol(next.col); c >= 0) next.col = c;
         break;
     case VK_NEXT: {
-        CCellID oldTl = GetTopleftNonFixedCell();
+        CCellID oldTl = GetTopLeftNonFixedCell();
         OnVScroll(SB_PAGEDOWN);
-        CCellID tl = GetTopleftNonFixedCell(true);
+        CCellID tl = GetTopLeftNonFixedCell(true);
         int moved = tl.row - oldTl.row;
         next.row = moved > 0 ? std::min(m_nRows - 1, next.row + moved) : m_nRows - 1;
         break;
     }
     case VK_PRIOR: {
-        CCellID oldTl = GetTopleftNonFixedCell();
+        CCellID oldTl = GetTopLeftNonFixedCell();
         OnVScroll(SB_PAGEUP);
-        CCellID tl = GetTopleftNonFixedCell(true);
+        CCellID tl = GetTopLeftNonFixedCell(true);
         int moved = oldTl.row - tl.row;
         next.row = moved > 0 ? std::max(m_nFixedRows, next.row - moved) : m_nFixedRows;
         break;
@@ -465,20 +465,20 @@ void CGridCtrl::OnTimer()
     if (pt.y > client.bottom) {
         OnKeyDown(VK_DOWN);
         pt.x = std::clamp(pt.x, client.left, client.right);
-        SelectToCell(GetCellFromPt(CPoint(pt.x, client.bottom)));
+        SelectToCell(GetCellFromPoint(CPoint(pt.x, client.bottom)));
     } else if (pt.y < fixedH) {
         OnKeyDown(VK_UP);
         pt.x = std::clamp(pt.x, client.left, client.right);
-        SelectToCell(GetCellFromPt(CPoint(pt.x, fixedH + 1)));
+        SelectToCell(GetCellFromPoint(CPoint(pt.x, fixedH + 1)));
     }
     if (pt.x > client.right) {
         OnKeyDown(VK_RIGHT);
         pt.y = std::clamp(pt.y, client.top, client.bottom);
-        SelectToCell(GetCellFromPt(CPoint(client.right, pt.y)));
+        SelectToCell(GetCellFromPoint(CPoint(client.right, pt.y)));
     } else if (pt.x < fixedW) {
         OnKeyDown(VK_LEFT);
         pt.y = std::clamp(pt.y, client.top, client.bottom);
-        SelectToCell(GetCellFromPt(CPoint(fixedW + 1, pt.y)));
+        SelectToCell(GetCellFromPoint(CPoint(fixedW + 1, pt.y)));
     }
 }
 
@@ -503,7 +503,7 @@ std::unique_ptr<QMimeData> CGridCtrl::CopyTextFromGrid()
     if (!IsValid(range))
         return nullptr;
     if (m_bVirtualMode)
-        SendCacheHintToParent(&range);
+        SendCacheHint(&range);
     std::string text;
     bool firstLine = true;
     for (int r = range.minRow; r <= range.maxRow; ++r) {
@@ -519,13 +519,13 @@ std::unique_ptr<QMimeData> CGridCtrl::CopyTextFromGrid()
             if (!firstCol)
                 text += '\t';
             firstCol = false;
-            CGridCellBase* cell = GetCell(r, c);
+            CGridCellBase* cell = FindCell(r, c);
             if (cell && (cell->GetState() & GVIS_SELECTED))
                 text += cell->GetText();
         }
     }
     if (m_bVirtualMode)
-        SendCacheHintToParent(nullptr);
+        SendCacheHint(nullptr);
     auto data = std::make_unique<QMimeData>();
     data->setText(QString::fromStdString(platform::Cp1252ToUtf8(text)));
     return data;
@@ -629,10 +629,10 @@ void CGridCtrl::OnEditPaste()
     CCellRange sel = SelectionExtent();
     CCellID target = IsValid(sel) ? sel.GetTopLeft() : m_idCurrentCell;
     if (!IsValid(target))
-        target = GetTopleftNonFixedCell();
+        target = GetTopLeftNonFixedCell();
     if (!IsValid(target))
         return;
-    CGridCellBase* cell = GetCell(target.row, target.col);
+    CGridCellBase* cell = FindCell(target.row, target.col);
     if (cell && cell->IsEditing() && cell->GetEditWnd()) {
         if (auto* edit = qobject_cast<QLineEdit*>(cell->GetEditWnd())) {
             edit->paste();
@@ -661,10 +661,10 @@ int CGridCtrl::CompareByText(const CGridCellBase* a, const CGridCellBase* b, int
 void CGridCtrl::SetSortColumn(int col)
 {
     if (m_nSortColumn >= 0)
-        InvalidateCellRect(0, m_nSortColumn);
+        InvalidateCell(0, m_nSortColumn);
     m_nSortColumn = col;
     if (col >= 0)
-        InvalidateCellRect(0, col);
+        InvalidateCell(0, col);
 }
 
 bool CGridCtrl::SortItems(int col, bool ascending, intptr_t user)
@@ -694,9 +694,9 @@ void CGridCtrl::SwapRows(int a, int b)
     if (!m_bVirtualMode) {
         std::swap(m_RowData[size_t(a)], m_RowData[size_t(b)]);
         for (int c = 0; c < m_nCols; ++c) {
-            if (CGridCellBase* cell = GetCell(a, c))
+            if (CGridCellBase* cell = FindCell(a, c))
                 cell->SetCoords(a, c);
-            if (CGridCellBase* cell = GetCell(b, c))
+            if (CGridCellBase* cell = FindCell(b, c))
                 cell->SetCoords(b, c);
         }
     }
@@ -710,10 +710,10 @@ bool CGridCtrl::SortRows(const CompareFunc& compare, int col, bool ascending, in
     // The pivot is copied: in virtual mode every lookup overwrites the one
     // shared cell, and rows move under it.
     CGridCell pivot;
-    if (CGridCellBase* p = GetCell((low + high) / 2, col))
+    if (CGridCellBase* p = FindCell((low + high) / 2, col))
         pivot.CopyFrom(*p);
     auto cmp = [&](int row, const CGridCellBase* other) {
-        CGridCellBase* cell = GetCell(row, col);
+        CGridCellBase* cell = FindCell(row, col);
         return compare(cell, other, user);
     };
     int lo = low, hi = high;
@@ -731,9 +731,9 @@ bool CGridCtrl::SortRows(const CompareFunc& compare, int col, bool ascending, in
         }
         if (lo <= hi) {
             CGridCell first;
-            if (CGridCellBase* c = GetCell(lo, col))
+            if (CGridCellBase* c = FindCell(lo, col))
                 first.CopyFrom(*c);
-            if (compare(&first, GetCell(hi, col), user) != 0)
+            if (compare(&first, FindCell(hi, col), user) != 0)
                 SwapRows(lo, hi);
             ++lo;
             --hi;

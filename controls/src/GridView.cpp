@@ -110,17 +110,17 @@ bool CGridCtrl::AutoSizeColumn(int col, unsigned style, bool resetScroll)
     int last = (style & GVS_DATA) ? m_nRows - 1 : m_nFixedRows - 1;
     if (m_bVirtualMode) {
         CCellRange range(first, col, last, col);
-        SendCacheHintToParent(&range);
+        SendCacheHint(&range);
     }
     int width = 0;
     for (int r = first; r <= last; ++r) {
-        CGridCellBase* cell = GetCell(r, col);
+        CGridCellBase* cell = FindCell(r, col);
         if (cell)
             width = std::max(width, cell->GetCellExtent(dc.get()).cx);
     }
     m_arColWidths[size_t(col)] = width;
     if (m_bVirtualMode)
-        SendCacheHintToParent(nullptr);
+        SendCacheHint(nullptr);
     if (resetScroll)
         ResetScrollBars();
     return true;
@@ -135,17 +135,17 @@ bool CGridCtrl::AutoSizeRow(int row, bool resetScroll)
         return false;
     if (m_bVirtualMode) {
         CCellRange range(row, 0, row, m_nCols - 1);
-        SendCacheHintToParent(&range);
+        SendCacheHint(&range);
     }
     int height = 0;
     for (int c = 0; c < m_nCols; ++c) {
-        CGridCellBase* cell = GetCell(row, c);
+        CGridCellBase* cell = FindCell(row, c);
         if (cell)
             height = std::max(height, cell->GetCellExtent(dc.get()).cy);
     }
     m_arRowHeights[size_t(row)] = height;
     if (m_bVirtualMode)
-        SendCacheHintToParent(nullptr);
+        SendCacheHint(nullptr);
     if (resetScroll)
         ResetScrollBars();
     return true;
@@ -153,7 +153,7 @@ bool CGridCtrl::AutoSizeRow(int row, bool resetScroll)
 
 CSize CGridCtrl::GetCellTextExtent(int row, int col, const std::string& text)
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     return cell ? cell->GetTextExtent(text) : CSize();
 }
 
@@ -161,9 +161,9 @@ const LOGFONT* CGridCtrl::GetCellFont(int row, int col)
 {
     if (!IsValid(row, col))
         return nullptr;
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     if (!cell)
-        return GetDefaultCell(row < m_nFixedRows, col < m_nFixedCols)->GetFont();
+        return DefaultCellFor(row < m_nFixedRows, col < m_nFixedCols)->GetFont();
     return cell->GetFont();
 }
 
@@ -181,7 +181,7 @@ bool CGridCtrl::SetScrollPos32(int bar, int pos)
     return true;
 }
 
-CCellID CGridCtrl::GetTopleftNonFixedCell(bool force)
+CCellID CGridCtrl::GetTopLeftNonFixedCell(bool force)
 {
     if (m_bTopLeftValid && !force)
         return m_idTopLeftCell;
@@ -200,7 +200,7 @@ CCellID CGridCtrl::GetTopleftNonFixedCell(bool force)
 CCellRange CGridCtrl::GetVisibleNonFixedCellRange(CRect* rect, bool force)
 {
     CRect client = GetClientRect();
-    CCellID tl = GetTopleftNonFixedCell(force);
+    CCellID tl = GetTopLeftNonFixedCell(force);
     int bottom = GetFixedRowHeight(), row = tl.row;
     for (; row < m_nRows; ++row) {
         bottom += GetRowHeight(row);
@@ -224,9 +224,9 @@ CCellRange CGridCtrl::GetVisibleNonFixedCellRange(CRect* rect, bool force)
     return CCellRange(tl.row, tl.col, maxRow, maxCol);
 }
 
-CCellID CGridCtrl::GetCellFromPt(CPoint point, bool allowFixed)
+CCellID CGridCtrl::GetCellFromPoint(CPoint point, bool allowFixed)
 {
-    CCellID tl = GetTopleftNonFixedCell();
+    CCellID tl = GetTopLeftNonFixedCell();
     CCellID cell;
     if (!allowFixed && !IsValid(tl))
         return cell;
@@ -272,13 +272,13 @@ CCellID CGridCtrl::GetCellFromPt(CPoint point, bool allowFixed)
     return cell;
 }
 
-bool CGridCtrl::GetCellOrigin(int row, int col, CPoint& p)
+bool CGridCtrl::GetCellTopLeft(int row, int col, CPoint& p)
 {
     if (!IsValid(row, col))
         return false;
     CCellID tl;
     if (col >= m_nFixedCols || row >= m_nFixedRows)
-        tl = GetTopleftNonFixedCell();
+        tl = GetTopLeftNonFixedCell();
     if ((row >= m_nFixedRows && row < tl.row) || (col >= m_nFixedCols && col < tl.col))
         return false;
     p.x = 0;
@@ -305,7 +305,7 @@ bool CGridCtrl::GetCellOrigin(int row, int col, CPoint& p)
 bool CGridCtrl::GetCellRect(int row, int col, CRect& rect)
 {
     CPoint p;
-    if (!GetCellOrigin(row, col, p))
+    if (!GetCellTopLeft(row, col, p))
         return false;
     rect = CRect(p.x, p.y, p.x + GetColWidth(col) - 1, p.y + GetRowHeight(row) - 1);
     return true;
@@ -313,7 +313,7 @@ bool CGridCtrl::GetCellRect(int row, int col, CRect& rect)
 
 bool CGridCtrl::GetTextRect(int row, int col, CRect& rect)
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     if (!cell || !GetCellRect(row, col, rect))
         return false;
     return cell->GetTextRect(rect);
@@ -322,7 +322,7 @@ bool CGridCtrl::GetTextRect(int row, int col, CRect& rect)
 bool CGridCtrl::IsCellVisible(int row, int col)
 {
     CPoint p;
-    if (!GetCellOrigin(row, col, p))
+    if (!GetCellTopLeft(row, col, p))
         return false;
     CRect client = GetClientRect();
     return p.x + GetColWidth(col) <= client.right && p.y + GetRowHeight(row) <= client.bottom
@@ -332,7 +332,7 @@ bool CGridCtrl::IsCellVisible(int row, int col)
 CPoint CGridCtrl::PointInCell(int row, int col, CPoint point)
 {
     CPoint origin;
-    if (!GetCellOrigin(row, col, origin))
+    if (!GetCellTopLeft(row, col, origin))
         return CPoint(0, 0);
     return CPoint(point.x - origin.x, point.y - origin.y);
 }
@@ -342,11 +342,11 @@ bool CGridCtrl::OnColumnBorder(CPoint point) const
     auto* self = const_cast<CGridCtrl*>(this);
     if (point.y >= GetFixedRowHeight() || point.y < 0)
         return false;
-    CCellID cell = self->GetCellFromPt(point);
+    CCellID cell = self->GetCellFromPoint(point);
     if (!IsValid(cell))
         return false;
     CPoint origin;
-    if (!self->GetCellOrigin(cell.row, cell.col, origin))
+    if (!self->GetCellTopLeft(cell.row, cell.col, origin))
         return false;
     int end = origin.x + GetColWidth(cell.col);
     if (point.x >= end - m_nResizeCaptureRange)
@@ -359,11 +359,11 @@ bool CGridCtrl::OnRowBorder(CPoint point) const
     auto* self = const_cast<CGridCtrl*>(this);
     if (point.x >= GetFixedColWidth() || point.x < 0)
         return false;
-    CCellID cell = self->GetCellFromPt(point);
+    CCellID cell = self->GetCellFromPoint(point);
     if (!IsValid(cell))
         return false;
     CPoint origin;
-    if (!self->GetCellOrigin(cell.row, cell.col, origin))
+    if (!self->GetCellTopLeft(cell.row, cell.col, origin))
         return false;
     int end = origin.y + GetRowHeight(cell.row);
     if (point.y >= end - m_nResizeCaptureRange)
@@ -450,7 +450,7 @@ int CGridCtrl::ScrollTarget(int bar, int code)
     const QScrollBar* sb = horz ? horizontalScrollBar() : verticalScrollBar();
     const int pos = sb->value();
     const int max = sb->maximum();
-    CCellID tl = GetTopleftNonFixedCell();
+    CCellID tl = GetTopLeftNonFixedCell();
     const int first = horz ? m_nFixedCols : m_nFixedRows;
     const int count = horz ? m_nCols : m_nRows;
     auto size = [&](int i) { return horz ? GetColWidth(i) : GetRowHeight(i); };
@@ -560,7 +560,7 @@ void CGridCtrl::ScrollCellIntoView(int row, int col)
     }
 }
 
-void CGridCtrl::SetRedraw(bool allow, bool resetScrollBars)
+void CGridCtrl::SetDrawing(bool allow, bool resetScrollBars)
 {
     if (allow && !m_bAllowDraw) {
         m_bAllowDraw = true;
@@ -577,7 +577,7 @@ void CGridCtrl::Refresh()
         viewport()->update();
 }
 
-bool CGridCtrl::InvalidateCellRect(int row, int col)
+bool CGridCtrl::InvalidateCell(int row, int col)
 {
     if (!m_bAllowDraw || !IsValid(row, col) || !IsCellVisible(row, col))
         return false;
@@ -592,7 +592,7 @@ bool CGridCtrl::InvalidateCellRect(int row, int col)
 
 void CGridCtrl::DrawCellAndLines(CDC* dc, int row, int col, const CRect& rect)
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = FindCell(row, col);
     if (!cell)
         return;
     cell->Draw(dc, row, col, rect, true);
@@ -618,7 +618,7 @@ bool CGridCtrl::RedrawCell(int row, int col, CDC* dc)
         return false;
     if (!dc) {
         // Widgets draw only while they paint: the cell is invalidated.
-        InvalidateCellRect(row, col);
+        InvalidateCell(row, col);
         return true;
     }
     DrawCellAndLines(dc, row, col, rect);

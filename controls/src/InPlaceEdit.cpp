@@ -154,7 +154,7 @@ void CInPlaceEdit::EndEdit()
     if (m_pGrid) {
         if (hasFocus())
             m_pGrid->setFocus(Qt::OtherFocusReason);
-        m_pGrid->OnChildNotify(&rec.hdr);
+        m_pGrid->OnEndInPlaceEdit(&rec.hdr);
     }
     g_ending = false;
     deleteLater();

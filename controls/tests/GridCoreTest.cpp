@@ -6,10 +6,10 @@
 TEST(GridCellTest, defaultsComeFromTheDefaultCellUnlessSet)
 {
     GridFixture f;
-    CGridCellBase* cell = f.grid->GetCell(2, 2);
+    CGridCellBase* cell = f.grid->FindCell(2, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->GetText(), "");
-    CGridDefaultCell* def = f.grid->GetDefaultCell(false, false);
+    CGridDefaultCell* def = f.grid->DefaultCellFor(false, false);
     EXPECT_EQ(cell->GetFormat(), def->GetFormat());
     EXPECT_EQ(cell->GetFormat(), 0x8824u);
     EXPECT_EQ(cell->GetMargin(), def->GetMargin());
@@ -18,8 +18,8 @@ TEST(GridCellTest, defaultsComeFromTheDefaultCellUnlessSet)
     EXPECT_EQ(cell->GetFormat(), unsigned(DT_RIGHT));
     EXPECT_EQ(cell->GetMargin(), 7u);
     // A heading cell takes the heading default.
-    EXPECT_EQ(f.grid->GetCell(0, 2)->GetDefaultCell(), f.grid->GetDefaultCell(true, false));
-    EXPECT_EQ(f.grid->GetCell(0, 0)->GetDefaultCell(), f.grid->GetDefaultCell(true, true));
+    EXPECT_EQ(f.grid->FindCell(0, 2)->GetDefaultCell(), f.grid->DefaultCellFor(true, false));
+    EXPECT_EQ(f.grid->FindCell(0, 0)->GetDefaultCell(), f.grid->DefaultCellFor(true, true));
     // A cell without a grid falls back to nothing.
     CGridCell alone;
     EXPECT_EQ(alone.GetFormat(), 0u);
@@ -68,7 +68,7 @@ QColor Pixel(const CMemoryDC& dc, int x, int y)
 TEST(GridCellTest, selectedCellIsFilledEvenWithoutErasing)
 {
     GridFixture f;
-    CGridCellBase* cell = f.grid->GetCell(2, 2);
+    CGridCellBase* cell = f.grid->FindCell(2, 2);
     cell->SetState(cell->GetState() | GVIS_SELECTED);
     CMemoryDC dc(60, 30, RGB(0, 255, 0));
     EXPECT_TRUE(cell->Draw(&dc, 2, 2, CRect(0, 0, 49, 19), false));
@@ -88,14 +88,14 @@ TEST(GridCellTest, headingEdgeIsSunkenOnTheFocusRowOrColumn)
     const Case cases[] = {{0, 3, true}, {2, 0, true}, {0, 2, false}, {3, 0, false}};
     for (const Case& c : cases) {
         CMemoryDC dc(60, 30, RGB(0, 255, 0));
-        f.grid->GetCell(c.row, c.col)->Draw(&dc, c.row, c.col, CRect(0, 0, 49, 19), true);
+        f.grid->FindCell(c.row, c.col)->Draw(&dc, c.row, c.col, CRect(0, 0, 49, 19), true);
         // The top-left corner is dark when sunken, light when raised.
         COLORREF expected = c.sunken ? GetSysColor(COLOR_3DDKSHADOW) : GetSysColor(COLOR_3DHIGHLIGHT);
         EXPECT_EQ(Pixel(dc, 0, 5), ToQColor(expected)) << c.row << "," << c.col;
     }
     f.grid->SetTrackFocusCell(false);
     CMemoryDC dc(60, 30);
-    f.grid->GetCell(0, 3)->Draw(&dc, 0, 3, CRect(0, 0, 49, 19), true);
+    f.grid->FindCell(0, 3)->Draw(&dc, 0, 3, CRect(0, 0, 49, 19), true);
     EXPECT_EQ(Pixel(dc, 0, 5), ToQColor(GetSysColor(COLOR_3DHIGHLIGHT)));
 }
 
@@ -105,7 +105,7 @@ TEST(GridCellTest, sortArrowOnlyWhenItFits)
     f.grid->SetSortColumn(2);
     auto arrowPixels = [&](int width) {
         CMemoryDC dc(200, 40);
-        CGridCellBase* cell = f.grid->GetCell(0, 2);
+        CGridCellBase* cell = f.grid->FindCell(0, 2);
         cell->SetMargin(0);
         cell->Draw(&dc, 0, 2, CRect(0, 0, width - 1, 19), true);
         int count = 0;
@@ -135,7 +135,7 @@ TEST(GridCtrlTest, countsKeepTheFixedBandsInStep)
     EXPECT_EQ(f.grid->GetCellState(3, 0) & (GVIS_FIXED | GVIS_FIXEDCOL | GVIS_FIXEDROW), uint32_t(GVIS_FIXED | GVIS_FIXEDCOL));
     EXPECT_TRUE(f.grid->SetFixedColumnCount(7));
     EXPECT_EQ(f.grid->GetColumnCount(), 7);
-    EXPECT_EQ(f.grid->GetColWidth(6), f.grid->GetDefaultCell(false, true)->GetWidth());
+    EXPECT_EQ(f.grid->GetColWidth(6), f.grid->DefaultCellFor(false, true)->GetWidth());
 }
 
 TEST(GridCtrlTest, insertAndDeleteRowsMoveTheFocus)
@@ -210,7 +210,7 @@ TEST(GridCtrlTest, virtualModeReportsFixedAndFocusBits)
         {3, 3, 0},
     };
     for (const Case& c : cases) {
-        CGridCellBase* cell = f.grid->GetCell(c.row, c.col);
+        CGridCellBase* cell = f.grid->FindCell(c.row, c.col);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->GetState(), c.bits) << c.row << "," << c.col;
         EXPECT_EQ(cell->GetText(), "v" + std::to_string(c.row) + std::to_string(c.col) + "7");
@@ -219,7 +219,7 @@ TEST(GridCtrlTest, virtualModeReportsFixedAndFocusBits)
     // Without a callback the parent fills a display request.
     f.grid->SetCallbackFunc(nullptr, 0);
     f.parent->notices.clear();
-    f.grid->GetCell(3, 3);
+    f.grid->FindCell(3, 3);
     ASSERT_EQ(f.parent->notices.size(), 1u);
     EXPECT_EQ(f.parent->notices[0].code, GVN_GETDISPINFO);
 }
@@ -245,7 +245,7 @@ TEST(GridCtrlTest, aWidgetFontFeedsTheDefaultCellsAndKeepsSizes)
     f.grid->setFont(font);
     for (bool row : {false, true})
         for (bool col : {false, true})
-            EXPECT_EQ(f.grid->GetDefaultCell(row, col)->GetFont()->lfHeight, -30);
+            EXPECT_EQ(f.grid->DefaultCellFor(row, col)->GetFont()->lfHeight, -30);
     EXPECT_EQ(f.grid->GetRowHeight(2), 20);
-    EXPECT_GT(f.grid->GetDefaultCell(false, false)->GetHeight(), 40);
+    EXPECT_GT(f.grid->DefaultCellFor(false, false)->GetHeight(), 40);
 }

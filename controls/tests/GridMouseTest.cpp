@@ -121,14 +121,14 @@ TEST(GridMouseTest, doubleClickOnADividerAutoSizesTheColumn)
 {
     GridFixture f;
     f.grid->SetCellText(3, 2, "a much longer text than fits");
-    CSize extent = f.grid->GetCell(3, 2)->GetCellExtent(nullptr);
+    CSize extent = f.grid->FindCell(3, 2)->GetCellExtent(nullptr);
     QMouseEvent hover(QEvent::MouseMove, QPointF(150, 10), f.grid->viewport()->mapToGlobal(QPointF(150, 10)),
         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.grid->viewport(), &hover);
     f.grid->OnLButtonDblClk(CPoint(150, 10));
     EXPECT_GE(f.grid->GetColWidth(2), 100);
     CMemoryDC dc(1, 1);
-    EXPECT_EQ(f.grid->GetColWidth(2), f.grid->GetCell(3, 2)->GetCellExtent(&dc).cx);
+    EXPECT_EQ(f.grid->GetColWidth(2), f.grid->FindCell(3, 2)->GetCellExtent(&dc).cx);
     (void)extent;
     ASSERT_FALSE(f.parent->Codes(GVN_DBLCLK).empty());
 }

@@ -21,7 +21,7 @@ TEST(GridViewTest, cellFromPointWithAndWithoutFixedCells)
         {{60, 130}, true, {-1, 1}}, // below the last row
     };
     for (const Case& c : cases)
-        EXPECT_EQ(f.grid->GetCellFromPt(c.p, c.allowFixed), c.expected) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(f.grid->GetCellFromPoint(c.p, c.allowFixed), c.expected) << c.p.x << "," << c.p.y;
     CRect r;
     ASSERT_TRUE(f.grid->GetCellRect(2, 3, r));
     EXPECT_EQ(r, CRect(150, 40, 199, 59));
@@ -38,7 +38,7 @@ TEST(GridViewTest, barsHiddenWhenEverythingFits)
     f.grid->SetRowCount(40);
     EXPECT_EQ(f.grid->GetScrollBarState(), 2u);
     // Five data rows of 20 and 34 new rows of the default height, less one.
-    EXPECT_EQ(f.grid->GetScrollMax(SB_VERT), 5 * 20 + 34 * f.grid->GetDefaultCell(false, false)->GetHeight() - 1);
+    EXPECT_EQ(f.grid->GetScrollMax(SB_VERT), 5 * 20 + 34 * f.grid->DefaultCellFor(false, false)->GetHeight() - 1);
     EXPECT_EQ(f.grid->GetScrollMax(SB_HORZ), 0);
     f.grid->SetRowCount(6);
     EXPECT_EQ(f.grid->GetScrollBarState(), 0u);
@@ -55,10 +55,10 @@ TEST(GridViewTest, lineScrollSkipsHiddenColumns)
     ASSERT_EQ(f.grid->GetScrollBarState() & 1u, 1u);
     f.grid->OnHScroll(SB_LINERIGHT);
     EXPECT_EQ(f.grid->GetScrollPos32(SB_HORZ), 50);
-    EXPECT_EQ(f.grid->GetTopleftNonFixedCell(), CCellID(1, 2));
+    EXPECT_EQ(f.grid->GetTopLeftNonFixedCell(), CCellID(1, 2));
     f.grid->OnHScroll(SB_LINERIGHT);
     EXPECT_EQ(f.grid->GetScrollPos32(SB_HORZ), 100);
-    EXPECT_EQ(f.grid->GetTopleftNonFixedCell(), CCellID(1, 5));
+    EXPECT_EQ(f.grid->GetTopLeftNonFixedCell(), CCellID(1, 5));
     f.grid->OnHScroll(SB_LINELEFT);
     EXPECT_EQ(f.grid->GetScrollPos32(SB_HORZ), 50);
     f.grid->OnHScroll(SB_RIGHT);
@@ -88,17 +88,17 @@ TEST(GridViewTest, sizesRefuseNegativesAndAutoSizeFollowsTheStyle)
     f.grid->SetCellText(0, 2, "heading text that is wide");
     f.grid->SetCellText(3, 2, "x");
     CMemoryDC dc(1, 1);
-    const int heading = f.grid->GetCell(0, 2)->GetCellExtent(&dc).cx;
-    const int data = f.grid->GetCell(3, 2)->GetCellExtent(&dc).cx;
+    const int heading = f.grid->FindCell(0, 2)->GetCellExtent(&dc).cx;
+    const int data = f.grid->FindCell(3, 2)->GetCellExtent(&dc).cx;
     ASSERT_GT(heading, data);
     EXPECT_TRUE(f.grid->AutoSizeColumn(2, GVS_HEADER));
     EXPECT_EQ(f.grid->GetColWidth(2), heading);
     EXPECT_TRUE(f.grid->AutoSizeColumn(2, GVS_DATA));
-    EXPECT_EQ(f.grid->GetColWidth(2), std::max(data, f.grid->GetCell(1, 2)->GetCellExtent(&dc).cx));
+    EXPECT_EQ(f.grid->GetColWidth(2), std::max(data, f.grid->FindCell(1, 2)->GetCellExtent(&dc).cx));
     EXPECT_TRUE(f.grid->AutoSizeColumn(2, GVS_BOTH));
     EXPECT_EQ(f.grid->GetColWidth(2), heading);
     EXPECT_TRUE(f.grid->AutoSizeRow(3));
-    EXPECT_EQ(f.grid->GetRowHeight(3), f.grid->GetCell(3, 2)->GetCellExtent(&dc).cy);
+    EXPECT_EQ(f.grid->GetRowHeight(3), f.grid->FindCell(3, 2)->GetCellExtent(&dc).cy);
 }
 
 TEST(GridViewTest, autoSizeInVirtualModeSendsCacheHints)

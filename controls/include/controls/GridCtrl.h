@@ -65,8 +65,9 @@ public:
     unsigned GetAutoSizeStyle() const { return m_nAutoSizeColumnStyle; }
 
     // Cells.
-    CGridCellBase* GetCell(int row, int col) const;
-    CGridDefaultCell* GetDefaultCell(bool fixedRow, bool fixedCol) const;
+    CGridCellBase* FindCell(int row, int col) const;
+    CGridDefaultCell* DefaultCellFor(bool fixedRow, bool fixedCol) const;
+    bool IsValidCell(int row, int col) const { return IsValid(row, col); }
     bool IsValid(int row, int col) const { return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols; }
     bool IsValid(const CCellID& c) const { return IsValid(c.row, c.col); }
     bool IsValid(const CCellRange& r) const;
@@ -183,10 +184,10 @@ public:
     static int CompareByText(const CGridCellBase* a, const CGridCellBase* b, intptr_t user);
 
     // Geometry.
-    CCellID GetCellFromPt(CPoint point, bool allowFixedCells = true);
-    CCellID GetTopleftNonFixedCell(bool forceRecalculation = false);
+    CCellID GetCellFromPoint(CPoint point, bool allowFixedCells = true);
+    CCellID GetTopLeftNonFixedCell(bool forceRecalculation = false);
     CCellRange GetVisibleNonFixedCellRange(CRect* rect = nullptr, bool forceRecalculation = false);
-    bool GetCellOrigin(int row, int col, CPoint& origin);
+    bool GetCellTopLeft(int row, int col, CPoint& origin);
     bool GetCellRect(int row, int col, CRect& rect);
     bool GetTextRect(int row, int col, CRect& rect);
     bool IsCellVisible(int row, int col);
@@ -206,9 +207,9 @@ public:
 
     // Redrawing.
     virtual bool RedrawCell(int row, int col, CDC* dc = nullptr);
-    bool InvalidateCellRect(int row, int col);
-    void SetRedraw(bool allow, bool resetScrollBars = false);
-    bool GetRedraw() const { return m_bAllowDraw; }
+    bool InvalidateCell(int row, int col);
+    void SetDrawing(bool allow, bool resetScrollBars = false);
+    bool GetDrawing() const { return m_bAllowDraw; }
     void Refresh();
     // Draws the grid's area in dc's clip box: cells and grid lines.
     virtual void OnDraw(CDC* dc);
@@ -219,15 +220,15 @@ public:
     virtual bool ValidateEdit(int row, int col, const std::string& text);
     virtual void StopEditing();
     // The in-place editor's end-of-edit (code -106 from control id 8).
-    void OnChildNotify(NMHDR* header);
+    void OnEndInPlaceEdit(NMHDR* header);
     void MarkModified(bool modified = true, int row = -1, int col = -1);
     void SetModified(bool modified = true, int row = -1, int col = -1) { MarkModified(modified, row, col); }
     void SetRowSelectMode(bool on);
 
     // Notifications.
     long NotifyParent(int row, int col, int code);
-    long SendDisplayRequestToParent(GridDisplayRequest* request);
-    long SendCacheHintToParent(const CCellRange* range);
+    long RequestDisplayInfo(GridDisplayRequest* request);
+    long SendCacheHint(const CCellRange* range);
 
     // Message handlers, in their Windows form; the Qt events call them.
     virtual void OnHScroll(int code);
@@ -391,6 +392,7 @@ private:
     int m_nPageWidth = 0;
     int m_nPrintColumn = 0;
     int m_nCurrPrintRow = 0;
+    int m_nPrintEndRow = 0;
     int m_nNumPages = 0;
     int m_nPageMultiplier = 1;
     int m_nHeaderHeight = 2, m_nFooterHeight = 2, m_nLeftMargin = 4, m_nRightMargin = 4, m_nTopMargin = 1,
