@@ -24,9 +24,7 @@ TEST(GridKeyboardTest, tabWrapsRowsAndLeavesTheGridAtTheLastCell)
     // The last cell: the grid does not take the Tab, the focus moves on.
     QTest::keyClick(f.grid, Qt::Key_Tab);
     EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 2));
-    if (QApplication::focusWidget()) {
-        EXPECT_EQ(QApplication::focusWidget(), next);
-    }
+    EXPECT_EQ(f.parent->focusWidget(), next);
     f.grid->setFocus();
     QTest::keyClick(f.grid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 1));

@@ -176,3 +176,26 @@ TEST(GridMouseTest, headingClickSortsAndFlipsTheOrder)
     EXPECT_EQ(f.grid->GetCellText(1, 1), "c");
     EXPECT_FALSE(f.grid->GetSortAscending());
 }
+
+TEST(GridMouseTest, theFirstCharacterDecidesHowTheEditorOpens)
+{
+    struct Case { unsigned first; const char* text; bool allSelected; };
+    const Case cases[] = {
+        {1, "old", false},       // begun by the mouse: caret at the end
+        {VK_RETURN, "old", false},
+        {VK_BACK, "ol", false},  // Backspace works on the text
+        {VK_SPACE, "old", true}, // navigation keys select it all
+        {VK_DOWN, "old", true},
+        {'x', "x", false},       // a character replaces the text
+        {0xE9, "\xC3\xA9", false},
+    };
+    for (const Case& c : cases) {
+        GridFixture f;
+        f.grid->SetCellText(2, 2, "old");
+        f.grid->OnEditCell(2, 2, CPoint(-1, -1), c.first);
+        auto* edit = f.grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr) << c.first;
+        EXPECT_EQ(edit->text().toStdString(), c.text) << c.first;
+        EXPECT_EQ(edit->hasSelectedText(), c.allSelected) << c.first;
+    }
+}
