@@ -67,7 +67,8 @@ QPaintDevice* CDC::Device() const
 
 int CDC::GetDeviceCaps(int index) const
 {
-    QPaintDevice* dev = Device();
+    // A preview answers for the printer behind it.
+    QPaintDevice* dev = m_options.preview && m_attrib ? m_attrib : Device();
     if (!dev)
         return 0;
     switch (index) {

@@ -364,3 +364,24 @@ TEST_F(DcTest, transparentBlitLeavesTheKeyColourOut)
     EXPECT_EQ(dst.GetPixel(1, 1), Red);
     EXPECT_EQ(dst.GetPixel(3, 1), White);
 }
+
+TEST_F(DcTest, previewAnswersForThePrinterBehindIt)
+{
+    QImage printer(100, 100, QImage::Format_RGB32);
+    printer.setDotsPerMeterX(11811); // 300 dots an inch
+    printer.setDotsPerMeterY(11811);
+    QImage screen(100, 100, QImage::Format_RGB32);
+    QPainter painter(&screen);
+    DcOptions options;
+    options.preview = true;
+    CDC dc(painter, options);
+    dc.SetAttribDevice(&printer);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 300);
+    CFont f;
+    f.CreatePointFont(100, "DejaVu Sans", &dc);
+    EXPECT_EQ(f.GetLogFont().lfHeight, -42);
+    dc.SelectObject(f);
+    CRect r(0, 0, 0, 0);
+    EXPECT_EQ(DrawTextDC(dc, "x", r, DT_CALCRECT | DT_SINGLELINE), QFontMetrics(f.ToQFont(), &printer).height());
+    EXPECT_FALSE(dc.IsPrinting());
+}

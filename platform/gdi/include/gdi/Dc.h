@@ -110,6 +110,8 @@ public:
     // in every measurement when the context is a preview); none: the output.
     void SetAttribDevice(QPaintDevice* device) { m_attrib = device; }
     QPaintDevice* AttribDevice() const { return m_attrib; }
+    // Capabilities of the output device, or of the attribute device in a
+    // preview.
     int GetDeviceCaps(int index) const;
     // The image behind a memory context, else none.
     virtual QImage* Image() { return nullptr; }
