@@ -201,3 +201,33 @@ TEST(GridKeyboardTest, tabEndingAnEditMovesOnAndEditsTheNextCell)
     f.grid->StopEditing();
     EXPECT_FALSE(f.grid->IsCellEditing(2, 3));
 }
+
+TEST(GridKeyboardTest, virtualModeSelectionAndCopyGoThroughTheOwner)
+{
+    GridFixture f;
+    f.grid->SetVirtualMode(true);
+    f.grid->SetRowCount(4);
+    f.grid->SetColumnCount(3);
+    f.grid->SetFixedRowCount(1);
+    f.grid->SetCallbackFunc(
+        [](CellDescription* item, intptr_t) {
+            item->strText = std::to_string(item->row) + std::to_string(item->col);
+            return true;
+        },
+        0);
+    f.grid->SetSelectedRange(1, 1, 2, 2);
+    EXPECT_TRUE(f.grid->IsCellInSelection(2, 2));
+    EXPECT_FALSE(f.grid->IsCellInSelection(3, 2));
+    EXPECT_EQ(f.grid->FindCell(1, 1)->GetState() & GVIS_SELECTED, uint32_t(GVIS_SELECTED));
+    f.parent->hints.clear();
+    EXPECT_EQ(f.grid->CopyTextFromGrid()->text().toStdString(), "11\t12\n21\t22");
+    ASSERT_EQ(f.parent->hints.size(), 2u);
+    EXPECT_EQ(f.parent->hints[0], CCellRange(1, 1, 2, 2));
+    EXPECT_EQ(f.parent->hints[1], CCellRange());
+    // Sorting in virtual mode moves only the heights.
+    f.grid->SetRowHeight(1, 11);
+    f.grid->SetRowHeight(3, 33);
+    EXPECT_TRUE(f.grid->SortItems(1, false));
+    EXPECT_EQ(f.grid->GetRowHeight(1), 33);
+    EXPECT_EQ(f.grid->GetRowHeight(3), 11);
+}

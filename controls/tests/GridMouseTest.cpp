@@ -199,3 +199,22 @@ TEST(GridMouseTest, theFirstCharacterDecidesHowTheEditorOpens)
         EXPECT_EQ(edit->hasSelectedText(), c.allSelected) << c.first;
     }
 }
+
+TEST(GridMouseTest, listModeSelectsWholeRows)
+{
+    GridFixture f;
+    f.grid->SetSortColumn(2);
+    f.grid->SetRowSelectMode(true);
+    EXPECT_EQ(f.grid->GetSortColumn(), -1);
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.Centre(2, 3));
+    EXPECT_EQ(f.grid->SelectionExtent(), CCellRange(2, 1, 2, 4));
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, f.Centre(4, 1));
+    EXPECT_EQ(f.grid->SelectionExtent(), CCellRange(2, 1, 4, 4));
+    f.grid->SetSingleRowSelection(true);
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, f.Centre(5, 1));
+    EXPECT_EQ(f.grid->SelectionExtent(), CCellRange(5, 1, 5, 4));
+    // Heading-column clicks no longer select rows in list mode.
+    f.grid->ResetSelectedRange();
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.Centre(3, 0));
+    EXPECT_EQ(f.grid->GetSelectedCount(), 0);
+}

@@ -601,6 +601,7 @@ bool CDC::FillRgn(const CRgn& region, const CBrush& brush)
     if (brush.IsNull())
         return true;
     Prepare(false, false);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     QPainterPath path;
     path.addRegion(region.Region());
     m_painter->setWorldTransform(m_base);
@@ -615,6 +616,7 @@ bool CDC::PatBlt(int x, int y, int cx, int cy, uint32_t rop)
     if (r.IsRectEmpty())
         return true;
     Prepare(false, false);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     QRect q = ToQRect(r);
     switch (rop) {
     case PATCOPY: m_painter->fillRect(q, MakeBrush(m_s.brush)); return true;
@@ -694,6 +696,7 @@ bool CDC::TransparentBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy,
                 line[xx] = 0;
     }
     Prepare(false, false);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter->drawImage(QRect(x, y, cx, cy), part);
     return true;
 }

@@ -193,6 +193,8 @@ bool CDC::TextOut(int x, int y, const std::string& text)
     QString s = ToQ(text);
     int w = fm.horizontalAdvance(s);
     Prepare(false, false);
+    // Text ignores the mix mode.
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter->setFont(f);
     m_painter->setPen(ToQColor(m_s.textColor));
     m_painter->translate(x, y);
@@ -275,6 +277,7 @@ int CDC::DrawText(const std::string& text, CRect& r, unsigned format, TextDevice
         y = r.bottom - total;
 
     Prepare(false, false);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!(format & DT_NOCLIP))
         m_painter->setClipRect(ToQRect(r), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     m_painter->setFont(font);
