@@ -1,6 +1,7 @@
 // Subscriptions between objects and their notifications.
 #include "core/BaseAbonne.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -76,9 +77,11 @@ CBaseMap<CBaseObjet*, CBaseListAbonne*>& g_MapAbonnes = s_MapAbonnes.value;
 
 CBaseAbonne::~CBaseAbonne()
 {
-    // Always, whatever the count says: a list must never keep a pointer to a
+    // Whatever the count says: a list must never keep a pointer to a
     // destroyed subscriber.
-    RemoveAbonne(nullptr, this);
+    if (!m_Listes.empty()) {
+        RemoveAbonne(nullptr, this);
+    }
 }
 
 void CBaseAbonne::OnNotify(CBaseObjet*, uint32_t code, const void*, uint32_t size)
@@ -100,9 +103,31 @@ CBaseListAbonne::CBaseListAbonne() : CBaseGestObjet(false)
 
 CBaseListAbonne::~CBaseListAbonne()
 {
+    // Here, while OnLinked is still this class's: the subscribers forget it.
+    RemoveAll();
     if (m_pSource != nullptr) {
         if (CBaseListAbonne** filed = g_MapAbonnes.Lookup(m_pSource); filed && *filed == this) {
             g_MapAbonnes.RemoveKey(m_pSource);
+        }
+    }
+}
+
+void CBaseListAbonne::OnLinked(CBaseNode* node, bool linked)
+{
+    if (linked) {
+        auto* abonne = dynamic_cast<CBaseAbonne*>(node->pObjet);
+        node->bSuivi = abonne != nullptr;
+        if (abonne != nullptr) {
+            abonne->m_Listes.push_back(this);
+        }
+    } else if (node->bSuivi) {
+        // A subscriber in a list is alive: it leaves every list when destroyed.
+        auto& listes = static_cast<CBaseAbonne*>(node->pObjet)->m_Listes;
+        for (auto it = listes.begin(); it != listes.end(); ++it) {
+            if (*it == this) {
+                listes.erase(it);
+                break;
+            }
         }
     }
 }
@@ -215,25 +240,40 @@ void RemoveAbonne(CBaseObjet* source, CBaseAbonne* abonne)
         return;
     }
     if (source == nullptr) {
-        // Find the sources first: the callbacks may change the map.
-        std::vector<std::pair<CBaseObjet*, CBaseListAbonne*>> found;
-        g_MapAbonnes.ForEachEntry([&](CBaseObjet* src, CBaseListAbonne* list) {
-            if (list->Find(abonne) != nullptr) {
-                found.emplace_back(src, list);
+        // The lists holding it, in the map's order of their sources (lists
+        // filed nowhere last).
+        std::vector<CBaseListAbonne*> lists;
+        for (CBaseListAbonne* list : abonne->m_Listes) {
+            if (std::find(lists.begin(), lists.end(), list) == lists.end()) {
+                lists.push_back(list);
             }
+        }
+        auto filedSource = [](const CBaseListAbonne* list) {
+            CBaseObjet* src = list->GetSource();
+            return src != nullptr && GetListAbonne(src) == list ? src : nullptr;
+        };
+        std::stable_sort(lists.begin(), lists.end(), [&](const CBaseListAbonne* a, const CBaseListAbonne* b) {
+            CBaseObjet* sa = filedSource(a);
+            CBaseObjet* sb = filedSource(b);
+            if (sa == nullptr || sb == nullptr) {
+                return sa != nullptr && sb == nullptr;
+            }
+            return g_MapAbonnes.ComesBefore(sa, sb);
         });
-        for (const auto& [src, list] : found) {
-            if (GetListAbonne(src) != list) {
+        for (CBaseListAbonne* list : lists) {
+            // A list destroyed meanwhile has left abonne->m_Listes.
+            const auto& still = abonne->m_Listes;
+            if (std::find(still.begin(), still.end(), list) == still.end()) {
                 continue;
             }
-            bool listed = false;
+            CBaseObjet* src = filedSource(list);
             while (list->RemoveObjet(abonne)) {
-                listed = true;
+            }
+            if (src == nullptr) {
+                continue;
             }
             const uint32_t srcId = src->GetId();
-            if (listed) {
-                src->OnRemoveAbonne(abonne);
-            }
+            src->OnRemoveAbonne(abonne);
             if (IsObjetAlive(src, srcId)) {
                 DeleteListIfEmpty(src);
             }

@@ -5,15 +5,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <variant>
-#include <vector>
 
 #include "core/LangString.h"
 #include "platform/Text.h"
 
 namespace {
-
-using Arg = std::variant<int, std::string>;
 
 bool IsBlank(char c)
 {
@@ -36,61 +32,6 @@ std::string Trim(const std::string& text)
         --e;
     }
     return text.substr(b, e - b);
-}
-
-// printf-style formatting of a language text with the values given. The text
-// may come from a user's language file, so a conversion that does not match
-// its value prints the value as plain text instead of reading garbage.
-std::string FormatTexte(const std::string& format, const std::vector<Arg>& args)
-{
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            out += format[i];
-            continue;
-        }
-        size_t j = i + 1;
-        if (j < format.size() && format[j] == '%') {
-            out += '%';
-            i = j;
-            continue;
-        }
-        std::string spec = "%";
-        while (j < format.size() && std::string_view("-+ #0123456789.").find(format[j]) != std::string_view::npos) {
-            spec += format[j++];
-        }
-        while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos) {
-            ++j; // length modifiers are dropped: values are ints or texts
-        }
-        if (j >= format.size() || spec.size() > 12) {
-            out += format.substr(i);
-            break;
-        }
-        const char conv = format[j];
-        i = j;
-        const Arg arg = next < args.size() ? args[next] : Arg(std::string());
-        ++next;
-        char buffer[64];
-        if (std::string_view("diuxXc").find(conv) != std::string_view::npos && std::holds_alternative<int>(arg)) {
-            std::snprintf(buffer, sizeof buffer, (spec + conv).c_str(), std::get<int>(arg));
-            out += buffer;
-        } else if (conv == 's' && std::holds_alternative<std::string>(arg)) {
-            const std::string& text = std::get<std::string>(arg);
-            const int needed = std::snprintf(nullptr, 0, (spec + 's').c_str(), text.c_str());
-            if (needed > 0) {
-                std::string formatted(static_cast<size_t>(needed) + 1, '\0');
-                std::snprintf(formatted.data(), formatted.size(), (spec + 's').c_str(), text.c_str());
-                formatted.resize(static_cast<size_t>(needed));
-                out += formatted;
-            }
-        } else if (std::holds_alternative<int>(arg)) {
-            out += std::to_string(std::get<int>(arg));
-        } else {
-            out += std::get<std::string>(arg);
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -129,24 +70,24 @@ std::string CBaseCatalogException::GetErrorMessage() const
     std::string message;
     switch (m_nCodeErreur) {
     case 0:
-        message = FormatTexte(LoadLangString(IDS_CATAL_CHAINE_INCORRECTE), {m_nLigne, m_strTexte1});
+        message = platform::FormatText(LoadLangString(IDS_CATAL_CHAINE_INCORRECTE), m_nLigne, m_strTexte1);
         break;
     case 1:
-        message = FormatTexte(LoadLangString(IDS_CATAL_CHAINE_ATTENDUE), {m_nLigne, m_strTexte1, m_strTexte2});
+        message = platform::FormatText(LoadLangString(IDS_CATAL_CHAINE_ATTENDUE), m_nLigne, m_strTexte1, m_strTexte2);
         break;
     case 2:
-        message = FormatTexte(LoadLangString(IDS_CATAL_LECTURE_MODULE), {m_strTexte1});
+        message = platform::FormatText(LoadLangString(IDS_CATAL_LECTURE_MODULE), m_strTexte1);
         break;
     case 3:
-        message = FormatTexte(LoadLangString(IDS_CATAL_LECTURE_PERF), {m_strTexte1});
+        message = platform::FormatText(LoadLangString(IDS_CATAL_LECTURE_PERF), m_strTexte1);
         break;
     case 4:
         return LoadLangString(IDS_CATAL_VERSION);
     case 5:
-        message = FormatTexte(LoadLangString(IDS_CATAL_REFERENCE), {m_strTexte2});
+        message = platform::FormatText(LoadLangString(IDS_CATAL_REFERENCE), m_strTexte2);
         break;
     case 6:
-        message = FormatTexte(LoadLangString(IDS_CATAL_TROP_LONGUE), {m_strTexte1, m_nMaximum});
+        message = platform::FormatText(LoadLangString(IDS_CATAL_TROP_LONGUE), m_strTexte1, m_nMaximum);
         break;
     case 7:
         message = LoadLangString(IDS_CATAL_VERSION_FICHIER);

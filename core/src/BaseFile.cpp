@@ -74,12 +74,14 @@ bool CBaseFile::Create(const std::string& path, CBaseFileException* error)
 
 bool CBaseFile::Close()
 {
+    bool ok = true;
     if (m_pFile != nullptr) {
-        std::fclose(m_pFile);
+        // Buffered bytes reach the disk here: a full disk shows up now.
+        ok = std::fclose(m_pFile) == 0;
         m_pFile = nullptr;
     }
     m_bMemOpen = false;
-    return true;
+    return ok;
 }
 
 bool CBaseFile::IsOpen() const

@@ -12,7 +12,12 @@ CBaseGestObjet::CBaseGestObjet()
     m_nKind = OBJ_GEST_OBJET;
 }
 
-CBaseGestObjet::CBaseGestObjet(bool autoDelete) : m_bAutoDelete(autoDelete) {}
+CBaseGestObjet::CBaseGestObjet(bool autoDelete) : m_bAutoDelete(autoDelete)
+{
+    // Derived classes set their own kind; a plain manager built this way is
+    // still stored as one that the loader knows.
+    m_nKind = OBJ_GEST_OBJET;
+}
 
 CBaseGestObjet::~CBaseGestObjet()
 {
@@ -64,13 +69,11 @@ void CBaseGestObjet::DeleteAll()
 {
     while (m_pHead != nullptr) {
         CBaseObjet* object = m_pHead->pObjet;
+        const uint32_t id = m_pHead->nId;
         UnlinkNode(m_pHead);
-        // An object may be listed more than once (AddObjets does not test for
-        // duplicates): unlink every copy before deleting it.
-        while (POSITION again = Find(object)) {
-            UnlinkNode(again);
+        if (IsObjetAlive(object, id)) {
+            delete object;
         }
-        delete object;
     }
 }
 
@@ -170,6 +173,15 @@ POSITION CBaseGestObjet::Find(const CBaseObjet* object) const
     if (object == nullptr) {
         return nullptr;
     }
+    if (m_pIndex) {
+        auto it = m_pIndex->find(object);
+        if (it == m_pIndex->end()) {
+            return nullptr;
+        }
+        if (it->second.nNodes == 1 && it->second.pNode != nullptr) {
+            return it->second.pNode;
+        }
+    }
     for (POSITION pos = m_pHead; pos != nullptr; pos = pos->pNext) {
         if (pos->pObjet == object) {
             return pos;
@@ -244,6 +256,7 @@ POSITION CBaseGestObjet::InsertAfterNode(POSITION after, CBaseObjet* object)
 {
     auto* node = new CBaseNode;
     node->pObjet = object;
+    node->nId = object->GetId();
     node->pPrev = after;
     node->pNext = after ? after->pNext : m_pHead;
     if (node->pNext != nullptr) {
@@ -257,11 +270,47 @@ POSITION CBaseGestObjet::InsertAfterNode(POSITION after, CBaseObjet* object)
         m_pHead = node;
     }
     ++m_nCount;
+    IndexLink(node);
+    OnLinked(node, true);
     return node;
+}
+
+void CBaseGestObjet::OnLinked(CBaseNode*, bool) {}
+
+void CBaseGestObjet::IndexLink(CBaseNode* node)
+{
+    if (!m_pIndex) {
+        if (m_nCount < kIndexFrom) {
+            return;
+        }
+        m_pIndex = std::make_unique<std::unordered_map<const CBaseObjet*, SPlace>>();
+        for (CBaseNode* n = m_pHead; n != nullptr; n = n->pNext) {
+            SPlace& place = (*m_pIndex)[n->pObjet];
+            place.pNode = ++place.nNodes == 1 ? n : nullptr;
+        }
+        return;
+    }
+    SPlace& place = (*m_pIndex)[node->pObjet];
+    place.pNode = ++place.nNodes == 1 ? node : nullptr;
+}
+
+void CBaseGestObjet::IndexUnlink(CBaseNode* node)
+{
+    if (!m_pIndex) {
+        return;
+    }
+    auto it = m_pIndex->find(node->pObjet);
+    if (it != m_pIndex->end() && --it->second.nNodes == 0) {
+        m_pIndex->erase(it);
+    } else if (it != m_pIndex->end()) {
+        it->second.pNode = nullptr; // which node remains is found by walking
+    }
 }
 
 void CBaseGestObjet::UnlinkNode(POSITION pos)
 {
+    OnLinked(pos, false);
+    IndexUnlink(pos);
     if (pos->pPrev != nullptr) {
         pos->pPrev->pNext = pos->pNext;
     } else {
@@ -274,4 +323,7 @@ void CBaseGestObjet::UnlinkNode(POSITION pos)
     }
     --m_nCount;
     delete pos;
+    if (m_nCount == 0) {
+        m_pIndex.reset();
+    }
 }

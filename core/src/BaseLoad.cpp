@@ -2,6 +2,7 @@
 #include "core/BaseLoad.h"
 
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -29,12 +30,18 @@ struct SLoadState {
     uint32_t nContextKind = 0;
     CBaseDocContext* pDocument = nullptr;
     std::vector<SCree> crees; // every object this load made, in order
+    std::unordered_map<const CBaseObjet*, uint32_t> creeIds; // latest id made at an address
+    // How many entries of the three maps point to an object, so that a
+    // destroyed object is looked for in them only when it is there.
+    std::unordered_map<const CBaseObjet*, int> refs;
 };
 
-constinit CBaseImmortal<SLoadState> s_State;
+// Made at first use and never destroyed: objects destroyed at program exit
+// still look themselves up in it.
 SLoadState& State()
 {
-    return s_State.value;
+    static SLoadState* const s_pState = new SLoadState;
+    return *s_pState;
 }
 
 std::map<uint32_t, SBaseKindLoader>& Loaders()
@@ -55,9 +62,9 @@ std::map<uint32_t, SBaseKindLoader>& Loaders()
     return loaders;
 }
 
-std::vector<std::function<void(const SBaseLoadContext&)>>& Finishers()
+std::map<int, std::function<void(const SBaseLoadContext&)>>& Finishers()
 {
-    static std::vector<std::function<void(const SBaseLoadContext&)>> finishers;
+    static std::map<int, std::function<void(const SBaseLoadContext&)>> finishers;
     return finishers;
 }
 
@@ -65,6 +72,51 @@ BaseLoadWarningsDialog& WarningsDialog()
 {
     static BaseLoadWarningsDialog dialog;
     return dialog;
+}
+
+void Ref(const CBaseObjet* object)
+{
+    if (object != nullptr) {
+        ++State().refs[object];
+    }
+}
+
+void Unref(const CBaseObjet* object)
+{
+    auto& refs = State().refs;
+    auto it = refs.find(object);
+    if (it != refs.end() && --it->second == 0) {
+        refs.erase(it);
+    }
+}
+
+// Files value under key in one of the load maps; returns the value it replaced.
+template <class V>
+V* Put(CBaseMap<uint32_t, V*>& map, uint32_t key, V* value)
+{
+    V* previous = nullptr;
+    if (V** old = map.Lookup(key)) {
+        previous = *old;
+        Unref(previous);
+    }
+    map.SetAt(key, value);
+    Ref(value);
+    return previous;
+}
+
+template <class V>
+void Drop(CBaseMap<uint32_t, V*>& map, uint32_t key)
+{
+    if (V** old = map.Lookup(key)) {
+        Unref(*old);
+        map.RemoveKey(key);
+    }
+}
+
+void NoteCree(CBaseObjet* object)
+{
+    State().crees.push_back({object, object->GetId()});
+    State().creeIds[object] = object->GetId();
 }
 
 bool IsLiveKind(uint32_t kind)
@@ -87,12 +139,9 @@ bool IsLiveKind(uint32_t kind)
 
 bool IsCree(const CBaseObjet* object)
 {
-    for (const SCree& cree : State().crees) {
-        if (cree.pObjet == object && IsObjetAlive(cree.pObjet, cree.nId)) {
-            return true;
-        }
-    }
-    return false;
+    const auto& ids = State().creeIds;
+    auto it = ids.find(object);
+    return it != ids.end() && IsObjetAlive(object, it->second);
 }
 
 // The earlier object of a duplicated stored id: nothing will ever reach it,
@@ -114,7 +163,7 @@ void ResolveSerialiseLists()
 {
     SLoadState& st = State();
     for (const auto& [ownerId, list] : st.mapSerialiseLists.Entries()) {
-        st.mapSerialiseLists.RemoveKey(ownerId);
+        Drop(st.mapSerialiseLists, ownerId);
         std::unique_ptr<CBaseSerialiseList> guard(list);
         CBaseObjet* const* ownerEntry = st.mapObjetsLus.Lookup(ownerId);
         if (ownerEntry == nullptr) {
@@ -146,7 +195,7 @@ void ResolveListesAbonnes()
 {
     SLoadState& st = State();
     for (const auto& [observedId, list] : st.mapListesAbonnes.Entries()) {
-        st.mapListesAbonnes.RemoveKey(observedId);
+        Drop(st.mapListesAbonnes, observedId);
         std::unique_ptr<CBaseListAbonne> guard(list);
         // An observed object outside the stream only loses its subscriptions.
         CBaseObjet* observed = FindLoadedObjet(observedId);
@@ -171,6 +220,8 @@ void ClearState()
     st.nContextKind = 0;
     st.pDocument = nullptr;
     st.crees.clear();
+    st.creeIds.clear();
+    st.refs.clear();
 }
 
 void SplitWarning(const std::string& warning, std::string& numero, std::string& message)
@@ -207,9 +258,16 @@ bool HasKindLoader(uint32_t kind)
     return Loaders().count(kind) != 0;
 }
 
-void AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher)
+int AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher)
 {
-    Finishers().push_back(std::move(finisher));
+    static int s_nNext = 0;
+    Finishers()[++s_nNext] = std::move(finisher);
+    return s_nNext;
+}
+
+void RemoveLoadFinisher(int handle)
+{
+    Finishers().erase(handle);
 }
 
 CBaseObjet* LoadObjet(CBaseBuffer& ar)
@@ -225,7 +283,7 @@ CBaseObjet* LoadObjet(CBaseBuffer& ar)
     const SBaseLoadContext ctx{&ar, st.nContextKind, st.pDocument};
 
     CBaseObjet* object = nullptr;
-    const SBaseKindLoader* loader = nullptr;
+    SBaseKindLoader loader; // a copy: a factory may change the registry
     if (IsLiveKind(kind)) {
         object = st.pDocument ? st.pDocument->GetLiveObjet(kind) : nullptr;
         if (object == nullptr) {
@@ -236,36 +294,27 @@ CBaseObjet* LoadObjet(CBaseBuffer& ar)
         if (it == Loaders().end() || !it->second.create) {
             FailRecord("type d'objet inconnu", kind, storedId);
         }
-        loader = &it->second;
-        std::unique_ptr<CBaseObjet> made = loader->create(ar, ctx);
+        loader = it->second;
+        std::unique_ptr<CBaseObjet> made = loader.create(ar, ctx);
         if (!made) {
             FailRecord("objet non cr\xE9\xE9, type", kind, storedId);
         }
         object = made.release();
-        st.crees.push_back({object, object->GetId()});
+        NoteCree(object);
     }
 
     object->Serialize(ar);
 
     if (auto* listAbonne = dynamic_cast<CBaseListAbonne*>(object)) {
-        CBaseListAbonne** earlier = st.mapListesAbonnes.Lookup(listAbonne->GetObservedId());
-        CBaseListAbonne* previous = earlier ? *earlier : nullptr;
-        st.mapListesAbonnes.SetAt(listAbonne->GetObservedId(), listAbonne);
-        DropReplaced(previous, listAbonne);
+        DropReplaced(Put(st.mapListesAbonnes, listAbonne->GetObservedId(), listAbonne), listAbonne);
     } else if (auto* list = dynamic_cast<CBaseSerialiseList*>(object)) {
-        CBaseSerialiseList** earlier = st.mapSerialiseLists.Lookup(list->GetOwnerId());
-        CBaseSerialiseList* previous = earlier ? *earlier : nullptr;
-        st.mapSerialiseLists.SetAt(list->GetOwnerId(), list);
-        DropReplaced(previous, list);
+        DropReplaced(Put(st.mapSerialiseLists, list->GetOwnerId(), list), list);
     } else {
-        CBaseObjet** earlier = st.mapObjetsLus.Lookup(storedId);
-        CBaseObjet* previous = earlier ? *earlier : nullptr;
-        st.mapObjetsLus.SetAt(storedId, object);
-        DropReplaced(previous, object);
+        DropReplaced(Put(st.mapObjetsLus, storedId, object), object);
     }
 
-    if (loader != nullptr && loader->adjust) {
-        return loader->adjust(object, storedId, ctx);
+    if (loader.adjust) {
+        return loader.adjust(object, storedId, ctx);
     }
     return object;
 }
@@ -284,7 +333,7 @@ void LoadObjets(CBaseBuffer& ar, uint32_t contextKind, CBaseDocContext* document
     ResolveSerialiseLists();
     ResolveListesAbonnes();
     const SBaseLoadContext ctx{&ar, st.nContextKind, st.pDocument};
-    for (const auto& finisher : Finishers()) {
+    for (const auto& [handle, finisher] : Finishers()) {
         finisher(ctx);
     }
 }
@@ -293,11 +342,11 @@ void EndLoad(CBaseBuffer& ar)
 {
     SLoadState& st = State();
     for (const auto& entry : st.mapSerialiseLists.Entries()) {
-        st.mapSerialiseLists.RemoveKey(entry.first);
+        Drop(st.mapSerialiseLists, entry.first);
         delete entry.second;
     }
     for (const auto& entry : st.mapListesAbonnes.Entries()) {
-        st.mapListesAbonnes.RemoveKey(entry.first);
+        Drop(st.mapListesAbonnes, entry.first);
         delete entry.second;
     }
     if (!st.mapObjetsLus.IsEmpty()) {
@@ -360,8 +409,12 @@ void AbortLoad()
         }
     }
     // The lists held by the list maps are objects the load made as well.
-    st.mapSerialiseLists.RemoveAll();
-    st.mapListesAbonnes.RemoveAll();
+    for (const auto& entry : st.mapSerialiseLists.Entries()) {
+        Drop(st.mapSerialiseLists, entry.first);
+    }
+    for (const auto& entry : st.mapListesAbonnes.Entries()) {
+        Drop(st.mapListesAbonnes, entry.first);
+    }
     for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
         if (IsObjetAlive(it->pObjet, it->nId)) {
             delete it->pObjet;
@@ -373,23 +426,23 @@ void AbortLoad()
 CBaseObjet* TakeLoadedObjet(uint32_t storedId)
 {
     CBaseObjet* object = FindLoadedObjet(storedId);
-    State().mapObjetsLus.RemoveKey(storedId);
+    Drop(State().mapObjetsLus, storedId);
     return object;
 }
 
 void AddLoadedObjet(uint32_t storedId, CBaseObjet* object)
 {
-    State().mapObjetsLus.SetAt(storedId, object);
+    Put(State().mapObjetsLus, storedId, object);
 }
 
 void RemoveLoadedObjet(const CBaseObjet* object)
 {
     // Called from ~CBaseObjet, when the object's dynamic type is already
     // CBaseObjet: compare addresses only.
-    if (object == nullptr) {
+    SLoadState& st = State();
+    if (object == nullptr || st.refs.count(object) == 0) {
         return;
     }
-    SLoadState& st = State();
     auto drop = [object](auto& map) {
         if (map.IsEmpty()) {
             return;
@@ -401,7 +454,7 @@ void RemoveLoadedObjet(const CBaseObjet* object)
             }
         });
         for (uint32_t key : keys) {
-            map.RemoveKey(key);
+            Drop(map, key);
         }
     };
     drop(st.mapObjetsLus);
@@ -430,7 +483,7 @@ void CollectLoadedByKind(uint32_t kind, CBaseGestObjet* manager)
 void NoteLoadCreated(CBaseObjet* object)
 {
     if (object != nullptr) {
-        State().crees.push_back({object, object->GetId()});
+        NoteCree(object);
     }
 }
 
@@ -505,6 +558,6 @@ CBaseLoadScope::~CBaseLoadScope()
 
 void CBaseLoadScope::End(CBaseBuffer& ar)
 {
+    EndLoad(ar); // when this throws, the destructor aborts
     m_bEnded = true;
-    EndLoad(ar);
 }

@@ -1,5 +1,6 @@
 // Subscriptions, notifications and the storing of subscriber lists.
 #include <functional>
+#include <memory>
 
 #include "BaseTestSupport.h"
 
@@ -286,4 +287,46 @@ TEST_F(BaseAbonneTest, subscriberListIsRemovedFromTheMapWhenDeletedDirectly)
     AddAbonne(&source, &a);
     DeleteAllListesAbonnes();
     EXPECT_EQ(g_MapAbonnes.GetCount(), 0u);
+}
+
+TEST_F(BaseAbonneTest, subscriberInManyListsLeavesThemAllInTheMapsOrder)
+{
+    static std::vector<CBaseObjet*> told;
+    struct CSource : CFakeObjet {
+        using CFakeObjet::CFakeObjet;
+        void OnRemoveAbonne(CBaseObjet* abonne) override
+        {
+            CFakeObjet::OnRemoveAbonne(abonne);
+            told.push_back(this);
+        }
+    };
+    std::vector<std::unique_ptr<CSource>> sources;
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(std::make_unique<CSource>(OBJ_FONCTION, 0, "s" + std::to_string(i)));
+    }
+    CFakeObjet kept;
+    auto* a = new CFakeObjet;
+    for (auto& s : sources) {
+        AddAbonne(s.get(), a);
+        AddAbonne(s.get(), &kept);
+    }
+    // A copy of one list holds the subscriber as well, filed nowhere.
+    CBaseListAbonne copy;
+    copy.Copy(GetListAbonne(sources[0].get()));
+    EXPECT_EQ(copy.GetCount(), 2u);
+
+    std::vector<CBaseObjet*> expected;
+    g_MapAbonnes.ForEachEntry([&](CBaseObjet* src, CBaseListAbonne*) { expected.push_back(src); });
+    told.clear();
+    delete a;
+    EXPECT_EQ(told, expected);
+    for (auto& s : sources) {
+        EXPECT_EQ(s->m_nRemoveAbonne, 1);
+        EXPECT_EQ(Abonnes(s.get()), (std::vector<CBaseObjet*>{&kept}));
+    }
+    EXPECT_EQ(copy.GetCount(), 1u);
+    EXPECT_EQ(copy.GetHead(), &kept);
+    for (auto& s : sources) {
+        RemoveAllAbonnes(s.get());
+    }
 }

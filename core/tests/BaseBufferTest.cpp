@@ -275,6 +275,7 @@ TEST_F(BaseBufferTest, messagesComeFromTheTextsOfTheirCodes)
         EXPECT_EQ(std::string(small), LoadLangString(textId).substr(0, 3));
         EXPECT_EQ(help, 0u);
     }
+    EXPECT_EQ(CBaseException(CBaseException::kDonneesInattendues).GetErrorMessage(), "Donn\xE9""es inattendues");
     CBaseException detailed(CBaseException::kDonneesInattendues, "type 0x1");
     const std::string text = LoadLangString(IDS_BASE_ERR_DONNEES);
     EXPECT_EQ(detailed.GetErrorMessage(), text.empty() ? "type 0x1" : text + " (type 0x1)");

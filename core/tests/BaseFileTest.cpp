@@ -248,6 +248,29 @@ TEST_F(BaseFileTest, openCreateRemoveAndTruncateOnDisk)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(BaseFileTest, fullDiskIsReportedNotSwallowed)
+{
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    CBaseFile buffered(true);
+    ASSERT_TRUE(buffered.Open("/dev/full"));
+    buffered.WriteDWord(1);
+    EXPECT_FALSE(buffered.Close());
+
+    CBaseFile big(true);
+    ASSERT_TRUE(big.Open("/dev/full"));
+    const std::vector<uint8_t> block(1 << 16);
+    try {
+        big.WriteBytes(block.data(), block.size());
+        ADD_FAILURE() << "no exception";
+    } catch (const CBaseFileException& e) {
+        EXPECT_EQ(e.GetSysError(), ENOSPC);
+        EXPECT_EQ(e.GetCode(), CBaseException::kErreurFichier);
+        EXPECT_EQ(e.GetErrorMessage().rfind("full : ", 0), 0u); // the file name, then the reason
+    }
+}
+
 TEST_F(BaseFileTest, copyFromMovesBytesInChunksAndFailsWhenTheSourceEnds)
 {
     std::vector<uint8_t> source(50000);

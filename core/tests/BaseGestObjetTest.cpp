@@ -1,4 +1,6 @@
 // The object manager and the object array.
+#include <memory>
+
 #include "BaseTestSupport.h"
 #include "core/BaseArray.h"
 #include "core/BaseSerialiseList.h"
@@ -112,6 +114,22 @@ TEST_F(BaseGestObjetTest, ownerDeletesItsObjectsOnDestructionAndDeleteAll)
     EXPECT_TRUE(notOwner.IsEmpty());
 }
 
+TEST_F(BaseGestObjetTest, objectTakenAlongByAnotherIsNotDeletedTwice)
+{
+    struct CCascade : CFakeObjet {
+        ~CCascade() override { delete partner; }
+        CBaseObjet* partner = nullptr;
+    };
+    CBaseGestObjet owner(true);
+    auto* cascade = new CCascade;
+    cascade->partner = new CFakeObjet;
+    owner.AddObjet(cascade);
+    owner.AddObjet(cascade->partner);
+    owner.DeleteAll();
+    EXPECT_TRUE(owner.IsEmpty());
+    EXPECT_EQ(CFakeObjet::s_nVivants, m_nFakes);
+}
+
 TEST_F(BaseGestObjetTest, copyTakesTheFlagAndPassesOwnershipSoNothingIsDeletedTwice)
 {
     struct Case {
@@ -204,6 +222,51 @@ TEST_F(BaseGestObjetTest, moveToTailReordersTheCommonObjects)
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(ContentsBackwards(other).size(), result.size());
     }
+}
+
+// Long lists keep an index; they must answer exactly as a walk would.
+TEST_F(BaseGestObjetTest, longListsAnswerLikeShortOnes)
+{
+    std::vector<std::unique_ptr<CFakeObjet>> pool;
+    for (int i = 0; i < 80; ++i) {
+        pool.push_back(std::make_unique<CFakeObjet>());
+    }
+    CBaseGestObjet gest;
+    CBaseGestObjet twice;
+    for (int i = 0; i < 60; ++i) {
+        gest.AddObjet(pool[i].get());
+    }
+    for (int i = 0; i < 60; i += 3) {
+        twice.AddObjet(pool[i].get());
+    }
+    gest.AddObjets(&twice); // every third object now listed twice
+    auto walk = [&](const CBaseObjet* o) {
+        for (POSITION pos = gest.GetHeadPosition(); pos != nullptr; pos = pos->pNext) {
+            if (pos->pObjet == o) {
+                return pos;
+            }
+        }
+        return POSITION(nullptr);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& o : pool) {
+            ASSERT_EQ(gest.Find(o.get()), walk(o.get()));
+        }
+        // Remove a spread of objects, some of them listed twice.
+        for (int i = round; i < 80; i += 4) {
+            gest.RemoveObjet(pool[i].get());
+        }
+    }
+    CBaseObjet* present = gest.GetHead();
+    CBaseGestObjet order;
+    order.AddObjet(present);
+    order.MoveToTail(&gest);
+    EXPECT_EQ(gest.GetTail(), present);
+    for (const auto& o : pool) {
+        ASSERT_EQ(gest.Find(o.get()), walk(o.get()));
+    }
+    gest.RemoveAll();
+    EXPECT_EQ(gest.Find(pool[0].get()), nullptr);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Codec.h"
+#include "Forcage.h"
 #include "abi/ProgLoad.h"
 #include "abi/SimEntry.h"
 
@@ -21,6 +22,13 @@ struct EtatChargeur {
     SListeVariables bits{};
     SListeVariables mots{};
     SListeVariables params{};
+    // Module path: the memory map of the last map step, the slot ids last
+    // read, and the forcing tables the loader keeps for the module.
+    SCarteMemoire carteModule{};
+    STableMetier metiersModule{};
+    uint16_t nbForcagesModule = 0;
+    uint8_t verrouModule[FORCAGE_CAPACITE_MODULE * FORCAGE_TAILLE_ENTREE] = {};
+    uint8_t fugitifModule[FORCAGE_TAILLE_FUGITIF] = {};
 };
 
 EtatChargeur& Etat();

@@ -145,4 +145,47 @@ int AppliquerForcage(const SForcage& f, uint16_t& nombreIo, uint16_t capacite, u
     }
 }
 
+namespace {
+
+// The module address of a table entry's object and its kind bits.
+void AdresseModule(const uint8_t* e, const SCarteMemoire& carte, uint8_t marqueOctet, uint8_t* sortie) {
+    const uint32_t index = IndexDe(e);
+    switch (e[0]) {
+    case ENTREE_BIT: {
+        const uint32_t a = carte.zones[0].base + index;
+        sortie[0] = static_cast<uint8_t>((a >> 8) | 0xE0);
+        sortie[1] = static_cast<uint8_t>(a);
+        break;
+    }
+    case ENTREE_OCTET: {
+        const uint32_t a = carte.zones[1].base + index;
+        sortie[0] = static_cast<uint8_t>(((a >> 8) & 0x1F) | marqueOctet);
+        sortie[1] = static_cast<uint8_t>(a);
+        break;
+    }
+    default:
+        sortie[0] = static_cast<uint8_t>((index >> 8) & 0x1F);
+        sortie[1] = static_cast<uint8_t>(index);
+        break;
+    }
+}
+
+} // namespace
+
+void CoderVerrouModule(const uint8_t* verrou, uint16_t capacite, const SCarteMemoire& carte, uint8_t* sortie) {
+    for (uint16_t k = 0; k < capacite; ++k) {
+        const uint8_t* e = verrou + FORCAGE_TAILLE_ENTREE * k;
+        uint8_t* s = sortie + 3 * k;
+        AdresseModule(e, carte, 0x20, s);
+        s[2] = e[4];
+    }
+}
+
+void CoderFugitifModule(const uint8_t* fugitif, const SCarteMemoire& carte, uint8_t sortie[4]) {
+    AdresseModule(fugitif, carte, 0x40, sortie);
+    const bool mot = fugitif[0] == ENTREE_OCTET && fugitif[6] == ENTREE_OCTET;
+    sortie[2] = mot ? fugitif[4] : 0;
+    sortie[3] = mot ? fugitif[6 + 4] : fugitif[4];
+}
+
 } // namespace progload

@@ -7,6 +7,8 @@
 
 #include "core/BaseGestObjet.h"
 
+class CBaseListAbonne;
+
 // Notification codes the core itself sends.
 enum : uint32_t {
     ABONNE_NOTIFY_ADD = 4,    // payload: the source, as SAbonneSource
@@ -42,6 +44,14 @@ public:
 
 protected:
     uint32_t m_nAbonnements = 0;
+
+private:
+    friend class CBaseListAbonne;
+    friend void RemoveAbonne(CBaseObjet* source, CBaseAbonne* abonne);
+
+    // The subscriber lists holding this object, one entry per node, kept by
+    // the lists themselves: leaving them all takes no search of the map.
+    std::vector<CBaseListAbonne*> m_Listes;
 };
 
 // The subscribers of one observed object; never owns them. Stored as kind,
@@ -61,9 +71,13 @@ public:
     void Copy(CBaseObjet* other) override;
     // Storing: the whole record of this list for observed.
     virtual bool SerializeAbonnes(CBaseBuffer& ar, CBaseObjet* observed);
-
+    // The object it is filed under in g_MapAbonnes, null when none.
+    CBaseObjet* GetSource() const { return m_pSource; }
     uint32_t GetObservedId() const { return m_nObservedId; }
     const std::vector<uint32_t>& GetStoredIds() const { return m_StoredIds; }
+
+protected:
+    void OnLinked(CBaseNode* node, bool linked) override;
 
 private:
     friend CBaseListAbonne* CreateListAbonne(CBaseObjet* source);

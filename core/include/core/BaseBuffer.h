@@ -3,6 +3,7 @@
 // through, with its memory-block implementation and the size pass. Values
 // follow each other with no tags, no alignment and no padding; integers are
 // little-endian; strings are Windows-1252 bytes and a NUL.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,14 @@ public:
     void SetStoring(bool storing) { m_bStoring = storing; }
     bool IsStoring() const { return m_bStoring; }
     uint32_t GetMedium() const { return m_nMedium; }
+    // The four format-version bytes of the data being read, set by the
+    // reader of a record before objects are read (the last one is the
+    // project file's format version); all 0 until set. index 0 to 3.
+    void SetVersion(uint8_t v0, uint8_t v1, uint8_t v2, uint8_t v3) { m_Version = {v0, v1, v2, v3}; }
+    uint8_t GetVersion(unsigned index) const { return index < 4 ? m_Version[index] : 0; }
+    // Set on undo snapshots, which carry no header and no bitmap table.
+    void SetSnapshot(bool snapshot) { m_bSnapshot = snapshot; }
+    bool IsSnapshot() const { return m_bSnapshot; }
     // Bytes between the start of the block and the cursor.
     size_t GetOffset() const { return static_cast<size_t>(m_pCursor - m_pStart); }
     // Bytes left between the cursor and the end of the block.
@@ -80,6 +89,8 @@ protected:
     uint8_t* m_pStart = nullptr;
     uint8_t* m_pCursor = nullptr;
     uint32_t m_nMedium;
+    std::array<uint8_t, 4> m_Version{};
+    bool m_bSnapshot = false;
 };
 
 // The size pass: always storing; its writes only count the bytes that a real

@@ -28,6 +28,8 @@ public:
     bool Open(const std::string& path, CBaseFileException* error = nullptr);
     // Creates or truncates the file, read-write. False with error filled.
     bool Create(const std::string& path, CBaseFileException* error = nullptr);
+    // Closes the file when it is open; false when the last buffered bytes
+    // could not be written (a save must check it).
     bool Close();
     bool IsOpen() const;
 

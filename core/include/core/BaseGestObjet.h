@@ -2,6 +2,8 @@
 // Ordered container of persistent objects, optionally owning them.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "core/BaseObjet.h"
 
@@ -12,6 +14,8 @@ struct CBaseNode {
     CBaseNode* pNext = nullptr;
     CBaseNode* pPrev = nullptr;
     CBaseObjet* pObjet = nullptr;
+    uint32_t nId = 0; // the object's id, to tell later whether it still lives
+    bool bSuivi = false; // counted by the list's OnLinked when linked
 };
 using POSITION = CBaseNode*;
 
@@ -24,7 +28,8 @@ class CBaseGestObjet : public CBaseObjet {
 public:
     // Empty, not owning, kind OBJ_GEST_OBJET.
     CBaseGestObjet();
-    // Empty, owning as told; the derived class sets the kind.
+    // Empty, owning as told, kind OBJ_GEST_OBJET until a derived class sets
+    // its own.
     explicit CBaseGestObjet(bool autoDelete);
     ~CBaseGestObjet() override;
 
@@ -38,7 +43,9 @@ public:
     // flag is cleared, so that no object ever has two owning managers.
     void Copy(CBaseObjet* other) override;
 
-    // Unlinks the head object and deletes it, until the list is empty.
+    // Unlinks the head object and deletes it, until the list is empty. An
+    // object already destroyed meanwhile (listed twice, or taken along by the
+    // destruction of another) is only unlinked.
     virtual void DeleteAll();
     // Storing only: every object's record, then its subscriber lists to the
     // depth, then, when depth is not 0, its subscribers to the depth.
@@ -85,11 +92,27 @@ public:
     void MoveToTail(CBaseGestObjet* other) const;
 
 protected:
+    // Told after a node is linked and before it is unlinked (not during the
+    // CBaseGestObjet destructor: a derived class that needs it empties its
+    // list in its own destructor).
+    virtual void OnLinked(CBaseNode* node, bool linked);
+
     POSITION AppendNode(CBaseObjet* object);
     POSITION InsertAfterNode(POSITION after, CBaseObjet* object);
     void UnlinkNode(POSITION pos);
 
 private:
+    // Where an object stands in a long list, so that AddObjet and Find do not
+    // walk it: how many nodes hold it, and its node when there is one.
+    struct SPlace {
+        uint32_t nNodes = 0;
+        CBaseNode* pNode = nullptr; // valid when nNodes is 1; null: walk the list
+    };
+    static constexpr size_t kIndexFrom = 24;
+    void IndexLink(CBaseNode* node);
+    void IndexUnlink(CBaseNode* node);
+
+    std::unique_ptr<std::unordered_map<const CBaseObjet*, SPlace>> m_pIndex;
     CBaseNode* m_pHead = nullptr;
     CBaseNode* m_pTail = nullptr;
     size_t m_nCount = 0;

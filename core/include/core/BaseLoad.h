@@ -14,7 +14,10 @@
 // CBaseException(kDonneesInattendues) naming the kind and id, and the caller
 // calls AbortLoad. A stored id list naming an owner or an object that the
 // stream does not hold fails the load the same way, so that no loaded object
-// is left owned by nobody.
+// is left owned by nobody. A stored id (or list owner, or observed id) read
+// twice is filed with the later record, and the earlier object, which this
+// load made and nothing refers to yet, is deleted. A subscriber list whose
+// observed object is not in the stream is dropped with its subscriptions.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,8 +69,10 @@ void RegisterKindLoader(uint32_t kind, SBaseKindLoader loader);
 void UnregisterKindLoader(uint32_t kind);
 bool HasKindLoader(uint32_t kind);
 // Called at the end of LoadObjets, after the lists are resolved, in the
-// order added (the clean-up of links that lack an end).
-void AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher);
+// order added (the clean-up of links that lack an end). Returns a handle for
+// RemoveLoadFinisher.
+int AddLoadFinisher(std::function<void(const SBaseLoadContext&)> finisher);
+void RemoveLoadFinisher(int handle);
 
 // Reads one record. Returns null when the archive is storing or when the
 // record yields no object for the caller (an adjustment mapped it to a

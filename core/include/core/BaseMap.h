@@ -3,10 +3,15 @@
 // (key >> 4) mod 17, with a fixed iteration order because the loader's passes
 // make that order observable: buckets in ascending order, and inside a bucket
 // the most recently added key first (replacing the value of a key keeps its
-// place). The bucket table exists only while the map holds entries.
+// place). The bucket table exists only while the map holds entries. Look-ups,
+// insertions and removals take constant time whatever the number of entries.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +21,8 @@ public:
     static constexpr unsigned kBuckets = 17;
 
     constexpr CBaseMap() = default;
+    CBaseMap(const CBaseMap&) = delete;
+    CBaseMap& operator=(const CBaseMap&) = delete;
 
     static unsigned BucketOf(K key)
     {
@@ -28,22 +35,19 @@ public:
         return static_cast<unsigned>((bits >> 4) % kBuckets);
     }
 
-    size_t GetCount() const { return m_nCount; }
-    bool IsEmpty() const { return m_nCount == 0; }
+    size_t GetCount() const { return m_pTable ? m_pTable->index.size() : 0; }
+    bool IsEmpty() const { return GetCount() == 0; }
+    bool HasTable() const { return m_pTable != nullptr; }
 
     // Pointer to the value filed under key, null when absent. Valid until the
-    // map is next changed.
+    // key is removed.
     V* Lookup(K key)
     {
-        if (m_Buckets.empty()) {
+        if (!m_pTable) {
             return nullptr;
         }
-        for (auto& entry : m_Buckets[BucketOf(key)]) {
-            if (entry.first == key) {
-                return &entry.second;
-            }
-        }
-        return nullptr;
+        auto it = m_pTable->index.find(key);
+        return it == m_pTable->index.end() ? nullptr : &it->second->value;
     }
     const V* Lookup(K key) const { return const_cast<CBaseMap*>(this)->Lookup(key); }
 
@@ -54,66 +58,42 @@ public:
             *existing = std::move(value);
             return;
         }
-        if (m_Buckets.empty()) {
-            m_Buckets.resize(kBuckets);
+        if (!m_pTable) {
+            m_pTable = std::make_unique<Table>();
         }
-        // Kept in insertion order; iteration walks a bucket backwards.
-        m_Buckets[BucketOf(key)].emplace_back(key, std::move(value));
-        ++m_nCount;
+        auto& bucket = m_pTable->buckets[BucketOf(key)];
+        bucket.push_front(Entry{key, std::move(value), ++m_pTable->nSeq});
+        m_pTable->index.emplace(key, bucket.begin());
     }
 
     // Removes the key; returns whether it was present.
     bool RemoveKey(K key)
     {
-        if (m_Buckets.empty()) {
+        if (!m_pTable) {
             return false;
         }
-        auto& bucket = m_Buckets[BucketOf(key)];
-        for (auto it = bucket.begin(); it != bucket.end(); ++it) {
-            if (it->first == key) {
-                bucket.erase(it);
-                if (--m_nCount == 0) {
-                    RemoveAll();
-                }
-                return true;
-            }
+        auto it = m_pTable->index.find(key);
+        if (it == m_pTable->index.end()) {
+            return false;
         }
-        return false;
+        m_pTable->buckets[BucketOf(key)].erase(it->second);
+        m_pTable->index.erase(it);
+        if (m_pTable->index.empty()) {
+            RemoveAll();
+        }
+        return true;
     }
 
-    void RemoveAll()
-    {
-        m_Buckets.clear();
-        m_Buckets.shrink_to_fit();
-        m_nCount = 0;
-    }
+    void RemoveAll() { m_pTable.reset(); }
 
     // The entries in iteration order, copied so that the caller may change
     // the map while walking them.
     std::vector<std::pair<K, V>> Entries() const
     {
         std::vector<std::pair<K, V>> out;
-        out.reserve(m_nCount);
-        for (const auto& bucket : m_Buckets) {
-            for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
-                out.push_back(*it);
-            }
-        }
+        out.reserve(GetCount());
+        ForEachEntry([&](const K& key, const V& value) { out.emplace_back(key, value); });
         return out;
-    }
-
-    // First key whose value equals value, in iteration order.
-    bool FindValue(const V& value, K& keyOut) const
-    {
-        for (const auto& bucket : m_Buckets) {
-            for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
-                if (it->second == value) {
-                    keyOut = it->first;
-                    return true;
-                }
-            }
-        }
-        return false;
     }
 
     // Calls fn(key, value) for every entry in iteration order; fn must not
@@ -121,18 +101,62 @@ public:
     template <class F>
     void ForEachEntry(F&& fn) const
     {
-        for (const auto& bucket : m_Buckets) {
-            for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
-                fn(it->first, it->second);
+        if (!m_pTable) {
+            return;
+        }
+        for (const auto& bucket : m_pTable->buckets) {
+            for (const Entry& entry : bucket) {
+                fn(entry.key, entry.value);
             }
         }
     }
 
-    bool HasTable() const { return !m_Buckets.empty(); }
+    // First key whose value equals value, in iteration order.
+    bool FindValue(const V& value, K& keyOut) const
+    {
+        bool found = false;
+        ForEachEntry([&](const K& key, const V& v) {
+            if (!found && v == value) {
+                keyOut = key;
+                found = true;
+            }
+        });
+        return found;
+    }
+
+    // Whether key a comes before key b in iteration order (both present).
+    bool ComesBefore(K a, K b) const
+    {
+        const unsigned ba = BucketOf(a);
+        const unsigned bb = BucketOf(b);
+        if (ba != bb) {
+            return ba < bb;
+        }
+        return SeqOf(a) > SeqOf(b); // newest first
+    }
 
 private:
-    std::vector<std::vector<std::pair<K, V>>> m_Buckets;
-    size_t m_nCount = 0;
+    struct Entry {
+        K key;
+        V value;
+        uint64_t nSeq;
+    };
+    struct Table {
+        std::array<std::list<Entry>, kBuckets> buckets;
+        std::unordered_map<K, typename std::list<Entry>::iterator> index;
+        uint64_t nSeq = 0;
+    };
+
+    uint64_t SeqOf(K key) const
+    {
+        if (!m_pTable) {
+            return 0;
+        }
+        auto it = m_pTable->index.find(key);
+        return it == m_pTable->index.end() ? 0 : it->second->nSeq;
+    }
+
+    std::unique_ptr<Table> m_pTable;
 };
 
 // Storage for a global that is initialised before any code runs and never

@@ -111,8 +111,10 @@ ReplyPlan FakeModule::HandleFrame(std::string_view frame)
         return {};
     }
     if (!m_faults.empty()) {
-        request.fault = m_faults.front();
+        const Fault next = m_faults.front();
         m_faults.pop_front();
+        if (next != Fault::Pass)
+            request.fault = next;
     }
     const std::optional<Fault> fault = request.fault;
     const bool read = request.function == 0x03;
@@ -182,6 +184,14 @@ ReplyPlan FakeModule::HandleFrame(std::string_view frame)
 void FakeModule::PushFault(Fault fault, int times)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    for (int i = 0; i < times; ++i)
+        m_faults.push_back(fault);
+}
+
+void FakeModule::PushFaultAfter(std::size_t served, Fault fault, int times)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_faults.insert(m_faults.end(), served, Fault::Pass);
     for (int i = 0; i < times; ++i)
         m_faults.push_back(fault);
 }

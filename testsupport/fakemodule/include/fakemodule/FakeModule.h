@@ -58,6 +58,7 @@ enum class Fault {
     TinyReply,      // a one-byte reply with a right LRC (":00" CR LF)
     LineError,      // half of the reply, then the line reports a parity error (FakePort
                     // only; a pseudo-terminal cannot, and sends only the half)
+    Pass,           // no fault: the usual reply (holds a later fault's place in the queue)
 };
 
 // One request as the module received it.
@@ -93,6 +94,9 @@ public:
 
     // Faults for the next requests, one per request, in the order pushed.
     void PushFault(Fault fault, int times = 1);
+    // A fault for the requests that come after `served` more requests were
+    // answered as usual.
+    void PushFaultAfter(std::size_t served, Fault fault, int times = 1);
     std::size_t PendingFaults() const;
 
     std::vector<ModuleRequest> Requests() const;

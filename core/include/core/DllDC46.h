@@ -1,0 +1,134 @@
+#pragma once
+// Wrapper of the loader library: one method per loader command, every call
+// under one process-wide lock, and worker threads for the long transfers.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+#include "abi/ProgLoad.h"
+#include "core/DllBase.h"
+#include "platform/Sync.h"
+
+class CDllEnsemble;
+class CDevQ2;
+
+enum : uint32_t {
+    DC46_MSG_ENTREE = 37038,        // missing entry
+    DC46_MSG_FORMAT = 37039,        // "%s\n(erreur n° DC46_%d)"
+    DC46_MSG_MODELE_INCONNU = 37105, // "Modèle de module inconnu"
+    DC46_MSG_ARRET_IMPOSSIBLE = 37543, // "Impossible d'arrêter la cible"
+};
+
+// The lock around every loader and monitoring call: at most one runs at a
+// time, a long transfer holding it for its whole duration.
+platform::CriticalSection& LoaderLock();
+
+// The link settings record handed to every loader and monitoring call:
+// bytes 0-255 the link state the loader and the serial library keep between
+// calls (cleared at start-up), then the serial port's device name.
+inline constexpr size_t TAILLE_LIAISON_COM = 512;
+uint8_t* LiaisonCom();
+// Sets the port name (a device name under /dev, at most 7 characters);
+// false when the name does not fit.
+bool SetPortLiaison(const std::string& port);
+
+class CDllDC46 : public CDllBase {
+public:
+    explicit CDllDC46(CDllEnsemble* ensemble = nullptr) : m_pEnsemble(ensemble) {}
+
+    bool Load(const std::string& path) override;
+    void Unload() override;
+    // Command 0 on the FBD simulator path, without the lock (start-up only);
+    // 11 is a success that keeps no version.
+    bool ReadVersion(SDllVersion* version) override;
+    virtual int ShowError(uint32_t code, uint32_t detailId);
+
+    // Each command method: *out receives the loader's code (after the 11
+    // rule); true for the method's success codes. A method that needs the
+    // module answers false without calling when module is null.
+    bool GetEtatCible(int32_t cible, uint8_t* buffer, uint32_t* out, CDevQ2* module);
+    bool GetIdentCible(int32_t cible, uint8_t* ident, uint32_t* out);
+    bool GetProtectionCible(int32_t cible, uint8_t* buffer, uint32_t* out, CDevQ2* module);
+    bool CheckPasswordCible(int32_t cible, uint8_t* motDePasse, uint32_t* out, CDevQ2* module);
+    bool CompareProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint32_t* out, CDevQ2* module);
+    bool ReadProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint8_t* copieEntete, uint32_t* out,
+                       CDevQ2* module);
+    bool CompareImage(int32_t cible, SImageProgramme* image, uint32_t* out, CDevQ2* module);
+    bool EraseProgramme(int32_t cible, uint32_t* out, CDevQ2* module);
+    bool WriteProgramme(int32_t cible, SImageProgramme* image, uint32_t* out, CDevQ2* module);
+    bool BeginForcage(int32_t cible, uint32_t* out, CDevQ2* module);
+    bool EndForcage(int32_t cible, uint32_t* out, CDevQ2* module);
+    bool WriteForcage(int32_t cible, SForcage* forcage, uint32_t* out, CDevQ2* module);
+    bool PressTouche(int32_t cible, uint8_t* touche, uint32_t* out);
+    bool LoadFirmware(int32_t cible, const uint8_t* firmware, uint32_t* out, CDevQ2* module);
+    bool RunCible(int32_t cible, uint32_t* out);
+    bool RunCibleV2(int32_t cible, uint32_t* out);
+    bool RunCibleV3(int32_t cible, uint32_t* out);
+    bool StopCible(int32_t cible, uint32_t* out);
+    bool ReadHorloge(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
+    bool WriteHorloge(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
+    bool ReadEntete(int32_t cible, SImageProgramme* record, uint32_t* out, CDevQ2* module);
+    bool SetTempsSimu(int32_t cible, uint8_t pas, uint32_t* out);
+    // buffer: byte 0 cycles per step, bytes 1-4 the acceleration factor, most
+    // significant byte first.
+    bool SetVitesseSimu(int32_t cible, uint8_t* buffer, uint32_t* out);
+    // True when the target knows the module model (first byte 1); else 37105.
+    bool CheckModeleCible(int32_t cible, uint32_t* out);
+    bool SetLangue(int32_t cible, uint8_t langue, uint32_t* out);
+    // True for 0 (active), 72 (present, not active) and 11; never shows.
+    bool GetEtatLangue(int32_t cible, uint8_t langue, uint32_t* out);
+    bool BeginSaisie(int32_t cible, uint32_t* out);
+    bool EndSaisie(int32_t cible, uint32_t* out);
+    bool ProbeCible(int32_t cible, uint8_t* buffer, uint32_t* out);
+    bool ReadVersionBoot(int32_t cible, uint8_t* version3, uint32_t* out);
+    bool WriteHeureEte(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
+    bool WriteDerive(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
+
+    // STOP, then up to three state reads, sending STOP again while in RUN;
+    // 37543 when the target is still in RUN after the third.
+    bool StopCibleVerif(int32_t cible, uint32_t* out, CDevQ2* module);
+
+    // The long transfers on a worker thread: true when the thread started.
+    // The worker stores the code in *out, sets evenement, then reports the
+    // end to the progress callback. False (nothing signalled) when the entry
+    // is missing, the module is null (all but the firmware load) or the
+    // thread could not start.
+    bool BeginWriteProgramme(int32_t cible, SImageProgramme* image, CDevQ2* module, uint32_t* out,
+                             platform::Event* evenement);
+    bool BeginReadProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint8_t* copieEntete,
+                            CDevQ2* module, uint32_t* out, platform::Event* evenement);
+    bool BeginCompareProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, CDevQ2* module,
+                               uint32_t* out, platform::Event* evenement);
+    bool BeginStartForcage(int32_t cible, CDevQ2* module, uint32_t* out, platform::Event* evenement);
+    bool BeginLoadFirmware(int32_t cible, const uint8_t* firmware, CDevQ2* module, uint32_t* out,
+                           platform::Event* evenement);
+
+    // The progress callback passed to the transfers (the wait dialog's).
+    void SetProgression(ProgressionChargeur progression) { m_pProgression = progression; }
+    // Called after a successful release of all forcing on a target when the
+    // active document simulates a ladder program: it drops the forcing marks
+    // of its blocks.
+    using LiberationForcages = std::function<void()>;
+    void SetLiberationForcages(LiberationForcages fn) { m_LiberationForcages = std::move(fn); }
+
+    // Fields of the identification record.
+    static uint8_t GetCodeIdent(const uint8_t* ident, int composant);
+    static const uint8_t* GetReferenceIdent(const uint8_t* ident, int composant);
+
+private:
+    bool Executer(SArgsChargeur& a, uint32_t* out, const CDevQ2* module, bool besoinModule,
+                  std::initializer_list<int32_t> succes, int32_t valeurOnze = PROGLOAD_OK);
+    int32_t Appeler(SArgsChargeur& a, const CDevQ2* module);
+    bool Demarrer(std::function<void(uint32_t*)> travail, uint32_t* out, platform::Event* evenement);
+
+    CDllEnsemble* m_pEnsemble;
+    ProgLoadFn m_pEntree = nullptr;
+    ProgressionChargeur m_pProgression = nullptr;
+    LiberationForcages m_LiberationForcages;
+};
+
+// The 11-byte version of a component of the identification record: for
+// component 0 bytes 20-22, 50-52, 54-55, 59-61; for components 2 and 3 the
+// hardware nibbles (bytes 84 or 99) at positions 0 and 2 and the software
+// nibbles (bytes 83 or 98) at 6 and 7; all 0 for any other.
+void GetVersionIdent(uint8_t* version, const uint8_t* ident, int composant);

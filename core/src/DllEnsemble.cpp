@@ -1,0 +1,38 @@
+// The set of library wrappers, its load and unload orders.
+#include "core/DllEnsemble.h"
+
+CDllEnsemble::CDllEnsemble()
+    : compilateur(this), monitoring(this), decompilateur(this), chargeur(this)
+{
+}
+
+std::vector<CDllEnsemble::SBibliotheque> CDllEnsemble::Bibliotheques()
+{
+    return {
+        {&variables, "sharedvars.so"},   {&simulationLd, "rungplay.so"}, {&simulationFbd, "blockplay.so"},
+        {&modeleLogique, "logicdefs.so"}, {&compilateur, "progbuild.so"}, {&monitoring, "livewatch.so"},
+        {&decompilateur, "progparse.so"}, {&chargeur, "progload.so"},    {&communication, "seriallink.so"},
+    };
+}
+
+bool CDllEnsemble::LoadAll(const std::string& folder)
+{
+    for (const SBibliotheque& b : Bibliotheques()) {
+        if (!b.wrapper->Load(folder + b.fichier)) {
+            return false;
+        }
+        SDllVersion version{};
+        b.wrapper->ReadVersion(&version);
+    }
+    return true;
+}
+
+void CDllEnsemble::UnloadAtExit()
+{
+    for (CDllBase* wrapper : {static_cast<CDllBase*>(&modeleLogique), static_cast<CDllBase*>(&compilateur),
+                              static_cast<CDllBase*>(&monitoring), static_cast<CDllBase*>(&simulationFbd),
+                              static_cast<CDllBase*>(&decompilateur), static_cast<CDllBase*>(&chargeur),
+                              static_cast<CDllBase*>(&communication)}) {
+        wrapper->Unload();
+    }
+}

@@ -1,0 +1,133 @@
+// A sample business-function library: one function type with one input and
+// one output, its definition, its performance entry for one key, its
+// description record and a parameter record it keeps. Built several times
+// with other codes, versions and exports for the manager's tests.
+#include <cstdint>
+#include <cstring>
+
+#include "abi/DefFonction.h"
+#include "abi/DllVersion.h"
+#include "abi/Performances.h"
+
+#ifndef METIER_CODE
+#define METIER_CODE 201
+#endif
+#ifndef METIER_MAJEUR
+#define METIER_MAJEUR 1
+#endif
+#ifndef METIER_MINEUR
+#define METIER_MINEUR 0
+#endif
+#ifndef METIER_NOM
+#define METIER_NOM "ECHANTILLON"
+#endif
+// The performance key the library has an entry for.
+#ifndef METIER_CLE
+#define METIER_CLE 1
+#endif
+
+#define METIER_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr size_t kTailleParams = 16484;
+uint8_t g_params[kTailleParams];
+int g_attache = 0;
+intptr_t g_bitmaps[33];
+
+void Definition(SDefFonction& def)
+{
+    std::memset(&def, 0, sizeof def);
+    std::strncpy(def.nom, METIER_NOM, sizeof def.nom - 1);
+    def.typeId = METIER_CODE;
+    def.nbEntrees = 1;
+    def.nbSorties = 1;
+    std::strncpy(def.entrees[0].label, "I1L_IN", sizeof def.entrees[0].label - 1);
+    std::strncpy(def.sorties[0].label, "O1R_OUT", sizeof def.sorties[0].label - 1);
+    auto* octets = reinterpret_cast<uint8_t*>(&def);
+    octets[126311] = METIER_MAJEUR;
+    octets[126313] = METIER_MINEUR;
+    octets[126312] = 4;
+}
+
+} // namespace
+
+METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intptr_t, intptr_t p5, intptr_t p6,
+                                  intptr_t p7, intptr_t p8, intptr_t p9, intptr_t p10, intptr_t p11, intptr_t p12,
+                                  intptr_t, intptr_t)
+{
+    switch (commande) {
+    case 0:
+        if (p2 == 0) {
+            return 2;
+        }
+        *reinterpret_cast<SDllVersion*>(p2) = {0x1A, 2, 3};
+        return 0;
+    case 1:
+        ++g_attache;
+        return 0;
+    case 2:
+        if (p10 == 0) {
+            return 2;
+        }
+        Definition(*reinterpret_cast<SDefFonction*>(p10));
+        return 0;
+    case 3: {
+        if (uint8_t(p8) != METIER_CLE) {
+            return 7;
+        }
+        auto* entree = reinterpret_cast<SPerformanceEntree*>(p9);
+        std::memset(entree, 0, sizeof *entree);
+        entree->typeId = METIER_CODE;
+        entree->version[0] = METIER_MAJEUR;
+        entree->version[1] = METIER_MINEUR;
+        std::strncpy(entree->nom, METIER_NOM, sizeof entree->nom - 1);
+        entree->nbSlotsMetier = 1;
+        entree->tempsExecution = 25;
+        return 0;
+    }
+    case 4: {
+        auto* desc = reinterpret_cast<uint8_t*>(p11);
+        desc[3] = 1; // one 104-byte entry: the first parameter
+        std::strcpy(reinterpret_cast<char*>(desc + 7448), "Seuil");
+        desc[7448 + 36] = 1;
+        desc[7448 + 38] = 1;
+        return 0;
+    }
+    case 6:
+        std::memcpy(reinterpret_cast<uint8_t*>(p6), g_params, kTailleParams);
+        return 0;
+    case 7:
+        std::memcpy(g_params, reinterpret_cast<const uint8_t*>(p6), kTailleParams);
+        return 0;
+    case 8: {
+        auto* table = reinterpret_cast<intptr_t*>(p7);
+        for (int i = 0; i < 33; ++i) {
+            g_bitmaps[i] = 1000 + i;
+            table[i] = g_bitmaps[i];
+        }
+        return 0;
+    }
+    case 9:
+        --g_attache;
+        return 0;
+    case 11:
+        reinterpret_cast<uint32_t*>(p12)[1] = 0;
+        return 0;
+    case 12:
+    case 13:
+        return p5 == 0 ? 2 : 0;
+    default:
+        return 1;
+    }
+}
+
+#ifndef METIER_SANS_SIMU
+METIER_EXPORT void DC1A_SIMU() {}
+#endif
+
+// How many attachments are open (tests).
+METIER_EXPORT int METIER_ATTACHE()
+{
+    return g_attache;
+}
