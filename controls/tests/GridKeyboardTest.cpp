@@ -231,3 +231,25 @@ TEST(GridKeyboardTest, virtualModeSelectionAndCopyGoThroughTheOwner)
     EXPECT_EQ(f.grid->GetRowHeight(1), 33);
     EXPECT_EQ(f.grid->GetRowHeight(3), 11);
 }
+
+TEST(GridKeyboardTest, pageKeysScrollAndMoveTheFocusByTheRowsScrolled)
+{
+    GridFixture f(60, 3, 1, 1);
+    for (int r = 0; r < 60; ++r)
+        f.grid->SetRowHeight(r, 20);
+    f.grid->SetFocusCell(2, 1);
+    QTest::keyClick(f.grid, Qt::Key_PageDown);
+    const int moved = f.grid->GetTopLeftNonFixedCell().row - 1;
+    EXPECT_GT(moved, 5);
+    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2 + moved, 1));
+    EXPECT_TRUE(f.grid->IsCellVisible(2 + moved, 1));
+    QTest::keyClick(f.grid, Qt::Key_PageUp);
+    EXPECT_EQ(f.grid->GetScrollPos32(SB_VERT), 0);
+    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(2, 1));
+    // At the top already: the focus goes to the first data row.
+    QTest::keyClick(f.grid, Qt::Key_PageUp);
+    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(1, 1));
+    QTest::keyClick(f.grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(f.grid->GetFocusCell(), CCellID(59, 2));
+    EXPECT_TRUE(f.grid->IsCellVisible(59, 2));
+}

@@ -218,3 +218,20 @@ TEST(GridMouseTest, listModeSelectsWholeRows)
     QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.Centre(3, 0));
     EXPECT_EQ(f.grid->GetSelectedCount(), 0);
 }
+
+TEST(GridMouseTest, rowDividerDragSetsTheHeight)
+{
+    GridFixture f;
+    // Row 2 spans y 40..59; its bottom divider is at 60, in the heading column.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(10, 60), f.grid->viewport()->mapToGlobal(QPointF(10, 60)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.grid->viewport(), &hover);
+    EXPECT_EQ(f.grid->GetMouseMode(), CGridCtrl::MOUSE_OVER_ROW_DIVIDE);
+    QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, Pt(10, 60));
+    EXPECT_EQ(f.grid->GetMouseMode(), CGridCtrl::MOUSE_SIZING_ROW);
+    QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, Pt(10, 75));
+    EXPECT_EQ(f.grid->GetRowHeight(2), 35);
+    f.grid->SetRowResize(false);
+    QApplication::sendEvent(f.grid->viewport(), &hover);
+    EXPECT_NE(f.grid->GetMouseMode(), CGridCtrl::MOUSE_OVER_ROW_DIVIDE);
+}
