@@ -48,9 +48,11 @@ void PageVersImage(const uint8_t* page, uint8_t* img, const SCarteMemoire& carte
     img[256] = page[255];
 }
 
-// Reads the header page; 17 when it holds no program.
+// Reads the memory map, then the header page; 17 when it holds no program.
 int LireEntete(CommandeModule& c, uint8_t* page) {
-    const int r = c.lien.LireBloc(pageModule::kEntete, kTailleEntete, page);
+    int r = EtapeCarte(c);
+    if (r == PROGLOAD_OK)
+        r = c.lien.LireBloc(pageModule::kEntete, kTailleEntete, page);
     if (r != PROGLOAD_OK)
         return r;
     return page[255] == kMarque ? PROGLOAD_OK : PROGLOAD_SANS_PROGRAMME;
@@ -176,10 +178,8 @@ int ModuleComparer(CommandeModule& c) {
         return PROGLOAD_ERR_DONNEES;
     if (!PrendrePermission(c.etat))
         return PROGLOAD_INTERDIT;
-    int r = EtapeCarte(c);
     uint8_t page[kTailleEntete];
-    if (r == PROGLOAD_OK)
-        r = LireEntete(c, page);
+    int r = LireEntete(c, page);
     DefinitionsLogicDefs defs(c.a.modeleLogique);
     if (r == PROGLOAD_OK)
         r = LireProgrammeModule(c, defs);
@@ -192,10 +192,8 @@ int ModuleLireProgramme(CommandeModule& c) {
         return PROGLOAD_ERR_DONNEES;
     if (!PrendrePermission(c.etat))
         return PROGLOAD_INTERDIT;
-    int r = EtapeCarte(c);
     uint8_t page[kTailleEntete];
-    if (r == PROGLOAD_OK)
-        r = LireEntete(c, page);
+    int r = LireEntete(c, page);
     if (r != PROGLOAD_OK)
         return r;
     PageVersImage(page, Octets(image), c.carte);
@@ -285,10 +283,8 @@ int ModuleLireEntete(CommandeModule& c) {
     SImageProgramme* image = c.a.args.image;
     if (image == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
     uint8_t page[kTailleEntete];
-    if (r == PROGLOAD_OK)
-        r = LireEntete(c, page);
+    const int r = LireEntete(c, page);
     if (r != PROGLOAD_OK)
         return r;
     PageVersImage(page, Octets(image), c.carte);
