@@ -28,6 +28,24 @@ int LibererEntree(CommandeModule& c, int slot) {
     return c.lien.EcrireBloc(AdresseTable(slot), 2, zero);
 }
 
+// Erases the slots of a range, then frees their table entries.
+int EffacerPlage(CommandeModule& c, int premier, int nombre) {
+    int r = PROGLOAD_OK;
+    for (int k = premier; k < premier + nombre; ++k)
+        if ((r = EffacerSlot(c, k)) != PROGLOAD_OK)
+            return r;
+    for (int k = premier; k < premier + nombre; ++k)
+        if ((r = LibererEntree(c, k)) != PROGLOAD_OK)
+            return r;
+    return PROGLOAD_OK;
+}
+
+// The map step, then the slot table.
+int CarteEtSlots(CommandeModule& c) {
+    const int r = EtapeCarte(c);
+    return r != PROGLOAD_OK ? r : LireTableSlots(c);
+}
+
 // Carries out a plan: slots to erase, then each function to place.
 int ExecuterPlan(CommandeModule& c, const SPlanMetiers& plan, const uint8_t* table) {
     int r = PROGLOAD_OK;
@@ -73,9 +91,7 @@ int ModuleListerMetiers(CommandeModule& c) {
     uint8_t* sortie = c.a.args.tableSlots;
     if (sortie == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r != PROGLOAD_OK)
         return r;
     const STableMetier& t = c.etat.metiersModule;
@@ -108,9 +124,7 @@ int ModulePlacerMetiers(CommandeModule& c, bool ecrire) {
     uint8_t* table = c.a.args.tableMetiers;
     if (table == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r != PROGLOAD_OK)
         return r;
     SPlanMetiers plan;
@@ -120,16 +134,7 @@ int ModulePlacerMetiers(CommandeModule& c, bool ecrire) {
     return ExecuterPlan(c, plan, table);
 }
 
-int ModuleEffacerSlots(CommandeModule& c) {
-    int r = PROGLOAD_OK;
-    for (int k = 0; k < kSlotsEffacesTous; ++k)
-        if ((r = EffacerSlot(c, k)) != PROGLOAD_OK)
-            return r;
-    for (int k = 0; k < kSlotsEffacesTous; ++k)
-        if ((r = LibererEntree(c, k)) != PROGLOAD_OK)
-            return r;
-    return PROGLOAD_OK;
-}
+int ModuleEffacerSlots(CommandeModule& c) { return EffacerPlage(c, 0, kSlotsEffacesTous); }
 
 int ModuleLireSlots(CommandeModule& c) {
     uint8_t* arg = c.a.args.argument;
@@ -147,9 +152,7 @@ int ModuleEffacerMetier(CommandeModule& c) {
     const uint8_t* arg = c.a.args.argument;
     if (arg == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r != PROGLOAD_OK)
         return r;
     const STableMetier& t = c.etat.metiersModule;
@@ -160,13 +163,7 @@ int ModuleEffacerMetier(CommandeModule& c) {
     for (int k = premier + 1; k < premier + nombre; ++k)
         if (t.ids[k] != SLOT_SUITE)
             return PROGLOAD_ERR_DONNEES;
-    for (int k = premier; k < premier + nombre; ++k)
-        if ((r = EffacerSlot(c, k)) != PROGLOAD_OK)
-            return r;
-    for (int k = premier; k < premier + nombre; ++k)
-        if ((r = LibererEntree(c, k)) != PROGLOAD_OK)
-            return r;
-    return PROGLOAD_OK;
+    return EffacerPlage(c, premier, nombre);
 }
 
 } // namespace progload
