@@ -19,7 +19,6 @@ constexpr uint16_t kMotDePasseMax = 9999;  // a password is 1..9999; anything el
 constexpr uint32_t kTailleMotDePasse = 128;
 constexpr uint32_t kTailleComm = 128;
 constexpr uint32_t kTailleEcran = 78;
-constexpr int kNbLangues = 10;
 
 uint16_t Lire16Pc(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Lire32Pc(const uint8_t* p) {
@@ -223,19 +222,9 @@ int Langue(CommandeModule& c, bool activer) {
     const int r = c.lien.LireBloc(pageModule::kLangues, sizeof page, page);
     if (r != PROGLOAD_OK)
         return r;
-    const uint8_t etat = page[arg[0]];
-    if (etat == 0)
-        return PROGLOAD_LANGUE_ABSENTE;
-    if (!activer)
-        return etat == 2 ? PROGLOAD_OK : etat == 1 ? PROGLOAD_LANGUE_INACTIVE : PROGLOAD_ERR_DONNEES;
-    if (etat == 2)
-        return PROGLOAD_NON_TRAITE;
-    if (etat != 1)
-        return PROGLOAD_ERR_DONNEES;
-    for (uint8_t& b : page)
-        if (b == 2)
-            b = 1;
-    page[arg[0]] = 2;
+    const int choix = ChoisirLangue(page, arg[0], activer);
+    if (choix != PROGLOAD_OK || !activer)
+        return choix;
     return c.lien.EcrireBloc(pageModule::kLangues, sizeof page, page);
 }
 

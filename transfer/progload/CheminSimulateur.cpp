@@ -310,22 +310,9 @@ int Ecran(Appel& a) {
 
 int Langue(Appel& a, bool activer) {
     const uint8_t* arg = a.args.argument;
-    if (arg == nullptr || arg[0] > 9)
+    if (arg == nullptr || arg[0] >= kNbLangues)
         return PROGLOAD_ERR_DONNEES;
-    const uint8_t etat = IS156_Langues[arg[0]];
-    if (etat == 0)
-        return PROGLOAD_LANGUE_ABSENTE;
-    if (!activer)
-        return etat == 2 ? PROGLOAD_OK : etat == 1 ? PROGLOAD_LANGUE_INACTIVE : PROGLOAD_ERR_DONNEES;
-    if (etat == 2)
-        return PROGLOAD_NON_TRAITE;
-    if (etat != 1)
-        return PROGLOAD_ERR_DONNEES;
-    for (int k = 0; k < 10; ++k)
-        if (IS156_Langues[k] == 2)
-            IS156_Langues[k] = 1;
-    IS156_Langues[arg[0]] = 2;
-    return PROGLOAD_OK;
+    return ChoisirLangue(IS156_Langues, arg[0], activer);
 }
 
 int Horloge(Appel& a) {
