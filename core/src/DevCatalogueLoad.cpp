@@ -163,6 +163,83 @@ void CDevCatalogue::Seul(const SToken& token)
     }
 }
 
+void CDevCatalogue::Suite(const SToken& token)
+{
+    if (!token.suite) {
+        ThrowBadString(token.texte, 0);
+    }
+}
+
+// A "DEBUT_EQUIVALENTS" line opening a group: true; the line `fin` closing
+// the section: false.
+bool CDevCatalogue::DebutGroupe(const SToken& token, const char* fin)
+{
+    if (token.texte == fin) {
+        Seul(token);
+        return false;
+    }
+    if (token.texte != "DEBUT_EQUIVALENTS") {
+        ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
+    }
+    Seul(token);
+    return true;
+}
+
+// Reads a "CATEGORIE_DE_CHOIX n" line and its number: true; the line `fin`
+// closing the section: false.
+bool CDevCatalogue::DebutCategorie(const char* fin, int32_t* numero)
+{
+    SToken token = Premier(true);
+    if (token.texte == fin) {
+        Seul(token);
+        return false;
+    }
+    if (token.texte != "CATEGORIE_DE_CHOIX") {
+        ThrowUnexpected(token.texte, "CATEGORIE_DE_CHOIX", 0);
+    }
+    Suite(token);
+    *numero = static_cast<int32_t>(LireNombre(false, INT32_MIN, INT32_MAX));
+    return true;
+}
+
+// Reads a reference line of a group of equivalents, the rest of the line
+// left to read: true; "FIN_EQUIVALENTS" alone: false.
+bool CDevCatalogue::ReferenceEquivalente(SToken* reference)
+{
+    *reference = Premier(true);
+    if (reference->texte == "FIN_EQUIVALENTS" && !reference->suite) {
+        return false;
+    }
+    Suite(*reference);
+    return true;
+}
+
+// Lines "KEY values..." up to the line `fin`: each key one of `cles`, its
+// values read by `lire`; every key must have been seen.
+void CDevCatalogue::LireCles(const char* fin, const char* const* cles, int nombre,
+                             const std::function<void(int)>& lire)
+{
+    std::vector<bool> vus(static_cast<size_t>(nombre), false);
+    for (;;) {
+        SToken token = Premier(true);
+        if (token.texte == fin) {
+            break;
+        }
+        int index = IndexOf(cles, nombre, token.texte);
+        if (index < 0) {
+            ThrowUnexpected(token.texte, fin, 0);
+        }
+        Suite(token);
+        lire(index);
+        vus[static_cast<size_t>(index)] = true;
+    }
+    for (int i = 0; i < nombre; ++i) {
+        if (!vus[static_cast<size_t>(i)]) {
+            ThrowUnexpected(fin, cles[i], 0);
+        }
+    }
+}
+
 void CDevCatalogue::ExpectLigne(const char* motCle, bool more)
 {
     LireLigne();
@@ -282,20 +359,10 @@ void CDevCatalogue::LireCatalogue(const std::string& path)
 void CDevCatalogue::LireCategories()
 {
     ExpectLigne("CATALOGUE_DES_CATEGORIES_DE_CHOIX_Q2", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CATALOGUE_DES_CATEGORIES_DE_CHOIX_Q2") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "CATEGORIE_DE_CHOIX") {
-            ThrowUnexpected(token.texte, "CATEGORIE_DE_CHOIX", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+    int32_t numero = 0;
+    while (DebutCategorie("FIN_CATALOGUE_DES_CATEGORIES_DE_CHOIX_Q2", &numero)) {
         auto groupe = std::make_unique<CDevGroupe>();
-        groupe->m_nNumero = static_cast<int32_t>(LireNombre(false, INT32_MIN, INT32_MAX));
+        groupe->m_nNumero = numero;
         CDevGroupe* courant = groupe.get();
         m_Groupes.push_back(std::move(groupe));
         for (;;) {
@@ -314,15 +381,7 @@ void CDevCatalogue::LireControleurs()
     ExpectLigne("CATALOGUE_DES_CONTROLEURS_Q2", false);
     // The first group line is compared as written.
     SToken token = Premier(false);
-    for (;;) {
-        if (token.texte == "FIN_CATALOGUE_Q2") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "DEBUT_EQUIVALENTS") {
-            ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
-        }
-        Seul(token);
+    while (DebutGroupe(token, "FIN_CATALOGUE_Q2")) {
         LireGroupeControleurs();
         token = Premier(true);
     }
@@ -332,15 +391,9 @@ void CDevCatalogue::LireGroupeControleurs()
 {
     std::vector<CDevBase*> groupe;
     CDevQ2* module = nullptr;
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_EQUIVALENTS" && !token.suite) {
-            break;
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        std::string reference = Reference(token.texte);
+    SToken ligne;
+    while (ReferenceEquivalente(&ligne)) {
+        std::string reference = Reference(ligne.texte);
         auto code = static_cast<uint16_t>(LireNombre(false, 0, 0xFFFF));
         auto nouveau = std::make_unique<CDevQ2>();
         module = nouveau.get();
@@ -385,9 +438,7 @@ void CDevCatalogue::LireGroupeControleurs()
 
     SToken token = Premier(true);
     while (token.texte == "DEBUT_MODEFONC") {
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         LireModeFonc(*module);
         token = Premier(true);
     }
@@ -427,16 +478,23 @@ int CDevCatalogue::LireEntrees(SDescGroupeES* table, const char* motFin)
     }
 }
 
-void CDevCatalogue::LireConnexions(CDevQ2& module)
+// The "ENTREES" and "SORTIES" sections of a module or an extension.
+template <class Desc>
+void CDevCatalogue::LireEntreesSorties(Desc& desc)
 {
-    SDescModule& desc = module.GetDesc();
-    ExpectLigne("DEBUT_CONNEXIONS", false);
     ExpectLigne("ENTREES", true);
     desc.dispositionEntrees = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
     desc.nbGroupesEntrees = static_cast<uint8_t>(LireEntrees(desc.entrees, "FIN_ENTREES"));
     ExpectLigne("SORTIES", true);
     desc.dispositionSorties = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
     desc.nbGroupesSorties = static_cast<uint8_t>(LireEntrees(desc.sorties, "FIN_SORTIES"));
+}
+
+void CDevCatalogue::LireConnexions(CDevQ2& module)
+{
+    SDescModule& desc = module.GetDesc();
+    ExpectLigne("DEBUT_CONNEXIONS", false);
+    LireEntreesSorties(desc);
 
     ExpectLigne("EXTENSIONS_COMPATIBLES", false);
     SToken token = Premier(true);
@@ -444,9 +502,7 @@ void CDevCatalogue::LireConnexions(CDevQ2& module)
         if (token.texte != "NOMBRE_EXTENSIONS_EN_PARALLELE") {
             ThrowUnexpected(token.texte, "NOMBRE_EXTENSIONS_EN_PARALLELE", 0);
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         desc.nbExtensionsParallele = static_cast<uint8_t>(LireNombre(false, 0, 255));
         ExpectLigne("NOMBRE_EXTENSIONS_Q2_PARALLELE", true);
         desc.nbExtensionsQ2Parallele = static_cast<uint8_t>(LireNombre(false, 0, 255));
@@ -511,19 +567,7 @@ void CDevCatalogue::LireRessources(CDevQ2& module)
     SDescModule& desc = module.GetDesc();
     ExpectLigne("DEBUT_RESSOURCES", false);
     ExpectLigne("CONTRAINTES_MEMOIRES", false);
-    bool vus[kNbClesMemoire] = {};
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CONTRAINTES_MEMOIRES") {
-            break;
-        }
-        int index = IndexOf(kClesMemoire, kNbClesMemoire, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_CONTRAINTES_MEMOIRES", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+    LireCles("FIN_CONTRAINTES_MEMOIRES", kClesMemoire, kNbClesMemoire, [&](int index) {
         uint32_t nombre = 0;
         uint32_t taille = 0;
         LireValeursMemoire(index, &nombre, &taille);
@@ -539,28 +583,10 @@ void CDevCatalogue::LireRessources(CDevQ2& module)
             memoire[index]->tailleElement = taille;
             break;
         }
-        vus[index] = true;
-    }
-    for (int i = 0; i < kNbClesMemoire; ++i) {
-        if (!vus[i]) {
-            ThrowUnexpected("FIN_CONTRAINTES_MEMOIRES", kClesMemoire[i], 0);
-        }
-    }
+    });
 
     ExpectLigne("PERFORMANCES_D_EXECUTION", false);
-    bool cycles[kNbClesCycle] = {};
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_PERFORMANCES_D_EXECUTION") {
-            break;
-        }
-        int index = IndexOf(kClesCycle, kNbClesCycle, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_PERFORMANCES_D_EXECUTION", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+    LireCles("FIN_PERFORMANCES_D_EXECUTION", kClesCycle, kNbClesCycle, [&](int index) {
         const bool octet = index == 1 || index == 3;
         auto valeur = static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
         switch (index) {
@@ -569,13 +595,7 @@ void CDevCatalogue::LireRessources(CDevQ2& module)
         case 2: desc.cycleNonDispo = valeur; break;
         default: desc.categPerf = static_cast<uint8_t>(valeur); break;
         }
-        cycles[index] = true;
-    }
-    for (int i = 0; i < kNbClesCycle; ++i) {
-        if (!cycles[i]) {
-            ThrowUnexpected("FIN_PERFORMANCES_D_EXECUTION", kClesCycle[i], 0);
-        }
-    }
+    });
     ExpectLigne("FIN_RESSOURCES", false);
 }
 
@@ -636,9 +656,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (token.texte == "FIN_EXT_REMARQUABLES") {
             break;
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         std::string reference = Reference(token.texte);
         std::string mot = Suivant(false, true);
         if (mot != "INTERDITE") {
@@ -657,9 +675,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (index < 0) {
             ThrowUnexpected(token.texte, "FIN_MEMOIRES_REMARQUABLES", 0);
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         uint32_t nombre = 0;
         uint32_t taille = 0;
         LireValeursMemoire(index, &nombre, &taille);
@@ -676,9 +692,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (index < 0) {
             ThrowUnexpected(token.texte, "FIN_PERFORMANCES_REMARQUABLES", 0);
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         const bool octet = index == 1 || index == 3;
         auto valeur = static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
         mode->AddRemarqPerf(valeur, static_cast<uint8_t>(index));
@@ -690,9 +704,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (token.texte == "FIN_BLOCS_REMARQUABLES") {
             break;
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         auto type = static_cast<uint16_t>(Nombre(token.texte, 0, 0xFFFF));
         std::string mot;
         bool suite = NextToken(m_strLigne, mot, true);
@@ -752,16 +764,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
 void CDevCatalogue::LireExtensions()
 {
     ExpectLigne("CATALOGUE_DES_EXTENSIONS", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CATALOGUE_EXTENSION") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "DEBUT_EQUIVALENTS") {
-            ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
-        }
-        Seul(token);
+    while (DebutGroupe(Premier(true), "FIN_CATALOGUE_EXTENSION")) {
         LireGroupeExtensions();
     }
 }
@@ -770,15 +773,9 @@ void CDevCatalogue::LireGroupeExtensions()
 {
     std::vector<CDevBase*> groupe;
     CDevExtension* extension = nullptr;
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_EQUIVALENTS" && !token.suite) {
-            break;
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        std::string reference = Reference(token.texte);
+    SToken ligne;
+    while (ReferenceEquivalente(&ligne)) {
+        std::string reference = Reference(ligne.texte);
         auto code = static_cast<uint8_t>(LireNombre(false, 0, 255));
         auto nouveau = std::make_unique<CDevExtension>();
         extension = nouveau.get();
@@ -800,12 +797,7 @@ void CDevCatalogue::LireGroupeExtensions()
     LireVersion(true, 2, desc.versionMaterielle);
     LireVersion(false, 2, desc.versionLogicielle);
 
-    ExpectLigne("ENTREES", true);
-    desc.dispositionEntrees = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
-    desc.nbGroupesEntrees = static_cast<uint8_t>(LireEntrees(desc.entrees, "FIN_ENTREES"));
-    ExpectLigne("SORTIES", true);
-    desc.dispositionSorties = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
-    desc.nbGroupesSorties = static_cast<uint8_t>(LireEntrees(desc.sorties, "FIN_SORTIES"));
+    LireEntreesSorties(desc);
 
     ExpectLigne("PERFORMANCES_D_EXECUTION", false);
     ExpectLigne("CYCLE_NON_DISPO_LIE_XT", true);
@@ -853,9 +845,7 @@ void CDevCatalogue::LirePerformances()
             return;
         }
         if (token.texte == "CATEGORIE_PERFORMANCE") {
-            if (!token.suite) {
-                ThrowBadString(token.texte, 0);
-            }
+            Suite(token);
             auto categorie = static_cast<uint8_t>(LireNombre(false, 0, 255));
             if (ouvert) {
                 EnregistrerPerformances(*perf);
@@ -907,19 +897,8 @@ void CDevCatalogue::LireTextes(const std::string& path)
 void CDevCatalogue::LireNomsCategories()
 {
     ExpectLigne("CATALOGUE_DES_NOMS_DES_CATEGORIES_DE_CHOIX_Q2", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CATALOGUE_DES_NOMS_DES_CATEGORIES_DE_CHOIX_Q2") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "CATEGORIE_DE_CHOIX") {
-            ThrowUnexpected(token.texte, "CATEGORIE_DE_CHOIX", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        auto numero = static_cast<int32_t>(LireNombre(false, INT32_MIN, INT32_MAX));
+    int32_t numero = 0;
+    while (DebutCategorie("FIN_CATALOGUE_DES_NOMS_DES_CATEGORIES_DE_CHOIX_Q2", &numero)) {
         CDevGroupe* groupe = FindGroupe(numero);
         if (!groupe) {
             Throw(5, "", platform::Format("%s %d", "CATEGORIE_DE_CHOIX", numero));
@@ -945,26 +924,11 @@ void CDevCatalogue::LireNomsDevices(bool modules)
     ExpectLigne(debut, false);
     // The first group line is compared as written.
     SToken token = Premier(false);
-    for (;;) {
-        if (token.texte == fin) {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "DEBUT_EQUIVALENTS") {
-            ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
-        }
-        Seul(token);
-
+    while (DebutGroupe(token, fin)) {
         std::vector<CDevBase*> groupe;
         CDevBase* device = nullptr;
-        for (;;) {
-            SToken reference = Premier(true);
-            if (reference.texte == "FIN_EQUIVALENTS" && !reference.suite) {
-                break;
-            }
-            if (!reference.suite) {
-                ThrowBadString(reference.texte, 0);
-            }
+        SToken reference;
+        while (ReferenceEquivalente(&reference)) {
             device = FindObjetByNom(reference.texte, kind);
             if (!device) {
                 Throw(5, "", platform::Format("%s %s", LoadLangString(modules ? TXT_MODULE : TXT_EXTENSION).c_str(),
@@ -1019,9 +983,7 @@ void CDevCatalogue::LireNomsDevices(bool modules)
                     Seul(ligne);
                     break;
                 }
-                if (!ligne.suite) {
-                    ThrowBadString(ligne.texte, 0);
-                }
+                Suite(ligne);
                 auto numero = static_cast<uint16_t>(Nombre(ligne.texte, 0, 0xFFFF));
                 std::string texte = Blancs(Suivant(false, false));
                 if (CDevModeFonc* mode = module->FindModeFonc(numero)) {
