@@ -113,12 +113,6 @@ bool ParseVersion(const std::string& token, int parts, uint8_t* out)
     return true;
 }
 
-void CopyFixed(char* field, size_t size, const std::string& text)
-{
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
-}
-
 // A catalogue file that cannot be opened.
 struct FichierInaccessible {};
 
@@ -401,7 +395,7 @@ void CDevCatalogue::LireGroupeControleurs()
         module->m_bAppliqueMode = false;
         AddObjet(nouveau.release());
         groupe.push_back(module);
-        CopyFixed(module->GetDesc().nom, sizeof module->GetDesc().nom, reference);
+        DevCopyFixed(module->GetDesc().nom, sizeof module->GetDesc().nom, reference);
         module->GetDesc().code = code;
         module->SaveDescCatalogue();
     }
@@ -461,7 +455,7 @@ int CDevCatalogue::LireEntrees(SDescGroupeES* table, const char* motFin)
         }
         SDescGroupeES& groupe = table[count];
         std::memset(&groupe, 0, sizeof groupe);
-        CopyFixed(groupe.nom, sizeof groupe.nom, Blancs(token.texte));
+        DevCopyFixed(groupe.nom, sizeof groupe.nom, Blancs(token.texte));
         bool suite = true;
         int valeurs = 0;
         while (suite) {
@@ -470,7 +464,7 @@ int CDevCatalogue::LireEntrees(SDescGroupeES* table, const char* motFin)
             if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
                 ThrowBadString(valeur, 0);
             }
-            CopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
+            DevCopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
             ++valeurs;
         }
         groupe.nbValeurs = static_cast<uint8_t>(valeurs);
@@ -634,7 +628,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
             ThrowBadString(token.texte, 0);
         }
         SDescGroupeES groupe{};
-        CopyFixed(groupe.nom, sizeof groupe.nom, token.texte);
+        DevCopyFixed(groupe.nom, sizeof groupe.nom, token.texte);
         bool suite = true;
         int valeurs = 0;
         while (suite) {
@@ -643,7 +637,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
             if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
                 ThrowBadString(valeur, 0);
             }
-            CopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
+            DevCopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
             ++valeurs;
         }
         groupe.nbValeurs = static_cast<uint8_t>(valeurs);
@@ -781,7 +775,7 @@ void CDevCatalogue::LireGroupeExtensions()
         extension = nouveau.get();
         AddObjet(nouveau.release());
         groupe.push_back(extension);
-        CopyFixed(extension->GetDesc().nom, sizeof extension->GetDesc().nom, reference);
+        DevCopyFixed(extension->GetDesc().nom, sizeof extension->GetDesc().nom, reference);
         extension->GetDesc().code = code;
     }
     if (!extension) {
@@ -869,7 +863,7 @@ void CDevCatalogue::LirePerformances()
         if (nom.size() > kMaxNomPerf) {
             ThrowTooLong(nom, static_cast<int>(kMaxNomPerf));
         }
-        CopyFixed(lue.nom, sizeof lue.nom, nom);
+        DevCopyFixed(lue.nom, sizeof lue.nom, nom);
         LireVersion(true, 3, lue.version3);
         lue.tempsExecution = static_cast<uint32_t>(LireNombre(false, 0, UINT32_MAX));
         entree = lue;
@@ -1018,7 +1012,7 @@ void CDevCatalogue::Enregistrer()
             }
         } else if (auto* extension = dynamic_cast<CDevExtension*>(objet)) {
             SDescExtension& desc = extension->GetDesc();
-            CopyFixed(desc.designation, sizeof desc.designation, extension->GetLibelle());
+            DevCopyFixed(desc.designation, sizeof desc.designation, extension->GetLibelle());
             if (m_pModeleLogique->ModeleX(LOGICDEFS_CMD_AJOUT_EXTENSION, static_cast<uint8_t>(desc.typeCatalogue),
                                           desc.code, &desc) != LOGICDEFS_OK) {
                 Throw(2, extension->GetNom(), "");
