@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ModuleInterne.h"
+#include "Octets.h"
 
 namespace progload {
 
@@ -19,11 +20,6 @@ constexpr uint16_t kMotDePasseMax = 9999;  // a password is 1..9999; anything el
 constexpr uint32_t kTailleMotDePasse = 128;
 constexpr uint32_t kTailleComm = 128;
 constexpr uint32_t kTailleEcran = 78;
-
-uint16_t Lire16Pc(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Lire32Pc(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // Command 1.
 int EtatRunStop(CommandeModule& c) {
@@ -299,7 +295,7 @@ int EtapeCarte(CommandeModule& c) {
         return r;
     auto baseIdent = [&](int k) { return static_cast<uint32_t>(ident[k] << 8 | ident[k + 1]); };
     SCarteMemoire m{};
-    m.ordreOctets = Lire32Pc(d + 27612);
+    m.ordreOctets = Lire32(d + 27612);
     m.premierCodeMetier = 240;
     m.nombreSlotsMetier = d[27608];
     m.tailleSlot = 256;
@@ -309,13 +305,13 @@ int EtapeCarte(CommandeModule& c) {
         m.zones[k].base = base;
         m.zones[k].nombre = nombre;
     };
-    zone(ZONE_BITS, d[27584], 0, Lire16Pc(d + 27580));
-    zone(ZONE_OCTETS, d[27592], baseIdent(62), Lire16Pc(d + 27588));
-    zone(ZONE_BITS_INTERNES, d[27568], 0, Lire16Pc(d + 27564));
-    zone(ZONE_MOTS_INTERNES, d[27576], baseIdent(64), Lire16Pc(d + 27572));
-    zone(ZONE_PARAMETRES, d[27560], baseIdent(66), Lire16Pc(d + 27556));
-    zone(ZONE_PROGRAMME, 2, 0, Lire16Pc(d + 27596));
-    zone(ZONE_INIT, 0, 0, Lire16Pc(d + 27600));
+    zone(ZONE_BITS, d[27584], 0, Lire16(d + 27580));
+    zone(ZONE_OCTETS, d[27592], baseIdent(62), Lire16(d + 27588));
+    zone(ZONE_BITS_INTERNES, d[27568], 0, Lire16(d + 27564));
+    zone(ZONE_MOTS_INTERNES, d[27576], baseIdent(64), Lire16(d + 27572));
+    zone(ZONE_PARAMETRES, d[27560], baseIdent(66), Lire16(d + 27556));
+    zone(ZONE_PROGRAMME, 2, 0, Lire16(d + 27596));
+    zone(ZONE_INIT, 0, 0, Lire16(d + 27600));
     zone(ZONE_ENTETE, 0, 0, kTailleEntete);
     c.carte = m;
     c.lien.SetNombreParametres(m.zones[ZONE_PARAMETRES].nombre);

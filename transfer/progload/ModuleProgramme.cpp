@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "ModuleInterne.h"
+#include "Octets.h"
 
 namespace progload {
 
 namespace {
 
 constexpr uint8_t kMarque = IMAGE_MARQUE_PROGRAMME;
-
-uint16_t Lire16Pc(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Ecrire16Pc(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 uint8_t* Octets(SImageProgramme* image) { return reinterpret_cast<uint8_t*>(&image->entete); }
 SListeVariables& BlocParametres(SImageProgramme* image) {
@@ -27,10 +22,10 @@ SListeVariables& BlocParametres(SImageProgramme* image) {
 void ImageVersPage(const uint8_t* img, uint8_t* page, const SCarteMemoire& carte) {
     std::memcpy(page, img, 205);
     for (int k = 0; k < 3; ++k)
-        EcrireValeurModule(page + 205 + 2 * k, 2, Lire16Pc(img + 206 + 2 * k), carte);
+        EcrireValeurModule(page + 205 + 2 * k, 2, Lire16(img + 206 + 2 * k), carte);
     std::memcpy(page + 211, img + 212, 4);
     for (int k = 0; k < 7; ++k)
-        EcrireValeurModule(page + 215 + 2 * k, 2, Lire16Pc(img + 216 + 2 * k), carte);
+        EcrireValeurModule(page + 215 + 2 * k, 2, Lire16(img + 216 + 2 * k), carte);
     std::memcpy(page + 229, img + 230, 3);
     std::memcpy(page + 232, img + 233, 23);
     page[255] = kMarque;
@@ -39,10 +34,10 @@ void ImageVersPage(const uint8_t* img, uint8_t* page, const SCarteMemoire& carte
 void PageVersImage(const uint8_t* page, uint8_t* img, const SCarteMemoire& carte) {
     std::memcpy(img, page, 205);
     for (int k = 0; k < 3; ++k)
-        Ecrire16Pc(img + 206 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 205 + 2 * k, 2, carte)));
+        Ecrire16(img + 206 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 205 + 2 * k, 2, carte)));
     std::memcpy(img + 212, page + 211, 4);
     for (int k = 0; k < 7; ++k)
-        Ecrire16Pc(img + 216 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 215 + 2 * k, 2, carte)));
+        Ecrire16(img + 216 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 215 + 2 * k, 2, carte)));
     std::memcpy(img + 230, page + 229, 3);
     std::memcpy(img + 233, page + 232, 23);
     img[256] = page[255];
