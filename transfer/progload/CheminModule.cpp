@@ -342,6 +342,11 @@ int LireTableSlots(CommandeModule& c) {
     return PROGLOAD_OK;
 }
 
+int CarteEtSlots(CommandeModule& c) {
+    const int r = EtapeCarte(c);
+    return r != PROGLOAD_OK ? r : LireTableSlots(c);
+}
+
 int CheminModule(Appel& appel) {
     CommandeModule c(appel);
     switch (appel.args.commande) {

@@ -27,6 +27,8 @@ int EtapeCarte(CommandeModule& c);
 int LireStatut(CommandeModule& c, bool& run, uint8_t mot[2]);
 // Reads the slot table into the module's business code table.
 int LireTableSlots(CommandeModule& c);
+// The map step, then the slot table.
+int CarteEtSlots(CommandeModule& c);
 
 uint32_t ValeurModule(const uint8_t* p, uint32_t largeur, const SCarteMemoire& carte);
 void EcrireValeurModule(uint8_t* p, uint32_t largeur, uint32_t valeur, const SCarteMemoire& carte);

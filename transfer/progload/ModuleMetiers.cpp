@@ -40,12 +40,6 @@ int EffacerPlage(CommandeModule& c, int premier, int nombre) {
     return PROGLOAD_OK;
 }
 
-// The map step, then the slot table.
-int CarteEtSlots(CommandeModule& c) {
-    const int r = EtapeCarte(c);
-    return r != PROGLOAD_OK ? r : LireTableSlots(c);
-}
-
 // Carries out a plan: slots to erase, then each function to place.
 int ExecuterPlan(CommandeModule& c, const SPlanMetiers& plan, const uint8_t* table) {
     int r = PROGLOAD_OK;

@@ -102,9 +102,7 @@ int ModuleLireParametres(CommandeModule& c) {
     if (c.a.args.valeurs == nullptr)
         return PROGLOAD_ERR_DONNEES;
     DefinitionsLogicDefs defs(c.a.modeleLogique);
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r == PROGLOAD_OK)
         r = DecoderCyclique(c, defs);
     if (r == PROGLOAD_OK)
