@@ -209,8 +209,8 @@ bool CDevCatalogue::ReferenceEquivalente(SToken* reference)
 }
 
 // Lines "KEY values..." up to the line `fin`: each key one of `cles`, its
-// values read by `lire`; every key must have been seen.
-void CDevCatalogue::LireCles(const char* fin, const char* const* cles, int nombre,
+// values read by `lire`; with `toutes`, every key must have been seen.
+void CDevCatalogue::LireCles(const char* fin, const char* const* cles, int nombre, bool toutes,
                              const std::function<void(int)>& lire)
 {
     std::vector<bool> vus(static_cast<size_t>(nombre), false);
@@ -227,7 +227,7 @@ void CDevCatalogue::LireCles(const char* fin, const char* const* cles, int nombr
         lire(index);
         vus[static_cast<size_t>(index)] = true;
     }
-    for (int i = 0; i < nombre; ++i) {
+    for (int i = 0; toutes && i < nombre; ++i) {
         if (!vus[static_cast<size_t>(i)]) {
             ThrowUnexpected(fin, cles[i], 0);
         }
@@ -456,20 +456,26 @@ int CDevCatalogue::LireEntrees(SDescGroupeES* table, const char* motFin)
         SDescGroupeES& groupe = table[count];
         std::memset(&groupe, 0, sizeof groupe);
         DevCopyFixed(groupe.nom, sizeof groupe.nom, Blancs(token.texte));
-        bool suite = true;
-        int valeurs = 0;
-        while (suite) {
-            std::string valeur;
-            suite = NextToken(m_strLigne, valeur, true);
-            if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
-                ThrowBadString(valeur, 0);
-            }
-            DevCopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
-            ++valeurs;
-        }
-        groupe.nbValeurs = static_cast<uint8_t>(valeurs);
+        LireValeursGroupe(groupe);
         ++count;
     }
+}
+
+// The values of a group, the rest of the line, one or more.
+void CDevCatalogue::LireValeursGroupe(SDescGroupeES& groupe)
+{
+    bool suite = true;
+    int valeurs = 0;
+    while (suite) {
+        std::string valeur;
+        suite = NextToken(m_strLigne, valeur, true);
+        if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
+            ThrowBadString(valeur, 0);
+        }
+        DevCopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
+        ++valeurs;
+    }
+    groupe.nbValeurs = static_cast<uint8_t>(valeurs);
 }
 
 // The "ENTREES" and "SORTIES" sections of a module or an extension.
@@ -556,12 +562,19 @@ void CDevCatalogue::LireValeursMemoire(int index, uint32_t* nombre, uint32_t* ta
     }
 }
 
+// The value of a cycle key line: a byte for COEF_MAX and CATEG_PERF.
+uint32_t CDevCatalogue::LireValeurCycle(int index)
+{
+    const bool octet = index == 1 || index == 3;
+    return static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
+}
+
 void CDevCatalogue::LireRessources(CDevQ2& module)
 {
     SDescModule& desc = module.GetDesc();
     ExpectLigne("DEBUT_RESSOURCES", false);
     ExpectLigne("CONTRAINTES_MEMOIRES", false);
-    LireCles("FIN_CONTRAINTES_MEMOIRES", kClesMemoire, kNbClesMemoire, [&](int index) {
+    LireCles("FIN_CONTRAINTES_MEMOIRES", kClesMemoire, kNbClesMemoire, true, [&](int index) {
         uint32_t nombre = 0;
         uint32_t taille = 0;
         LireValeursMemoire(index, &nombre, &taille);
@@ -580,9 +593,8 @@ void CDevCatalogue::LireRessources(CDevQ2& module)
     });
 
     ExpectLigne("PERFORMANCES_D_EXECUTION", false);
-    LireCles("FIN_PERFORMANCES_D_EXECUTION", kClesCycle, kNbClesCycle, [&](int index) {
-        const bool octet = index == 1 || index == 3;
-        auto valeur = static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
+    LireCles("FIN_PERFORMANCES_D_EXECUTION", kClesCycle, kNbClesCycle, true, [&](int index) {
+        const uint32_t valeur = LireValeurCycle(index);
         switch (index) {
         case 0: desc.cycleTotal = valeur; break;
         case 1: desc.coefMax = static_cast<uint8_t>(valeur); break;
@@ -629,18 +641,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         }
         SDescGroupeES groupe{};
         DevCopyFixed(groupe.nom, sizeof groupe.nom, token.texte);
-        bool suite = true;
-        int valeurs = 0;
-        while (suite) {
-            std::string valeur;
-            suite = NextToken(m_strLigne, valeur, true);
-            if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
-                ThrowBadString(valeur, 0);
-            }
-            DevCopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
-            ++valeurs;
-        }
-        groupe.nbValeurs = static_cast<uint8_t>(valeurs);
+        LireValeursGroupe(groupe);
         mode->AddRemarqES(groupe, static_cast<uint8_t>(index), static_cast<uint32_t>(premiereTable));
     }
 
@@ -660,37 +661,17 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
     }
 
     ExpectLigne("DEBUT_MEMOIRES_REMARQUABLES", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_MEMOIRES_REMARQUABLES") {
-            break;
-        }
-        int index = IndexOf(kClesMemoire, kNbClesMemoire, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_MEMOIRES_REMARQUABLES", 0);
-        }
-        Suite(token);
+    LireCles("FIN_MEMOIRES_REMARQUABLES", kClesMemoire, kNbClesMemoire, false, [&](int index) {
         uint32_t nombre = 0;
         uint32_t taille = 0;
         LireValeursMemoire(index, &nombre, &taille);
         mode->AddRemarqMem(static_cast<uint8_t>(index), nombre, taille);
-    }
+    });
 
     ExpectLigne("DEBUT_PERFORMANCES_REMARQUABLES", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_PERFORMANCES_REMARQUABLES") {
-            break;
-        }
-        int index = IndexOf(kClesCycle, kNbClesCycle, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_PERFORMANCES_REMARQUABLES", 0);
-        }
-        Suite(token);
-        const bool octet = index == 1 || index == 3;
-        auto valeur = static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
-        mode->AddRemarqPerf(valeur, static_cast<uint8_t>(index));
-    }
+    LireCles("FIN_PERFORMANCES_REMARQUABLES", kClesCycle, kNbClesCycle, false, [&](int index) {
+        mode->AddRemarqPerf(LireValeurCycle(index), static_cast<uint8_t>(index));
+    });
 
     ExpectLigne("DEBUT_BLOCS_REMARQUABLES", false);
     for (;;) {
