@@ -347,6 +347,41 @@ int CarteEtSlots(CommandeModule& c) {
     return r != PROGLOAD_OK ? r : LireTableSlots(c);
 }
 
+namespace {
+
+// Reads an area of the module whole.
+int LireZone(CommandeModule& c, uint32_t adresse, int zone, std::vector<uint8_t>& octets) {
+    octets.assign(NombreZone(c.carte, zone), 0);
+    return c.lien.LireBloc(adresse, static_cast<uint32_t>(octets.size()), octets.data());
+}
+
+} // namespace
+
+int LireZoneProgramme(CommandeModule& c, uint32_t adresse, int zone, uint32_t* mots, size_t nombreMots,
+                      Definitions& defs) {
+    std::vector<uint8_t> octets;
+    const int r = LireZone(c, adresse, zone, octets);
+    if (r != PROGLOAD_OK)
+        return r;
+    std::memset(mots, 0, nombreMots * sizeof *mots);
+    return ResultatCodec(
+        DecoderProgramme(octets.data(), octets.size(), mots, nombreMots, c.etat.metiersModule, c.carte, defs));
+}
+
+int LireParametresModule(CommandeModule& c, Definitions& defs, bool lister) {
+    std::vector<uint8_t> zone;
+    const int r = LireZone(c, pageModule::kParametres, ZONE_PARAMETRES, zone);
+    if (r != PROGLOAD_OK)
+        return r;
+    if (lister
+        && ListerParametres(c.etat.programme, IMAGE_MOTS_ZONE2, c.etat.params, c.carte, zone.data(), zone.size(),
+                            defs)
+               != CODEC_OK)
+        return PROGLOAD_ERR_DONNEES;
+    return LireParametres(zone.data(), zone.size(), c.etat.params, c.carte) == CODEC_OK ? PROGLOAD_OK
+                                                                                          : PROGLOAD_ERR_DONNEES;
+}
+
 int CheminModule(Appel& appel) {
     CommandeModule c(appel);
     switch (appel.args.commande) {

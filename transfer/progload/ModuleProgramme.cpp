@@ -60,12 +60,6 @@ bool PrendrePermission(EtatChargeur& e) {
     return p;
 }
 
-// Reads an area of the module whole.
-int LireZone(CommandeModule& c, uint32_t adresse, int zone, std::vector<uint8_t>& octets) {
-    octets.assign(NombreZone(c.carte, zone), 0);
-    return c.lien.LireBloc(adresse, static_cast<uint32_t>(octets.size()), octets.data());
-}
-
 // Reads the program in the module into the work tables: the cyclic and
 // initial areas decoded, the parameter list built and its values read.
 int LireProgrammeModule(CommandeModule& c, Definitions& defs) {
@@ -79,26 +73,11 @@ int LireProgrammeModule(CommandeModule& c, Definitions& defs) {
     c.lien.Progression() = {NombreZone(c.carte, ZONE_PARAMETRES) + NombreZone(c.carte, ZONE_INIT)
                                 + NombreZone(c.carte, ZONE_PROGRAMME),
                             0};
-    std::vector<uint8_t> octets;
-    if ((r = LireZone(c, pageModule::kCyclique, ZONE_PROGRAMME, octets)) != PROGLOAD_OK)
+    if ((r = LireZoneProgramme(c, pageModule::kCyclique, ZONE_PROGRAMME, e.programme, IMAGE_MOTS_ZONE2, defs))
+            != PROGLOAD_OK
+        || (r = LireZoneProgramme(c, pageModule::kInit, ZONE_INIT, e.init, IMAGE_MOTS_ZONE1, defs)) != PROGLOAD_OK)
         return r;
-    if ((r = ResultatCodec(DecoderProgramme(octets.data(), octets.size(), e.programme, IMAGE_MOTS_ZONE2,
-                                            e.metiersModule, c.carte, defs)))
-        != PROGLOAD_OK)
-        return r;
-    if ((r = LireZone(c, pageModule::kInit, ZONE_INIT, octets)) != PROGLOAD_OK)
-        return r;
-    if ((r = ResultatCodec(DecoderProgramme(octets.data(), octets.size(), e.init, IMAGE_MOTS_ZONE1,
-                                            e.metiersModule, c.carte, defs)))
-        != PROGLOAD_OK)
-        return r;
-    if ((r = LireZone(c, pageModule::kParametres, ZONE_PARAMETRES, octets)) != PROGLOAD_OK)
-        return r;
-    if (ListerParametres(e.programme, IMAGE_MOTS_ZONE2, e.params, c.carte, octets.data(), octets.size(), defs)
-            != CODEC_OK
-        || LireParametres(octets.data(), octets.size(), e.params, c.carte) != CODEC_OK)
-        return PROGLOAD_ERR_DONNEES;
-    return PROGLOAD_OK;
+    return LireParametresModule(c, defs, true);
 }
 
 // Compares the work tables with the image: 42 when a program word differs,
