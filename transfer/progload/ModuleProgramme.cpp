@@ -144,30 +144,32 @@ int EnStop(CommandeModule& c) {
     return run ? PROGLOAD_INTERDIT : PROGLOAD_OK;
 }
 
-} // namespace
-
-int ModuleComparer(CommandeModule& c) {
-    SImageProgramme* image = c.a.args.image;
-    if (image == nullptr)
+// How compare and read begin: an image to work with, the transfer
+// permission (used up), the map step and the header page.
+int DebutLecture(CommandeModule& c, uint8_t* page) {
+    if (c.a.args.image == nullptr)
         return PROGLOAD_ERR_DONNEES;
     if (!PrendrePermission(c.etat))
         return PROGLOAD_INTERDIT;
+    return LireEntete(c, page);
+}
+
+} // namespace
+
+int ModuleComparer(CommandeModule& c) {
     uint8_t page[kTailleEntete];
-    int r = LireEntete(c, page);
+    int r = DebutLecture(c, page);
+    if (r != PROGLOAD_OK)
+        return r;
     DefinitionsLogicDefs defs(c.a.modeleLogique);
-    if (r == PROGLOAD_OK)
-        r = LireProgrammeModule(c, defs);
-    return r != PROGLOAD_OK ? r : Comparer(c.etat, image);
+    r = LireProgrammeModule(c, defs);
+    return r != PROGLOAD_OK ? r : Comparer(c.etat, c.a.args.image);
 }
 
 int ModuleLireProgramme(CommandeModule& c) {
     SImageProgramme* image = c.a.args.image;
-    if (image == nullptr)
-        return PROGLOAD_ERR_DONNEES;
-    if (!PrendrePermission(c.etat))
-        return PROGLOAD_INTERDIT;
     uint8_t page[kTailleEntete];
-    int r = LireEntete(c, page);
+    int r = DebutLecture(c, page);
     if (r != PROGLOAD_OK)
         return r;
     PageVersImage(page, Octets(image), c.carte);
@@ -272,7 +274,7 @@ int ModuleBlocBrut(CommandeModule& c) {
     const uint8_t* bloc = c.a.args.blocBrut;
     if (bloc == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    const uint32_t n = uint32_t(bloc[0]) | uint32_t(bloc[1]) << 8 | uint32_t(bloc[2]) << 16 | uint32_t(bloc[3]) << 24;
+    const uint32_t n = Lire32(bloc);
     const uint8_t* donnees = bloc + 4;
     if (n < 5)
         return PROGLOAD_ERR_DONNEES;
