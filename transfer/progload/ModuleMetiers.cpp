@@ -6,6 +6,7 @@
 
 #include "Metiers.h"
 #include "ModuleInterne.h"
+#include "Octets.h"
 
 namespace progload {
 
@@ -54,8 +55,8 @@ int ExecuterPlan(CommandeModule& c, const SPlanMetiers& plan, const uint8_t* tab
         if (p.existant)
             continue;
         const uint8_t* entree = table + 4 + size_t{TABLE_METIER_TAILLE_ENTREE} * p.fonction;
-        const uint16_t id = static_cast<uint16_t>(entree[0] | entree[1] << 8);
-        const uint32_t taille = static_cast<uint32_t>(entree[4] | entree[5] << 8);
+        const uint16_t id = Lire16(entree);
+        const uint32_t taille = Lire16(entree + 4);
         // The entry holds one code image of the code size per start slot.
         const size_t debutImage = 6 + size_t{taille} * static_cast<size_t>(p.debut);
         if (debutImage + taille > TABLE_METIER_TAILLE_ENTREE)
