@@ -167,12 +167,7 @@ void CDevQ2::CopyFrom(const CDevBase& other)
     CopyDescFields(*m_pDesc, *module->m_pDesc);
     CopyDescFields(*m_pDescCatalogue, *module->m_pDescCatalogue);
     m_ExtensionsCompatibles = module->m_ExtensionsCompatibles;
-    m_Modes.clear();
-    for (const auto& mode : module->m_Modes) {
-        auto copy = std::make_unique<CDevModeFonc>();
-        copy->CopyMode(*mode);
-        m_Modes.push_back(std::move(copy));
-    }
+    CopyModesFrom(*module);
 }
 
 void CDevQ2::CopyTextes(const CDevBase& other, bool withLabel)
@@ -186,6 +181,16 @@ void CDevQ2::CopyTextes(const CDevBase& other, bool withLabel)
         if (const CDevModeFonc* source = module->FindModeFonc(mode->m_nNumero)) {
             mode->m_TexteLangue.Copy(source->m_TexteLangue);
         }
+    }
+}
+
+void CDevQ2::CopyModesFrom(const CDevQ2& other)
+{
+    m_Modes.clear();
+    for (const auto& mode : other.m_Modes) {
+        auto copy = std::make_unique<CDevModeFonc>();
+        copy->CopyMode(*mode);
+        m_Modes.push_back(std::move(copy));
     }
 }
 
@@ -234,12 +239,7 @@ int CDevQ2::RefreshFromCatalogue()
     m_bClavierAfficheur = source->m_bClavierAfficheur;
     CDevBase::CopyTextes(*source, true);
     m_ExtensionsCompatibles = source->m_ExtensionsCompatibles;
-    m_Modes.clear();
-    for (const auto& mode : source->m_Modes) {
-        auto copy = std::make_unique<CDevModeFonc>();
-        copy->CopyMode(*mode);
-        m_Modes.push_back(std::move(copy));
-    }
+    CopyModesFrom(*source);
     if (FindModeFonc(m_nModeFonc)) {
         SetModeFonc(m_nModeFonc);
     }
