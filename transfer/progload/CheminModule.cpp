@@ -67,7 +67,7 @@ int LireProtection(CommandeModule& c, SProtection& p) {
     if ((r = c.lien.LireBloc(pageModule::kEnteteFin, sizeof fin, fin)) != PROGLOAD_OK)
         return r;
     // Header bytes 205-206, in the module's byte order.
-    p.motDePasse = static_cast<uint16_t>(ValeurModule(fin + 205 - 192, 2, c.carte));
+    p.motDePasse = static_cast<uint16_t>(LireValeur(fin + 205 - 192, 2, c.carte));
     return PROGLOAD_OK;
 }
 
@@ -139,7 +139,7 @@ int Ecran(CommandeModule& c) {
     std::memcpy(ecran->texte, c.etat.dernierEcran, sizeof ecran->texte);
     ecran->curseur = page[72];
     ecran->clignotement = page[73];
-    ecran->icones = ValeurModule(page + 74, 4, c.carte);
+    ecran->icones = LireValeur(page + 74, 4, c.carte);
     return PROGLOAD_OK;
 }
 
@@ -267,14 +267,6 @@ CommandeModule::CommandeModule(Appel& appel)
     lien.SetNombreParametres(carte.zones[ZONE_PARAMETRES].nombre);
 }
 
-uint32_t ValeurModule(const uint8_t* p, uint32_t largeur, const SCarteMemoire& carte) {
-    return LireValeur(p, largeur, carte);
-}
-
-void EcrireValeurModule(uint8_t* p, uint32_t largeur, uint32_t valeur, const SCarteMemoire& carte) {
-    EcrireValeur(p, largeur, valeur, carte);
-}
-
 int ResultatCodec(int codec) {
     switch (codec) {
     case CODEC_OK: return PROGLOAD_OK;
@@ -338,7 +330,7 @@ int LireTableSlots(CommandeModule& c) {
     if (r != PROGLOAD_OK)
         return r;
     for (int k = 0; k < t.nbSlots; ++k)
-        t.ids[k] = static_cast<uint16_t>(ValeurModule(table.data() + 2 * k, 2, c.carte));
+        t.ids[k] = static_cast<uint16_t>(LireValeur(table.data() + 2 * k, 2, c.carte));
     return PROGLOAD_OK;
 }
 

@@ -8,8 +8,6 @@ namespace progload {
 
 namespace {
 
-uint32_t Masque(uint32_t largeur) { return largeur >= 4 ? 0xFFFFFFFFu : (1u << (8 * largeur)) - 1; }
-
 // Reads bytes from a bounded input.
 class Lecteur {
 public:

@@ -37,8 +37,6 @@ int LireZoneProgramme(CommandeModule& c, uint32_t adresse, int zone, uint32_t* m
 // `lister`, builds the list from the program work table first.
 int LireParametresModule(CommandeModule& c, Definitions& defs, bool lister);
 
-uint32_t ValeurModule(const uint8_t* p, uint32_t largeur, const SCarteMemoire& carte);
-void EcrireValeurModule(uint8_t* p, uint32_t largeur, uint32_t valeur, const SCarteMemoire& carte);
 // The loader's result for a codec result (1 is 15, 2 is 52).
 int ResultatCodec(int codec);
 

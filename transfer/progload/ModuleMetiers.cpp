@@ -72,7 +72,7 @@ int ExecuterPlan(CommandeModule& c, const SPlanMetiers& plan, const uint8_t* tab
             != PROGLOAD_OK)
             return r;
         std::vector<uint8_t> ids(2u * static_cast<uint32_t>(p.nombre), 0xFF);
-        EcrireValeurModule(ids.data(), 2, id, c.carte);
+        EcrireValeur(ids.data(), 2, id, c.carte);
         if ((r = c.lien.EcrireBloc(AdresseTable(p.debut), static_cast<uint32_t>(ids.size()), ids.data()))
             != PROGLOAD_OK)
             return r;

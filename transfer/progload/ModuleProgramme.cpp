@@ -22,10 +22,10 @@ SListeVariables& BlocParametres(SImageProgramme* image) {
 void ImageVersPage(const uint8_t* img, uint8_t* page, const SCarteMemoire& carte) {
     std::memcpy(page, img, 205);
     for (int k = 0; k < 3; ++k)
-        EcrireValeurModule(page + 205 + 2 * k, 2, Lire16(img + 206 + 2 * k), carte);
+        EcrireValeur(page + 205 + 2 * k, 2, Lire16(img + 206 + 2 * k), carte);
     std::memcpy(page + 211, img + 212, 4);
     for (int k = 0; k < 7; ++k)
-        EcrireValeurModule(page + 215 + 2 * k, 2, Lire16(img + 216 + 2 * k), carte);
+        EcrireValeur(page + 215 + 2 * k, 2, Lire16(img + 216 + 2 * k), carte);
     std::memcpy(page + 229, img + 230, 3);
     std::memcpy(page + 232, img + 233, 23);
     page[255] = kMarque;
@@ -34,10 +34,10 @@ void ImageVersPage(const uint8_t* img, uint8_t* page, const SCarteMemoire& carte
 void PageVersImage(const uint8_t* page, uint8_t* img, const SCarteMemoire& carte) {
     std::memcpy(img, page, 205);
     for (int k = 0; k < 3; ++k)
-        Ecrire16(img + 206 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 205 + 2 * k, 2, carte)));
+        Ecrire16(img + 206 + 2 * k, static_cast<uint16_t>(LireValeur(page + 205 + 2 * k, 2, carte)));
     std::memcpy(img + 212, page + 211, 4);
     for (int k = 0; k < 7; ++k)
-        Ecrire16(img + 216 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 215 + 2 * k, 2, carte)));
+        Ecrire16(img + 216 + 2 * k, static_cast<uint16_t>(LireValeur(page + 215 + 2 * k, 2, carte)));
     std::memcpy(img + 230, page + 229, 3);
     std::memcpy(img + 233, page + 232, 23);
     img[256] = page[255];
@@ -97,8 +97,7 @@ int Comparer(EtatChargeur& e, SImageProgramme* image) {
     for (uint16_t k = 0; k < bloc.nombre; ++k) {
         const SVariable& lu = e.params.entrees[k];
         const SVariable& voulu = bloc.entrees[k];
-        const uint32_t l = LargeurParametre(voulu.type);
-        const uint32_t masque = l >= 4 ? 0xFFFFFFFFu : (1u << (8 * l)) - 1;
+        const uint32_t masque = Masque(LargeurParametre(voulu.type));
         if (lu.type != voulu.type || lu.adresse != voulu.adresse || lu.valeur != (voulu.valeur & masque))
             return PROGLOAD_PARAMETRES_DIFFERENTS;
     }
@@ -116,7 +115,7 @@ int SequenceEffacement(CommandeModule& c, bool sansProgramme) {
         return r;
     page[204] = 16;
     page[205] = page[206] = 0;
-    EcrireValeurModule(page + 209, 2, 1, c.carte);
+    EcrireValeur(page + 209, 2, 1, c.carte);
     page[211] = 0;
     page[213] = 2;
     if (sansProgramme)
