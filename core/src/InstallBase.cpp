@@ -133,6 +133,8 @@ InstallListDialog& DialogueListe()
 
 CBaseInstall::CBaseInstall() = default;
 
+CBaseInstall::~CBaseInstall() = default;
+
 void CBaseInstall::Classer(SListesVersion& listes, const std::string& nom, uint8_t majeur, uint8_t mineur) const
 {
     switch (CompareInstallVersion(majeur, mineur, m_nMajeur, m_nMineur)) {
@@ -172,8 +174,6 @@ int CBaseInstall::Refuser(const std::string& nouveau)
     DeleteTree(nouveau);
     return 0;
 }
-
-CBaseInstall::~CBaseInstall() = default;
 
 bool CBaseInstall::DeleteTree(const std::string& folder)
 {
