@@ -7,7 +7,7 @@
 
 #include <QTimer>
 
-class CIhmCtrlEditDisplay final : public CIhmCtrlFlexGrid {
+class CIhmCtrlEditDisplay : public CIhmCtrlFlexGrid {
 public:
     static constexpr COLORREF CELL_BACK = 0xC8C8C8;
     static constexpr COLORREF CELL_TEXT = 0x000080;
