@@ -84,6 +84,7 @@ TEST(ClockGridTest, paintsRedIntervalsOnTheThemeBackground)
 
 TEST(JaugeTest, countsUsedRowsOnceAndInitialisesOnce)
 {
+    EnsureApp();
     CIhmCtrlJauge gauge;
     EXPECT_TRUE(gauge.InitElements(5));
     EXPECT_FALSE(gauge.InitElements(8));
@@ -121,16 +122,20 @@ TEST(ProgressTest, rangeOnceAndPositionClamped)
     EXPECT_EQ(FromQColor(img.pixelColor(96, 16)), CIhmCtrlProgress::FILL_COLOR);
 }
 
+struct AppFirst {
+    AppFirst() { EnsureApp(); }
+};
+
 class MaskEditTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
         SetControlBeepHook([this] { ++beeps; });
         edit.SetMask("00:00", "29:59", "__:__", "0123456789");
     }
     void TearDown() override { SetControlBeepHook({}); }
     std::string Text() const { return edit.text().toStdString(); }
+    AppFirst app;
     CIhmCtrlMaskEdit edit;
     int beeps = 0;
 };
