@@ -204,7 +204,8 @@ void CIhmCtrlEditDisplay::OnLButtonDown(CPoint point)
         m_grab = CPoint(cell.col, cell.row);
         m_dragOrigin = CPoint(m_dragged.rect.left, m_dragged.rect.top);
         m_bDragging = true;
-        grabMouse();
+        if (viewport()->isVisible())
+            viewport()->grabMouse();
     } else {
         CIhmCtrlFlexGrid::OnLButtonDown(point);
         SetProp24(1);
@@ -281,7 +282,7 @@ void CIhmCtrlEditDisplay::OnLButtonUp(CPoint point)
         m_cursor = Qt::ArrowCursor;
         unsetCursor();
         m_bDragging = false;
-        releaseMouse();
+        viewport()->releaseMouse();
         SetProp24(2);
     }
     CIhmCtrlFlexGrid::OnLButtonUp(point);
@@ -327,7 +328,8 @@ void CIhmCtrlEditDisplay::BeginDrag(const SIhmDisplayZone& zone, int grabCol, in
     m_grab = CPoint(grabCol, grabRow);
     m_dragOrigin = CPoint(zone.rect.left, zone.rect.top);
     m_bDragging = true;
-    grabMouse();
+    if (viewport()->isVisible())
+        viewport()->grabMouse();
 }
 
 bool CIhmCtrlEditDisplay::AddField(SIhmDisplayZone zone)

@@ -70,7 +70,8 @@ void CIhmCtrlRotary::OnLButtonDown(CPoint p)
 {
     if (m_bDragging)
         return;
-    grabMouse(Qt::PointingHandCursor);
+    if (isVisible())
+        grabMouse(Qt::PointingHandCursor);
     m_bDragging = true;
     OnMouseMove(p);
 }

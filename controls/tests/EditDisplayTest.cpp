@@ -179,6 +179,26 @@ TEST_F(EditDisplayTest, caretPassesOverAFieldAndParentIsNotified)
     EXPECT_EQ(parent.codes, (std::vector<int> {0, 0}));
 }
 
+TEST_F(EditDisplayTest, keysAndMouseReachTheEditor)
+{
+    editor->setFocus();
+    QTest::keyClicks(editor, "$^a");
+    EXPECT_EQ(Row(0), "\xA2" "a  ");
+    EXPECT_EQ(beeps, 1);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(Row(0), "\xA2   ");
+    PlaceField(0, 1, "vv");
+    editor->SelectCells(0, 1, 1, 1);
+    QWidget* vp = editor->viewport();
+    auto q = [&](int col, int row) { CPoint p = CellCentre(col, row); return QPoint(p.x, p.y); };
+    QTest::mousePress(vp, Qt::LeftButton, {}, q(0, 1));
+    ASSERT_TRUE(editor->IsDragging());
+    QTest::mouseMove(vp, q(2, 1));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, q(2, 1));
+    EXPECT_FALSE(editor->IsDragging());
+    EXPECT_EQ(Row(1), "  ##");
+}
+
 TEST_F(EditDisplayTest, modifiableFlagsOfTheSelection)
 {
     PlaceField(0, 0, "ab");
