@@ -326,4 +326,29 @@ TEST(FlexGridTest, twipsSelectionAndSizingHelpers)
     EXPECT_EQ(grid.height(), 50);
 }
 
+TEST(FlexGridTest, selectionColoursAndHighlightMode)
+{
+    EnsureApp();
+    CIhmCtrlFlexGrid grid(2, 2, 0, 0);
+    grid.SetGridFont(TestLogFont());
+    grid.resize(200, 100);
+    grid.show();
+    grid.SetRow(0);
+    grid.SetCol(0);
+    grid.SetRowSel(1);
+    grid.SetColSel(0);
+    grid.SetBackColorSel(0x123456);
+    CRect r;
+    ASSERT_TRUE(grid.GetCellRect(1, 0, r));
+    auto pixel = [&] {
+        QImage img = grid.viewport()->grab().toImage();
+        return FromQColor(img.pixelColor(r.left + 3, r.top + 3));
+    };
+    EXPECT_EQ(pixel(), COLORREF(0x123456));
+    grid.SetProp24(0);
+    EXPECT_NE(pixel(), COLORREF(0x123456));
+    grid.SetProp24(2);   // only while focused
+    EXPECT_NE(pixel(), COLORREF(0x123456));
+}
+
 } // namespace

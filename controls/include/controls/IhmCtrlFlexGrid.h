@@ -32,13 +32,13 @@ public:
     void SetRowSel(long row);
     long GetColSel() const { return m_nColSel; }
     void SetColSel(long col);
-    void SetBackColorSel(long c) { m_crBackSel = COLORREF(c); }
+    void SetBackColorSel(long c) { m_crBackSel = COLORREF(c); update(); }
     long GetBackColorSel() const { return long(m_crBackSel); }
-    void SetForeColorSel(long c) { m_crForeSel = COLORREF(c); }
+    void SetForeColorSel(long c) { m_crForeSel = COLORREF(c); update(); }
     long GetForeColorSel() const { return long(m_crForeSel); }
     // Selection highlight: 0 none, 1 always, 2 while focused.
     long GetProp24() const { return m_nProp24; }
-    void SetProp24(long v) { m_nProp24 = v; update(); }
+    void SetProp24(long v) { m_nProp24 = v; viewport()->update(); }
     long GetMouseRow() const { return m_nMouseRow; }
     long GetMouseCol() const { return m_nMouseCol; }
     long GetProp29() const { return m_nProp29; }
@@ -67,6 +67,10 @@ public:
     // The click (-600) and selection-changed (69) events.
     virtual void OnClickEvent() {}
     virtual void OnSelChangeEvent() {}
+
+    COLORREF GetSelectionBackColour() const override { return m_crBackSel; }
+    COLORREF GetSelectionTextColour() const override { return m_crForeSel; }
+    bool IsSelectionShown() const override { return m_nProp24 == 1 || (m_nProp24 == 2 && hasFocus()); }
 
     // Sends WM_NOTIFY with the control id and code to the parent.
     long NotifyOwner(int code);
