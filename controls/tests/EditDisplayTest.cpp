@@ -101,6 +101,12 @@ TEST_F(EditDisplayTest, typingMapsAdvancesWrapsAndStopsAtTheLastCell)
     EXPECT_EQ(editor->GetSelection(), CRect(3, 1, 4, 2));
     EXPECT_EQ(editor->GetCellTextColor(1, 3), CIhmCtrlEditDisplay::CELL_TEXT);
     EXPECT_EQ(editor->CGridCtrl::GetCellBackColor(1, 3), CIhmCtrlEditDisplay::CELL_BACK);
+    // The selection blinks while the editor has the focus.
+    EXPECT_EQ(editor->GetProp24(), 2);
+    editor->OnBlinkTimer();
+    EXPECT_EQ(editor->GetProp24(), 0);
+    editor->OnBlinkTimer();
+    EXPECT_EQ(editor->GetProp24(), 2);
 }
 
 TEST_F(EditDisplayTest, backspaceStepsBackAcrossRowsAndDeleteClearsWholeFields)

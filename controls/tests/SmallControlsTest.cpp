@@ -102,6 +102,22 @@ TEST(JaugeTest, countsUsedRowsOnceAndInitialisesOnce)
     EXPECT_EQ(LoadLangString(34317), "Ligne(s)");
 }
 
+TEST(JaugeTest, paintsUsedSlotsAndTheMarker)
+{
+    EnsureApp();
+    CIhmCtrlJauge gauge;
+    gauge.resize(102, 20);
+    gauge.InitElements(4);
+    gauge.SetElement(0, true);
+    gauge.m_nMarker = 2;
+    QImage img = gauge.grab().toImage();
+    // Inside is 100 pixels from x = 1: slot 0 is 1..25, the marker at 51..52.
+    EXPECT_EQ(FromQColor(img.pixelColor(3, 2)), COLORREF(0x0865FF));
+    EXPECT_EQ(FromQColor(img.pixelColor(40, 2)), COLORREF(0xC6C6C6));
+    EXPECT_EQ(FromQColor(img.pixelColor(51, 2)), COLORREF(0xFFFF00));
+    EXPECT_EQ(FromQColor(img.pixelColor(0, 0)), COLORREF(0));
+}
+
 TEST(ProgressTest, rangeOnceAndPositionClamped)
 {
     EnsureApp();
@@ -247,6 +263,28 @@ TEST(RotaryTest, dragWritesTheAnalogByteAndNotifies)
     knob.OnLButtonUp(CPoint(c.x + 20, c.y));
     for (uint8_t b : guarded)
         EXPECT_EQ(b, 0);
+}
+
+TEST(RotaryTest, paintsTheValueAndTheNeedle)
+{
+    EnsureApp();
+    QWidget parent;
+    parent.resize(200, 100);
+    CIhmCtrlRotary knob(&parent);
+    knob.setGeometry(0, 0, 100, 60);
+    knob.SetPosition(50);
+    parent.show();
+    QImage img = knob.grab().toImage();
+    int yellow = 0, green = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            COLORREF c = FromQColor(img.pixelColor(x, y));
+            yellow += c == RGB(255, 255, 0);
+            green += c == RGB(0, 255, 0);
+        }
+    EXPECT_GT(yellow, 5);
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(knob.GetValueText(), "5.0 V");
 }
 
 TEST(AnalogTenthsTest, tenthsRoundTripThroughTheByte)
