@@ -5,6 +5,7 @@
 #include "controls/AnalogTenths.h"
 #include "controls/ControlBeep.h"
 #include "controls/IhmCtrlClockGrid.h"
+#include "controls/IhmCtrlColorEdit.h"
 #include "controls/IhmCtrlGrid.h"
 #include "controls/IhmCtrlJauge.h"
 #include "controls/IhmCtrlMaskEdit.h"
@@ -285,6 +286,35 @@ TEST(RotaryTest, paintsTheValueAndTheNeedle)
     EXPECT_GT(yellow, 5);
     EXPECT_GT(green, 0);
     EXPECT_EQ(knob.GetValueText(), "5.0 V");
+}
+
+struct CountingOwner : IInPlaceEditOwner {
+    void EndInPlaceEdit() override { ++ends; }
+    int ends = 0;
+};
+
+TEST(ColorEditTest, escapeRestoresAndTheOwnerEndsTheEditOnce)
+{
+    EnsureApp();
+    CountingOwner owner;
+    std::string caller = "Bloc";
+    auto* edit = new CIhmCtrlColorEdit(&owner);
+    edit->SetTextBuffer(&caller);
+    EXPECT_EQ(edit->text().toStdString(), "Bloc");
+    edit->SetBackColor(RGB(1, 2, 3));
+    EXPECT_EQ(FromQColor(edit->palette().color(QPalette::Base)), RGB(1, 2, 3));
+    QTest::keyClicks(edit, "X");
+    EXPECT_EQ(edit->text().toStdString(), "BlocX");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->text().toStdString(), "Bloc");
+    EXPECT_EQ(owner.ends, 1);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(owner.ends, 1);
+    edit->setText("Autre");
+    edit->EndEdit();
+    EXPECT_EQ(caller, "Autre");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(AnalogTenthsTest, tenthsRoundTripThroughTheByte)
