@@ -1,0 +1,27 @@
+#include "graphics/GfxRegister.h"
+
+#include "core/BaseLoad.h"
+#include "graphics/GfxForme.h"
+#include "graphics/GfxShapes.h"
+
+namespace {
+
+template <class T>
+void Register(uint32_t kind)
+{
+    SBaseKindLoader loader;
+    loader.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
+        return std::make_unique<T>();
+    };
+    RegisterKindLoader(kind, std::move(loader));
+}
+
+} // namespace
+
+void RegisterGfxKindLoaders()
+{
+    Register<CGfxForme>(OBJ_GFX_FORME);
+    Register<CGfxCarre>(OBJ_GFX_CARRE);
+    Register<CGfxEllipse>(OBJ_GFX_ELLIPSE);
+    Register<CGfxLigne>(OBJ_GFX_LIGNE);
+}
