@@ -157,10 +157,10 @@ void CGfxLigne::SetStyleSelection(const SGfxStyleSelection& style)
 namespace {
 
 template <class T>
-T* CreateForme(const CPoint& position, const CSize& taille, bool creux, bool bordure, uint8_t largeur,
+std::unique_ptr<T> CreateForme(const CPoint& position, const CSize& taille, bool creux, bool bordure, uint8_t largeur,
     COLORREF crPen, COLORREF crFond)
 {
-    auto* forme = new T();
+    auto forme = std::make_unique<T>();
     forme->MoveTo(position);
     forme->SetSize(taille);
     forme->SetCreux(creux);
@@ -173,22 +173,22 @@ T* CreateForme(const CPoint& position, const CSize& taille, bool creux, bool bor
 
 } // namespace
 
-CGfxCarre* CreateGfxCarre(const CPoint& position, const CSize& taille, bool creux, bool bordure, uint8_t largeur,
+std::unique_ptr<CGfxCarre> CreateGfxCarre(const CPoint& position, const CSize& taille, bool creux, bool bordure, uint8_t largeur,
     COLORREF crPen, COLORREF crFond)
 {
     return CreateForme<CGfxCarre>(position, taille, creux, bordure, largeur, crPen, crFond);
 }
 
-CGfxEllipse* CreateGfxEllipse(const CPoint& position, const CSize& taille, bool creux, bool bordure,
+std::unique_ptr<CGfxEllipse> CreateGfxEllipse(const CPoint& position, const CSize& taille, bool creux, bool bordure,
     uint8_t largeur, COLORREF crPen, COLORREF crFond)
 {
     return CreateForme<CGfxEllipse>(position, taille, creux, bordure, largeur, crPen, crFond);
 }
 
-CGfxLigne* CreateGfxLigne(const CPoint& position, const CSize& taille, uint8_t largeur, COLORREF crPen,
+std::unique_ptr<CGfxLigne> CreateGfxLigne(const CPoint& position, const CSize& taille, uint8_t largeur, COLORREF crPen,
     uint32_t direction)
 {
-    auto* ligne = new CGfxLigne();
+    auto ligne = std::make_unique<CGfxLigne>();
     ligne->MoveTo(position);
     ligne->SetSize(taille);
     ligne->SetLargeurPen(largeur);

@@ -4,6 +4,8 @@
 // block placements.
 #include "graphics/GfxForme.h"
 
+#include <memory>
+
 class CGfxCarre final : public CGfxForme {
 public:
     CGfxCarre();
@@ -61,9 +63,9 @@ private:
 
 // Creation helpers: move to the position (view units), size (logical), then
 // set the style.
-CGfxCarre* CreateGfxCarre(const CPoint& position, const CSize& taille, bool creux, bool bordure, uint8_t largeur,
+std::unique_ptr<CGfxCarre> CreateGfxCarre(const CPoint& position, const CSize& taille, bool creux, bool bordure, uint8_t largeur,
     COLORREF crPen, COLORREF crFond);
-CGfxEllipse* CreateGfxEllipse(const CPoint& position, const CSize& taille, bool creux, bool bordure,
+std::unique_ptr<CGfxEllipse> CreateGfxEllipse(const CPoint& position, const CSize& taille, bool creux, bool bordure,
     uint8_t largeur, COLORREF crPen, COLORREF crFond);
-CGfxLigne* CreateGfxLigne(const CPoint& position, const CSize& taille, uint8_t largeur, COLORREF crPen,
+std::unique_ptr<CGfxLigne> CreateGfxLigne(const CPoint& position, const CSize& taille, uint8_t largeur, COLORREF crPen,
     uint32_t direction);
