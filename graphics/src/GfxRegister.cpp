@@ -1,6 +1,7 @@
 #include "graphics/GfxRegister.h"
 
 #include "core/BaseLoad.h"
+#include "graphics/GfxBitmap.h"
 #include "graphics/GfxForme.h"
 #include "graphics/GfxShapes.h"
 
@@ -24,4 +25,6 @@ void RegisterGfxKindLoaders()
     Register<CGfxCarre>(OBJ_GFX_CARRE);
     Register<CGfxEllipse>(OBJ_GFX_ELLIPSE);
     Register<CGfxLigne>(OBJ_GFX_LIGNE);
+    Register<CGfxBitmap>(OBJ_GFX_BITMAP);
+    Register<CGfxBitmapRes>(OBJ_GFX_BITMAP_RES);
 }
