@@ -4,6 +4,7 @@
 #include "graphics/GfxBitmap.h"
 #include "graphics/GfxForme.h"
 #include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
 
 namespace {
 
@@ -27,4 +28,8 @@ void RegisterGfxKindLoaders()
     Register<CGfxLigne>(OBJ_GFX_LIGNE);
     Register<CGfxBitmap>(OBJ_GFX_BITMAP);
     Register<CGfxBitmapRes>(OBJ_GFX_BITMAP_RES);
+    Register<CGfxNote>(OBJ_GFX_NOTE);
+    Register<CGfxTexte>(OBJ_GFX_TEXTE);
+    Register<CGfxNumBlock>(OBJ_GFX_NUM_BLOCK);
+    Register<CGfxObjFound>(OBJ_GFX_OBJ_FOUND);
 }

@@ -17,6 +17,7 @@ public:
     bool HasVue() const override { return hasVue; }
     void InvalidateVue(const CRect& rect) override { invalides.push_back(rect); }
     CFont* GetFonteVue() override { return hasVue ? &fonte : nullptr; }
+    CFont* GetFonteDefaut(uint32_t choix) override { return choix == 0 ? &defaut0 : &defaut1; }
 
     static std::string Texte(const CRect& r)
     {
@@ -28,6 +29,8 @@ public:
     std::vector<CRect> invalides;
     bool hasVue = true;
     CFont fonte;
+    CFont defaut0;
+    CFont defaut1;
 };
 
 // A graphic object that also keeps every notification it receives.

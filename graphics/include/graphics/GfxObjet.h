@@ -71,6 +71,9 @@ public:
     virtual void InvalidateVue(const CRect& rect) = 0;
     // The text font of the view (its first font); null without a view.
     virtual CFont* GetFonteVue() = 0;
+    // One of the manager's two default text fonts (choice 0 or 1); null
+    // when it has none.
+    virtual CFont* GetFonteDefaut(uint32_t choix) = 0;
 };
 
 // A mask value that does not block a placement: none, or a plain shape.

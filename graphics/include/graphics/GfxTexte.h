@@ -1,0 +1,70 @@
+#pragma once
+// Texts edited in place, and the number label of a function block.
+#include <cstdio>
+
+#include "graphics/GfxNote.h"
+
+// Edit style of an in-place text: multi-line, automatic horizontal scroll,
+// return accepted.
+inline constexpr uint32_t GFX_TEXTE_STYLE_EDIT = 0x1084;
+
+class CGfxTexte : public CGfxNote {
+public:
+    CGfxTexte();
+    // The note part, then the text; reading also turns auto-sizing off.
+    // Can throw CBaseException.
+    bool Serialize(CBaseBuffer& ar) override;
+    uint32_t GetCodeMasque() override { return OBJ_GFX_FORME; }
+    SGfxStyleSelection GetStyleSelection() override { return {1, 0, 1}; }
+
+    void SetEditStyle(uint32_t style, uint32_t limite)
+    {
+        m_nStyleEdit = style;
+        m_nLimite = limite;
+    }
+    uint32_t GetEditStyle() const { return m_nStyleEdit; }
+    uint32_t GetLimite() const { return m_nLimite; }
+
+private:
+    uint32_t m_nStyleEdit = GFX_TEXTE_STYLE_EDIT;
+    uint32_t m_nLimite = 0; // 0: no limit
+};
+
+// What a label needs of the function block it numbers. The block model
+// implements it beside its object.
+class IGfxBlocSource {
+public:
+    virtual ~IGfxBlocSource() = default;
+    virtual uint32_t GetNumeroBloc() const = 0;
+};
+
+// Notification code carrying a new block number (uint32_t).
+enum : uint32_t { GFX_NOTIFY_NUMERO_BLOC = 10 };
+
+// The "B07" label beside an FBD block, anchored to the block's graphic.
+class CGfxNumBlock final : public CGfxNote {
+public:
+    CGfxNumBlock();
+    // From the block (subscription): relabels; from the block's graphic
+    // (subscription): anchors to it; code 10: relabels with the new number.
+    void OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size) override;
+    // Only with an anchor: the label sits right of the anchor, its bottom
+    // on the anchor's top.
+    void MoveTo(const CPoint& point) override;
+    void AutoSize(CDC* dc, bool reancrer) override;
+    void Draw(CDC& dc) override;
+    // The note's part; the fill reads back white.
+    bool Serialize(CBaseBuffer& ar) override;
+    uint32_t GetCodeMasque() override { return 0; }
+
+    // "B%02d" of a block number.
+    static std::string Libelle(uint32_t numero);
+    CGfxObjet* GetAncre() const { return m_pAncre; }
+
+private:
+    void Relabel(uint32_t numero);
+    void Reancre();
+
+    CGfxObjet* m_pAncre = nullptr;
+    uint32_t m_nIdAncre = 0;
+};

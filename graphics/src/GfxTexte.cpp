@@ -1,0 +1,107 @@
+#include "graphics/GfxTexte.h"
+
+#include <cstring>
+
+#include "core/BaseBuffer.h"
+
+CGfxTexte::CGfxTexte()
+{
+    m_nKind = OBJ_GFX_TEXTE;
+    m_nAutoSize = 0;
+}
+
+bool CGfxTexte::Serialize(CBaseBuffer& ar)
+{
+    CGfxNote::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteString(GetTexteNote());
+    } else {
+        std::string texte;
+        ar.ReadString(texte);
+        SetTexte(texte);
+        m_nAutoSize = 0;
+    }
+    return true;
+}
+
+CGfxNumBlock::CGfxNumBlock()
+{
+    m_nKind = OBJ_GFX_NUM_BLOCK;
+    m_crFond = RGB(255, 255, 255);
+    SetTexte("BXX");
+}
+
+std::string CGfxNumBlock::Libelle(uint32_t numero)
+{
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "B%02u", numero);
+    return texte;
+}
+
+void CGfxNumBlock::Relabel(uint32_t numero)
+{
+    const CRect avant = m_rect;
+    SetTexte(Libelle(numero));
+    AutoSize(nullptr, true);
+    if (IGfxGestVue* vue = GetGestVue()) {
+        vue->InvalidateVue(avant | m_rect);
+    }
+}
+
+void CGfxNumBlock::OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size)
+{
+    if (code == ABONNE_NOTIFY_ADD && size == sizeof(SAbonneSource) && source != nullptr) {
+        if (source->GetKind() == OBJ_FONCTION) {
+            if (auto* bloc = dynamic_cast<IGfxBlocSource*>(source)) {
+                Relabel(bloc->GetNumeroBloc());
+            }
+        } else if (source->GetKind() == OBJ_GFX_FONCTION) {
+            m_pAncre = static_cast<CGfxObjet*>(source);
+            m_nIdAncre = source->GetId();
+        }
+    } else if (code == ABONNE_NOTIFY_REMOVE && size == sizeof(SAbonneSource) && source == m_pAncre) {
+        m_pAncre = nullptr; // the anchor left: never followed once gone
+    } else if (code == GFX_NOTIFY_NUMERO_BLOC && size == sizeof(uint32_t) && payload != nullptr) {
+        uint32_t numero = 0;
+        std::memcpy(&numero, payload, sizeof numero);
+        Relabel(numero);
+        return;
+    }
+    CGfxNote::OnNotify(source, code, payload, size);
+}
+
+void CGfxNumBlock::MoveTo(const CPoint&)
+{
+    Reancre();
+}
+
+void CGfxNumBlock::Reancre()
+{
+    if (m_pAncre == nullptr || !IsObjetAlive(m_pAncre, m_nIdAncre)) {
+        return;
+    }
+    const CRect ancre = m_pAncre->GetRect();
+    CGfxNote::MoveTo(
+        {ancre.right + 12 * m_nNumerateur / m_nDenominateur, ancre.top - m_rect.Height()});
+}
+
+void CGfxNumBlock::AutoSize(CDC* dc, bool reancrer)
+{
+    CGfxNote::AutoSize(dc, reancrer);
+    if (reancrer) {
+        Reancre();
+    }
+}
+
+void CGfxNumBlock::Draw(CDC& dc)
+{
+    AutoSize(&dc, false);
+    CGfxNote::Draw(dc);
+}
+
+bool CGfxNumBlock::Serialize(CBaseBuffer& ar)
+{
+    CGfxNote::Serialize(ar);
+    m_crFond = RGB(255, 255, 255);
+    return true;
+}
