@@ -15,6 +15,12 @@ CGfxNote::CGfxNote()
 bool CGfxNote::Serialize(CBaseBuffer& ar)
 {
     CGfxForme::Serialize(ar);
+    SerializeChamps(ar);
+    return true;
+}
+
+void CGfxNote::SerializeChamps(CBaseBuffer& ar)
+{
     if (ar.IsStoring()) {
         ar.WriteString(m_pFont ? m_strFace : std::string());
         ar.WriteDWord(m_nTaille);
@@ -34,7 +40,6 @@ bool CGfxNote::Serialize(CBaseBuffer& ar)
             CreeFonte(nullptr);
         }
     }
-    return true;
 }
 
 void CGfxNote::Copy(CBaseObjet* other)
@@ -63,9 +68,13 @@ void CGfxNote::GetBoundRect(CRect& rect, int depth)
 void CGfxNote::Draw(CDC& dc)
 {
     CGfxForme::Draw(dc);
-    if (!HasTexte()) {
-        return;
+    if (HasTexte()) {
+        DrawTexte(dc);
     }
+}
+
+void CGfxNote::DrawTexte(CDC& dc)
+{
     const int oldMode = dc.SetBkMode(m_bCreux ? TRANSPARENT : OPAQUE);
     const COLORREF oldBk = dc.SetBkColor(m_crFond);
     std::optional<CFont> oldFont;

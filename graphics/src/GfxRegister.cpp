@@ -2,6 +2,7 @@
 
 #include "core/BaseLoad.h"
 #include "graphics/GfxBitmap.h"
+#include "graphics/GfxComment.h"
 #include "graphics/GfxForme.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
@@ -32,4 +33,5 @@ void RegisterGfxKindLoaders()
     Register<CGfxTexte>(OBJ_GFX_TEXTE);
     Register<CGfxNumBlock>(OBJ_GFX_NUM_BLOCK);
     Register<CGfxObjFound>(OBJ_GFX_OBJ_FOUND);
+    Register<CGfxComment>(OBJ_GFX_COMMENT);
 }

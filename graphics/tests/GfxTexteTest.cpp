@@ -4,6 +4,7 @@
 
 #include "GfxTestSupport.h"
 #include "core/BaseBuffer.h"
+#include "graphics/GfxComment.h"
 #include "graphics/GfxNoteMultiPolices.h"
 #include "graphics/GfxTexte.h"
 
@@ -42,6 +43,12 @@ class FakeBloc final : public CBaseObjet, public IGfxBlocSource {
 public:
     explicit FakeBloc(uint32_t numero) : m_nNumero(numero) { m_nKind = OBJ_FONCTION; }
     uint32_t GetNumeroBloc() const override { return m_nNumero; }
+    const std::string* GetCommentaire() const override { return &commentaire; }
+    bool IsCommentaireAffiche() const override { return affiche; }
+    void SetCommentaireAffiche(bool a) override { affiche = a; }
+
+    std::string commentaire;
+    bool affiche = true;
 
 private:
     uint32_t m_nNumero;
@@ -251,4 +258,81 @@ TEST(GfxObjFound, DrawsAnOutlineWithTheUnzoomedPen)
     EXPECT_EQ(dc.GetPixel(0, 20), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(2, 20), RGB(255, 255, 255)); // 2 pixels of pen, not 4
     EXPECT_EQ(dc.GetPixel(20, 20), RGB(255, 255, 255));
+}
+
+TEST(GfxComment, FollowsItsBlockAndFoldsBehindItsIcon)
+{
+    const COLORREF rouge = RGB(255, 0, 0);
+    const COLORREF vert = RGB(0, 255, 0);
+    const COLORREF bleu = RGB(0, 0, 255);
+    SetBitmapResourceProvider([&](uint32_t id) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(id == IDB_GFX_COMMENT_AFFICHE ? QColor(Qt::red) : QColor(Qt::green));
+        return id == IDB_GFX_COMMENT_AFFICHE || id == IDB_GFX_COMMENT_CACHE ? image : QImage();
+    });
+
+    FakeBoite boite;
+    boite.SetRectLogique({10, 10, 50, 40});
+    FakeBloc bloc(3);
+    bloc.commentaire = "WWWW";
+    CGfxComment comment;
+    comment.SetFont("DejaVu Sans", 100, nullptr);
+    comment.SetCouleurTexte(bleu);
+    ::AddAbonne(&boite, &comment);
+    ::AddAbonne(&bloc, &comment);
+    EXPECT_EQ(comment.GetOwner(), &boite);
+    EXPECT_EQ(comment.GetTexteNote(), "WWWW");
+    EXPECT_EQ(comment.GetRect().TopLeft(), CPoint(50, 40)); // the box's bottom-right
+    EXPECT_EQ(comment.GetIconRect(), CRect(50, 40, 58, 48));
+    EXPECT_TRUE(comment.HitTestIcon({57, 47}));
+
+    CRect texte;
+    comment.GetTextRect(texte);
+    EXPECT_EQ(texte.left, 50 + 1 + 8 + 1);
+
+    CMemoryDC dc(200, 120);
+    comment.Draw(dc);
+    EXPECT_EQ(dc.GetPixel(51, 41), rouge);
+    EXPECT_GT(CountPixels(dc, {60, 40, 200, 120}, bleu), 0);
+
+    // Hiding folds the block's comment; the object itself stays visible.
+    comment.SetVisible(false);
+    EXPECT_TRUE(comment.IsVisible());
+    EXPECT_FALSE(bloc.affiche);
+    CMemoryDC plie(200, 120);
+    comment.Draw(plie);
+    EXPECT_EQ(plie.GetPixel(51, 41), vert);
+    EXPECT_EQ(CountPixels(plie, {60, 40, 200, 120}, bleu), 0);
+
+    // A text change of the block is taken again.
+    bloc.commentaire = "W";
+    const int large = comment.GetRectLogique().Width();
+    comment.OnNotify(&bloc, GFX_NOTIFY_COMMENTAIRE, nullptr, 0);
+    EXPECT_LT(comment.GetRectLogique().Width(), large);
+
+    // Without owner a move is ignored and nothing counts as shown.
+    RemoveAbonne(&boite, &comment);
+    EXPECT_EQ(comment.GetOwner(), nullptr);
+    bloc.affiche = true;
+    EXPECT_FALSE(comment.IsAffiche());
+    const CRect avant = comment.GetRect();
+    comment.MoveTo({0, 0});
+    EXPECT_EQ(comment.GetRect(), avant);
+    RemoveAbonne(&bloc, &comment);
+    EXPECT_FALSE(comment.HasTexte());
+    SetBitmapResourceProvider(nullptr);
+}
+
+TEST(GfxComment, StreamSkipsTheShapeSettings)
+{
+    CGfxComment comment;
+    comment.SetRectLogique({1, 2, 3, 4});
+    comment.SetFont("DejaVu Sans", 80, nullptr);
+    std::vector<uint8_t> bloc = Store(comment);
+    EXPECT_EQ(bloc.size(), 8u + 35u + sizeof("DejaVu Sans") + 12u);
+    CGfxComment lu;
+    Load(lu, bloc);
+    EXPECT_EQ(lu.GetTaille(), 80u);
+    EXPECT_FALSE(lu.HasBordure());
+    EXPECT_TRUE(lu.IsCreux());
 }

@@ -57,6 +57,10 @@ public:
     void SetChoixFonte(uint32_t choix) { m_nChoixFonte = choix; }
 
 protected:
+    // The note's own fields of the stream (face, size, format, colour).
+    void SerializeChamps(CBaseBuffer& ar);
+    // The text in the text rectangle, over the fill unless hollow.
+    void DrawTexte(CDC& dc);
     // The font text is drawn with: the note's, else the view manager's
     // default; null leaves the context's font.
     const CFont* FonteTexte() const;

@@ -36,6 +36,10 @@ class IGfxBlocSource {
 public:
     virtual ~IGfxBlocSource() = default;
     virtual uint32_t GetNumeroBloc() const = 0;
+    // The block's comment text, owned by the block; null when none.
+    virtual const std::string* GetCommentaire() const = 0;
+    virtual bool IsCommentaireAffiche() const = 0;
+    virtual void SetCommentaireAffiche(bool affiche) = 0;
 };
 
 // Notification code carrying a new block number (uint32_t).
