@@ -110,7 +110,7 @@ void CFctGraphe::BuildLiens(const SFctConnexion* filtre)
         auto* lien = new CFctLien();
         lien->m_nSource = bloc->GetNumero();
         lien->m_nPinSource = static_cast<uint8_t>(pin);
-        lien->m_nKind = kind;
+        lien->m_nKindLien = kind;
         int entree = 0;
         if (CFctBase* destination = FindEntreeSource(e, entree)) {
             lien->m_nDestination = destination->GetNumero();
@@ -222,12 +222,12 @@ void CFctGraphe::RelinkLiens(CBaseBuffer& ar)
             const bool ancienTexte = ar.GetVersion(3) < kFormatLadder && destination != nullptr &&
                                      destination->GetType() == kTypeLdText;
             if (!ancienTexte && c != nullptr && source != nullptr) {
-                if (lien->m_nKind == FCT_LIEN_SORTIE && source->GetSortie(lien->m_nPinSource) != nullptr) {
+                if (lien->m_nKindLien == FCT_LIEN_SORTIE && source->GetSortie(lien->m_nPinSource) != nullptr) {
                     source->RemoveLien(lien->m_nPinSource, FCT_GROUPE_SORTIE, c);
                     destination->RemoveLien(lien->m_nEntree, FCT_GROUPE_ENTREE, c);
                     source->AddLienSortie(lien->m_nPinSource, c);
                     destination->SetLienEntree(lien->m_nEntree, source->GetSortie(lien->m_nPinSource));
-                } else if (lien->m_nKind == FCT_LIEN_PIN_AUX && source->GetPinAux(lien->m_nPinSource) != nullptr) {
+                } else if (lien->m_nKindLien == FCT_LIEN_PIN_AUX && source->GetPinAux(lien->m_nPinSource) != nullptr) {
                     source->RemoveLien(lien->m_nPinSource, FCT_GROUPE_AUX, c);
                     destination->RemoveLien(lien->m_nEntree, FCT_GROUPE_ENTREE, c);
                     source->AddLienPinAux(lien->m_nPinSource, c);

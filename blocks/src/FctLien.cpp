@@ -14,7 +14,7 @@ bool CFctLien::Serialize(CBaseBuffer& ar)
     if (ar.IsStoring()) {
         ar.WriteWord(m_nSource);
         ar.WriteByte(m_nPinSource);
-        ar.WriteByte(static_cast<uint8_t>(m_nKind));
+        ar.WriteByte(static_cast<uint8_t>(m_nKindLien));
         ar.WriteWord(m_nDestination);
         ar.WriteByte(m_nEntree);
         return true;
@@ -23,7 +23,7 @@ bool CFctLien::Serialize(CBaseBuffer& ar)
     ar.ReadWord(m_nSource);
     ar.ReadByte(m_nPinSource);
     ar.ReadByte(kind);
-    m_nKind = kind;
+    m_nKindLien = kind;
     ar.ReadWord(m_nDestination);
     ar.ReadByte(m_nEntree);
     return true;

@@ -29,7 +29,7 @@ public:
 
     uint16_t m_nSource = 0;
     uint8_t m_nPinSource = 0;
-    uint32_t m_nKind = FCT_LIEN_INDEFINI;
+    uint32_t m_nKindLien = FCT_LIEN_INDEFINI;
     uint16_t m_nDestination = 0;
     uint8_t m_nEntree = 0;
 };

@@ -1,0 +1,374 @@
+// The program graph: factory, prototypes, adding and removing blocks, the
+// two block tables, numbering, usage limits, groups and small records.
+#include "FctTestSupport.h"
+
+#include "blocks/FctLien.h"
+#include "core/BaseBuffer.h"
+#include "core/LangString.h"
+
+namespace {
+
+constexpr uint16_t kFbd[] = {
+    35, 33, 36, 34, 39, 40, 49, 50, 51, 57, 56, 52, 59, 60, 38, 53, 61, 6, 24,
+    26, 8, 1, 28, 3, 82, 5, 30, 10, 29, 9, 27, 58, 32, 80, 81, 7, 4, 62, 83,
+    2, 21, 22, 23, 25, 31, 84, 85, 86, 42, 43, 44, 45, 46, 47, 48,
+};
+constexpr uint16_t kLd[] = {159, 151, 152, 153, 154, 155, 156, 157, 161, 162, 166, 167, 168, 173};
+
+struct Collecte : IFctVisiteur {
+    void Visit(CFctBase* bloc) override { blocs.push_back(bloc); }
+    std::vector<CFctBase*> blocs;
+};
+
+} // namespace
+
+TEST_F(FctTest, FactoryMakesEveryCompiledTypeAndPlaceholders)
+{
+    for (uint16_t type = 0; type < 400; ++type) {
+        std::unique_ptr<CFctBase> bloc(CFctGraphe::CreateBloc(type));
+        ASSERT_NE(bloc, nullptr);
+        EXPECT_EQ(bloc->GetKind(), OBJ_FONCTION);
+        if (CFctGraphe::IsTypeCompile(type)) {
+            EXPECT_EQ(bloc->GetType(), type);
+            EXPECT_EQ(dynamic_cast<CFctInconnue*>(bloc.get()), nullptr);
+        } else {
+            auto* inconnue = dynamic_cast<CFctInconnue*>(bloc.get());
+            ASSERT_NE(inconnue, nullptr) << type;
+            EXPECT_EQ(inconnue->GetType(), 0);
+            EXPECT_EQ(inconnue->GetCodeConserve(), type);
+            EXPECT_EQ(inconnue->GetModeType(), FCT_MODE_TYPE_FONCTION);
+            EXPECT_EQ(inconnue->GetNomType(), "INCONNUE");
+            EXPECT_EQ(inconnue->GetBitmap(), 248u);
+        }
+    }
+    int compiled = 0;
+    for (uint16_t type = 0; type < 400; ++type) {
+        compiled += CFctGraphe::IsTypeCompile(type) ? 1 : 0;
+    }
+    EXPECT_EQ(compiled, 72);
+    for (uint16_t type : {41, 63, 79, 87, 150, 158, 160, 163, 165, 169, 172, 174, 200}) {
+        EXPECT_FALSE(CFctGraphe::IsTypeCompile(type)) << type;
+    }
+}
+
+TEST_F(FctTest, FactoryTakesLaterClassesAndLibraryBlocks)
+{
+    struct CFctMaClasse final : CFctStandardFBD<80> {
+        uint32_t GetMnemonique() const override { return 0x4142; }
+    };
+    CFctGraphe::RegisterBloc(80, [] { return static_cast<CFctBase*>(new CFctMaClasse()); });
+    std::unique_ptr<CFctBase> bloc(CFctGraphe::CreateBloc(80));
+    EXPECT_NE(dynamic_cast<CFctMaClasse*>(bloc.get()), nullptr);
+    CFctGraphe::RegisterBlocsStandard();
+    bloc.reset(CFctGraphe::CreateBloc(80));
+    EXPECT_EQ(dynamic_cast<CFctMaClasse*>(bloc.get()), nullptr);
+
+    FctServices().createMetier = [](uint16_t type) -> CFctBase* {
+        return type == 200 ? new CFctStandardFBD<200>() : nullptr;
+    };
+    bloc.reset(CFctGraphe::CreateBloc(200));
+    EXPECT_EQ(bloc->GetType(), 200);
+    bloc.reset(CFctGraphe::CreateBloc(201));
+    EXPECT_NE(dynamic_cast<CFctInconnue*>(bloc.get()), nullptr);
+}
+
+TEST_F(FctTest, PrototypesInStartUpOrder)
+{
+    for (uint16_t type : kFbd) {
+        Define(DefBuilder(type));
+    }
+    for (uint16_t type : kLd) {
+        Define(DefBuilder(type));
+    }
+    defs.erase(85); // the logic model does not know it: no prototype
+    CFctGraphe::CreatePrototypesFbd();
+    CFctGraphe::CreatePrototypesLd();
+    std::vector<uint16_t> order;
+    for (POSITION pos = CFctGraphe::Prototypes().GetHeadPosition(); pos != nullptr;) {
+        order.push_back(static_cast<CFctBase*>(CBaseGestObjet::GetNext(pos))->GetType());
+    }
+    std::vector<uint16_t> expected;
+    for (uint16_t type : kFbd) {
+        if (type != 85) {
+            expected.push_back(type);
+        }
+    }
+    expected.insert(expected.end(), std::begin(kLd), std::end(kLd));
+    EXPECT_EQ(order, expected);
+    EXPECT_NE(CFctGraphe::FindBlocParType(159), nullptr);
+    EXPECT_EQ(CFctGraphe::FindBlocParType(85), nullptr);
+    EXPECT_EQ(CFctGraphe::FindBlocParType(37), nullptr);
+    // A graph of an FBD document gets one usage record per prototype.
+    CFctGraphe graphe;
+    EXPECT_EQ(graphe.Init(&document), 1);
+    EXPECT_EQ(graphe.GetInfos().GetCount(), expected.size());
+    CFctGraphe::DeletePrototypes();
+    EXPECT_TRUE(CFctGraphe::Prototypes().IsEmpty());
+    std::unique_ptr<CFctBase> bloc(CFctGraphe::CreateBloc(35));
+    EXPECT_EQ(bloc->GetDescriptor(), nullptr);
+}
+
+TEST_F(FctTest, HeaderMadeByInit)
+{
+    CFctGraphe graphe;
+    ASSERT_EQ(graphe.Init(&document), 1);
+    const auto& o = graphe.GetEntete()->octets;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&o[128])), LoadLangString(IDS_FCT_AUTEUR));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&o[160])), LoadLangString(IDS_FCT_TITRE));
+    EXPECT_EQ(o[199], 1);
+    EXPECT_EQ(o[204], 16);
+    EXPECT_EQ(o[210], 1);
+    EXPECT_EQ(o[213], 1);
+    EXPECT_EQ(o[214], 2);
+    EXPECT_EQ(o[0], 0);
+    EXPECT_EQ(o[215], 0);
+    EXPECT_EQ(graphe.GetNextLibelle(), 1);
+}
+
+TEST_F(FctTest, FullBlockTableFlagsTheBlockAndStaysContiguous)
+{
+    Define(DefBuilder(80, "ADDSUB"));
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    std::vector<CFctBase*> blocs;
+    for (int k = 0; k < 257; ++k) {
+        blocs.push_back(graphe.NewBloc(80, &document));
+    }
+    EXPECT_EQ(graphe.GetBlocs().GetCount(), 257u);
+    for (int k = 0; k < 256; ++k) {
+        ASSERT_EQ(blocs[k]->GetMessageChargement(), nullptr);
+        EXPECT_EQ(blocs[k]->GetNumero(), k);
+    }
+    ASSERT_NE(blocs[256]->GetMessageChargement(), nullptr);
+    EXPECT_EQ(*blocs[256]->GetMessageChargement(),
+              "Fonction ADDSUB (80) : Impossible d'ajouter cette fonction au graphe programme.");
+    int count = 0;
+    EXPECT_EQ(graphe.CountTableBlocs(count), 1);
+    EXPECT_EQ(count, 256);
+    count = 1;
+    EXPECT_EQ(graphe.CountTableBlocs(count), 0);
+    // All numbers used: the search stops where it started.
+    EXPECT_EQ(graphe.NextNumeroLibre(), graphe.GetNextNumero());
+
+    SFctData** table = graphe.GetTableEntete();
+    SFctData* last = table[255];
+    ASSERT_EQ(graphe.RemoveTableBloc(last), 1);
+    EXPECT_EQ(table[255], nullptr);
+    SFctData* first = table[0];
+    SFctData* before = table[254];
+    ASSERT_EQ(graphe.RemoveTableBloc(first), 1);
+    EXPECT_EQ(table[0], before);
+    EXPECT_EQ(table[254], nullptr);
+    EXPECT_EQ(graphe.RemoveTableBloc(first), 0);
+    EXPECT_FALSE(graphe.IsNumeroUtilise(0));
+    EXPECT_FALSE(graphe.IsNumeroUtilise(255));
+    EXPECT_TRUE(graphe.IsNumeroUtilise(254));
+    EXPECT_EQ(graphe.NextNumeroLibre(), 255); // the search starts at the last number given
+
+    // Deleting a block takes it out of the graph.
+    delete blocs[5];
+    EXPECT_EQ(graphe.GetBlocs().GetCount(), 256u);
+    EXPECT_EQ(graphe.GetBloc(5), nullptr);
+    EXPECT_EQ(graphe.GetBloc(6), blocs[6]);
+    EXPECT_EQ(graphe.FindBlocGraphique(blocs[6]->GetData()), blocs[6]);
+}
+
+TEST_F(FctTest, ExtendedTableHoldsSixteen)
+{
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    std::vector<SFctData> records(17);
+    for (int k = 0; k < 16; ++k) {
+        ASSERT_EQ(graphe.AddTableExt(&records[k]), 1);
+    }
+    EXPECT_EQ(graphe.AddTableExt(&records[16]), 0);
+    ASSERT_EQ(graphe.RemoveTableExt(&records[15]), 1);
+    EXPECT_EQ(graphe.GetEntete()->tableExt[15], nullptr);
+    ASSERT_EQ(graphe.RemoveTableExt(&records[3]), 1);
+    EXPECT_EQ(graphe.GetEntete()->tableExt[3], &records[14]);
+    EXPECT_EQ(graphe.GetEntete()->tableExt[14], nullptr);
+}
+
+TEST_F(FctTest, UsageLimitsFlagTheBlock)
+{
+    Define(DefBuilder(80, "ADDSUB"));
+    CFctGraphe::CreatePrototype(80);
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    CFctInfo* info = graphe.FindInfo(80);
+    ASSERT_NE(info, nullptr);
+    info->m_nMode = FCT_INFO_LIMITE;
+    info->m_nMaximum = 1;
+    CFctBase* a = graphe.NewBloc(80, &document);
+    CFctBase* b = graphe.NewBloc(80, &document);
+    EXPECT_EQ(a->GetMessageChargement(), nullptr);
+    ASSERT_NE(b->GetMessageChargement(), nullptr);
+    EXPECT_EQ(*b->GetMessageChargement(), "Le nombre maximum d'exemplaire de la fonction ADDSUB a \xE9t\xE9 atteint.");
+    EXPECT_EQ(b->GetGraphe(), &graphe);
+    EXPECT_EQ(info->m_nCount, 2u);
+    graphe.RemoveObjet(b);
+    graphe.RemoveObjet(b); // not held any more: counted once
+    EXPECT_EQ(info->m_nCount, 1u);
+    delete b;
+    EXPECT_EQ(info->m_nCount, 1u);
+
+    // A module change: the blocks of a forbidden type go to the visitor.
+    Collecte collecte;
+    graphe.UpdateInfos({{80, 0, FCT_INFO_INTERDIT, {{3, 4}}}}, &collecte);
+    ASSERT_EQ(collecte.blocs.size(), 1u);
+    EXPECT_EQ(collecte.blocs[0], a);
+    EXPECT_EQ(info->m_nCount, 0u);
+    EXPECT_EQ(info->m_nMode, FCT_INFO_INTERDIT);
+    EXPECT_EQ(info->m_Proprietes.size(), 1u);
+    CBaseGestObjet liste;
+    liste.AddObjet(a);
+    graphe.RemoveBlocsInterdits(liste);
+    EXPECT_TRUE(liste.IsEmpty());
+}
+
+TEST_F(FctTest, NewBlocNeedsADocument)
+{
+    Define(DefBuilder(80));
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    FctServices().documentActif = nullptr;
+    EXPECT_EQ(graphe.NewBloc(80), nullptr);
+    EXPECT_NE(graphe.NewBloc(80, &document), nullptr);
+    EXPECT_GT(document.programmeModifie, 0);
+}
+
+TEST_F(FctTest, BusinessBlockRefusedBySlotsIsNotLeftBehind)
+{
+    struct CFctMetierFake final : CFctStandardFBD<201> {
+        uint32_t GetModeType() const override { return FCT_MODE_TYPE_METIER; }
+    };
+    FctServices().createMetier = [](uint16_t) -> CFctBase* { return new CFctMetierFake(); };
+    FctServices().checkSlotsMetier = [](CFctGraphe*, CFctBase* bloc) {
+        bloc->SetMessageChargement("plus de slots");
+        return false;
+    };
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    EXPECT_EQ(graphe.NewBloc(201, &document), nullptr);
+    EXPECT_TRUE(graphe.GetBlocs().IsEmpty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "plus de slots");
+    FctServices().checkSlotsMetier = nullptr;
+    FctServices().binaireMetierPresent = [](CFctBase*) { return false; };
+    EXPECT_NE(graphe.NewBloc(201, &document), nullptr);
+    EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(FctTest, LookupsAndWalks)
+{
+    Define(DefBuilder(80).Sortie("O1R", TYPE_DONNEE_S16).Sortie("O2R").Aux("O3D"));
+    Define(DefBuilder(159));
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    CFctBase* a = graphe.NewBloc(80, &document);
+    CFctBase* grille = graphe.NewBloc(159, &document);
+    a->SetCommentaire("Pompe principale");
+    EXPECT_EQ(graphe.FindLdDispatcher(), grille);
+    Collecte collecte;
+    graphe.ForEachBlocType(&collecte, 80);
+    EXPECT_EQ(collecte.blocs, std::vector<CFctBase*>{a});
+    std::vector<SFctPinRef> pins;
+    graphe.CollectSortiesType(pins, 80);
+    ASSERT_EQ(pins.size(), 1u);
+    EXPECT_EQ(pins[0].nPin, 0);
+    pins.clear();
+    graphe.CollectSortiesType5(pins);
+    EXPECT_EQ(pins.size(), 2u); // the output and the third-group pin
+    EXPECT_FALSE(graphe.HasValeursLive());
+    a->SetPinValeur(0, FCT_GROUPE_SORTIE, 5, false);
+    graphe.ClearSortiesLive();
+    EXPECT_EQ(a->GetPinValeur(0, FCT_GROUPE_SORTIE), 0u);
+    grille->SetNumero(9);
+    std::map<uint16_t, CFctBase*> index;
+    graphe.IndexBlocs(index);
+    EXPECT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[a->GetNumero()], a);
+    // Groups are numbered in order of creation.
+    CFctGroupe* g1 = graphe.FindOrAddGroupe(80, 'C');
+    CFctGroupe* g2 = graphe.FindOrAddGroupe(159, 'Q');
+    EXPECT_EQ(graphe.FindOrAddGroupe(80, 'X'), g1);
+    EXPECT_EQ(g2->m_nNumero, 1);
+    EXPECT_EQ(graphe.FindGroupe(1), g2);
+    EXPECT_EQ(g1->GetBitmapId(3), 434u);
+    Collecte parGroupe;
+    graphe.ForEachBlocGroupe(0, &parGroupe);
+    EXPECT_EQ(parGroupe.blocs.size(), 1u);
+    // Bit-move map.
+    uint32_t v = 0;
+    EXPECT_FALSE(graphe.GetDeplacementBit1(3, v));
+    graphe.SetDeplacementBit(3, 10, 20);
+    CFctGraphe autre;
+    graphe.CopyDeplacementsBit(&autre);
+    EXPECT_TRUE(autre.GetDeplacementBit2(3, v));
+    EXPECT_EQ(v, 20u);
+    graphe.RenumeroteBlocs();
+    EXPECT_EQ(graphe.GetNextNumero(), 2);
+}
+
+TEST(FctGrapheStatics, ElementNumberCharacters)
+{
+    EXPECT_EQ(CFctGraphe::GetCaractereNumero(0), static_cast<uint32_t>('1'));
+    EXPECT_EQ(CFctGraphe::GetCaractereNumero(9), static_cast<uint32_t>('A'));
+    EXPECT_EQ(CFctGraphe::GetCaractereNumero(17), static_cast<uint32_t>('J'));
+    EXPECT_EQ(CFctGraphe::GetCaractereNumero(27), static_cast<uint32_t>('V'));
+    EXPECT_EQ(CFctGraphe::GetCaractereNumero(28), static_cast<uint32_t>('0'));
+    EXPECT_EQ(CFctGraphe::FindNumeroCaractere('J'), 17);
+    EXPECT_EQ(CFctGraphe::FindNumeroCaractere('I'), 0);
+    EXPECT_TRUE(CFctGraphe::IsTypeLadder(174));
+    EXPECT_FALSE(CFctGraphe::IsTypeLadder(175));
+}
+
+TEST(FctRecords, UsageLinkAndLetters)
+{
+    struct Case {
+        uint32_t mode, maximum;
+        std::vector<int> results;
+    } cases[] = {
+        {FCT_INFO_LIBRE, 0, {1, 1}},
+        {FCT_INFO_LIMITE, 0, {0}},
+        {FCT_INFO_LIMITE, 1, {1, 0}},
+        {FCT_INFO_INTERDIT, 5, {0}},
+    };
+    for (const Case& c : cases) {
+        CFctInfo info(80);
+        info.m_nMode = c.mode;
+        info.m_nMaximum = c.maximum;
+        for (int expected : c.results) {
+            EXPECT_EQ(info.AddInstance(), expected);
+        }
+        EXPECT_EQ(info.m_nCount, c.results.size());
+    }
+    EXPECT_EQ(GetBitmapLettre('I', 0), 429u);
+    EXPECT_EQ(GetBitmapLettre('V', 1), 1051u);
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(GetBitmapLettre('B', col), 460u);
+    }
+
+    // A link record is the object header and seven bytes.
+    CFctLien lien;
+    lien.m_nSource = 0x0102;
+    lien.m_nPinSource = 3;
+    lien.m_nKindLien = 2;
+    lien.m_nDestination = 0x0405;
+    lien.m_nEntree = 6;
+    uint8_t bytes[32] = {};
+    CBaseBuffer out(true, MEDIUM_FICHIER);
+    out.SetBuffer(bytes, sizeof(bytes));
+    lien.Serialize(out);
+    ASSERT_EQ(out.GetOffset(), 15u);
+    const uint8_t expected[] = {0x02, 0x01, 3, 2, 0x05, 0x04, 6};
+    EXPECT_EQ(std::memcmp(bytes + 8, expected, 7), 0);
+    CBaseBuffer in(false, MEDIUM_FICHIER);
+    in.SetBuffer(bytes + 8, 7);
+    CFctLien relu;
+    EXPECT_EQ(relu.m_nKindLien, 255u);
+    relu.Serialize(in);
+    EXPECT_EQ(relu.m_nSource, 0x0102);
+    EXPECT_EQ(relu.m_nKindLien, 2u);
+    EXPECT_EQ(relu.m_nEntree, 6);
+}
