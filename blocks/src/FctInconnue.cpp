@@ -58,8 +58,17 @@ void CFctInconnue::ResolveReferences()
         message = platform::FormatText(LoadLangString(IDS_FCT_INDISPONIBLE_NUM), m_nCode);
     }
     AddLoadWarning(GetNom(1) + "\n" + message);
-    if (m_pGraphe != nullptr && m_pGraphe->GetDocument() != nullptr) {
-        m_pGraphe->GetDocument()->SetModified();
+    // Before the graph takes the loaded blocks, the block knows its graph
+    // only as the loaded one.
+    CFctGraphe* graphe = m_pGraphe;
+    if (graphe == nullptr) {
+        CBaseGestObjet graphes;
+        CollectLoadedByKind(OBJ_GRAPHE, &graphes);
+        graphe = dynamic_cast<CFctGraphe*>(graphes.GetHead());
+        graphes.RemoveAll();
+    }
+    if (graphe != nullptr && graphe->GetDocument() != nullptr) {
+        graphe->GetDocument()->SetModified();
     }
     DeleteAbonnes(this, 1, OBJ_GFX_FONCTION);
     delete this;
