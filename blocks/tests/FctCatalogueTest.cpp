@@ -199,3 +199,42 @@ TEST_F(FctTest, LiveParametersGoToTheTarget)
     orphan->GetParams(*vide);
     EXPECT_EQ(vide->params[0].pCle, nullptr);
 }
+
+#include <dlfcn.h>
+
+#include "abi/LogicDefs.h"
+
+// The shipped catalogue files match the logic model's definitions: every
+// prototype type is read with its pin lines, in both languages.
+TEST_F(FctTest, ShippedCataloguesMatchTheLogicModel)
+{
+    void* handle = dlopen(QUARN_BIN_DIR "/logicdefs.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto entry = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(handle, LOGICDEFS_NOM_MODELE_LOGIQUE));
+    ASSERT_NE(entry, nullptr);
+    FctServices().getDefFonction = [entry](uint16_t type, SDefFonction* def) {
+        return entry(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def) == LOGICDEFS_OK;
+    };
+    CFctGraphe::CreatePrototypesFbd();
+    CFctGraphe::CreatePrototypesLd();
+    ASSERT_EQ(CFctGraphe::Prototypes().GetCount(), 69u);
+    for (POSITION pos = CFctGraphe::Prototypes().GetHeadPosition(); pos != nullptr;) {
+        touched.push_back(static_cast<CFctBase*>(CBaseGestObjet::GetNext(pos))->GetType());
+    }
+    CFctCatalogueTextes::SetVersionAttendue(1, 3);
+    for (unsigned langue : {1u, 0u}) {
+        const std::string path = std::string(QUARN_SOURCE_DIR) + "/data/Q2Ctlg/" +
+                                 (langue ? "Q2TxtCls_1.tq2" : "Q2TxtCls_0.tq2");
+        CFctCatalogueTextes catalogue;
+        ASSERT_EQ(catalogue.Load(path.c_str()), 1) << path;
+    }
+    CFctCatalogueTextes::ClearVersionAttendue();
+    CFctBase* addsub = CFctGraphe::FindBlocParType(80);
+    EXPECT_EQ(addsub->GetNomType(), "Addition/soustraction");
+    std::string texte;
+    addsub->GetDescription2(texte);
+    EXPECT_EQ(texte, "PROPAGATION_D'ERREUR;ENTREE_1;ENTREE_2;ENTREE_3");
+    EXPECT_EQ(CFctGraphe::FindBlocParType(159)->GetLibelle(), "Grille");
+    CFctGraphe::DeletePrototypes();
+    dlclose(handle);
+}
