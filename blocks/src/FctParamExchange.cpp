@@ -4,6 +4,7 @@
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctParam.h"
+#include <memory>
 
 namespace {
 
@@ -121,4 +122,89 @@ void CFctBase::SetParams(const FCTMET_DES_PARAM& record)
             hook(cible, m_pGraphe);
         }
     }
+}
+
+void CFctBase::ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages)
+{
+    for (int k = 0; k < pages.nPages && k < 5; ++k) {
+        if (pages.pages[k] != nullptr) {
+            pages.pages[k]->StoreParams(record);
+        }
+    }
+    SetParams(record);
+}
+
+void CFctBase::ApplyEtat(SPagesParam& pages, SFctEtatPins& etat)
+{
+    for (int k = 0; k < pages.nPages && k < 5; ++k) {
+        if (pages.pages[k] != nullptr) {
+            pages.pages[k]->StoreEtat(etat);
+        }
+    }
+    SetEtatSorties(etat);
+}
+
+namespace {
+
+int RunSheet(CFctBase* bloc, SPagesParam& pages, const std::string& titre, bool commune)
+{
+    const auto& hook = FctServices().runSheet;
+    return hook ? hook(bloc, pages, titre, commune) : FCT_IDCANCEL;
+}
+
+} // namespace
+
+int CFctBase::EditParamSheet(SPagesParam& pages, const std::string& titre)
+{
+    auto record = std::make_unique<FCTMET_DES_PARAM>();
+    GetParams(*record);
+    for (int k = 0; k < pages.nPages && k < 5; ++k) {
+        if (pages.pages[k] != nullptr) {
+            pages.pages[k]->LoadParams(*record);
+        }
+    }
+    IFctDocument* document = GetDocument();
+    const std::string commentaire = m_strCommentaire;
+    if (document != nullptr) {
+        document->SaveUndo(39022, 0);
+    }
+    const int result = RunSheet(this, pages, titre, true);
+    if (result != FCT_IDOK) {
+        if (document != nullptr) {
+            document->EndUndoStep(1);
+        }
+        return result;
+    }
+    PublishProprietes();
+    if (document != nullptr) {
+        document->EndUndoStep(commentaire == m_strCommentaire ? 1 : 0);
+    }
+    ApplyParams(*record, pages);
+    if (GetFctMode(document) != FCT_MODE_EDITION) {
+        NotifyGraphiques(2, 1);
+    }
+    if (document != nullptr) {
+        document->RedrawViews(0, 0);
+    }
+    return result;
+}
+
+int CFctBase::EditValeurSheet(SPagesParam& pages, const std::string& titre)
+{
+    SFctEtatPins etat{};
+    auto record = std::make_unique<FCTMET_DES_PARAM>();
+    GetEtatPins(etat);
+    GetParams(*record);
+    for (int k = 0; k < pages.nPages && k < 5; ++k) {
+        if (pages.pages[k] != nullptr) {
+            pages.pages[k]->LoadEtat(etat);
+            pages.pages[k]->LoadParams(*record);
+            pages.pages[k]->SetFct(this);
+        }
+    }
+    const int result = RunSheet(this, pages, titre, false);
+    if (result == FCT_IDOK) {
+        ApplyEtat(pages, etat);
+    }
+    return result;
 }

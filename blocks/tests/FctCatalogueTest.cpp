@@ -238,3 +238,77 @@ TEST_F(FctTest, ShippedCataloguesMatchTheLogicModel)
     CFctGraphe::DeletePrototypes();
     dlclose(handle);
 }
+
+namespace {
+
+// A page that sets one parameter by key when it stores.
+struct PageCle : IFctParamPage {
+    PageCle(const char* cle, uint32_t valeur) : m_cle(cle), m_valeur(valeur) {}
+    void LoadParams(const FCTMET_DES_PARAM& record) override { copie = std::make_unique<FCTMET_DES_PARAM>(record); }
+    void StoreParams(FCTMET_DES_PARAM& record) override
+    {
+        for (auto& e : record.params) {
+            if (e.pCle != nullptr && std::strcmp(e.pCle, m_cle) == 0) {
+                e.nValeur = m_valeur;
+            }
+        }
+    }
+    void LoadEtat(const SFctEtatPins& etat) override { etatRecu = etat; }
+    void StoreEtat(SFctEtatPins& etat) override { etat.sorties[0].nValeur = m_valeur; }
+    void SetFct(CFctBase* bloc) override { fct = bloc; }
+    const char* m_cle;
+    uint32_t m_valeur;
+    std::unique_ptr<FCTMET_DES_PARAM> copie;
+    SFctEtatPins etatRecu{};
+    CFctBase* fct = nullptr;
+};
+
+} // namespace
+
+TEST_F(FctTest, ParameterSheetAppliesThePages)
+{
+    Define(DefBuilder(80).Sortie("O1R").Param("P1_A", 1).Param("P2_B", 2));
+    auto bloc = Make(80);
+    PageCle page("P2_B", 20);
+    SPagesParam pages;
+    pages.pages[0] = &page;
+    pages.nPages = 1;
+    std::vector<std::string> titres;
+    int answer = FCT_IDOK;
+    FctServices().runSheet = [&](CFctBase* b, SPagesParam& p, const std::string& titre, bool commune) {
+        EXPECT_EQ(b, bloc.get());
+        EXPECT_EQ(p.nPages, 1);
+        titres.push_back(titre + (commune ? "+" : "-"));
+        if (answer == FCT_IDOK) {
+            b->SetCommentaire("changed");
+        }
+        return answer;
+    };
+    EXPECT_EQ(bloc->EditParamSheet(pages, "Titre"), FCT_IDOK);
+    ASSERT_NE(page.copie, nullptr);
+    EXPECT_EQ(page.copie->params[1].nValeur, 2u);
+    EXPECT_EQ(bloc->GetParamMot(1), 20u);
+    EXPECT_EQ(document.undos, (std::vector<uint32_t>{39022, 39021}));
+    EXPECT_EQ(document.endSteps, (std::vector<int>{0, 0})); // comment changed, then the parameter
+    EXPECT_EQ(document.redraws, 1);
+    answer = FCT_IDCANCEL;
+    document.undos.clear();
+    document.endSteps.clear();
+    EXPECT_EQ(bloc->EditParamSheet(pages, "Titre"), FCT_IDCANCEL);
+    EXPECT_EQ(document.endSteps, std::vector<int>{1});
+    EXPECT_EQ(titres, (std::vector<std::string>{"Titre+", "Titre+"}));
+
+    // The value dialog: no common page, the outputs forced on OK.
+    answer = FCT_IDOK;
+    document.mode = FCT_MODE_SIMULATION;
+    PageCle valeur("P1_A", 1);
+    SPagesParam pagesValeur;
+    pagesValeur.pages[0] = &valeur;
+    pagesValeur.nPages = 1;
+    EXPECT_EQ(bloc->EditValeurSheet(pagesValeur, "Valeur"), FCT_IDOK);
+    EXPECT_EQ(valeur.fct, bloc.get());
+    EXPECT_EQ(valeur.etatRecu.sorties[0].pCle, bloc->GetSortieDescr(0));
+    EXPECT_EQ(titres.back(), "Valeur-");
+    ASSERT_EQ(forcages.size(), 1u);
+    EXPECT_EQ(bloc->GetPinValeur(0, FCT_GROUPE_SORTIE), 1u);
+}

@@ -18,6 +18,7 @@ class CFctGraphe;
 class CFctInfo;
 struct FCTMET_DES_PARAM;
 struct SFctEtatPins;
+struct SPagesParam;
 
 // Pin groups.
 enum : int {
@@ -317,6 +318,14 @@ public:
 
     // Parameter record exchange.
     void GetParams(FCTMET_DES_PARAM& record) const;
+    // Each page stores into the record, then the record is applied.
+    virtual void ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages);
+    // Each page stores into the state record, then it is applied.
+    virtual void ApplyEtat(SPagesParam& pages, SFctEtatPins& etat);
+    // The common parameter sheet with the block's own pages.
+    int EditParamSheet(SPagesParam& pages, const std::string& titre);
+    // The value dialog of a block.
+    int EditValeurSheet(SPagesParam& pages, const std::string& titre);
 
     // Load messages.
     void SetMessageChargement(const std::string& message);

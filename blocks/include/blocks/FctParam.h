@@ -29,3 +29,31 @@ struct SFctEtatPins {
     SFctParamEntree sorties[FCTMET_NB_SORTIES];
     uint8_t connectees[FCTMET_NB_ENTREES];
 };
+
+class CFctBase;
+
+// A parameter page of a block's sheet, as the block drives it.
+class IFctParamPage {
+public:
+    virtual ~IFctParamPage() = default;
+    // The page keeps its own copy of the record.
+    virtual void LoadParams(const FCTMET_DES_PARAM& record) = 0;
+    // The page writes its controls into the record.
+    virtual void StoreParams(FCTMET_DES_PARAM& record) = 0;
+    // Value dialogs: the pin state record in and out, and the block.
+    virtual void LoadEtat(const SFctEtatPins& /*etat*/) {}
+    virtual void StoreEtat(SFctEtatPins& /*etat*/) {}
+    virtual void SetFct(CFctBase* /*bloc*/) {}
+};
+
+// A block's own pages: at most five.
+struct SPagesParam {
+    IFctParamPage* pages[5] = {};
+    uint8_t nPages = 0;
+};
+
+// Answers of a sheet.
+enum : int {
+    FCT_IDOK = 1,
+    FCT_IDCANCEL = 2,
+};

@@ -10,6 +10,7 @@ struct SDefFonction;
 class CFctBase;
 class CFctGraphe;
 class CBaseBuffer;
+struct SPagesParam;
 
 // Application modes of the project document.
 enum : int {
@@ -75,6 +76,9 @@ struct SFctServices {
     std::function<bool(CFctGraphe* graphe, CFctBase* bloc)> checkSlotsMetier;
     // Whether the loadable file of a business function exists.
     std::function<bool(CFctBase* bloc)> binaireMetierPresent;
+    // Runs a block's parameter sheet modally (with the common first page
+    // when commune is set); FCT_IDOK or FCT_IDCANCEL. No sheet: cancelled.
+    std::function<int(CFctBase* bloc, SPagesParam& pages, const std::string& titre, bool commune)> runSheet;
     // Shows a message box with the text (error icon when error is set).
     std::function<void(const std::string& text, bool error)> messageBox;
 };
