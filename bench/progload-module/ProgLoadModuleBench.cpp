@@ -8,23 +8,18 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 
+#include "ChainProgram.h"
 #include "abi/ProgLoad.h"
 #include "abi/SerialLink.h"
 #include "fakemodule/FakeModulePty.h"
 
 namespace {
 
-constexpr uint32_t kNots = 400;
-
 struct Libraries {
-    void* Open(const char* name) {
-        return dlopen((std::string(QUARN_BIN_DIR) + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    void* logic = Open("logicdefs.so");
-    void* link = Open("seriallink.so");
-    void* loader = Open("progload.so");
+    void* logic = bench::OpenLibrary("logicdefs.so");
+    void* link = bench::OpenLibrary("seriallink.so");
+    void* loader = bench::OpenLibrary("progload.so");
     ProgLoadFn entry = loader ? reinterpret_cast<ProgLoadFn>(dlsym(loader, PROGLOAD_NOM_ENTREE)) : nullptr;
     PFN_SERIALLINK serial = link ? reinterpret_cast<PFN_SERIALLINK>(dlsym(link, "SERIALLINK")) : nullptr;
 };
@@ -49,26 +44,6 @@ std::unique_ptr<SDescModule> Description() {
     return d;
 }
 
-std::unique_ptr<SImageProgramme> ChainImage() {
-    auto image = std::make_unique<SImageProgramme>();
-    std::memset(image.get(), 0, sizeof *image);
-    image->entete.nbPeriodesBase = 1;
-    uint32_t* w = image->zone2;
-    int at = 0;
-    auto put = [&](std::initializer_list<uint32_t> words) {
-        for (uint32_t x : words)
-            w[at++] = x;
-    };
-    put({35, 1, 0, 0});
-    for (uint32_t k = 1; k <= kNots; ++k)
-        put({23, 1 + k, k - 1, k});
-    put({38, 2 + kNots, kNots, 1, 0});
-    image->nbParams = 2;
-    image->params[0] = {7, 0, 1};
-    image->params[1] = {7, 1, 1};
-    return image;
-}
-
 // Characters of a request frame and of its reply: ":" + hex pairs + CR LF.
 size_t LineCharacters(const testsupport::ModuleRequest& r) {
     const size_t reply = r.function == 3 ? 2 * (3u + r.count + 1u) : 2 * 8u;
@@ -84,7 +59,7 @@ void WriteProgramToModule(benchmark::State& state) {
     testsupport::FakeModulePty pty;
     pty.Module().SetIdentification(0x7040, 0x7100, 0x2A00);
     auto desc = Description();
-    auto image = ChainImage();
+    auto image = bench::ChainImage();
     SLinkPortRecord record{};
     record.portHandle = -1;
     std::strncpy(record.portName, pty.PortName().c_str(), sizeof record.portName - 1);

@@ -5,21 +5,16 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 
+#include "ChainProgram.h"
 #include "abi/ProgLoad.h"
 
 namespace {
 
-constexpr uint32_t kNots = 400;
-
 struct Libraries {
-    void* Open(const char* name) {
-        return dlopen((std::string(QUARN_BIN_DIR) + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    void* logic = Open("logicdefs.so");
-    void* sim = Open("blockplay.so");
-    void* loader = Open("progload.so");
+    void* logic = bench::OpenLibrary("logicdefs.so");
+    void* sim = bench::OpenLibrary("blockplay.so");
+    void* loader = bench::OpenLibrary("progload.so");
     ProgLoadFn entry = loader ? reinterpret_cast<ProgLoadFn>(dlsym(loader, PROGLOAD_NOM_ENTREE)) : nullptr;
     std::unique_ptr<SDescModule> desc = std::make_unique<SDescModule>();
 
@@ -34,26 +29,6 @@ struct Libraries {
     }
 };
 
-std::unique_ptr<SImageProgramme> ChainImage() {
-    auto image = std::make_unique<SImageProgramme>();
-    std::memset(image.get(), 0, sizeof *image);
-    image->entete.nbPeriodesBase = 1;
-    uint32_t* w = image->zone2;
-    int at = 0;
-    auto put = [&](std::initializer_list<uint32_t> words) {
-        for (uint32_t x : words)
-            w[at++] = x;
-    };
-    put({35, 1, 0, 0});
-    for (uint32_t k = 1; k <= kNots; ++k)
-        put({23, 1 + k, k - 1, k});
-    put({38, 2 + kNots, kNots, 1, 0});
-    image->nbParams = 2;
-    image->params[0] = {7, 0, 1};
-    image->params[1] = {7, 1, 1};
-    return image;
-}
-
 Libraries& Libs() {
     static Libraries libs;
     return libs;
@@ -65,7 +40,7 @@ void WriteProgram(benchmark::State& state) {
         state.SkipWithError("libraries not found");
         return;
     }
-    auto image = ChainImage();
+    auto image = bench::ChainImage();
     SArgsChargeur a = l.Args(PROGLOAD_CMD_ECRIRE_PROGRAMME);
     a.image = image.get();
     for (auto _ : state)
@@ -84,7 +59,7 @@ void MonitoringPass(benchmark::State& state) {
     SArgsChargeur s = l.Args(PROGLOAD_CMD_SET_VITESSE_SIMU);
     s.argument = speed;
     AppelerChargeur(l.entry, s);
-    auto image = ChainImage();
+    auto image = bench::ChainImage();
     SArgsChargeur w = l.Args(PROGLOAD_CMD_ECRIRE_PROGRAMME);
     w.image = image.get();
     if (AppelerChargeur(l.entry, w) != PROGLOAD_OK

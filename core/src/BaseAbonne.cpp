@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BaseBuffer.h"
+#include "core/BaseSerialiseList.h"
 
 namespace {
 constinit CBaseImmortal<CBaseMap<CBaseObjet*, CBaseListAbonne*>> s_MapAbonnes;
@@ -137,16 +138,7 @@ bool CBaseListAbonne::Serialize(CBaseBuffer& ar)
     if (ar.IsStoring()) {
         return true;
     }
-    ar.ReadDWord(m_nObservedId);
-    uint16_t count = 0;
-    ar.ReadWord(count);
-    m_StoredIds.clear();
-    m_StoredIds.reserve(count);
-    for (uint16_t i = 0; i < count; ++i) {
-        uint32_t id = 0;
-        ar.ReadDWord(id);
-        m_StoredIds.push_back(id);
-    }
+    CBaseSerialiseList::ReadIds(ar, m_nObservedId, m_StoredIds);
     return true;
 }
 

@@ -38,30 +38,22 @@ bool CBaseFile::NewFile(size_t growStep)
 
 bool CBaseFile::Open(const std::string& path, CBaseFileException* error)
 {
-    NewFile(2048);
-    m_strPath = path;
-    if (m_bInMemory) {
-        return true;
-    }
-    m_pFile = std::fopen(path.c_str(), IsStoring() ? "r+b" : "rb");
-    if (m_pFile == nullptr) {
-        if (error != nullptr) {
-            *error = CBaseFileException(CBaseFileException::kGeneric, errno, GetFileName());
-        }
-        return false;
-    }
-    m_nLastOp = 0;
-    return true;
+    return OpenWithMode(path, IsStoring() ? "r+b" : "rb", error);
 }
 
 bool CBaseFile::Create(const std::string& path, CBaseFileException* error)
+{
+    return OpenWithMode(path, "w+b", error);
+}
+
+bool CBaseFile::OpenWithMode(const std::string& path, const char* mode, CBaseFileException* error)
 {
     NewFile(2048);
     m_strPath = path;
     if (m_bInMemory) {
         return true;
     }
-    m_pFile = std::fopen(path.c_str(), "w+b");
+    m_pFile = std::fopen(path.c_str(), mode);
     if (m_pFile == nullptr) {
         if (error != nullptr) {
             *error = CBaseFileException(CBaseFileException::kGeneric, errno, GetFileName());

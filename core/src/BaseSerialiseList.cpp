@@ -51,16 +51,21 @@ bool CBaseSerialiseList::Serialize(CBaseBuffer& ar)
             }
         }
     } else {
-        ar.ReadDWord(m_nOwnerId);
-        uint16_t count = 0;
-        ar.ReadWord(count);
-        m_Ids.clear();
-        m_Ids.reserve(count);
-        for (uint16_t i = 0; i < count; ++i) {
-            uint32_t id = 0;
-            ar.ReadDWord(id);
-            m_Ids.push_back(id);
-        }
+        ReadIds(ar, m_nOwnerId, m_Ids);
     }
     return true;
+}
+
+void CBaseSerialiseList::ReadIds(CBaseBuffer& ar, uint32_t& ownerId, std::vector<uint32_t>& ids)
+{
+    ar.ReadDWord(ownerId);
+    uint16_t count = 0;
+    ar.ReadWord(count);
+    ids.clear();
+    ids.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        uint32_t id = 0;
+        ar.ReadDWord(id);
+        ids.push_back(id);
+    }
 }

@@ -12,6 +12,19 @@
 
 namespace {
 CDevCatalogue* s_pCatalogueInstalle = nullptr;
+
+// The devices of one kind in a list, in list order.
+template <class Device>
+std::vector<Device*> DevicesOf(const CBaseGestObjet& liste)
+{
+    std::vector<Device*> devices;
+    for (CBaseObjet* objet : DevObjets(liste)) {
+        if (auto* device = dynamic_cast<Device*>(objet)) {
+            devices.push_back(device);
+        }
+    }
+    return devices;
+}
 } // namespace
 
 CDevCatalogue& DevCatalogue()
@@ -79,24 +92,12 @@ CDevGroupe* CDevCatalogue::FindGroupe(int32_t numero) const
 
 std::vector<CDevQ2*> CDevCatalogue::GetModules() const
 {
-    std::vector<CDevQ2*> modules;
-    for (CBaseObjet* objet : DevObjets(*this)) {
-        if (auto* module = dynamic_cast<CDevQ2*>(objet)) {
-            modules.push_back(module);
-        }
-    }
-    return modules;
+    return DevicesOf<CDevQ2>(*this);
 }
 
 std::vector<CDevExtension*> CDevCatalogue::GetExtensions() const
 {
-    std::vector<CDevExtension*> extensions;
-    for (CBaseObjet* objet : DevObjets(*this)) {
-        if (auto* extension = dynamic_cast<CDevExtension*>(objet)) {
-            extensions.push_back(extension);
-        }
-    }
-    return extensions;
+    return DevicesOf<CDevExtension>(*this);
 }
 
 void CDevCatalogue::SelectDevices(std::vector<CDevBase*>& liste, uint8_t code, uint32_t kind, int component,

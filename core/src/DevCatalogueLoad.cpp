@@ -113,12 +113,6 @@ bool ParseVersion(const std::string& token, int parts, uint8_t* out)
     return true;
 }
 
-void CopyFixed(char* field, size_t size, const std::string& text)
-{
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
-}
-
 // A catalogue file that cannot be opened.
 struct FichierInaccessible {};
 
@@ -160,6 +154,83 @@ void CDevCatalogue::Seul(const SToken& token)
 {
     if (token.suite) {
         ThrowBadString(token.texte, 0);
+    }
+}
+
+void CDevCatalogue::Suite(const SToken& token)
+{
+    if (!token.suite) {
+        ThrowBadString(token.texte, 0);
+    }
+}
+
+// A "DEBUT_EQUIVALENTS" line opening a group: true; the line `fin` closing
+// the section: false.
+bool CDevCatalogue::DebutGroupe(const SToken& token, const char* fin)
+{
+    if (token.texte == fin) {
+        Seul(token);
+        return false;
+    }
+    if (token.texte != "DEBUT_EQUIVALENTS") {
+        ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
+    }
+    Seul(token);
+    return true;
+}
+
+// Reads a "CATEGORIE_DE_CHOIX n" line and its number: true; the line `fin`
+// closing the section: false.
+bool CDevCatalogue::DebutCategorie(const char* fin, int32_t* numero)
+{
+    SToken token = Premier(true);
+    if (token.texte == fin) {
+        Seul(token);
+        return false;
+    }
+    if (token.texte != "CATEGORIE_DE_CHOIX") {
+        ThrowUnexpected(token.texte, "CATEGORIE_DE_CHOIX", 0);
+    }
+    Suite(token);
+    *numero = static_cast<int32_t>(LireNombre(false, INT32_MIN, INT32_MAX));
+    return true;
+}
+
+// Reads a reference line of a group of equivalents, the rest of the line
+// left to read: true; "FIN_EQUIVALENTS" alone: false.
+bool CDevCatalogue::ReferenceEquivalente(SToken* reference)
+{
+    *reference = Premier(true);
+    if (reference->texte == "FIN_EQUIVALENTS" && !reference->suite) {
+        return false;
+    }
+    Suite(*reference);
+    return true;
+}
+
+// Lines "KEY values..." up to the line `fin`: each key one of `cles`, its
+// values read by `lire`; with `toutes`, every key must have been seen.
+void CDevCatalogue::LireCles(const char* fin, const char* const* cles, int nombre, bool toutes,
+                             const std::function<void(int)>& lire)
+{
+    std::vector<bool> vus(static_cast<size_t>(nombre), false);
+    for (;;) {
+        SToken token = Premier(true);
+        if (token.texte == fin) {
+            break;
+        }
+        int index = IndexOf(cles, nombre, token.texte);
+        if (index < 0) {
+            ThrowUnexpected(token.texte, fin, 0);
+        }
+        Suite(token);
+        lire(index);
+        vus[static_cast<size_t>(index)] = true;
+    }
+    for (int i = 0; toutes && i < nombre; ++i) {
+        if (!vus[static_cast<size_t>(i)]) {
+            ThrowUnexpected(fin, cles[i], 0);
+        }
     }
 }
 
@@ -282,20 +353,10 @@ void CDevCatalogue::LireCatalogue(const std::string& path)
 void CDevCatalogue::LireCategories()
 {
     ExpectLigne("CATALOGUE_DES_CATEGORIES_DE_CHOIX_Q2", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CATALOGUE_DES_CATEGORIES_DE_CHOIX_Q2") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "CATEGORIE_DE_CHOIX") {
-            ThrowUnexpected(token.texte, "CATEGORIE_DE_CHOIX", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+    int32_t numero = 0;
+    while (DebutCategorie("FIN_CATALOGUE_DES_CATEGORIES_DE_CHOIX_Q2", &numero)) {
         auto groupe = std::make_unique<CDevGroupe>();
-        groupe->m_nNumero = static_cast<int32_t>(LireNombre(false, INT32_MIN, INT32_MAX));
+        groupe->m_nNumero = numero;
         CDevGroupe* courant = groupe.get();
         m_Groupes.push_back(std::move(groupe));
         for (;;) {
@@ -314,15 +375,7 @@ void CDevCatalogue::LireControleurs()
     ExpectLigne("CATALOGUE_DES_CONTROLEURS_Q2", false);
     // The first group line is compared as written.
     SToken token = Premier(false);
-    for (;;) {
-        if (token.texte == "FIN_CATALOGUE_Q2") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "DEBUT_EQUIVALENTS") {
-            ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
-        }
-        Seul(token);
+    while (DebutGroupe(token, "FIN_CATALOGUE_Q2")) {
         LireGroupeControleurs();
         token = Premier(true);
     }
@@ -332,15 +385,9 @@ void CDevCatalogue::LireGroupeControleurs()
 {
     std::vector<CDevBase*> groupe;
     CDevQ2* module = nullptr;
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_EQUIVALENTS" && !token.suite) {
-            break;
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        std::string reference = Reference(token.texte);
+    SToken ligne;
+    while (ReferenceEquivalente(&ligne)) {
+        std::string reference = Reference(ligne.texte);
         auto code = static_cast<uint16_t>(LireNombre(false, 0, 0xFFFF));
         auto nouveau = std::make_unique<CDevQ2>();
         module = nouveau.get();
@@ -348,7 +395,7 @@ void CDevCatalogue::LireGroupeControleurs()
         module->m_bAppliqueMode = false;
         AddObjet(nouveau.release());
         groupe.push_back(module);
-        CopyFixed(module->GetDesc().nom, sizeof module->GetDesc().nom, reference);
+        DevCopyFixed(module->GetDesc().nom, sizeof module->GetDesc().nom, reference);
         module->GetDesc().code = code;
         module->SaveDescCatalogue();
     }
@@ -385,9 +432,7 @@ void CDevCatalogue::LireGroupeControleurs()
 
     SToken token = Premier(true);
     while (token.texte == "DEBUT_MODEFONC") {
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         LireModeFonc(*module);
         token = Premier(true);
     }
@@ -410,33 +455,46 @@ int CDevCatalogue::LireEntrees(SDescGroupeES* table, const char* motFin)
         }
         SDescGroupeES& groupe = table[count];
         std::memset(&groupe, 0, sizeof groupe);
-        CopyFixed(groupe.nom, sizeof groupe.nom, Blancs(token.texte));
-        bool suite = true;
-        int valeurs = 0;
-        while (suite) {
-            std::string valeur;
-            suite = NextToken(m_strLigne, valeur, true);
-            if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
-                ThrowBadString(valeur, 0);
-            }
-            CopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
-            ++valeurs;
-        }
-        groupe.nbValeurs = static_cast<uint8_t>(valeurs);
+        DevCopyFixed(groupe.nom, sizeof groupe.nom, Blancs(token.texte));
+        LireValeursGroupe(groupe);
         ++count;
     }
 }
 
-void CDevCatalogue::LireConnexions(CDevQ2& module)
+// The values of a group, the rest of the line, one or more.
+void CDevCatalogue::LireValeursGroupe(SDescGroupeES& groupe)
 {
-    SDescModule& desc = module.GetDesc();
-    ExpectLigne("DEBUT_CONNEXIONS", false);
+    bool suite = true;
+    int valeurs = 0;
+    while (suite) {
+        std::string valeur;
+        suite = NextToken(m_strLigne, valeur, true);
+        if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
+            ThrowBadString(valeur, 0);
+        }
+        DevCopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
+        ++valeurs;
+    }
+    groupe.nbValeurs = static_cast<uint8_t>(valeurs);
+}
+
+// The "ENTREES" and "SORTIES" sections of a module or an extension.
+template <class Desc>
+void CDevCatalogue::LireEntreesSorties(Desc& desc)
+{
     ExpectLigne("ENTREES", true);
     desc.dispositionEntrees = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
     desc.nbGroupesEntrees = static_cast<uint8_t>(LireEntrees(desc.entrees, "FIN_ENTREES"));
     ExpectLigne("SORTIES", true);
     desc.dispositionSorties = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
     desc.nbGroupesSorties = static_cast<uint8_t>(LireEntrees(desc.sorties, "FIN_SORTIES"));
+}
+
+void CDevCatalogue::LireConnexions(CDevQ2& module)
+{
+    SDescModule& desc = module.GetDesc();
+    ExpectLigne("DEBUT_CONNEXIONS", false);
+    LireEntreesSorties(desc);
 
     ExpectLigne("EXTENSIONS_COMPATIBLES", false);
     SToken token = Premier(true);
@@ -444,9 +502,7 @@ void CDevCatalogue::LireConnexions(CDevQ2& module)
         if (token.texte != "NOMBRE_EXTENSIONS_EN_PARALLELE") {
             ThrowUnexpected(token.texte, "NOMBRE_EXTENSIONS_EN_PARALLELE", 0);
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         desc.nbExtensionsParallele = static_cast<uint8_t>(LireNombre(false, 0, 255));
         ExpectLigne("NOMBRE_EXTENSIONS_Q2_PARALLELE", true);
         desc.nbExtensionsQ2Parallele = static_cast<uint8_t>(LireNombre(false, 0, 255));
@@ -506,24 +562,19 @@ void CDevCatalogue::LireValeursMemoire(int index, uint32_t* nombre, uint32_t* ta
     }
 }
 
+// The value of a cycle key line: a byte for COEF_MAX and CATEG_PERF.
+uint32_t CDevCatalogue::LireValeurCycle(int index)
+{
+    const bool octet = index == 1 || index == 3;
+    return static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
+}
+
 void CDevCatalogue::LireRessources(CDevQ2& module)
 {
     SDescModule& desc = module.GetDesc();
     ExpectLigne("DEBUT_RESSOURCES", false);
     ExpectLigne("CONTRAINTES_MEMOIRES", false);
-    bool vus[kNbClesMemoire] = {};
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CONTRAINTES_MEMOIRES") {
-            break;
-        }
-        int index = IndexOf(kClesMemoire, kNbClesMemoire, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_CONTRAINTES_MEMOIRES", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+    LireCles("FIN_CONTRAINTES_MEMOIRES", kClesMemoire, kNbClesMemoire, true, [&](int index) {
         uint32_t nombre = 0;
         uint32_t taille = 0;
         LireValeursMemoire(index, &nombre, &taille);
@@ -539,43 +590,18 @@ void CDevCatalogue::LireRessources(CDevQ2& module)
             memoire[index]->tailleElement = taille;
             break;
         }
-        vus[index] = true;
-    }
-    for (int i = 0; i < kNbClesMemoire; ++i) {
-        if (!vus[i]) {
-            ThrowUnexpected("FIN_CONTRAINTES_MEMOIRES", kClesMemoire[i], 0);
-        }
-    }
+    });
 
     ExpectLigne("PERFORMANCES_D_EXECUTION", false);
-    bool cycles[kNbClesCycle] = {};
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_PERFORMANCES_D_EXECUTION") {
-            break;
-        }
-        int index = IndexOf(kClesCycle, kNbClesCycle, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_PERFORMANCES_D_EXECUTION", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        const bool octet = index == 1 || index == 3;
-        auto valeur = static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
+    LireCles("FIN_PERFORMANCES_D_EXECUTION", kClesCycle, kNbClesCycle, true, [&](int index) {
+        const uint32_t valeur = LireValeurCycle(index);
         switch (index) {
         case 0: desc.cycleTotal = valeur; break;
         case 1: desc.coefMax = static_cast<uint8_t>(valeur); break;
         case 2: desc.cycleNonDispo = valeur; break;
         default: desc.categPerf = static_cast<uint8_t>(valeur); break;
         }
-        cycles[index] = true;
-    }
-    for (int i = 0; i < kNbClesCycle; ++i) {
-        if (!cycles[i]) {
-            ThrowUnexpected("FIN_PERFORMANCES_D_EXECUTION", kClesCycle[i], 0);
-        }
-    }
+    });
     ExpectLigne("FIN_RESSOURCES", false);
 }
 
@@ -614,19 +640,8 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
             ThrowBadString(token.texte, 0);
         }
         SDescGroupeES groupe{};
-        CopyFixed(groupe.nom, sizeof groupe.nom, token.texte);
-        bool suite = true;
-        int valeurs = 0;
-        while (suite) {
-            std::string valeur;
-            suite = NextToken(m_strLigne, valeur, true);
-            if (valeur.size() > kMaxValeur || valeurs >= DESC_NB_VALEURS_GROUPE) {
-                ThrowBadString(valeur, 0);
-            }
-            CopyFixed(groupe.valeurs[valeurs], sizeof groupe.valeurs[valeurs], valeur);
-            ++valeurs;
-        }
-        groupe.nbValeurs = static_cast<uint8_t>(valeurs);
+        DevCopyFixed(groupe.nom, sizeof groupe.nom, token.texte);
+        LireValeursGroupe(groupe);
         mode->AddRemarqES(groupe, static_cast<uint8_t>(index), static_cast<uint32_t>(premiereTable));
     }
 
@@ -636,9 +651,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (token.texte == "FIN_EXT_REMARQUABLES") {
             break;
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         std::string reference = Reference(token.texte);
         std::string mot = Suivant(false, true);
         if (mot != "INTERDITE") {
@@ -648,41 +661,17 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
     }
 
     ExpectLigne("DEBUT_MEMOIRES_REMARQUABLES", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_MEMOIRES_REMARQUABLES") {
-            break;
-        }
-        int index = IndexOf(kClesMemoire, kNbClesMemoire, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_MEMOIRES_REMARQUABLES", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+    LireCles("FIN_MEMOIRES_REMARQUABLES", kClesMemoire, kNbClesMemoire, false, [&](int index) {
         uint32_t nombre = 0;
         uint32_t taille = 0;
         LireValeursMemoire(index, &nombre, &taille);
         mode->AddRemarqMem(static_cast<uint8_t>(index), nombre, taille);
-    }
+    });
 
     ExpectLigne("DEBUT_PERFORMANCES_REMARQUABLES", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_PERFORMANCES_REMARQUABLES") {
-            break;
-        }
-        int index = IndexOf(kClesCycle, kNbClesCycle, token.texte);
-        if (index < 0) {
-            ThrowUnexpected(token.texte, "FIN_PERFORMANCES_REMARQUABLES", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        const bool octet = index == 1 || index == 3;
-        auto valeur = static_cast<uint32_t>(LireNombre(false, 0, octet ? 255 : INT32_MAX));
-        mode->AddRemarqPerf(valeur, static_cast<uint8_t>(index));
-    }
+    LireCles("FIN_PERFORMANCES_REMARQUABLES", kClesCycle, kNbClesCycle, false, [&](int index) {
+        mode->AddRemarqPerf(LireValeurCycle(index), static_cast<uint8_t>(index));
+    });
 
     ExpectLigne("DEBUT_BLOCS_REMARQUABLES", false);
     for (;;) {
@@ -690,9 +679,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (token.texte == "FIN_BLOCS_REMARQUABLES") {
             break;
         }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
+        Suite(token);
         auto type = static_cast<uint16_t>(Nombre(token.texte, 0, 0xFFFF));
         std::string mot;
         bool suite = NextToken(m_strLigne, mot, true);
@@ -752,16 +739,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
 void CDevCatalogue::LireExtensions()
 {
     ExpectLigne("CATALOGUE_DES_EXTENSIONS", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CATALOGUE_EXTENSION") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "DEBUT_EQUIVALENTS") {
-            ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
-        }
-        Seul(token);
+    while (DebutGroupe(Premier(true), "FIN_CATALOGUE_EXTENSION")) {
         LireGroupeExtensions();
     }
 }
@@ -770,21 +748,15 @@ void CDevCatalogue::LireGroupeExtensions()
 {
     std::vector<CDevBase*> groupe;
     CDevExtension* extension = nullptr;
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_EQUIVALENTS" && !token.suite) {
-            break;
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        std::string reference = Reference(token.texte);
+    SToken ligne;
+    while (ReferenceEquivalente(&ligne)) {
+        std::string reference = Reference(ligne.texte);
         auto code = static_cast<uint8_t>(LireNombre(false, 0, 255));
         auto nouveau = std::make_unique<CDevExtension>();
         extension = nouveau.get();
         AddObjet(nouveau.release());
         groupe.push_back(extension);
-        CopyFixed(extension->GetDesc().nom, sizeof extension->GetDesc().nom, reference);
+        DevCopyFixed(extension->GetDesc().nom, sizeof extension->GetDesc().nom, reference);
         extension->GetDesc().code = code;
     }
     if (!extension) {
@@ -800,12 +772,7 @@ void CDevCatalogue::LireGroupeExtensions()
     LireVersion(true, 2, desc.versionMaterielle);
     LireVersion(false, 2, desc.versionLogicielle);
 
-    ExpectLigne("ENTREES", true);
-    desc.dispositionEntrees = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
-    desc.nbGroupesEntrees = static_cast<uint8_t>(LireEntrees(desc.entrees, "FIN_ENTREES"));
-    ExpectLigne("SORTIES", true);
-    desc.dispositionSorties = Suivant(false, true) == "EN_BARETTE" ? 1 : 0;
-    desc.nbGroupesSorties = static_cast<uint8_t>(LireEntrees(desc.sorties, "FIN_SORTIES"));
+    LireEntreesSorties(desc);
 
     ExpectLigne("PERFORMANCES_D_EXECUTION", false);
     ExpectLigne("CYCLE_NON_DISPO_LIE_XT", true);
@@ -853,9 +820,7 @@ void CDevCatalogue::LirePerformances()
             return;
         }
         if (token.texte == "CATEGORIE_PERFORMANCE") {
-            if (!token.suite) {
-                ThrowBadString(token.texte, 0);
-            }
+            Suite(token);
             auto categorie = static_cast<uint8_t>(LireNombre(false, 0, 255));
             if (ouvert) {
                 EnregistrerPerformances(*perf);
@@ -879,7 +844,7 @@ void CDevCatalogue::LirePerformances()
         if (nom.size() > kMaxNomPerf) {
             ThrowTooLong(nom, static_cast<int>(kMaxNomPerf));
         }
-        CopyFixed(lue.nom, sizeof lue.nom, nom);
+        DevCopyFixed(lue.nom, sizeof lue.nom, nom);
         LireVersion(true, 3, lue.version3);
         lue.tempsExecution = static_cast<uint32_t>(LireNombre(false, 0, UINT32_MAX));
         entree = lue;
@@ -907,19 +872,8 @@ void CDevCatalogue::LireTextes(const std::string& path)
 void CDevCatalogue::LireNomsCategories()
 {
     ExpectLigne("CATALOGUE_DES_NOMS_DES_CATEGORIES_DE_CHOIX_Q2", false);
-    for (;;) {
-        SToken token = Premier(true);
-        if (token.texte == "FIN_CATALOGUE_DES_NOMS_DES_CATEGORIES_DE_CHOIX_Q2") {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "CATEGORIE_DE_CHOIX") {
-            ThrowUnexpected(token.texte, "CATEGORIE_DE_CHOIX", 0);
-        }
-        if (!token.suite) {
-            ThrowBadString(token.texte, 0);
-        }
-        auto numero = static_cast<int32_t>(LireNombre(false, INT32_MIN, INT32_MAX));
+    int32_t numero = 0;
+    while (DebutCategorie("FIN_CATALOGUE_DES_NOMS_DES_CATEGORIES_DE_CHOIX_Q2", &numero)) {
         CDevGroupe* groupe = FindGroupe(numero);
         if (!groupe) {
             Throw(5, "", platform::Format("%s %d", "CATEGORIE_DE_CHOIX", numero));
@@ -945,26 +899,11 @@ void CDevCatalogue::LireNomsDevices(bool modules)
     ExpectLigne(debut, false);
     // The first group line is compared as written.
     SToken token = Premier(false);
-    for (;;) {
-        if (token.texte == fin) {
-            Seul(token);
-            return;
-        }
-        if (token.texte != "DEBUT_EQUIVALENTS") {
-            ThrowUnexpected(token.texte, "DEBUT_EQUIVALENTS", 0);
-        }
-        Seul(token);
-
+    while (DebutGroupe(token, fin)) {
         std::vector<CDevBase*> groupe;
         CDevBase* device = nullptr;
-        for (;;) {
-            SToken reference = Premier(true);
-            if (reference.texte == "FIN_EQUIVALENTS" && !reference.suite) {
-                break;
-            }
-            if (!reference.suite) {
-                ThrowBadString(reference.texte, 0);
-            }
+        SToken reference;
+        while (ReferenceEquivalente(&reference)) {
             device = FindObjetByNom(reference.texte, kind);
             if (!device) {
                 Throw(5, "", platform::Format("%s %s", LoadLangString(modules ? TXT_MODULE : TXT_EXTENSION).c_str(),
@@ -1019,9 +958,7 @@ void CDevCatalogue::LireNomsDevices(bool modules)
                     Seul(ligne);
                     break;
                 }
-                if (!ligne.suite) {
-                    ThrowBadString(ligne.texte, 0);
-                }
+                Suite(ligne);
                 auto numero = static_cast<uint16_t>(Nombre(ligne.texte, 0, 0xFFFF));
                 std::string texte = Blancs(Suivant(false, false));
                 if (CDevModeFonc* mode = module->FindModeFonc(numero)) {
@@ -1056,7 +993,7 @@ void CDevCatalogue::Enregistrer()
             }
         } else if (auto* extension = dynamic_cast<CDevExtension*>(objet)) {
             SDescExtension& desc = extension->GetDesc();
-            CopyFixed(desc.designation, sizeof desc.designation, extension->GetLibelle());
+            DevCopyFixed(desc.designation, sizeof desc.designation, extension->GetLibelle());
             if (m_pModeleLogique->ModeleX(LOGICDEFS_CMD_AJOUT_EXTENSION, static_cast<uint8_t>(desc.typeCatalogue),
                                           desc.code, &desc) != LOGICDEFS_OK) {
                 Throw(2, extension->GetNom(), "");

@@ -14,18 +14,6 @@ namespace {
 
 constexpr uint16_t kTailleLiaison = sizeof(SDevLiaison);
 
-std::string FixedText(const char* field, size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
-
-void CopyRange(SDescExtension& destination, const SDescExtension& source, size_t from, size_t to)
-{
-    auto* d = reinterpret_cast<uint8_t*>(&destination);
-    const auto* s = reinterpret_cast<const uint8_t*>(&source);
-    std::memcpy(d + from, s + from, to - from + 1);
-}
-
 std::string TexteCablage(uint8_t code)
 {
     switch (code) {
@@ -74,7 +62,7 @@ CDevExtension::~CDevExtension() = default;
 
 std::string CDevExtension::GetNom() const
 {
-    return FixedText(m_Desc->nom, sizeof m_Desc->nom);
+    return DevFixedText(m_Desc->nom, sizeof m_Desc->nom);
 }
 
 bool CDevExtension::Serialize(CBaseBuffer& ar)
@@ -135,10 +123,10 @@ void CDevExtension::CopyFrom(const CDevBase& other)
         return;
     }
     const SDescExtension& source = *extension->m_Desc;
-    CopyRange(*m_Desc, source, 256, 259);     // catalogue type
-    CopyRange(*m_Desc, source, 262, 263);     // characteristics word
-    CopyRange(*m_Desc, source, 520, 535);     // group counts and arrangements
-    CopyRange(*m_Desc, source, 536, 12099);   // both group tables and the versions
+    DevCopyRange(*m_Desc, source, 256, 259);     // catalogue type
+    DevCopyRange(*m_Desc, source, 262, 263);     // characteristics word
+    DevCopyRange(*m_Desc, source, 520, 535);     // group counts and arrangements
+    DevCopyRange(*m_Desc, source, 536, 12099);   // both group tables and the versions
 }
 
 void CDevExtension::CopyExtension(const CDevExtension& other)
@@ -190,14 +178,14 @@ void CDevExtension::RefreshTextes()
         CopyTextes(*device, true);
         return;
     }
-    m_Libelle = FixedText(m_Desc->designation, sizeof m_Desc->designation);
+    m_Libelle = DevFixedText(m_Desc->designation, sizeof m_Desc->designation);
     std::string entrees;
     for (int i = 0; i < std::min<int>(m_Desc->nbGroupesEntrees, DESC_NB_GROUPES_ES); ++i) {
-        entrees += FixedText(m_Desc->entrees[i].nom, sizeof m_Desc->entrees[i].nom) + "\n";
+        entrees += DevFixedText(m_Desc->entrees[i].nom, sizeof m_Desc->entrees[i].nom) + "\n";
     }
     std::string sorties;
     for (int i = 0; i < std::min<int>(m_Desc->nbGroupesSorties, DESC_NB_GROUPES_ES); ++i) {
-        sorties += FixedText(m_Desc->sorties[i].nom, sizeof m_Desc->sorties[i].nom) + "\n";
+        sorties += DevFixedText(m_Desc->sorties[i].nom, sizeof m_Desc->sorties[i].nom) + "\n";
     }
     m_TexteEntrees = entrees;
     m_TexteSorties = sorties;

@@ -8,13 +8,6 @@
 
 namespace {
 
-// Copies text into a fixed field, always leaving room for the NUL.
-void CopyFixed(char* field, size_t size, const std::string& text)
-{
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
-}
-
 // Copies a NUL-terminated value up to and with its NUL, within the field.
 void CopyValue(char* destination, const char* source, size_t size)
 {
@@ -109,7 +102,7 @@ void CDevModeFonc::Apply(CDevQ2& module) const
     SDescModule& desc = module.GetDesc();
     desc.versionModeAB[0] = m_nVersionA;
     desc.versionModeAB[1] = m_nVersionB;
-    CopyFixed(desc.texteMode, sizeof desc.texteMode, m_Texte);
+    DevCopyFixed(desc.texteMode, sizeof desc.texteMode, m_Texte);
     desc.versionModeCDE[0] = m_nVersionC;
     desc.versionModeCDE[1] = m_nVersionD;
     desc.versionModeCDE[2] = m_nVersionE;

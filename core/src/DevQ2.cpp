@@ -22,18 +22,6 @@ constexpr uint32_t kTailleDescAncienne = 27628;
 // A module holds at most one extension of each kind.
 constexpr uint16_t kMaxExtensions = 2;
 
-std::string FixedText(const char* field, size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
-
-void CopyRange(SDescModule& destination, const SDescModule& source, size_t from, size_t to)
-{
-    auto* d = reinterpret_cast<uint8_t*>(&destination);
-    const auto* s = reinterpret_cast<const uint8_t*>(&source);
-    std::memcpy(d + from, s + from, to - from + 1);
-}
-
 } // namespace
 
 CDevQ2::CDevQ2()
@@ -53,7 +41,7 @@ CDevQ2::~CDevQ2()
 
 std::string CDevQ2::GetNom() const
 {
-    return FixedText(m_pDesc->nom, sizeof m_pDesc->nom);
+    return DevFixedText(m_pDesc->nom, sizeof m_pDesc->nom);
 }
 
 std::string CDevQ2::GetParamText() const
@@ -158,11 +146,11 @@ bool CDevQ2::Serialize(CBaseBuffer& ar, uint32_t formatProjet)
 
 void CDevQ2::CopyDescFields(SDescModule& destination, const SDescModule& source)
 {
-    CopyRange(destination, source, 514, 520);
-    CopyRange(destination, source, 524, 530);
-    CopyRange(destination, source, 531, 27510);   // group tables and text tables
-    CopyRange(destination, source, 27511, 27520); // extension counts, versions, mode pair
-    CopyRange(destination, source, 27553, 27631); // mode version, memory and cycle keys
+    DevCopyRange(destination, source, 514, 520);
+    DevCopyRange(destination, source, 524, 530);
+    DevCopyRange(destination, source, 531, 27510);   // group tables and text tables
+    DevCopyRange(destination, source, 27511, 27520); // extension counts, versions, mode pair
+    DevCopyRange(destination, source, 27553, 27631); // mode version, memory and cycle keys
 }
 
 void CDevQ2::CopyFrom(const CDevBase& other)
@@ -179,12 +167,7 @@ void CDevQ2::CopyFrom(const CDevBase& other)
     CopyDescFields(*m_pDesc, *module->m_pDesc);
     CopyDescFields(*m_pDescCatalogue, *module->m_pDescCatalogue);
     m_ExtensionsCompatibles = module->m_ExtensionsCompatibles;
-    m_Modes.clear();
-    for (const auto& mode : module->m_Modes) {
-        auto copy = std::make_unique<CDevModeFonc>();
-        copy->CopyMode(*mode);
-        m_Modes.push_back(std::move(copy));
-    }
+    CopyModesFrom(*module);
 }
 
 void CDevQ2::CopyTextes(const CDevBase& other, bool withLabel)
@@ -198,6 +181,16 @@ void CDevQ2::CopyTextes(const CDevBase& other, bool withLabel)
         if (const CDevModeFonc* source = module->FindModeFonc(mode->m_nNumero)) {
             mode->m_TexteLangue.Copy(source->m_TexteLangue);
         }
+    }
+}
+
+void CDevQ2::CopyModesFrom(const CDevQ2& other)
+{
+    m_Modes.clear();
+    for (const auto& mode : other.m_Modes) {
+        auto copy = std::make_unique<CDevModeFonc>();
+        copy->CopyMode(*mode);
+        m_Modes.push_back(std::move(copy));
     }
 }
 
@@ -246,12 +239,7 @@ int CDevQ2::RefreshFromCatalogue()
     m_bClavierAfficheur = source->m_bClavierAfficheur;
     CDevBase::CopyTextes(*source, true);
     m_ExtensionsCompatibles = source->m_ExtensionsCompatibles;
-    m_Modes.clear();
-    for (const auto& mode : source->m_Modes) {
-        auto copy = std::make_unique<CDevModeFonc>();
-        copy->CopyMode(*mode);
-        m_Modes.push_back(std::move(copy));
-    }
+    CopyModesFrom(*source);
     if (FindModeFonc(m_nModeFonc)) {
         SetModeFonc(m_nModeFonc);
     }
@@ -388,7 +376,7 @@ SDescGroupeES* CDevQ2::FindGroupeES(const std::string& nom, int* index, int* pre
     SDescModule& desc = *m_pDesc;
     const int nbEntrees = std::min<int>(desc.nbGroupesEntrees, DESC_NB_GROUPES_ES);
     for (int i = 0; i < nbEntrees; ++i) {
-        if (FixedText(desc.entrees[i].nom, sizeof desc.entrees[i].nom) == nom) {
+        if (DevFixedText(desc.entrees[i].nom, sizeof desc.entrees[i].nom) == nom) {
             if (index) *index = i;
             if (premiereTable) *premiereTable = 1;
             return &desc.entrees[i];
@@ -396,7 +384,7 @@ SDescGroupeES* CDevQ2::FindGroupeES(const std::string& nom, int* index, int* pre
     }
     const int nbSorties = std::min<int>(desc.nbGroupesSorties, DESC_NB_GROUPES_ES);
     for (int i = 0; i < nbSorties; ++i) {
-        if (FixedText(desc.sorties[i].nom, sizeof desc.sorties[i].nom) == nom) {
+        if (DevFixedText(desc.sorties[i].nom, sizeof desc.sorties[i].nom) == nom) {
             if (index) *index = i;
             if (premiereTable) *premiereTable = 0;
             return &desc.sorties[i];
@@ -414,8 +402,8 @@ void CDevQ2::ListNomsS16(std::vector<std::string>& liste) const
         const SDescGroupeES& groupe = desc.entrees[i];
         const int nbValeurs = std::min<int>(groupe.nbValeurs, DESC_NB_VALEURS_GROUPE);
         for (int v = 0; v < nbValeurs; ++v) {
-            if (FixedText(groupe.valeurs[v], sizeof groupe.valeurs[v]) == "S16") {
-                liste.push_back(UpperCp1252(FixedText(groupe.nom, sizeof groupe.nom)));
+            if (DevFixedText(groupe.valeurs[v], sizeof groupe.valeurs[v]) == "S16") {
+                liste.push_back(UpperCp1252(DevFixedText(groupe.nom, sizeof groupe.nom)));
             }
         }
     }
@@ -426,7 +414,7 @@ void CDevQ2::ListNomsEntrees(std::vector<std::string>& liste) const
     const SDescModule& desc = *m_pDesc;
     const int nb = std::min<int>(desc.nbGroupesEntrees, DESC_NB_GROUPES_ES);
     for (int i = 0; i < nb; ++i) {
-        liste.push_back(UpperCp1252(FixedText(desc.entrees[i].nom, sizeof desc.entrees[i].nom)));
+        liste.push_back(UpperCp1252(DevFixedText(desc.entrees[i].nom, sizeof desc.entrees[i].nom)));
     }
 }
 

@@ -135,6 +135,46 @@ CBaseInstall::CBaseInstall() = default;
 
 CBaseInstall::~CBaseInstall() = default;
 
+void CBaseInstall::Classer(SListesVersion& listes, const std::string& nom, uint8_t majeur, uint8_t mineur) const
+{
+    switch (CompareInstallVersion(majeur, mineur, m_nMajeur, m_nMineur)) {
+    case InstallCompatibilite::Incompatible:
+        listes.incompatibles.push_back(nom);
+        break;
+    case InstallCompatibilite::Etendue:
+        listes.etendus.push_back(nom);
+        break;
+    case InstallCompatibilite::Compatible:
+        break;
+    }
+}
+
+bool CBaseInstall::ConfirmerListes(const SListesVersion& listes, uint32_t enteteIncompatibles,
+                                   uint32_t enteteEtendus)
+{
+    const unsigned question = platform::MB_YESNO | platform::MB_ICONQUESTION;
+    if (!listes.incompatibles.empty()) {
+        ShowInstallList(TXT_INSTALL_TITRE_INCOMPATIBLES, enteteIncompatibles, listes.incompatibles);
+        if (MessageBoxLang(TXT_INSTALL_CONTINUER, question) != platform::IDYES) {
+            return false;
+        }
+    }
+    if (!listes.etendus.empty()) {
+        ShowInstallList(TXT_INSTALL_TITRE_ETENDUS, enteteEtendus, listes.etendus);
+        if (MessageBoxLang(TXT_INSTALL_CONTINUER, question) != platform::IDYES) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CBaseInstall::Refuser(const std::string& nouveau)
+{
+    MessageBoxLang(TXT_INSTALL_ECHEC, platform::MB_ICONWARNING);
+    DeleteTree(nouveau);
+    return 0;
+}
+
 bool CBaseInstall::DeleteTree(const std::string& folder)
 {
     if (EstLien(folder)) {

@@ -19,13 +19,6 @@ int CDevInstallBinaire::IsPending()
     return IsPendingFolder(InstallFolder(INSTALL_DOSSIER_BINAIRES_NOUVEAU));
 }
 
-int CDevInstallBinaire::Refuser(const std::string& nouveau)
-{
-    MessageBoxLang(TXT_INSTALL_ECHEC, platform::MB_ICONWARNING);
-    DeleteTree(nouveau);
-    return 0;
-}
-
 int CDevInstallBinaire::Install(bool catalogueInstalle)
 {
     const std::string nouveau = InstallFolder(INSTALL_DOSSIER_BINAIRES_NOUVEAU);
@@ -35,45 +28,24 @@ int CDevInstallBinaire::Install(bool catalogueInstalle)
         // modules without software to load.
         return Refuser(nouveau);
     }
-    std::vector<std::string> incompatibles;
-    std::vector<std::string> etendus;
+    SListesVersion listes;
     for (const std::string& fichier : fichiers) {
         CDevBinaireCible image(DevJoinPath(nouveau, fichier));
         uint8_t c = 0;
         uint8_t d = 0;
         uint8_t e = 0;
         if (!image.ReadVersionCDE(&c, &d, &e)) {
-            incompatibles.push_back(fichier); // unreadable: unusable
+            listes.incompatibles.push_back(fichier); // unreadable: unusable
             continue;
         }
-        switch (CompareInstallVersion(c, d, m_nMajeur, m_nMineur)) {
-        case InstallCompatibilite::Incompatible:
-            incompatibles.push_back(fichier);
-            break;
-        case InstallCompatibilite::Etendue:
-            etendus.push_back(fichier);
-            break;
-        case InstallCompatibilite::Compatible:
-            break;
-        }
+        Classer(listes, fichier, c, d);
     }
-    const unsigned question = platform::MB_YESNO | platform::MB_ICONQUESTION;
-    bool demande = false;
-    if (!incompatibles.empty()) {
-        ShowInstallList(TXT_INSTALL_TITRE_INCOMPATIBLES, TXT_INSTALL_BINAIRES_INCOMPATIBLES, incompatibles);
-        demande = true;
-        if (MessageBoxLang(TXT_INSTALL_CONTINUER, question) != platform::IDYES) {
-            return Refuser(nouveau);
-        }
+    if (!ConfirmerListes(listes, TXT_INSTALL_BINAIRES_INCOMPATIBLES, TXT_INSTALL_BINAIRES_ETENDUS)) {
+        return Refuser(nouveau);
     }
-    if (!etendus.empty()) {
-        ShowInstallList(TXT_INSTALL_TITRE_ETENDUS, TXT_INSTALL_BINAIRES_ETENDUS, etendus);
-        demande = true;
-        if (MessageBoxLang(TXT_INSTALL_CONTINUER, question) != platform::IDYES) {
-            return Refuser(nouveau);
-        }
-    }
-    if (!catalogueInstalle && !demande && MessageBoxLang(TXT_INSTALL_CONTINUER, question) != platform::IDYES) {
+    const bool demande = !listes.incompatibles.empty() || !listes.etendus.empty();
+    if (!catalogueInstalle && !demande &&
+        MessageBoxLang(TXT_INSTALL_CONTINUER, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return Refuser(nouveau);
     }
     if (!ReplaceFolder(InstallFolder(DEV_DOSSIER_BINAIRES), nouveau, InstallFolder(INSTALL_DOSSIER_BINAIRES_ANCIEN))) {

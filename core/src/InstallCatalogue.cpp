@@ -26,13 +26,6 @@ int CDevInstallCatalogue::IsPending()
     return IsPendingFolder(InstallFolder(INSTALL_DOSSIER_CATALOGUE_NOUVEAU));
 }
 
-int CDevInstallCatalogue::Refuser(const std::string& nouveau)
-{
-    MessageBoxLang(TXT_INSTALL_ECHEC, platform::MB_ICONWARNING);
-    DeleteTree(nouveau);
-    return 0;
-}
-
 int CDevInstallCatalogue::Install()
 {
     const std::string nouveau = InstallFolder(INSTALL_DOSSIER_CATALOGUE_NOUVEAU);
@@ -52,35 +45,14 @@ int CDevInstallCatalogue::Install()
         return Refuser(nouveau);
     }
 
-    std::vector<std::string> incompatibles;
-    std::vector<std::string> etendus;
+    SListesVersion listes;
     for (const CDevQ2* module : catalogue.GetModules()) {
         const uint8_t* version = module->GetDesc().versionLogiciel;
-        switch (CompareInstallVersion(version[0], version[1], m_nMajeur, m_nMineur)) {
-        case InstallCompatibilite::Incompatible:
-            incompatibles.push_back(module->GetNom());
-            break;
-        case InstallCompatibilite::Etendue:
-            etendus.push_back(module->GetNom());
-            break;
-        case InstallCompatibilite::Compatible:
-            break;
-        }
+        Classer(listes, module->GetNom(), version[0], version[1]);
     }
-    const unsigned question = platform::MB_YESNO | platform::MB_ICONQUESTION;
-    if (!incompatibles.empty()) {
-        ShowInstallList(TXT_INSTALL_TITRE_INCOMPATIBLES, TXT_INSTALL_MODULES_INCOMPATIBLES, incompatibles);
-        if (MessageBoxLang(TXT_INSTALL_CONTINUER, question) != platform::IDYES) {
-            return Refuser(nouveau);
-        }
-    }
-    if (!etendus.empty()) {
-        ShowInstallList(TXT_INSTALL_TITRE_ETENDUS, TXT_INSTALL_MODULES_ETENDUS, etendus);
-        if (MessageBoxLang(TXT_INSTALL_CONTINUER, question) != platform::IDYES) {
-            return Refuser(nouveau);
-        }
-    }
-    if (MessageBoxLang(TXT_INSTALL_CATALOGUE_CONFIRMER, question) != platform::IDYES) {
+    if (!ConfirmerListes(listes, TXT_INSTALL_MODULES_INCOMPATIBLES, TXT_INSTALL_MODULES_ETENDUS) ||
+        MessageBoxLang(TXT_INSTALL_CATALOGUE_CONFIRMER, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+            platform::IDYES) {
         return Refuser(nouveau);
     }
     if (!ReplaceFolder(InstallFolder(DEV_DOSSIER_CATALOGUE), nouveau, InstallFolder(INSTALL_DOSSIER_CATALOGUE_ANCIEN))) {

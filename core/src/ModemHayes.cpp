@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/SerialPort.h"
+#include "platform/Sync.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ std::string Majuscules(std::string texte)
 bool CommencePar(const std::string& texte, const char* debut)
 {
     return texte.rfind(debut, 0) == 0;
-}
-
-int Restant(std::chrono::steady_clock::time_point limite)
-{
-    const auto reste =
-        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count();
-    return reste > 0 ? static_cast<int>(reste) : 0;
 }
 
 void Attendre(int ms)
@@ -238,7 +232,7 @@ bool CModemHayes::LireLigne(SLigne& ligne, std::string* texte, Horloge::time_poi
         if (ligne.fermee) {
             return false;
         }
-        const platform::WaitResult attente = ligne.port->WaitReadable(Restant(limite));
+        const platform::WaitResult attente = ligne.port->WaitReadable(platform::RemainingMs(limite));
         if (attente == platform::WaitResult::TimedOut) {
             return false;
         }

@@ -6,6 +6,7 @@
 #include "core/LangString.h"
 #include "core/ModemHayes.h"
 #include "platform/Notifier.h"
+#include "platform/Sync.h"
 
 CBaseTapi* g_pTapi = nullptr;
 
@@ -77,13 +78,6 @@ const SCaractereNumerotation* CaractereDErreur(int32_t erreur)
         }
     }
     return nullptr;
-}
-
-int Restant(std::chrono::steady_clock::time_point limite)
-{
-    const auto reste =
-        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count();
-    return reste > 0 ? static_cast<int>(reste) : 0;
 }
 
 } // namespace
@@ -165,8 +159,8 @@ bool CBaseTapi::Initialize(IModemFenetre* fenetre)
             }
             reinitVu = true;
             const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiReinitMs);
-            while (Restant(limite) > 0) {
-                Pump(std::min(kTrancheMs, Restant(limite)));
+            while (platform::RemainingMs(limite) > 0) {
+                Pump(std::min(kTrancheMs, platform::RemainingMs(limite)));
                 if (m_Pompe) {
                     m_Pompe();
                 }
@@ -413,10 +407,10 @@ int CBaseTapi::WaitForCallState(uint32_t etat, int delaiMs)
         if (!m_bAppelEnCours || g_nAttente != attente) {
             return 1;
         }
-        if (Restant(limite) == 0) {
+        if (platform::RemainingMs(limite) == 0) {
             return 2;
         }
-        Pump(std::min(kTrancheMs, Restant(limite)));
+        Pump(std::min(kTrancheMs, platform::RemainingMs(limite)));
         if (m_Pompe) {
             m_Pompe();
         }

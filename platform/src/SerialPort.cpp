@@ -17,6 +17,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/Sync.h"
+
 namespace platform {
 
 namespace {
@@ -68,21 +70,13 @@ bool SpeedFor(unsigned baud, speed_t* speed)
     return false;
 }
 
-// Milliseconds left until a deadline, never negative.
-int Remaining(std::chrono::steady_clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
 // poll() on one descriptor, restarted after signals until the deadline.
 int PollOne(int fd, short events, int timeoutMs, short* revents)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, Remaining(deadline));
+        const int n = ::poll(&p, 1, RemainingMs(deadline));
         if (n >= 0) {
             *revents = p.revents;
             return n;

@@ -57,4 +57,11 @@ uint32_t GetTickCount()
     return static_cast<uint32_t>(GetTickCount64());
 }
 
+int RemainingMs(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 } // namespace platform

@@ -42,6 +42,12 @@ struct Appel {
     void* serialLink = nullptr;           // module target: the SERIALLINK export
 };
 
+// Commands 40 and 41 on a table of ten language states (0 absent, 1
+// present, 2 active): 40 checks that language `numero` is the active one, 41
+// makes it the active one in the table. The caller checks `numero`.
+constexpr int kNbLangues = 10;
+int ChoisirLangue(uint8_t* langues, uint8_t numero, bool activer);
+
 int CheminSimulateur(Appel& appel);
 int CheminModule(Appel& appel);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ModuleInterne.h"
+#include "Octets.h"
 
 namespace progload {
 
@@ -19,12 +20,6 @@ constexpr uint16_t kMotDePasseMax = 9999;  // a password is 1..9999; anything el
 constexpr uint32_t kTailleMotDePasse = 128;
 constexpr uint32_t kTailleComm = 128;
 constexpr uint32_t kTailleEcran = 78;
-constexpr int kNbLangues = 10;
-
-uint16_t Lire16Pc(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Lire32Pc(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // Command 1.
 int EtatRunStop(CommandeModule& c) {
@@ -72,7 +67,7 @@ int LireProtection(CommandeModule& c, SProtection& p) {
     if ((r = c.lien.LireBloc(pageModule::kEnteteFin, sizeof fin, fin)) != PROGLOAD_OK)
         return r;
     // Header bytes 205-206, in the module's byte order.
-    p.motDePasse = static_cast<uint16_t>(ValeurModule(fin + 205 - 192, 2, c.carte));
+    p.motDePasse = static_cast<uint16_t>(LireValeur(fin + 205 - 192, 2, c.carte));
     return PROGLOAD_OK;
 }
 
@@ -144,7 +139,7 @@ int Ecran(CommandeModule& c) {
     std::memcpy(ecran->texte, c.etat.dernierEcran, sizeof ecran->texte);
     ecran->curseur = page[72];
     ecran->clignotement = page[73];
-    ecran->icones = ValeurModule(page + 74, 4, c.carte);
+    ecran->icones = LireValeur(page + 74, 4, c.carte);
     return PROGLOAD_OK;
 }
 
@@ -223,19 +218,9 @@ int Langue(CommandeModule& c, bool activer) {
     const int r = c.lien.LireBloc(pageModule::kLangues, sizeof page, page);
     if (r != PROGLOAD_OK)
         return r;
-    const uint8_t etat = page[arg[0]];
-    if (etat == 0)
-        return PROGLOAD_LANGUE_ABSENTE;
-    if (!activer)
-        return etat == 2 ? PROGLOAD_OK : etat == 1 ? PROGLOAD_LANGUE_INACTIVE : PROGLOAD_ERR_DONNEES;
-    if (etat == 2)
-        return PROGLOAD_NON_TRAITE;
-    if (etat != 1)
-        return PROGLOAD_ERR_DONNEES;
-    for (uint8_t& b : page)
-        if (b == 2)
-            b = 1;
-    page[arg[0]] = 2;
+    const int choix = ChoisirLangue(page, arg[0], activer);
+    if (choix != PROGLOAD_OK || !activer)
+        return choix;
     return c.lien.EcrireBloc(pageModule::kLangues, sizeof page, page);
 }
 
@@ -282,14 +267,6 @@ CommandeModule::CommandeModule(Appel& appel)
     lien.SetNombreParametres(carte.zones[ZONE_PARAMETRES].nombre);
 }
 
-uint32_t ValeurModule(const uint8_t* p, uint32_t largeur, const SCarteMemoire& carte) {
-    return LireValeur(p, largeur, carte);
-}
-
-void EcrireValeurModule(uint8_t* p, uint32_t largeur, uint32_t valeur, const SCarteMemoire& carte) {
-    EcrireValeur(p, largeur, valeur, carte);
-}
-
 int ResultatCodec(int codec) {
     switch (codec) {
     case CODEC_OK: return PROGLOAD_OK;
@@ -310,7 +287,7 @@ int EtapeCarte(CommandeModule& c) {
         return r;
     auto baseIdent = [&](int k) { return static_cast<uint32_t>(ident[k] << 8 | ident[k + 1]); };
     SCarteMemoire m{};
-    m.ordreOctets = Lire32Pc(d + 27612);
+    m.ordreOctets = Lire32(d + 27612);
     m.premierCodeMetier = 240;
     m.nombreSlotsMetier = d[27608];
     m.tailleSlot = 256;
@@ -320,13 +297,13 @@ int EtapeCarte(CommandeModule& c) {
         m.zones[k].base = base;
         m.zones[k].nombre = nombre;
     };
-    zone(ZONE_BITS, d[27584], 0, Lire16Pc(d + 27580));
-    zone(ZONE_OCTETS, d[27592], baseIdent(62), Lire16Pc(d + 27588));
-    zone(ZONE_BITS_INTERNES, d[27568], 0, Lire16Pc(d + 27564));
-    zone(ZONE_MOTS_INTERNES, d[27576], baseIdent(64), Lire16Pc(d + 27572));
-    zone(ZONE_PARAMETRES, d[27560], baseIdent(66), Lire16Pc(d + 27556));
-    zone(ZONE_PROGRAMME, 2, 0, Lire16Pc(d + 27596));
-    zone(ZONE_INIT, 0, 0, Lire16Pc(d + 27600));
+    zone(ZONE_BITS, d[27584], 0, Lire16(d + 27580));
+    zone(ZONE_OCTETS, d[27592], baseIdent(62), Lire16(d + 27588));
+    zone(ZONE_BITS_INTERNES, d[27568], 0, Lire16(d + 27564));
+    zone(ZONE_MOTS_INTERNES, d[27576], baseIdent(64), Lire16(d + 27572));
+    zone(ZONE_PARAMETRES, d[27560], baseIdent(66), Lire16(d + 27556));
+    zone(ZONE_PROGRAMME, 2, 0, Lire16(d + 27596));
+    zone(ZONE_INIT, 0, 0, Lire16(d + 27600));
     zone(ZONE_ENTETE, 0, 0, kTailleEntete);
     c.carte = m;
     c.lien.SetNombreParametres(m.zones[ZONE_PARAMETRES].nombre);
@@ -353,8 +330,48 @@ int LireTableSlots(CommandeModule& c) {
     if (r != PROGLOAD_OK)
         return r;
     for (int k = 0; k < t.nbSlots; ++k)
-        t.ids[k] = static_cast<uint16_t>(ValeurModule(table.data() + 2 * k, 2, c.carte));
+        t.ids[k] = static_cast<uint16_t>(LireValeur(table.data() + 2 * k, 2, c.carte));
     return PROGLOAD_OK;
+}
+
+int CarteEtSlots(CommandeModule& c) {
+    const int r = EtapeCarte(c);
+    return r != PROGLOAD_OK ? r : LireTableSlots(c);
+}
+
+namespace {
+
+// Reads an area of the module whole.
+int LireZone(CommandeModule& c, uint32_t adresse, int zone, std::vector<uint8_t>& octets) {
+    octets.assign(NombreZone(c.carte, zone), 0);
+    return c.lien.LireBloc(adresse, static_cast<uint32_t>(octets.size()), octets.data());
+}
+
+} // namespace
+
+int LireZoneProgramme(CommandeModule& c, uint32_t adresse, int zone, uint32_t* mots, size_t nombreMots,
+                      Definitions& defs) {
+    std::vector<uint8_t> octets;
+    const int r = LireZone(c, adresse, zone, octets);
+    if (r != PROGLOAD_OK)
+        return r;
+    std::memset(mots, 0, nombreMots * sizeof *mots);
+    return ResultatCodec(
+        DecoderProgramme(octets.data(), octets.size(), mots, nombreMots, c.etat.metiersModule, c.carte, defs));
+}
+
+int LireParametresModule(CommandeModule& c, Definitions& defs, bool lister) {
+    std::vector<uint8_t> zone;
+    const int r = LireZone(c, pageModule::kParametres, ZONE_PARAMETRES, zone);
+    if (r != PROGLOAD_OK)
+        return r;
+    if (lister
+        && ListerParametres(c.etat.programme, IMAGE_MOTS_ZONE2, c.etat.params, c.carte, zone.data(), zone.size(),
+                            defs)
+               != CODEC_OK)
+        return PROGLOAD_ERR_DONNEES;
+    return LireParametres(zone.data(), zone.size(), c.etat.params, c.carte) == CODEC_OK ? PROGLOAD_OK
+                                                                                          : PROGLOAD_ERR_DONNEES;
 }
 
 int CheminModule(Appel& appel) {

@@ -5,6 +5,7 @@
 
 #include "Chargeur.h"
 #include "Forcage.h"
+#include "Octets.h"
 #include "abi/SharedVars.h"
 
 namespace progload {
@@ -13,17 +14,6 @@ namespace {
 
 constexpr uint16_t kEtatRun = 0x0001;
 constexpr uint16_t kEtatForcage = 0x0002;
-
-uint16_t Lire16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Ecrire16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Ecrire32(uint8_t* p, uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        p[k] = static_cast<uint8_t>(v >> (8 * k));
-}
-uint32_t Lire32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 uint16_t EtatModule() { return Lire16(IS163_EtatQ2); }
 void SetEtatModule(uint16_t v) { Ecrire16(IS163_EtatQ2, v); }
@@ -310,22 +300,9 @@ int Ecran(Appel& a) {
 
 int Langue(Appel& a, bool activer) {
     const uint8_t* arg = a.args.argument;
-    if (arg == nullptr || arg[0] > 9)
+    if (arg == nullptr || arg[0] >= kNbLangues)
         return PROGLOAD_ERR_DONNEES;
-    const uint8_t etat = IS156_Langues[arg[0]];
-    if (etat == 0)
-        return PROGLOAD_LANGUE_ABSENTE;
-    if (!activer)
-        return etat == 2 ? PROGLOAD_OK : etat == 1 ? PROGLOAD_LANGUE_INACTIVE : PROGLOAD_ERR_DONNEES;
-    if (etat == 2)
-        return PROGLOAD_NON_TRAITE;
-    if (etat != 1)
-        return PROGLOAD_ERR_DONNEES;
-    for (int k = 0; k < 10; ++k)
-        if (IS156_Langues[k] == 2)
-            IS156_Langues[k] = 1;
-    IS156_Langues[arg[0]] = 2;
-    return PROGLOAD_OK;
+    return ChoisirLangue(IS156_Langues, arg[0], activer);
 }
 
 int Horloge(Appel& a) {

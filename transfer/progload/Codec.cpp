@@ -8,8 +8,6 @@ namespace progload {
 
 namespace {
 
-uint32_t Masque(uint32_t largeur) { return largeur >= 4 ? 0xFFFFFFFFu : (1u << (8 * largeur)) - 1; }
-
 // Reads bytes from a bounded input.
 class Lecteur {
 public:
@@ -430,15 +428,26 @@ int ListerParametres(const uint32_t* programme, size_t nbMots, SListeVariables& 
     return CODEC_OK;
 }
 
-int LireParametres(const uint8_t* zone, size_t taille, SListeVariables& liste, const SCarteMemoire& carte) {
+namespace {
+
+// Reads the value of each entry, of the width `largeur` gives its type; an
+// entry of no width or reaching past the area is refused.
+int LireValeurs(const uint8_t* zone, size_t taille, SListeVariables& liste, const SCarteMemoire& carte,
+                uint32_t (*largeur)(uint32_t)) {
     for (uint16_t k = 0; k < NombreListe(liste); ++k) {
         SVariable& v = liste.entrees[k];
-        const uint32_t l = LargeurParametre(v.type);
+        const uint32_t l = largeur(v.type);
         if (l == 0 || v.adresse + l > taille)
             return CODEC_ERREUR;
         v.valeur = LireValeur(zone + v.adresse, l, carte);
     }
     return CODEC_OK;
+}
+
+} // namespace
+
+int LireParametres(const uint8_t* zone, size_t taille, SListeVariables& liste, const SCarteMemoire& carte) {
+    return LireValeurs(zone, taille, liste, carte, LargeurParametre);
 }
 
 int LireBits(const uint8_t* image, size_t taille, SListeVariables& liste, const SCarteMemoire& carte) {
@@ -459,14 +468,7 @@ int LireBits(const uint8_t* image, size_t taille, SListeVariables& liste, const 
 }
 
 int LireMots(const uint8_t* image, size_t taille, SListeVariables& liste, const SCarteMemoire& carte) {
-    for (uint16_t k = 0; k < NombreListe(liste); ++k) {
-        SVariable& v = liste.entrees[k];
-        const uint32_t l = LargeurVivante(v.type);
-        if (l == 0 || v.adresse + l > taille)
-            return CODEC_ERREUR;
-        v.valeur = LireValeur(image + v.adresse, l, carte);
-    }
-    return CODEC_OK;
+    return LireValeurs(image, taille, liste, carte, LargeurVivante);
 }
 
 namespace {

@@ -93,6 +93,8 @@ const SZoneMemoire& ZoneDe(const SCarteMemoire& carte, int zone);
 // Multi-byte values in the map's byte order.
 uint32_t LireValeur(const uint8_t* p, uint32_t largeur, const SCarteMemoire& carte);
 void EcrireValeur(uint8_t* p, uint32_t largeur, uint32_t valeur, const SCarteMemoire& carte);
+// The bits a value of `largeur` bytes holds.
+inline uint32_t Masque(uint32_t largeur) { return largeur >= 4 ? 0xFFFFFFFFu : (1u << (8 * largeur)) - 1; }
 
 // Image words (at most `nbMots`, ended by a type id 0) to compact bytes (at most
 // `capacite`); `ecrits` receives the bytes written, end mark included.

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Octets.h"
+
 namespace progload {
 
 namespace {
 
 uint8_t* Entree(uint8_t* verrou, uint32_t k) { return verrou + FORCAGE_TAILLE_ENTREE * k; }
-uint16_t IndexDe(const uint8_t* e) { return static_cast<uint16_t>(e[2] | (e[3] << 8)); }
+uint16_t IndexDe(const uint8_t* e) { return Lire16(e + 2); }
 
 void Remplir(uint8_t* e, uint8_t type, uint32_t index, uint8_t valeur) {
     e[0] = type;

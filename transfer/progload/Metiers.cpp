@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Octets.h"
+
 namespace progload {
 
 namespace {
@@ -11,8 +13,6 @@ struct Fonction {
     uint16_t id;
     int besoin;  // slots needed
 };
-
-uint16_t Lire16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Gives each function in `manquantes` a run of free slots; false when one finds none.
 bool Placer(const std::vector<Fonction>& fonctions, std::vector<int> manquantes, std::vector<bool>& occupe,

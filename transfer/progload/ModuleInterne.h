@@ -27,9 +27,16 @@ int EtapeCarte(CommandeModule& c);
 int LireStatut(CommandeModule& c, bool& run, uint8_t mot[2]);
 // Reads the slot table into the module's business code table.
 int LireTableSlots(CommandeModule& c);
+// The map step, then the slot table.
+int CarteEtSlots(CommandeModule& c);
+// Reads an area of program words (cyclic or initial), then clears `mots`
+// and decodes the area into it.
+int LireZoneProgramme(CommandeModule& c, uint32_t adresse, int zone, uint32_t* mots, size_t nombreMots,
+                      Definitions& defs);
+// Reads the parameter area and the values of the parameter list; with
+// `lister`, builds the list from the program work table first.
+int LireParametresModule(CommandeModule& c, Definitions& defs, bool lister);
 
-uint32_t ValeurModule(const uint8_t* p, uint32_t largeur, const SCarteMemoire& carte);
-void EcrireValeurModule(uint8_t* p, uint32_t largeur, uint32_t valeur, const SCarteMemoire& carte);
 // The loader's result for a codec result (1 is 15, 2 is 52).
 int ResultatCodec(int codec);
 

@@ -6,6 +6,7 @@
 
 #include "Metiers.h"
 #include "ModuleInterne.h"
+#include "Octets.h"
 
 namespace progload {
 
@@ -28,6 +29,18 @@ int LibererEntree(CommandeModule& c, int slot) {
     return c.lien.EcrireBloc(AdresseTable(slot), 2, zero);
 }
 
+// Erases the slots of a range, then frees their table entries.
+int EffacerPlage(CommandeModule& c, int premier, int nombre) {
+    int r = PROGLOAD_OK;
+    for (int k = premier; k < premier + nombre; ++k)
+        if ((r = EffacerSlot(c, k)) != PROGLOAD_OK)
+            return r;
+    for (int k = premier; k < premier + nombre; ++k)
+        if ((r = LibererEntree(c, k)) != PROGLOAD_OK)
+            return r;
+    return PROGLOAD_OK;
+}
+
 // Carries out a plan: slots to erase, then each function to place.
 int ExecuterPlan(CommandeModule& c, const SPlanMetiers& plan, const uint8_t* table) {
     int r = PROGLOAD_OK;
@@ -42,8 +55,8 @@ int ExecuterPlan(CommandeModule& c, const SPlanMetiers& plan, const uint8_t* tab
         if (p.existant)
             continue;
         const uint8_t* entree = table + 4 + size_t{TABLE_METIER_TAILLE_ENTREE} * p.fonction;
-        const uint16_t id = static_cast<uint16_t>(entree[0] | entree[1] << 8);
-        const uint32_t taille = static_cast<uint32_t>(entree[4] | entree[5] << 8);
+        const uint16_t id = Lire16(entree);
+        const uint32_t taille = Lire16(entree + 4);
         // The entry holds one code image of the code size per start slot.
         const size_t debutImage = 6 + size_t{taille} * static_cast<size_t>(p.debut);
         if (debutImage + taille > TABLE_METIER_TAILLE_ENTREE)
@@ -59,7 +72,7 @@ int ExecuterPlan(CommandeModule& c, const SPlanMetiers& plan, const uint8_t* tab
             != PROGLOAD_OK)
             return r;
         std::vector<uint8_t> ids(2u * static_cast<uint32_t>(p.nombre), 0xFF);
-        EcrireValeurModule(ids.data(), 2, id, c.carte);
+        EcrireValeur(ids.data(), 2, id, c.carte);
         if ((r = c.lien.EcrireBloc(AdresseTable(p.debut), static_cast<uint32_t>(ids.size()), ids.data()))
             != PROGLOAD_OK)
             return r;
@@ -73,9 +86,7 @@ int ModuleListerMetiers(CommandeModule& c) {
     uint8_t* sortie = c.a.args.tableSlots;
     if (sortie == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r != PROGLOAD_OK)
         return r;
     const STableMetier& t = c.etat.metiersModule;
@@ -108,9 +119,7 @@ int ModulePlacerMetiers(CommandeModule& c, bool ecrire) {
     uint8_t* table = c.a.args.tableMetiers;
     if (table == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r != PROGLOAD_OK)
         return r;
     SPlanMetiers plan;
@@ -120,16 +129,7 @@ int ModulePlacerMetiers(CommandeModule& c, bool ecrire) {
     return ExecuterPlan(c, plan, table);
 }
 
-int ModuleEffacerSlots(CommandeModule& c) {
-    int r = PROGLOAD_OK;
-    for (int k = 0; k < kSlotsEffacesTous; ++k)
-        if ((r = EffacerSlot(c, k)) != PROGLOAD_OK)
-            return r;
-    for (int k = 0; k < kSlotsEffacesTous; ++k)
-        if ((r = LibererEntree(c, k)) != PROGLOAD_OK)
-            return r;
-    return PROGLOAD_OK;
-}
+int ModuleEffacerSlots(CommandeModule& c) { return EffacerPlage(c, 0, kSlotsEffacesTous); }
 
 int ModuleLireSlots(CommandeModule& c) {
     uint8_t* arg = c.a.args.argument;
@@ -147,9 +147,7 @@ int ModuleEffacerMetier(CommandeModule& c) {
     const uint8_t* arg = c.a.args.argument;
     if (arg == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r != PROGLOAD_OK)
         return r;
     const STableMetier& t = c.etat.metiersModule;
@@ -160,13 +158,7 @@ int ModuleEffacerMetier(CommandeModule& c) {
     for (int k = premier + 1; k < premier + nombre; ++k)
         if (t.ids[k] != SLOT_SUITE)
             return PROGLOAD_ERR_DONNEES;
-    for (int k = premier; k < premier + nombre; ++k)
-        if ((r = EffacerSlot(c, k)) != PROGLOAD_OK)
-            return r;
-    for (int k = premier; k < premier + nombre; ++k)
-        if ((r = LibererEntree(c, k)) != PROGLOAD_OK)
-            return r;
-    return PROGLOAD_OK;
+    return EffacerPlage(c, premier, nombre);
 }
 
 } // namespace progload

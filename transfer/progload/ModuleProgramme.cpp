@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "ModuleInterne.h"
+#include "Octets.h"
 
 namespace progload {
 
 namespace {
 
 constexpr uint8_t kMarque = IMAGE_MARQUE_PROGRAMME;
-
-uint16_t Lire16Pc(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Ecrire16Pc(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 uint8_t* Octets(SImageProgramme* image) { return reinterpret_cast<uint8_t*>(&image->entete); }
 SListeVariables& BlocParametres(SImageProgramme* image) {
@@ -27,10 +22,10 @@ SListeVariables& BlocParametres(SImageProgramme* image) {
 void ImageVersPage(const uint8_t* img, uint8_t* page, const SCarteMemoire& carte) {
     std::memcpy(page, img, 205);
     for (int k = 0; k < 3; ++k)
-        EcrireValeurModule(page + 205 + 2 * k, 2, Lire16Pc(img + 206 + 2 * k), carte);
+        EcrireValeur(page + 205 + 2 * k, 2, Lire16(img + 206 + 2 * k), carte);
     std::memcpy(page + 211, img + 212, 4);
     for (int k = 0; k < 7; ++k)
-        EcrireValeurModule(page + 215 + 2 * k, 2, Lire16Pc(img + 216 + 2 * k), carte);
+        EcrireValeur(page + 215 + 2 * k, 2, Lire16(img + 216 + 2 * k), carte);
     std::memcpy(page + 229, img + 230, 3);
     std::memcpy(page + 232, img + 233, 23);
     page[255] = kMarque;
@@ -39,18 +34,20 @@ void ImageVersPage(const uint8_t* img, uint8_t* page, const SCarteMemoire& carte
 void PageVersImage(const uint8_t* page, uint8_t* img, const SCarteMemoire& carte) {
     std::memcpy(img, page, 205);
     for (int k = 0; k < 3; ++k)
-        Ecrire16Pc(img + 206 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 205 + 2 * k, 2, carte)));
+        Ecrire16(img + 206 + 2 * k, static_cast<uint16_t>(LireValeur(page + 205 + 2 * k, 2, carte)));
     std::memcpy(img + 212, page + 211, 4);
     for (int k = 0; k < 7; ++k)
-        Ecrire16Pc(img + 216 + 2 * k, static_cast<uint16_t>(ValeurModule(page + 215 + 2 * k, 2, carte)));
+        Ecrire16(img + 216 + 2 * k, static_cast<uint16_t>(LireValeur(page + 215 + 2 * k, 2, carte)));
     std::memcpy(img + 230, page + 229, 3);
     std::memcpy(img + 233, page + 232, 23);
     img[256] = page[255];
 }
 
-// Reads the header page; 17 when it holds no program.
+// Reads the memory map, then the header page; 17 when it holds no program.
 int LireEntete(CommandeModule& c, uint8_t* page) {
-    const int r = c.lien.LireBloc(pageModule::kEntete, kTailleEntete, page);
+    int r = EtapeCarte(c);
+    if (r == PROGLOAD_OK)
+        r = c.lien.LireBloc(pageModule::kEntete, kTailleEntete, page);
     if (r != PROGLOAD_OK)
         return r;
     return page[255] == kMarque ? PROGLOAD_OK : PROGLOAD_SANS_PROGRAMME;
@@ -61,12 +58,6 @@ bool PrendrePermission(EtatChargeur& e) {
     const bool p = e.permission;
     e.permission = false;
     return p;
-}
-
-// Reads an area of the module whole.
-int LireZone(CommandeModule& c, uint32_t adresse, int zone, std::vector<uint8_t>& octets) {
-    octets.assign(NombreZone(c.carte, zone), 0);
-    return c.lien.LireBloc(adresse, static_cast<uint32_t>(octets.size()), octets.data());
 }
 
 // Reads the program in the module into the work tables: the cyclic and
@@ -82,26 +73,11 @@ int LireProgrammeModule(CommandeModule& c, Definitions& defs) {
     c.lien.Progression() = {NombreZone(c.carte, ZONE_PARAMETRES) + NombreZone(c.carte, ZONE_INIT)
                                 + NombreZone(c.carte, ZONE_PROGRAMME),
                             0};
-    std::vector<uint8_t> octets;
-    if ((r = LireZone(c, pageModule::kCyclique, ZONE_PROGRAMME, octets)) != PROGLOAD_OK)
+    if ((r = LireZoneProgramme(c, pageModule::kCyclique, ZONE_PROGRAMME, e.programme, IMAGE_MOTS_ZONE2, defs))
+            != PROGLOAD_OK
+        || (r = LireZoneProgramme(c, pageModule::kInit, ZONE_INIT, e.init, IMAGE_MOTS_ZONE1, defs)) != PROGLOAD_OK)
         return r;
-    if ((r = ResultatCodec(DecoderProgramme(octets.data(), octets.size(), e.programme, IMAGE_MOTS_ZONE2,
-                                            e.metiersModule, c.carte, defs)))
-        != PROGLOAD_OK)
-        return r;
-    if ((r = LireZone(c, pageModule::kInit, ZONE_INIT, octets)) != PROGLOAD_OK)
-        return r;
-    if ((r = ResultatCodec(DecoderProgramme(octets.data(), octets.size(), e.init, IMAGE_MOTS_ZONE1,
-                                            e.metiersModule, c.carte, defs)))
-        != PROGLOAD_OK)
-        return r;
-    if ((r = LireZone(c, pageModule::kParametres, ZONE_PARAMETRES, octets)) != PROGLOAD_OK)
-        return r;
-    if (ListerParametres(e.programme, IMAGE_MOTS_ZONE2, e.params, c.carte, octets.data(), octets.size(), defs)
-            != CODEC_OK
-        || LireParametres(octets.data(), octets.size(), e.params, c.carte) != CODEC_OK)
-        return PROGLOAD_ERR_DONNEES;
-    return PROGLOAD_OK;
+    return LireParametresModule(c, defs, true);
 }
 
 // Compares the work tables with the image: 42 when a program word differs,
@@ -121,8 +97,7 @@ int Comparer(EtatChargeur& e, SImageProgramme* image) {
     for (uint16_t k = 0; k < bloc.nombre; ++k) {
         const SVariable& lu = e.params.entrees[k];
         const SVariable& voulu = bloc.entrees[k];
-        const uint32_t l = LargeurParametre(voulu.type);
-        const uint32_t masque = l >= 4 ? 0xFFFFFFFFu : (1u << (8 * l)) - 1;
+        const uint32_t masque = Masque(LargeurParametre(voulu.type));
         if (lu.type != voulu.type || lu.adresse != voulu.adresse || lu.valeur != (voulu.valeur & masque))
             return PROGLOAD_PARAMETRES_DIFFERENTS;
     }
@@ -140,7 +115,7 @@ int SequenceEffacement(CommandeModule& c, bool sansProgramme) {
         return r;
     page[204] = 16;
     page[205] = page[206] = 0;
-    EcrireValeurModule(page + 209, 2, 1, c.carte);
+    EcrireValeur(page + 209, 2, 1, c.carte);
     page[211] = 0;
     page[213] = 2;
     if (sansProgramme)
@@ -168,34 +143,32 @@ int EnStop(CommandeModule& c) {
     return run ? PROGLOAD_INTERDIT : PROGLOAD_OK;
 }
 
-} // namespace
-
-int ModuleComparer(CommandeModule& c) {
-    SImageProgramme* image = c.a.args.image;
-    if (image == nullptr)
+// How compare and read begin: an image to work with, the transfer
+// permission (used up), the map step and the header page.
+int DebutLecture(CommandeModule& c, uint8_t* page) {
+    if (c.a.args.image == nullptr)
         return PROGLOAD_ERR_DONNEES;
     if (!PrendrePermission(c.etat))
         return PROGLOAD_INTERDIT;
-    int r = EtapeCarte(c);
+    return LireEntete(c, page);
+}
+
+} // namespace
+
+int ModuleComparer(CommandeModule& c) {
     uint8_t page[kTailleEntete];
-    if (r == PROGLOAD_OK)
-        r = LireEntete(c, page);
+    int r = DebutLecture(c, page);
+    if (r != PROGLOAD_OK)
+        return r;
     DefinitionsLogicDefs defs(c.a.modeleLogique);
-    if (r == PROGLOAD_OK)
-        r = LireProgrammeModule(c, defs);
-    return r != PROGLOAD_OK ? r : Comparer(c.etat, image);
+    r = LireProgrammeModule(c, defs);
+    return r != PROGLOAD_OK ? r : Comparer(c.etat, c.a.args.image);
 }
 
 int ModuleLireProgramme(CommandeModule& c) {
     SImageProgramme* image = c.a.args.image;
-    if (image == nullptr)
-        return PROGLOAD_ERR_DONNEES;
-    if (!PrendrePermission(c.etat))
-        return PROGLOAD_INTERDIT;
-    int r = EtapeCarte(c);
     uint8_t page[kTailleEntete];
-    if (r == PROGLOAD_OK)
-        r = LireEntete(c, page);
+    int r = DebutLecture(c, page);
     if (r != PROGLOAD_OK)
         return r;
     PageVersImage(page, Octets(image), c.carte);
@@ -285,10 +258,8 @@ int ModuleLireEntete(CommandeModule& c) {
     SImageProgramme* image = c.a.args.image;
     if (image == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    int r = EtapeCarte(c);
     uint8_t page[kTailleEntete];
-    if (r == PROGLOAD_OK)
-        r = LireEntete(c, page);
+    const int r = LireEntete(c, page);
     if (r != PROGLOAD_OK)
         return r;
     PageVersImage(page, Octets(image), c.carte);
@@ -302,7 +273,7 @@ int ModuleBlocBrut(CommandeModule& c) {
     const uint8_t* bloc = c.a.args.blocBrut;
     if (bloc == nullptr)
         return PROGLOAD_ERR_DONNEES;
-    const uint32_t n = uint32_t(bloc[0]) | uint32_t(bloc[1]) << 8 | uint32_t(bloc[2]) << 16 | uint32_t(bloc[3]) << 24;
+    const uint32_t n = Lire32(bloc);
     const uint8_t* donnees = bloc + 4;
     if (n < 5)
         return PROGLOAD_ERR_DONNEES;

@@ -22,36 +22,9 @@ int EffacerVerrouModule(CommandeModule& c) {
     return c.lien.EcrireBloc(pageModule::kForcageVerrou, sizeof zeros, zeros);
 }
 
-int LireZone(CommandeModule& c, uint32_t adresse, int zone, std::vector<uint8_t>& octets) {
-    octets.assign(NombreZone(c.carte, zone), 0);
-    return c.lien.LireBloc(adresse, static_cast<uint32_t>(octets.size()), octets.data());
-}
-
 // Reads and decodes the cyclic program into the program work table.
 int DecoderCyclique(CommandeModule& c, Definitions& defs) {
-    std::vector<uint8_t> octets;
-    const int r = LireZone(c, pageModule::kCyclique, ZONE_PROGRAMME, octets);
-    if (r != PROGLOAD_OK)
-        return r;
-    std::memset(c.etat.programme, 0, sizeof c.etat.programme);
-    return ResultatCodec(DecoderProgramme(octets.data(), octets.size(), c.etat.programme, IMAGE_MOTS_ZONE2,
-                                          c.etat.metiersModule, c.carte, defs));
-}
-
-// Reads the parameter area and the values of the parameter list; with
-// `lister`, builds the list from the program work table first.
-int LireParametresModule(CommandeModule& c, Definitions& defs, bool lister) {
-    std::vector<uint8_t> zone;
-    const int r = LireZone(c, pageModule::kParametres, ZONE_PARAMETRES, zone);
-    if (r != PROGLOAD_OK)
-        return r;
-    if (lister
-        && ListerParametres(c.etat.programme, IMAGE_MOTS_ZONE2, c.etat.params, c.carte, zone.data(), zone.size(),
-                            defs)
-               != CODEC_OK)
-        return PROGLOAD_ERR_DONNEES;
-    return LireParametres(zone.data(), zone.size(), c.etat.params, c.carte) == CODEC_OK ? PROGLOAD_OK
-                                                                                          : PROGLOAD_ERR_DONNEES;
+    return LireZoneProgramme(c, pageModule::kCyclique, ZONE_PROGRAMME, c.etat.programme, IMAGE_MOTS_ZONE2, defs);
 }
 
 } // namespace
@@ -102,9 +75,7 @@ int ModuleLireParametres(CommandeModule& c) {
     if (c.a.args.valeurs == nullptr)
         return PROGLOAD_ERR_DONNEES;
     DefinitionsLogicDefs defs(c.a.modeleLogique);
-    int r = EtapeCarte(c);
-    if (r == PROGLOAD_OK)
-        r = LireTableSlots(c);
+    int r = CarteEtSlots(c);
     if (r == PROGLOAD_OK)
         r = DecoderCyclique(c, defs);
     if (r == PROGLOAD_OK)

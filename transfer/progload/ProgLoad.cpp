@@ -14,6 +14,23 @@ EtatChargeur& Etat() {
     return etat;
 }
 
+int ChoisirLangue(uint8_t* langues, uint8_t numero, bool activer) {
+    const uint8_t etat = langues[numero];
+    if (etat == 0)
+        return PROGLOAD_LANGUE_ABSENTE;
+    if (!activer)
+        return etat == 2 ? PROGLOAD_OK : etat == 1 ? PROGLOAD_LANGUE_INACTIVE : PROGLOAD_ERR_DONNEES;
+    if (etat == 2)
+        return PROGLOAD_NON_TRAITE;
+    if (etat != 1)
+        return PROGLOAD_ERR_DONNEES;
+    for (int k = 0; k < kNbLangues; ++k)
+        if (langues[k] == 2)
+            langues[k] = 1;
+    langues[numero] = 2;
+    return PROGLOAD_OK;
+}
+
 namespace {
 
 template <typename Fn>

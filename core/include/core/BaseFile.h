@@ -75,6 +75,8 @@ public:
     size_t Skip(size_t n) override;
 
 private:
+    // Open and Create: a fresh file at path, opened on disk with mode.
+    bool OpenWithMode(const std::string& path, const char* mode, CBaseFileException* error);
     [[noreturn]] void ThrowSys(int sysError) const;
     [[noreturn]] void ThrowEndOfFile() const;
     void RequireOpen() const;

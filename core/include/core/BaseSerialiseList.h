@@ -21,6 +21,9 @@ public:
     // and that many ids. A list of more than 65,535 objects cannot be stored
     // and throws. Can throw CBaseException.
     bool Serialize(CBaseBuffer& ar) override;
+    // The loading half after kind and own id: owner id, count and that many
+    // ids, which replace those in ids. Can throw CBaseException.
+    static void ReadIds(CBaseBuffer& ar, uint32_t& ownerId, std::vector<uint32_t>& ids);
 
     uint32_t GetOwnerId() const { return m_nOwnerId; }
     size_t GetCount() const;

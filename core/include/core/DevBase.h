@@ -3,10 +3,35 @@
 // extensions): an owning object list, a device type and the texts that
 // describe the device to the user; and the coherence warning value type.
 // Texts are Windows-1252 bytes.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/BaseGestObjet.h"
+
+// A fixed text field of a description record: its bytes up to the first NUL.
+inline std::string DevFixedText(const char* field, size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
+
+// Copies text into a fixed text field, always leaving room for the NUL.
+inline void DevCopyFixed(char* field, size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
+// Copies bytes from to to (both included) of one description record onto
+// another of the same kind.
+template <class Desc>
+void DevCopyRange(Desc& destination, const Desc& source, size_t from, size_t to)
+{
+    auto* d = reinterpret_cast<uint8_t*>(&destination);
+    const auto* s = reinterpret_cast<const uint8_t*>(&source);
+    std::memcpy(d + from, s + from, to - from + 1);
+}
 
 class CDevBase : public CBaseGestObjet {
 public:

@@ -124,13 +124,23 @@ private:
     SToken Premier(bool upper);
     std::string Suivant(bool more, bool upper);
     void Seul(const SToken& token);
+    void Suite(const SToken& token);
+    bool DebutGroupe(const SToken& token, const char* fin);
+    bool DebutCategorie(const char* fin, int32_t* numero);
+    bool ReferenceEquivalente(SToken* reference);
+    void LireCles(const char* fin, const char* const* cles, int nombre, bool toutes,
+                  const std::function<void(int)>& lire);
     void ExpectLigne(const char* motCle, bool more);
     long long Nombre(const std::string& token, long long min, long long max);
     long long LireNombre(bool more, long long min, long long max);
     void LireVersion(bool more, int parts, uint8_t* out);
     std::string Reference(const std::string& token);
     int LireEntrees(SDescGroupeES* table, const char* motFin);
+    void LireValeursGroupe(SDescGroupeES& groupe);
+    template <class Desc>
+    void LireEntreesSorties(Desc& desc);
     void LireValeursMemoire(int index, uint32_t* nombre, uint32_t* taille);
+    uint32_t LireValeurCycle(int index);
     void EnregistrerPerformances(SPerformances& perf);
 
     std::vector<std::unique_ptr<CDevGroupe>> m_Groupes;

@@ -105,6 +105,8 @@ public:
     uint32_t m_bClavierAfficheur = 0;
 
 private:
+    // Replaces the operating modes by copies of other's.
+    void CopyModesFrom(const CDevQ2& other);
     void CopyExtensionsFrom(const CDevQ2& other);
 
     std::unique_ptr<SDescModule> m_pDesc;

@@ -62,7 +62,29 @@ public:
     // moved (37203). True when nothing failed.
     virtual bool MoveTree(const std::string& source, const std::string& target);
 
+    // The running module-software version delivered items are compared with.
+    void SetVersionLogiciel(uint8_t majeur, uint8_t mineur)
+    {
+        m_nMajeur = majeur;
+        m_nMineur = mineur;
+    }
+
 protected:
+    // The items of a delivery that the running version cannot use and those
+    // that bring extended features.
+    struct SListesVersion {
+        std::vector<std::string> incompatibles;
+        std::vector<std::string> etendus;
+    };
+    // Files an item under its version against the running one.
+    void Classer(SListesVersion& listes, const std::string& nom, uint8_t majeur, uint8_t mineur) const;
+    // Shows each list that is not empty (titled 37177 or 37178, under its own
+    // heading), each followed by 37175; false as soon as the user declines.
+    bool ConfirmerListes(const SListesVersion& listes, uint32_t enteteIncompatibles, uint32_t enteteEtendus);
+    // A refused or failed update: shows 37171 and deletes the update folder
+    // nouveau. 0.
+    int Refuser(const std::string& nouveau);
+
     // Whether an update waits in folder: 1 when it is a folder that holds
     // something; an empty one is removed and gives 0.
     static int IsPendingFolder(const std::string& folder);
@@ -80,6 +102,9 @@ protected:
     // Moves a whole folder to a place that does not exist: one rename when
     // possible, else the tree move. True when done.
     virtual bool MoveFolder(const std::string& source, const std::string& target);
+
+    uint8_t m_nMajeur = INSTALL_VERSION_MAJEUR;
+    uint8_t m_nMineur = INSTALL_VERSION_MINEUR;
 };
 
 // The path of a folder of the program folder (name without separators),

@@ -28,18 +28,6 @@ public:
     // failure shows 37171 and deletes the update folder, leaving the current
     // images as they were. 1 when installed.
     int Install(bool catalogueInstalle);
-
-    void SetVersionLogiciel(uint8_t majeur, uint8_t mineur)
-    {
-        m_nMajeur = majeur;
-        m_nMineur = mineur;
-    }
-
-private:
-    int Refuser(const std::string& nouveau);
-
-    uint8_t m_nMajeur = INSTALL_VERSION_MAJEUR;
-    uint8_t m_nMineur = INSTALL_VERSION_MINEUR;
 };
 
 // The start-up step of pending updates: a waiting catalogue is announced

@@ -29,17 +29,8 @@ public:
 
     // Language number of the texts file read with the new catalogue.
     void SetLangue(unsigned langue) { m_nLangue = langue; }
-    void SetVersionLogiciel(uint8_t majeur, uint8_t mineur)
-    {
-        m_nMajeur = majeur;
-        m_nMineur = mineur;
-    }
 
 private:
-    int Refuser(const std::string& nouveau);
-
     bool m_bInstalle = false;
     unsigned m_nLangue = 0;
-    uint8_t m_nMajeur = INSTALL_VERSION_MAJEUR;
-    uint8_t m_nMineur = INSTALL_VERSION_MINEUR;
 };

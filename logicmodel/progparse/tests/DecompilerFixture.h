@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "LiberationModele.h"
 #include "ModelBuilder.h"
 #include "abi/LogicDefs.h"
 #include "abi/ProgBuild.h"
@@ -62,26 +63,7 @@ struct Tas {
 
 // The workshop's release of a decompiled model: every label and link record
 // of every entry, then the block, each through the release callback.
-inline void LibererModele(SModeleProgramme& modele) {
-    for (SFctCompil*& bloc : modele.fonctions) {
-        if (bloc == nullptr)
-            continue;
-        auto liberer = [](SEntreeCompil* entrees, int n) {
-            for (int i = 0; i < n; ++i) {
-                if (entrees[i].label)
-                    Tas::Liberer(entrees[i].label);
-                if (entrees[i].lien)
-                    Tas::Liberer(entrees[i].lien);
-            }
-        };
-        liberer(bloc->entrees, COMPIL_NB_ENTREES);
-        liberer(bloc->sorties, COMPIL_NB_SORTIES);
-        liberer(bloc->operandes, COMPIL_NB_OPERANDES);
-        liberer(bloc->params, COMPIL_NB_PARAMS);
-        Tas::Liberer(bloc);
-        bloc = nullptr;
-    }
-}
+inline void LibererModele(SModeleProgramme& modele) { LibererModeleAvec(modele, &Tas::Liberer); }
 
 // Pointers of a decompiled block that lie beyond its counts; a release that
 // walks the counts would leak them.

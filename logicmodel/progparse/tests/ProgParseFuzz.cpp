@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "LiberationModele.h"
 #include "abi/LogicDefs.h"
 #include "abi/ProgParse.h"
 
@@ -18,25 +19,6 @@ std::unique_ptr<SImageProgramme> g_image;
 
 void* Allouer(size_t taille) { return std::malloc(taille); }
 void Liberer(void* bloc) { std::free(bloc); }
-
-void LibererModele(SModeleProgramme& modele) {
-    for (SFctCompil*& bloc : modele.fonctions) {
-        if (bloc == nullptr)
-            continue;
-        auto liberer = [](SEntreeCompil* entrees, int n) {
-            for (int i = 0; i < n; ++i) {
-                std::free(entrees[i].label);
-                std::free(entrees[i].lien);
-            }
-        };
-        liberer(bloc->entrees, COMPIL_NB_ENTREES);
-        liberer(bloc->sorties, COMPIL_NB_SORTIES);
-        liberer(bloc->operandes, COMPIL_NB_OPERANDES);
-        liberer(bloc->params, COMPIL_NB_PARAMS);
-        std::free(bloc);
-        bloc = nullptr;
-    }
-}
 
 } // namespace
 
@@ -71,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
         std::abort();
     if (code != 10 && detail != 0)
         std::abort();
-    LibererModele(*modele);
+    progparse_test::LibererModeleAvec(*modele, &Liberer);
     return 0;
 }

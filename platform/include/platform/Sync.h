@@ -1,6 +1,7 @@
 #pragma once
 // Threads' meeting points: an event that is set and waited on, a recursive
 // critical section, and a millisecond tick count.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -41,5 +42,8 @@ using CriticalSectionLock = std::lock_guard<std::recursive_mutex>;
 // so compare ticks by subtraction.
 uint32_t GetTickCount();
 uint64_t GetTickCount64();
+
+// Milliseconds left until a deadline of the steady clock, never negative.
+int RemainingMs(std::chrono::steady_clock::time_point deadline);
 
 } // namespace platform

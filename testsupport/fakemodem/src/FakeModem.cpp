@@ -4,11 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <poll.h>
-#include <pty.h>
-#include <stdexcept>
-#include <termios.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -30,33 +26,13 @@ std::string Upper(std::string text)
 
 FakeModem::FakeModem()
 {
-    char name[64] = {};
-    termios raw{};
-    cfmakeraw(&raw);
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
-        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-    if (::pipe(m_stop) != 0) {
-        ::close(m_master);
-        ::close(m_slave);
-        throw std::runtime_error("pipe");
-    }
-    m_portName = name;
-    if (m_portName.rfind("/dev/", 0) == 0)
-        m_portName.erase(0, 5);
     m_thread = std::thread([this] { Serve(); });
 }
 
 FakeModem::~FakeModem()
 {
-    const char stop = 1;
-    (void)!::write(m_stop[1], &stop, 1);
+    m_pty.Wake(1);
     m_thread.join();
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    ::close(m_stop[0]);
-    ::close(m_stop[1]);
 }
 
 void FakeModem::SetDialReply(const std::string& reply)
@@ -123,23 +99,14 @@ void FakeModem::Vanish()
 {
     // The serving thread closes the master side itself, so that it never
     // waits on a closed descriptor.
-    const char vanish = 2;
-    (void)!::write(m_stop[1], &vanish, 1);
+    m_pty.Wake(2);
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_master < 0; });
+    m_changed.wait(lock, [&] { return m_pty.Master() < 0; });
 }
 
 void FakeModem::WriteRaw(const std::string& bytes)
 {
-    std::size_t sent = 0;
-    while (m_master >= 0 && sent < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.data() + sent, bytes.size() - sent);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        sent += std::size_t(n);
-    }
+    m_pty.WriteAll(bytes);
 }
 
 void FakeModem::Reply(const std::string& text)
@@ -193,9 +160,9 @@ void FakeModem::Serve()
         int master = -1;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            master = m_master;
+            master = m_pty.Master();
         }
-        pollfd fds[2] = {{m_stop[0], POLLIN, 0}, {master, POLLIN, 0}};
+        pollfd fds[2] = {{m_pty.WakeFd(), POLLIN, 0}, {master, POLLIN, 0}};
         const int n = ::poll(fds, master >= 0 ? 2 : 1, escapePending ? kEscapeSilenceMs : (master >= 0 ? -1 : 20));
         if (n < 0) {
             if (errno == EINTR)
@@ -204,20 +171,18 @@ void FakeModem::Serve()
         }
         if (fds[0].revents) {
             char what = 0;
-            if (::read(m_stop[0], &what, 1) != 1 || what != 2)
+            if (::read(m_pty.WakeFd(), &what, 1) != 1 || what != 2)
                 return;
             std::lock_guard<std::mutex> lock(m_mutex);
-            ::close(m_master);
-            m_master = -1;
+            m_pty.CloseMaster();
             // The slave side kept open by the fake would hold the line up.
-            ::close(m_slave);
-            m_slave = -1;
+            m_pty.CloseSlave();
             m_dataMode = false;
             m_changed.notify_all();
             continue;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (n == 0 || master < 0 || m_master < 0) {
+        if (n == 0 || master < 0 || m_pty.Master() < 0) {
             if (escapePending && m_dataMode) {
                 // "+++" then silence: back to command mode, still off hook.
                 m_data.erase(m_data.size() - 3);
@@ -231,7 +196,7 @@ void FakeModem::Serve()
         if (!(fds[1].revents & POLLIN))
             continue; // nobody holds the slave side at the moment
         char buffer[1024];
-        const ssize_t got = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t got = ::read(m_pty.Master(), buffer, sizeof buffer);
         if (got <= 0)
             continue;
         std::string bytes(buffer, std::size_t(got));

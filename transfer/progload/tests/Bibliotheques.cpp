@@ -6,16 +6,15 @@ namespace progload::test {
 
 namespace {
 
-void* Ouvrir(const char* nom) {
-    const std::string chemin = std::string(QUARN_BIN_DIR) + "/" + nom;
-    void* h = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
-    EXPECT_NE(h, nullptr) << chemin << ": " << dlerror();
-    return h;
-}
-
 void* OuvrirSiPresent(const char* nom) {
     const std::string chemin = std::string(QUARN_BIN_DIR) + "/" + nom;
     return dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* Ouvrir(const char* nom) {
+    void* h = OuvrirSiPresent(nom);
+    EXPECT_NE(h, nullptr) << QUARN_BIN_DIR << "/" << nom << ": " << dlerror();
+    return h;
 }
 
 } // namespace

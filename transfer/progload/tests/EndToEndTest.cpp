@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Bibliotheques.h"
+#include "BlocsIntegres.h"
 #include "Codec.h"
 #include "ModelBuilder.h"
 #include "abi/LogicDefs.h"
@@ -15,9 +16,6 @@ namespace progload::test {
 namespace {
 
 using modelbuilder::ModelBuilder;
-
-// Built-in type ids used here.
-enum : uint16_t { T_COUNTER = 5, T_DELAY = 6, T_NOT = 23, T_IN_TOR = 35, T_OUT_TOR = 38, T_STEP_INIT = 43, T_STEP = 44 };
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -54,11 +52,7 @@ protected:
         ASSERT_EQ(libs.Commande(PROGLOAD_CMD_SET_VITESSE_SIMU, v), PROGLOAD_OK);
     }
 
-    int Bloc(ModelBuilder& mb, uint16_t type, uint16_t numero) {
-        auto def = std::make_unique<SDefFonction>();
-        EXPECT_EQ(m_defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()), 0u) << type;
-        return mb.Add(*def, numero);
-    }
+    int Bloc(ModelBuilder& mb, uint16_t type, uint16_t numero) { return AjouterBloc(m_defs, mb, type, numero); }
     int Entree(ModelBuilder& mb, uint16_t numero, uint32_t n) {
         const int s = Bloc(mb, T_IN_TOR, numero);
         mb.SetParam(s, 0, n);

@@ -3,6 +3,7 @@
 // interrupts.
 #include <cstring>
 
+#include "BlocsIntegres.h"
 #include "ModelBuilder.h"
 #include "ModulePathFixture.h"
 #include "abi/LogicDefs.h"
@@ -15,8 +16,6 @@ using modelbuilder::ModelBuilder;
 using testsupport::Fault;
 namespace page = testsupport::page;
 
-enum : uint16_t { T_COUNTER = 5, T_NOT = 23, T_IN_TOR = 35, T_OUT_TOR = 38 };
-
 class ModulePathProgramTest : public ModulePathTest {
 protected:
     void SetUp() override {
@@ -27,11 +26,7 @@ protected:
         TenirPort(true);
     }
 
-    int Bloc(ModelBuilder& mb, uint16_t type, uint16_t numero) {
-        auto def = std::make_unique<SDefFonction>();
-        EXPECT_EQ(m_defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()), 0u) << type;
-        return mb.Add(*def, numero);
-    }
+    int Bloc(ModelBuilder& mb, uint16_t type, uint16_t numero) { return AjouterBloc(m_defs, mb, type, numero); }
 
     // I1 through NOT to Q1, and a counter of I2's pulses with a preset of 3 driving Q2.
     std::unique_ptr<SImageProgramme> Compiler() {

@@ -9,6 +9,8 @@
 // empty reply keeps it dialling in silence until a character aborts it
 // ("NO CARRIER"). In data mode the bytes are recorded, and "+++" followed by
 // silence returns to command mode with "OK".
+#include "ptyline/PtyLine.h"
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -27,7 +29,7 @@ public:
     FakeModem& operator=(const FakeModem&) = delete;
 
     // The port name: the slave's device name under /dev ("pts/3").
-    const std::string& PortName() const noexcept { return m_portName; }
+    const std::string& PortName() const noexcept { return m_pty.PortName(); }
 
     // The answer to a complete dial; empty: silence.
     void SetDialReply(const std::string& reply);
@@ -57,10 +59,7 @@ private:
     void Reply(const std::string& text);
     void WriteRaw(const std::string& bytes);
 
-    int m_master = -1;
-    int m_slave = -1; // held open so the line stays up between opens
-    int m_stop[2] = {-1, -1};
-    std::string m_portName;
+    PtyLine m_pty;
     std::thread m_thread;
 
     mutable std::mutex m_mutex;

@@ -4,6 +4,7 @@
 // opens by PortName(). Every request is logged in the module before its reply
 // is sent, so a test that got its answer can read the log without waiting.
 #include "fakemodule/FakeModule.h"
+#include "ptyline/PtyLine.h"
 
 #include <atomic>
 #include <string>
@@ -22,7 +23,7 @@ public:
 
     FakeModule& Module() noexcept { return m_module; }
     // The port name: the slave's device name under /dev ("pts/3").
-    const std::string& PortName() const noexcept { return m_portName; }
+    const std::string& PortName() const noexcept { return m_pty.PortName(); }
     // True once a Vanish fault closed the line.
     bool Vanished() const noexcept { return m_vanished; }
 
@@ -32,10 +33,7 @@ private:
     void WaitConsumed();
 
     FakeModule m_module;
-    int m_master = -1;
-    int m_slave = -1;   // held open so the line stays up between the tested side's opens
-    int m_stop[2] = {-1, -1};
-    std::string m_portName;
+    PtyLine m_pty;
     std::atomic<bool> m_vanished{false};
     std::thread m_thread;
 };
