@@ -440,6 +440,9 @@ void CFctBase::SetLienEntree(int i, SFctSortieRec* source)
 {
     if (SFctConnexion* c = GetEntree(i)) {
         c->pSource = source;
+        if (GetType() == kTypeDisplay && i == 1) {
+            SetModeAffichage();
+        }
         MarkModified();
     }
 }
@@ -448,6 +451,9 @@ void CFctBase::SetLienEntreeAux(int i, SFctPinAuxRec* source)
 {
     if (SFctConnexion* c = GetEntree(i)) {
         c->pSourceAux = source;
+        if (GetType() == kTypeDisplay && i == 1) {
+            SetModeAffichage();
+        }
         MarkModified();
     }
 }
@@ -507,6 +513,9 @@ void CFctBase::RemoveLien(int i, int groupe, SFctConnexion* lien)
         if (SFctConnexion* c = GetEntree(i)) {
             *c = SFctConnexion{};
             FreeNomPin(i, groupe);
+            if (GetType() == kTypeDisplay && i == 1) {
+                SetModeAffichage();
+            }
         }
         break;
     case FCT_GROUPE_SORTIE:

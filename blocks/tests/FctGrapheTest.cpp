@@ -372,3 +372,120 @@ TEST(FctRecords, UsageLinkAndLetters)
     EXPECT_EQ(relu.m_nKindLien, 2u);
     EXPECT_EQ(relu.m_nEntree, 6);
 }
+
+TEST_F(FctTest, LadderNamesAndDisplayInput)
+{
+    struct CFctContact final : CFctStandardLD<161> {
+        uint32_t GetMnemonique() const override { return ('I' << 8) | 'i'; }
+    };
+    Define(DefBuilder(161).Sortie("O1R"));
+    CFctContact contact;
+    contact.AllocData();
+    contact.SetNumero(CFctBase::MakeNumeroBlocLd('I', 9));
+    EXPECT_EQ(contact.GetKindLd(), 'I');
+    EXPECT_EQ(contact.GetNom(1), "iA");
+    EXPECT_EQ(contact.GetNom(0), "IA");
+    EXPECT_EQ(contact.GetNomLdVariante(-1), "iA");
+    EXPECT_EQ(contact.GetNomLdVariante(1), "2iA");
+
+    struct CFctAfficheur final : CFctStandardFBD<7> {
+        void SetModeAffichage() override { ++appels; }
+        int appels = 0;
+    };
+    Define(DefBuilder(7).Entree("I1L").Entree("I2L"));
+    CFctAfficheur afficheur;
+    afficheur.LoadDescriptor();
+    afficheur.AllocData();
+    SFctSortieRec source;
+    afficheur.SetLienEntree(0, &source);
+    EXPECT_EQ(afficheur.appels, 0);
+    afficheur.SetLienEntree(1, &source);
+    afficheur.RemoveLien(1, FCT_GROUPE_ENTREE, nullptr);
+    EXPECT_EQ(afficheur.appels, 2);
+}
+
+TEST_F(FctTest, RebuiltBlockTakesTheRecord)
+{
+    Define(DefBuilder(80).Entree("I1L").Param("P1_A", 1));
+    auto ancien = Make(80);
+    ancien->SetParamMot(0, 66);
+    ancien->SetNomPin(0, FCT_GROUPE_ENTREE, "L01");
+    auto nouveau = std::unique_ptr<CFctBase>(CFctGraphe::CreateBloc(80));
+    nouveau->TakeData(ancien.get());
+    EXPECT_EQ(ancien->GetData(), nullptr);
+    ASSERT_NE(nouveau->GetData(), nullptr);
+    EXPECT_EQ(*nouveau->GetData()->pIdCell, nouveau->GetId());
+    EXPECT_EQ(nouveau->GetParamMot(0), 66u);
+    EXPECT_EQ(nouveau->GetNomPin(0, FCT_GROUPE_ENTREE), "");
+    EXPECT_EQ(nouveau->FindParam("P1_A"), 0);
+}
+
+TEST_F(FctTest, GraphCopyMovesTheBlocks)
+{
+    Define(DefBuilder(80));
+    CFctGraphe source;
+    source.Init(&document);
+    CFctBase* a = source.NewBloc(80, &document);
+    CFctGraphe copie;
+    copie.Init(&document);
+    copie.NewBloc(80, &document); // replaced by the copy
+    copie.Copy(&source);
+    EXPECT_TRUE(source.GetBlocs().IsEmpty());
+    ASSERT_EQ(copie.GetBlocs().GetCount(), 1u);
+    EXPECT_EQ(copie.GetBlocs().GetHead(), a);
+    EXPECT_EQ(a->GetGraphe(), &copie);
+    int count = 0;
+    copie.CountTableBlocs(count);
+    EXPECT_EQ(count, 1);
+    count = 0;
+    source.CountTableBlocs(count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(FctTest, ClockLikeTypesReadParametersByPosition)
+{
+    DefBuilder b(29, "TIME_SW");
+    for (int k = 0; k < 9; ++k) {
+        b.Param("PX", 0);
+    }
+    Define(b);
+    auto source = Make(29);
+    source->SetParamMot(1, 1);  // one range: the table grows to 9 words
+    source->SetParamMot(8, 0);
+    for (int k = 2; k < 9; ++k) {
+        source->SetParamMot(k, 100 + k);
+    }
+    std::vector<uint8_t> bytes(1 << 16);
+    CBaseBuffer out(true, MEDIUM_FICHIER);
+    out.SetVersion(0, 0, 0, 15);
+    out.SetBuffer(bytes.data(), bytes.size());
+    source->Serialize(out);
+    bytes.resize(out.GetOffset());
+    {
+        auto copie = Make(29);
+        CBaseBuffer in(false, MEDIUM_FICHIER);
+        in.SetVersion(0, 0, 0, 15);
+        in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
+        copie->Serialize(in);
+        EXPECT_EQ(copie->GetNbParamMots(), 9);
+        EXPECT_EQ(copie->GetParamMot(7), 107u);
+    }
+    // A range count of 255 read from a file cannot grow the table past 2048.
+    source->SetParamMot(1, 255);
+    bytes.assign(1 << 16, 0);
+    CBaseBuffer out2(true, MEDIUM_FICHIER);
+    out2.SetBuffer(bytes.data(), bytes.size());
+    source->Serialize(out2);
+    bytes.resize(out2.GetOffset());
+    auto copie = Make(29);
+    CBaseBuffer in(false, MEDIUM_FICHIER);
+    in.SetVersion(0, 0, 0, 15);
+    in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
+    copie->Serialize(in);
+    EXPECT_LE(copie->GetNbParamMots(), FCT_NB_PARAMS);
+    EXPECT_EQ(copie->GetParamMot(1), 255u);
+    copie->SetNbPlages(255, 255); // 3 + 6 x 255 + 5 x 255 words would pass the table
+    EXPECT_EQ(copie->GetNbParamMots(), FCT_NB_PARAMS);
+    copie->SetParamMot(FCT_NB_PARAMS - 1, 4);
+    EXPECT_EQ(copie->GetParamMot(FCT_NB_PARAMS - 1), 4u);
+}

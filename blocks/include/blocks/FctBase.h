@@ -341,6 +341,9 @@ public:
     // Clamp of the time-switch and ladder-clock parameter table (channel
     // ranges): 3 + 6 p + 5 q entries, at most the table's size.
     virtual void SetNbPlages(int p, int q);
+    // The display block recomputes its display mode when its value input
+    // (input 1) is linked or unlinked.
+    virtual void SetModeAffichage() {}
     // The display block recomputes its words in use after its parameters change.
     virtual void UpdateNbMots() {}
     // Resets the parameter table of a clock-like type before it is re-read.
