@@ -406,6 +406,11 @@ void CFctGraphe::RemoveObjet(CFctBase* bloc)
     if (m_pDocument != nullptr) {
         m_pDocument->SetProgrammeModifie();
     }
+    // A block out of the graph no longer points at it, so that deleting it
+    // after the graph is gone touches nothing.
+    if (bloc->GetGraphe() == this) {
+        bloc->SetGraphe(nullptr);
+    }
     if (bloc->GetKind() == OBJ_FCT_METIER_EXT) {
         RemoveTableExt(bloc->GetData());
         m_BlocsExt.RemoveObjet(bloc);

@@ -3,6 +3,7 @@
 #include "FctTestSupport.h"
 
 #include "blocks/FctLien.h"
+#include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 #include "core/LangString.h"
 
@@ -207,6 +208,7 @@ TEST_F(FctTest, UsageLimitsFlagTheBlock)
     EXPECT_EQ(b->GetGraphe(), &graphe);
     EXPECT_EQ(info->m_nCount, 2u);
     graphe.RemoveObjet(b);
+    EXPECT_EQ(b->GetGraphe(), nullptr);
     graphe.RemoveObjet(b); // not held any more: counted once
     EXPECT_EQ(info->m_nCount, 1u);
     delete b;
@@ -488,4 +490,79 @@ TEST_F(FctTest, ClockLikeTypesReadParametersByPosition)
     EXPECT_EQ(copie->GetNbParamMots(), FCT_NB_PARAMS);
     copie->SetParamMot(FCT_NB_PARAMS - 1, 4);
     EXPECT_EQ(copie->GetParamMot(FCT_NB_PARAMS - 1), 4u);
+}
+
+namespace {
+
+struct LienGraphique : IFctLienLibelle {
+    LienGraphique(int kind, bool accepte) : m_kind(kind), m_accepte(accepte) {}
+    int GetKindLien() const override { return m_kind; }
+    bool SetLibelle(const std::string& libelle) override
+    {
+        if (m_accepte) {
+            m_libelle = libelle;
+        }
+        return m_accepte;
+    }
+    int m_kind;
+    bool m_accepte;
+    std::string m_libelle;
+};
+
+class CGfxFake final : public CBaseAbonne {
+public:
+    explicit CGfxFake(uint32_t kind) { m_nKind = kind; }
+    void OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size) override
+    {
+        CBaseAbonne::OnNotify(source, code, payload, size);
+        codes.push_back(code);
+    }
+    std::vector<uint32_t> codes;
+};
+
+} // namespace
+
+TEST_F(FctTest, LinkLabelsAndTextSearch)
+{
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    LienGraphique a(0, true), b(1, true), c(2, false), d(2, true);
+    graphe.RenumeroteLiens({&a, &b, &c, &d});
+    EXPECT_EQ(a.m_libelle, "L01");
+    EXPECT_EQ(b.m_libelle, "");
+    EXPECT_EQ(d.m_libelle, "L02");
+    EXPECT_EQ(graphe.GetNextLibelle(), 3);
+
+    Define(DefBuilder(80));
+    CFctBase* bloc = graphe.NewBloc(80, &document);
+    bloc->SetCommentaire("Pompe principale");
+    CGfxFake gfx(OBJ_GFX_FONCTION);
+    CGfxFake comment(OBJ_GFX_COMMENT);
+    AddAbonne(bloc, &gfx);
+    AddAbonne(bloc, &comment);
+    struct Case {
+        const char* texte;
+        bool casse, entier;
+        size_t found;
+    } cases[] = {
+        {"pompe", false, false, 1}, {"pompe", true, false, 0}, {"Pompe", true, false, 1},
+        {"pompe", false, true, 0},  {"b00", false, true, 1},   {"B0", true, true, 0},
+    };
+    for (const Case& k : cases) {
+        CBaseGestObjet results;
+        graphe.FindTexte(k.texte, results, k.casse, k.entier, 0);
+        EXPECT_EQ(results.GetCount(), k.found) << k.texte;
+        results.RemoveAll();
+    }
+    // Published properties reach the graphics of their kind.
+    gfx.codes.clear();
+    comment.codes.clear();
+    bloc->PublishProprietes();
+    bloc->NotifyGraphiques(2, 1);
+    bloc->PublishPropriete14(-1);
+    bloc->PublishPropriete14(-3);
+    EXPECT_EQ(comment.codes, (std::vector<uint32_t>{FCT_PROP_COMMENT_TEXTE, FCT_PROP_AFFICHE}));
+    EXPECT_EQ(gfx.codes, (std::vector<uint32_t>{FCT_NOTIFY_GRAPHIQUE, FCT_PROP_TAILLE}));
+    RemoveAbonne(bloc, &gfx);
+    RemoveAbonne(bloc, &comment);
 }
