@@ -5,6 +5,7 @@
 #include <list>
 
 #include "core/BaseObjet.h"
+#include "core/DevModeFonc.h" // SPropVal: a module's property value for a type
 
 class CBaseBuffer;
 class CFctGraphe;
@@ -57,12 +58,6 @@ public:
 
 // Bitmap id of a family letter, column 0 to 3; 460 for an unknown letter.
 uint32_t GetBitmapLettre(uint32_t lettre, int colonne);
-
-// A module's property value for a type.
-struct SPropVal {
-    uint32_t nCle = 0;
-    uint32_t nValeur = 0;
-};
 
 // Modes of a usage record.
 enum : uint32_t {
