@@ -1,7 +1,6 @@
 #include "blocks/FctGraphe.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
@@ -15,7 +14,6 @@
 namespace {
 
 constexpr uint16_t kTypeDispatcher = 159;
-constexpr uint16_t kTypeLdText = 154;
 
 std::unordered_map<uint16_t, FctCreateur>& Createurs()
 {
