@@ -115,18 +115,18 @@ bool CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, bool eraseBkgnd)
         CRect fill = rect;
         fill.right++;
         fill.bottom++;
-        if (IsSelected()) {
-            dc->FillSolidRect(fill, GetSysColor(COLOR_HIGHLIGHT));
-            dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        if (IsSelected() && grid->IsSelectionShown()) {
+            dc->FillSolidRect(fill, grid->GetSelectionBackColour());
+            dc->SetTextColor(grid->GetSelectionTextColour());
         } else {
             if (eraseBkgnd)
                 dc->FillSolidRect(fill, bkClr);
             dc->SetTextColor(textClr);
         }
     } else {
-        if (IsSelected()) {
-            bkClr = GetSysColor(COLOR_HIGHLIGHT);
-            textClr = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        if (IsSelected() && grid->IsSelectionShown()) {
+            bkClr = grid->GetSelectionBackColour();
+            textClr = grid->GetSelectionTextColour();
             eraseBkgnd = true;
         }
         rect.right++;

@@ -205,6 +205,12 @@ public:
     void ScrollCellIntoView(int row, int col);
     void EnsureVisible(int row, int col) { ScrollCellIntoView(row, col); }
 
+    // Colours of selected cells and whether selected cells show as such;
+    // controls built on the grid may change them.
+    virtual COLORREF GetSelectionBackColour() const { return GetSysColor(COLOR_HIGHLIGHT); }
+    virtual COLORREF GetSelectionTextColour() const { return GetSysColor(COLOR_HIGHLIGHTTEXT); }
+    virtual bool IsSelectionShown() const { return true; }
+
     // Redrawing.
     virtual bool RedrawCell(int row, int col, CDC* dc = nullptr);
     bool InvalidateCell(int row, int col);

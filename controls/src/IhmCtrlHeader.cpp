@@ -1,0 +1,34 @@
+#include "controls/IhmCtrlHeader.h"
+
+#include "controls/IhmCtrlTheme.h"
+#include "gdi/Dc.h"
+
+#include <QApplication>
+#include <QPainter>
+
+CIhmCtrlHeader::CIhmCtrlHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+void CIhmCtrlHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString().left(MAX_TEXT) : QString();
+    painter->save();
+    CDC dc(*painter);
+    dc.SelectObject(CFont(LogFontFromQFont(QApplication::font())));
+    dc.SelectObject(GetThemePanelBrush());
+    const CRect r(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    dc.Rectangle(r);
+    dc.Draw3dRect(r, RGB(255, 255, 255), RGB(0, 0, 0));
+    dc.SetBkColor(THEME_PANEL_COLOR);
+    CRect textRect(r.left + 5, r.top, r.right, r.bottom);
+    dc.DrawText(text.toStdString(), textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    painter->restore();
+}
+
+void CIhmCtrlHeader::paintEvent(QPaintEvent* e)
+{
+    {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), ToQColor(THEME_PANEL_COLOR));
+    }
+    QHeaderView::paintEvent(e);
+}

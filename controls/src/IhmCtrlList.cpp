@@ -1,0 +1,80 @@
+#include "controls/IhmCtrlList.h"
+
+#include "controls/IhmCtrlTheme.h"
+#include "gdi/Dc.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+// Draws each cell as the list wants it and gives items their height.
+class ListCellDelegate final : public QStyledItemDelegate {
+public:
+    explicit ListCellDelegate(CIhmCtrlList* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        COLORREF back, text;
+        if (m_list->m_bFirstColumnHighlight && index.column() == 0) {
+            back = THEME_PANEL_COLOR;
+            text = GetSysColor(COLOR_WINDOWTEXT);
+        } else if (selected) {
+            back = GetSysColor(COLOR_HIGHLIGHT);
+            text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        } else {
+            back = GetSysColor(COLOR_WINDOW);
+            text = GetSysColor(COLOR_WINDOWTEXT);
+        }
+        painter->save();
+        CDC dc(*painter);
+        const QRect q = option.rect;
+        const CRect cell(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
+        dc.FillSolidRect(cell, back);
+        dc.SelectObject(CFont(LogFontFromQFont(QApplication::font())));
+        dc.SetTextColor(text);
+        dc.SetBkColor(back);
+        const std::string s = index.data().toString().left(CIhmCtrlList::MAX_TEXT).toStdString();
+        dc.DrawText(s, CRect(cell.left + 1, cell.top, cell.right, cell.bottom), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(m_list->MeasureItem());
+        return s;
+    }
+
+private:
+    CIhmCtrlList* m_list;
+};
+}
+
+CIhmCtrlList::CIhmCtrlList(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+}
+
+void CIhmCtrlList::InitOwnerDraw(int scale)
+{
+    if (isHeaderHidden())
+        return;
+    if (scale > 1) {
+        CFont font;
+        font.CreatePointFont(95 * scale, "MS Serif");
+        setFont(font.ToQFont());
+    }
+    m_pHeader = new CIhmCtrlHeader(this);
+    setHeader(m_pHeader);
+    setItemDelegate(new ListCellDelegate(this));
+}
+
+int CIhmCtrlList::MeasureItem() const
+{
+    const QFontMetrics fm(font());
+    return fm.height() + fm.leading() + 1;
+}
