@@ -1,7 +1,5 @@
 #include "QtNotifier.h"
-
-#include "core/DllEnsemble.h"
-#include "core/DllGlobals.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,13 +15,10 @@ int main(int argc, char* argv[])
     CQtNotifier notifier;
     platform::SetNotifier(&notifier);
 
-    // The program's libraries come from its own folder; start-up ends at the
-    // first one that cannot be loaded (the failure has been shown).
-    if (!LoadAllLibraries()) {
+    if (!StartUp()) {
         platform::SetNotifier(nullptr);
         return 1;
     }
-    ScanAllMetiers();
 
     int result = 0;
     {
@@ -37,7 +32,7 @@ int main(int argc, char* argv[])
         result = app.exec();
     }
 
-    UnloadAllLibraries();
+    ShutDown();
     platform::SetNotifier(nullptr);
     return result;
 }

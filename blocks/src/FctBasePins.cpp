@@ -1,0 +1,513 @@
+// Pins, links, live values and forcing of a block.
+#include "blocks/FctBase.h"
+
+#include "FctBaseDetail.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
+#include "blocks/FctParam.h"
+#include "blocks/FctParamExplorer.h"
+#include "core/BaseAbonne.h"
+#include "core/BaseBuffer.h"
+#include "core/BaseGestObjet.h"
+#include "core/BaseLoad.h"
+#include "core/LangString.h"
+#include "platform/Text.h"
+
+using namespace fct_detail;
+
+// ---------------------------------------------------------------- pins and links
+
+SFctConnexion* CFctBase::GetEntree(int i) const
+{
+    return m_pData && i >= 0 && i < m_pData->nEntrees ? m_pData->entrees[i].pRec.get() : nullptr;
+}
+
+SFctSortieRec* CFctBase::GetSortie(int i) const
+{
+    return m_pData && i >= 0 && i < m_pData->nSorties ? m_pData->sorties[i].pRec.get() : nullptr;
+}
+
+SFctPinAuxRec* CFctBase::GetPinAux(int i) const
+{
+    return m_pData && i >= 0 && i < m_pData->nPinsAux ? m_pData->pinsAux[i].pRec.get() : nullptr;
+}
+
+namespace {
+
+std::optional<std::string>* PinName(SFctData* data, int i, int groupe)
+{
+    if (data == nullptr || i < 0) {
+        return nullptr;
+    }
+    switch (groupe) {
+    case FCT_GROUPE_ENTREE:
+        return i < FCT_NB_ENTREES ? &data->entrees[i].nom : nullptr;
+    case FCT_GROUPE_SORTIE:
+        return i < FCT_NB_SORTIES ? &data->sorties[i].nom : nullptr;
+    case FCT_GROUPE_AUX:
+        return i < FCT_NB_PINS_AUX ? &data->pinsAux[i].nom : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::string CFctBase::GetNomPin(int i, int groupe) const
+{
+    auto* nom = PinName(m_pData.get(), i, groupe);
+    return nom && *nom ? **nom : std::string();
+}
+
+void CFctBase::SetNomPin(int i, int groupe, const std::string& nom)
+{
+    auto* slot = PinName(m_pData.get(), i, groupe);
+    if (slot && !*slot) {
+        *slot = nom;
+    }
+}
+
+void CFctBase::SetNomPinLd(int i, int groupe, int numero)
+{
+    SetNomPin(i, groupe, platform::Format("L%02d", numero));
+}
+
+void CFctBase::FreeNomPin(int i, int groupe)
+{
+    if (auto* slot = PinName(m_pData.get(), i, groupe)) {
+        slot->reset();
+    }
+}
+
+void CFctBase::SetLienEntree(int i, SFctSortieRec* source)
+{
+    if (SFctConnexion* c = GetEntree(i)) {
+        c->pSource = source;
+        if (GetType() == kTypeDisplay && i == 1) {
+            SetModeAffichage();
+        }
+        MarkModified();
+    }
+}
+
+void CFctBase::SetLienEntreeAux(int i, SFctPinAuxRec* source)
+{
+    if (SFctConnexion* c = GetEntree(i)) {
+        c->pSourceAux = source;
+        if (GetType() == kTypeDisplay && i == 1) {
+            SetModeAffichage();
+        }
+        MarkModified();
+    }
+}
+
+namespace {
+
+template <typename Rec>
+SFctConnexion* AddLien(Rec* rec, SFctConnexion* lien)
+{
+    if (rec == nullptr || rec->nLiens >= FCT_NB_LIENS) {
+        return nullptr;
+    }
+    rec->liens[rec->nLiens++] = lien;
+    return lien;
+}
+
+template <typename Rec>
+bool RemoveFromList(Rec* rec, SFctConnexion* lien)
+{
+    if (rec == nullptr) {
+        return false;
+    }
+    for (int k = 0; k < rec->nLiens; ++k) {
+        if (rec->liens[k] == lien) {
+            rec->liens[k] = rec->liens[rec->nLiens - 1];
+            rec->liens[--rec->nLiens] = nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SFctConnexion* CFctBase::AddLienSortie(int i, SFctConnexion* lien)
+{
+    SFctConnexion* result = AddLien(GetSortie(i), lien);
+    if (result) {
+        MarkModified();
+    }
+    return result;
+}
+
+SFctConnexion* CFctBase::AddLienPinAux(int i, SFctConnexion* lien)
+{
+    SFctConnexion* result = AddLien(GetPinAux(i), lien);
+    if (result) {
+        MarkModified();
+    }
+    return result;
+}
+
+void CFctBase::RemoveLien(int i, int groupe, SFctConnexion* lien)
+{
+    switch (groupe) {
+    case FCT_GROUPE_ENTREE:
+        if (SFctConnexion* c = GetEntree(i)) {
+            *c = SFctConnexion{};
+            FreeNomPin(i, groupe);
+            if (GetType() == kTypeDisplay && i == 1) {
+                SetModeAffichage();
+            }
+        }
+        break;
+    case FCT_GROUPE_SORTIE:
+        if (SFctSortieRec* rec = GetSortie(i)) {
+            if (RemoveFromList(rec, lien) && rec->nLiens == 0) {
+                FreeNomPin(i, groupe);
+            }
+        }
+        break;
+    case FCT_GROUPE_AUX:
+        if (SFctPinAuxRec* rec = GetPinAux(i)) {
+            if (RemoveFromList(rec, lien) && rec->nLiens == 0) {
+                FreeNomPin(i, groupe);
+            }
+        }
+        break;
+    default:
+        return;
+    }
+    MarkModified();
+}
+
+bool CFctBase::IsEntreeConnectee(int i) const
+{
+    const SFctConnexion* c = GetEntree(i);
+    return c && (c->pSource != nullptr || c->pSourceAux != nullptr);
+}
+
+uint32_t CFctBase::GetPinValeur(int i, int groupe) const
+{
+    switch (groupe) {
+    case FCT_GROUPE_SORTIE:
+        if (const SFctSortieRec* rec = GetSortie(i)) {
+            return rec->nValeur;
+        }
+        break;
+    case FCT_GROUPE_ENTREE:
+        if (const SFctConnexion* c = GetEntree(i)) {
+            if (c->pSource) {
+                return c->pSource->nValeur;
+            }
+            if (c->pSourceAux) {
+                return c->pSourceAux->nValeur;
+            }
+        }
+        break;
+    case FCT_GROUPE_AUX:
+        if (const SFctPinAuxRec* rec = GetPinAux(i)) {
+            return rec->nValeur;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CFctBase::SetPinValeur(int i, int groupe, uint32_t valeur, bool both)
+{
+    switch (groupe) {
+    case FCT_GROUPE_SORTIE:
+        if (SFctSortieRec* rec = GetSortie(i)) {
+            rec->nValeur = valeur;
+        }
+        break;
+    case FCT_GROUPE_ENTREE:
+        if (SFctConnexion* c = GetEntree(i)) {
+            if (c->pSource) {
+                c->pSource->nValeur = valeur;
+            } else if (c->pSourceAux) {
+                c->pSourceAux->nValeur = valeur;
+            }
+        }
+        break;
+    case FCT_GROUPE_AUX:
+        if (SFctPinAuxRec* rec = GetPinAux(i)) {
+            rec->nValeur = valeur;
+            if (both) {
+                rec->nValeurEdit = valeur;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// The state word of a pin; an input's is its source's.
+uint32_t* EtatPin(const CFctBase& bloc, int i, int groupe)
+{
+    switch (groupe) {
+    case FCT_GROUPE_SORTIE:
+        if (SFctSortieRec* rec = bloc.GetSortie(i)) {
+            return &rec->nEtat;
+        }
+        break;
+    case FCT_GROUPE_ENTREE:
+        if (SFctConnexion* c = bloc.GetEntree(i)) {
+            if (c->pSource) {
+                return &c->pSource->nEtat;
+            }
+            if (c->pSourceAux) {
+                return &c->pSourceAux->nEtat;
+            }
+        }
+        break;
+    case FCT_GROUPE_AUX:
+        if (SFctPinAuxRec* rec = bloc.GetPinAux(i)) {
+            return &rec->nEtat;
+        }
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+// The address word of a pin; an input's is its source's.
+const uint16_t* AdressePin(const CFctBase& bloc, int i, int groupe)
+{
+    switch (groupe) {
+    case FCT_GROUPE_SORTIE:
+        if (SFctSortieRec* rec = bloc.GetSortie(i)) {
+            return &rec->nAdresse;
+        }
+        break;
+    case FCT_GROUPE_ENTREE:
+        if (SFctConnexion* c = bloc.GetEntree(i)) {
+            if (c->pSource) {
+                return &c->pSource->nAdresse;
+            }
+            if (c->pSourceAux) {
+                return &c->pSourceAux->nAdresse;
+            }
+        }
+        break;
+    case FCT_GROUPE_AUX:
+        if (SFctPinAuxRec* rec = bloc.GetPinAux(i)) {
+            return &rec->nAdresse;
+        }
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+uint32_t CFctBase::GetPinEtat(int i, int groupe) const
+{
+    const uint32_t* etat = EtatPin(*this, i, groupe);
+    return etat ? *etat : 0;
+}
+
+void CFctBase::SetPinEtat(int i, int groupe, uint32_t etat)
+{
+    if (uint32_t* p = EtatPin(*this, i, groupe)) {
+        *p = etat;
+    }
+}
+
+void CFctBase::ResetSorties()
+{
+    if (m_pData == nullptr) {
+        return;
+    }
+    for (int i = 0; i < m_pData->nSorties; ++i) {
+        if (m_pData->sorties[i].pRec) {
+            m_pData->sorties[i].pRec->nValeur = 0;
+        }
+    }
+}
+
+uint32_t CFctBase::GetPinType(int groupe, int i) const
+{
+    switch (groupe) {
+    case FCT_GROUPE_ENTREE:
+        return GetEntreeType(i);
+    case FCT_GROUPE_SORTIE:
+        return GetSortieType(i);
+    case FCT_GROUPE_AUX:
+        return GetPinAuxType(i);
+    default:
+        return 0;
+    }
+}
+
+int CFctBase::CountEntreesType2() const
+{
+    int n = 0;
+    for (int i = 0; i < GetNbEntrees(); ++i) {
+        n += GetEntreeType(i) == TYPE_DONNEE_LOGIQUE ? 1 : 0;
+    }
+    return n;
+}
+
+int CFctBase::CountSortiesType2() const
+{
+    int n = 0;
+    for (int i = 0; i < GetNbSorties(); ++i) {
+        n += GetSortieType(i) == TYPE_DONNEE_LOGIQUE ? 1 : 0;
+    }
+    return n;
+}
+
+int CFctBase::GetPinType2ParRang(int groupe, int k) const
+{
+    const bool entrees = groupe == FCT_GROUPE_ENTREE;
+    const int count = entrees ? GetNbEntrees() : GetNbSorties();
+    int rang = 0;
+    for (int i = 0; i < count; ++i) {
+        if ((entrees ? GetEntreeType(i) : GetSortieType(i)) == TYPE_DONNEE_LOGIQUE) {
+            if (rang == k) {
+                return i;
+            }
+            ++rang;
+        }
+    }
+    return 0;
+}
+
+void CFctBase::CollectPinsType5(std::vector<SFctPinRef>& liste)
+{
+    if (m_pData == nullptr) {
+        return;
+    }
+    for (int i = 0; i < m_pData->nSorties; ++i) {
+        if (GetSortieType(i) == TYPE_DONNEE_S16) {
+            liste.push_back({this, i, FCT_GROUPE_SORTIE});
+        }
+    }
+    for (int i = 0; i < m_pData->nPinsAux; ++i) {
+        if (GetPinAuxType(i) == TYPE_DONNEE_S16) {
+            liste.push_back({this, i, FCT_GROUPE_AUX});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- states and forcing
+
+void CFctBase::GetEtatPins(SFctEtatPins& etat) const
+{
+    if (m_pData == nullptr) {
+        return;
+    }
+    const int mode = GetMode();
+    const bool live = mode == FCT_MODE_SUPERVISION || mode == FCT_MODE_SIMULATION;
+    for (int i = 0; i < m_pData->nSorties; ++i) {
+        etat.sorties[i].pCle = GetSortieDescr(i);
+        etat.sorties[i].nValeur = live ? GetPinValeur(i, FCT_GROUPE_SORTIE) : 0;
+    }
+    for (int i = 0; i < m_pData->nEntrees; ++i) {
+        etat.connectees[i] = IsEntreeConnectee(i) ? 1 : 0;
+    }
+}
+
+void CFctBase::SetEtatSorties(const SFctEtatPins& etat)
+{
+    if (m_pData == nullptr) {
+        return;
+    }
+    const int mode = GetMode();
+    if (mode != FCT_MODE_SUPERVISION && mode != FCT_MODE_SIMULATION) {
+        return;
+    }
+    for (int i = 0; i < m_pData->nSorties; ++i) {
+        if (etat.sorties[i].nValeur != GetPinValeur(i, FCT_GROUPE_SORTIE)) {
+            ForcePin(i, FCT_GROUPE_SORTIE, 1, etat.sorties[i].nValeur);
+        }
+    }
+    NotifyGraphiques(2, 1);
+}
+
+int CFctBase::ForcePin(int i, int groupe, int action, uint32_t valeur)
+{
+    const IFctDocument* document = GetDocument();
+    const int mode = GetFctMode(document);
+    const bool ladder = document ? document->GetLangage() == FCT_LANGAGE_LADDER : IsLadder();
+    if (action == 5 && mode == FCT_MODE_SIMULATION && GetType() == kTypeLdInTor) {
+        const int index = CFctParamExplorer::FindParamIndex("N0_SORTIE_PHYSIQUE", this);
+        if (index < 0 || m_pGraphe == nullptr) {
+            return 0;
+        }
+        const int n = static_cast<int>(GetParamMot(index) & 0xFF) - 1;
+        uint8_t* banks = m_pGraphe->GetSortiesForcees();
+        if (n >= 0 && n <= 7) {
+            banks[0] ^= static_cast<uint8_t>(1u << n);
+        } else if (n >= 8 && n <= 15) {
+            banks[1] ^= static_cast<uint8_t>(1u << (n - 8));
+        } else if (n >= 96 && n <= 103) {
+            banks[2] ^= static_cast<uint8_t>(1u << (n - 96));
+        } else if (n >= 64 && n <= 95) {
+            return 0;
+        } else if (n > 31) {
+            return 1;
+        } else {
+            // 16 to 31 (and no parameter) select no bit of the three banks.
+            return 0;
+        }
+        return 1;
+    }
+    if (action == 5 && mode != FCT_MODE_SIMULATION) {
+        action = 1;
+    }
+    uint32_t* etat = EtatPin(*this, i, groupe);
+    const uint16_t* adresse = AdressePin(*this, i, groupe);
+    if (etat == nullptr || adresse == nullptr) {
+        // An input without a source, or no such pin: nothing to force.
+        return 0;
+    }
+    switch (action) {
+    case 1:
+    case 5:
+        if (*etat == 1 || *etat == 2) {
+            return 0;
+        }
+        SetPinValeur(i, groupe, valeur, false);
+        *etat = 3;
+        break;
+    case 2:
+        SetPinValeur(i, groupe, valeur, false);
+        *etat = 2;
+        break;
+    case 3:
+        *etat = 3;
+        break;
+    default:
+        return 0;
+    }
+    SFctForcage forcage{};
+    forcage.octets[0] = GetPinType(groupe, i) == TYPE_DONNEE_S16 ? 2 : 0;
+    forcage.octets[1] = static_cast<uint8_t>(action);
+    forcage.octets[2] = static_cast<uint8_t>(*adresse >> 8);
+    forcage.octets[3] = static_cast<uint8_t>(*adresse & 0xFF);
+    forcage.octets[4] = static_cast<uint8_t>((valeur >> 8) & 0xFF);
+    forcage.octets[5] = static_cast<uint8_t>(valeur & 0xFF);
+    int32_t cible = 0;
+    if (mode == FCT_MODE_SIMULATION) {
+        cible = ladder ? 2 : 1;
+    }
+    const auto& hook = FctServices().writeForcage;
+    return hook && hook(cible, forcage) ? 1 : 0;
+}
+
