@@ -153,3 +153,48 @@ TEST(GfxShapes, LineStreamAddsTheDirectionAndIgnoresBorderNotifications)
     EXPECT_EQ(copie.GetDirection(), GFX_LIGNE_MONTANTE);
     EXPECT_EQ(copie.GetRectLogique(), CRect(1, 2, 3, 4));
 }
+
+#include "core/BaseLoad.h"
+#include "graphics/GfxBitmap.h"
+#include "graphics/GfxComment.h"
+#include "graphics/GfxRegister.h"
+
+TEST(GfxShapes, EveryRegisteredClassReadsBackThroughTheLoader)
+{
+    RegisterGfxKindLoaders();
+    std::vector<std::unique_ptr<CGfxObjet>> objets;
+    objets.push_back(std::make_unique<CGfxForme>());
+    objets.push_back(std::make_unique<CGfxCarre>());
+    objets.push_back(std::make_unique<CGfxEllipse>());
+    objets.push_back(std::make_unique<CGfxLigne>());
+    objets.push_back(std::make_unique<CGfxBitmap>());
+    objets.push_back(std::make_unique<CGfxBitmapRes>());
+    objets.push_back(std::make_unique<CGfxNote>());
+    objets.push_back(std::make_unique<CGfxTexte>());
+    objets.push_back(std::make_unique<CGfxNumBlock>());
+    objets.push_back(std::make_unique<CGfxObjFound>());
+    objets.push_back(std::make_unique<CGfxComment>());
+    for (auto& objet : objets) {
+        objet->SetRectLogique({3, 4, 30, 40});
+        std::vector<uint8_t> bloc(512);
+        CBaseBuffer out(true, MEDIUM_FICHIER);
+        out.SetBuffer(bloc.data(), bloc.size());
+        objet->Serialize(out);
+        bloc.resize(out.GetOffset());
+
+        CBaseBuffer in(false, MEDIUM_FICHIER);
+        in.SetVersion(2, 0, 0, 15);
+        in.SetBuffer(bloc.data(), bloc.size());
+        CBaseObjet* lu = nullptr;
+        {
+            CBaseLoadScope scope;
+            lu = LoadObjet(in);
+            scope.End(in);
+        }
+        std::unique_ptr<CBaseObjet> garde(lu);
+        ASSERT_NE(lu, nullptr) << std::hex << objet->GetKind();
+        EXPECT_EQ(lu->GetKind(), objet->GetKind());
+        EXPECT_TRUE(in.IsEnd()) << std::hex << objet->GetKind();
+        EXPECT_EQ(static_cast<CGfxObjet*>(lu)->GetRectLogique(), CRect(3, 4, 30, 40));
+    }
+}
