@@ -2,6 +2,7 @@
 
 #include "core/BaseBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 CGfxForme::CGfxForme()
@@ -83,12 +84,15 @@ void CGfxForme::OnNotify(CBaseObjet* source, uint32_t code, const void* payload,
 
 void CGfxForme::Draw(CDC& dc)
 {
+    // Sizes are logical: the other dimension keeps its logical value and the
+    // 2 pixels are converted, so that drawing at a zoom never stretches it.
+    const int deuxPixels = std::max(1, VersLogique(2));
     if (m_rect.Height() <= 1) {
         m_rect.bottom = m_rect.top + 2;
-        SetSize(CSize(m_rect.Width(), 2));
+        SetSize(CSize(m_rectLogique.Width(), deuxPixels));
     } else if (m_rect.Width() < 2) {
         m_rect.right = m_rect.left + 2;
-        SetSize(CSize(2, m_rect.Height()));
+        SetSize(CSize(deuxPixels, m_rectLogique.Height()));
     }
     CRect r = m_rect;
     const int retrait = m_nLargeurPen * m_nNumerateur / (2 * m_nDenominateur);

@@ -361,6 +361,17 @@ TEST(GfxForme, DrawGrowsAFlatShapeToTwoPixels)
     auto mince = MakeForme({2, 5, 3, 15});
     mince->Draw(dc);
     EXPECT_EQ(mince->GetRectLogique(), CRect(2, 5, 4, 15));
+
+    // At a zoom the width stays what it was; only the height grows to 2 pixels.
+    auto zoome = MakeForme({2, 5, 12, 5});
+    zoome->SetZoom(2, 1);
+    zoome->Draw(dc);
+    EXPECT_EQ(zoome->GetRectLogique(), CRect(2, 5, 12, 6));
+    EXPECT_EQ(zoome->GetRect(), CRect(4, 10, 24, 12));
+    auto reduit = MakeForme({2, 5, 12, 5});
+    reduit->SetZoom(1, 2);
+    reduit->Draw(dc);
+    EXPECT_EQ(reduit->GetRectLogique(), CRect(2, 5, 12, 9));
 }
 
 TEST(GfxObjet, MaskCodesThatLeavePlacementsFree)
