@@ -23,9 +23,7 @@ void ApplyForcing(const uint8_t* rec)
     case 1:
         // Bit numbers beyond the bit memory force nothing.
         if (index / 8 < sizeof IS161_Bits) {
-            const uint8_t mask = static_cast<uint8_t>(1u << (index & 7));
-            uint8_t& b = IS161_Bits[index / 8];
-            b = value ? (b | mask) : (b & static_cast<uint8_t>(~mask));
+            PutBitAt(IS161_Bits, index, value != 0);
         }
         break;
     case 2:

@@ -127,10 +127,7 @@ void OutputCoil(Ops& o) // 166
     CoilLogic(s, m, o.B(0), t, o.V(10), o.B(4), o.B(6));
     const uint8_t code = static_cast<uint8_t>(o.P(16, 1) - 1);
     const unsigned n = code & 0x1F;
-    auto put = [s](uint8_t* mem, unsigned bit) {
-        const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
-        mem[bit / 8] = s ? (mem[bit / 8] | mask) : (mem[bit / 8] & static_cast<uint8_t>(~mask));
-    };
+    auto put = [s](uint8_t* mem, unsigned bit) { PutBitAt(mem, bit, s); };
     switch (code & 0xE0) {
     case 0x00:
         if (n < 8)
@@ -159,7 +156,7 @@ void InternalMemory(Ops& o) // 156
         g_fw.listFault = true;
         return;
     }
-    auto bit = [](uint32_t k) { return ((IS161_Bits[k / 8] >> (k & 7)) & 1) != 0; };
+    auto bit = [](uint32_t k) { return BitAt(IS161_Bits, k); };
     bool s = bit(n - 1);
     uint8_t m = o.C(12);
     const bool t = bit(n + 1);
@@ -515,11 +512,8 @@ void RungList(Ops& o) // 158
 void RungEvaluation(Ops&) // 159
 {
     uint8_t* bits = IS161_Bits;
-    auto get = [bits](uint32_t n) { return ((bits[n / 8] >> (n & 7)) & 1) != 0; };
-    auto put = [bits](uint32_t n, bool v) {
-        const uint8_t mask = static_cast<uint8_t>(1u << (n & 7));
-        bits[n / 8] = v ? (bits[n / 8] | mask) : (bits[n / 8] & static_cast<uint8_t>(~mask));
-    };
+    auto get = [bits](uint32_t n) { return BitAt(bits, n); };
+    auto put = [bits](uint32_t n, bool v) { PutBitAt(bits, n, v); };
     put(0, false);
     put(1, true);
     bool p[7] = {true, false, false, false, false, false, false};
