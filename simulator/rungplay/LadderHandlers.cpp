@@ -28,27 +28,33 @@ int16_t AnalogueChannel(uint8_t ch)
     return ch >= 2 && ch <= 13 ? AnaIn[ch - 2] : 0;
 }
 
+// The comparison of code 1 to 6 (>, >=, ==, !=, <=, <); `unchanged` for
+// any other code.
+template <class T> bool Compare(uint8_t op, T a, T b, bool unchanged)
+{
+    switch (op) {
+    case 1: return a > b;
+    case 2: return a >= b;
+    case 3: return a == b;
+    case 4: return a != b;
+    case 5: return a <= b;
+    case 6: return a < b;
+    default: return unchanged;
+    }
+}
+
 void AnalogueComparator(Ops& o) // 151
 {
     if (!Executes(o, 0))
         return;
-    bool out = o.B(0);
     const int32_t h = o.W(10);
     const uint8_t op = o.P(18, 0);
     const uint8_t c1 = o.P(18, 1);
     const uint8_t c2 = o.P(18, 2);
     const int16_t a = c1 != 0xFF ? AnalogueChannel(c1) : o.W(14);
     const int16_t b = c2 != 0xFF ? AnalogueChannel(c2) : o.W(14);
-    switch (op) {
-    case 1: out = a > b; break;
-    case 2: out = a >= b; break;
-    case 3: out = a == b; break;
-    case 4: out = a != b; break;
-    case 5: out = a <= b; break;
-    case 6: out = a < b; break;
-    case 7: out = a - h <= b && b <= a + h; break;
-    default: break;
-    }
+    // Code 7: b within a's hysteresis band.
+    const bool out = op == 7 ? a - h <= b && b <= a + h : Compare(op, a, b, o.B(0));
     o.SetB(0, out);
     o.SetW(2, a);
     o.SetW(6, b);
@@ -58,19 +64,9 @@ void CounterComparator(Ops& o) // 157
 {
     if (!Executes(o, 8))
         return;
-    bool out = o.B(8);
     const uint32_t a = static_cast<uint32_t>(int32_t{o.W(0)} + o.W(10));
     const uint32_t b = static_cast<uint32_t>(int32_t{o.W(4)} + o.W(14));
-    switch (o.P(18, 0)) {
-    case 1: out = a > b; break;
-    case 2: out = a >= b; break;
-    case 3: out = a == b; break;
-    case 4: out = a != b; break;
-    case 5: out = a <= b; break;
-    case 6: out = a < b; break;
-    default: break;
-    }
-    o.SetB(8, out);
+    o.SetB(8, Compare(o.P(18, 0), a, b, o.B(8)));
 }
 
 void ZKeyContact(Ops& o) // 162
