@@ -378,33 +378,15 @@ int ConfigRoutine(uint8_t event, uint8_t, const SScreen* self)
 }
 
 // The main screen's picture.
-uint8_t Symbol(unsigned i, bool on)
-{
-    static constexpr char kAlphabet[] = "123456789ABCDEFGHJKLNPQRSTUV";
-    if (i >= 28)
-        return '?';
-    if (!on)
-        return static_cast<uint8_t>(kAlphabet[i]);
-    if (i < 9)
-        return static_cast<uint8_t>(0x81 + i);
-    if (i < 24)
-        return static_cast<uint8_t>(0x91 + (i - 9));
-    return static_cast<uint8_t>(0xB0 + (i - 24));
-}
-
-bool BitOf(const uint8_t* mem, unsigned n) { return (mem[n / 8] >> (n & 7)) & 1; }
-
 void DrawMain()
 {
     const uint8_t* c = IS133_Horloge;
     const uint8_t* e = IS131_Eeprom;
     PutText(0, Text(static_cast<uint16_t>(kRows.days + std::min<uint8_t>(c[3], 6))));
-    const unsigned inputs = e[23] > e[25] ? std::min(8, e[23] - e[25]) : 0;
-    for (unsigned i = 0; i < inputs; ++i)
-        PutChar(8 + i, Symbol(i, BitOf(IS135_In_1_8, i)));
+    panel::DrawInputs();
     static constexpr unsigned kHighInputs[4] = {0, 2, 4, 6};
     for (unsigned i = 0; i < kHighInputs[std::min<uint8_t>(e[85], 3)]; ++i)
-        PutChar(16 + i, Symbol(16 + i, BitOf(IS135_In_H_R, i)));
+        PutChar(16 + i, panel::Symbol(16 + i, BitAt(IS135_In_H_R, i)));
 
     PutNumber(18, c[4], 2);
     PutText(21, Text(static_cast<uint16_t>(kRows.months + std::clamp<uint8_t>(c[5], 1, 12) - 1)));
@@ -414,26 +396,7 @@ void DrawMain()
     PutNumber(34, c[1], 2);
     PutText(36, Text((Etat() & kEtatRun) ? kRows.run : kRows.stop));
 
-    const unsigned outputs = std::min<uint8_t>(e[24], 16);
-    for (unsigned i = 0; i < outputs; ++i) {
-        unsigned pos;
-        bool on, overload;
-        if (i < 8) {
-            pos = 54 + i;
-            on = BitOf(IS143_Out_1_8, i);
-            overload = BitOf(IS143_Out_1_8_static_surcharge, i);
-        } else if (i < 10) {
-            pos = 62 + (i - 8);
-            on = BitOf(IS143_Out_9_A, i - 8);
-            overload = BitOf(IS143_Out_9_A_static_surcharge, i - 8);
-        } else {
-            pos = 64 + (i - 10);
-            on = BitOf(IS143_Out_B_G, i - 10);
-            overload = false;
-        }
-        // An overloaded output blinks.
-        PutChar(pos, overload && !g_fw.blink ? ' ' : Symbol(i, on));
-    }
+    panel::DrawOutputs(16);
 }
 
 // The FBD display screen: the display blocks that the program pass collected.

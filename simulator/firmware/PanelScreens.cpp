@@ -1,6 +1,7 @@
 // The screens shared by both front panels.
 #include "PanelScreens.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "Clock.h"
@@ -482,6 +483,52 @@ void BuildScreens()
     g_modbusItems[8] = Choice(3, 11, 8, static_cast<uint16_t>(mb + 9), 0, 2, kEdit);
     g_modbusItems[9] = Number(4, 11, 10, 3, 0, 247, kEdit);
     Set(g_modbus, 5, g_modbusItems, 10, ModbusRoutine);
+}
+
+uint8_t Symbol(unsigned i, bool on)
+{
+    static constexpr char kAlphabet[] = "123456789ABCDEFGHJKLNPQRSTUV";
+    if (i >= 28)
+        return '?';
+    if (!on)
+        return static_cast<uint8_t>(kAlphabet[i]);
+    if (i < 9)
+        return static_cast<uint8_t>(0x81 + i);
+    if (i < 24)
+        return static_cast<uint8_t>(0x91 + (i - 9));
+    return static_cast<uint8_t>(0xB0 + (i - 24));
+}
+
+
+void DrawInputs()
+{
+    const uint8_t* e = IS131_Eeprom;
+    const unsigned inputs = e[23] > e[25] ? std::min(8, e[23] - e[25]) : 0;
+    for (unsigned i = 0; i < inputs; ++i)
+        PutChar(8 + i, Symbol(i, BitAt(IS135_In_1_8, i)));
+}
+
+void DrawOutputs(unsigned limit)
+{
+    const unsigned outputs = std::min<unsigned>(IS131_Eeprom[24], limit);
+    for (unsigned i = 0; i < outputs; ++i) {
+        unsigned pos;
+        bool on, overload;
+        if (i < 8) {
+            pos = 54 + i;
+            on = BitAt(IS143_Out_1_8, i);
+            overload = BitAt(IS143_Out_1_8_static_surcharge, i);
+        } else if (i < 10) {
+            pos = 62 + (i - 8);
+            on = BitAt(IS143_Out_9_A, i - 8);
+            overload = BitAt(IS143_Out_9_A_static_surcharge, i - 8);
+        } else {
+            pos = 64 + (i - 10);
+            on = BitAt(IS143_Out_B_G, i - 10);
+            overload = false;
+        }
+        PutChar(pos, overload && !g_fw.blink ? ' ' : Symbol(i, on));
+    }
 }
 
 } // namespace quarn::sim::panel

@@ -301,28 +301,9 @@ uint16_t Rescale255To99(uint16_t s) { return static_cast<uint16_t>(uint32_t{s} *
 namespace {
 
 // --- Status screen ---------------------------------------------------------------
-uint8_t Symbol(unsigned i, bool on)
-{
-    static constexpr char kAlphabet[] = "123456789ABCDEFGHJKLNPQRSTUV";
-    if (i >= 28)
-        return '?';
-    if (!on)
-        return static_cast<uint8_t>(kAlphabet[i]);
-    if (i < 9)
-        return static_cast<uint8_t>(0x81 + i);
-    if (i < 24)
-        return static_cast<uint8_t>(0x91 + (i - 9));
-    return static_cast<uint8_t>(0xB0 + (i - 24));
-}
-
-bool BitOf(const uint8_t* mem, unsigned n) { return (mem[n / 8] >> (n & 7)) & 1; }
-
 void DrawStatus()
 {
-    const uint8_t* e = IS131_Eeprom;
-    const unsigned inputs = e[23] > e[25] ? std::min(8, e[23] - e[25]) : 0;
-    for (unsigned i = 0; i < inputs; ++i)
-        PutChar(8 + i, Symbol(i, BitOf(IS135_In_1_8, i)));
+    panel::DrawInputs();
     PutText(18 + 9, ladder::Text(Running() ? kRows.run : kRows.stop));
     PutText(18 + 14, ladder::Text(kRowLd));
     if (ClockPresent()) {
@@ -334,13 +315,7 @@ void DrawStatus()
         PutChar(50, ':');
         PutNumber(51, c[1], 2);
     }
-    const unsigned outputs = std::min<uint8_t>(e[24], 10);
-    for (unsigned i = 0; i < outputs; ++i) {
-        const bool on = i < 8 ? BitOf(IS143_Out_1_8, i) : BitOf(IS143_Out_9_A, i - 8);
-        const bool overload = i < 8 ? BitOf(IS143_Out_1_8_static_surcharge, i)
-                                    : BitOf(IS143_Out_9_A_static_surcharge, i - 8);
-        PutChar(i < 8 ? 54 + i : 62 + (i - 8), overload && !g_fw.blink ? ' ' : Symbol(i, on));
-    }
+    panel::DrawOutputs(10);
 }
 
 void OpenTextDisplay()
