@@ -230,45 +230,22 @@ CCellID CGridCtrl::GetCellFromPoint(CPoint point, bool allowFixed)
     CCellID cell;
     if (!allowFixed && !IsValid(tl))
         return cell;
-    const int fixedW = GetFixedColWidth(), fixedH = GetFixedRowHeight();
-    if (point.x < 0 || (!allowFixed && point.x < fixedW)) {
-        cell.col = -1;
-    } else if (point.x < fixedW) {
-        int x = 0, c = 0;
-        for (; c < m_nFixedCols; ++c) {
-            x += GetColWidth(c);
-            if (x > point.x)
+    // The column or row under `pos`: a fixed one before `fixedSize`, else a
+    // scrolled one from `first`; -1 when outside (or fixed and not allowed).
+    auto under = [allowFixed](int pos, int fixedSize, int fixedCount, int first, int count, auto size) {
+        if (pos < 0 || (!allowFixed && pos < fixedSize))
+            return -1;
+        const bool inFixed = pos < fixedSize;
+        int edge = inFixed ? 0 : fixedSize, i = inFixed ? 0 : first;
+        for (const int end = inFixed ? fixedCount : count; i < end; ++i) {
+            edge += size(i);
+            if (edge > pos)
                 break;
         }
-        cell.col = c;
-    } else {
-        int x = fixedW, c = tl.col;
-        for (; c < m_nCols; ++c) {
-            x += GetColWidth(c);
-            if (x > point.x)
-                break;
-        }
-        cell.col = c >= m_nCols ? -1 : c;
-    }
-    if (point.y < 0 || (!allowFixed && point.y < fixedH)) {
-        cell.row = -1;
-    } else if (point.y < fixedH) {
-        int y = 0, r = 0;
-        for (; r < m_nFixedRows; ++r) {
-            y += GetRowHeight(r);
-            if (y > point.y)
-                break;
-        }
-        cell.row = r;
-    } else {
-        int y = fixedH, r = tl.row;
-        for (; r < m_nRows; ++r) {
-            y += GetRowHeight(r);
-            if (y > point.y)
-                break;
-        }
-        cell.row = r >= m_nRows ? -1 : r;
-    }
+        return !inFixed && i >= count ? -1 : i;
+    };
+    cell.col = under(point.x, GetFixedColWidth(), m_nFixedCols, tl.col, m_nCols, [this](int c) { return GetColWidth(c); });
+    cell.row = under(point.y, GetFixedRowHeight(), m_nFixedRows, tl.row, m_nRows, [this](int r) { return GetRowHeight(r); });
     return cell;
 }
 
