@@ -80,11 +80,7 @@ bool SetPortLiaison(const std::string& port)
 
 bool CDllDC46::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pEntree = Lookup<ProgLoadFn>(PROGLOAD_NOM_ENTREE);
-    return CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(PROGLOAD_NOM_ENTREE, m_pEntree, DC46_MSG_ENTREE);
 }
 
 void CDllDC46::Unload()
