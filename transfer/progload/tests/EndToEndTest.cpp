@@ -94,14 +94,7 @@ protected:
         }
     }
 
-    uint8_t Passe(uint8_t entrees) {
-        uint8_t arg[15] = {entrees};
-        SArgsChargeur a = libs.Args(PROGLOAD_CMD_SCRUTATION);
-        a.argument = arg;
-        a.valeurs = valeurs.get();
-        EXPECT_EQ(libs.Appeler(a), PROGLOAD_OK);
-        return arg[0];
-    }
+    uint8_t Passe(uint8_t entrees) { return libs.Passe(valeurs.get(), entrees); }
 
     int32_t Surveiller(int32_t commande, SBlocSupervise** blocs, uint8_t* arg, SEcranSupervision* ecran = nullptr) {
         return libs.surveillance(PROGLOAD_CIBLE_SIMU_FBD, commande, nullptr, blocs, ecran, valeurs.get(), nullptr,
