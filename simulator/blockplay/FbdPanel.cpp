@@ -351,8 +351,6 @@ SItem g_configItems[6];
 const SScreen* g_configChildren[6];
 SScreen g_config;
 
-bool ClockPresent() { return (IS131_Eeprom[28] & 0x08) != 0; }
-
 int ConfigRoutine(uint8_t event, uint8_t, const SScreen* self)
 {
     if (event != 0)
@@ -394,7 +392,7 @@ void DrawMain()
     PutNumber(31, c[2], 2);
     PutChar(33, ':');
     PutNumber(34, c[1], 2);
-    PutText(36, Text((Etat() & kEtatRun) ? kRows.run : kRows.stop));
+    PutText(36, Text(Running() ? kRows.run : kRows.stop));
 
     panel::DrawOutputs(16);
 }
@@ -491,7 +489,7 @@ void MenuKey(uint8_t key, uint16_t step)
     }
     if (g_menu.current == &g_main) {
         if (key == kOk && (IS156_TableConf2[204] & 0x0F) == 0) {
-            Push((Etat() & kEtatRun) ? &g_runMenu : &g_stopMenu);
+            Push(Running() ? &g_runMenu : &g_stopMenu);
         } else if (key == (kEsc | kOk)) {
             g_fw.displayMode = 1;
             Compteur_FBD_Display[0] = 0;

@@ -44,7 +44,6 @@ SItem TwoTexts(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, uint8_t fla
     return SItem{kTwoTexts, flags, line, col, 0, 0, buf, row, 0, 1, nullptr};
 }
 
-bool Stopped() { return !(Etat() & kEtatRun); }
 uint16_t Password() { return rd16(IS156_TableConf2 + 206); }
 
 // --- RUN / STOP -------------------------------------------------------------
@@ -52,11 +51,11 @@ SItem g_runStopItems[3];
 int RunStopRoutine(uint8_t event, uint8_t line, const SScreen*)
 {
     if (event == 0) {
-        SetBufU16(2, Stopped() ? 1 : 0);
-        SetBufU16(4, Stopped() ? 0 : 1);
+        SetBufU16(2, Running() ? 0 : 1);
+        SetBufU16(4, Running() ? 1 : 0);
         g_menu.line = 2;
     } else if (event == 1 && line == 2) {
-        if (!Stopped()) {
+        if (Running()) {
             EtatClear(kEtatRun);
             ResetMemories(true);
         } else {
@@ -208,14 +207,14 @@ int PasswordRoutine(uint8_t event, uint8_t line, const SScreen*)
     const uint16_t entered = BufU16(2);
     const uint16_t pw = Password();
     if (pw == 0) {
-        if (entered != 0 && Stopped()) {
+        if (entered != 0 && !Running()) {
             wr16(IS156_TableConf2 + 206, entered);
             EtatSet(kEtatLongOperation);
         }
         return 0;
     }
     if (entered == pw) {
-        if (!g_passwordPrompt && Stopped()) {
+        if (!g_passwordPrompt && !Running()) {
             wr16(IS156_TableConf2 + 206, 0);
             EtatSet(kEtatLongOperation);
         }
@@ -238,7 +237,7 @@ int CycleRoutine(uint8_t event, uint8_t, const SScreen*)
     if (event == 0) {
         SetBufU16(2, rd16(IS156_TableConf2 + 210));
         SetBufU16(4, IS156_TableConf2[212]);
-    } else if (event == 1 && Stopped()) {
+    } else if (event == 1 && !Running()) {
         const uint16_t cycle = BufU16(2);
         const uint8_t action = static_cast<uint8_t>(BufU16(4));
         if (cycle != rd16(IS156_TableConf2 + 210) || action != IS156_TableConf2[212]) {
@@ -309,7 +308,7 @@ int FilterRoutine(uint8_t event, uint8_t line, const SScreen*)
     const uint8_t stored = IS156_TableConf2[214] == 2 ? 2 : 1;
     if (event == 0)
         g_menu.line = stored;
-    else if (event == 1 && (line == 1 || line == 2) && Stopped() && line != IS156_TableConf2[214]) {
+    else if (event == 1 && (line == 1 || line == 2) && !Running() && line != IS156_TableConf2[214]) {
         IS156_TableConf2[214] = line;
         EtatSet(kEtatLongOperation);
     } else if (event == 2) {

@@ -72,5 +72,8 @@ inline bool StartCycle() { return (Ctrl() & kCtrlStarting) != 0; }
 inline uint8_t MsLow() { return milliseconde[0]; }
 inline bool ProgramValid() { return IS156_TableConf2[256] == 0x55; }
 inline uint16_t CycleBase() { return rd16(IS156_TableConf2 + 210); }
+inline bool Running() { return (Etat() & kEtatRun) != 0; }
+// The module has a clock (EEPROM image byte 28, bit 3).
+inline bool ClockPresent() { return (IS131_Eeprom[28] & 0x08) != 0; }
 
 } // namespace quarn::sim

@@ -76,8 +76,6 @@ SItem Choice(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, int16_t lo, i
     return SItem{kTextByValue, flags, line, col, 0, 0, buf, row, lo, hi, nullptr};
 }
 
-bool Running() { return (Etat() & kEtatRun) != 0; }
-bool ClockPresent() { return (IS131_Eeprom[28] & 0x08) != 0; }
 bool PasswordSet() { return rd16(IS156_TableConf2 + 206) != 0; }
 
 // Panel state of the ladder flavour.
