@@ -28,11 +28,6 @@ constexpr panel::SRows kRows = {
     34, 43, 47, 48, 49, 56, 60, 65, 77, 78, 79, 110, 111, 113, 161, 140, 81,
 };
 
-SItem MenuLine(uint8_t line, uint16_t row)
-{
-    return SItem{kText, kSelectable, line, 1, 0, 0, 0, row, 0, 0, nullptr};
-}
-
 // Main screen: drawn by ScreenRefresh; OK and ESC with OK are taken by MenuKey.
 SScreen g_main{0, nullptr, 0, nullptr, nullptr};
 
@@ -452,27 +447,19 @@ void Init()
     g_menu.first = &g_main;
     g_menu.markRow = kRows.mark;
 
-    const std::pair<uint16_t, const SScreen*> stop[] = {
+    const std::pair<uint16_t, const SScreen*> stop[8] = {
         {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
         {kRows.configuration, &g_config}, {kRowTransfer, &g_transfer}, {kRows.version, &panel::g_version},
         {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
         {kRows.clear, &panel::g_erase},
     };
-    for (uint8_t i = 0; i < 8; ++i) {
-        g_stopItems[i] = MenuLine(i, stop[i].first);
-        g_stopChildren[i] = stop[i].second;
-    }
-    g_stopMenu = SScreen{8, g_stopItems, 8, nullptr, g_stopChildren};
-    const std::pair<uint16_t, const SScreen*> run[] = {
+    g_stopMenu = MakeMenu(g_stopItems, g_stopChildren, stop, nullptr);
+    const std::pair<uint16_t, const SScreen*> run[5] = {
         {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language},
         {kRows.fault, &panel::g_fault},
     };
-    for (uint8_t i = 0; i < 5; ++i) {
-        g_runItems[i] = MenuLine(i, run[i].first);
-        g_runChildren[i] = run[i].second;
-    }
-    g_runMenu = SScreen{5, g_runItems, 5, nullptr, g_runChildren};
+    g_runMenu = MakeMenu(g_runItems, g_runChildren, run, nullptr);
     g_config = SScreen{0, g_configItems, 0, ConfigRoutine, g_configChildren};
     g_params = SScreen{1, g_paramItems, 0, ParamsRoutine, nullptr};
 }

@@ -2,8 +2,10 @@
 // The front panel's menu engine, shared by both flavours: constant screen
 // descriptors, a screen stack, the cursor line, the edit buffer, the key rules
 // of the list lines and the drawing of the current list into IS144_Ecran.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace quarn::sim::menu {
 
@@ -65,6 +67,25 @@ struct SScreen {
 };
 
 using TextFn = std::string_view (*)(uint16_t row);
+
+// A menu line: text row `row` at column 1 of list line `line`, selectable.
+inline SItem MenuLine(uint8_t line, uint16_t row)
+{
+    return SItem{kText, kSelectable, line, 1, 0, 0, 0, row, 0, 0, nullptr};
+}
+
+// A menu of one line per entry (its text row and the screen OK opens, null
+// when the routine takes OK itself), built into the given arrays.
+template <std::size_t N>
+SScreen MakeMenu(SItem (&items)[N], const SScreen* (&children)[N],
+                 const std::pair<uint16_t, const SScreen*> (&lines)[N], Routine routine)
+{
+    for (uint8_t i = 0; i < N; ++i) {
+        items[i] = MenuLine(i, lines[i].first);
+        children[i] = lines[i].second;
+    }
+    return SScreen{N, items, N, routine, children};
+}
 
 inline constexpr unsigned kStackDepth = 8;
 inline constexpr unsigned kBufferSize = 64;

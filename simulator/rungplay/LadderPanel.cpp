@@ -1233,20 +1233,12 @@ void BuildMenus()
         {kRows.configuration, &g_config}, {kRowClearProg, &g_clearProg}, {kRowTransfer, nullptr},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
     };
-    for (uint8_t i = 0; i < 9; ++i) {
-        g_stopItems[i] = Text(i, 1, stop[i].first, kSel);
-        g_stopChildren[i] = stop[i].second;
-    }
-    g_stopMenu = SScreen{9, g_stopItems, 9, MainMenuRoutine, g_stopChildren};
+    g_stopMenu = MakeMenu(g_stopItems, g_stopChildren, stop, MainMenuRoutine);
     const std::pair<uint16_t, const SScreen*> run[6] = {
         {kRowMonitoring, nullptr}, {kRowParameter, &g_param}, {kRows.runStop, &panel::g_runStop},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
     };
-    for (uint8_t i = 0; i < 6; ++i) {
-        g_runItems[i] = Text(i, 1, run[i].first, kSel);
-        g_runChildren[i] = run[i].second;
-    }
-    g_runMenu = SScreen{6, g_runItems, 6, MainMenuRoutine, g_runChildren};
+    g_runMenu = MakeMenu(g_runItems, g_runChildren, run, MainMenuRoutine);
     g_config = SScreen{0, g_configItems, 0, ConfigRoutine, g_configChildren};
 
     g_zkeysItems[0] = Text(0, 0, kRowZKeysQuestion);
