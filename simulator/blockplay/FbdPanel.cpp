@@ -119,7 +119,6 @@ SItem Item(uint8_t kind, uint8_t flags, uint8_t line, uint8_t col, uint8_t buf, 
     return SItem{kind, flags, line, col, width, 0, buf, row, lo, hi, chars};
 }
 
-constexpr uint8_t kEdit = kSelectable | kEditable;
 constexpr const char* kBitNames = "12345678";
 
 // Lays out the screen for the block and loads the step or event `index`.

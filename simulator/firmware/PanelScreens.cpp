@@ -19,31 +19,6 @@ SScreen g_runStop, g_language, g_fault, g_version, g_password, g_cycleWatchdog, 
 
 namespace {
 
-constexpr uint8_t kSel = kSelectable;
-constexpr uint8_t kEdit = kSelectable | kEditable;
-
-// Item constructors.
-SItem Text(uint8_t line, uint8_t col, uint16_t row, uint8_t flags = 0)
-{
-    return SItem{kText, flags, line, col, 0, 0, 0, row, 0, 0, nullptr};
-}
-SItem Number(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi, uint8_t flags = 0)
-{
-    return SItem{kUnsigned, flags, line, col, width, 0, buf, 0, lo, hi, nullptr};
-}
-SItem Signed(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi, uint8_t flags = 0)
-{
-    return SItem{kSigned, flags, line, col, width, 0, buf, 0, lo, hi, nullptr};
-}
-SItem Choice(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, int16_t lo, int16_t hi, uint8_t flags = 0)
-{
-    return SItem{kTextByValue, flags, line, col, 0, 0, buf, row, lo, hi, nullptr};
-}
-SItem TwoTexts(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, uint8_t flags = 0)
-{
-    return SItem{kTwoTexts, flags, line, col, 0, 0, buf, row, 0, 1, nullptr};
-}
-
 uint16_t Password() { return rd16(IS156_TableConf2 + 206); }
 
 // --- RUN / STOP -------------------------------------------------------------

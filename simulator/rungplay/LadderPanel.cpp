@@ -59,22 +59,8 @@ enum Row : uint16_t {
     kRowInitModbus = 248,
 };
 
-constexpr uint8_t kSel = kSelectable;
-constexpr uint8_t kEdit = kSelectable | kEditable;
-
-SItem Text(uint8_t line, uint8_t col, uint16_t row, uint8_t flags = 0)
-{
-    return SItem{kText, flags, line, col, 0, 0, 0, row, 0, 0, nullptr};
-}
-SItem Number(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi, uint8_t flags,
-             uint8_t format = 0)
-{
-    return SItem{kUnsigned, flags, line, col, width, format, buf, 0, lo, hi, nullptr};
-}
-SItem Choice(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, int16_t lo, int16_t hi, uint8_t flags)
-{
-    return SItem{kTextByValue, flags, line, col, 0, 0, buf, row, lo, hi, nullptr};
-}
+// The item constructor, not the text table's Text.
+using menu::Text;
 
 bool PasswordSet() { return rd16(IS156_TableConf2 + 206) != 0; }
 
