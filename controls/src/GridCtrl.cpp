@@ -283,8 +283,6 @@ bool CGridCtrl::SetFixedRowCount(int n)
     SetFocusCell(-1, -1);
     if (n > m_nRows && !SetRowCount(n))
         return false;
-    if (m_idCurrentCell.row < n)
-        SetFocusCell(-1, -1);
     if (!m_bVirtualMode) {
         for (int r = 0; r < m_nRows; ++r) {
             bool was = r < m_nFixedRows, now = r < n;
@@ -313,8 +311,6 @@ bool CGridCtrl::SetFixedColumnCount(int n)
     SetFocusCell(-1, -1);
     if (n > m_nCols && !SetColumnCount(n))
         return false;
-    if (m_idCurrentCell.col < n)
-        SetFocusCell(-1, -1);
     if (!m_bVirtualMode) {
         for (int r = 0; r < m_nRows; ++r) {
             for (int c = 0; c < m_nCols; ++c) {
