@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
@@ -173,23 +174,20 @@ void CFctBase::InitData()
     data->nVersionA = d ? d->codeGenA : 0;
     data->nVersionB = d ? d->codeGenB : 0;
     data->pIdCell = std::make_unique<uint32_t>(GetId());
-    for (int i = 0; i < data->nEntrees; ++i) {
-        SFctEntree& pin = data->entrees[i];
-        pin.pRec = std::make_unique<SFctConnexion>();
-        const std::string name = CopyName(GetEntreeDescr(i));
+    // Inputs and outputs: a fresh record each, the type, and the name only
+    // when it is an "INV..." one.
+    auto preparer = [](auto& pin, const std::string& name, uint32_t pinType) {
+        pin.pRec = std::make_unique<typename std::decay_t<decltype(pin.pRec)>::element_type>();
         if (name.rfind("INV", 0) == 0) {
             pin.nom = name;
         }
-        pin.nType = GetEntreeType(i);
+        pin.nType = pinType;
+    };
+    for (int i = 0; i < data->nEntrees; ++i) {
+        preparer(data->entrees[i], CopyName(GetEntreeDescr(i)), GetEntreeType(i));
     }
     for (int i = 0; i < data->nSorties; ++i) {
-        SFctSortie& pin = data->sorties[i];
-        pin.pRec = std::make_unique<SFctSortieRec>();
-        const std::string name = CopyName(GetSortieDescr(i));
-        if (name.rfind("INV", 0) == 0) {
-            pin.nom = name;
-        }
-        pin.nType = GetSortieType(i);
+        preparer(data->sorties[i], CopyName(GetSortieDescr(i)), GetSortieType(i));
     }
     for (int i = 0; i < data->nPinsAux; ++i) {
         SFctPinAux& pin = data->pinsAux[i];

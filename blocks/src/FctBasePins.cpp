@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
@@ -253,28 +254,30 @@ void CFctBase::SetPinValeur(int i, int groupe, uint32_t valeur, bool both)
 
 namespace {
 
-// The state word of a pin; an input's is its source's.
-uint32_t* EtatPin(const CFctBase& bloc, int i, int groupe)
+// A field of a pin's record (`field` takes an output or an auxiliary pin
+// record); an input's is its source's. Null when the pin has none.
+template <class Field>
+auto ChampPin(const CFctBase& bloc, int i, int groupe, Field field) -> decltype(field(std::declval<SFctSortieRec&>()))
 {
     switch (groupe) {
     case FCT_GROUPE_SORTIE:
         if (SFctSortieRec* rec = bloc.GetSortie(i)) {
-            return &rec->nEtat;
+            return field(*rec);
         }
         break;
     case FCT_GROUPE_ENTREE:
         if (SFctConnexion* c = bloc.GetEntree(i)) {
             if (c->pSource) {
-                return &c->pSource->nEtat;
+                return field(*c->pSource);
             }
             if (c->pSourceAux) {
-                return &c->pSourceAux->nEtat;
+                return field(*c->pSourceAux);
             }
         }
         break;
     case FCT_GROUPE_AUX:
         if (SFctPinAuxRec* rec = bloc.GetPinAux(i)) {
-            return &rec->nEtat;
+            return field(*rec);
         }
         break;
     default:
@@ -283,34 +286,16 @@ uint32_t* EtatPin(const CFctBase& bloc, int i, int groupe)
     return nullptr;
 }
 
+// The state word of a pin; an input's is its source's.
+uint32_t* EtatPin(const CFctBase& bloc, int i, int groupe)
+{
+    return ChampPin(bloc, i, groupe, [](auto& rec) { return &rec.nEtat; });
+}
+
 // The address word of a pin; an input's is its source's.
 const uint16_t* AdressePin(const CFctBase& bloc, int i, int groupe)
 {
-    switch (groupe) {
-    case FCT_GROUPE_SORTIE:
-        if (SFctSortieRec* rec = bloc.GetSortie(i)) {
-            return &rec->nAdresse;
-        }
-        break;
-    case FCT_GROUPE_ENTREE:
-        if (SFctConnexion* c = bloc.GetEntree(i)) {
-            if (c->pSource) {
-                return &c->pSource->nAdresse;
-            }
-            if (c->pSourceAux) {
-                return &c->pSourceAux->nAdresse;
-            }
-        }
-        break;
-    case FCT_GROUPE_AUX:
-        if (SFctPinAuxRec* rec = bloc.GetPinAux(i)) {
-            return &rec->nAdresse;
-        }
-        break;
-    default:
-        break;
-    }
-    return nullptr;
+    return ChampPin(bloc, i, groupe, [](auto& rec) -> const uint16_t* { return &rec.nAdresse; });
 }
 
 } // namespace

@@ -140,37 +140,31 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
     SFctData* data = m_pData.get();
     bool mismatch = false;
 
-    uint32_t count = 0;
-    ar.ReadDWord(count);
-    mismatch |= count != GetNbEntrees();
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t pinType = 0;
-        ar.ReadDWord(pinType);
-        mismatch |= i >= FCT_NB_ENTREES || pinType != GetEntreeType(static_cast<int>(i));
-        if (fichier) {
-            std::optional<std::string> name = ReadPinName(ar);
-            if (name && data && i < FCT_NB_ENTREES) {
-                data->entrees[i].nom = std::move(name);
+    // The inputs, then the outputs: their count and each pin's type, checked
+    // against the block's; from a file, each pin's name as well.
+    auto lirePins = [&](uint8_t attendus, uint32_t limite, auto typePin, auto* pins) {
+        uint32_t n = 0;
+        ar.ReadDWord(n);
+        mismatch |= n != attendus;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t pinType = 0;
+            ar.ReadDWord(pinType);
+            mismatch |= i >= limite || pinType != typePin(static_cast<int>(i));
+            if (fichier) {
+                std::optional<std::string> name = ReadPinName(ar);
+                if (name && pins && i < limite) {
+                    (*pins)[i].nom = std::move(name);
+                }
             }
         }
-    }
-    ar.ReadDWord(count);
-    mismatch |= count != GetNbSorties();
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t pinType = 0;
-        ar.ReadDWord(pinType);
-        mismatch |= i >= FCT_NB_SORTIES || pinType != GetSortieType(static_cast<int>(i));
-        if (fichier) {
-            std::optional<std::string> name = ReadPinName(ar);
-            if (name && data && i < FCT_NB_SORTIES) {
-                data->sorties[i].nom = std::move(name);
-            }
-        }
-    }
+    };
+    lirePins(GetNbEntrees(), FCT_NB_ENTREES, [this](int i) { return GetEntreeType(i); }, data ? &data->entrees : nullptr);
+    lirePins(GetNbSorties(), FCT_NB_SORTIES, [this](int i) { return GetSortieType(i); }, data ? &data->sorties : nullptr);
     if (mismatch && type != 0) {
         SetMessageChargement(LoadLangString(IDS_FCT_PINS_INCOHERENTES));
     }
 
+    uint32_t count = 0;
     ar.ReadDWord(count);
     const uint16_t previous = data ? data->nMots : 0;
     if (data) {

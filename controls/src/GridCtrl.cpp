@@ -250,6 +250,28 @@ bool CGridCtrl::SetColumnCount(int n)
     return true;
 }
 
+namespace {
+
+// Makes a cell fixed or no longer fixed in one direction (`flag` is
+// GVIS_FIXEDROW or GVIS_FIXEDCOL). A cell still fixed the other way stays
+// fixed; one fixed no more gets the default colours back.
+void RefixCell(CGridCellBase* cell, bool fixed, bool fixedOtherWay, uint32_t flag)
+{
+    uint32_t s = cell->GetState() & ~GVIS_SELECTED;
+    if (fixed) {
+        s |= GVIS_FIXED | flag;
+    } else if (fixedOtherWay) {
+        s &= ~flag;
+    } else {
+        s &= ~(GVIS_FIXED | flag);
+        cell->SetTextClr(CLR_DEFAULT);
+        cell->SetBackClr(CLR_DEFAULT);
+    }
+    cell->SetState(s);
+}
+
+} // namespace
+
 bool CGridCtrl::SetFixedRowCount(int n)
 {
     if (n < 0)
@@ -261,28 +283,14 @@ bool CGridCtrl::SetFixedRowCount(int n)
     SetFocusCell(-1, -1);
     if (n > m_nRows && !SetRowCount(n))
         return false;
-    if (m_idCurrentCell.row < n)
-        SetFocusCell(-1, -1);
     if (!m_bVirtualMode) {
         for (int r = 0; r < m_nRows; ++r) {
             bool was = r < m_nFixedRows, now = r < n;
             if (was == now)
                 continue;
             for (int c = 0; c < m_nCols; ++c) {
-                CGridCellBase* cell = FindCell(r, c);
-                if (!cell)
-                    continue;
-                uint32_t s = cell->GetState() & ~GVIS_SELECTED;
-                if (now) {
-                    s |= GVIS_FIXED | GVIS_FIXEDROW;
-                } else if (c < m_nFixedCols) {
-                    s &= ~GVIS_FIXEDROW;
-                } else {
-                    s &= ~(GVIS_FIXED | GVIS_FIXEDROW);
-                    cell->SetTextClr(CLR_DEFAULT);
-                    cell->SetBackClr(CLR_DEFAULT);
-                }
-                cell->SetState(s);
+                if (CGridCellBase* cell = FindCell(r, c))
+                    RefixCell(cell, now, c < m_nFixedCols, GVIS_FIXEDROW);
             }
         }
     }
@@ -303,28 +311,14 @@ bool CGridCtrl::SetFixedColumnCount(int n)
     SetFocusCell(-1, -1);
     if (n > m_nCols && !SetColumnCount(n))
         return false;
-    if (m_idCurrentCell.col < n)
-        SetFocusCell(-1, -1);
     if (!m_bVirtualMode) {
         for (int r = 0; r < m_nRows; ++r) {
             for (int c = 0; c < m_nCols; ++c) {
                 bool was = c < m_nFixedCols, now = c < n;
                 if (was == now)
                     continue;
-                CGridCellBase* cell = FindCell(r, c);
-                if (!cell)
-                    continue;
-                uint32_t s = cell->GetState() & ~GVIS_SELECTED;
-                if (now) {
-                    s |= GVIS_FIXED | GVIS_FIXEDCOL;
-                } else if (r < m_nFixedRows) {
-                    s &= ~GVIS_FIXEDCOL;
-                } else {
-                    s &= ~(GVIS_FIXED | GVIS_FIXEDCOL);
-                    cell->SetTextClr(CLR_DEFAULT);
-                    cell->SetBackClr(CLR_DEFAULT);
-                }
-                cell->SetState(s);
+                if (CGridCellBase* cell = FindCell(r, c))
+                    RefixCell(cell, now, r < m_nFixedRows, GVIS_FIXEDCOL);
             }
         }
     }

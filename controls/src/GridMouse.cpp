@@ -99,58 +99,44 @@ void CGridCtrl::OnLButtonDown(CPoint point)
         }
     }
 
-    CRect client = GetClientRect();
-    if (m_MouseMode == MOUSE_OVER_COL_DIVIDE) {
-        m_MouseMode = MOUSE_SIZING_COL;
+    if (m_MouseMode == MOUSE_OVER_COL_DIVIDE || m_MouseMode == MOUSE_OVER_ROW_DIVIDE) {
+        // The column or row the drag resizes, from the one under the pointer:
+        // the last one when it is narrow and the pointer near the visible end;
+        // near a leading edge, the one before it, passing over hidden ones
+        // unless they may be unhidden.
+        const bool col = m_MouseMode == MOUSE_OVER_COL_DIVIDE;
+        auto size = [this, col](int i) { return col ? GetColWidth(i) : GetRowHeight(i); };
+        const int count = col ? m_nCols : m_nRows;
+        const int pos = col ? point.x : point.y;
         CRect visibleRect;
         GetVisibleNonFixedCellRange(&visibleRect);
-        int col = cell.col;
-        bool lastNarrow = GetColWidth(m_nCols - 1) < m_nResizeCaptureRange
-            && std::abs(point.x - visibleRect.right) < m_nResizeCaptureRange;
+        const int visibleEnd = col ? visibleRect.right : visibleRect.bottom;
+        int index = col ? cell.col : cell.row;
+        const bool lastNarrow =
+            size(count - 1) < m_nResizeCaptureRange && std::abs(pos - visibleEnd) < m_nResizeCaptureRange;
         if (lastNarrow)
-            col = m_nCols - 1;
+            index = count - 1;
         CPoint start;
-        GetCellTopLeft(0, col, start);
-        if (!m_bHiddenColUnhide && !lastNarrow) {
-            int c = point.x - start.x >= m_nResizeCaptureRange ? col : col - 1;
-            while (c >= 0 && GetColWidth(c) == 0)
-                --c;
-            if (c < 0) {
+        GetCellTopLeft(col ? 0 : index, col ? index : 0, start);
+        const bool pastEdge = pos - (col ? start.x : start.y) >= m_nResizeCaptureRange;
+        if (!(col ? m_bHiddenColUnhide : m_bHiddenRowUnhide) && !lastNarrow) {
+            int i = pastEdge ? index : index - 1;
+            while (i >= 0 && size(i) == 0)
+                --i;
+            if (i < 0) {
                 m_MouseMode = MOUSE_NOTHING;
                 return;
             }
-            col = point.x - start.x >= m_nResizeCaptureRange ? c : c + 1;
+            index = pastEdge ? i : i + 1;
         }
-        if (point.x - start.x < m_nResizeCaptureRange && !lastNarrow)
-            --col;
-        m_nSizingIndex = std::max(0, col);
-        m_trackX = point.x;
-        viewport()->update();
-    } else if (m_MouseMode == MOUSE_OVER_ROW_DIVIDE) {
-        m_MouseMode = MOUSE_SIZING_ROW;
-        CRect visibleRect;
-        GetVisibleNonFixedCellRange(&visibleRect);
-        int row = cell.row;
-        bool lastNarrow = GetRowHeight(m_nRows - 1) < m_nResizeCaptureRange
-            && std::abs(point.y - visibleRect.bottom) < m_nResizeCaptureRange;
-        if (lastNarrow)
-            row = m_nRows - 1;
-        CPoint start;
-        GetCellTopLeft(row, 0, start);
-        if (!m_bHiddenRowUnhide && !lastNarrow) {
-            int r = point.y - start.y >= m_nResizeCaptureRange ? row : row - 1;
-            while (r >= 0 && GetRowHeight(r) == 0)
-                --r;
-            if (r < 0) {
-                m_MouseMode = MOUSE_NOTHING;
-                return;
-            }
-            row = point.y - start.y >= m_nResizeCaptureRange ? r : r + 1;
-        }
-        if (point.y - start.y < m_nResizeCaptureRange && !lastNarrow)
-            --row;
-        m_nSizingIndex = std::max(0, row);
-        m_trackY = point.y;
+        if (!pastEdge && !lastNarrow)
+            --index;
+        m_MouseMode = col ? MOUSE_SIZING_COL : MOUSE_SIZING_ROW;
+        m_nSizingIndex = std::max(0, index);
+        if (col)
+            m_trackX = point.x;
+        else
+            m_trackY = point.y;
         viewport()->update();
     } else {
         NotifyParent(cell.row, cell.col, GVN_SELCHANGING);
@@ -167,7 +153,6 @@ void CGridCtrl::OnLButtonDown(CPoint point)
             m_timer.start(m_nTimerInterval);
         }
     }
-    (void)client;
     m_LastMousePoint = point;
 }
 

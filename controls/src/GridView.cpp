@@ -230,45 +230,22 @@ CCellID CGridCtrl::GetCellFromPoint(CPoint point, bool allowFixed)
     CCellID cell;
     if (!allowFixed && !IsValid(tl))
         return cell;
-    const int fixedW = GetFixedColWidth(), fixedH = GetFixedRowHeight();
-    if (point.x < 0 || (!allowFixed && point.x < fixedW)) {
-        cell.col = -1;
-    } else if (point.x < fixedW) {
-        int x = 0, c = 0;
-        for (; c < m_nFixedCols; ++c) {
-            x += GetColWidth(c);
-            if (x > point.x)
+    // The column or row under `pos`: a fixed one before `fixedSize`, else a
+    // scrolled one from `first`; -1 when outside (or fixed and not allowed).
+    auto under = [allowFixed](int pos, int fixedSize, int fixedCount, int first, int count, auto size) {
+        if (pos < 0 || (!allowFixed && pos < fixedSize))
+            return -1;
+        const bool inFixed = pos < fixedSize;
+        int edge = inFixed ? 0 : fixedSize, i = inFixed ? 0 : first;
+        for (const int end = inFixed ? fixedCount : count; i < end; ++i) {
+            edge += size(i);
+            if (edge > pos)
                 break;
         }
-        cell.col = c;
-    } else {
-        int x = fixedW, c = tl.col;
-        for (; c < m_nCols; ++c) {
-            x += GetColWidth(c);
-            if (x > point.x)
-                break;
-        }
-        cell.col = c >= m_nCols ? -1 : c;
-    }
-    if (point.y < 0 || (!allowFixed && point.y < fixedH)) {
-        cell.row = -1;
-    } else if (point.y < fixedH) {
-        int y = 0, r = 0;
-        for (; r < m_nFixedRows; ++r) {
-            y += GetRowHeight(r);
-            if (y > point.y)
-                break;
-        }
-        cell.row = r;
-    } else {
-        int y = fixedH, r = tl.row;
-        for (; r < m_nRows; ++r) {
-            y += GetRowHeight(r);
-            if (y > point.y)
-                break;
-        }
-        cell.row = r >= m_nRows ? -1 : r;
-    }
+        return !inFixed && i >= count ? -1 : i;
+    };
+    cell.col = under(point.x, GetFixedColWidth(), m_nFixedCols, tl.col, m_nCols, [this](int c) { return GetColWidth(c); });
+    cell.row = under(point.y, GetFixedRowHeight(), m_nFixedRows, tl.row, m_nRows, [this](int r) { return GetRowHeight(r); });
     return cell;
 }
 
@@ -281,24 +258,17 @@ bool CGridCtrl::GetCellTopLeft(int row, int col, CPoint& p)
         tl = GetTopLeftNonFixedCell();
     if ((row >= m_nFixedRows && row < tl.row) || (col >= m_nFixedCols && col < tl.col))
         return false;
-    p.x = 0;
-    if (col < m_nFixedCols) {
-        for (int c = 0; c < col; ++c)
-            p.x += GetColWidth(c);
-    } else {
-        p.x = GetFixedColWidth();
-        for (int c = tl.col; c < col; ++c)
-            p.x += GetColWidth(c);
-    }
-    p.y = 0;
-    if (row < m_nFixedRows) {
-        for (int r = 0; r < row; ++r)
-            p.y += GetRowHeight(r);
-    } else {
-        p.y = GetFixedRowHeight();
-        for (int r = tl.row; r < row; ++r)
-            p.y += GetRowHeight(r);
-    }
+    // A fixed one sums the fixed ones before it; a scrolled one starts after
+    // the fixed ones and sums the scrolled ones from the top-left cell.
+    auto edge = [](int index, int fixedCount, int fixedSize, int first, auto size) {
+        const bool fixed = index < fixedCount;
+        int at = fixed ? 0 : fixedSize;
+        for (int i = fixed ? 0 : first; i < index; ++i)
+            at += size(i);
+        return at;
+    };
+    p.x = edge(col, m_nFixedCols, GetFixedColWidth(), tl.col, [this](int c) { return GetColWidth(c); });
+    p.y = edge(row, m_nFixedRows, GetFixedRowHeight(), tl.row, [this](int r) { return GetRowHeight(r); });
     return true;
 }
 
@@ -337,27 +307,15 @@ CPoint CGridCtrl::PointInCell(int row, int col, CPoint point)
     return CPoint(point.x - origin.x, point.y - origin.y);
 }
 
-bool CGridCtrl::OnColumnBorder(CPoint point) const
-{
-    auto* self = const_cast<CGridCtrl*>(this);
-    if (point.y >= GetFixedRowHeight() || point.y < 0)
-        return false;
-    CCellID cell = self->GetCellFromPoint(point);
-    if (!IsValid(cell))
-        return false;
-    CPoint origin;
-    if (!self->GetCellTopLeft(cell.row, cell.col, origin))
-        return false;
-    int end = origin.x + GetColWidth(cell.col);
-    if (point.x >= end - m_nResizeCaptureRange)
-        return true;
-    return point.x - origin.x < m_nResizeCaptureRange && cell.col != 0;
-}
+bool CGridCtrl::OnColumnBorder(CPoint point) const { return OnBorder(point, true); }
 
-bool CGridCtrl::OnRowBorder(CPoint point) const
+bool CGridCtrl::OnRowBorder(CPoint point) const { return OnBorder(point, false); }
+
+bool CGridCtrl::OnBorder(CPoint point, bool column) const
 {
     auto* self = const_cast<CGridCtrl*>(this);
-    if (point.x >= GetFixedColWidth() || point.x < 0)
+    const int across = column ? point.y : point.x;
+    if (across >= (column ? GetFixedRowHeight() : GetFixedColWidth()) || across < 0)
         return false;
     CCellID cell = self->GetCellFromPoint(point);
     if (!IsValid(cell))
@@ -365,10 +323,13 @@ bool CGridCtrl::OnRowBorder(CPoint point) const
     CPoint origin;
     if (!self->GetCellTopLeft(cell.row, cell.col, origin))
         return false;
-    int end = origin.y + GetRowHeight(cell.row);
-    if (point.y >= end - m_nResizeCaptureRange)
+    const int pos = column ? point.x : point.y;
+    const int start = column ? origin.x : origin.y;
+    const int index = column ? cell.col : cell.row;
+    const int end = start + (column ? GetColWidth(cell.col) : GetRowHeight(cell.row));
+    if (pos >= end - m_nResizeCaptureRange)
         return true;
-    return point.y - origin.y < m_nResizeCaptureRange && cell.row != 0;
+    return pos - start < m_nResizeCaptureRange && index != 0;
 }
 
 void CGridCtrl::ShowScrollBarIfChanged(int bar, bool show)

@@ -16,23 +16,10 @@ CDllDC41::CDllDC41() = default;
 
 bool CDllDC41::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pModeleLogique = Lookup<LogicDefsModeleLogiqueFn>(LOGICDEFS_NOM_MODELE_LOGIQUE);
-    if (!CheckEntry(reinterpret_cast<const void*>(m_pModeleLogique), DC41_MSG_ENTREE)) {
-        return false;
-    }
-    m_pModeleQ2 = Lookup<LogicDefsModeleQ2Fn>(LOGICDEFS_NOM_MODELE_Q2);
-    if (!CheckEntry(reinterpret_cast<const void*>(m_pModeleQ2), DC41_MSG_ENTREE)) {
-        return false;
-    }
-    m_pModeleX = Lookup<LogicDefsModeleXFn>(LOGICDEFS_NOM_MODELE_X);
-    if (!CheckEntry(reinterpret_cast<const void*>(m_pModeleX), DC41_MSG_ENTREE)) {
-        return false;
-    }
-    m_pModelePerf = Lookup<LogicDefsModelePerfFn>(LOGICDEFS_NOM_MODELE_PERF);
-    return CheckEntry(reinterpret_cast<const void*>(m_pModelePerf), DC41_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(LOGICDEFS_NOM_MODELE_LOGIQUE, m_pModeleLogique, DC41_MSG_ENTREE)
+        && BindEntry(LOGICDEFS_NOM_MODELE_Q2, m_pModeleQ2, DC41_MSG_ENTREE)
+        && BindEntry(LOGICDEFS_NOM_MODELE_X, m_pModeleX, DC41_MSG_ENTREE)
+        && BindEntry(LOGICDEFS_NOM_MODELE_PERF, m_pModelePerf, DC41_MSG_ENTREE);
 }
 
 void CDllDC41::Unload()

@@ -40,11 +40,7 @@ uint32_t TexteCode(uint32_t code)
 
 bool CDllDC42::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pEntree = Lookup<ProgBuildFn>(PROGBUILD_NOM_ENTREE);
-    return CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC42_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(PROGBUILD_NOM_ENTREE, m_pEntree, DC42_MSG_ENTREE);
 }
 
 void CDllDC42::Unload()

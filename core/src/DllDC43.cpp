@@ -36,11 +36,7 @@ void CDllDC43::ClearImageEntrees()
 
 bool CDllDC43::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pEntree = Lookup<LiveWatchFn>(LIVEWATCH_NOM_ENTREE);
-    return CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC43_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(LIVEWATCH_NOM_ENTREE, m_pEntree, DC43_MSG_ENTREE);
 }
 
 void CDllDC43::Unload()

@@ -10,11 +10,7 @@
 
 bool CDllDC44::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pEntree = Lookup<SimulatorEntry>(m_NomEntree);
-    return CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC44_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(m_NomEntree, m_pEntree, DC44_MSG_ENTREE);
 }
 
 void CDllDC44::Unload()
@@ -119,11 +115,7 @@ void DecompFreeModele(SModeleProgramme& modele)
 
 bool CDllDC45::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pEntree = Lookup<ProgParseFn>(PROGPARSE_NOM_ENTREE);
-    return CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC45_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(PROGPARSE_NOM_ENTREE, m_pEntree, DC45_MSG_ENTREE);
 }
 
 void CDllDC45::Unload()
@@ -194,11 +186,7 @@ bool CDllDC45::Decompile(SModeleProgramme* modele, const SImageProgramme* image,
 
 bool CDllDC47::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pEntree = Lookup<PFN_SERIALLINK>("SERIALLINK");
-    return CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC47_MSG_ENTREE);
+    return LoadDll(path) && BindEntry("SERIALLINK", m_pEntree, DC47_MSG_ENTREE);
 }
 
 void CDllDC47::Unload()

@@ -80,11 +80,7 @@ bool SetPortLiaison(const std::string& port)
 
 bool CDllDC46::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pEntree = Lookup<ProgLoadFn>(PROGLOAD_NOM_ENTREE);
-    return CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(PROGLOAD_NOM_ENTREE, m_pEntree, DC46_MSG_ENTREE);
 }
 
 void CDllDC46::Unload()
@@ -176,6 +172,21 @@ SArgsChargeur Args(int32_t cible, int32_t commande)
 
 } // namespace
 
+bool CDllDC46::Commande(int32_t cible, int32_t commande, uint32_t* out, uint8_t* argument)
+{
+    SArgsChargeur a = Args(cible, commande);
+    a.argument = argument;
+    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+}
+
+bool CDllDC46::CommandeHorloge(int32_t cible, int32_t commande, SHorlogeModule* horloge, uint32_t* out,
+                               CDevQ2* module)
+{
+    SArgsChargeur a = Args(cible, commande);
+    a.horloge = horloge;
+    return Executer(a, out, module, true, {PROGLOAD_OK});
+}
+
 bool CDllDC46::GetEtatCible(int32_t cible, uint8_t* buffer, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_ETAT);
@@ -185,9 +196,7 @@ bool CDllDC46::GetEtatCible(int32_t cible, uint8_t* buffer, uint32_t* out, CDevQ
 
 bool CDllDC46::GetIdentCible(int32_t cible, uint8_t* ident, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_IDENT);
-    a.argument = ident;
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_IDENT, out, ident);
 }
 
 bool CDllDC46::GetProtectionCible(int32_t cible, uint8_t* buffer, uint32_t* out, CDevQ2* module)
@@ -281,9 +290,7 @@ bool CDllDC46::WriteForcage(int32_t cible, SForcage* forcage, uint32_t* out, CDe
 
 bool CDllDC46::PressTouche(int32_t cible, uint8_t* touche, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_TOUCHE);
-    a.argument = touche;
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_TOUCHE, out, touche);
 }
 
 bool CDllDC46::LoadFirmware(int32_t cible, const uint8_t* firmware, uint32_t* out, CDevQ2* module)
@@ -296,40 +303,32 @@ bool CDllDC46::LoadFirmware(int32_t cible, const uint8_t* firmware, uint32_t* ou
 
 bool CDllDC46::RunCible(int32_t cible, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_RUN);
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_RUN, out);
 }
 
 bool CDllDC46::RunCibleV2(int32_t cible, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_RUN_V2);
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_RUN_V2, out);
 }
 
 bool CDllDC46::RunCibleV3(int32_t cible, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_RUN_V3);
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_RUN_V3, out);
 }
 
 bool CDllDC46::StopCible(int32_t cible, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_STOP);
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_STOP, out);
 }
 
 bool CDllDC46::ReadHorloge(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_LIRE_HORLOGE);
-    a.horloge = horloge;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return CommandeHorloge(cible, PROGLOAD_CMD_LIRE_HORLOGE, horloge, out, module);
 }
 
 bool CDllDC46::WriteHorloge(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_ECRIRE_HORLOGE);
-    a.horloge = horloge;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return CommandeHorloge(cible, PROGLOAD_CMD_ECRIRE_HORLOGE, horloge, out, module);
 }
 
 bool CDllDC46::ReadEntete(int32_t cible, SImageProgramme* record, uint32_t* out, CDevQ2* module)
@@ -341,24 +340,18 @@ bool CDllDC46::ReadEntete(int32_t cible, SImageProgramme* record, uint32_t* out,
 
 bool CDllDC46::SetTempsSimu(int32_t cible, uint8_t pas, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_SET_PAS_SIMU);
-    a.argument = &pas;
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_SET_PAS_SIMU, out, &pas);
 }
 
 bool CDllDC46::SetVitesseSimu(int32_t cible, uint8_t* buffer, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_SET_VITESSE_SIMU);
-    a.argument = buffer;
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_SET_VITESSE_SIMU, out, buffer);
 }
 
 bool CDllDC46::CheckModeleCible(int32_t cible, uint32_t* out)
 {
     uint8_t buffer[32] = {};
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_MODELE);
-    a.argument = buffer;
-    if (!Executer(a, out, nullptr, false, {PROGLOAD_OK})) {
+    if (!Commande(cible, PROGLOAD_CMD_MODELE, out, buffer)) {
         return false;
     }
     if (buffer[0] == 1) {
@@ -370,9 +363,7 @@ bool CDllDC46::CheckModeleCible(int32_t cible, uint32_t* out)
 
 bool CDllDC46::SetLangue(int32_t cible, uint8_t langue, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_SET_LANGUE);
-    a.argument = &langue;
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_SET_LANGUE, out, &langue);
 }
 
 bool CDllDC46::GetEtatLangue(int32_t cible, uint8_t langue, uint32_t* out)
@@ -395,42 +386,32 @@ bool CDllDC46::GetEtatLangue(int32_t cible, uint8_t langue, uint32_t* out)
 
 bool CDllDC46::BeginSaisie(int32_t cible, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_DEBUT_SAISIE);
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_DEBUT_SAISIE, out);
 }
 
 bool CDllDC46::EndSaisie(int32_t cible, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_FIN_SAISIE);
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_FIN_SAISIE, out);
 }
 
 bool CDllDC46::ProbeCible(int32_t cible, uint8_t* buffer, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_SONDE);
-    a.argument = buffer;
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_SONDE, out, buffer);
 }
 
 bool CDllDC46::ReadVersionBoot(int32_t cible, uint8_t* version3, uint32_t* out)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_VERSION_BOOT);
-    a.argument = version3;
-    return Executer(a, out, nullptr, false, {PROGLOAD_OK});
+    return Commande(cible, PROGLOAD_CMD_VERSION_BOOT, out, version3);
 }
 
 bool CDllDC46::WriteHeureEte(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_ECRIRE_HEURE_ETE);
-    a.horloge = horloge;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return CommandeHorloge(cible, PROGLOAD_CMD_ECRIRE_HEURE_ETE, horloge, out, module);
 }
 
 bool CDllDC46::WriteDerive(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module)
 {
-    SArgsChargeur a = Args(cible, PROGLOAD_CMD_ECRIRE_DERIVE);
-    a.horloge = horloge;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return CommandeHorloge(cible, PROGLOAD_CMD_ECRIRE_DERIVE, horloge, out, module);
 }
 
 bool CDllDC46::StopCibleVerif(int32_t cible, uint32_t* out, CDevQ2* module)

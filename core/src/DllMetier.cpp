@@ -62,11 +62,7 @@ CDllMetier* CDllMetier::Create(const std::string& path, bool enregistrer, CDllEn
 
 bool CDllMetier::Load(const std::string& path)
 {
-    if (!LoadDll(path)) {
-        return false;
-    }
-    m_pMetier = Lookup<DC1AMetierFn>(DC1A_NOM_METIER);
-    return CheckEntry(reinterpret_cast<const void*>(m_pMetier), DC1A_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(DC1A_NOM_METIER, m_pMetier, DC1A_MSG_ENTREE);
 }
 
 void CDllMetier::Unload()

@@ -399,18 +399,7 @@ protected:
             }
         }
         SDescModule& d = m_Module.GetDesc();
-        std::memset(&d, 0, sizeof d);
-        d.code = kCode;
-        d.parametres = {8192, 1};
-        d.viBit = {256, 1};
-        d.viByte = {256, 1};
-        d.sortiesBit = {512, 1};
-        d.sortiesByte = {256, 1};
-        d.programmeByte = 8192;
-        d.programmeInitByte = 16384;
-        d.tailleFlash = 256;
-        d.nbSlotsMetier = 8;
-        d.cycleTotal = 10;
+        modelbuilder::DescribeSmallModule(d, kCode);
         d.nbGroupesEntrees = 2;
         d.nbGroupesSorties = 1;
         e.modeleLogique.SetReportErrors(false);

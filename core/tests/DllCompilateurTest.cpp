@@ -87,18 +87,7 @@ TEST_F(DllCompilateurTest, realCompilerBuildsAnImageFromAModel)
     // A module of code 0x7B with room for a small program.
     constexpr uint8_t kCode = 0x7B;
     auto module = std::make_unique<SDescModule>();
-    std::memset(module.get(), 0, sizeof *module);
-    module->code = kCode;
-    module->parametres = {8192, 1};
-    module->viBit = {256, 1};
-    module->viByte = {256, 1};
-    module->sortiesBit = {512, 1};
-    module->sortiesByte = {256, 1};
-    module->programmeByte = 8192;
-    module->programmeInitByte = 16384;
-    module->tailleFlash = 256;
-    module->nbSlotsMetier = 8;
-    module->cycleTotal = 10;
+    modelbuilder::DescribeSmallModule(*module, kCode);
     m_Ensemble.modeleLogique.SetReportErrors(false);
     m_Ensemble.modeleLogique.RemoveDescModule(kCode);
     m_Ensemble.modeleLogique.SetReportErrors(true);

@@ -28,11 +28,6 @@ constexpr panel::SRows kRows = {
     34, 43, 47, 48, 49, 56, 60, 65, 77, 78, 79, 110, 111, 113, 161, 140, 81,
 };
 
-SItem MenuLine(uint8_t line, uint16_t row)
-{
-    return SItem{kText, kSelectable, line, 1, 0, 0, 0, row, 0, 0, nullptr};
-}
-
 // Main screen: drawn by ScreenRefresh; OK and ESC with OK are taken by MenuKey.
 SScreen g_main{0, nullptr, 0, nullptr, nullptr};
 
@@ -124,7 +119,6 @@ SItem Item(uint8_t kind, uint8_t flags, uint8_t line, uint8_t col, uint8_t buf, 
     return SItem{kind, flags, line, col, width, 0, buf, row, lo, hi, chars};
 }
 
-constexpr uint8_t kEdit = kSelectable | kEditable;
 constexpr const char* kBitNames = "12345678";
 
 // Lays out the screen for the block and loads the step or event `index`.
@@ -351,8 +345,6 @@ SItem g_configItems[6];
 const SScreen* g_configChildren[6];
 SScreen g_config;
 
-bool ClockPresent() { return (IS131_Eeprom[28] & 0x08) != 0; }
-
 int ConfigRoutine(uint8_t event, uint8_t, const SScreen* self)
 {
     if (event != 0)
@@ -378,33 +370,15 @@ int ConfigRoutine(uint8_t event, uint8_t, const SScreen* self)
 }
 
 // The main screen's picture.
-uint8_t Symbol(unsigned i, bool on)
-{
-    static constexpr char kAlphabet[] = "123456789ABCDEFGHJKLNPQRSTUV";
-    if (i >= 28)
-        return '?';
-    if (!on)
-        return static_cast<uint8_t>(kAlphabet[i]);
-    if (i < 9)
-        return static_cast<uint8_t>(0x81 + i);
-    if (i < 24)
-        return static_cast<uint8_t>(0x91 + (i - 9));
-    return static_cast<uint8_t>(0xB0 + (i - 24));
-}
-
-bool BitOf(const uint8_t* mem, unsigned n) { return (mem[n / 8] >> (n & 7)) & 1; }
-
 void DrawMain()
 {
     const uint8_t* c = IS133_Horloge;
     const uint8_t* e = IS131_Eeprom;
     PutText(0, Text(static_cast<uint16_t>(kRows.days + std::min<uint8_t>(c[3], 6))));
-    const unsigned inputs = e[23] > e[25] ? std::min(8, e[23] - e[25]) : 0;
-    for (unsigned i = 0; i < inputs; ++i)
-        PutChar(8 + i, Symbol(i, BitOf(IS135_In_1_8, i)));
+    panel::DrawInputs();
     static constexpr unsigned kHighInputs[4] = {0, 2, 4, 6};
     for (unsigned i = 0; i < kHighInputs[std::min<uint8_t>(e[85], 3)]; ++i)
-        PutChar(16 + i, Symbol(16 + i, BitOf(IS135_In_H_R, i)));
+        PutChar(16 + i, panel::Symbol(16 + i, BitAt(IS135_In_H_R, i)));
 
     PutNumber(18, c[4], 2);
     PutText(21, Text(static_cast<uint16_t>(kRows.months + std::clamp<uint8_t>(c[5], 1, 12) - 1)));
@@ -412,28 +386,9 @@ void DrawMain()
     PutNumber(31, c[2], 2);
     PutChar(33, ':');
     PutNumber(34, c[1], 2);
-    PutText(36, Text((Etat() & kEtatRun) ? kRows.run : kRows.stop));
+    PutText(36, Text(Running() ? kRows.run : kRows.stop));
 
-    const unsigned outputs = std::min<uint8_t>(e[24], 16);
-    for (unsigned i = 0; i < outputs; ++i) {
-        unsigned pos;
-        bool on, overload;
-        if (i < 8) {
-            pos = 54 + i;
-            on = BitOf(IS143_Out_1_8, i);
-            overload = BitOf(IS143_Out_1_8_static_surcharge, i);
-        } else if (i < 10) {
-            pos = 62 + (i - 8);
-            on = BitOf(IS143_Out_9_A, i - 8);
-            overload = BitOf(IS143_Out_9_A_static_surcharge, i - 8);
-        } else {
-            pos = 64 + (i - 10);
-            on = BitOf(IS143_Out_B_G, i - 10);
-            overload = false;
-        }
-        // An overloaded output blinks.
-        PutChar(pos, overload && !g_fw.blink ? ' ' : Symbol(i, on));
-    }
+    panel::DrawOutputs(16);
 }
 
 // The FBD display screen: the display blocks that the program pass collected.
@@ -491,27 +446,19 @@ void Init()
     g_menu.first = &g_main;
     g_menu.markRow = kRows.mark;
 
-    const std::pair<uint16_t, const SScreen*> stop[] = {
+    const std::pair<uint16_t, const SScreen*> stop[8] = {
         {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
         {kRows.configuration, &g_config}, {kRowTransfer, &g_transfer}, {kRows.version, &panel::g_version},
         {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
         {kRows.clear, &panel::g_erase},
     };
-    for (uint8_t i = 0; i < 8; ++i) {
-        g_stopItems[i] = MenuLine(i, stop[i].first);
-        g_stopChildren[i] = stop[i].second;
-    }
-    g_stopMenu = SScreen{8, g_stopItems, 8, nullptr, g_stopChildren};
-    const std::pair<uint16_t, const SScreen*> run[] = {
+    g_stopMenu = MakeMenu(g_stopItems, g_stopChildren, stop, nullptr);
+    const std::pair<uint16_t, const SScreen*> run[5] = {
         {kRowParameters, &g_params}, {kRows.runStop, &panel::g_runStop},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language},
         {kRows.fault, &panel::g_fault},
     };
-    for (uint8_t i = 0; i < 5; ++i) {
-        g_runItems[i] = MenuLine(i, run[i].first);
-        g_runChildren[i] = run[i].second;
-    }
-    g_runMenu = SScreen{5, g_runItems, 5, nullptr, g_runChildren};
+    g_runMenu = MakeMenu(g_runItems, g_runChildren, run, nullptr);
     g_config = SScreen{0, g_configItems, 0, ConfigRoutine, g_configChildren};
     g_params = SScreen{1, g_paramItems, 0, ParamsRoutine, nullptr};
 }
@@ -528,7 +475,7 @@ void MenuKey(uint8_t key, uint16_t step)
     }
     if (g_menu.current == &g_main) {
         if (key == kOk && (IS156_TableConf2[204] & 0x0F) == 0) {
-            Push((Etat() & kEtatRun) ? &g_runMenu : &g_stopMenu);
+            Push(Running() ? &g_runMenu : &g_stopMenu);
         } else if (key == (kEsc | kOk)) {
             g_fw.displayMode = 1;
             Compteur_FBD_Display[0] = 0;

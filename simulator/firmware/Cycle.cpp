@@ -23,9 +23,7 @@ void ApplyForcing(const uint8_t* rec)
     case 1:
         // Bit numbers beyond the bit memory force nothing.
         if (index / 8 < sizeof IS161_Bits) {
-            const uint8_t mask = static_cast<uint8_t>(1u << (index & 7));
-            uint8_t& b = IS161_Bits[index / 8];
-            b = value ? (b | mask) : (b & static_cast<uint8_t>(~mask));
+            PutBitAt(IS161_Bits, index, value != 0);
         }
         break;
     case 2:
@@ -89,7 +87,7 @@ void IconRefresh()
     if (ms > 60000 && ms < 60500)
         icons &= ~(1u << 16);
 
-    const bool run = Etat() & kEtatRun;
+    const bool run = Running();
     g_fw.iconToggle = !g_fw.iconToggle;
     if (!g_fw.iconToggle && run) {
         uint8_t seg = static_cast<uint8_t>(IS144_RunSeg[0] << 1);
@@ -125,7 +123,7 @@ void PhaseSix()
         std::memset(IS144_Ecran, ' ', sizeof IS144_Ecran);
     DC69_SelExt[0] = 0;
     const uint8_t* c = IS133_Horloge;
-    if (!(IS131_Eeprom[28] & 0x08) || c[0] != 0 || c[1] != 0 || c[3] != 6)
+    if (!ClockPresent() || c[0] != 0 || c[1] != 0 || c[3] != 6)
         return;
     if (c[2] == 1)
         EtatSet(kEtatLongOperation);
@@ -199,7 +197,7 @@ void ResetDisplay() noexcept
     std::memset(IS144_Ecran, ' ', sizeof IS144_Ecran);
     g_fw.displayMode = 0;
     ChooseLanguage();
-    g_fw.rememberedStopped = !(Etat() & kEtatRun);
+    g_fw.rememberedStopped = !Running();
     g_fw.flavour->openMainMenu();
     if (!g_fw.flavour->ladder)
         EtatSet(kEtatLongOperation);
@@ -246,7 +244,7 @@ void RunCycle() noexcept
 
     // 5. Program pass.
     if (FlagSimuRunABlanc[0] == 0) {
-        if ((Etat() & kEtatRun) && ProgramValid()) {
+        if (Running() && ProgramValid()) {
             wr32(Index, kSimBaseProg);
             if (g_fw.flavour->beforePass != nullptr)
                 g_fw.flavour->beforePass();

@@ -186,10 +186,7 @@ void DiscreteOut(Ops& o) // 38
 {
     const uint8_t k = static_cast<uint8_t>(o.P(2, 0) - 1);
     const bool v = o.B(0);
-    auto put = [v](uint8_t* mem, unsigned bit) {
-        const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
-        mem[bit / 8] = v ? (mem[bit / 8] | mask) : (mem[bit / 8] & static_cast<uint8_t>(~mask));
-    };
+    auto put = [v](uint8_t* mem, unsigned bit) { PutBitAt(mem, bit, v); };
     const unsigned j = k & 15;
     if (k < 32) {
         if (j < 8)
@@ -483,7 +480,7 @@ bool DiscreteInputBit(uint8_t k, bool& value)
         return true;
     }
     if ((k & 0xE0) == 0x60) {
-        value = (IS172_XcIn[j / 8] >> (j & 7)) & 1;
+        value = BitAt(IS172_XcIn, j);
         return true;
     }
     return false;

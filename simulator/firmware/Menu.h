@@ -2,8 +2,10 @@
 // The front panel's menu engine, shared by both flavours: constant screen
 // descriptors, a screen stack, the cursor line, the edit buffer, the key rules
 // of the list lines and the drawing of the current list into IS144_Ecran.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace quarn::sim::menu {
 
@@ -65,6 +67,49 @@ struct SScreen {
 };
 
 using TextFn = std::string_view (*)(uint16_t row);
+
+inline constexpr uint8_t kSel = kSelectable;
+inline constexpr uint8_t kEdit = kSelectable | kEditable;
+
+// Item constructors.
+inline SItem Text(uint8_t line, uint8_t col, uint16_t row, uint8_t flags = 0)
+{
+    return SItem{kText, flags, line, col, 0, 0, 0, row, 0, 0, nullptr};
+}
+inline SItem Number(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi,
+                    uint8_t flags = 0, uint8_t format = 0)
+{
+    return SItem{kUnsigned, flags, line, col, width, format, buf, 0, lo, hi, nullptr};
+}
+inline SItem Signed(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi,
+                    uint8_t flags = 0)
+{
+    return SItem{kSigned, flags, line, col, width, 0, buf, 0, lo, hi, nullptr};
+}
+inline SItem Choice(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, int16_t lo, int16_t hi,
+                    uint8_t flags = 0)
+{
+    return SItem{kTextByValue, flags, line, col, 0, 0, buf, row, lo, hi, nullptr};
+}
+inline SItem TwoTexts(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, uint8_t flags = 0)
+{
+    return SItem{kTwoTexts, flags, line, col, 0, 0, buf, row, 0, 1, nullptr};
+}
+// A menu line: text row `row` at column 1 of list line `line`, selectable.
+inline SItem MenuLine(uint8_t line, uint16_t row) { return Text(line, 1, row, kSel); }
+
+// A menu of one line per entry (its text row and the screen OK opens, null
+// when the routine takes OK itself), built into the given arrays.
+template <std::size_t N>
+SScreen MakeMenu(SItem (&items)[N], const SScreen* (&children)[N],
+                 const std::pair<uint16_t, const SScreen*> (&lines)[N], Routine routine)
+{
+    for (uint8_t i = 0; i < N; ++i) {
+        items[i] = MenuLine(i, lines[i].first);
+        children[i] = lines[i].second;
+    }
+    return SScreen{N, items, N, routine, children};
+}
 
 inline constexpr unsigned kStackDepth = 8;
 inline constexpr unsigned kBufferSize = 64;

@@ -100,7 +100,7 @@ private:
             g_fw.listFault = true;
             return false;
         }
-        return (mem[n / 8] >> (n & 7)) & 1;
+        return BitAt(mem, n);
     }
     void WriteBit(uint8_t* mem, uint32_t room, uint32_t off, bool v) const
     {
@@ -109,8 +109,7 @@ private:
             g_fw.listFault = true;
             return;
         }
-        const uint8_t mask = static_cast<uint8_t>(1u << (n & 7));
-        mem[n / 8] = v ? (mem[n / 8] | mask) : (mem[n / 8] & static_cast<uint8_t>(~mask));
+        PutBitAt(mem, n, v);
     }
 
     const uint8_t* m_bytes;

@@ -70,7 +70,7 @@ void DisplayRefresh() noexcept
         g_fw.blinkCount = 0;
         g_fw.blink = !g_fw.blink;
     }
-    const bool stopped = !(Etat() & kEtatRun);
+    const bool stopped = !Running();
     if (stopped != g_fw.rememberedStopped) {
         ResetDisplay();
         EtatClear(kEtatBit6);

@@ -1,6 +1,7 @@
 // The screens shared by both front panels.
 #include "PanelScreens.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "Clock.h"
@@ -18,32 +19,6 @@ SScreen g_runStop, g_language, g_fault, g_version, g_password, g_cycleWatchdog, 
 
 namespace {
 
-constexpr uint8_t kSel = kSelectable;
-constexpr uint8_t kEdit = kSelectable | kEditable;
-
-// Item constructors.
-SItem Text(uint8_t line, uint8_t col, uint16_t row, uint8_t flags = 0)
-{
-    return SItem{kText, flags, line, col, 0, 0, 0, row, 0, 0, nullptr};
-}
-SItem Number(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi, uint8_t flags = 0)
-{
-    return SItem{kUnsigned, flags, line, col, width, 0, buf, 0, lo, hi, nullptr};
-}
-SItem Signed(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi, uint8_t flags = 0)
-{
-    return SItem{kSigned, flags, line, col, width, 0, buf, 0, lo, hi, nullptr};
-}
-SItem Choice(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, int16_t lo, int16_t hi, uint8_t flags = 0)
-{
-    return SItem{kTextByValue, flags, line, col, 0, 0, buf, row, lo, hi, nullptr};
-}
-SItem TwoTexts(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, uint8_t flags = 0)
-{
-    return SItem{kTwoTexts, flags, line, col, 0, 0, buf, row, 0, 1, nullptr};
-}
-
-bool Stopped() { return !(Etat() & kEtatRun); }
 uint16_t Password() { return rd16(IS156_TableConf2 + 206); }
 
 // --- RUN / STOP -------------------------------------------------------------
@@ -51,11 +26,11 @@ SItem g_runStopItems[3];
 int RunStopRoutine(uint8_t event, uint8_t line, const SScreen*)
 {
     if (event == 0) {
-        SetBufU16(2, Stopped() ? 1 : 0);
-        SetBufU16(4, Stopped() ? 0 : 1);
+        SetBufU16(2, Running() ? 0 : 1);
+        SetBufU16(4, Running() ? 1 : 0);
         g_menu.line = 2;
     } else if (event == 1 && line == 2) {
-        if (!Stopped()) {
+        if (Running()) {
             EtatClear(kEtatRun);
             ResetMemories(true);
         } else {
@@ -207,14 +182,14 @@ int PasswordRoutine(uint8_t event, uint8_t line, const SScreen*)
     const uint16_t entered = BufU16(2);
     const uint16_t pw = Password();
     if (pw == 0) {
-        if (entered != 0 && Stopped()) {
+        if (entered != 0 && !Running()) {
             wr16(IS156_TableConf2 + 206, entered);
             EtatSet(kEtatLongOperation);
         }
         return 0;
     }
     if (entered == pw) {
-        if (!g_passwordPrompt && Stopped()) {
+        if (!g_passwordPrompt && !Running()) {
             wr16(IS156_TableConf2 + 206, 0);
             EtatSet(kEtatLongOperation);
         }
@@ -237,7 +212,7 @@ int CycleRoutine(uint8_t event, uint8_t, const SScreen*)
     if (event == 0) {
         SetBufU16(2, rd16(IS156_TableConf2 + 210));
         SetBufU16(4, IS156_TableConf2[212]);
-    } else if (event == 1 && Stopped()) {
+    } else if (event == 1 && !Running()) {
         const uint16_t cycle = BufU16(2);
         const uint8_t action = static_cast<uint8_t>(BufU16(4));
         if (cycle != rd16(IS156_TableConf2 + 210) || action != IS156_TableConf2[212]) {
@@ -308,7 +283,7 @@ int FilterRoutine(uint8_t event, uint8_t line, const SScreen*)
     const uint8_t stored = IS156_TableConf2[214] == 2 ? 2 : 1;
     if (event == 0)
         g_menu.line = stored;
-    else if (event == 1 && (line == 1 || line == 2) && Stopped() && line != IS156_TableConf2[214]) {
+    else if (event == 1 && (line == 1 || line == 2) && !Running() && line != IS156_TableConf2[214]) {
         IS156_TableConf2[214] = line;
         EtatSet(kEtatLongOperation);
     } else if (event == 2) {
@@ -482,6 +457,52 @@ void BuildScreens()
     g_modbusItems[8] = Choice(3, 11, 8, static_cast<uint16_t>(mb + 9), 0, 2, kEdit);
     g_modbusItems[9] = Number(4, 11, 10, 3, 0, 247, kEdit);
     Set(g_modbus, 5, g_modbusItems, 10, ModbusRoutine);
+}
+
+uint8_t Symbol(unsigned i, bool on)
+{
+    static constexpr char kAlphabet[] = "123456789ABCDEFGHJKLNPQRSTUV";
+    if (i >= 28)
+        return '?';
+    if (!on)
+        return static_cast<uint8_t>(kAlphabet[i]);
+    if (i < 9)
+        return static_cast<uint8_t>(0x81 + i);
+    if (i < 24)
+        return static_cast<uint8_t>(0x91 + (i - 9));
+    return static_cast<uint8_t>(0xB0 + (i - 24));
+}
+
+
+void DrawInputs()
+{
+    const uint8_t* e = IS131_Eeprom;
+    const unsigned inputs = e[23] > e[25] ? std::min(8, e[23] - e[25]) : 0;
+    for (unsigned i = 0; i < inputs; ++i)
+        PutChar(8 + i, Symbol(i, BitAt(IS135_In_1_8, i)));
+}
+
+void DrawOutputs(unsigned limit)
+{
+    const unsigned outputs = std::min<unsigned>(IS131_Eeprom[24], limit);
+    for (unsigned i = 0; i < outputs; ++i) {
+        unsigned pos;
+        bool on, overload;
+        if (i < 8) {
+            pos = 54 + i;
+            on = BitAt(IS143_Out_1_8, i);
+            overload = BitAt(IS143_Out_1_8_static_surcharge, i);
+        } else if (i < 10) {
+            pos = 62 + (i - 8);
+            on = BitAt(IS143_Out_9_A, i - 8);
+            overload = BitAt(IS143_Out_9_A_static_surcharge, i - 8);
+        } else {
+            pos = 64 + (i - 10);
+            on = BitAt(IS143_Out_B_G, i - 10);
+            overload = false;
+        }
+        PutChar(pos, overload && !g_fw.blink ? ' ' : Symbol(i, on));
+    }
 }
 
 } // namespace quarn::sim::panel

@@ -49,6 +49,15 @@ extern bool g_passwordPrompt;
 void PasswordTimer();
 bool LockOutRunning();
 
+// The status picture's symbol of input or output i (0-based): its digit or
+// letter, or the lit glyph when on.
+uint8_t Symbol(unsigned i, bool on);
+// Draws the module's inputs 1 to 8 from position 8.
+void DrawInputs();
+// Draws the module's outputs, at most `limit`, from position 54; an
+// overloaded output blinks.
+void DrawOutputs(unsigned limit);
+
 // Text block of a language slot (0 English ... 5 Portuguese).
 unsigned TextBlockOfSlot(unsigned slot);
 

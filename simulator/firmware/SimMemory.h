@@ -17,6 +17,14 @@ inline void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 inline void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 inline void wr64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
+// Bit n of a bit memory: bit n % 8 of byte n / 8. The caller checks the room.
+inline bool BitAt(const uint8_t* mem, uint32_t n) { return ((mem[n / 8] >> (n & 7)) & 1) != 0; }
+inline void PutBitAt(uint8_t* mem, uint32_t n, bool v)
+{
+    const uint8_t mask = static_cast<uint8_t>(1u << (n & 7));
+    mem[n / 8] = v ? (mem[n / 8] | mask) : (mem[n / 8] & static_cast<uint8_t>(~mask));
+}
+
 // A 32-bit address in the simulated module's address space (never a host pointer).
 struct SimAddr {
     uint32_t value;
@@ -64,5 +72,8 @@ inline bool StartCycle() { return (Ctrl() & kCtrlStarting) != 0; }
 inline uint8_t MsLow() { return milliseconde[0]; }
 inline bool ProgramValid() { return IS156_TableConf2[256] == 0x55; }
 inline uint16_t CycleBase() { return rd16(IS156_TableConf2 + 210); }
+inline bool Running() { return (Etat() & kEtatRun) != 0; }
+// The module has a clock (EEPROM image byte 28, bit 3).
+inline bool ClockPresent() { return (IS131_Eeprom[28] & 0x08) != 0; }
 
 } // namespace quarn::sim

@@ -28,27 +28,33 @@ int16_t AnalogueChannel(uint8_t ch)
     return ch >= 2 && ch <= 13 ? AnaIn[ch - 2] : 0;
 }
 
+// The comparison of code 1 to 6 (>, >=, ==, !=, <=, <); `unchanged` for
+// any other code.
+template <class T> bool Compare(uint8_t op, T a, T b, bool unchanged)
+{
+    switch (op) {
+    case 1: return a > b;
+    case 2: return a >= b;
+    case 3: return a == b;
+    case 4: return a != b;
+    case 5: return a <= b;
+    case 6: return a < b;
+    default: return unchanged;
+    }
+}
+
 void AnalogueComparator(Ops& o) // 151
 {
     if (!Executes(o, 0))
         return;
-    bool out = o.B(0);
     const int32_t h = o.W(10);
     const uint8_t op = o.P(18, 0);
     const uint8_t c1 = o.P(18, 1);
     const uint8_t c2 = o.P(18, 2);
     const int16_t a = c1 != 0xFF ? AnalogueChannel(c1) : o.W(14);
     const int16_t b = c2 != 0xFF ? AnalogueChannel(c2) : o.W(14);
-    switch (op) {
-    case 1: out = a > b; break;
-    case 2: out = a >= b; break;
-    case 3: out = a == b; break;
-    case 4: out = a != b; break;
-    case 5: out = a <= b; break;
-    case 6: out = a < b; break;
-    case 7: out = a - h <= b && b <= a + h; break;
-    default: break;
-    }
+    // Code 7: b within a's hysteresis band.
+    const bool out = op == 7 ? a - h <= b && b <= a + h : Compare(op, a, b, o.B(0));
     o.SetB(0, out);
     o.SetW(2, a);
     o.SetW(6, b);
@@ -58,19 +64,9 @@ void CounterComparator(Ops& o) // 157
 {
     if (!Executes(o, 8))
         return;
-    bool out = o.B(8);
     const uint32_t a = static_cast<uint32_t>(int32_t{o.W(0)} + o.W(10));
     const uint32_t b = static_cast<uint32_t>(int32_t{o.W(4)} + o.W(14));
-    switch (o.P(18, 0)) {
-    case 1: out = a > b; break;
-    case 2: out = a >= b; break;
-    case 3: out = a == b; break;
-    case 4: out = a != b; break;
-    case 5: out = a <= b; break;
-    case 6: out = a < b; break;
-    default: break;
-    }
-    o.SetB(8, out);
+    o.SetB(8, Compare(o.P(18, 0), a, b, o.B(8)));
 }
 
 void ZKeyContact(Ops& o) // 162
@@ -127,10 +123,7 @@ void OutputCoil(Ops& o) // 166
     CoilLogic(s, m, o.B(0), t, o.V(10), o.B(4), o.B(6));
     const uint8_t code = static_cast<uint8_t>(o.P(16, 1) - 1);
     const unsigned n = code & 0x1F;
-    auto put = [s](uint8_t* mem, unsigned bit) {
-        const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
-        mem[bit / 8] = s ? (mem[bit / 8] | mask) : (mem[bit / 8] & static_cast<uint8_t>(~mask));
-    };
+    auto put = [s](uint8_t* mem, unsigned bit) { PutBitAt(mem, bit, s); };
     switch (code & 0xE0) {
     case 0x00:
         if (n < 8)
@@ -159,7 +152,7 @@ void InternalMemory(Ops& o) // 156
         g_fw.listFault = true;
         return;
     }
-    auto bit = [](uint32_t k) { return ((IS161_Bits[k / 8] >> (k & 7)) & 1) != 0; };
+    auto bit = [](uint32_t k) { return BitAt(IS161_Bits, k); };
     bool s = bit(n - 1);
     uint8_t m = o.C(12);
     const bool t = bit(n + 1);
@@ -515,11 +508,8 @@ void RungList(Ops& o) // 158
 void RungEvaluation(Ops&) // 159
 {
     uint8_t* bits = IS161_Bits;
-    auto get = [bits](uint32_t n) { return ((bits[n / 8] >> (n & 7)) & 1) != 0; };
-    auto put = [bits](uint32_t n, bool v) {
-        const uint8_t mask = static_cast<uint8_t>(1u << (n & 7));
-        bits[n / 8] = v ? (bits[n / 8] | mask) : (bits[n / 8] & static_cast<uint8_t>(~mask));
-    };
+    auto get = [bits](uint32_t n) { return BitAt(bits, n); };
+    auto put = [bits](uint32_t n, bool v) { PutBitAt(bits, n, v); };
     put(0, false);
     put(1, true);
     bool p[7] = {true, false, false, false, false, false, false};

@@ -59,25 +59,9 @@ enum Row : uint16_t {
     kRowInitModbus = 248,
 };
 
-constexpr uint8_t kSel = kSelectable;
-constexpr uint8_t kEdit = kSelectable | kEditable;
+// The item constructor, not the text table's Text.
+using menu::Text;
 
-SItem Text(uint8_t line, uint8_t col, uint16_t row, uint8_t flags = 0)
-{
-    return SItem{kText, flags, line, col, 0, 0, 0, row, 0, 0, nullptr};
-}
-SItem Number(uint8_t line, uint8_t col, uint8_t buf, uint8_t width, int16_t lo, int16_t hi, uint8_t flags,
-             uint8_t format = 0)
-{
-    return SItem{kUnsigned, flags, line, col, width, format, buf, 0, lo, hi, nullptr};
-}
-SItem Choice(uint8_t line, uint8_t col, uint8_t buf, uint16_t row, int16_t lo, int16_t hi, uint8_t flags)
-{
-    return SItem{kTextByValue, flags, line, col, 0, 0, buf, row, lo, hi, nullptr};
-}
-
-bool Running() { return (Etat() & kEtatRun) != 0; }
-bool ClockPresent() { return (IS131_Eeprom[28] & 0x08) != 0; }
 bool PasswordSet() { return rd16(IS156_TableConf2 + 206) != 0; }
 
 // Panel state of the ladder flavour.
@@ -301,28 +285,9 @@ uint16_t Rescale255To99(uint16_t s) { return static_cast<uint16_t>(uint32_t{s} *
 namespace {
 
 // --- Status screen ---------------------------------------------------------------
-uint8_t Symbol(unsigned i, bool on)
-{
-    static constexpr char kAlphabet[] = "123456789ABCDEFGHJKLNPQRSTUV";
-    if (i >= 28)
-        return '?';
-    if (!on)
-        return static_cast<uint8_t>(kAlphabet[i]);
-    if (i < 9)
-        return static_cast<uint8_t>(0x81 + i);
-    if (i < 24)
-        return static_cast<uint8_t>(0x91 + (i - 9));
-    return static_cast<uint8_t>(0xB0 + (i - 24));
-}
-
-bool BitOf(const uint8_t* mem, unsigned n) { return (mem[n / 8] >> (n & 7)) & 1; }
-
 void DrawStatus()
 {
-    const uint8_t* e = IS131_Eeprom;
-    const unsigned inputs = e[23] > e[25] ? std::min(8, e[23] - e[25]) : 0;
-    for (unsigned i = 0; i < inputs; ++i)
-        PutChar(8 + i, Symbol(i, BitOf(IS135_In_1_8, i)));
+    panel::DrawInputs();
     PutText(18 + 9, ladder::Text(Running() ? kRows.run : kRows.stop));
     PutText(18 + 14, ladder::Text(kRowLd));
     if (ClockPresent()) {
@@ -334,13 +299,7 @@ void DrawStatus()
         PutChar(50, ':');
         PutNumber(51, c[1], 2);
     }
-    const unsigned outputs = std::min<uint8_t>(e[24], 10);
-    for (unsigned i = 0; i < outputs; ++i) {
-        const bool on = i < 8 ? BitOf(IS143_Out_1_8, i) : BitOf(IS143_Out_9_A, i - 8);
-        const bool overload = i < 8 ? BitOf(IS143_Out_1_8_static_surcharge, i)
-                                    : BitOf(IS143_Out_9_A_static_surcharge, i - 8);
-        PutChar(i < 8 ? 54 + i : 62 + (i - 8), overload && !g_fw.blink ? ' ' : Symbol(i, on));
-    }
+    panel::DrawOutputs(10);
 }
 
 void OpenTextDisplay()
@@ -1260,20 +1219,12 @@ void BuildMenus()
         {kRows.configuration, &g_config}, {kRowClearProg, &g_clearProg}, {kRowTransfer, nullptr},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
     };
-    for (uint8_t i = 0; i < 9; ++i) {
-        g_stopItems[i] = Text(i, 1, stop[i].first, kSel);
-        g_stopChildren[i] = stop[i].second;
-    }
-    g_stopMenu = SScreen{9, g_stopItems, 9, MainMenuRoutine, g_stopChildren};
+    g_stopMenu = MakeMenu(g_stopItems, g_stopChildren, stop, MainMenuRoutine);
     const std::pair<uint16_t, const SScreen*> run[6] = {
         {kRowMonitoring, nullptr}, {kRowParameter, &g_param}, {kRows.runStop, &panel::g_runStop},
         {kRows.version, &panel::g_version}, {kRows.language, &panel::g_language}, {kRows.fault, &panel::g_fault},
     };
-    for (uint8_t i = 0; i < 6; ++i) {
-        g_runItems[i] = Text(i, 1, run[i].first, kSel);
-        g_runChildren[i] = run[i].second;
-    }
-    g_runMenu = SScreen{6, g_runItems, 6, MainMenuRoutine, g_runChildren};
+    g_runMenu = MakeMenu(g_runItems, g_runChildren, run, MainMenuRoutine);
     g_config = SScreen{0, g_configItems, 0, ConfigRoutine, g_configChildren};
 
     g_zkeysItems[0] = Text(0, 0, kRowZKeysQuestion);

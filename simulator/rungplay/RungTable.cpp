@@ -225,7 +225,7 @@ SRungTable LocateRungTable() noexcept
 
 bool ExecBit(uint32_t n) noexcept
 {
-    return n < kExecBitCount && ((IS161_Bits_Exec[n / 8] >> (n & 7)) & 1) != 0;
+    return n < kExecBitCount && BitAt(IS161_Bits_Exec, n);
 }
 
 void RebuildExecBits(bool markLongOperation) noexcept

@@ -62,6 +62,21 @@ std::unique_ptr<SDefFonction> MakeDefinition(const TypeSpec& type) {
     return def;
 }
 
+void DescribeSmallModule(SDescModule& desc, uint8_t code) {
+    std::memset(&desc, 0, sizeof desc);
+    desc.code = code;
+    desc.parametres = {8192, 1};
+    desc.viBit = {256, 1};
+    desc.viByte = {256, 1};
+    desc.sortiesBit = {512, 1};
+    desc.sortiesByte = {256, 1};
+    desc.programmeByte = 8192;
+    desc.programmeInitByte = 16384;
+    desc.tailleFlash = 256;
+    desc.nbSlotsMetier = 8;
+    desc.cycleTotal = 10;
+}
+
 ModelBuilder::ModelBuilder() : m_model(std::make_unique<SModeleProgramme>()) {}
 
 char* ModelBuilder::Label(const char* text) {

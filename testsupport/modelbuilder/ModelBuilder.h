@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "abi/DefFonction.h"
+#include "abi/DescModule.h"
 #include "abi/ProgramModel.h"
 
 namespace modelbuilder {
@@ -46,6 +47,10 @@ inline TypeSpec NamedType(uint16_t id, std::string name) {
 
 // The definition record of a type, with "NULL" in the unused slots.
 std::unique_ptr<SDefFonction> MakeDefinition(const TypeSpec& type);
+
+// Clears the description and gives it the given code and room for a small
+// program: 8 KiB of program, 256 bytes of flash, 8 business slots, 10 ms cycle.
+void DescribeSmallModule(SDescModule& desc, uint8_t code);
 
 // A program model that owns its blocks, labels and link records.
 class ModelBuilder {

@@ -315,6 +315,9 @@ private:
     static uint32_t CellKey(int row, int col) { return uint32_t(row & 0xFFFF) | (uint32_t(col & 0xFFFF) << 16); }
     CGridCellBase* VirtualCell(int row, int col) const;
     IGridNotifySink* Receiver() const;
+    // Over a column divider (in the heading rows) or a row divider (in the
+    // heading columns).
+    bool OnBorder(CPoint point, bool column) const;
     long SendNotify(NMHDR* header);
     bool SetCellStateInternal(int row, int col, uint32_t state);
     void SelectedRangeCore(const CCellRange& range, bool forceRepaint, bool select);

@@ -69,6 +69,13 @@ protected:
     {
         return m_hModule ? platform::FindFunction<Function>(m_hModule, name) : nullptr;
     }
+    // Binds an entry by its export name and checks it as CheckEntry does.
+    template <class Function>
+    bool BindEntry(const char* name, Function& entry, uint32_t messageId)
+    {
+        entry = Lookup<Function>(name);
+        return CheckEntry(reinterpret_cast<const void*>(entry), messageId);
+    }
 
 private:
     platform::ModuleHandle m_hModule = nullptr;

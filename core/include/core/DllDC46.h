@@ -119,6 +119,11 @@ private:
     bool Executer(SArgsChargeur& a, uint32_t* out, const CDevQ2* module, bool besoinModule,
                   std::initializer_list<int32_t> succes, int32_t valeurOnze = PROGLOAD_OK);
     int32_t Appeler(SArgsChargeur& a, const CDevQ2* module);
+    // A command needing no module description and answering PROGLOAD_OK,
+    // with its optional argument buffer.
+    bool Commande(int32_t cible, int32_t commande, uint32_t* out, uint8_t* argument = nullptr);
+    // A clock command: needs the module description.
+    bool CommandeHorloge(int32_t cible, int32_t commande, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
     bool Demarrer(std::function<void(uint32_t*)> travail, uint32_t* out, platform::Event* evenement);
 
     CDllEnsemble* m_pEnsemble;

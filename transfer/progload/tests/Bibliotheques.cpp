@@ -72,4 +72,13 @@ int32_t Bibliotheques::Commande(int32_t commande, uint8_t* argument) const {
     return Appeler(a);
 }
 
+uint8_t Bibliotheques::Passe(SValeursCible* valeurs, uint8_t entrees) const {
+    uint8_t arg[15] = {entrees};
+    SArgsChargeur a = Args(PROGLOAD_CMD_SCRUTATION);
+    a.argument = arg;
+    a.valeurs = valeurs;
+    EXPECT_EQ(Appeler(a), PROGLOAD_OK);
+    return arg[0];
+}
+
 } // namespace progload::test

@@ -38,6 +38,9 @@ public:
     SArgsChargeur Args(int32_t commande, int32_t cible = PROGLOAD_CIBLE_SIMU_FBD) const;
     int32_t Appeler(const SArgsChargeur& a) const { return AppelerChargeur(entree, a); }
     int32_t Commande(int32_t commande, uint8_t* argument = nullptr) const;
+    // One monitoring pass with the discrete inputs of the first byte, which
+    // must succeed; returns the first output byte.
+    uint8_t Passe(SValeursCible* valeurs, uint8_t entrees) const;
 
     // A zeroed module description with a designation and a code byte.
     const SDescModule& Description() const { return *m_desc; }

@@ -28,18 +28,7 @@ protected:
         ASSERT_TRUE(m_defs && m_compiler);
         auto q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(libs.logicdefs, LOGICDEFS_NOM_MODELE_Q2));
         auto module = std::make_unique<SDescModule>();
-        std::memset(module.get(), 0, sizeof *module);
-        module->code = kModule;
-        module->parametres = {8192, 1};
-        module->viBit = {256, 1};
-        module->viByte = {256, 1};
-        module->sortiesBit = {512, 1};
-        module->sortiesByte = {256, 1};
-        module->programmeByte = 8192;
-        module->programmeInitByte = 16384;
-        module->tailleFlash = 256;
-        module->nbSlotsMetier = 8;
-        module->cycleTotal = 10;
+        modelbuilder::DescribeSmallModule(*module, kModule);
         const uint8_t code = kModule;
         q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
         ASSERT_EQ(q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get()), 0u);
@@ -105,14 +94,7 @@ protected:
         }
     }
 
-    uint8_t Passe(uint8_t entrees) {
-        uint8_t arg[15] = {entrees};
-        SArgsChargeur a = libs.Args(PROGLOAD_CMD_SCRUTATION);
-        a.argument = arg;
-        a.valeurs = valeurs.get();
-        EXPECT_EQ(libs.Appeler(a), PROGLOAD_OK);
-        return arg[0];
-    }
+    uint8_t Passe(uint8_t entrees) { return libs.Passe(valeurs.get(), entrees); }
 
     int32_t Surveiller(int32_t commande, SBlocSupervise** blocs, uint8_t* arg, SEcranSupervision* ecran = nullptr) {
         return libs.surveillance(PROGLOAD_CIBLE_SIMU_FBD, commande, nullptr, blocs, ecran, valeurs.get(), nullptr,

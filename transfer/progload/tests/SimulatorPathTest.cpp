@@ -26,16 +26,7 @@ protected:
         return libs.Appeler(a);
     }
 
-    // One monitoring pass with the discrete inputs of the first byte; returns
-    // the first output byte.
-    uint8_t Passe(uint8_t entrees, int32_t attendu = PROGLOAD_OK) {
-        uint8_t arg[15] = {entrees};
-        SArgsChargeur a = libs.Args(PROGLOAD_CMD_SCRUTATION);
-        a.argument = arg;
-        a.valeurs = valeurs.get();
-        EXPECT_EQ(libs.Appeler(a), attendu);
-        return arg[0];
-    }
+    uint8_t Passe(uint8_t entrees) { return libs.Passe(valeurs.get(), entrees); }
 
     std::vector<uint8_t> Copie(const char* nom, size_t n) const {
         const uint8_t* p = libs.Var(nom);
