@@ -43,8 +43,8 @@ struct Appel {
 };
 
 // Commands 40 and 41 on a table of ten language states (0 absent, 1
-// present, 2 active): 40 checks that language `numero` is the active one, 41
-// makes it the active one in the table. The caller checks `numero`.
+// present, 2 active): 40 (`activer`) makes language `numero` the active one in
+// the table, 41 tells whether it is the active one. The caller checks `numero`.
 constexpr int kNbLangues = 10;
 int ChoisirLangue(uint8_t* langues, uint8_t numero, bool activer);
 

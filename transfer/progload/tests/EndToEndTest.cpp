@@ -128,6 +128,22 @@ TEST_F(EndToEndTest, discreteInputThroughNotToAnOutput) {
     EXPECT_EQ(Passe(0x00), 0x01);
     EXPECT_EQ(valeurs->bits[bitNon], 1u);
 
+    // The same rounds through the monitoring library: the NOT's output item.
+    SValeurSupervisee sortieNon{bitNon, 0, 1, ETAT_ITEM_INCHANGE};
+    SItemSupervise<SValeurSupervisee> vivants[] = {{2, &sortieNon}};
+    SBlocSupervise bloc;
+    bloc.nbVivants = 1;
+    bloc.vivants = vivants;
+    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
+    blocs[non] = &bloc;
+    for (const uint8_t entree : {0x01, 0x00}) {
+        uint8_t arg[15] = {entree};
+        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+        EXPECT_EQ(arg[0], entree ^ 1);
+        EXPECT_EQ(sortieNon.valeur, uint32_t(entree ^ 1));
+        EXPECT_EQ(sortieNon.etat, ETAT_ITEM_CHANGE);
+    }
+
     // Forcing the NOT's output shows in the next pass; closing releases it.
     uint8_t forcage[6] = {FORCAGE_BIT, FORCAGE_VERROUILLER, 0, static_cast<uint8_t>(bitNon), 0, 0};
     ASSERT_EQ(libs.Commande(PROGLOAD_CMD_FORCAGE, forcage), PROGLOAD_OK);
@@ -159,6 +175,32 @@ TEST_F(EndToEndTest, delayCountsInSimulatedTime) {
     EXPECT_EQ(valeurs->motsValides[courant], 1);
     EXPECT_EQ(valeurs->mots[courant], 10u);
     EXPECT_EQ(Passe(0x00) & 1, 0); // no off delay
+
+    // Through the monitoring library: the elapsed time climbs pass by pass
+    // while the input stays on, and the output follows at the delay.
+    SValeurSupervisee ecoule{courant, 0, 0, ETAT_ITEM_INCHANGE};
+    SItemSupervise<SValeurSupervisee> vivants[] = {{5, &ecoule}};
+    SBlocSupervise bloc;
+    bloc.nbVivants = 1;
+    bloc.vivants = vivants;
+    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
+    blocs[tempo] = &bloc;
+    uint8_t arg[15] = {};
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+    EXPECT_EQ(ecoule.valeur, 0u);
+    uint32_t avant = 0;
+    int allume = -1;
+    for (int k = 1; k <= 12 && allume < 0; ++k) {
+        arg[0] = 0x01;
+        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+        EXPECT_GE(ecoule.valeur, avant) << k;
+        avant = ecoule.valeur;
+        if (arg[0] & 1)
+            allume = k;
+    }
+    EXPECT_GE(allume, 10);
+    EXPECT_LE(allume, 11);
+    EXPECT_EQ(ecoule.valeur, 10u);
 }
 
 TEST_F(EndToEndTest, counterReachesItsPreset) {

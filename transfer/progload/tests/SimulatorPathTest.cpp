@@ -147,6 +147,41 @@ TEST_F(SimulatorPathTest, badImagesLeaveTheModuleAsItWas) {
     }
 }
 
+// The compact program in the shared variables is read back by commands 13
+// and 15: what does not decode is refused, monitoring stays closed and the
+// caller's value table is left alone.
+TEST_F(SimulatorPathTest, aProgramAreaThatDoesNotDecodeKeepsMonitoringClosed) {
+    auto image = ImageEntreeNonSortie();
+    struct Cas {
+        const char* quoi;
+        size_t octet;
+        uint8_t valeur;
+        int32_t attendu;
+    };
+    const Cas cas[] = {
+        {"unknown function code", 0, 100, PROGLOAD_ERR_DONNEES},
+        {"business code past the slots", 0, 0xFF, PROGLOAD_METIER_SANS_SLOT},
+        {"bit output beyond its area", 4, 0x7F, PROGLOAD_ERR_DONNEES},
+        {"parameter reference outside the parameter area", 8, 0x7F, PROGLOAD_ERR_DONNEES},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+        ASSERT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), PROGLOAD_OK);
+        libs.Var("IS160_ProgNormal")[c.octet] = c.valeur;
+        EXPECT_EQ(libs.Commande(PROGLOAD_CMD_OUVRIR_FORCAGE), c.attendu) << c.quoi;
+        uint8_t entrees[15] = {};
+        SArgsChargeur scrute = libs.Args(PROGLOAD_CMD_SCRUTATION);
+        scrute.argument = entrees;
+        scrute.valeurs = valeurs.get();
+        EXPECT_EQ(libs.Appeler(scrute), PROGLOAD_INTERDIT) << c.quoi;
+        std::memset(valeurs.get(), 0xA5, sizeof *valeurs);
+        SArgsChargeur l = libs.Args(PROGLOAD_CMD_LIRE_PARAMETRES);
+        l.valeurs = valeurs.get();
+        EXPECT_EQ(libs.Appeler(l), c.attendu) << c.quoi;
+        EXPECT_EQ(valeurs->paramsValides[0], 0xA5) << c.quoi;
+    }
+}
+
 TEST_F(SimulatorPathTest, parameterChangesAndReads) {
     auto image = ImageEntreeNonSortie();
     ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
