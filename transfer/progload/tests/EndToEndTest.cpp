@@ -96,7 +96,14 @@ protected:
 
     uint8_t Passe(uint8_t entrees) { return libs.Passe(valeurs.get(), entrees); }
 
-    int32_t Surveiller(int32_t commande, SBlocSupervise** blocs, uint8_t* arg, SEcranSupervision* ecran = nullptr) {
+    // Supervises one block, at its table position, with one live item.
+    void Superviser(int position, SItemSupervise<SValeurSupervisee>& vivant) {
+        supervise.nbVivants = 1;
+        supervise.vivants = &vivant;
+        blocs[position] = &supervise;
+    }
+
+    int32_t Surveiller(int32_t commande, uint8_t* arg, SEcranSupervision* ecran = nullptr) {
         return libs.surveillance(PROGLOAD_CIBLE_SIMU_FBD, commande, nullptr, blocs, ecran, valeurs.get(), nullptr,
                                  &libs.Description(), arg, libs.logicdefs, libs.blockplay, nullptr, libs.progload,
                                  nullptr);
@@ -108,6 +115,8 @@ protected:
     ProgBuildFn m_compiler = nullptr;
     std::unique_ptr<SImageProgramme> image;
     std::unique_ptr<SValeursCible> valeurs = std::make_unique<SValeursCible>();
+    SBlocSupervise supervise;
+    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
 };
 
 TEST_F(EndToEndTest, discreteInputThroughNotToAnOutput) {
@@ -130,15 +139,11 @@ TEST_F(EndToEndTest, discreteInputThroughNotToAnOutput) {
 
     // The same rounds through the monitoring library: the NOT's output item.
     SValeurSupervisee sortieNon{bitNon, 0, 1, ETAT_ITEM_INCHANGE};
-    SItemSupervise<SValeurSupervisee> vivants[] = {{2, &sortieNon}};
-    SBlocSupervise bloc;
-    bloc.nbVivants = 1;
-    bloc.vivants = vivants;
-    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
-    blocs[non] = &bloc;
+    SItemSupervise<SValeurSupervisee> vivant{2, &sortieNon};
+    Superviser(non, vivant);
     for (const uint8_t entree : {0x01, 0x00}) {
         uint8_t arg[15] = {entree};
-        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, arg), LIVEWATCH_OK);
         EXPECT_EQ(arg[0], entree ^ 1);
         EXPECT_EQ(sortieNon.valeur, uint32_t(entree ^ 1));
         EXPECT_EQ(sortieNon.etat, ETAT_ITEM_CHANGE);
@@ -179,20 +184,16 @@ TEST_F(EndToEndTest, delayCountsInSimulatedTime) {
     // Through the monitoring library: the elapsed time climbs pass by pass
     // while the input stays on, and the output follows at the delay.
     SValeurSupervisee ecoule{courant, 0, 0, ETAT_ITEM_INCHANGE};
-    SItemSupervise<SValeurSupervisee> vivants[] = {{5, &ecoule}};
-    SBlocSupervise bloc;
-    bloc.nbVivants = 1;
-    bloc.vivants = vivants;
-    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
-    blocs[tempo] = &bloc;
+    SItemSupervise<SValeurSupervisee> vivant{5, &ecoule};
+    Superviser(tempo, vivant);
     uint8_t arg[15] = {};
-    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, arg), LIVEWATCH_OK);
     EXPECT_EQ(ecoule.valeur, 0u);
     uint32_t avant = 0;
     int allume = -1;
     for (int k = 1; k <= 12 && allume < 0; ++k) {
         arg[0] = 0x01;
-        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, arg), LIVEWATCH_OK);
         EXPECT_GE(ecoule.valeur, avant) << k;
         avant = ecoule.valeur;
         if (arg[0] & 1)
@@ -224,17 +225,13 @@ TEST_F(EndToEndTest, counterReachesItsPreset) {
     // The same pass through the monitoring library: the count and the preset.
     SValeurSupervisee vivant{valeur, 0, 0, ETAT_ITEM_INCHANGE};
     SValeurSupervisee preset{mb.OperandLink(compteur, 0).identifiant, 0, 0, ETAT_ITEM_INCHANGE};
-    SItemSupervise<SValeurSupervisee> vivants[] = {{5, &vivant}};
-    SItemSupervise<SValeurSupervisee> params[] = {{5, &preset}};
-    SBlocSupervise bloc;
-    bloc.nbVivants = 1;
-    bloc.vivants = vivants;
-    bloc.nbParams = 1;
-    bloc.params = params;
-    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
-    blocs[compteur] = &bloc;
+    SItemSupervise<SValeurSupervisee> itemVivant{5, &vivant};
+    SItemSupervise<SValeurSupervisee> itemPreset{5, &preset};
+    Superviser(compteur, itemVivant);
+    supervise.nbParams = 1;
+    supervise.params = &itemPreset;
     uint8_t arg[15] = {0};
-    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, arg), LIVEWATCH_OK);
     EXPECT_EQ(vivant.valeur, 3u);
     EXPECT_EQ(vivant.etat, ETAT_ITEM_CHANGE);
     EXPECT_EQ(preset.valeur, 3u);
@@ -243,9 +240,9 @@ TEST_F(EndToEndTest, counterReachesItsPreset) {
     // A preset changed on the block goes to the parameter area.
     preset.valeur = 5;
     preset.etat = ETAT_ITEM_CHANGE;
-    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_ENVOYER_PARAMETRES, blocs, arg), LIVEWATCH_OK);
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_ENVOYER_PARAMETRES, arg), LIVEWATCH_OK);
     arg[0] = 1;
-    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, arg), LIVEWATCH_OK);
     EXPECT_EQ(vivant.valeur, 4u);
     EXPECT_EQ(arg[0] & 1, 0); // 4 is below the new preset
 }
@@ -276,21 +273,17 @@ TEST_F(EndToEndTest, chartOfTwoSteps) {
 
     // Through the monitoring library: the step's output as a live bit.
     SValeurSupervisee etape{mb.OutputLink(e2, 0).identifiant, 0, 0, ETAT_ITEM_INCHANGE};
-    SItemSupervise<SValeurSupervisee> vivants[] = {{2, &etape}};
-    SBlocSupervise bloc;
-    bloc.nbVivants = 1;
-    bloc.vivants = vivants;
-    SBlocSupervise* blocs[LIVEWATCH_NB_BLOCS] = {};
-    blocs[e2] = &bloc;
+    SItemSupervise<SValeurSupervisee> vivant{2, &etape};
+    Superviser(e2, vivant);
     uint8_t arg[15] = {};
     for (int k = 0; k < 3; ++k) {
         arg[0] = 0x01; // the buffer comes back with the outputs
-        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, blocs, arg), LIVEWATCH_OK);
+        ASSERT_EQ(Surveiller(LIVEWATCH_CMD_SCRUTATION, arg), LIVEWATCH_OK);
     }
     EXPECT_EQ(etape.valeur, 1u);
     EXPECT_EQ(arg[0] & 3, 2);
     SEcranSupervision ecran{};
-    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_ECRAN, blocs, arg, &ecran), LIVEWATCH_OK);
+    ASSERT_EQ(Surveiller(LIVEWATCH_CMD_ECRAN, arg, &ecran), LIVEWATCH_OK);
     EXPECT_EQ(ecran.change, 3u);
     EXPECT_EQ(std::memcmp(ecran.ecran.texte, libs.Var("IS144_Ecran"), 72), 0);
 }
