@@ -288,7 +288,7 @@ class AllocationTest : public DecompilerFixture, public ::testing::WithParamInte
 TEST_P(AllocationTest, everyFailedAllocationLeavesAReleasableModel) {
     Programme p;
     GetParam().construire(p, caracteres);
-    ASSERT_EQ(Compiler(p.mb, GetParam().commande), 0);
+    ASSERT_EQ(Compiler(p.mb, GetParam().commande), GetParam().compilation);
     ASSERT_EQ(Decompiler(), PROGPARSE_OK);
     const size_t total = Tas::allocations;
     LibererModele(*modele);
@@ -308,8 +308,9 @@ TEST_P(AllocationTest, everyFailedAllocationLeavesAReleasableModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, AllocationTest,
-                         ::testing::Values(TousLesProgrammes()[2], TousLesProgrammes()[4], TousLesProgrammes()[6],
-                                           TousLesProgrammes()[7]),
+                         ::testing::Values(ProgrammeNomme("timers"), ProgrammeNomme("displays"),
+                                           ProgrammeNomme("parallelChart"), ProgrammeNomme("timeSwitch"),
+                                           ProgrammeNomme("ladder")),
                          [](const ::testing::TestParamInfo<CasAllerRetour>& info) { return info.param.nom; });
 
 } // namespace

@@ -16,7 +16,7 @@ protected:
         for (const CasAllerRetour& c : TousLesProgrammes()) {
             Programme p;
             c.construire(p, caracteres);
-            EXPECT_EQ(Compiler(p.mb, c.commande), 0) << c.nom;
+            EXPECT_EQ(Compiler(p.mb, c.commande), c.compilation) << c.nom;
             auto copie = std::make_unique<SImageProgramme>();
             std::memcpy(copie.get(), image.get(), sizeof *image);
             bases.push_back(std::move(copie));

@@ -12,7 +12,8 @@ namespace progparse_test {
 // Built-in type ids used by the programs.
 enum : uint16_t {
     AND4 = 2, COUNTER = 5, DELAY = 6, DISPLAY = 7, FLICKER = 8, GAIN = 9, NOT = 23, OR4 = 25,
-    TIME_SW = 29, XOR = 31, IN_TOR = 35, OUT_TOR = 38, INITIAL_STEP = 43, STEP = 44, COMPARE = 4,
+    TIME_SW = 29, XOR = 31, IN_TOR = 35, OUT_TOR = 38, RESETABLE_INITIAL_STEP = 42, INITIAL_STEP = 43, STEP = 44,
+    DIV_AND_2 = 47, STEP_CONV_AND_2 = 48, COMPARE = 4,
     IN_CONST = 49, LD_COUNTER = 152, LD_DISPATCHEUR = 159, LD_IN_TOR = 161, LD_OUT_TOR = 166,
 };
 
@@ -35,6 +36,8 @@ struct CasAllerRetour {
     const char* nom;
     int32_t commande;
     std::function<void(Programme&, const TableCaracteres&)> construire;
+    // What the compiler answers: 0, or a warning that still leaves a whole image.
+    int32_t compilation = PROGBUILD_OK;
 };
 
 inline void PrintTo(const CasAllerRetour& c, std::ostream* os) { *os << c.nom; }
@@ -130,6 +133,28 @@ inline void Grafcet(Programme& p, const TableCaracteres&) {
     p.mb.Link(e1, 0, q2, 0);
 }
 
+// A chart that splits into two branches and joins them again, restarted by
+// an input: the compiler joins the hidden reset pins of its steps.
+inline void GrafcetParallele(Programme& p, const TableCaracteres&) {
+    const int raz = p.Ajouter(IN_TOR, 1), t0 = p.Ajouter(IN_TOR, 2), t1 = p.Ajouter(IN_TOR, 3);
+    const int t2 = p.Ajouter(IN_TOR, 4), t3 = p.Ajouter(IN_TOR, 5);
+    const int e0 = p.Ajouter(RESETABLE_INITIAL_STEP, 10), div = p.Ajouter(DIV_AND_2, 11);
+    const int e1 = p.Ajouter(STEP, 12), e2 = p.Ajouter(STEP, 13), conv = p.Ajouter(STEP_CONV_AND_2, 14);
+    const int q = p.Ajouter(OUT_TOR, 20);
+    p.mb.Link(raz, 0, e0, 0);
+    p.mb.Link(t0, 0, e0, 1);
+    p.mb.Link(t1, 0, e1, 0);
+    p.mb.Link(t2, 0, e2, 0);
+    p.mb.Link(t3, 0, conv, 0);
+    p.mb.Link(e0, 1, div, 0);
+    p.mb.Link(div, 0, e1, 1);
+    p.mb.Link(div, 1, e2, 1);
+    p.mb.Link(e1, 1, conv, 1);
+    p.mb.Link(e2, 1, conv, 2);
+    p.mb.Link(conv, 2, e0, 2);
+    p.mb.Link(conv, 0, q, 0);
+}
+
 // One dated event (six words) and two periodic events (five words each).
 inline void HorlogeHebdomadaire(Programme& p, const TableCaracteres&) {
     const int h = p.Ajouter(TIME_SW, 1), q = p.Ajouter(OUT_TOR, 2);
@@ -199,12 +224,21 @@ inline const std::vector<CasAllerRetour>& TousLesProgrammes() {
         {"constantsThroughOperands", PROGBUILD_CMD_FBD, ConstantesParOperandes},
         {"displays", PROGBUILD_CMD_FBD, Affichages},
         {"sequentialChart", PROGBUILD_CMD_FBD, Grafcet},
+        // The third and fourth token inputs of the joining step stay free: warning 72.
+        {"parallelChart", PROGBUILD_CMD_FBD, GrafcetParallele, 72},
         {"timeSwitch", PROGBUILD_CMD_FBD, HorlogeHebdomadaire},
         {"ladder", PROGBUILD_CMD_LADDER, Ladder},
         {"fullFunctionList", PROGBUILD_CMD_FBD, DeuxCentCinquanteSixBlocs},
         {"sixtyFourLinks", PROGBUILD_CMD_FBD, SoixanteQuatreLiens},
     };
     return cas;
+}
+
+inline const CasAllerRetour& ProgrammeNomme(const std::string& nom) {
+    for (const CasAllerRetour& c : TousLesProgrammes())
+        if (nom == c.nom)
+            return c;
+    throw std::invalid_argument("no test program " + nom);
 }
 
 } // namespace progparse_test

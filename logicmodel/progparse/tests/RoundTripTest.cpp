@@ -10,7 +10,7 @@ class RoundTripTest : public DecompilerFixture, public ::testing::WithParamInter
 TEST_P(RoundTripTest, decompiledModelMatchesTheCompiledOne) {
     Programme p;
     GetParam().construire(p, caracteres);
-    ASSERT_EQ(Compiler(p.mb, GetParam().commande), 0);
+    ASSERT_EQ(Compiler(p.mb, GetParam().commande), GetParam().compilation);
     ASSERT_EQ(Decompiler(), PROGPARSE_OK);
     EXPECT_EQ(detail, 0);
 
