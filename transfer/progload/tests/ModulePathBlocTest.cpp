@@ -180,7 +180,7 @@ TEST_F(ModulePathBlocTest, portIsOpenedAndClosedAroundEachBlock) {
     EXPECT_EQ(EtatPort(), 0);
 
     // A port that cannot be opened.
-    std::strcpy(liaison.portName, "nonesuch");
+    std::strcpy(liaison.portName, "nosuch");
     EXPECT_EQ(lien.LireBloc(0x6B00, 2, lu), PROGLOAD_ERR_LIAISON);
     LienModule sansSerie(nullptr, reinterpret_cast<uint8_t*>(&liaison), nullptr);
     EXPECT_EQ(sansSerie.LireBloc(0x6B00, 2, lu), PROGLOAD_ERR_BIBLIOTHEQUE);

@@ -135,7 +135,7 @@ TEST_F(ModulePathCommandTest, clockPagesAndTheDayByteLeftAlone) {
     EXPECT_EQ(Module().Byte(page::kDrift), 7);
 
     // A failed read leaves the caller's record as it was.
-    Module().PushFaultAfter(1, Fault::Silence, 3);
+    Module().PushFaultAfter(1, Fault::BadLrc, 3);
     h = neuf;
     EXPECT_EQ(Horloge(PROGLOAD_CMD_LIRE_HORLOGE, h), PROGLOAD_ERR_LIAISON);
     EXPECT_EQ(std::memcmp(&h, &neuf, sizeof h), 0);

@@ -36,9 +36,10 @@ inline constexpr uint16_t kBaseInternes = 0x7100;
 inline constexpr uint16_t kBaseParametres = 0x2A00;
 
 // Sets the serial time-out for the whole test program before anything opens
-// a port: silences and lost lines then cost 0.4 s each.
+// a port: a silent request then costs 1 s, while a reply that a loaded
+// machine delays still comes well within it.
 struct DelaiCourt {
-    DelaiCourt() { ::setenv(SERIALLINK_TIMEOUT_ENV, "400", 1); }
+    DelaiCourt() { ::setenv(SERIALLINK_TIMEOUT_ENV, "1000", 1); }
 };
 
 class ModulePathTest : public ::testing::Test {

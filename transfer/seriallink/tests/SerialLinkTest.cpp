@@ -22,8 +22,10 @@ class SerialLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Silence and lost lines cost one time-out each: keep it short.
-        ::setenv(SERIALLINK_TIMEOUT_ENV, "250", 1);
+        // A silent module costs one time-out. Short enough for the few silent
+        // cases, long enough that a reply delayed by a loaded machine is
+        // never taken for silence.
+        ::setenv(SERIALLINK_TIMEOUT_ENV, "1000", 1);
         m_handle = ::dlopen(QUARN_BIN_DIR "/seriallink.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_handle, nullptr) << ::dlerror();
         entry = reinterpret_cast<PFN_SERIALLINK>(::dlsym(m_handle, "SERIALLINK"));
