@@ -344,7 +344,9 @@ TYPE 47 "DIV_AND_2"
   OUT "O1D_SORTIE 1 DE DIVERGENCE EN ET" 3
   OUT "O2D_SORTIE 1 DE DIVERGENCE EN ET" 3
 
-# The two variables remember the tokens received on each branch.
+# The two variables remember the tokens received on each branch. They are
+# plain bits, not tokens: a token is declared by INIT_JETON, whose pin is an
+# output, and would land in output memory instead of the block's own.
 TYPE 48 "STEP_CONV_AND_2" genA
   IN  "I1L_TRANSITION" 2
   IN  "I1U_ENTREE 1 DE CONVERGENCE EN ET" 3
@@ -355,8 +357,8 @@ TYPE 48 "STEP_CONV_AND_2" genA
   OUT "O1R_SORTIE 1 DE CONVERGENCE EN ET" 2
   OUT "O2R_SORTIE 2 DE CONVERGENCE EN ET" 2
   OUT "O1D_SORTIE DE TRANSITION DE CONVERGENCE EN ET" 3
-  VI  "VI1_BR1" 3
-  VI  "VI2_BR2" 3
+  VI  "VI1_BR1" 2
+  VI  "VI2_BR2" 2
 
 TYPE 49 "IN_CONST" lib=TOUS
   OP  "O1R_CONSTANTE NUMERIQUE" 5

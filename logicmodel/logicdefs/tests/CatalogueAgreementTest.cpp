@@ -186,6 +186,65 @@ TEST_F(CatalogueAgreementTest, retentionAndLinkNumbers) {
     EXPECT_EQ(seen, variables.size());
 }
 
+// Declaration type of an output or internal variable by data type, retention
+// and link, as code generation chooses it; 0 when the pin cannot be declared.
+uint16_t DeclarationType(bool variable, uint32_t type, bool ret, bool link) {
+    const bool bit = type == 1 || type == 2;
+    if (type == 3) return ret || link ? 0 : 41;
+    if (!variable) {
+        if (ret && link) return bit ? 66 : 74;
+        if (ret) return bit ? 15 : 16;
+        if (link) return bit ? 65 : 73;
+        return bit ? 11 : 12;
+    }
+    if (bit) return ret && link ? 0 : ret ? 17 : link ? 19 : 13;
+    if (type == 5 || type == 8 || type == 10) return ret && link ? 68 : ret ? 64 : link ? 67 : 63;
+    const bool octet = type == 4 || type == 7;
+    if (ret && link) return 0;
+    if (ret) return octet ? 18 : 70;
+    return octet ? 14 : 69;
+}
+
+TEST_F(CatalogueAgreementTest, declarationsAddressTheMemoryOfTheirPin) {
+    // The loader places a declaration's pin by the declaration type's own
+    // record: an output word goes to output memory, a variable word to
+    // internal memory. The declaring type must therefore hold the same kind
+    // of pin, of the same width, as the pin it declares. The initialisation
+    // types are declarations themselves and are never declared.
+    auto initialisation = [](uint16_t id) {
+        return (id >= 11 && id <= 20) || id == 41 || (id >= 63 && id <= 79) || id == 158;
+    };
+    for (uint16_t id = 1; id < 200; ++id) {
+        if (initialisation(id)) continue;
+        uint32_t code = 0;
+        auto d = lib.Fetch(id, code);
+        if (code != 0) continue;
+        auto check = [&](bool variable, const char* label, uint32_t type, unsigned ret, unsigned link) {
+            if (link == 255) return;
+            const std::string w = std::to_string(id) + " " + label;
+            const uint16_t decl = DeclarationType(variable, type, ret != 0, link != 0);
+            ASSERT_NE(decl, 0) << w;
+            uint32_t c = 0;
+            auto rec = lib.Fetch(decl, c);
+            ASSERT_EQ(c, 0u) << w << " declared by " << decl;
+            const bool declVariable = rec->nbSorties == 0;
+            ASSERT_EQ(rec->nbSorties + rec->nbVarInternes, 1) << decl;
+            EXPECT_EQ(declVariable, variable) << w << " declared by " << decl << " " << rec->nom;
+            const uint32_t declType = declVariable ? rec->varInternes[0].typeDonnee : rec->sorties[0].typeDonnee;
+            EXPECT_EQ(declType <= 3, type <= 3) << w;
+            EXPECT_EQ(TailleTypeDonnee(declType), TailleTypeDonnee(type)) << w;
+        };
+        for (int i = 0; i < d->nbSorties; ++i) {
+            const SDefSortie& s = d->sorties[i];
+            check(false, s.label, s.typeDonnee, s.numParamRecup, s.numEntreeLien);
+        }
+        for (int i = 0; i < d->nbVarInternes; ++i) {
+            const SDefVarInterne& v = d->varInternes[i];
+            check(true, v.label, v.typeDonnee, v.numParamRecup, v.numEntreeLien);
+        }
+    }
+}
+
 TEST_F(CatalogueAgreementTest, namesThatPagesAndCompilerLookUp) {
     // Parameters searched by name: the retain setting and the front-panel lock.
     const std::set<uint16_t> retain = {5, 6, 8, 10, 15, 16, 17, 18, 20, 24, 30, 64, 68, 70, 72, 74, 76,

@@ -255,6 +255,22 @@ TEST_F(LogicDefsTest, extensionDescriptionsAreKeyedByTypeAndCode) {
     EXPECT_EQ(lib.x(LOGICDEFS_CMD_RETRAIT_EXTENSION, nullptr, &a2, &b2, nullptr), 0u);
 }
 
+TEST_F(LogicDefsTest, fullExtensionTableRefusesAndKeepsItsBlocks) {
+    for (int c = 0; c < 256; ++c)
+        ASSERT_EQ(lib.x(LOGICDEFS_CMD_AJOUT_EXTENSION, nullptr, nullptr, nullptr,
+                        Extension(1, static_cast<uint8_t>(c), "X").get()), 0u) << c;
+    EXPECT_EQ(lib.x(LOGICDEFS_CMD_AJOUT_EXTENSION, nullptr, nullptr, nullptr, Extension(2, 0, "DE TROP").get()),
+              LOGICDEFS_REFUS);
+    auto back = std::make_unique<SDescExtension>();
+    uint8_t a = 2, b = 0;
+    EXPECT_EQ(lib.x(LOGICDEFS_CMD_LECTURE_EXTENSION, nullptr, &a, &b, back.get()), LOGICDEFS_EXTENSION_INCONNUE);
+    a = 1;
+    for (int c = 255; c >= 0; --c) {
+        b = static_cast<uint8_t>(c);
+        ASSERT_EQ(lib.x(LOGICDEFS_CMD_RETRAIT_EXTENSION, nullptr, &a, &b, nullptr), 0u) << c;
+    }
+}
+
 std::unique_ptr<SPerformances> Perf(uint8_t categorie, std::vector<std::pair<uint16_t, uint32_t>> entrees) {
     auto p = std::make_unique<SPerformances>();
     std::memset(p.get(), 0, sizeof(SPerformances));
@@ -315,6 +331,23 @@ TEST_F(PerformanceTest, statedSizeMustCoverTheRecord) {
     EXPECT_EQ(AddPerf(6, *p, 11272), 0u);
     EXPECT_EQ(Query(6, 5, e), 0u);
     EXPECT_EQ(RemovePerf(6), 0u);
+}
+
+TEST_F(PerformanceTest, fullTableRefusesAndKeepsItsRecords) {
+    auto p = Perf(0, {{5, 1}});
+    for (int k = 0; k < 256; ++k) {
+        p->categorie = static_cast<uint8_t>(k);
+        ASSERT_EQ(AddPerf(static_cast<uint8_t>(k), *p), 0u) << k;
+    }
+    SPerformanceEntree e{};
+    EXPECT_EQ(AddPerf(0, *p), LOGICDEFS_REFUS);
+    EXPECT_EQ(Query(255, 5, e), 0u);
+    ASSERT_EQ(RemovePerf(255), 0u);
+    p->categorie = 255;
+    EXPECT_EQ(AddPerf(255, *p), 0u) << "the freed last position takes one record again";
+    // Emptied from the end, so that the count falls back to 0.
+    for (int k = 255; k >= 0; --k) ASSERT_EQ(RemovePerf(static_cast<uint8_t>(k)), 0u) << k;
+    EXPECT_EQ(Query(0, 5, e), LOGICDEFS_REFUS) << "empty again";
 }
 
 TEST_F(PerformanceTest, anOverstatedEntryCountStopsAtTheArray) {
