@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "blocks/FctCatalogueTextes.h"
 #include "blocks/FctParam.h"
@@ -52,7 +55,11 @@ protected:
 
     static CFctBase* Proto(uint16_t type) { return CFctGraphe::FindBlocParType(type); }
 
-    std::string path = ::testing::TempDir() + "Q2TxtCls_test.tq2";
+    // ctest runs each test in its own process, side by side: every test
+    // writes a file of its own.
+    std::string path = ::testing::TempDir() + "Q2TxtCls_"
+        + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_"
+        + std::to_string(getpid()) + ".tq2";
 };
 
 } // namespace

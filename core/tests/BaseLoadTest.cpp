@@ -1,6 +1,9 @@
 // Object streams: writing a graph of objects, loading it back and relinking.
 #include <filesystem>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "BaseLoadTestSupport.h"
 #include "core/BaseFile.h"
@@ -150,7 +153,7 @@ TEST_F(BaseLoadTest, graphRoundTripsThroughMemoryWithNewIdsSameOrderAndRelinks)
 TEST_F(BaseLoadTest, graphRoundTripsThroughFilesOnDiskAndInMemory)
 {
     SourceGraph source;
-    const std::string path = testing::TempDir() + "quarn-core-stream.bin";
+    const std::string path = testing::TempDir() + "quarn-core-stream-" + std::to_string(getpid()) + ".bin";
     for (bool inMemory : {false, true}) {
         SCOPED_TRACE(inMemory);
         CBaseFile file(true, inMemory);
