@@ -213,6 +213,9 @@ TEST_F(PanelTest, clockAndSummerTimeScreensWriteTheClockSettings)
     Advance(3);
     EXPECT_EQ(sim->U8("IS133_Horloge", 4), 2);
     EXPECT_EQ(sim->U8("IS133_Horloge", 3), 1); // Tuesday
+    // The clock set in the menu reached the local time at the end of that
+    // advance: day 146098 since 1601 is 2 January 2001.
+    EXPECT_EQ(sim->U64("NanoHeureLocale") / (86400ull * 10'000'000), 146098u);
     Press(kMinus);
     Press(kMinus);
     Press(kMinus);
