@@ -340,6 +340,24 @@ TEST_F(PanelTest, timeSwitchEventsEditedFieldByField)
     EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x40 + 10), 0x1E);
 }
 
+TEST_F(PanelTest, fbdDisplayScreenRegistersAtMostThirtyTwoBlocks)
+{
+    // Forty enabled display blocks of three lines each: the table of active
+    // blocks holds the first 32 and nothing is written past it.
+    ListAsm prog;
+    for (int i = 0; i < 40; ++i)
+        prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(0))});
+    SetParam(0, {2, 0, 0});
+    SetB(20, true);
+    BootWith(prog);
+    Press(kEsc | kOk);
+    Advance(2);
+    EXPECT_EQ(sim->U8("Compteur_FBD_Display"), 32);
+    for (uint32_t k : {0u, 31u})
+        EXPECT_EQ(sim->U32("TabDisplayActif", 4 * k), kSimBaseProg + 15 * k + 3) << k;
+    EXPECT_EQ(Erreur(), 0);
+}
+
 TEST_F(PanelTest, fbdDisplayScreenShowsTheRegisteredBlocks)
 {
     ListAsm prog;
