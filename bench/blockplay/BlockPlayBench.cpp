@@ -63,11 +63,12 @@ void BM_OneSimulatedHour(benchmark::State& state)
             sim.Advance();
         sim.SetU8("IS135_In_1_8", 0, static_cast<uint8_t>(sim.U8("IS135_In_1_8") + 1));
     }
-    if (sim.U8("IS175_Erreur") != 0)
+    if (sim.U8("IS175_Erreur") != 0 || (sim.U16("IS163_EtatQ2") & 1) == 0)
         state.SkipWithError("the program stopped with an error");
     state.counters["simulated_s_per_s"] =
         benchmark::Counter(3600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond);
+// The rate is simulated time per wall-clock second.
+BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -213,6 +213,9 @@ TEST_F(PanelTest, clockAndSummerTimeScreensWriteTheClockSettings)
     Advance(3);
     EXPECT_EQ(sim->U8("IS133_Horloge", 4), 2);
     EXPECT_EQ(sim->U8("IS133_Horloge", 3), 1); // Tuesday
+    // The clock set in the menu reached the local time at the end of that
+    // advance: day 146098 since 1601 is 2 January 2001.
+    EXPECT_EQ(sim->U64("NanoHeureLocale") / (86400ull * 10'000'000), 146098u);
     Press(kMinus);
     Press(kMinus);
     Press(kMinus);
@@ -335,6 +338,24 @@ TEST_F(PanelTest, timeSwitchEventsEditedFieldByField)
     Press(kB);
     Advance(2);
     EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x40 + 10), 0x1E);
+}
+
+TEST_F(PanelTest, fbdDisplayScreenRegistersAtMostThirtyTwoBlocks)
+{
+    // Forty enabled display blocks of three lines each: the table of active
+    // blocks holds the first 32 and nothing is written past it.
+    ListAsm prog;
+    for (int i = 0; i < 40; ++i)
+        prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(0))});
+    SetParam(0, {2, 0, 0});
+    SetB(20, true);
+    BootWith(prog);
+    Press(kEsc | kOk);
+    Advance(2);
+    EXPECT_EQ(sim->U8("Compteur_FBD_Display"), 32);
+    for (uint32_t k : {0u, 31u})
+        EXPECT_EQ(sim->U32("TabDisplayActif", 4 * k), kSimBaseProg + 15 * k + 3) << k;
+    EXPECT_EQ(Erreur(), 0);
 }
 
 TEST_F(PanelTest, fbdDisplayScreenShowsTheRegisteredBlocks)
