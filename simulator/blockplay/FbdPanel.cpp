@@ -392,9 +392,16 @@ void DrawMain()
 }
 
 // The FBD display screen: the display blocks that the program pass collected.
+// The number of registered display blocks, never more than the table holds:
+// the counter is a shared variable and may have been written from outside.
+uint8_t DisplayBlockCount()
+{
+    return std::min<uint8_t>(Compteur_FBD_Display[0], 32);
+}
+
 void DrawDisplayScreen()
 {
-    const uint8_t count = Compteur_FBD_Display[0];
+    const uint8_t count = DisplayBlockCount();
     if (count == 0) {
         PutText(0, Text(kRowNoDisplay));
         return;
@@ -427,7 +434,7 @@ void DisplayKey(uint8_t key)
     }
     if (EtatTouchesZ[0] == 1)
         return; // the arrow keys are program inputs
-    const uint8_t count = Compteur_FBD_Display[0];
+    const uint8_t count = DisplayBlockCount();
     if (count == 0)
         return;
     if (key == kMinus)
