@@ -298,13 +298,14 @@ int CDevQ2::RegisterDescModule()
     bool report = modele->SetReportErrors(false);
     uint32_t retrait = modele->ModeleQ2(LOGICDEFS_CMD_RETRAIT_MODULE, code, nullptr);
     modele->SetReportErrors(report);
+    // The block carries the module's label whether or not it is registered.
+    std::memset(m_pDesc->designation, 0, sizeof m_pDesc->designation);
+    std::memcpy(m_pDesc->designation, m_Libelle.data(), std::min(m_Libelle.size(), sizeof m_pDesc->designation - 1));
     // The catalogue made the first registration under this code; a module
     // whose code was never registered is not added here.
     if (retrait != LOGICDEFS_OK) {
         return 0;
     }
-    std::memset(m_pDesc->designation, 0, sizeof m_pDesc->designation);
-    std::memcpy(m_pDesc->designation, m_Libelle.data(), std::min(m_Libelle.size(), sizeof m_pDesc->designation - 1));
     return modele->ModeleQ2(LOGICDEFS_CMD_AJOUT_MODULE, code, m_pDesc.get()) == LOGICDEFS_OK ? 1 : 0;
 }
 
