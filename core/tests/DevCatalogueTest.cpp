@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DevTestSupport.h"
+#include "abi/SharedVars.h"
 #include "core/DevCatalogue.h"
 #include "core/DevChemins.h"
 #include "core/DevExtension.h"
@@ -507,14 +508,15 @@ TEST(DevCatalogueLivreTest, loadsCompletelyAndRegistersEverything)
             EXPECT_FALSE(module->IsTextesIncomplets()) << module->GetNom();
             EXPECT_GT(d.tailleFlash, 0u);
             EXPECT_EQ(0u, 8192u % d.tailleFlash);
-            EXPECT_LE(d.parametres.nombre, 8192u);
-            EXPECT_LE(d.sortiesBit.nombre, 512u);
-            EXPECT_LE(d.sortiesByte.nombre, 256u);
-            EXPECT_LE(d.viBit.nombre, 256u);
-            EXPECT_LE(d.viByte.nombre, 256u);
-            EXPECT_LE(d.programmeByte, 8192u);
-            EXPECT_LE(d.programmeInitByte, 16384u);
-            EXPECT_LE(d.nbSlotsMetier, 8);
+            // Within what the simulated module's memory holds.
+            EXPECT_LE(d.parametres.nombre, sizeof IS162_ParamNormal);
+            EXPECT_LE(d.sortiesBit.nombre, sizeof IS161_Bits);
+            EXPECT_LE(d.sortiesByte.nombre, sizeof IS161_Mots);
+            EXPECT_LE(d.viBit.nombre, sizeof IS161_BitsInt);
+            EXPECT_LE(d.viByte.nombre, sizeof IS161_MotsInt);
+            EXPECT_LE(d.programmeByte, sizeof IS160_ProgNormal);
+            EXPECT_LE(d.programmeInitByte, sizeof IS166_InitNormal);
+            EXPECT_LE(d.nbSlotsMetier, kSimSlotCount);
             EXPECT_GT(d.cycleTotal, d.cycleNonDispo);
             EXPECT_GE(module->GetModesFonc().size(), 2u);
             for (const auto& mode : module->GetModesFonc()) {
