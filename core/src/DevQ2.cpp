@@ -11,6 +11,7 @@
 #include "core/DevExtension.h"
 #include "core/DevModeleLogique.h"
 #include "core/DevTextes.h"
+#include "core/DllDC46.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
@@ -444,6 +445,20 @@ CDevQ2* CDevQ2::FindModuleParLibelle(const std::string& libelle)
         return nullptr;
     }
     return dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom(avantDernier.m_Membres.front(), OBJ_DEV_Q2));
+}
+
+CDevQ2* CDevQ2::IdentifyModule(CDllDC46& chargeur)
+{
+    uint8_t ident[DEV_TAILLE_IDENT_MODULE] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code)) {
+        return nullptr;
+    }
+    auto* module = dynamic_cast<CDevQ2*>(DevCatalogue().FindModule(ident, 0, nullptr));
+    if (!module) {
+        platform::CurrentNotifier().Show(LoadLangString(TXT_MODELE_INCONNU), platform::MB_OK, 0);
+    }
+    return module;
 }
 
 namespace {
