@@ -11,6 +11,7 @@
 #include "core/DevExtension.h"
 #include "core/DevModeleLogique.h"
 #include "core/DevTextes.h"
+#include "core/DllDC46.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
@@ -298,13 +299,14 @@ int CDevQ2::RegisterDescModule()
     bool report = modele->SetReportErrors(false);
     uint32_t retrait = modele->ModeleQ2(LOGICDEFS_CMD_RETRAIT_MODULE, code, nullptr);
     modele->SetReportErrors(report);
+    // The block carries the module's label whether or not it is registered.
+    std::memset(m_pDesc->designation, 0, sizeof m_pDesc->designation);
+    std::memcpy(m_pDesc->designation, m_Libelle.data(), std::min(m_Libelle.size(), sizeof m_pDesc->designation - 1));
     // The catalogue made the first registration under this code; a module
     // whose code was never registered is not added here.
     if (retrait != LOGICDEFS_OK) {
         return 0;
     }
-    std::memset(m_pDesc->designation, 0, sizeof m_pDesc->designation);
-    std::memcpy(m_pDesc->designation, m_Libelle.data(), std::min(m_Libelle.size(), sizeof m_pDesc->designation - 1));
     return modele->ModeleQ2(LOGICDEFS_CMD_AJOUT_MODULE, code, m_pDesc.get()) == LOGICDEFS_OK ? 1 : 0;
 }
 
@@ -443,6 +445,20 @@ CDevQ2* CDevQ2::FindModuleParLibelle(const std::string& libelle)
         return nullptr;
     }
     return dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom(avantDernier.m_Membres.front(), OBJ_DEV_Q2));
+}
+
+CDevQ2* CDevQ2::IdentifyModule(CDllDC46& chargeur)
+{
+    uint8_t ident[DEV_TAILLE_IDENT_MODULE] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code)) {
+        return nullptr;
+    }
+    auto* module = dynamic_cast<CDevQ2*>(DevCatalogue().FindModule(ident, 0, nullptr));
+    if (!module) {
+        platform::CurrentNotifier().Show(LoadLangString(TXT_MODELE_INCONNU), platform::MB_OK, 0);
+    }
+    return module;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DevTestSupport.h"
+#include "abi/SharedVars.h"
 #include "core/DevCatalogue.h"
 #include "core/DevChemins.h"
 #include "core/DevExtension.h"
@@ -334,6 +335,8 @@ const Variante kVariantes[] = {
     {"textsVersion16", true, [](auto& l) { Remplacer(l, "CATALOGUEQ2 DATE 01/02/2026 VERSION 1.7", "CATALOGUEQ2 DATE 01/02/2026 VERSION 1.6"); return 0 - kPremiereLigne; }, 7},
     {"emptyEquivalents", false, [](auto& l) { Supprimer(l, "TQ2A 7"); return Supprimer(l, "TQ2B 8"); }, -1},
     {"referenceOf256", false, [](auto& l) { return Remplacer(l, "TQ2B 8", k256 + " 8"); }, 0},
+    {"headerVersionNotANumber", false, [](auto& l) { return Remplacer(l, "CATALOGUEQ2 DATE 01/02/2026 VERSION 1.7", "CATALOGUEQ2 DATE 01/02/2026 VERSION 1.x"); }, 0},
+    {"codeBeyond16Bits", false, [](auto& l) { return Remplacer(l, "TQ2B 8", "TQ2B 65536"); }, 0},
     {"referenceWithoutCode", false, [](auto& l) { return Remplacer(l, "TQ2B 8", "TQ2B"); }, 0},
     {"codeNotANumber", false, [](auto& l) { return Remplacer(l, "TQ2B 8", "TQ2B huit"); }, 0},
     {"badClockWord", false, [](auto& l) { return Remplacer(l, "3 HARD_CLOCK KEYBOARD_DISPLAY 3.2.1 1.4.0", "3 CLOCK KEYBOARD_DISPLAY 3.2.1 1.4.0"); }, 0},
@@ -348,6 +351,10 @@ const Variante kVariantes[] = {
         std::vector<std::string> extra;
         for (int i = 0; i < 19; ++i) extra.push_back("X" + std::to_string(i) + " TOR");
         return Inserer(l, "FIN_ENTREES", extra) + 18; }, 0},
+    {"extensionTwentyFirstOutput", false, [](auto& l) {
+        std::vector<std::string> extra;
+        for (int i = 0; i < 20; ++i) extra.push_back("S" + std::to_string(i) + " RELAIS");
+        return Inserer(l, "R1 RELAIS", extra) + 20; }, 0},
     {"keywordExpected", false, [](auto& l) { return Remplacer(l, "DEBUT_CONNEXIONS", "DEBUT_CONNEXION"); }, 1},
     {"missingTailleFlash", false, [](auto& l) { Supprimer(l, "TAILLE_FLASH 256"); return IndexOfLine(l, "FIN_CONTRAINTES_MEMOIRES"); }, 1},
     {"missingCategPerf", false, [](auto& l) { Supprimer(l, "CATEG_PERF 1"); return IndexOfLine(l, "FIN_PERFORMANCES_D_EXECUTION"); }, 1},
@@ -366,6 +373,11 @@ const Variante kVariantes[] = {
     {"blockBadLetter", false, [](auto& l) { return Remplacer(l, "161 LIMITE 2 LETTRE:I DEBUT_NUMERO:1 // ladder inputs", "161 LIMITE 2 LETTRE:IJ"); }, 0},
     {"modeMemoryUnknownKey", false, [](auto& l) { return Remplacer(l, "PROGRAMME_BYTE 2048", "PROGRAMME 2048"); }, 1},
     {"perfNameOf32", false, [](auto& l) { return Remplacer(l, "2 1.0 AND4 3.0.0 6", "2 1.0 " + std::string(32, 'A') + " 3.0.0 6"); }, 6},
+    {"perfEntry257", false, [](auto& l) {
+        std::vector<std::string> extra;
+        for (int i = 0; i < 255; ++i) extra.push_back(std::to_string(100 + i) + " 1.0 E 3.0.0 1");
+        return Inserer(l, "FIN_CATALOGUE_PERFORMANCES", extra) + 254; }, 0},
+    {"perfEntryValueBeyond32Bits", false, [](auto& l) { return Remplacer(l, "2 1.0 AND4 3.0.0 6", "2 1.0 AND4 3.0.0 4294967296"); }, 0},
     {"perfEntryBeforeCategory", false, [](auto& l) { Supprimer(l, "CATEGORIE_PERFORMANCE 1"); return IndexOfLine(l, "1 1.0 ALT 3.0.0 20"); }, 1},
     {"extensionFamilyLineShort", false, [](auto& l) { return Remplacer(l, "XCS1 0 1.0 1.1", "XCS1 0 1.0"); }, 0},
     {"extensionMissingEnd", false, [](auto& l) { return Remplacer(l, "FIN_CARACTERISTIQUES", "FIN", 1); }, 1},
@@ -496,14 +508,15 @@ TEST(DevCatalogueLivreTest, loadsCompletelyAndRegistersEverything)
             EXPECT_FALSE(module->IsTextesIncomplets()) << module->GetNom();
             EXPECT_GT(d.tailleFlash, 0u);
             EXPECT_EQ(0u, 8192u % d.tailleFlash);
-            EXPECT_LE(d.parametres.nombre, 8192u);
-            EXPECT_LE(d.sortiesBit.nombre, 512u);
-            EXPECT_LE(d.sortiesByte.nombre, 256u);
-            EXPECT_LE(d.viBit.nombre, 256u);
-            EXPECT_LE(d.viByte.nombre, 256u);
-            EXPECT_LE(d.programmeByte, 8192u);
-            EXPECT_LE(d.programmeInitByte, 16384u);
-            EXPECT_LE(d.nbSlotsMetier, 8);
+            // Within what the simulated module's memory holds.
+            EXPECT_LE(d.parametres.nombre, sizeof IS162_ParamNormal);
+            EXPECT_LE(d.sortiesBit.nombre, sizeof IS161_Bits);
+            EXPECT_LE(d.sortiesByte.nombre, sizeof IS161_Mots);
+            EXPECT_LE(d.viBit.nombre, sizeof IS161_BitsInt);
+            EXPECT_LE(d.viByte.nombre, sizeof IS161_MotsInt);
+            EXPECT_LE(d.programmeByte, sizeof IS160_ProgNormal);
+            EXPECT_LE(d.programmeInitByte, sizeof IS166_InitNormal);
+            EXPECT_LE(d.nbSlotsMetier, kSimSlotCount);
             EXPECT_GT(d.cycleTotal, d.cycleNonDispo);
             EXPECT_GE(module->GetModesFonc().size(), 2u);
             for (const auto& mode : module->GetModesFonc()) {
@@ -587,6 +600,19 @@ TEST_F(DevCatalogueTest, moduleByLabelAndProjectCopies)
     CDevQ2 ancien;
     std::strcpy(ancien.GetDesc().nom, "DISPARU");
     ancien.m_bAppliqueMode = false;
+    // Cancelled: refused, the module stays as it was.
+    catalogue.SetChooser([](const std::string&, const std::vector<CDevBase*>&, uint32_t, int) -> CDevBase* {
+        return nullptr;
+    });
+    {
+        platform::ScopedNotifier scoped(m_Notifier);
+        EXPECT_EQ(0, ancien.RefreshFromCatalogue());
+    }
+    ASSERT_EQ(1u, m_Notifier.calls.size());
+    EXPECT_NE(std::string::npos, m_Notifier.calls[0].text.find("ne contient pas les informations"));
+    EXPECT_TRUE(ancien.GetModesFonc().empty());
+    EXPECT_EQ(0u, ancien.GetDescCatalogue().parametres.nombre);
+    m_Notifier.calls.clear();
     catalogue.SetChooser([](const std::string&, const std::vector<CDevBase*>& c, uint32_t, int) { return c.front(); });
     {
         platform::ScopedNotifier scoped(m_Notifier);

@@ -75,12 +75,43 @@ protected:
         mb.Model().entete.nbPeriodesBase = 1;
     }
 
+    // The compiler's chart example: a resettable step and a step passing
+    // the token to each other.
+    void ChartProgram(ModelBuilder& mb, uint16_t numero)
+    {
+        const int r = mb.Add(*Def(42), numero);
+        const int s = mb.Add(*Def(44), static_cast<uint16_t>(numero + 1));
+        mb.Link(r, 1, s, 1);
+        mb.Link(s, 1, r, 2);
+    }
+
+    // The compiler's ladder example: the dispatcher with one section of two
+    // elements, an input contact driving an internal memory.
+    void LadderProgram(ModelBuilder& mb)
+    {
+        const int d = mb.Add(*Def(159), 0);
+        mb.SetOwnParams(d, {{7, 0}, {7, 1}, {8, 1}, {8, 0}, {8, 2}, {8, '1'}, {8, 0}, {8, 4},
+                            {8, 0}, {8, 0}, {8, 0}, {8, 0}});
+        const int in = mb.Add(*Def(161), 0x100);
+        const int mem = mb.Add(*Def(156), 0x101);
+        mb.Link(in, 0, mem, 0);
+        mb.Model().entete.nbPeriodesBase = 1;
+    }
+
     int32_t Compile(ModelBuilder& mb, int32_t command, uint16_t code, const uint32_t* characters = nullptr)
     {
         image = std::make_unique<SImageProgramme>();
         report = {};
         return m_entry(command, nullptr, &mb.Model(), &code, nullptr, nullptr, 0, image.get(), &report, characters,
                        DevMondeLogique::Get().handle);
+    }
+
+    void ExpectWithinResources() const
+    {
+        for (const STripletRessource* t : {&report.parametres, &report.memoireBit, &report.memoireMot,
+                                           &report.programme, &report.temps}) {
+            EXPECT_LE(t->utilise, t->disponible);
+        }
     }
 
     void* m_progbuild = nullptr;
@@ -102,28 +133,23 @@ TEST_F(DevCompileTest, everyModuleAndModeCompilesWithinItsResources)
             {
                 ModelBuilder mb;
                 FbdProgram(mb, 12);
+                ChartProgram(mb, 200);
                 ASSERT_EQ(0, Compile(mb, PROGBUILD_CMD_FBD, code));
-                for (const STripletRessource* t : {&report.parametres, &report.memoireBit, &report.memoireMot,
-                                                   &report.programme, &report.temps}) {
-                    EXPECT_LE(t->utilise, t->disponible);
-                }
+                ExpectWithinResources();
                 EXPECT_GT(report.temps.utilise, 0u);
                 EXPECT_EQ(module.GetDesc().cycleTotal, report.periodeBase);
             }
             {
-                // The ladder dispatcher with the element-number characters.
+                // The ladder example with the element-number characters.
                 ModelBuilder mb;
-                const int d = mb.Add(*Def(159), 0);
-                for (int i = 0; i < 11; ++i) {
-                    mb.SetParam(d, i, 0);
-                }
-                mb.Model().entete.nbPeriodesBase = 1;
+                LadderProgram(mb);
                 uint32_t characters[29] = {28};
                 const char* table = "123456789ABCDEFGHJKLNPQRSTUV";
                 for (int i = 0; i < 28; ++i) {
                     characters[1 + i] = uint8_t(table[i]);
                 }
                 EXPECT_EQ(0, Compile(mb, PROGBUILD_CMD_LADDER, code, characters));
+                ExpectWithinResources();
             }
         }
         // A full function list takes more program memory than the small

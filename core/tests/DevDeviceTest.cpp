@@ -271,6 +271,8 @@ TEST(DevQ2Test, registrationRemovesThenAdds)
     // Nothing kept under the code yet: the removal fails and nothing is added.
     EXPECT_EQ(0, module->SetModeFonc(3));
     EXPECT_TRUE(modele.modules.empty());
+    // The working block takes the label all the same.
+    EXPECT_STREQ("ETIQUETTE", module->GetDesc().designation);
 
     modele.modules[9] = std::make_unique<SDescModule>();
     EXPECT_EQ(1, module->SetModeFonc(3));

@@ -10,6 +10,7 @@
 
 #include "DllTestSupport.h"
 #include "ModelBuilder.h"
+#include "core/DevCatalogue.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
 
@@ -488,6 +489,23 @@ TEST_F(DllSimulateurTest, firmwareVersionIsTheSimulatorsOwn)
     uint32_t out = 0;
     EXPECT_TRUE(e.simulationFbd.DemarrageFroid(&out));
     EXPECT_EQ(0u, out);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DllChargeurTest, identifyingAModuleTheCatalogueDoesNotKnow)
+{
+    CDevCatalogue vide;
+    SetDevCatalogue(&vide);
+    m_Etat->codeParDefaut = 0;
+    EXPECT_EQ(nullptr, CDevQ2::IdentifyModule(m_Ensemble.chargeur));
+    EXPECT_EQ(PROGLOAD_CMD_IDENT, m_Etat->commandes[m_Etat->nbAppels - 1]);
+    EXPECT_EQ(PROGLOAD_CIBLE_MODULE, m_Etat->cibles[m_Etat->nbAppels - 1]);
+    ASSERT_EQ(1u, m_Notifier.calls.size());
+    EXPECT_EQ(T("Modèle de module inconnu"), m_Notifier.calls[0].text);
+    SetDevCatalogue(nullptr);
 }
 
 } // namespace

@@ -66,8 +66,8 @@ struct SDescModule {
 
 struct SDescExtension {
     char designation[256];
-    uint32_t typeCatalogue;          // 1 or 2; low byte is the logic model's second key
-    uint8_t code;                    // first key; 2 marks the communication extension
+    uint32_t typeCatalogue;          // 1 or 2; low byte is the logic model's first key
+    uint8_t code;                    // second key; 2 marks the communication extension
     uint8_t reserve1;
     uint16_t caracteristiques;
     char nom[256];

@@ -12,6 +12,8 @@
 #include "core/DevBase.h"
 #include "core/DevModeFonc.h"
 
+class CDllDC46;
+
 class CBaseBuffer;
 class CDevExtension;
 struct SEnteteProgramme;
@@ -82,6 +84,10 @@ public:
     uint8_t GetNumeroCaracteristique() const { return m_pDesc->caracteristiques; }
     void GetVersionModeFonc(uint8_t* majeur, uint8_t* mineur) const;
     static CDevQ2* FindModuleParLibelle(const std::string& libelle);
+    // The catalogue module of the module on the link, from its identification
+    // record (loader command 2); null, after telling the user when the
+    // catalogue has no such module.
+    static CDevQ2* IdentifyModule(CDllDC46& chargeur);
 
     // Parts of the module text shown in the configuration picture.
     enum PartieTexte { TEXTE_TOUT = 0, TEXTE_CYCLE = 1, TEXTE_DATE = 2, TEXTE_HEURE_ETE = 3 };
