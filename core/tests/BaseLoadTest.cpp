@@ -175,7 +175,17 @@ TEST_F(BaseLoadTest, graphRoundTripsThroughFilesOnDiskAndInMemory)
 TEST_F(BaseLoadTest, truncatedProjectFileFailsInsideARecordAndLeavesNothing)
 {
     SourceGraph source;
-    const std::vector<uint8_t> full = StoreStream([&](CBaseBuffer& ar) { source.Write(ar); }, MEDIUM_FICHIER);
+    // The subscriber list goes last, so that a cut inside its words is not
+    // caught by a later record.
+    const std::vector<uint8_t> full = StoreStream(
+        [&](CBaseBuffer& ar) {
+            source.gest.Serialize(ar);
+            for (CBaseObjet* object : {source.a, source.b, source.c, source.link}) {
+                object->Serialize(ar);
+            }
+            SerializeListesAbonnes(ar, source.b, 1);
+        },
+        MEDIUM_FICHIER);
     const std::set<uint32_t> recordKinds = {OBJ_GEST_OBJET, OBJ_SERIALISE_LIST, OBJ_LIST_ABONNE,
                                             OBJ_GFX_TEXTE,  OBJ_GFX_FORME,      OBJ_GFX_LIEN};
     auto startsRecord = [&](size_t at) {
