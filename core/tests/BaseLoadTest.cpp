@@ -1,5 +1,8 @@
 // Object streams: writing a graph of objects, loading it back and relinking.
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -167,6 +170,68 @@ TEST_F(BaseLoadTest, graphRoundTripsThroughFilesOnDiskAndInMemory)
         CheckAndDeleteCopy(source, LoadGraph(file));
     }
     std::filesystem::remove(path);
+}
+
+// A project file cut short anywhere is never read with stale values: a cut
+// inside a record fails the load, a cut between records may load what came
+// before it, and either way nothing is left behind.
+TEST_F(BaseLoadTest, truncatedProjectFileFailsInsideARecordAndLeavesNothing)
+{
+    SourceGraph source;
+    // The subscriber list goes last, so that a cut inside its words is not
+    // caught by a later record.
+    const std::vector<uint8_t> full = StoreStream(
+        [&](CBaseBuffer& ar) {
+            source.gest.Serialize(ar);
+            for (CBaseObjet* object : {source.a, source.b, source.c, source.link}) {
+                object->Serialize(ar);
+            }
+            SerializeListesAbonnes(ar, source.b, 1);
+        },
+        MEDIUM_FICHIER);
+    const std::set<uint32_t> recordKinds = {OBJ_GEST_OBJET, OBJ_SERIALISE_LIST, OBJ_LIST_ABONNE,
+                                            OBJ_GFX_TEXTE,  OBJ_GFX_FORME,      OBJ_GFX_LIEN};
+    auto startsRecord = [&](size_t at) {
+        if (at == 0) {
+            return true;
+        }
+        uint32_t kind = 0;
+        for (int i = 0; i < 4; ++i) {
+            kind |= static_cast<uint32_t>(full[at + i]) << (8 * i);
+        }
+        return recordKinds.count(kind) != 0;
+    };
+    const std::string path = testing::TempDir() + "quarn-core-cut-" + std::to_string(getpid()) + ".bin";
+    const size_t objets = g_MapObjets.GetCount();
+    const int fakes = CFakeObjet::s_nVivants;
+    int refused = 0;
+    for (size_t length = 0; length < full.size(); ++length) {
+        SCOPED_TRACE(length);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(full.data()), static_cast<std::streamsize>(length));
+        }
+        {
+            CBaseFile in(false);
+            ASSERT_TRUE(in.Open(path));
+            const uint32_t firstNew = g_NextObjetId + 1;
+            try {
+                CBaseLoadScope scope;
+                LoadObjets(in, 0, nullptr);
+                scope.End(in);
+                EXPECT_TRUE(startsRecord(length)) << "a record cut short was loaded";
+                DeleteObjectsFrom(firstNew);
+            } catch (const CBaseException&) {
+                ++refused;
+            }
+        }
+        ExpectRegistryConsistent();
+        ASSERT_EQ(g_MapObjets.GetCount(), objets);
+        ASSERT_EQ(CFakeObjet::s_nVivants, fakes);
+    }
+    std::filesystem::remove(path);
+    EXPECT_GT(refused, static_cast<int>(full.size()) / 2);
+    EXPECT_TRUE(m_notifier.calls.empty());
 }
 
 TEST_F(BaseLoadTest, managerOfThreeWritesItsIdListRecord)
