@@ -6,8 +6,6 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
 #include "BaseLoadTestSupport.h"
 #include "core/BaseFile.h"
 #include "core/BaseSerialiseList.h"
