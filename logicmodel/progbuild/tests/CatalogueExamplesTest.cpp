@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "CompilerFixture.h"
 
@@ -32,6 +33,15 @@ protected:
             dlclose(m_real);
         }
         CompilerFixture::TearDown();
+    }
+    // Replaces module 1 of the real logic model by a changed generous one.
+    void SetRealModule(const std::function<void(SDescModule&)>& change) {
+        auto q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(m_real, LOGICDEFS_NOM_MODELE_Q2));
+        auto module = GenerousModule(1);
+        change(*module);
+        const uint8_t code = 1;
+        q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
+        ASSERT_EQ(q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get()), 0u);
     }
     // The built-in record of a type, or null when the catalogue lacks it.
     std::unique_ptr<SDefFonction> Fetch(uint16_t id) {
@@ -128,6 +138,94 @@ TEST_F(CatalogueExamplesTest, resettableStepJoinsItsHiddenPinsAndHidesTheChart) 
     EXPECT_EQ(image->zone2[0], 42u);
 }
 
+// Pins of the built-in steps: inputs 1 and 2 (from 0) take tokens on the
+// initial and plain steps, 2 and 3 on the resettable one; output 1 gives it.
+TEST_F(CatalogueExamplesTest, chartFailuresAndWarnings) {
+    auto raz = Fetch(42);
+    auto init = Fetch(43);
+    auto step = Fetch(44);
+    if (!raz || !init || !step)
+        GTEST_SKIP() << "the catalogue does not hold these records yet";
+    struct Case {
+        const char* what;
+        std::function<void(ModelBuilder&)> build;
+        int32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"steps outside any chart",
+         [&](ModelBuilder& mb) {
+             const int a = mb.Add(*step, 1), b = mb.Add(*step, 2);
+             mb.Link(a, 1, b, 1);
+             mb.Link(b, 1, a, 1);
+         },
+         60},
+        {"two resettable initial steps in one chart",
+         [&](ModelBuilder& mb) {
+             const int r1 = mb.Add(*raz, 1), s = mb.Add(*step, 2), r2 = mb.Add(*raz, 3);
+             mb.Link(r1, 1, s, 1);
+             mb.Link(s, 1, r2, 2);
+             mb.Link(r2, 1, r1, 2);
+         },
+         61},
+        {"a token output feeding two steps",
+         [&](ModelBuilder& mb) {
+             const int i = mb.Add(*init, 1), s1 = mb.Add(*step, 2), s2 = mb.Add(*step, 3);
+             mb.Link(i, 1, s1, 1);
+             mb.Link(i, 1, s2, 1);
+             mb.Link(s1, 1, i, 1);
+             mb.Link(s2, 1, i, 2);
+         },
+         71},
+        {"a step whose token output feeds nothing",
+         [&](ModelBuilder& mb) {
+             const int i = mb.Add(*init, 1), s = mb.Add(*step, 2);
+             mb.Link(i, 1, s, 1);
+         },
+         72},
+        {"both kinds of warning",
+         [&](ModelBuilder& mb) {
+             const int i = mb.Add(*init, 1), s1 = mb.Add(*step, 2), s2 = mb.Add(*step, 3);
+             mb.Link(i, 1, s1, 1);
+             mb.Link(i, 1, s2, 1);
+             mb.Link(s2, 1, i, 1);
+         },
+         70},
+    };
+    for (const Case& c : cases) {
+        ModelBuilder mb;
+        c.build(mb);
+        std::memset(image.get(), 0xAB, sizeof *image);
+        EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), c.code) << c.what;
+        // Failures leave the image as it was; warnings give a complete one.
+        if (c.code < 70)
+            EXPECT_EQ(image->zone2[0], 0xABABABABu) << c.what;
+        else
+            EXPECT_EQ(image->zone2[0], 43u) << c.what;
+    }
+}
+
+TEST_F(CatalogueExamplesTest, resourceConflictKeepsTheModelsCounters) {
+    auto counter = Fetch(5);
+    if (!counter)
+        GTEST_SKIP() << "the catalogue does not hold this record yet";
+    SetRealModule([](SDescModule& m) { m.parametres.nombre = 6; }); // the counter needs 7 bytes
+    ModelBuilder mb;
+    mb.Add(*counter, 1);
+    mb.Model().entete.compteurParams = 0x1234;
+    mb.Model().entete.tailleZone2 = 0x4321;
+    EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), 90);
+    EXPECT_EQ(report.parametres.utilise, 7u);
+    EXPECT_EQ(report.parametres.classe, 4u);
+    EXPECT_EQ(image->zone2[0], 5u); // the image is complete
+    for (const SEnteteProgramme* e : {&image->entete, &mb.Model().entete}) {
+        EXPECT_EQ(e->compteurParams, 0x1234);
+        EXPECT_EQ(e->tailleZone2, 0x4321);
+    }
+    SetRealModule([](SDescModule& m) { m.parametres.nombre = 7; });
+    EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), 0);
+    EXPECT_EQ(mb.Model().entete.compteurParams, 7);
+}
+
 TEST_F(CatalogueExamplesTest, ladderGridWithTheBuiltInElements) {
     auto dispatcher = Fetch(159);
     auto input = Fetch(161);
@@ -142,6 +240,11 @@ TEST_F(CatalogueExamplesTest, ladderGridWithTheBuiltInElements) {
         ModelBuilder mb;
         mb.Add(*input, 0x100);
         EXPECT_EQ(Compile(mb, PROGBUILD_CMD_LADDER, 1, table, m_real), 85);
+        const int d = mb.Add(*dispatcher, 0);
+        mb.SetOwnParams(d, {{7, 0}, {7, 51}}); // 51 sections
+        std::memset(image.get(), 0xAB, sizeof *image);
+        EXPECT_EQ(Compile(mb, PROGBUILD_CMD_LADDER, 1, table, m_real), 86);
+        EXPECT_EQ(image->zone2[0], 0xABABABABu);
     }
     ModelBuilder mb;
     const int d = mb.Add(*dispatcher, 0);
