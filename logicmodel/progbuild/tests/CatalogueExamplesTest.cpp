@@ -1,8 +1,10 @@
 // The worked examples with the built-in records of the real logic model.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "CompilerFixture.h"
 
@@ -146,54 +148,30 @@ TEST_F(CatalogueExamplesTest, chartFailuresAndWarnings) {
     auto step = Fetch(44);
     if (!raz || !init || !step)
         GTEST_SKIP() << "the catalogue does not hold these records yet";
+    // Blocks by type id, numbered from 1 in slot order, and token links
+    // {feeding block, output, fed block, input}.
     struct Case {
         const char* what;
-        std::function<void(ModelBuilder&)> build;
+        std::vector<uint16_t> blocks;
+        std::vector<std::array<int, 4>> links;
         int32_t code;
     };
     const std::vector<Case> cases = {
-        {"steps outside any chart",
-         [&](ModelBuilder& mb) {
-             const int a = mb.Add(*step, 1), b = mb.Add(*step, 2);
-             mb.Link(a, 1, b, 1);
-             mb.Link(b, 1, a, 1);
-         },
-         60},
-        {"two resettable initial steps in one chart",
-         [&](ModelBuilder& mb) {
-             const int r1 = mb.Add(*raz, 1), s = mb.Add(*step, 2), r2 = mb.Add(*raz, 3);
-             mb.Link(r1, 1, s, 1);
-             mb.Link(s, 1, r2, 2);
-             mb.Link(r2, 1, r1, 2);
-         },
-         61},
-        {"a token output feeding two steps",
-         [&](ModelBuilder& mb) {
-             const int i = mb.Add(*init, 1), s1 = mb.Add(*step, 2), s2 = mb.Add(*step, 3);
-             mb.Link(i, 1, s1, 1);
-             mb.Link(i, 1, s2, 1);
-             mb.Link(s1, 1, i, 1);
-             mb.Link(s2, 1, i, 2);
-         },
-         71},
-        {"a step whose token output feeds nothing",
-         [&](ModelBuilder& mb) {
-             const int i = mb.Add(*init, 1), s = mb.Add(*step, 2);
-             mb.Link(i, 1, s, 1);
-         },
-         72},
-        {"both kinds of warning",
-         [&](ModelBuilder& mb) {
-             const int i = mb.Add(*init, 1), s1 = mb.Add(*step, 2), s2 = mb.Add(*step, 3);
-             mb.Link(i, 1, s1, 1);
-             mb.Link(i, 1, s2, 1);
-             mb.Link(s2, 1, i, 1);
-         },
-         70},
+        {"steps outside any chart", {44, 44}, {{0, 1, 1, 1}, {1, 1, 0, 1}}, 60},
+        {"two resettable initial steps in one chart", {42, 44, 42},
+         {{0, 1, 1, 1}, {1, 1, 2, 2}, {2, 1, 0, 2}}, 61},
+        {"a token output feeding two steps", {43, 44, 44},
+         {{0, 1, 1, 1}, {0, 1, 2, 1}, {1, 1, 0, 1}, {2, 1, 0, 2}}, 71},
+        {"a step whose token output feeds nothing", {43, 44}, {{0, 1, 1, 1}}, 72},
+        {"both kinds of warning", {43, 44, 44}, {{0, 1, 1, 1}, {0, 1, 2, 1}, {2, 1, 0, 1}}, 70},
     };
+    const std::map<uint16_t, const SDefFonction*> types = {{42, raz.get()}, {43, init.get()}, {44, step.get()}};
     for (const Case& c : cases) {
         ModelBuilder mb;
-        c.build(mb);
+        for (size_t b = 0; b < c.blocks.size(); ++b)
+            mb.Add(*types.at(c.blocks[b]), uint16_t(b + 1));
+        for (const auto& l : c.links)
+            mb.Link(l[0], l[1], l[2], l[3]);
         std::memset(image.get(), 0xAB, sizeof *image);
         EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), c.code) << c.what;
         // Failures leave the image as it was; warnings give a complete one.
