@@ -40,7 +40,9 @@ void CompileLargestProgram(benchmark::State& state) {
     q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
     q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get());
 
-    // AND4 and COUNTER blocks; each input fed by a logic output of an earlier block.
+    // AND4 and COUNTER blocks; each input fed by a logic output of an earlier
+    // block, or, with the argument 1, of any block, so that feedback loops
+    // run through the whole program.
     auto and4 = std::make_unique<SDefFonction>();
     auto counter = std::make_unique<SDefFonction>();
     const uint16_t idAnd4 = 2, idCounter = 5;
@@ -51,11 +53,12 @@ void CompileLargestProgram(benchmark::State& state) {
     }
     modelbuilder::ModelBuilder mb;
     std::mt19937 random(42);
-    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot) {
-        const SDefFonction& def = slot % 8 == 7 ? *counter : *and4;
-        mb.Add(def, uint16_t(slot + 1), slot);
-        for (int i = 0; slot > 0 && i < def.nbEntrees; ++i) {
-            const int from = int(random() % uint32_t(slot));
+    const bool loops = state.range(0) != 0;
+    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
+        mb.Add(slot % 8 == 7 ? *counter : *and4, uint16_t(slot + 1), slot);
+    for (int slot = loops ? 0 : 1; slot < MODELE_NB_FONCTIONS; ++slot) {
+        for (int i = 0; i < mb.Block(slot).nbEntrees; ++i) {
+            const int from = int(random() % uint32_t(loops ? MODELE_NB_FONCTIONS : slot));
             if (mb.OutputLink(from, 0).nbLiens < COMPIL_NB_LIENS_MAX)
                 mb.Link(from, 0, slot, i);
         }
@@ -77,4 +80,4 @@ void CompileLargestProgram(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CompileLargestProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompileLargestProgram)->ArgName("loops")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

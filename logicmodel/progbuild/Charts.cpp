@@ -1,4 +1,5 @@
 // Sequential-chart pre-pass and checks, and the rank pass, of FBD programs.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -240,55 +241,89 @@ int32_t Compilateur::ControlerGrafcets(int32_t& avertissement) {
     return PROGBUILD_OK;
 }
 
-int32_t Compilateur::Visiter(int slot) {
-    const SFctCompil& b = *Bloc(slot);
-    m_surChemin[slot] = 1;
-    for (int i = 0; i < NbEntrees(b); ++i) {
-        const auto* lien = static_cast<const SLienEntree*>(b.entrees[i].lien);
-        if (lien == nullptr || (lien->sortie == nullptr && lien->operande == nullptr))
+int32_t Compilateur::CalculerRangs() {
+    // Consumer -> feeder edges. The token that comes back into an initial
+    // step closes the chart's loop: it does not order the step after its
+    // predecessors.
+    std::vector<std::vector<int>> sources(MODELE_NB_FONCTIONS);
+    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot) {
+        const SFctCompil* b = Bloc(slot);
+        if (b == nullptr)
             continue;
-        const SPinRef* feeder = lien->sortie ? Proprietaire(lien->sortie, GroupePin::Sortie)
-                                             : Proprietaire(lien->operande, GroupePin::Operande);
-        if (feeder == nullptr) {
-            m_surChemin[slot] = 0;
-            return PROGBUILD_ERR_PREDECESSEUR;
-        }
-        // The token that comes back into an initial step closes the chart's
-        // loop: it does not order the step after its predecessors.
-        if (EstEtapeInitiale(b.typeId) && EstJeton(b.entrees[i]))
-            continue;
-        const int f = feeder->slot;
-        if (m_rangs[f] < m_rangs[slot] + 1) {
-            m_rangs[f] = m_rangs[slot] + 1;
-            if (!m_surChemin[f])
-                if (int32_t rc = Visiter(f)) {
-                    m_surChemin[slot] = 0;
-                    return rc;
-                }
+        for (int i = 0; i < NbEntrees(*b); ++i) {
+            const auto* lien = static_cast<const SLienEntree*>(b->entrees[i].lien);
+            if (lien == nullptr || (lien->sortie == nullptr && lien->operande == nullptr))
+                continue;
+            const SPinRef* feeder = lien->sortie ? Proprietaire(lien->sortie, GroupePin::Sortie)
+                                                 : Proprietaire(lien->operande, GroupePin::Operande);
+            if (feeder == nullptr)
+                return PROGBUILD_ERR_PREDECESSEUR;
+            if (!(EstEtapeInitiale(b->typeId) && EstJeton(b->entrees[i])))
+                sources[size_t(slot)].push_back(feeder->slot);
         }
     }
-    m_surChemin[slot] = 0;
-    return PROGBUILD_OK;
-}
 
-int32_t Compilateur::CalculerRangs() {
-    m_surChemin.assign(MODELE_NB_FONCTIONS, 0);
+    // A feeder ranks one above its highest consumer, so that generation, from
+    // the highest rank down, meets every block after the blocks that feed it.
+    // Blocks that feed one another in a loop cannot all be ordered so: they
+    // share one rank (and keep function-list order among themselves), and the
+    // loop as a whole is ranked like a single block. Ranking the loops as a
+    // whole keeps the pass linear where walking every path around them would
+    // not end in useful time.
+    std::vector<int> composante(MODELE_NB_FONCTIONS, -1);
+    std::vector<int> ordreVisite(MODELE_NB_FONCTIONS, -1);
+    std::vector<int> plusBas(MODELE_NB_FONCTIONS, 0);
+    std::vector<uint8_t> surPile(MODELE_NB_FONCTIONS, 0);
+    std::vector<int> pile;
+    std::vector<std::vector<int>> composantes; // consumers' loops come after their feeders'
+    int compteur = 0;
+    std::function<void(int)> visiter = [&](int v) {
+        ordreVisite[size_t(v)] = plusBas[size_t(v)] = compteur++;
+        pile.push_back(v);
+        surPile[size_t(v)] = 1;
+        for (int f : sources[size_t(v)]) {
+            if (ordreVisite[size_t(f)] < 0) {
+                visiter(f);
+                plusBas[size_t(v)] = std::min(plusBas[size_t(v)], plusBas[size_t(f)]);
+            } else if (surPile[size_t(f)]) {
+                plusBas[size_t(v)] = std::min(plusBas[size_t(v)], ordreVisite[size_t(f)]);
+            }
+        }
+        if (plusBas[size_t(v)] != ordreVisite[size_t(v)])
+            return;
+        composantes.emplace_back();
+        int w;
+        do {
+            w = pile.back();
+            pile.pop_back();
+            surPile[size_t(w)] = 0;
+            composante[size_t(w)] = int(composantes.size() - 1);
+            composantes.back().push_back(w);
+        } while (w != v);
+    };
     for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
-        if (SFctCompil* b = Bloc(slot)) {
-            b->rang = 1;
-            m_rangs[slot] = 1;
-        }
-    for (int passe = 0; passe < 2; ++passe)
-        for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot) {
-            const SFctCompil* b = Bloc(slot);
-            if (b == nullptr || (passe == 1 && !b->blocSortie))
-                continue;
-            if (int32_t rc = Visiter(slot))
-                return rc;
-        }
+        if (Bloc(slot) != nullptr && ordreVisite[size_t(slot)] < 0)
+            visiter(slot);
+
+    for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
+        if (Bloc(slot) != nullptr)
+            m_rangs[size_t(slot)] = 1;
+    for (auto c = composantes.rbegin(); c != composantes.rend(); ++c) {
+        // Every member of a loop takes the loop's rank: the highest any
+        // consumer outside it asked of one of them.
+        uint32_t rang = 1;
+        for (int v : *c)
+            rang = std::max(rang, m_rangs[size_t(v)]);
+        for (int v : *c)
+            m_rangs[size_t(v)] = rang;
+        for (int v : *c)
+            for (int f : sources[size_t(v)])
+                if (composante[size_t(f)] != composante[size_t(v)] && m_rangs[size_t(f)] < rang + 1)
+                    m_rangs[size_t(f)] = rang + 1;
+    }
     for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
         if (SFctCompil* b = Bloc(slot))
-            b->rang = m_rangs[slot];
+            b->rang = m_rangs[size_t(slot)];
     return PROGBUILD_OK;
 }
 

@@ -106,7 +106,6 @@ private:
     void NumeroterGrafcet(int depart, uint16_t numero);
     void JoindreInv();
     int32_t CalculerRangs();
-    int32_t Visiter(int slot);
 
     // Build pass.
     int32_t Construire();
@@ -143,7 +142,6 @@ private:
     std::unordered_map<uint16_t, std::unique_ptr<SDefFonction>> m_definitions;
     std::unordered_map<const void*, SPinRef> m_pins;
     std::vector<uint32_t> m_rangs;           // per slot
-    std::vector<uint8_t> m_surChemin;        // per slot, rank walk
     std::vector<uint16_t> m_grafcet;         // per slot, chart number
     std::vector<uint8_t> m_blocGrafcet;      // per slot, takes part in a chart
 

@@ -71,9 +71,10 @@ int32_t Compilateur::Cellule(uint16_t numero, uint32_t& cellule) const {
                     break;
                 }
         }
-        // An element numbered before the section's first character is not in
-        // it: its offset would fall into the previous section.
-        if (s.numero == numSection && premier + s.nbElements >= element && element >= premier) {
+        // The section holds elements premier to premier + count - 1: one
+        // numbered outside them would take a cell of a neighbouring section,
+        // or one beyond the grid.
+        if (s.numero == numSection && element >= premier && element < premier + s.nbElements) {
             cellule = base + cellules * (element - premier);
             return PROGBUILD_OK;
         }

@@ -1,7 +1,10 @@
 // The worked examples with the built-in records of the real logic model.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "CompilerFixture.h"
 
@@ -32,6 +35,15 @@ protected:
             dlclose(m_real);
         }
         CompilerFixture::TearDown();
+    }
+    // Replaces module 1 of the real logic model by a changed generous one.
+    void SetRealModule(const std::function<void(SDescModule&)>& change) {
+        auto q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(m_real, LOGICDEFS_NOM_MODELE_Q2));
+        auto module = GenerousModule(1);
+        change(*module);
+        const uint8_t code = 1;
+        q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
+        ASSERT_EQ(q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get()), 0u);
     }
     // The built-in record of a type, or null when the catalogue lacks it.
     std::unique_ptr<SDefFonction> Fetch(uint16_t id) {
@@ -128,6 +140,70 @@ TEST_F(CatalogueExamplesTest, resettableStepJoinsItsHiddenPinsAndHidesTheChart) 
     EXPECT_EQ(image->zone2[0], 42u);
 }
 
+// Pins of the built-in steps: inputs 1 and 2 (from 0) take tokens on the
+// initial and plain steps, 2 and 3 on the resettable one; output 1 gives it.
+TEST_F(CatalogueExamplesTest, chartFailuresAndWarnings) {
+    auto raz = Fetch(42);
+    auto init = Fetch(43);
+    auto step = Fetch(44);
+    if (!raz || !init || !step)
+        GTEST_SKIP() << "the catalogue does not hold these records yet";
+    // Blocks by type id, numbered from 1 in slot order, and token links
+    // {feeding block, output, fed block, input}.
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> blocks;
+        std::vector<std::array<int, 4>> links;
+        int32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"steps outside any chart", {44, 44}, {{0, 1, 1, 1}, {1, 1, 0, 1}}, 60},
+        {"two resettable initial steps in one chart", {42, 44, 42},
+         {{0, 1, 1, 1}, {1, 1, 2, 2}, {2, 1, 0, 2}}, 61},
+        {"a token output feeding two steps", {43, 44, 44},
+         {{0, 1, 1, 1}, {0, 1, 2, 1}, {1, 1, 0, 1}, {2, 1, 0, 2}}, 71},
+        {"a step whose token output feeds nothing", {43, 44}, {{0, 1, 1, 1}}, 72},
+        {"both kinds of warning", {43, 44, 44}, {{0, 1, 1, 1}, {0, 1, 2, 1}, {2, 1, 0, 1}}, 70},
+    };
+    const std::map<uint16_t, const SDefFonction*> types = {{42, raz.get()}, {43, init.get()}, {44, step.get()}};
+    for (const Case& c : cases) {
+        ModelBuilder mb;
+        for (size_t b = 0; b < c.blocks.size(); ++b)
+            mb.Add(*types.at(c.blocks[b]), uint16_t(b + 1));
+        for (const auto& l : c.links)
+            mb.Link(l[0], l[1], l[2], l[3]);
+        std::memset(image.get(), 0xAB, sizeof *image);
+        EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), c.code) << c.what;
+        // Failures leave the image as it was; warnings give a complete one.
+        if (c.code < 70)
+            EXPECT_EQ(image->zone2[0], 0xABABABABu) << c.what;
+        else
+            EXPECT_EQ(image->zone2[0], 43u) << c.what;
+    }
+}
+
+TEST_F(CatalogueExamplesTest, resourceConflictKeepsTheModelsCounters) {
+    auto counter = Fetch(5);
+    if (!counter)
+        GTEST_SKIP() << "the catalogue does not hold this record yet";
+    SetRealModule([](SDescModule& m) { m.parametres.nombre = 6; }); // the counter needs 7 bytes
+    ModelBuilder mb;
+    mb.Add(*counter, 1);
+    mb.Model().entete.compteurParams = 0x1234;
+    mb.Model().entete.tailleZone2 = 0x4321;
+    EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), 90);
+    EXPECT_EQ(report.parametres.utilise, 7u);
+    EXPECT_EQ(report.parametres.classe, 4u);
+    EXPECT_EQ(image->zone2[0], 5u); // the image is complete
+    for (const SEnteteProgramme* e : {&image->entete, &mb.Model().entete}) {
+        EXPECT_EQ(e->compteurParams, 0x1234);
+        EXPECT_EQ(e->tailleZone2, 0x4321);
+    }
+    SetRealModule([](SDescModule& m) { m.parametres.nombre = 7; });
+    EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), 0);
+    EXPECT_EQ(mb.Model().entete.compteurParams, 7);
+}
+
 TEST_F(CatalogueExamplesTest, ladderGridWithTheBuiltInElements) {
     auto dispatcher = Fetch(159);
     auto input = Fetch(161);
@@ -142,6 +218,11 @@ TEST_F(CatalogueExamplesTest, ladderGridWithTheBuiltInElements) {
         ModelBuilder mb;
         mb.Add(*input, 0x100);
         EXPECT_EQ(Compile(mb, PROGBUILD_CMD_LADDER, 1, table, m_real), 85);
+        const int d = mb.Add(*dispatcher, 0);
+        mb.SetOwnParams(d, {{7, 0}, {7, 51}}); // 51 sections
+        std::memset(image.get(), 0xAB, sizeof *image);
+        EXPECT_EQ(Compile(mb, PROGBUILD_CMD_LADDER, 1, table, m_real), 86);
+        EXPECT_EQ(image->zone2[0], 0xABABABABu);
     }
     ModelBuilder mb;
     const int d = mb.Add(*dispatcher, 0);

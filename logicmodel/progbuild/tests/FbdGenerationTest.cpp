@@ -224,6 +224,40 @@ TEST_F(FbdGenerationTest, feedbackLoopCompiles) {
     EXPECT_EQ(image->zone2[14], 0u);
 }
 
+// Feedback loops through many blocks: the loop is ordered as one block, after
+// what feeds it and before what it feeds, and the rank pass ends promptly.
+TEST_F(FbdGenerationTest, denseFeedbackLoopsRankAsOneBlock) {
+    Register(And4());
+    Register(OutTor());
+    std::mt19937 random(99);
+    ModelBuilder mb;
+    const int feeder = mb.Add(And4(), 1);
+    const int loopSize = 120;
+    std::vector<int> loop;
+    for (int k = 0; k < loopSize; ++k)
+        loop.push_back(mb.Add(And4(), uint16_t(10 + k)));
+    const int consumer = mb.Add(OutTor(), 2);
+    // Each loop block feeds the next (closing the ring) and three random others.
+    for (int k = 0; k < loopSize; ++k) {
+        mb.Link(loop[size_t(k)], 0, loop[size_t((k + 1) % loopSize)], 0);
+        for (int i = 1; i < 4; ++i)
+            if (!(k == 5 && i == 3))
+                mb.Link(loop[random() % size_t(loopSize)], 0, loop[size_t(k)], i);
+    }
+    mb.Link(feeder, 0, loop[5], 3);
+    mb.Link(loop[70], 0, consumer, 0);
+    ASSERT_EQ(Compile(mb), 0);
+    EXPECT_EQ(mb.Block(feeder).rang, 3u);
+    EXPECT_EQ(mb.Block(consumer).rang, 1u);
+    for (int b : loop)
+        EXPECT_EQ(mb.Block(b).rang, 2u);
+    // The feeder first, the loop in function-list order, the output block last.
+    EXPECT_EQ(image->zone2[1], 1u);
+    EXPECT_EQ(image->zone2[7 + 1], 10u);
+    EXPECT_EQ(image->zone2[7 * loopSize + 1], uint32_t(10 + loopSize - 1));
+    EXPECT_EQ(image->zone2[7 * (loopSize + 1)], 38u);
+}
+
 TEST_F(FbdGenerationTest, exchangeCountsBeyondTheirSlotsAreRefusedOrBounded) {
     Register(And4());
     TypeSpec display = modelbuilder::NamedType(7, "DISPLAY");

@@ -98,12 +98,15 @@ TEST_F(LadderTest, bitPinsTakeTheirCellsInTheSectionGrid) {
 }
 
 TEST_F(LadderTest, blockNamingNoSectionIsRefused) {
-    ModelBuilder mb;
-    AddDispatcher(mb, 0, {{1, 0, 3, '1', 0, 0}});
-    mb.Add(Memory(), (4 << 8) | 1);
-    std::memset(image.get(), 0xAB, sizeof *image);
-    EXPECT_EQ(CompileLadder(mb), 86);
-    EXPECT_EQ(image->zone2[0], 0xABABABABu);
+    // Section 1 holds elements "1" to "3" (0 to 2), section 2 "B" and "C" (10, 11).
+    for (uint16_t number : {(4 << 8) | 1, (1 << 8) | 3, (2 << 8) | 9, (2 << 8) | 12}) {
+        ModelBuilder mb;
+        AddDispatcher(mb, 0, {{1, 0, 3, '1', 0, 0}, {2, 0, 2, 'B', 0, 0}});
+        mb.Add(Memory(), number);
+        std::memset(image.get(), 0xAB, sizeof *image);
+        EXPECT_EQ(CompileLadder(mb), 86) << number;
+        EXPECT_EQ(image->zone2[0], 0xABABABABu) << number;
+    }
 }
 
 TEST_F(LadderTest, blockInTheLastSlotIsCompiled) {
