@@ -4,6 +4,7 @@
 #include <string>
 
 #include "blocks/FbdEntrees.h"
+#include "blocks/FbdEntreesDiverses.h"
 #include "blocks/FctBase.h"
 
 SFbdServices& FbdServices()
@@ -50,4 +51,5 @@ std::array<uint32_t, 16> FbdBitmaps(std::initializer_list<uint32_t> ids)
 void RegisterBlocsFbdEntreesTempos()
 {
     RegisterFbdEntrees();
+    RegisterFbdEntreesDiverses();
 }
