@@ -5,6 +5,7 @@
 
 #include "blocks/FbdEntrees.h"
 #include "blocks/FbdEntreesDiverses.h"
+#include "blocks/FbdSorties.h"
 #include "blocks/FctBase.h"
 
 SFbdServices& FbdServices()
@@ -52,4 +53,5 @@ void RegisterBlocsFbdEntreesTempos()
 {
     RegisterFbdEntrees();
     RegisterFbdEntreesDiverses();
+    RegisterFbdSorties();
 }
