@@ -6,6 +6,7 @@
 #include "blocks/FbdEntrees.h"
 #include "blocks/FbdEntreesDiverses.h"
 #include "blocks/FbdSorties.h"
+#include "blocks/FbdTouches.h"
 #include "blocks/FctBase.h"
 
 SFbdServices& FbdServices()
@@ -54,4 +55,5 @@ void RegisterBlocsFbdEntreesTempos()
     RegisterFbdEntrees();
     RegisterFbdEntreesDiverses();
     RegisterFbdSorties();
+    RegisterFbdTouches();
 }
