@@ -6,6 +6,7 @@
 #include "blocks/FbdEntrees.h"
 #include "blocks/FbdEntreesDiverses.h"
 #include "blocks/FbdSorties.h"
+#include "blocks/FbdTimers.h"
 #include "blocks/FbdTouches.h"
 #include "blocks/FctBase.h"
 
@@ -56,4 +57,5 @@ void RegisterBlocsFbdEntreesTempos()
     RegisterFbdEntreesDiverses();
     RegisterFbdSorties();
     RegisterFbdTouches();
+    RegisterFbdTimers();
 }
