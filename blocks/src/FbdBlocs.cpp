@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "blocks/FbdCompteurs.h"
 #include "blocks/FbdEntrees.h"
 #include "blocks/FbdEntreesDiverses.h"
 #include "blocks/FbdSorties.h"
@@ -58,4 +59,5 @@ void RegisterBlocsFbdEntreesTempos()
     RegisterFbdSorties();
     RegisterFbdTouches();
     RegisterFbdTimers();
+    RegisterFbdCompteurs();
 }
