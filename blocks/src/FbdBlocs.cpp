@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "blocks/FbdBascules.h"
 #include "blocks/FbdCompteurs.h"
 #include "blocks/FbdEntrees.h"
 #include "blocks/FbdEntreesDiverses.h"
@@ -60,4 +61,5 @@ void RegisterBlocsFbdEntreesTempos()
     RegisterFbdTouches();
     RegisterFbdTimers();
     RegisterFbdCompteurs();
+    RegisterFbdBascules();
 }
