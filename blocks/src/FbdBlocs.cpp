@@ -4,6 +4,7 @@
 #include <string>
 
 #include "blocks/FbdBascules.h"
+#include "blocks/FbdBooleen.h"
 #include "blocks/FbdCompteurs.h"
 #include "blocks/FbdEntrees.h"
 #include "blocks/FbdEntreesDiverses.h"
@@ -62,4 +63,5 @@ void RegisterBlocsFbdEntreesTempos()
     RegisterFbdTimers();
     RegisterFbdCompteurs();
     RegisterFbdBascules();
+    RegisterFbdBooleen();
 }
