@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "blocks/FbdArchive.h"
 #include "blocks/FbdBascules.h"
 #include "blocks/FbdBooleen.h"
 #include "blocks/FbdCompteurs.h"
@@ -64,4 +65,5 @@ void RegisterBlocsFbdEntreesTempos()
     RegisterFbdCompteurs();
     RegisterFbdBascules();
     RegisterFbdBooleen();
+    RegisterFbdArchive();
 }

@@ -1,0 +1,30 @@
+// Archive block.
+#include "blocks/FbdArchive.h"
+
+#include "blocks/FbdBlocs.h"
+#include "blocks/FctParamBox.h"
+
+CFctFbdArchiveS::CFctFbdArchiveS()
+{
+    SetBitmaps(886, FbdBitmaps({886}), FbdBitmaps({886}));
+}
+
+void CFctFbdArchiveS::EditParam(int ligne)
+{
+    EditParamPage(*this, ligne, IDD_FBD_ARCHIVE, true);
+}
+
+void CFctFbdArchiveS::CalcRectParam(IFctDc& dc, SFctRect& rect)
+{
+    CalcRectParamRemanence(*this, dc, rect);
+}
+
+void CFctFbdArchiveS::DrawParam(IFctDc& dc, const SFctRect& rect)
+{
+    DrawParamTexte(dc, IDS_FCT_REMANENCE, IsRemanent(), rect);
+}
+
+void RegisterFbdArchive()
+{
+    RegisterFbdClasse<CFctFbdArchiveS>(83);
+}
