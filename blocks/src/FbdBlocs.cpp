@@ -6,6 +6,7 @@
 #include "blocks/FbdArchive.h"
 #include "blocks/FbdBascules.h"
 #include "blocks/FbdBooleen.h"
+#include "blocks/FbdCame.h"
 #include "blocks/FbdCompteurs.h"
 #include "blocks/FbdEntrees.h"
 #include "blocks/FbdEntreesDiverses.h"
@@ -66,4 +67,5 @@ void RegisterBlocsFbdEntreesTempos()
     RegisterFbdBascules();
     RegisterFbdBooleen();
     RegisterFbdArchive();
+    RegisterFbdCame();
 }
