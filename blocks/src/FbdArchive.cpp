@@ -9,11 +9,6 @@ CFctFbdArchiveS::CFctFbdArchiveS()
     SetBitmaps(886, FbdBitmaps({886}), FbdBitmaps({886}));
 }
 
-void CFctFbdArchiveS::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_ARCHIVE, true);
-}
-
 void CFctFbdArchiveS::CalcRectParam(IFctDc& dc, SFctRect& rect)
 {
     CalcRectParamRemanence(*this, dc, rect);

@@ -9,11 +9,6 @@ CFctFbdSetReset::CFctFbdSetReset()
     SetBitmaps(172, FbdBitmaps({172, 172, 172, 172, 172}), FbdBitmaps({172, 172, 172, 172, 172}));
 }
 
-void CFctFbdSetReset::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_SET_RESET);
-}
-
 // The whole value of P1 decides, not its low byte.
 void CFctFbdSetReset::GetTexteParam(std::string& texte)
 {
@@ -24,11 +19,6 @@ void CFctFbdSetReset::GetTexteParam(std::string& texte)
 CFctFbdAlt::CFctFbdAlt()
 {
     SetBitmaps(207, FbdBitmaps({207, 207, 207, 207, 207}), FbdBitmaps({207, 207, 207, 207, 207}));
-}
-
-void CFctFbdAlt::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
 }
 
 void RegisterFbdBascules()

@@ -35,11 +35,6 @@ CFctFbdBooleen::CFctFbdBooleen()
     SetBitmaps(130, FbdBitmaps({130}), FbdBitmaps({130}));
 }
 
-void CFctFbdBooleen::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_BOOLEEN, true);
-}
-
 void CFctFbdBooleen::GetTexteParam(std::string& texte)
 {
     bool connectees[kNbEntrees] = {};

@@ -20,11 +20,6 @@ CFctFbdCamBloc::CFctFbdCamBloc()
     SetBitmaps(881, FbdBitmaps({881}), FbdBitmaps({881}));
 }
 
-void CFctFbdCamBloc::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_CAM, true);
-}
-
 void CFctFbdCamBloc::GetTexteParam(std::string& texte)
 {
     texte = " " + LoadLangString(IDS_FBD_POSITION) + " ";

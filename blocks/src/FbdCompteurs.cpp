@@ -30,49 +30,9 @@ CFctFbdCounter::CFctFbdCounter()
     SetBitmaps(179, FbdBitmaps({179}), FbdBitmaps({179}));
 }
 
-void CFctFbdCounter::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_COUNTER);
-}
-
-void CFctFbdCounter::GetTexteParam(std::string& texte)
-{
-    texte = FbdTexteCompteur(*this);
-}
-
-void CFctFbdCounter::CalcRectParam(IFctDc& dc, SFctRect& rect)
-{
-    CalcRectParamRemanence(*this, dc, rect);
-}
-
-void CFctFbdCounter::DrawParam(IFctDc& dc, const SFctRect& rect)
-{
-    DrawParamRemanence(*this, dc, rect);
-}
-
 CFctFbdHSCounter::CFctFbdHSCounter()
 {
     SetBitmaps(4063, FbdBitmaps({4063}), FbdBitmaps({4063}));
-}
-
-void CFctFbdHSCounter::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_COUNTER);
-}
-
-void CFctFbdHSCounter::GetTexteParam(std::string& texte)
-{
-    texte = FbdTexteCompteur(*this);
-}
-
-void CFctFbdHSCounter::CalcRectParam(IFctDc& dc, SFctRect& rect)
-{
-    CalcRectParamRemanence(*this, dc, rect);
-}
-
-void CFctFbdHSCounter::DrawParam(IFctDc& dc, const SFctRect& rect)
-{
-    DrawParamRemanence(*this, dc, rect);
 }
 
 // ---------------------------------------------------------------- hour meter
@@ -82,26 +42,11 @@ CFctFbdHMeter::CFctFbdHMeter()
     SetBitmaps(169, FbdBitmaps({169}), FbdBitmaps({169}));
 }
 
-void CFctFbdHMeter::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_HOUR_METER);
-}
-
 void CFctFbdHMeter::GetTexteParam(std::string& texte)
 {
     texte = LoadLangString(IDS_FBD_PRESELECTION) + "\n\t" +
             FbdLigneValeur(IDS_FBD_HEURE, static_cast<int16_t>(GetValeurPinAux(0))) + "\n\t" +
             FbdLigneValeur(IDS_FBD_MINUTE, static_cast<int16_t>(GetValeurPinAux(1)));
-}
-
-void CFctFbdHMeter::CalcRectParam(IFctDc& dc, SFctRect& rect)
-{
-    CalcRectParamRemanence(*this, dc, rect);
-}
-
-void CFctFbdHMeter::DrawParam(IFctDc& dc, const SFctRect& rect)
-{
-    DrawParamRemanence(*this, dc, rect);
 }
 
 void RegisterFbdCompteurs()

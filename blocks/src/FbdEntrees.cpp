@@ -69,19 +69,9 @@ CFctFbdInTor::CFctFbdInTor()
                FbdBitmaps({4040, 706, 707, 708, 709, 710, 711, 712, 713}));
 }
 
-void CFctFbdInTor::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
-}
-
 CFctFbdInTorF::CFctFbdInTorF()
 {
     SetBitmaps(308, FbdBitmaps({308}), FbdBitmaps({715}));
-}
-
-void CFctFbdInTorF::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_IN_TOR_F);
 }
 
 void CFctFbdInTorF::GetTexteParam(std::string& texte)
@@ -97,11 +87,6 @@ CFctFbdInAna::CFctFbdInAna()
     SetBitmaps(210, FbdBitmaps({210, 333, 334, 335}), FbdBitmaps({210, 333, 334, 335}));
 }
 
-void CFctFbdInAna::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_IN_ANA);
-}
-
 int32_t CFctFbdInAna::GetPlageValeur(int i, int32_t& mini, int32_t& maxi)
 {
     return PlageAnalogique(i, mini, maxi);
@@ -115,11 +100,6 @@ void CFctFbdInAna::GetTexteParam(std::string& texte)
 CFctFbdInAnaF::CFctFbdInAnaF()
 {
     SetBitmaps(310, FbdBitmaps({310}), FbdBitmaps({310}));
-}
-
-void CFctFbdInAnaF::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_IN_ANA_F);
 }
 
 int32_t CFctFbdInAnaF::GetPlageValeur(int i, int32_t& mini, int32_t& maxi)

@@ -10,11 +10,6 @@ CFctFbdInConst::CFctFbdInConst()
     SetBitmaps(314, FbdBitmaps({314}), FbdBitmaps({314}));
 }
 
-void CFctFbdInConst::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_IN_CONST);
-}
-
 void CFctFbdInConst::GetTexteParam(std::string& texte)
 {
     texte = platform::Format("%s%s%d", LoadLangString(IDS_FBD_VALEUR_CONSTANTE).c_str(), " : ",
@@ -26,19 +21,9 @@ CFctFbdInInteger::CFctFbdInInteger()
     SetBitmaps(738, FbdBitmaps({738}), FbdBitmaps({738}));
 }
 
-void CFctFbdInInteger::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
-}
-
 CFctFbdIn1Sec::CFctFbdIn1Sec()
 {
     SetBitmaps(315, FbdBitmaps({315}), FbdBitmaps({701}));
-}
-
-void CFctFbdIn1Sec::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
 }
 
 CFctFbdInEtatModule::CFctFbdInEtatModule()
@@ -46,19 +31,9 @@ CFctFbdInEtatModule::CFctFbdInEtatModule()
     SetBitmaps(4062, FbdBitmaps({4062}), FbdBitmaps({4062}));
 }
 
-void CFctFbdInEtatModule::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
-}
-
 CFctFbdInEteHiver::CFctFbdInEteHiver()
 {
     SetBitmaps(4041, FbdBitmaps({4041}), FbdBitmaps({4042}));
-}
-
-void CFctFbdInEteHiver::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
 }
 
 void RegisterFbdEntreesDiverses()

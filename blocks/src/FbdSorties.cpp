@@ -9,29 +9,14 @@ CFctFbdOutTor::CFctFbdOutTor()
                FbdBitmaps({4039, 716, 717, 718, 719, 720, 721, 722, 723, 724, 750, 744, 746, 748, 742}));
 }
 
-void CFctFbdOutTor::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
-}
-
 CFctFbdOutPWM::CFctFbdOutPWM()
 {
     SetBitmaps(345, FbdBitmaps({345}), FbdBitmaps({345}));
 }
 
-void CFctFbdOutPWM::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
-}
-
 CFctFbdOutInteger::CFctFbdOutInteger()
 {
     SetBitmaps(739, FbdBitmaps({739}), FbdBitmaps({739}));
-}
-
-void CFctFbdOutInteger::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
 }
 
 void RegisterFbdSorties()

@@ -39,25 +39,10 @@ CFctFbdDelay::CFctFbdDelay()
     SetBitmaps(180, FbdBitmaps({180}), FbdBitmaps({180}));
 }
 
-void CFctFbdDelay::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_DELAY);
-}
-
 void CFctFbdDelay::GetTexteParam(std::string& texte)
 {
     texte = FbdLigneValeur(IDS_FBD_RETARD_MARCHE, Operande(*this, 0), IDS_FBD_X_100_MS) + "\n" +
             FbdLigneValeur(IDS_FBD_RETARD_ARRET, Operande(*this, 1), IDS_FBD_X_100_MS);
-}
-
-void CFctFbdDelay::CalcRectParam(IFctDc& dc, SFctRect& rect)
-{
-    CalcRectParamRemanence(*this, dc, rect);
-}
-
-void CFctFbdDelay::DrawParam(IFctDc& dc, const SFctRect& rect)
-{
-    DrawParamRemanence(*this, dc, rect);
 }
 
 // ---------------------------------------------------------------- blinker
@@ -65,11 +50,6 @@ void CFctFbdDelay::DrawParam(IFctDc& dc, const SFctRect& rect)
 CFctFbdFlicker::CFctFbdFlicker()
 {
     SetBitmaps(168, FbdBitmaps({168}), FbdBitmaps({168}));
-}
-
-void CFctFbdFlicker::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_FLICKER);
 }
 
 void CFctFbdFlicker::GetTexteParam(std::string& texte)
@@ -91,26 +71,11 @@ void CFctFbdFlicker::GetTexteParam(std::string& texte)
     }
 }
 
-void CFctFbdFlicker::CalcRectParam(IFctDc& dc, SFctRect& rect)
-{
-    CalcRectParamRemanence(*this, dc, rect);
-}
-
-void CFctFbdFlicker::DrawParam(IFctDc& dc, const SFctRect& rect)
-{
-    DrawParamRemanence(*this, dc, rect);
-}
-
 // ---------------------------------------------------------------- monostable
 
 CFctFbdOneShot::CFctFbdOneShot()
 {
     SetBitmaps(4037, FbdBitmaps({4037, 4037, 4037, 4037, 4037}), FbdBitmaps({4037, 4037, 4037, 4037, 4037}));
-}
-
-void CFctFbdOneShot::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_ONE_SHOT);
 }
 
 uint32_t CFctFbdOneShot::GetBitmapFonction() const
@@ -127,10 +92,7 @@ void CFctFbdOneShot::GetTexteParam(std::string& texte)
 // The summary, the retain line, then the function picture between them.
 void CFctFbdOneShot::CalcRectParam(IFctDc& dc, SFctRect& rect)
 {
-    std::string texte;
-    GetTexteParam(texte);
-    dc.DrawText(texte, rect, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
-    AddLigneRemanence(*this, dc, rect);
+    CalcRectTexteRemanence(*this, dc, rect);
     SFctRect image;
     CalcRectBitmap(dc, GetBitmapFonction(), image);
     rect.bottom += image.Height();
@@ -155,11 +117,6 @@ void CFctFbdOneShot::DrawParam(IFctDc& dc, const SFctRect& rect)
 CFctFbdPulse::CFctFbdPulse()
 {
     SetBitmaps(183, FbdBitmaps({183, 183, 183, 183, 183}), FbdBitmaps({183, 183, 183, 183, 183}));
-}
-
-void CFctFbdPulse::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, IDD_FBD_PULSE);
 }
 
 void CFctFbdPulse::GetTexteParam(std::string& texte)

@@ -3,19 +3,6 @@
 
 #include "blocks/FbdBlocs.h"
 
-template <uint16_t N>
-void CFctFbdInBouton<N>::EditParam(int ligne)
-{
-    EditParamPage(*this, ligne, 0);
-}
-
-template class CFctFbdInBouton<51>;
-template class CFctFbdInBouton<52>;
-template class CFctFbdInBouton<54>;
-template class CFctFbdInBouton<55>;
-template class CFctFbdInBouton<56>;
-template class CFctFbdInBouton<57>;
-
 void RegisterFbdTouches()
 {
     RegisterFbdClasse<CFctFbdInBtA>(51);

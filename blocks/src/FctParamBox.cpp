@@ -197,12 +197,17 @@ void AddLigneRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect)
     rect.right = rect.left + std::max(rect.Width(), ligne.Width());
 }
 
-void CalcRectParamRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect)
+void CalcRectTexteRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect)
 {
     std::string texte;
     bloc.GetTexteParam(texte);
     dc.DrawText(texte, rect, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
     AddLigneRemanence(bloc, dc, rect);
+}
+
+void CalcRectParamRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect)
+{
+    CalcRectTexteRemanence(bloc, dc, rect);
     rect.Inflate(1, 2);
 }
 

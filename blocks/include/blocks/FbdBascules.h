@@ -3,7 +3,7 @@
 // block, which has no parameter.
 #include <string>
 
-#include "blocks/FctStandard.h"
+#include "blocks/FbdBlocs.h"
 
 enum : uint32_t {
     IDS_FBD_PRIORITE = 34006,          // "Priorité"
@@ -12,17 +12,15 @@ enum : uint32_t {
     IDD_FBD_SET_RESET = 130,
 };
 
-class CFctFbdSetReset final : public CFctStandardFBD<28> {
+class CFctFbdSetReset final : public CFctFbdPage<28, IDD_FBD_SET_RESET> {
 public:
     CFctFbdSetReset();
-    void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
 };
 
-class CFctFbdAlt final : public CFctStandardFBD<1> {
+class CFctFbdAlt final : public CFctFbdPage<1> {
 public:
     CFctFbdAlt();
-    void EditParam(int ligne) override;
 };
 
 void RegisterFbdBascules();

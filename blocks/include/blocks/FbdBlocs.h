@@ -11,6 +11,8 @@
 
 #include "blocks/FctGraphe.h"
 #include "blocks/FctParam.h"
+#include "blocks/FctParamBox.h"
+#include "blocks/FctStandard.h"
 
 class CFctBase;
 
@@ -31,6 +33,22 @@ void ResetFbdServices();
 // ligne, with the page of dialog id dialogue as its one page (0: no page of
 // its own). With setFct the page is given the block first.
 int EditParamPage(CFctBase& bloc, int ligne, uint32_t dialogue, bool setFct = false);
+
+// A block class whose sheet has the page of dialog id Dialogue as its one
+// page (none when 0); with DonneBloc the page is given the block.
+template <uint16_t N, uint32_t Dialogue = 0, bool DonneBloc = false>
+class CFctFbdPage : public CFctStandardFBD<N> {
+public:
+    void EditParam(int ligne) override { EditParamPage(*this, ligne, Dialogue, DonneBloc); }
+};
+
+// A block class drawn in the summary box with retain line.
+template <uint16_t N, uint32_t Dialogue>
+class CFctFbdRemanence : public CFctFbdPage<N, Dialogue> {
+public:
+    void CalcRectParam(IFctDc& dc, SFctRect& rect) override { CalcRectParamRemanence(*this, dc, rect); }
+    void DrawParam(IFctDc& dc, const SFctRect& rect) override { DrawParamRemanence(*this, dc, rect); }
+};
 
 // A picture table of 16 ids from its leading entries.
 std::array<uint32_t, 16> FbdBitmaps(std::initializer_list<uint32_t> ids);

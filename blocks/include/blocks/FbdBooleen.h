@@ -3,7 +3,7 @@
 // inputs, shown as an option line above the table of the connected inputs.
 #include <string>
 
-#include "blocks/FctStandard.h"
+#include "blocks/FbdBlocs.h"
 
 struct SFctRect;
 class IFctDc;
@@ -18,10 +18,9 @@ enum : uint32_t {
 // a name without one is left as it is.
 void RetirePrefixePin(std::string& nom);
 
-class CFctFbdBooleen final : public CFctStandardFBD<3> {
+class CFctFbdBooleen final : public CFctFbdPage<3, IDD_FBD_BOOLEEN, true> {
 public:
     CFctFbdBooleen();
-    void EditParam(int ligne) override;
     // The table: a header of the connected inputs and the output, then one
     // row per input combination that the unconnected inputs (at 0) allow.
     void GetTexteParam(std::string& texte) override;

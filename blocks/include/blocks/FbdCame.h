@@ -3,7 +3,7 @@
 // above the retain line.
 #include <string>
 
-#include "blocks/FctStandard.h"
+#include "blocks/FbdBlocs.h"
 
 struct SFctRect;
 class IFctDc;
@@ -16,10 +16,9 @@ enum : uint32_t {
 
 inline constexpr int FBD_CAM_NB_PAS = 50;
 
-class CFctFbdCamBloc final : public CFctStandardFBD<82> {
+class CFctFbdCamBloc final : public CFctFbdPage<82, IDD_FBD_CAM, true> {
 public:
     CFctFbdCamBloc();
-    void EditParam(int ligne) override;
     // A header row, then per step its number and its eight output bits,
     // output 1 first; at most the 50 steps the block holds.
     void GetTexteParam(std::string& texte) override;

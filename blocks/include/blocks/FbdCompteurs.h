@@ -3,10 +3,7 @@
 // meter, drawn in the summary box with retain line.
 #include <string>
 
-#include "blocks/FctStandard.h"
-
-struct SFctRect;
-class IFctDc;
+#include "blocks/FbdBlocs.h"
 
 enum : uint32_t {
     IDS_FBD_COMPTAGE = 34013,          // "Comptage"
@@ -26,31 +23,27 @@ enum : uint32_t {
 // The counter summary, shared by the counter and the fast counter.
 std::string FbdTexteCompteur(const CFctBase& bloc);
 
-class CFctFbdCounter final : public CFctStandardFBD<5> {
+// The counter and the fast counter: one summary and one dialog.
+template <uint16_t N>
+class CFctFbdCompteur : public CFctFbdRemanence<N, IDD_FBD_COUNTER> {
+public:
+    void GetTexteParam(std::string& texte) override { texte = FbdTexteCompteur(*this); }
+};
+
+class CFctFbdCounter final : public CFctFbdCompteur<5> {
 public:
     CFctFbdCounter();
-    void EditParam(int ligne) override;
-    void GetTexteParam(std::string& texte) override;
-    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
-    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
 };
 
-class CFctFbdHSCounter final : public CFctStandardFBD<84> {
+class CFctFbdHSCounter final : public CFctFbdCompteur<84> {
 public:
     CFctFbdHSCounter();
-    void EditParam(int ligne) override;
-    void GetTexteParam(std::string& texte) override;
-    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
-    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
 };
 
-class CFctFbdHMeter final : public CFctStandardFBD<10> {
+class CFctFbdHMeter final : public CFctFbdRemanence<10, IDD_FBD_HOUR_METER> {
 public:
     CFctFbdHMeter();
-    void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
-    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
-    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
 };
 
 void RegisterFbdCompteurs();

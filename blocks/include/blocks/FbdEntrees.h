@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/FctStandard.h"
+#include "blocks/FbdBlocs.h"
 
 // Texts of the input summaries and pages.
 enum : uint32_t {
@@ -31,31 +31,27 @@ enum : uint32_t {
 // a cycle time of 0.
 void CalcListeFrequencesCoupure(std::vector<std::string>& liste, double& basse, double& haute);
 
-class CFctFbdInTor final : public CFctStandardFBD<35> {
+class CFctFbdInTor final : public CFctFbdPage<35> {
 public:
     CFctFbdInTor();
-    void EditParam(int ligne) override;
 };
 
-class CFctFbdInTorF final : public CFctStandardFBD<36> {
+class CFctFbdInTorF final : public CFctFbdPage<36, IDD_FBD_IN_TOR_F> {
 public:
     CFctFbdInTorF();
-    void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
 };
 
-class CFctFbdInAna final : public CFctStandardFBD<33> {
+class CFctFbdInAna final : public CFctFbdPage<33, IDD_FBD_IN_ANA> {
 public:
     CFctFbdInAna();
-    void EditParam(int ligne) override;
     int32_t GetPlageValeur(int i, int32_t& mini, int32_t& maxi) override;
     void GetTexteParam(std::string& texte) override;
 };
 
-class CFctFbdInAnaF final : public CFctStandardFBD<34> {
+class CFctFbdInAnaF final : public CFctFbdPage<34, IDD_FBD_IN_ANA_F> {
 public:
     CFctFbdInAnaF();
-    void EditParam(int ligne) override;
     int32_t GetPlageValeur(int i, int32_t& mini, int32_t& maxi) override;
     void GetTexteParam(std::string& texte) override;
 };

@@ -3,7 +3,7 @@
 // their summaries and annotation boxes.
 #include <string>
 
-#include "blocks/FctStandard.h"
+#include "blocks/FbdBlocs.h"
 
 struct SFctRect;
 class IFctDc;
@@ -36,28 +36,21 @@ enum : uint32_t {
     IDB_FBD_FONCTION_H = 735,
 };
 
-class CFctFbdDelay final : public CFctStandardFBD<6> {
+class CFctFbdDelay final : public CFctFbdRemanence<6, IDD_FBD_DELAY> {
 public:
     CFctFbdDelay();
-    void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
-    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
-    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
 };
 
-class CFctFbdFlicker final : public CFctStandardFBD<8> {
+class CFctFbdFlicker final : public CFctFbdRemanence<8, IDD_FBD_FLICKER> {
 public:
     CFctFbdFlicker();
-    void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
-    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
-    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
 };
 
-class CFctFbdOneShot final : public CFctStandardFBD<24> {
+class CFctFbdOneShot final : public CFctFbdPage<24, IDD_FBD_ONE_SHOT> {
 public:
     CFctFbdOneShot();
-    void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
     void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
     void DrawParam(IFctDc& dc, const SFctRect& rect) override;
@@ -66,10 +59,9 @@ private:
     uint32_t GetBitmapFonction() const;
 };
 
-class CFctFbdPulse final : public CFctStandardFBD<26> {
+class CFctFbdPulse final : public CFctFbdPage<26, IDD_FBD_PULSE> {
 public:
     CFctFbdPulse();
-    void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
 };
 

@@ -1,16 +1,15 @@
 #pragma once
 // The front-key input blocks: keys A, B, ESC, OK, + and -, each a source
 // of the logic signal of its key, without page or summary of its own.
-#include "blocks/FctStandard.h"
+#include "blocks/FbdBlocs.h"
 
 template <uint16_t N>
-class CFctFbdInBouton : public CFctStandardFBD<N> {
+class CFctFbdInBouton : public CFctFbdPage<N> {
 public:
     CFctFbdInBouton(uint32_t repos, uint32_t appuye)
     {
         CFctStandardFBD<N>::SetBitmaps(repos, {repos}, {appuye});
     }
-    void EditParam(int ligne) override;
 };
 
 class CFctFbdInBtA final : public CFctFbdInBouton<51> {

@@ -88,6 +88,8 @@ void DrawTableau(IFctDc& dc, const std::string& texte, const SFctRect& rect, int
 // height of both and the width of the wider, then inflates by 1 and 2.
 void CalcRectParamRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect);
 void DrawParamRemanence(CFctBase& bloc, IFctDc& dc, const SFctRect& rect);
+// The summary and the retain line below it, not inflated.
+void CalcRectTexteRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect);
 // Adds the retain line below a measured box: its height added, the width
 // the wider of the two.
 void AddLigneRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect);
