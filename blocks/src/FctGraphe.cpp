@@ -1,4 +1,5 @@
 #include "blocks/FctGraphe.h"
+#include "blocks/FbdBlocs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -176,6 +177,7 @@ void CFctGraphe::RegisterBlocsStandard()
     RegisterLdList(std::integer_sequence<uint16_t, 151, 152, 153, 154, 155, 156, 157, 161, 162,
                                          166, 167, 168, 173>{});
     Createurs()[kTypeDispatcher] = [] { return static_cast<CFctBase*>(new CFctStandard<kTypeDispatcher>()); };
+    RegisterBlocsFbdEntreesTempos();
 }
 
 bool CFctGraphe::IsTypeCompile(uint16_t type)

@@ -19,6 +19,8 @@ class CFctInfo;
 struct FCTMET_DES_PARAM;
 struct SFctEtatPins;
 struct SPagesParam;
+class IFctDc;
+struct SFctRect;
 
 // Pin groups.
 enum : int {
@@ -235,6 +237,10 @@ public:
     virtual void CreateConnexions(IFctPinBuilder* /*graphic*/) {}
     // Anchor of a pin graphic by pin name; (-1, -1): no pin graphic.
     virtual void GetPositionPin(const char* /*nom*/, int& x, int& y) { x = -1; y = -1; }
+    // The parameter summary and the annotation box beside the block.
+    virtual void GetTexteParam(std::string& texte);
+    virtual void CalcRectParam(IFctDc& dc, SFctRect& rect);
+    virtual void DrawParam(IFctDc& dc, const SFctRect& rect);
 
     // Numbers and names.
     uint16_t GetNumero() const;

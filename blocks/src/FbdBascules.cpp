@@ -1,0 +1,28 @@
+// Set/reset latch and "ALT" blocks.
+#include "blocks/FbdBascules.h"
+
+#include "blocks/FbdBlocs.h"
+#include "core/LangString.h"
+
+CFctFbdSetReset::CFctFbdSetReset()
+{
+    SetBitmaps(172, FbdBitmaps({172, 172, 172, 172, 172}), FbdBitmaps({172, 172, 172, 172, 172}));
+}
+
+// The whole value of P1 decides, not its low byte.
+void CFctFbdSetReset::GetTexteParam(std::string& texte)
+{
+    texte = LoadLangString(IDS_FBD_PRIORITE) + " : " +
+            LoadLangString(GetParam(0) != 0 ? IDS_FBD_SET_PRIORITAIRE : IDS_FBD_RESET_PRIORITAIRE);
+}
+
+CFctFbdAlt::CFctFbdAlt()
+{
+    SetBitmaps(207, FbdBitmaps({207, 207, 207, 207, 207}), FbdBitmaps({207, 207, 207, 207, 207}));
+}
+
+void RegisterFbdBascules()
+{
+    RegisterFbdClasse<CFctFbdSetReset>(28);
+    RegisterFbdClasse<CFctFbdAlt>(1);
+}
