@@ -19,6 +19,8 @@ class CFctInfo;
 struct FCTMET_DES_PARAM;
 struct SFctEtatPins;
 struct SPagesParam;
+class IFctDc;
+struct FctRect;
 
 // Pin groups.
 enum : int {
@@ -235,6 +237,11 @@ public:
     virtual void CreateConnexions(IFctPinBuilder* /*graphic*/) {}
     // Anchor of a pin graphic by pin name; (-1, -1): no pin graphic.
     virtual void GetPositionPin(const char* /*nom*/, int& x, int& y) { x = -1; y = -1; }
+    // The parameter box beside the block: its summary text (by default
+    // "Pas de paramètres"), its size, and its drawing at the rectangle.
+    virtual void GetTexteParam(std::string& texte);
+    virtual void CalcRectParam(IFctDc& dc, FctRect& rect);
+    virtual void DrawParam(IFctDc& dc, const FctRect& rect);
 
     // Numbers and names.
     uint16_t GetNumero() const;

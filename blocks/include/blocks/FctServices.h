@@ -4,6 +4,7 @@
 // interface or hook: the program installs the real ones, tests install fakes.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 struct SDefFonction;
@@ -11,6 +12,7 @@ class CFctBase;
 class CFctGraphe;
 class CBaseBuffer;
 struct SPagesParam;
+class IFctParamPage;
 
 // Application modes of the project document.
 enum : int {
@@ -81,6 +83,9 @@ struct SFctServices {
     std::function<int(CFctBase* bloc, SPagesParam& pages, const std::string& titre, bool commune)> runSheet;
     // Shows a message box with the text (error icon when error is set).
     std::function<void(const std::string& text, bool error)> messageBox;
+    // Makes a block's own parameter page by its dialog id; none until the
+    // page library is installed, and the sheet then shows the common page.
+    std::function<std::unique_ptr<IFctParamPage>(uint32_t dialogue)> createPage;
 };
 
 SFctServices& FctServices();
