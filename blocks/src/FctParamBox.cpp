@@ -28,3 +28,11 @@ void CFctBase::DrawParam(IFctDc& dc, const FctRect& rect)
     GetTexteParam(texte);
     dc.DrawTexte(texte, rect, FCT_DT_EXPANDTABS);
 }
+
+void RetirePrefixePin(std::string& nom)
+{
+    const size_t pos = nom.find('_');
+    if (pos != std::string::npos) {
+        nom.erase(0, pos + 1);
+    }
+}

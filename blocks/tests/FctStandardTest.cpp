@@ -1,40 +1,12 @@
 // The per-type template's parameter sheet, its guard on stored mode words
 // and the default parameter box.
-#include "FctTestSupport.h"
+#include "FbdTestSupport.h"
 
 #include "blocks/FctParam.h"
 #include "blocks/FctParamBox.h"
 #include "core/BaseBuffer.h"
 
 namespace {
-
-// A surface where every character is 7 wide and a line 13 high; it records
-// what is drawn.
-struct FakeDc : IFctDc {
-    FctRect MesureTexte(const std::string& texte, unsigned flags) override
-    {
-        mesures.push_back(flags);
-        return {0, 0, 7 * static_cast<int>(texte.size()), 13};
-    }
-    void DrawTexte(const std::string& texte, const FctRect& rect, unsigned flags) override
-    {
-        textes.push_back({texte, rect, flags});
-    }
-    void DrawIcone(uint32_t id, int x, int y) override { icones.push_back({id, x, y}); }
-
-    struct Texte {
-        std::string texte;
-        FctRect rect;
-        unsigned flags;
-    };
-    struct Icone {
-        uint32_t id;
-        int x, y;
-    };
-    std::vector<unsigned> mesures;
-    std::vector<Texte> textes;
-    std::vector<Icone> icones;
-};
 
 // A page that records the block it is handed (it lives only while the
 // sheet runs).

@@ -39,3 +39,7 @@ public:
     // Draws the icon of a resource id, at its own size, top-left at (x, y).
     virtual void DrawIcone(uint32_t id, int x, int y) = 0;
 };
+
+// Removes everything up to and including the first underscore of a pin name
+// ("I2L_VALEUR 1" gives "VALEUR 1"); a name without one stays whole.
+void RetirePrefixePin(std::string& nom);

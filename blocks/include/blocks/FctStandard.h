@@ -52,6 +52,8 @@ constexpr bool FctModeTypeAcceptable(uint16_t type, uint32_t mode)
 template <uint16_t N>
 class CFctBaseFonction : public CFctBase {
 public:
+    static constexpr uint16_t kType = N;
+
     CFctBaseFonction()
     {
         m_nKind = OBJ_FONCTION;
