@@ -4,6 +4,20 @@
 
 #include "blocks/FctParamBox.h"
 
+namespace {
+
+constexpr unsigned kMesure = FCT_DT_CALCRECT | FCT_DT_EXPANDTABS;
+
+// The box a text takes from (0, 0).
+SFctRect Mesure(IFctDc& dc, const std::string& texte)
+{
+    SFctRect r;
+    dc.DrawText(texte, r, kMesure);
+    return r;
+}
+
+} // namespace
+
 uint32_t CFctFbdCompare::GetIconeOperateur(uint32_t code)
 {
     switch (code) {
@@ -20,36 +34,37 @@ std::string CFctFbdCompare::GetLabelEntree(int i) const
 {
     const char* nom = i < GetNbEntrees() ? GetEntreeDescr(i) : nullptr;
     std::string label = nom != nullptr ? nom : "";
-    RetirePrefixePin(label);
-    return label;
+    // The pin's name less its "I2L_" prefix.
+    const size_t pos = label.find('_');
+    return pos == std::string::npos ? label : label.substr(pos + 1);
 }
 
-void CFctFbdCompare::CalcRectParam(IFctDc& dc, FctRect& rect)
+void CFctFbdCompare::CalcRectParam(IFctDc& dc, SFctRect& rect)
 {
-    const unsigned flags = FCT_DT_CALCRECT | FCT_DT_EXPANDTABS;
-    rect = FctRect{};
-    rect.right += dc.MesureTexte(GetLabelEntree(1) + " ", flags).Width();
-    const FctRect t2 = dc.MesureTexte(GetLabelEntree(2) + " ", flags);
+    rect = SFctRect{};
+    rect.right += Mesure(dc, GetLabelEntree(1) + " ").Width();
+    const SFctRect t2 = Mesure(dc, GetLabelEntree(2) + " ");
     rect.right += t2.Width() + TAILLE_ICONE;
     rect.bottom = std::max(t2.Height(), TAILLE_ICONE);
     rect.Inflate(1, 2);
 }
 
-void CFctFbdCompare::DrawParam(IFctDc& dc, const FctRect& rect)
+void CFctFbdCompare::DrawParam(IFctDc& dc, const SFctRect& rect)
 {
-    const unsigned mesure = FCT_DT_CALCRECT | FCT_DT_EXPANDTABS;
     const int x = rect.left;
     const int y = rect.top;
     const uint32_t operateur = GetParam(0) & 0xFF;
 
     // The labels are centred on the icon's height.
     const std::string t1 = GetLabelEntree(1) + " ";
-    const FctRect r1 = dc.MesureTexte(t1, mesure);
+    SFctRect r1 = Mesure(dc, t1);
     const int decalage = r1.Height() < TAILLE_ICONE ? (TAILLE_ICONE - r1.Height()) / 2 : 0;
-    dc.DrawTexte(t1, {x, y + decalage, x + r1.Width(), y + decalage + r1.Height()}, FCT_DT_EXPANDTABS);
-    dc.DrawIcone(GetIconeOperateur(operateur), x + r1.Width(), y);
+    const int largeur1 = r1.Width();
+    r1.Offset(x, y + decalage);
+    dc.DrawText(t1, r1, FCT_DT_EXPANDTABS);
+    dc.DrawBitmap(GetIconeOperateur(operateur), x + largeur1, y);
     const std::string t2 = " " + GetLabelEntree(2);
-    const FctRect r2 = dc.MesureTexte(t2, mesure);
-    const int x2 = x + r1.Width() + TAILLE_ICONE;
-    dc.DrawTexte(t2, {x2, y + decalage, x2 + r2.Width(), y + decalage + r2.Height()}, FCT_DT_EXPANDTABS);
+    SFctRect r2 = Mesure(dc, t2);
+    r2.Offset(x + largeur1 + TAILLE_ICONE, y + decalage);
+    dc.DrawText(t2, r2, FCT_DT_EXPANDTABS);
 }

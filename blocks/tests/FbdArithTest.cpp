@@ -1,6 +1,6 @@
 // The arithmetic blocks: the gain's summary and the unconnected values of
 // the adder's and multiplier's inputs.
-#include "FbdTestSupport.h"
+#include "FbdDefTestSupport.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ uint32_t NonConnectee(const CFctBase& bloc, int i)
 
 } // namespace
 
-TEST_F(FbdTest, GainSummaryShowsTheSignedValuesOfTheMode)
+TEST_F(FbdDefTest, GainSummaryShowsTheSignedValuesOfTheMode)
 {
     auto gain = Bloc(9);
     std::string texte;
@@ -36,7 +36,7 @@ TEST_F(FbdTest, GainSummaryShowsTheSignedValuesOfTheMode)
     EXPECT_NE(texte.find("(A) : -32768\n"), std::string::npos);
 }
 
-TEST_F(FbdTest, UnconnectedOperandsCountZeroForTheAdderOneForTheMultiplier)
+TEST_F(FbdDefTest, UnconnectedOperandsCountZeroForTheAdderOneForTheMultiplier)
 {
     auto addsub = Bloc(80);
     auto muldiv = Bloc(81);

@@ -1,5 +1,5 @@
 // The comparator's operator icons and its parameter box.
-#include "FbdTestSupport.h"
+#include "FbdDefTestSupport.h"
 
 #include "blocks/FbdCompare.h"
 
@@ -16,11 +16,11 @@ TEST(FbdCompare, OperatorIcons)
     }
 }
 
-TEST_F(FbdTest, ComparatorBoxIsBothLabelsAroundTheOperatorIcon)
+TEST_F(FbdDefTest, ComparatorBoxIsBothLabelsAroundTheOperatorIcon)
 {
     auto bloc = Bloc(4);
-    FakeDc dc;
-    FctRect rect;
+    SurfaceFixe dc;
+    SFctRect rect;
     bloc->CalcRectParam(dc, rect);
     // "VALEUR 1 " and "VALEUR 2 " (9 characters each), the 32-pixel icon,
     // at least 32 high, then grown by (1, 2).
@@ -32,14 +32,14 @@ TEST_F(FbdTest, ComparatorBoxIsBothLabelsAroundTheOperatorIcon)
     // A new comparator shows "="; its labels are centred on the icon.
     bloc->DrawParam(dc, {100, 50, 0, 0});
     ASSERT_EQ(dc.textes.size(), 2u);
-    ASSERT_EQ(dc.icones.size(), 1u);
+    ASSERT_EQ(dc.bitmaps.size(), 1u);
     EXPECT_EQ(dc.textes[0].texte, "VALEUR 1 ");
     EXPECT_EQ(dc.textes[0].rect.left, 100);
     EXPECT_EQ(dc.textes[0].rect.top, 50 + (32 - 13) / 2);
     EXPECT_EQ(dc.textes[0].flags, FCT_DT_EXPANDTABS);
-    EXPECT_EQ(dc.icones[0].id, 1003u);
-    EXPECT_EQ(dc.icones[0].x, 100 + 63);
-    EXPECT_EQ(dc.icones[0].y, 50);
+    EXPECT_EQ(dc.bitmaps[0].id, 1003u);
+    EXPECT_EQ(dc.bitmaps[0].x, 100 + 63);
+    EXPECT_EQ(dc.bitmaps[0].y, 50);
     EXPECT_EQ(dc.textes[1].texte, " VALEUR 2");
     EXPECT_EQ(dc.textes[1].rect.left, 100 + 63 + 32);
     EXPECT_EQ(dc.textes[1].rect.top, 50 + 9);
@@ -47,15 +47,5 @@ TEST_F(FbdTest, ComparatorBoxIsBothLabelsAroundTheOperatorIcon)
     // The operator is the low byte of P1.
     bloc->SetParamMot(0, 0x105);
     bloc->DrawParam(dc, {0, 0, 0, 0});
-    EXPECT_EQ(dc.icones.back().id, 1005u);
-}
-
-TEST(FbdCompare, PinPrefixRemoval)
-{
-    for (const auto& [nom, attendu] : std::vector<std::pair<std::string, std::string>>{
-             {"I2L_VALEUR 1", "VALEUR 1"}, {"I3L_A_B", "A_B"}, {"INV", "INV"}, {"_X", "X"}, {"", ""}}) {
-        std::string texte = nom;
-        RetirePrefixePin(texte);
-        EXPECT_EQ(texte, attendu);
-    }
+    EXPECT_EQ(dc.bitmaps.back().id, 1005u);
 }

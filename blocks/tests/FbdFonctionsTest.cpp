@@ -1,6 +1,6 @@
 // What each block class fixes: its class, mode word, pictures, the counts of
 // its definition, the page its sheet opens and its parameter summary.
-#include "FbdTestSupport.h"
+#include "FbdDefTestSupport.h"
 
 #include "blocks/FbdArith.h"
 #include "blocks/FbdBackLight.h"
@@ -55,7 +55,7 @@ const Attendu kAttendus[] = {
 };
 // clang-format on
 
-class FbdFonctionsTest : public FbdTest, public ::testing::WithParamInterface<Attendu> {
+class FbdFonctionsTest : public FbdDefTest, public ::testing::WithParamInterface<Attendu> {
 };
 
 } // namespace

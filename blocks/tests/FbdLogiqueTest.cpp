@@ -1,5 +1,5 @@
 // Constant levels and gates: the definition values their behaviour rests on.
-#include "FbdTestSupport.h"
+#include "FbdDefTestSupport.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ uint32_t NonConnectee(const CFctBase& bloc, int i)
 
 } // namespace
 
-TEST_F(FbdTest, ConstantLevelsStartAtTheirLevel)
+TEST_F(FbdDefTest, ConstantLevelsStartAtTheirLevel)
 {
     for (const auto& [type, niveau] : {std::pair<uint16_t, uint32_t>{39, 1}, {40, 0}}) {
         auto bloc = Bloc(type);
@@ -23,7 +23,7 @@ TEST_F(FbdTest, ConstantLevelsStartAtTheirLevel)
     }
 }
 
-TEST_F(FbdTest, UnlinkedGateInputsNeverChangeTheResult)
+TEST_F(FbdDefTest, UnlinkedGateInputsNeverChangeTheResult)
 {
     // AND, NAND and XOR take 1, the others 0: an unlinked input is neutral,
     // a lone NOT gives 1 and an XOR with one input linked inverts it.

@@ -1,5 +1,5 @@
 // Word/bit blocks: two-digit pin numbers and the multiplexer's record order.
-#include "FbdTestSupport.h"
+#include "FbdDefTestSupport.h"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ std::pair<int, char> NumeroCote(const char* nom, const char* format)
 
 } // namespace
 
-TEST_F(FbdTest, SixteenPinBlocksNumberTheirPinsAfterTheirRecords)
+TEST_F(FbdDefTest, SixteenPinBlocksNumberTheirPinsAfterTheirRecords)
 {
     auto motBit = Bloc(85);
     auto bitMot = Bloc(86);
@@ -29,7 +29,7 @@ TEST_F(FbdTest, SixteenPinBlocksNumberTheirPinsAfterTheirRecords)
     EXPECT_EQ(bitMot->GetSortieType(0), 5u);
 }
 
-TEST_F(FbdTest, MultiplexerChannelsHaveSwappedPinNumbers)
+TEST_F(FbdDefTest, MultiplexerChannelsHaveSwappedPinNumbers)
 {
     auto mux = Bloc(58);
     EXPECT_EQ(NumeroCote(mux->GetEntreeDescr(0), "I%d%c").first, 1);

@@ -1,13 +1,13 @@
 // Chart blocks with pins at fixed places: the anchors by name prefix and the
 // pin graphics made from the shipped definitions.
-#include "FbdTestSupport.h"
+#include "FbdDefTestSupport.h"
 
 #include "blocks/FbdSfcFixe.h"
 
-TEST_F(FbdTest, InitialStepGetsFivePinGraphicsAtItsAnchors)
+TEST_F(FbdDefTest, InitialStepGetsFivePinGraphicsAtItsAnchors)
 {
     auto etape = Bloc(43);
-    PinBuilderRecord builder;
+    PinsEnregistres builder;
     etape->CreateConnexions(&builder);
     ASSERT_EQ(builder.pins.size(), 5u); // "INV" has no place
     struct Pin {
@@ -35,7 +35,7 @@ TEST_F(FbdTest, InitialStepGetsFivePinGraphicsAtItsAnchors)
     }
 }
 
-TEST_F(FbdTest, ChartAnchorsByCaseSensitivePrefix)
+TEST_F(FbdDefTest, ChartAnchorsByCaseSensitivePrefix)
 {
     auto etape = Bloc(43);
     auto convergence = Bloc(46);
@@ -68,7 +68,7 @@ TEST_F(FbdTest, ChartAnchorsByCaseSensitivePrefix)
 
     // Every pin of the two others has its place.
     for (CFctBase* bloc : {convergence.get(), divergence.get()}) {
-        PinBuilderRecord builder;
+        PinsEnregistres builder;
         bloc->CreateConnexions(&builder);
         EXPECT_EQ(builder.pins.size(), static_cast<size_t>(bloc->GetNbEntrees() + bloc->GetNbSorties()));
     }

@@ -1,6 +1,6 @@
 // The per-type template's parameter sheet, its guard on stored mode words
 // and the default parameter box.
-#include "FbdTestSupport.h"
+#include "FbdDefTestSupport.h"
 
 #include "blocks/FctParam.h"
 #include "blocks/FctParamBox.h"
@@ -72,10 +72,10 @@ TEST_F(FctTest, ParameterSheetOfTheTemplateTitleAndPages)
 
     std::vector<uint32_t> dialogues;
     std::vector<CFctBase*> fcts;
-    FctServices().createPage = [&](uint32_t dialogue) {
+    SetFctCreateurPage([&](uint32_t dialogue) {
         dialogues.push_back(dialogue);
         return std::unique_ptr<IFctParamPage>(std::make_unique<PageVide>(fcts));
-    };
+    });
     avec.EditParam(0);
     EXPECT_EQ(feuilles.back().nPages, 1);
     EXPECT_NE(feuilles.back().page, nullptr);
@@ -85,6 +85,7 @@ TEST_F(FctTest, ParameterSheetOfTheTemplateTitleAndPages)
     EXPECT_EQ(feuilles.back().nPages, 1);
     EXPECT_EQ(fcts, std::vector<CFctBase*>{&avec}); // only the first hands its block over
     EXPECT_EQ(dialogues, (std::vector<uint32_t>{2018, 2018}));
+    SetFctCreateurPage({});
 }
 
 TEST_F(FctTest, StoredModeWordReplacesTheTypesOnlyWhenItFits)
@@ -132,10 +133,10 @@ TEST_F(FctTest, DefaultParameterBoxSaysNoParameters)
     std::string texte;
     bloc->GetTexteParam(texte);
     EXPECT_EQ(texte, "Pas de param\xE8tres");
-    FakeDc dc;
-    FctRect rect;
+    SurfaceFixe dc;
+    SFctRect rect;
     bloc->CalcRectParam(dc, rect);
-    EXPECT_EQ(dc.mesures, std::vector<unsigned>{FCT_DT_CALCRECT | FCT_DT_EXPANDTABS});
+    EXPECT_EQ(dc.mesures, 1);
     EXPECT_EQ(rect.left, -1);
     EXPECT_EQ(rect.top, -1);
     EXPECT_EQ(rect.Width(), 7 * 17 + 2);

@@ -23,8 +23,8 @@ public:
     // The compare page, which shows the labels of inputs 1 and 2.
     void EditParam(int ligne) override { EditParamPage(ligne, DIALOGUE_PAGE, true); }
     // Box: "label 1 ", the operator's icon, " label 2" on one line.
-    void CalcRectParam(IFctDc& dc, FctRect& rect) override;
-    void DrawParam(IFctDc& dc, const FctRect& rect) override;
+    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
+    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
 
     // The icon resource of an operator code; any code outside 1 to 6 shows
     // as "=".

@@ -20,7 +20,7 @@ struct FCTMET_DES_PARAM;
 struct SFctEtatPins;
 struct SPagesParam;
 class IFctDc;
-struct FctRect;
+struct SFctRect;
 
 // Pin groups.
 enum : int {
@@ -237,11 +237,10 @@ public:
     virtual void CreateConnexions(IFctPinBuilder* /*graphic*/) {}
     // Anchor of a pin graphic by pin name; (-1, -1): no pin graphic.
     virtual void GetPositionPin(const char* /*nom*/, int& x, int& y) { x = -1; y = -1; }
-    // The parameter box beside the block: its summary text (by default
-    // "Pas de paramètres"), its size, and its drawing at the rectangle.
+    // The parameter summary and the annotation box beside the block.
     virtual void GetTexteParam(std::string& texte);
-    virtual void CalcRectParam(IFctDc& dc, FctRect& rect);
-    virtual void DrawParam(IFctDc& dc, const FctRect& rect);
+    virtual void CalcRectParam(IFctDc& dc, SFctRect& rect);
+    virtual void DrawParam(IFctDc& dc, const SFctRect& rect);
 
     // Numbers and names.
     uint16_t GetNumero() const;

@@ -4,7 +4,6 @@
 // interface or hook: the program installs the real ones, tests install fakes.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 struct SDefFonction;
@@ -12,7 +11,6 @@ class CFctBase;
 class CFctGraphe;
 class CBaseBuffer;
 struct SPagesParam;
-class IFctParamPage;
 
 // Application modes of the project document.
 enum : int {
@@ -83,9 +81,6 @@ struct SFctServices {
     std::function<int(CFctBase* bloc, SPagesParam& pages, const std::string& titre, bool commune)> runSheet;
     // Shows a message box with the text (error icon when error is set).
     std::function<void(const std::string& text, bool error)> messageBox;
-    // Makes a block's own parameter page by its dialog id; none until the
-    // page library is installed, and the sheet then shows the common page.
-    std::function<std::unique_ptr<IFctParamPage>(uint32_t dialogue)> createPage;
 };
 
 SFctServices& FctServices();

@@ -13,6 +13,7 @@
 
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctPagesBlocs.h"
 #include "blocks/FctParam.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
@@ -198,10 +199,7 @@ protected:
     // `donneBloc` hands the page the block (pages that show pin labels).
     int EditParamPage(int ligne, uint32_t dialogue, bool donneBloc)
     {
-        std::unique_ptr<IFctParamPage> page;
-        if (const auto& make = FctServices().createPage) {
-            page = make(dialogue);
-        }
+        std::unique_ptr<IFctParamPage> page = CreateFctPage(dialogue);
         SPagesParam pages;
         if (page) {
             if (donneBloc) {

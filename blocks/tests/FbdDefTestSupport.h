@@ -1,45 +1,51 @@
 #pragma once
-// Fakes for the block classes' tests: blocks made from the shipped logic
-// model's definitions, a drawing surface with fixed metrics, a pin graphic
-// builder that records the pins, and a sheet that records how it was run.
+// Fakes for the tests of the block classes built on the shipped logic
+// model: the definitions of logicdefs.so, a drawing surface with fixed
+// metrics, a pin graphic builder that records the pins, and a sheet and a
+// page maker that record how they were used.
 #include "FctTestSupport.h"
 
 #include <dlfcn.h>
 
 #include "abi/LogicDefs.h"
+#include "blocks/FctPagesBlocs.h"
 #include "blocks/FctParam.h"
 #include "blocks/FctParamBox.h"
 
-// A surface where every character is 7 wide and a line 13 high; it records
-// what is measured and drawn.
-struct FakeDc : IFctDc {
-    FctRect MesureTexte(const std::string& texte, unsigned flags) override
+// Every character 7 wide, a line 13 high; records what is drawn.
+struct SurfaceFixe : IFctDc {
+    int DrawText(const std::string& texte, SFctRect& rect, uint32_t flags) override
     {
-        mesures.push_back(flags);
-        return {0, 0, 7 * static_cast<int>(texte.size()), 13};
+        if (flags & FCT_DT_CALCRECT) {
+            ++mesures;
+            rect.right = rect.left + 7 * static_cast<int>(texte.size());
+            rect.bottom = rect.top + 13;
+        } else {
+            textes.push_back({texte, rect, flags});
+        }
+        return 13;
     }
-    void DrawTexte(const std::string& texte, const FctRect& rect, unsigned flags) override
-    {
-        textes.push_back({texte, rect, flags});
-    }
-    void DrawIcone(uint32_t id, int x, int y) override { icones.push_back({id, x, y}); }
+    bool GetBitmapSize(uint32_t, int&, int&) override { return false; }
+    void DrawBitmap(uint32_t id, int x, int y) override { bitmaps.push_back({id, x, y}); }
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
 
     struct Texte {
         std::string texte;
-        FctRect rect;
-        unsigned flags;
+        SFctRect rect;
+        uint32_t flags;
     };
-    struct Icone {
+    struct Bitmap {
         uint32_t id;
         int x, y;
     };
-    std::vector<unsigned> mesures;
+    int mesures = 0;
     std::vector<Texte> textes;
-    std::vector<Icone> icones;
+    std::vector<Bitmap> bitmaps;
 };
 
 // A block graphic 48 x 36 that records the pins made around it.
-struct PinBuilderRecord : IFctPinBuilder {
+struct PinsEnregistres : IFctPinBuilder {
     struct Pin {
         int kind, index;
         bool vertical, sized;
@@ -67,9 +73,9 @@ struct PinBuilderRecord : IFctPinBuilder {
     std::vector<Pin> pins;
 };
 
-// Blocks of the shipped logic model; every sheet run is recorded (and
-// cancelled), with the dialog ids of the pages the classes asked for.
-class FbdTest : public FctTest {
+// Blocks with the shipped definitions; every sheet run is recorded (and
+// cancelled).
+class FbdDefTest : public FctTest {
 protected:
     struct Feuille {
         int nPages;
@@ -93,6 +99,7 @@ protected:
     }
     void TearDown() override
     {
+        SetFctCreateurPage({});
         FctTest::TearDown();
         if (m_handle != nullptr) {
             dlclose(m_handle);
@@ -106,14 +113,14 @@ protected:
         return Make(type);
     }
 
-    // Page maker that records the dialog ids and makes pages recording the
+    // A page maker that records the dialog ids, with pages that record the
     // block they are handed.
     void InstallePages()
     {
-        FctServices().createPage = [this](uint32_t dialogue) {
+        SetFctCreateurPage([this](uint32_t dialogue) {
             dialogues.push_back(dialogue);
-            return std::unique_ptr<IFctParamPage>(std::make_unique<Page>(fcts));
-        };
+            return std::unique_ptr<IFctParamPage>(std::make_unique<PageEnregistree>(fcts));
+        });
     }
 
     std::vector<Feuille> feuilles;
@@ -121,8 +128,8 @@ protected:
     std::vector<CFctBase*> fcts;
 
 private:
-    struct Page : IFctParamPage {
-        explicit Page(std::vector<CFctBase*>& liste) : m_liste(liste) {}
+    struct PageEnregistree : IFctParamPage {
+        explicit PageEnregistree(std::vector<CFctBase*>& liste) : m_liste(liste) {}
         void LoadParams(const FCTMET_DES_PARAM&) override {}
         void StoreParams(FCTMET_DES_PARAM&) override {}
         void SetFct(CFctBase* bloc) override { m_liste.push_back(bloc); }
