@@ -45,7 +45,7 @@ struct SurfaceFixe : IFctDc {
 };
 
 // A block graphic 48 x 36 that records the pins made around it.
-struct PinsEnregistres : IFctPinBuilder {
+struct PinBuilderRecord : IFctPinBuilder {
     struct Pin {
         int kind, index;
         bool vertical, sized;

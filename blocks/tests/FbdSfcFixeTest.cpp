@@ -7,7 +7,7 @@
 TEST_F(FbdDefTest, InitialStepGetsFivePinGraphicsAtItsAnchors)
 {
     auto etape = Bloc(43);
-    PinsEnregistres builder;
+    PinBuilderRecord builder;
     etape->CreateConnexions(&builder);
     ASSERT_EQ(builder.pins.size(), 5u); // "INV" has no place
     struct Pin {
@@ -68,7 +68,7 @@ TEST_F(FbdDefTest, ChartAnchorsByCaseSensitivePrefix)
 
     // Every pin of the two others has its place.
     for (CFctBase* bloc : {convergence.get(), divergence.get()}) {
-        PinsEnregistres builder;
+        PinBuilderRecord builder;
         bloc->CreateConnexions(&builder);
         EXPECT_EQ(builder.pins.size(), static_cast<size_t>(bloc->GetNbEntrees() + bloc->GetNbSorties()));
     }
