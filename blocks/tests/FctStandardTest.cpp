@@ -4,6 +4,7 @@
 
 #include "blocks/FctParam.h"
 #include "blocks/FctParamBox.h"
+#include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 
 namespace {
@@ -124,6 +125,41 @@ TEST_F(FctTest, StoredModeWordReplacesTheTypesOnlyWhenItFits)
         autre->Serialize(in);
         EXPECT_EQ(bloc->GetModeType(), c.attendu) << c.type << " " << c.stocke;
     }
+}
+
+TEST_F(FctTest, ClipboardCarriesTheSubscriberListsAfterTheModeWord)
+{
+    struct Graphique : CBaseAbonne {
+        void OnNotify(CBaseObjet*, uint32_t, const void*, uint32_t) override {}
+    };
+    Define(DefBuilder(80).Entree("I1L").Sortie("O1R"));
+    auto bloc = Make(80);
+    Graphique graphique;
+    AddAbonne(bloc.get(), &graphique);
+    auto ecrit = [&](uint32_t medium, bool listesSeules) {
+        std::vector<uint8_t> bytes(1 << 16);
+        CBaseBuffer out(true, medium);
+        out.SetVersion(0, 0, 0, 15);
+        out.SetBuffer(bytes.data(), bytes.size());
+        if (listesSeules) {
+            SerializeListesAbonnes(out, bloc.get(), 1);
+        } else {
+            bloc->Serialize(out);
+        }
+        bytes.resize(out.GetOffset());
+        return bytes;
+    };
+    const std::vector<uint8_t> fichier = ecrit(MEDIUM_FICHIER, false);
+    const std::vector<uint8_t> listes = ecrit(MEDIUM_PRESSE_PAPIER, true);
+    const std::vector<uint8_t> pressePapier = ecrit(MEDIUM_PRESSE_PAPIER, false);
+    ASSERT_FALSE(listes.empty());
+    const std::vector<uint8_t> mode = {0x01, 0x10, 0, 0};
+    ASSERT_GE(fichier.size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(fichier.end() - 4, fichier.end()), mode);
+    ASSERT_GE(pressePapier.size(), listes.size() + 4);
+    EXPECT_EQ(std::vector<uint8_t>(pressePapier.end() - listes.size() - 4, pressePapier.end() - listes.size()), mode);
+    EXPECT_EQ(std::vector<uint8_t>(pressePapier.end() - listes.size(), pressePapier.end()), listes);
+    RemoveAllAbonnes(bloc.get());
 }
 
 TEST_F(FctTest, DefaultParameterBoxSaysNoParameters)
