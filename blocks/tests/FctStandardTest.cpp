@@ -23,7 +23,7 @@ struct PageVide : IFctParamPage {
 class CFctAvecPage final : public CFctStandardFBD<81> {
 public:
     explicit CFctAvecPage(bool donneBloc) : m_bDonneBloc(donneBloc) {}
-    void EditParam(int ligne) override { EditParamPage(ligne, 2018, m_bDonneBloc); }
+    void EditParam(int ligne) override { EditParamAvecPage(ligne, 2018, m_bDonneBloc); }
 
 private:
     bool m_bDonneBloc;

@@ -24,7 +24,7 @@ public:
 
     CFctFbdGain() { SetBitmaps(182, {182}, {182}); }
     // The gain page, which edits the parameters without the block.
-    void EditParam(int ligne) override { EditParamPage(ligne, DIALOGUE_PAGE, false); }
+    void EditParam(int ligne) override { EditParamAvecPage(ligne, DIALOGUE_PAGE, false); }
     // The formula, then the five values as the current mode shows them.
     void GetTexteParam(std::string& texte) override;
 };

@@ -21,7 +21,7 @@ public:
 
     CFctFbdCompare() { SetBitmaps(166, {166}, {166}); }
     // The compare page, which shows the labels of inputs 1 and 2.
-    void EditParam(int ligne) override { EditParamPage(ligne, DIALOGUE_PAGE, true); }
+    void EditParam(int ligne) override { EditParamAvecPage(ligne, DIALOGUE_PAGE, true); }
     // Box: "label 1 ", the operator's icon, " label 2" on one line.
     void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
     void DrawParam(IFctDc& dc, const SFctRect& rect) override;

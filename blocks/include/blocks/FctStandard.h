@@ -197,7 +197,7 @@ protected:
     // The sheet with one page of the class, made by its dialog id through
     // the page maker; with no page maker installed, the common page only.
     // `donneBloc` hands the page the block (pages that show pin labels).
-    int EditParamPage(int ligne, uint32_t dialogue, bool donneBloc)
+    int EditParamAvecPage(int ligne, uint32_t dialogue, bool donneBloc)
     {
         std::unique_ptr<IFctParamPage> page = CreateFctPage(dialogue);
         SPagesParam pages;
