@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "blocks/FbdFonctions.h"
 #include "blocks/FctStandard.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
@@ -178,6 +179,7 @@ void CFctGraphe::RegisterBlocsStandard()
                                          166, 167, 168, 173>{});
     Createurs()[kTypeDispatcher] = [] { return static_cast<CFctBase*>(new CFctStandard<kTypeDispatcher>()); };
     RegisterBlocsFbdEntreesTempos();
+    RegisterFbdFonctions();
 }
 
 bool CFctGraphe::IsTypeCompile(uint16_t type)

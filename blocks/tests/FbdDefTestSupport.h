@@ -1,0 +1,139 @@
+#pragma once
+// Fakes for the tests of the block classes built on the shipped logic
+// model: the definitions of logicdefs.so, a drawing surface with fixed
+// metrics, a pin graphic builder that records the pins, and a sheet and a
+// page maker that record how they were used.
+#include "FctTestSupport.h"
+
+#include <dlfcn.h>
+
+#include "abi/LogicDefs.h"
+#include "blocks/FctPagesBlocs.h"
+#include "blocks/FctParam.h"
+#include "blocks/FctParamBox.h"
+
+// Every character 7 wide, a line 13 high; records what is drawn.
+struct SurfaceFixe : IFctDc {
+    int DrawText(const std::string& texte, SFctRect& rect, uint32_t flags) override
+    {
+        if (flags & FCT_DT_CALCRECT) {
+            ++mesures;
+            rect.right = rect.left + 7 * static_cast<int>(texte.size());
+            rect.bottom = rect.top + 13;
+        } else {
+            textes.push_back({texte, rect, flags});
+        }
+        return 13;
+    }
+    bool GetBitmapSize(uint32_t, int&, int&) override { return false; }
+    void DrawBitmap(uint32_t id, int x, int y) override { bitmaps.push_back({id, x, y}); }
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+
+    struct Texte {
+        std::string texte;
+        SFctRect rect;
+        uint32_t flags;
+    };
+    struct Bitmap {
+        uint32_t id;
+        int x, y;
+    };
+    int mesures = 0;
+    std::vector<Texte> textes;
+    std::vector<Bitmap> bitmaps;
+};
+
+// A block graphic 48 x 36 that records the pins made around it.
+struct PinBuilderRecord : IFctPinBuilder {
+    struct Pin {
+        int kind, index;
+        bool vertical, sized;
+        int x = 0, y = 0;
+    };
+    void GetRect(int& l, int& t, int& r, int& b) override
+    {
+        l = 0;
+        t = 0;
+        r = 48;
+        b = 36;
+    }
+    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
+    {
+        cx = vertical ? 11 : 6;
+        cy = vertical ? 8 : 11;
+        pins.push_back({kind, index, vertical, true});
+    }
+    void CreatePinSansTaille(int kind, int index) override { pins.push_back({kind, index, false, false}); }
+    void PlacePin(int x, int y) override
+    {
+        pins.back().x = x;
+        pins.back().y = y;
+    }
+    std::vector<Pin> pins;
+};
+
+// Blocks with the shipped definitions; every sheet run is recorded (and
+// cancelled).
+class FbdDefTest : public FctTest {
+protected:
+    struct Feuille {
+        int nPages;
+        std::string titre;
+    };
+
+    void SetUp() override
+    {
+        FctTest::SetUp();
+        m_handle = dlopen(QUARN_BIN_DIR "/logicdefs.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_handle, nullptr) << dlerror();
+        auto entry = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(m_handle, LOGICDEFS_NOM_MODELE_LOGIQUE));
+        ASSERT_NE(entry, nullptr);
+        FctServices().getDefFonction = [entry](uint16_t type, SDefFonction* def) {
+            return entry(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def) == LOGICDEFS_OK;
+        };
+        FctServices().runSheet = [this](CFctBase*, SPagesParam& p, const std::string& titre, bool) {
+            feuilles.push_back({p.nPages, titre});
+            return FCT_IDCANCEL;
+        };
+    }
+    void TearDown() override
+    {
+        SetFctCreateurPage({});
+        FctTest::TearDown();
+        if (m_handle != nullptr) {
+            dlclose(m_handle);
+        }
+    }
+
+    // A block of the type with its definition and data record.
+    std::unique_ptr<CFctBase> Bloc(uint16_t type)
+    {
+        touched.push_back(type);
+        return Make(type);
+    }
+
+    // A page maker that records the dialog ids, with pages that record the
+    // block they are handed.
+    void InstallePages()
+    {
+        SetFctCreateurPage([this](uint32_t dialogue) {
+            dialogues.push_back(dialogue);
+            return std::unique_ptr<IFctParamPage>(std::make_unique<PageEnregistree>(fcts));
+        });
+    }
+
+    std::vector<Feuille> feuilles;
+    std::vector<uint32_t> dialogues;
+    std::vector<CFctBase*> fcts;
+
+private:
+    struct PageEnregistree : IFctParamPage {
+        explicit PageEnregistree(std::vector<CFctBase*>& liste) : m_liste(liste) {}
+        void LoadParams(const FCTMET_DES_PARAM&) override {}
+        void StoreParams(FCTMET_DES_PARAM&) override {}
+        void SetFct(CFctBase* bloc) override { m_liste.push_back(bloc); }
+        std::vector<CFctBase*>& m_liste;
+    };
+    void* m_handle = nullptr;
+};
