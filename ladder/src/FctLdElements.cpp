@@ -101,11 +101,6 @@ CFctLdText::CFctLdText()
     SetFamille('X', 0, {'T', 'R'}, 442, 444);
 }
 
-CFctLdHorloge::CFctLdHorloge()
-{
-    SetFamille('H', 'h', {}, 445, 447);
-}
-
 CFctLdMemoireInterne::CFctLdMemoireInterne()
 {
     SetFamille('M', 'm', {LD_BOBINE_ETAT, LD_BOBINE_FRONT, 'S', 'R'}, 448, 450);

@@ -60,41 +60,96 @@ enum : uint32_t {
 class CFctLdCompare : public CFctStandardLDMnemo<151> {
 public:
     CFctLdCompare();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdCounter : public CFctStandardLDMnemo<152> {
 public:
     CFctLdCounter();
+    int CheckParamLd(CListeWarnings* warnings) override;
+    int32_t GetPlageValeur(int, int32_t& mini, int32_t& maxi) override;
 };
 
 class CFctLdTimer : public CFctStandardLDMnemo<153> {
 public:
     CFctLdTimer();
+    int CheckParamLd(CListeWarnings* warnings) override;
+    // Set-points A (and B for the two-duration modes) are not zero.
+    int CheckConsignes(CListeWarnings* warnings);
+    static bool IsModeReset(int mode);
+    static bool IsModeDeuxDurees(int mode);
+    int32_t GetPlageValeur(int, int32_t& mini, int32_t& maxi) override;
 };
 
 class CFctLdText : public CFctStandardLD<154> {
 public:
     CFctLdText();
+    int CheckParamLd(CListeWarnings* warnings) override;
+    // Every element whose value the text shows is placed in the grid.
+    int CheckComposantsPoses(CListeWarnings* warnings);
+    // Variable v's value input is linked to the source pin.
+    bool IsVariableLiee(int v, const SFctPinRef& source) const;
 };
 
+// One channel of the clock program as the page and the clock grid exchange it.
+struct SCanalHorloge {
+    uint8_t nCanal = 0; // 2 x channel index, + 128 when weekly
+    uint8_t nJourOn = 0;
+    uint8_t nMoisOn = 0;
+    uint8_t nJourOff = 0;
+    uint8_t nMoisOff = 0;
+    uint32_t jours[7] = {}; // 1 = week day selected, Monday first
+    uint8_t nHeureOn = 0;
+    uint8_t nHeureOff = 0;
+    uint8_t nMinuteOn = 0;
+    uint8_t nMinuteOff = 0;
+    uint8_t bOn = 0;
+    uint8_t bOff = 0;
+};
+static_assert(sizeof(SCanalHorloge) == 44);
+
+// The clock: four channels, each an ON and an OFF event, dated or weekly,
+// kept as parameter words: 0 lock, 1 the dated count a, then a dated events
+// of 6 words {code, 0, month, day, hour, minute}, then the weekly count b,
+// then b weekly events of 5 words {code, 31, day mask, hour, minute}.
+// Event code: channel x 2, + 1 OFF, + 64 ON, + 128 weekly.
 class CFctLdHorloge : public CFctStandardLD<155> {
 public:
     CFctLdHorloge();
+    ~CFctLdHorloge() override;
+    int CheckParamLd(CListeWarnings* warnings) override;
+    // A new element gets the default program.
+    void InitData() override;
+    // Words in use 3 + 6a + 5b; the entries from 3 on are made when missing.
+    void SetNbPlages(int a, int b) override;
+    // Frees the entries from 3 on.
+    void ResetParams() override;
+    // Word i of the program; past the words in use, 0 and bit 0 of erreur set.
+    uint16_t GetMot(int i, uint8_t& erreur) const;
+    // Decodes the program into count channel records.
+    void GetPlages(SCanalHorloge* table, int count) const;
+    // Eight weekly events of no day at 00:00.
+    void InitPlages();
+    std::string GetTexteParam() override;
+    std::string GetTexteColonne(int colonne) override;
 };
 
 class CFctLdMemoireInterne : public CFctStandardLD<156> {
 public:
     CFctLdMemoireInterne();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdCompareCount : public CFctStandardLDMnemo<157> {
 public:
     CFctLdCompareCount();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdInTor : public CFctStandardLD<161> {
 public:
     CFctLdInTor();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdInBtZ : public CFctStandardLD<162> {
@@ -105,16 +160,19 @@ public:
 class CFctLdOutTor : public CFctStandardLD<166> {
 public:
     CFctLdOutTor();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdOutBacklight : public CFctStandardLD<167> {
 public:
     CFctLdOutBacklight();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdInEteHiver : public CFctStandardLD<168> {
 public:
     CFctLdInEteHiver();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdHSCounter : public CFctStandardLDMnemo<173> {

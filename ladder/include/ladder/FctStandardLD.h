@@ -77,6 +77,19 @@ public:
     virtual int CheckParamLd(CListeWarnings* /*warnings*/) { return 1; }
     int CheckParam() override { return CheckParamLd(nullptr); }
 
+    // The parameter summary and the texts of the element list (columns
+    // 1-7); the base gives the type name, the name and the comment.
+    virtual std::string GetTexteParam() { return {}; }
+    virtual std::string GetTexteColonne(int colonne)
+    {
+        switch (colonne) {
+        case 1: return this->GetNomType();
+        case 2: return this->GetNom(1);
+        case 7: return this->GetCommentaire();
+        default: return {};
+        }
+    }
+
     int CheckReset(bool flag, CListeWarnings* w) { return LdChecks::CheckReset(this, flag, w); }
     int CheckBobinesConnectees(CListeWarnings* w, uint32_t code)
     {
