@@ -14,8 +14,8 @@ namespace {
 constexpr uint16_t kTypeInTor = 161;
 constexpr uint32_t kReference = 255;
 
-// The block whose output or third-group pin feeds the input, null when the
-// input is not linked.
+} // namespace
+
 CFctBase* FindBlocSource(CFctGraphe* graphe, const SFctConnexion* entree)
 {
     if (graphe == nullptr || entree == nullptr || (entree->pSource == nullptr && entree->pSourceAux == nullptr)) {
@@ -41,6 +41,8 @@ CFctBase* FindBlocSource(CFctGraphe* graphe, const SFctConnexion* entree)
     return nullptr;
 }
 
+namespace {
+
 // Files the message at every program cell; 0 when any cell got it.
 int WarnPartout(const CContexteLd& ctx, CListeWarnings* warnings, const std::string& message)
 {
@@ -50,15 +52,17 @@ int WarnPartout(const CContexteLd& ctx, CListeWarnings* warnings, const std::str
     return ctx.Cellules().empty() ? 1 : 0;
 }
 
-// A name with its letters after the first in lower case.
-std::string NomMinuscules(const std::string& nom)
+} // namespace
+
+std::string NomMinuscules(std::string s)
 {
-    std::string s = nom;
     for (size_t i = 1; i < s.size(); ++i) {
         s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
     }
     return s;
 }
+
+namespace {
 
 bool ListNomsS16(IFctDocument* document, std::vector<std::string>& noms)
 {

@@ -52,3 +52,8 @@ private:
 // the third-group pin whose name starts with the key's first 3 characters
 // (signed 16 bits); false when the element has neither.
 bool GetValeurLd(const CFctBase* bloc, const char* cle, int32_t& valeur);
+// The block whose output or third-group pin feeds the input, null when the
+// input is not linked.
+CFctBase* FindBlocSource(CFctGraphe* graphe, const SFctConnexion* entree);
+// A name with its letters after the first in lower case.
+std::string NomMinuscules(std::string s);

@@ -61,6 +61,14 @@ class CFctLdCompare : public CFctStandardLDMnemo<151> {
 public:
     CFctLdCompare();
     int CheckParamLd(CListeWarnings* warnings) override;
+    std::string GetTexteParam() override;
+    std::string GetTexteColonne(int colonne) override;
+    // Raw analog bytes (0-255 for 0.0-9.9 V) and tenths of a volt.
+    static int ConvertOctetVersDixiemes(int octet);
+    static int ConvertDixiemesVersOctet(int dixiemes);
+    static std::string FormatDixiemes(int octet);
+    // Operand k: an analog input's name, or the reference value.
+    std::string GetNomOperande(int k);
 };
 
 class CFctLdCounter : public CFctStandardLDMnemo<152> {
@@ -68,6 +76,8 @@ public:
     CFctLdCounter();
     int CheckParamLd(CListeWarnings* warnings) override;
     int32_t GetPlageValeur(int, int32_t& mini, int32_t& maxi) override;
+    std::string GetTexteParam() override;
+    std::string GetTexteColonne(int colonne) override;
 };
 
 class CFctLdTimer : public CFctStandardLDMnemo<153> {
@@ -79,6 +89,10 @@ public:
     static bool IsModeReset(int mode);
     static bool IsModeDeuxDurees(int mode);
     int32_t GetPlageValeur(int, int32_t& mini, int32_t& maxi) override;
+    std::string GetTexteParam() override;
+    std::string GetTexteColonne(int colonne) override;
+    // A set-point or current value in the unit's form.
+    static std::string FormatValeur(int unite, int16_t v);
 };
 
 class CFctLdText : public CFctStandardLD<154> {
@@ -89,6 +103,12 @@ public:
     int CheckComposantsPoses(CListeWarnings* warnings);
     // Variable v's value input is linked to the source pin.
     bool IsVariableLiee(int v, const SFctPinRef& source) const;
+    std::string GetTexteColonne(int colonne) override;
+    // Variable v (0-3): -1 when not in use, else whether it may be changed
+    // from the module's keys.
+    int GetStyleLigne(int v) const;
+    // Variable v's column and line counted from 1; (0, 0) when not in use.
+    void GetPositionModif(int v, int& colonne, int& ligne) const;
 };
 
 // One channel of the clock program as the page and the clock grid exchange it.
@@ -138,12 +158,16 @@ class CFctLdMemoireInterne : public CFctStandardLD<156> {
 public:
     CFctLdMemoireInterne();
     int CheckParamLd(CListeWarnings* warnings) override;
+    std::string GetTexteParam() override { return " "; }
 };
 
 class CFctLdCompareCount : public CFctStandardLDMnemo<157> {
 public:
     CFctLdCompareCount();
     int CheckParamLd(CListeWarnings* warnings) override;
+    std::string GetTexteParam() override;
+    std::string GetTexteColonne(int colonne) override;
+    std::string GetFormule();
 };
 
 class CFctLdInTor : public CFctStandardLD<161> {
@@ -161,6 +185,7 @@ class CFctLdOutTor : public CFctStandardLD<166> {
 public:
     CFctLdOutTor();
     int CheckParamLd(CListeWarnings* warnings) override;
+    std::string GetTexteParam() override { return " "; }
 };
 
 class CFctLdOutBacklight : public CFctStandardLD<167> {
@@ -178,4 +203,6 @@ public:
 class CFctLdHSCounter : public CFctStandardLDMnemo<173> {
 public:
     CFctLdHSCounter();
+    std::string GetTexteParam() override;
+    std::string GetTexteColonne(int colonne) override;
 };
