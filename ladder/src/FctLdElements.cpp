@@ -4,6 +4,7 @@
 
 #include "blocks/FctGraphe.h"
 #include "ladder/FctLdDispatcher.h"
+#include "ladder/LdServices.h"
 
 namespace {
 
@@ -163,4 +164,24 @@ void RegisterBlocsLd()
     Register<167, CFctLdOutBacklight>();
     Register<168, CFctLdInEteHiver>();
     Register<173, CFctLdHSCounter>();
+}
+
+std::unique_ptr<IFctParamPage> CreePageLd(int dialogue, CFctBase* bloc, bool liee)
+{
+    const auto& hook = LdServices().creePage;
+    if (dialogue == 0 || !hook) {
+        return nullptr;
+    }
+    std::unique_ptr<IFctParamPage> page = hook(dialogue, bloc);
+    if (page && liee) {
+        page->SetFct(bloc);
+    }
+    return page;
+}
+
+CFctLdText::~CFctLdText()
+{
+    if (SFctData* data = GetData(); data != nullptr && GetDescriptor() != nullptr) {
+        data->nMots = CFctBase::GetNbParams();
+    }
 }

@@ -5,6 +5,7 @@
 #include "LdChecksDetail.h"
 #include "core/LangString.h"
 #include "ladder/FctLdElements.h"
+#include "ladder/LdServices.h"
 #include "platform/Text.h"
 
 namespace {
@@ -20,6 +21,7 @@ enum : uint32_t {
     IDS_LD_HORLOGE = 40002,
     IDS_LD_NON = 38049,
     IDS_LD_OUI = 38061,
+    IDS_LD_UNDO_PARAMETRES = 39021,
 };
 
 // "P1" ... "P2048": the names of the entries the clock makes itself.
@@ -265,4 +267,24 @@ int CFctLdHorloge::CheckParamLd(CListeWarnings* warnings)
         }
     }
     return off ? 1 : 0;
+}
+
+void CFctLdHorloge::ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages)
+{
+    IFctDocument* document = GetActiveFctDocument();
+    if (document == nullptr) {
+        return;
+    }
+    bool modifie = false;
+    for (int k = 0; k < pages.nPages && k < 5; ++k) {
+        auto* page = dynamic_cast<IFctParamLdHorloge*>(pages.pages[k]);
+        if (page != nullptr && page->IsModified()) {
+            document->SaveUndo(IDS_LD_UNDO_PARAMETRES, 0);
+            page->StoreParams(record);
+            modifie = true;
+        }
+    }
+    if (modifie) {
+        document->EndUndoStep(0);
+    }
 }

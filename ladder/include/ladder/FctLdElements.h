@@ -69,6 +69,8 @@ public:
     static std::string FormatDixiemes(int octet);
     // Operand k: an analog input's name, or the reference value.
     std::string GetNomOperande(int k);
+    int GetDialogueParam() const override { return 2039; }
+    bool IsPageLiee() const override { return false; }
 };
 
 class CFctLdCounter : public CFctStandardLDMnemo<152> {
@@ -78,6 +80,7 @@ public:
     int32_t GetPlageValeur(int, int32_t& mini, int32_t& maxi) override;
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
+    int GetDialogueParam() const override { return 2037; }
 };
 
 class CFctLdTimer : public CFctStandardLDMnemo<153> {
@@ -93,6 +96,7 @@ public:
     std::string GetTexteColonne(int colonne) override;
     // A set-point or current value in the unit's form.
     static std::string FormatValeur(int unite, int16_t v);
+    int GetDialogueParam() const override { return 2038; }
 };
 
 class CFctLdText : public CFctStandardLD<154> {
@@ -109,6 +113,11 @@ public:
     int GetStyleLigne(int v) const;
     // Variable v's column and line counted from 1; (0, 0) when not in use.
     void GetPositionModif(int v, int& colonne, int& ligne) const;
+    int GetDialogueParam() const override { return 436; }
+    // Puts the words in use back to the definition's count.
+    ~CFctLdText() override;
+    // The text page writes into the element itself: nothing to apply.
+    void ApplyParams(FCTMET_DES_PARAM&, SPagesParam&) override {}
 };
 
 // One channel of the clock program as the page and the clock grid exchange it.
@@ -152,6 +161,10 @@ public:
     void InitPlages();
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
+    int GetDialogueParam() const override { return 416; }
+    // The clock page writes the channels itself when they changed, inside
+    // one undo step; the record is not applied afterwards.
+    void ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages) override;
 };
 
 class CFctLdMemoireInterne : public CFctStandardLD<156> {
@@ -159,6 +172,7 @@ public:
     CFctLdMemoireInterne();
     int CheckParamLd(CListeWarnings* warnings) override;
     std::string GetTexteParam() override { return " "; }
+    int GetDialogueParam() const override { return 2040; }
 };
 
 class CFctLdCompareCount : public CFctStandardLDMnemo<157> {
@@ -168,6 +182,8 @@ public:
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
     std::string GetFormule();
+    int GetDialogueParam() const override { return 2047; }
+    bool IsPageLiee() const override { return false; }
 };
 
 class CFctLdInTor : public CFctStandardLD<161> {
@@ -186,6 +202,7 @@ public:
     CFctLdOutTor();
     int CheckParamLd(CListeWarnings* warnings) override;
     std::string GetTexteParam() override { return " "; }
+    int GetDialogueParam() const override { return 2040; }
 };
 
 class CFctLdOutBacklight : public CFctStandardLD<167> {
@@ -205,4 +222,6 @@ public:
     CFctLdHSCounter();
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
+    int GetDialogueParam() const override { return 2052; }
+    bool IsPageLiee() const override { return false; }
 };

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
+#include "blocks/FctParam.h"
 #include "blocks/FctStandard.h"
 #include "core/DevBase.h"
 
@@ -90,6 +92,23 @@ public:
         }
     }
 
+    // The parameter sheet: the class's own page (when it has one) after the
+    // common page, titled by the description line.
+    void EditParam(int ligne) override
+    {
+        std::unique_ptr<IFctParamPage> page = CreePageLd(GetDialogueParam(), this, IsPageLiee());
+        SPagesParam pages;
+        if (page) {
+            pages.pages[0] = page.get();
+            pages.nPages = 1;
+        }
+        this->EditParamSheet(pages, this->GetTitreLigne(ligne));
+    }
+    // The dialog id of the class's own page, 0 for none.
+    virtual int GetDialogueParam() const { return 0; }
+    // Whether the page is given the element itself.
+    virtual bool IsPageLiee() const { return true; }
+
     int CheckReset(bool flag, CListeWarnings* w) { return LdChecks::CheckReset(this, flag, w); }
     int CheckBobinesConnectees(CListeWarnings* w, uint32_t code)
     {
@@ -118,6 +137,10 @@ protected:
     inline static uint32_t s_nImageA = 0;
     inline static uint32_t s_nImageB = 0;
 };
+
+// The page of a dialog id through the ladder services, tied to the element
+// when asked; null without a page maker.
+std::unique_ptr<IFctParamPage> CreePageLd(int dialogue, CFctBase* bloc, bool liee);
 
 // Installs the ladder element classes and the rung grid in the block
 // factory in place of the plain templates.

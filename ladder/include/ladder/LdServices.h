@@ -2,9 +2,13 @@
 // What the ladder model needs from the subsystems built over it: the ladder
 // cell graphics and the project document's module and clock settings.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "blocks/FctParam.h"
+
+class CFctBase;
 class IFctDocument;
 
 // A ladder cell graphic as the checks see it: the cell of the rung grid it
@@ -19,7 +23,17 @@ public:
     virtual bool IsIconeLd() const = 0;
 };
 
+// The clock's parameter page: it writes the channels into the element
+// itself and says whether they changed.
+class IFctParamLdHorloge : public IFctParamPage {
+public:
+    virtual bool IsModified() const = 0;
+};
+
 struct SLdServices {
+    // Makes the parameter page of a dialog id for an element's sheet; none
+    // (the sheet then shows the common page alone) without the hook.
+    std::function<std::unique_ptr<IFctParamPage>(int dialogue, CFctBase* bloc)> creePage;
     // The upper-cased names of the module description's groups with an
     // "S16" entry (the analog inputs, by position); false when the document
     // holds no module configuration.
