@@ -131,14 +131,14 @@ bool CFctLdDispatcher::IsCelluleFlag(int r, int c) const
     return (CelluleBrute(r, c) & LD_CELLULE_FLAG) != 0;
 }
 
-void CFctLdDispatcher::SetCelluleElement(int r, int c, uint32_t key, uint8_t p)
+void CFctLdDispatcher::SetCelluleItem(int r, int c, uint32_t key, uint8_t p, int offset)
 {
     uint16_t o = 0;
     SEnregistrementLd e;
     uint16_t item = 0;
     uint16_t flag = 0;
     if (FindEnregistrement(key, p, o, e)) {
-        item = static_cast<uint16_t>(e.nBase + (p - LdPositionNumero(e.nPremier)) * (e.nSousElements + 1));
+        item = static_cast<uint16_t>(e.nBase + (p - LdPositionNumero(e.nPremier)) * (e.nSousElements + 1) + offset);
         flag = e.nCle2 == key ? LD_CELLULE_FLAG : 0;
     }
     // Only bits 0-9 hold the item: an index past them would spill into the
@@ -146,17 +146,14 @@ void CFctLdDispatcher::SetCelluleElement(int r, int c, uint32_t key, uint8_t p)
     SetCelluleBits(r, c, 0x07FF, static_cast<uint16_t>(flag | (item & LD_CELLULE_ITEM)));
 }
 
+void CFctLdDispatcher::SetCelluleElement(int r, int c, uint32_t key, uint8_t p)
+{
+    SetCelluleItem(r, c, key, p, 0);
+}
+
 void CFctLdDispatcher::SetCelluleSousElement(int r, int c, uint32_t key, uint8_t p, uint8_t s)
 {
-    uint16_t o = 0;
-    SEnregistrementLd e;
-    uint16_t item = 0;
-    uint16_t flag = 0;
-    if (FindEnregistrement(key, p, o, e)) {
-        item = static_cast<uint16_t>(e.nBase + (p - LdPositionNumero(e.nPremier)) * (e.nSousElements + 1) + s + 1);
-        flag = e.nCle2 == key ? LD_CELLULE_FLAG : 0;
-    }
-    SetCelluleBits(r, c, 0x07FF, static_cast<uint16_t>(flag | (item & LD_CELLULE_ITEM)));
+    SetCelluleItem(r, c, key, p, s + 1);
 }
 
 bool CFctLdDispatcher::DecodeCellule(int r, int c, uint32_t& key, uint8_t& p, uint8_t* sub,

@@ -19,8 +19,6 @@ enum : uint32_t {
     IDS_LD_ON = 38119,
     IDS_LD_OFF = 38120,
     IDS_LD_HORLOGE = 40002,
-    IDS_LD_NON = 38049,
-    IDS_LD_OUI = 38061,
     IDS_LD_UNDO_PARAMETRES = 39021,
 };
 
@@ -142,27 +140,22 @@ void CFctLdHorloge::GetPlages(SCanalHorloge* table, int count) const
         const int k = (code & 63) >> 1;
         return k < count ? &table[k] : nullptr;
     };
+    // One event into its channel record: ON or OFF by bit 0 of the code.
+    auto poser = [](SCanalHorloge& rec, uint16_t code, uint16_t jour, uint16_t mois, uint16_t heure, uint16_t minute) {
+        const bool off = (code & 1) != 0;
+        rec.nCanal = static_cast<uint8_t>(off ? code - 1 : code - 64);
+        (off ? rec.bOff : rec.bOn) = 1;
+        (off ? rec.nJourOff : rec.nJourOn) = static_cast<uint8_t>(jour);
+        (off ? rec.nMoisOff : rec.nMoisOn) = static_cast<uint8_t>(mois);
+        (off ? rec.nHeureOff : rec.nHeureOn) = static_cast<uint8_t>(heure);
+        (off ? rec.nMinuteOff : rec.nMinuteOn) = static_cast<uint8_t>(minute);
+    };
     for (int i = 0; i < a; ++i) {
         const int o = 2 + 6 * i;
         const uint16_t code = GetMot(o, erreur);
-        SCanalHorloge* rec = canal(code);
-        if (rec == nullptr) {
-            continue;
-        }
-        if (code & 1) {
-            rec->nCanal = static_cast<uint8_t>(code - 1);
-            rec->bOff = 1;
-            rec->nJourOff = static_cast<uint8_t>(GetMot(o + 3, erreur));
-            rec->nMoisOff = static_cast<uint8_t>(GetMot(o + 2, erreur));
-            rec->nHeureOff = static_cast<uint8_t>(GetMot(o + 4, erreur));
-            rec->nMinuteOff = static_cast<uint8_t>(GetMot(o + 5, erreur));
-        } else {
-            rec->nCanal = static_cast<uint8_t>(code - 64);
-            rec->bOn = 1;
-            rec->nJourOn = static_cast<uint8_t>(GetMot(o + 3, erreur));
-            rec->nMoisOn = static_cast<uint8_t>(GetMot(o + 2, erreur));
-            rec->nHeureOn = static_cast<uint8_t>(GetMot(o + 4, erreur));
-            rec->nMinuteOn = static_cast<uint8_t>(GetMot(o + 5, erreur));
+        if (SCanalHorloge* rec = canal(code)) {
+            poser(*rec, code, GetMot(o + 3, erreur), GetMot(o + 2, erreur), GetMot(o + 4, erreur),
+                  GetMot(o + 5, erreur));
         }
     }
     const int b = GetMot(2 + 6 * a, erreur);
@@ -173,17 +166,10 @@ void CFctLdHorloge::GetPlages(SCanalHorloge* table, int count) const
         if (rec == nullptr) {
             continue;
         }
-        if (code & 1) {
-            rec->nCanal = static_cast<uint8_t>(code - 1);
-            rec->bOff = 1;
-            rec->nHeureOff = static_cast<uint8_t>(GetMot(o + 3, erreur));
-            rec->nMinuteOff = static_cast<uint8_t>(GetMot(o + 4, erreur));
-        } else {
-            rec->nCanal = static_cast<uint8_t>(code - 64);
-            rec->bOn = 1;
-            rec->nHeureOn = static_cast<uint8_t>(GetMot(o + 3, erreur));
-            rec->nMinuteOn = static_cast<uint8_t>(GetMot(o + 4, erreur));
-        }
+        // A weekly event leaves the dates as they are.
+        const bool off = (code & 1) != 0;
+        poser(*rec, code, off ? rec->nJourOff : rec->nJourOn, off ? rec->nMoisOff : rec->nMoisOn,
+              GetMot(o + 3, erreur), GetMot(o + 4, erreur));
         const uint16_t masque = GetMot(o + 2, erreur);
         for (int d = 0; d < 7; ++d) {
             if (masque & (1u << d)) {
@@ -222,20 +208,7 @@ std::string CFctLdHorloge::GetTexteParam()
 
 std::string CFctLdHorloge::GetTexteColonne(int colonne)
 {
-    switch (colonne) {
-    case 1:
-        return LoadLangString(IDS_LD_HORLOGE);
-    case 2:
-        return GetNom(1);
-    case 6: {
-        const int i = FindParamLockIhm();
-        return LoadLangString(i >= 0 && GetParam(i) != 0 ? IDS_LD_OUI : IDS_LD_NON);
-    }
-    case 7:
-        return GetCommentaire();
-    default:
-        return {};
-    }
+    return colonne == 1 ? LoadLangString(IDS_LD_HORLOGE) : TexteColonneLd(this, colonne);
 }
 
 int CFctLdHorloge::CheckParamLd(CListeWarnings* warnings)

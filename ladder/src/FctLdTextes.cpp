@@ -78,6 +78,21 @@ int32_t Valeur(const CFctBase* bloc, const char* cle, int32_t defaut = 0)
 
 } // namespace
 
+// Columns 2 (the name), 6 (the lock) and 7 (the comment); others empty.
+std::string TexteColonneLd(CFctBase* bloc, int colonne)
+{
+    switch (colonne) {
+    case 2:
+        return bloc->GetNom(1);
+    case 6:
+        return TexteVerrouillage(bloc);
+    case 7:
+        return bloc->GetCommentaire();
+    default:
+        return {};
+    }
+}
+
 // ---------------------------------------------------------------- analog comparator
 
 int CFctLdCompare::ConvertOctetVersDixiemes(int octet)
@@ -135,8 +150,6 @@ std::string CFctLdCompare::GetTexteColonne(int colonne)
     switch (colonne) {
     case 1:
         return LoadLangString(IDS_LD_ANALOGIQUE);
-    case 2:
-        return GetNom(1);
     case 3:
         return platform::Format("%1.1d: ", Valeur(this, "P1_TYPE_COMP")) + GetTexteParam();
     case 4: {
@@ -164,12 +177,8 @@ std::string CFctLdCompare::GetTexteColonne(int colonne)
         }
         return texte;
     }
-    case 6:
-        return TexteVerrouillage(this);
-    case 7:
-        return GetCommentaire();
     default:
-        return {};
+        return TexteColonneLd(this, colonne);
     }
 }
 
@@ -201,8 +210,6 @@ std::string CFctLdCounter::GetTexteColonne(int colonne)
     switch (colonne) {
     case 1:
         return LoadLangString(IDS_LD_COMPTEUR);
-    case 2:
-        return GetNom(1);
     case 3:
         return TexteSensCompteur(this);
     case 4:
@@ -211,12 +218,8 @@ std::string CFctLdCounter::GetTexteColonne(int colonne)
         const int16_t courant = static_cast<int16_t>(ValeurLive(this, 1));
         return courant == -1 ? std::string() : platform::FormatText("%s = %05d", GetNom(1), courant);
     }
-    case 6:
-        return TexteVerrouillage(this);
-    case 7:
-        return GetCommentaire();
     default:
-        return {};
+        return TexteColonneLd(this, colonne);
     }
 }
 
@@ -246,19 +249,13 @@ std::string CFctLdCompareCount::GetTexteColonne(int colonne)
     switch (colonne) {
     case 1:
         return GetTitreLigne(0);
-    case 2:
-        return GetNom(1);
     case 3:
         return GetFormule();
     case 4:
     case 5:
         return "-";
-    case 6:
-        return TexteVerrouillage(this);
-    case 7:
-        return GetCommentaire();
     default:
-        return {};
+        return TexteColonneLd(this, colonne);
     }
 }
 
@@ -318,20 +315,14 @@ std::string CFctLdTimer::GetTexteColonne(int colonne)
     switch (colonne) {
     case 1:
         return LoadLangString(IDS_LD_TEMPORISATEUR);
-    case 2:
-        return GetNom(1);
     case 3:
         return mode >= 1 && mode <= 11 ? LoadLangString(IDS_LD_MODE_A + static_cast<uint32_t>(mode - 1)) : std::string();
     case 4:
         return valeurs(static_cast<int16_t>(Valeur(this, "O2R")), static_cast<int16_t>(Valeur(this, "O4R")));
     case 5:
         return valeurs(static_cast<int16_t>(ValeurLive(this, 1)), static_cast<int16_t>(ValeurLive(this, 2)));
-    case 6:
-        return TexteVerrouillage(this);
-    case 7:
-        return GetCommentaire();
     default:
-        return {};
+        return TexteColonneLd(this, colonne);
     }
 }
 
@@ -360,8 +351,6 @@ std::string CFctLdHSCounter::GetTexteColonne(int colonne)
     switch (colonne) {
     case 1:
         return GetTitreLigne(0);
-    case 2:
-        return GetNom(1);
     case 3:
         return LoadLangString(GetParam(1) != 0 ? IDS_LD_SORTIE_ZERO : IDS_LD_SORTIE_PRESELECTION);
     case 4: {
@@ -391,12 +380,8 @@ std::string CFctLdHSCounter::GetTexteColonne(int colonne)
         }
         return texte;
     }
-    case 6:
-        return TexteVerrouillage(this);
-    case 7:
-        return GetCommentaire();
     default:
-        return {};
+        return TexteColonneLd(this, colonne);
     }
 }
 
@@ -407,17 +392,13 @@ std::string CFctLdText::GetTexteColonne(int colonne)
     switch (colonne) {
     case 1:
         return LoadLangString(IDS_LD_BLOC_TEXTE);
-    case 2:
-        return GetNom(1);
     case 6: {
         bool present = false;
         const std::string texte = TexteVerrouillage(this, &present);
         return present ? texte : LoadLangString(IDS_LD_NON_APPLICABLE);
     }
-    case 7:
-        return GetCommentaire();
     default:
-        return {};
+        return TexteColonneLd(this, colonne);
     }
 }
 

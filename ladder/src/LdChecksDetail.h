@@ -57,3 +57,6 @@ bool GetValeurLd(const CFctBase* bloc, const char* cle, int32_t& valeur);
 CFctBase* FindBlocSource(CFctGraphe* graphe, const SFctConnexion* entree);
 // A name with its letters after the first in lower case.
 std::string NomMinuscules(std::string s);
+// Element-list columns 2 (the name), 6 (the lock: "Oui"/"Non") and 7 (the
+// comment); every other column is empty.
+std::string TexteColonneLd(CFctBase* bloc, int colonne);

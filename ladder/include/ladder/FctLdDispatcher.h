@@ -118,6 +118,8 @@ private:
     uint32_t Mot(int k) const { return GetParamMot(k); }
     uint16_t CelluleBrute(int r, int c) const;
     void SetMot(int k, uint32_t value, uint32_t kind);
+    // Shows item offset of element (key, p) in the cell: 0 its own item.
+    void SetCelluleItem(int r, int c, uint32_t key, uint8_t p, int offset);
     // Walks the records in order: f(offset, image) answers true to stop.
     template <typename F>
     bool ForEachEnregistrement(F f) const;
