@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "blocks/FctGraphe.h"
+#include "core/BaseBuffer.h"
 #include "ladder/FctLdDispatcher.h"
 #include "ladder/LdServices.h"
 
@@ -183,5 +184,24 @@ CFctLdText::~CFctLdText()
 {
     if (SFctData* data = GetData(); data != nullptr && GetDescriptor() != nullptr) {
         data->nMots = CFctBase::GetNbParams();
+    }
+}
+
+bool CFctLdText::Serialize(CBaseBuffer& ar)
+{
+    CFctStandardLD<154>::Serialize(ar);
+    if (ar.IsStoring() && ar.GetMedium() != MEDIUM_FICHIER) {
+        BuildLiensEntrees();
+    }
+    return true;
+}
+
+void CFctLdText::BuildLiensEntrees()
+{
+    CFctGraphe* graphe = GetGraphe();
+    for (int i = 2; graphe != nullptr && i <= 9; ++i) {
+        if (const SFctConnexion* entree = GetEntree(i)) {
+            graphe->BuildLiens(entree);
+        }
     }
 }

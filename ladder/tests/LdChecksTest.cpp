@@ -418,6 +418,21 @@ TEST_F(LdChecksTest, TextNamesEachUnplacedSourceOncePerCell)
     EXPECT_EQ(Messages(), Liste(2, Texte(IDS_LD_BOBINE_MULTIPLE, "TX1")));
 }
 
+TEST_F(LdChecksTest, TextTakesTheLinksOfItsVariables)
+{
+    CFctBase* x1 = Element(154, 'X', 0);
+    CFctBase* c2 = Element(152, 'C', 1);
+    x1->SetLienEntree(2, c2->GetSortie(1));
+    c2->AddLienSortie(1, x1->GetEntree(2));
+    dynamic_cast<CFctLdText*>(x1)->BuildLiensEntrees();
+    ASSERT_EQ(graphe.GetLiens().GetCount(), 1);
+    auto* lien = dynamic_cast<CFctLien*>(graphe.GetLiens().GetHead());
+    ASSERT_NE(lien, nullptr);
+    EXPECT_EQ(lien->m_nSource, c2->GetNumero());
+    EXPECT_EQ(lien->m_nDestination, x1->GetNumero());
+    EXPECT_EQ(lien->m_nEntree, 2);
+}
+
 TEST_F(LdChecksTest, ClockProgramAndCheck)
 {
     auto* h1 = dynamic_cast<CFctLdHorloge*>(Element(155, 'H', 0));

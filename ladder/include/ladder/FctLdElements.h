@@ -118,6 +118,11 @@ public:
     ~CFctLdText() override;
     // The text page writes into the element itself: nothing to apply.
     void ApplyParams(FCTMET_DES_PARAM&, SPagesParam&) override {}
+    // Stored anywhere but in the project file, the text element takes the
+    // link records of its variable inputs along. Can throw CBaseException.
+    bool Serialize(CBaseBuffer& ar) override;
+    // Link records of the graph for inputs 2 to 9 (values and formats).
+    void BuildLiensEntrees();
 };
 
 // One channel of the clock program as the page and the clock grid exchange it.
