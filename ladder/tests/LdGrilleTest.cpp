@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FctTestSupport.h"
+#include "core/BaseBuffer.h"
 #include "ladder/FctLdDispatcher.h"
 #include "ladder/FctLdElements.h"
 
@@ -385,6 +386,45 @@ TEST_F(LdGrilleTest, ExportAndBaseIndexes)
     blocs[3] = suite->GetData();
     ASSERT_EQ(ExportGrilleLd(blocs.data(), table), 0);
     EXPECT_EQ(base('I', '9'), 10);
+}
+
+TEST_F(LdGrilleTest, GridWordsRoundTripThroughTheBlockStream)
+{
+    auto grille = MakeGrilleCompteurs();
+    grille->SetCelluleSousElement(2, 5, 'C', 2, 2);
+    grille->SetCelluleElement(3, 0, 'c', 0);
+    grille->SetLienB(2, 3, true);
+    grille->LibereParamsInutiles();
+
+    std::vector<uint8_t> bytes(1 << 20);
+    CBaseBuffer out(true, MEDIUM_FICHIER);
+    out.SetVersion(0, 0, 0, 20);
+    out.SetBuffer(bytes.data(), bytes.size());
+    grille->Serialize(out);
+    bytes.resize(out.GetOffset());
+
+    auto copie = std::unique_ptr<CFctLdDispatcher>(
+        dynamic_cast<CFctLdDispatcher*>(CFctGraphe::CreateBlocData(LD_TYPE_DISPATCHER)));
+    CBaseBuffer in(false, MEDIUM_FICHIER);
+    in.SetVersion(0, 0, 0, 20);
+    in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
+    copie->Serialize(in);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(copie->GetData()->nMots, 35);
+    for (int k = 0; k < 35; ++k) {
+        EXPECT_EQ(copie->GetParamMot(k), grille->GetParamMot(k)) << k;
+    }
+    uint32_t key = 0;
+    uint8_t p = 0;
+    uint8_t sub = 0;
+    ASSERT_TRUE(copie->DecodeCellule(2, 5, key, p, &sub));
+    EXPECT_EQ(p, 2);
+    EXPECT_EQ(sub, 3);
+    // After the load, the words past those in use are released again.
+    EXPECT_NE(copie->GetData()->params[35].pValeur, nullptr);
+    copie->ResolveReferences();
+    EXPECT_EQ(copie->GetData()->params[35].pValeur, nullptr);
+    EXPECT_NE(copie->GetData()->params[34].pValeur, nullptr);
 }
 
 TEST_F(LdGrilleTest, ExportRefusesMoreThanFiftyRecords)
