@@ -491,6 +491,7 @@ TEST_F(LdChecksTest, ClockProgramAndCheck)
     h1->SetParamMot(9, 128 + 64 + 2); // weekly ON of channel B
     EXPECT_EQ(Check(h1), 0);
     EXPECT_EQ(Messages(), Liste(2, "Horloge toujours active"));
+    EXPECT_EQ(h1->CheckParamLd(nullptr), 0); // the same answer without a list
     h1->ResetParams();
     h1->SetNbPlages(0, 0);
     h1->SetParamMot(1, 0);

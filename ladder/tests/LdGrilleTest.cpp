@@ -207,6 +207,16 @@ TEST_F(LdGrilleTest, ElementItemsAreEncodedAndDecoded)
     EXPECT_FALSE(grille->DecodeCellule(3, 3, key, p));
 }
 
+TEST_F(LdGrilleTest, ItemsPastTenBitsNeverTouchTheFlagAndLinkBits)
+{
+    auto grille = MakeGrille(1);
+    grille->AddEnregistrement(Famille('I', 'i', 8, '1', 1020, {}));
+    grille->SetCelluleBits(0, 2, 0xFFFF, 0xC800);
+    grille->SetCelluleElement(0, 2, 'I', 7); // item 1027
+    EXPECT_EQ(grille->GetParamMot(4) & 0xFC00u, 0xC800u);
+    EXPECT_FALSE(grille->IsCelluleFlag(0, 2));
+}
+
 TEST_F(LdGrilleTest, RecordsWithoutBaseNeverClaimTheWireOrEmptyItems)
 {
     auto grille = MakeGrille(2);
