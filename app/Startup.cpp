@@ -8,6 +8,7 @@
 #include "core/DllEnsemble.h"
 #include "core/DllGlobals.h"
 #include "core/LangString.h"
+#include "ladder/FctStandardLD.h"
 
 bool StartUp()
 {
@@ -21,6 +22,7 @@ bool StartUp()
     // the function names; a catalogue that cannot be read has been reported
     // and the program goes on without it.
     CFctGraphe::RegisterLoaders();
+    RegisterBlocsLd();
     CFctGraphe::CreatePrototypesFbd();
     CFctGraphe::CreatePrototypesLd();
     DevCatalogue().Load(std::string(), g_pDevModeleLogique);

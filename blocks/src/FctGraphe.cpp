@@ -42,7 +42,7 @@ void RegisterFbd()
 template <uint16_t N>
 void RegisterLd()
 {
-    Createurs()[N] = [] { return static_cast<CFctBase*>(new CFctStandardLD<N>()); };
+    Createurs()[N] = [] { return static_cast<CFctBase*>(new CFctStandard<N>()); };
 }
 
 template <uint16_t... Ns>

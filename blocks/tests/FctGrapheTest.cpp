@@ -377,7 +377,7 @@ TEST(FctRecords, UsageLinkAndLetters)
 
 TEST_F(FctTest, LadderNamesAndDisplayInput)
 {
-    struct CFctContact final : CFctStandardLD<161> {
+    struct CFctContact final : CFctStandard<161> {
         uint32_t GetMnemonique() const override { return ('I' << 8) | 'i'; }
     };
     Define(DefBuilder(161).Sortie("O1R"));

@@ -306,9 +306,8 @@ private:
     }
 };
 
-template <uint16_t N>
-class CFctStandardLD : public CFctStandard<N> {
-};
+// The ladder layer of the template (CFctStandardLD<N>) belongs to the ladder
+// library; until it registers its classes, ladder types are plain templates.
 
 // The placeholder block: type 0, made for a code that neither a class nor a
 // library knows; it keeps the code and, once the program is loaded, files a

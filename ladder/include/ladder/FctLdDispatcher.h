@@ -1,0 +1,135 @@
+#pragma once
+// The rung grid of a ladder program (type 159): rows of 6 cells and the
+// family records, all held in the block's parameter words so that the grid
+// is saved, copied and undone like any parameter set.
+//
+// Words: 0 the row count R (low byte), 1 the record count (low byte), then
+// cell (r, c) at 6r + c + 2, then the records from 6R + 2, each
+// {w0 first key, w1 second key, w2 count, w3 first-number character,
+// w4 base item index, w5 n, n sub-item letters}.
+//
+// Cell word: bits 0-9 item index (0 empty, 1 wire, 2 and up an element
+// item), 10 second key, 11 kept, 12-13 compile bits, 14 link down, 15 link up.
+#include <array>
+#include <cstdint>
+
+#include "ladder/FctStandardLD.h"
+
+inline constexpr uint16_t LD_TYPE_DISPATCHER = 159;
+inline constexpr int LD_NB_COLONNES = 6;
+inline constexpr int LD_COLONNE_BOBINE = 5;
+inline constexpr int LD_NB_MAX_ENREGISTREMENTS = 50;
+
+enum : uint16_t {
+    LD_CELLULE_ITEM = 0x03FF,
+    LD_CELLULE_FLAG = 0x0400,
+    LD_CELLULE_NORM_BAS = 0x1000,
+    LD_CELLULE_NORM_HAUT = 0x2000,
+    LD_CELLULE_LIEN_B = 0x4000, // link to the row below
+    LD_CELLULE_LIEN_A = 0x8000, // link to the row above
+};
+
+// Kinds given to the grid's parameter entries.
+enum : uint32_t {
+    LD_KIND_MOT = 7,
+    LD_KIND_MOT_LIBRE = 8,
+};
+
+// Results of ExportGrilleLd.
+enum : int {
+    LD_EXPORT_SANS_GRILLE = 85,
+    LD_EXPORT_TROP_ENREGISTREMENTS = 86,
+};
+
+struct SExportGrilleLd {
+    struct SEntree {
+        uint32_t nCle1 = 0;
+        uint32_t nCle2 = 0;
+        uint8_t nNombre = 0;
+        uint32_t nPremier = 0;
+        uint8_t nSousElements = 0;
+    };
+    uint8_t nCount = 0;
+    std::array<SEntree, LD_NB_MAX_ENREGISTREMENTS> entrees{};
+};
+
+class CFctLdDispatcher : public CFctStandard<LD_TYPE_DISPATCHER>, public IFctFamilleLd {
+public:
+    CFctLdDispatcher();
+
+    // ------------------------------------------------ slots of the block
+    void ResolveReferences() override;
+    const SEnregistrementLd& GetFamilleLd() const override;
+    uint32_t GetMnemonique() const override;
+    uint32_t GetBitmap() const override { return 0; }
+    uint32_t GetBitmapEntree(int) const override { return 0; }
+    uint32_t GetBitmapSortie(int) const override { return 0; }
+    bool IsBitmapEntreeSortieDiff(int) const override { return false; }
+    int GetNbEntreesBitmap() const override { return 0; }
+    // Loads the shared definition, then names the descriptions of the words
+    // in use "P1", "P2", ...; 0 when no definition could be had.
+    int LoadDescriptor() override;
+    uint16_t GetNbParams() const override { return FCT_NB_PARAMS; }
+
+    // ------------------------------------------------ cells
+    int GetNbLignes() const { return static_cast<int>(Mot(0) & 0xFF); }
+    bool IsDansGrille(int r, int c) const { return r >= 0 && c >= 0 && r < GetNbLignes() && c < LD_NB_COLONNES; }
+    // The cell word without bits 10 and 11; 0 outside the grid.
+    uint16_t GetCellule(int r, int c) const;
+    void SetCelluleBits(int r, int c, uint16_t mask, uint16_t value);
+    void ClearCellule(int r, int c);
+    void SetLienA(int r, int c, bool on) { SetCelluleBits(r, c, LD_CELLULE_LIEN_A, on ? LD_CELLULE_LIEN_A : 0); }
+    void SetLienB(int r, int c, bool on) { SetCelluleBits(r, c, LD_CELLULE_LIEN_B, on ? LD_CELLULE_LIEN_B : 0); }
+    bool IsLienA(int r, int c) const { return (GetCellule(r, c) & LD_CELLULE_LIEN_A) != 0; }
+    bool IsLienB(int r, int c) const { return (GetCellule(r, c) & LD_CELLULE_LIEN_B) != 0; }
+    void SetCelluleOccupee(int r, int c, int v);
+    bool IsCelluleOccupee(int r, int c) const { return (GetCellule(r, c) & LD_CELLULE_ITEM) == 1; }
+    void SetCelluleFlag(int r, int c, bool on);
+    bool IsCelluleFlag(int r, int c) const;
+    void SetCelluleElement(int r, int c, uint32_t key, uint8_t p);
+    void SetCelluleSousElement(int r, int c, uint32_t key, uint8_t p, uint8_t s);
+    // The element shown in the cell: its key (second key with bit 10),
+    // number position and sub-item (0 its own item, k + 1 sub-item k).
+    bool DecodeCellule(int r, int c, uint32_t& key, uint8_t& p, uint8_t* sub = nullptr,
+                       SEnregistrementLd* record = nullptr) const;
+    bool FindCellule(int& r, int& c, uint16_t index) const;
+    // The element block shown in the cell, null when none or no graph.
+    CFctBase* GetBlocCellule(int r, int c) const;
+
+    // ------------------------------------------------ records
+    uint16_t GetFinGrille() const;
+    void ReadEnregistrement(uint16_t o, SEnregistrementLd& image) const;
+    void WriteEnregistrement(uint16_t o, const SEnregistrementLd& image);
+    void GetNextEnregistrement(uint16_t& o, SEnregistrementLd& image) const;
+    void AddEnregistrement(const SEnregistrementLd& image);
+    bool FindEnregistrement(uint32_t key, uint8_t p, uint16_t& o, SEnregistrementLd& image) const;
+    uint16_t GetIndexElement(uint32_t key, uint8_t p, uint8_t s) const;
+    uint16_t GetPremierEnregistrement() const { return static_cast<uint16_t>(6 * GetNbLignes() + 2); }
+
+    // ------------------------------------------------ whole grid
+    void InitGrille(int lignes);
+    void CopieGrille(const CFctLdDispatcher& old);
+    // The compile step's rewrite of bits 12-15 of every cell.
+    void NormaliseLiens();
+    // Frees the parameter entries past the words in use.
+    void LibereParamsInutiles();
+
+private:
+    uint32_t Mot(int k) const { return GetParamMot(k); }
+    uint16_t CelluleBrute(int r, int c) const;
+    void SetMot(int k, uint32_t value, uint32_t kind);
+    // Shows item offset of element (key, p) in the cell: 0 its own item.
+    void SetCelluleItem(int r, int c, uint32_t key, uint8_t p, int offset);
+    // Walks the records in order: f(offset, image) answers true to stop.
+    template <typename F>
+    bool ForEachEnregistrement(F f) const;
+};
+
+// Pos of a number character in the element-number alphabet, 0 when absent.
+int LdPositionNumero(uint32_t c);
+// Copies the families of the first rung grid among the graph's 256 data
+// records into the table; 85 without a grid, 86 with more than 50 records.
+int ExportGrilleLd(SFctData* const* blocs, SExportGrilleLd& table);
+// The base item index of the family of element block number b, from the
+// export table; items are allocated densely from 2 in record order.
+uint16_t CalcIndexBaseLd(const SExportGrilleLd& table, uint16_t numero);

@@ -1,0 +1,243 @@
+// Parameter summaries, element-list columns and value conversions of the
+// ladder elements.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FctTestSupport.h"
+#include "ladder/FctLdElements.h"
+#include "ladder/LdServices.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Texts of the model are Windows-1252 bytes; the test writes them in UTF-8.
+std::string W(const char* utf8)
+{
+    return platform::Utf8ToCp1252(utf8);
+}
+
+class LdTextesTest : public FctTest {
+protected:
+    void SetUp() override
+    {
+        FctTest::SetUp();
+        ResetLdServices();
+        RegisterBlocsLd();
+    }
+    void TearDown() override
+    {
+        ResetLdServices();
+        FctTest::TearDown();
+    }
+
+    template <typename T>
+    std::unique_ptr<T> Make(const DefBuilder& def, char lettre, int index)
+    {
+        Define(def);
+        std::unique_ptr<T> bloc(dynamic_cast<T*>(CFctGraphe::CreateBlocData(def.def.typeId)));
+        bloc->SetNumero(CFctBase::MakeNumeroBlocLd(static_cast<uint8_t>(lettre), static_cast<uint8_t>(index)));
+        return bloc;
+    }
+
+    static void SetParam(CFctBase* bloc, const char* cle, uint32_t v) { bloc->SetParamMot(bloc->FindParam(cle), v); }
+    static void SetAux(CFctBase* bloc, int i, int16_t v) { bloc->GetPinAux(i)->nValeurEdit = static_cast<uint16_t>(v); }
+};
+
+TEST_F(LdTextesTest, AnalogValuesInTenthsOfAVolt)
+{
+    EXPECT_EQ(CFctLdCompare::FormatDixiemes(255), "9.9");
+    EXPECT_EQ(CFctLdCompare::FormatDixiemes(0), "0.0");
+    EXPECT_EQ(CFctLdCompare::ConvertDixiemesVersOctet(50), 129);
+    EXPECT_EQ(CFctLdCompare::ConvertOctetVersDixiemes(129), 50);
+    for (int t = 0; t <= 99; ++t) {
+        EXPECT_EQ(CFctLdCompare::ConvertOctetVersDixiemes(CFctLdCompare::ConvertDixiemesVersOctet(t)), t);
+    }
+    EXPECT_EQ(CFctLdCompare::ConvertDixiemesVersOctet(150), 255);
+}
+
+TEST_F(LdTextesTest, ComparatorFormulaAndColumns)
+{
+    LdServices().listNomsS16 = [](IFctDocument*, std::vector<std::string>& noms) {
+        noms = {"IB", "IC"};
+        return true;
+    };
+    auto a1 = Make<CFctLdCompare>(DefBuilder(151).Sortie("O1R").Param("P1_TYPE_COMP", 2).Param("P2_ENTREE_ANAL_X1", 2)
+                                      .Param("P3_ENTREE_ANAL_X2", 255).Aux("O4R_VALEUR_HYSTERESIS", 129)
+                                      .Aux("O5R_VALEUR_REF", 255).Param("LOCKIHM", 1),
+                                  'A', 0);
+    EXPECT_EQ(a1->GetTexteParam(), "Ib >= 9.9");
+    EXPECT_EQ(a1->GetTexteColonne(3), "2: Ib >= 9.9");
+    EXPECT_EQ(a1->GetTexteColonne(4), "R = 9.9V");
+    EXPECT_EQ(a1->GetTexteColonne(5), "Ib = 0.0V  ");
+    EXPECT_EQ(a1->GetTexteColonne(6), "Oui");
+    SetParam(a1.get(), "P1_TYPE_COMP", 7);
+    EXPECT_EQ(a1->GetTexteParam(), "Ib - 5.0 <= 9.9 <= Ib + 5.0");
+    EXPECT_EQ(a1->GetTexteColonne(4), "R = 9.9V  H = 5.0V");
+    SetParam(a1.get(), "P1_TYPE_COMP", 9);
+    EXPECT_EQ(a1->GetTexteParam(), W("Hystérésis (Volts): 5.0\r\n"));
+}
+
+TEST_F(LdTextesTest, CounterTexts)
+{
+    auto c1 = Make<CFctLdCounter>(DefBuilder(152).Sortie("O1R").Sortie("O3R", TYPE_DONNEE_S16)
+                                      .Aux("O2R_VALEUR DE PRESELECTION", 42).Param("P2_SENS_PRESELECTION", 2)
+                                      .Param("RECUP_COUPURE_SECT", 1).Param("LOCKIHM"),
+                                  'C', 0);
+    const std::string preselection = W("Sortie ON lorsque la valeur atteint la présélection");
+    EXPECT_EQ(c1->GetTexteParam(), W("Valeur à atteindre: 42 Impulsions\r\n") + preselection);
+    // One rule for the summary and the list: 1 means "ON at 0".
+    EXPECT_EQ(c1->GetTexteColonne(3), preselection);
+    SetParam(c1.get(), "P2_SENS_PRESELECTION", 1);
+    EXPECT_EQ(c1->GetTexteColonne(3), "Sortie ON lorsque la valeur atteint 0");
+    EXPECT_EQ(c1->GetTexteColonne(4), "C1 = 00042");
+    EXPECT_EQ(c1->GetTexteColonne(5), "C1 = 00000");
+    EXPECT_EQ(c1->GetTexteColonne(1), "Compteur");
+    EXPECT_EQ(c1->GetTexteColonne(6), "Non");
+    EXPECT_EQ(c1->GetTexteColonne(8), "");
+    document.mode = FCT_MODE_SIMULATION;
+    c1->SetPinValeur(1, FCT_GROUPE_SORTIE, 0xFFFF, true);
+    EXPECT_EQ(c1->GetTexteColonne(5), "");
+    int32_t mini = -1, maxi = 0;
+    c1->GetPlageValeur(0, mini, maxi);
+    EXPECT_EQ(mini, 0);
+    EXPECT_EQ(maxi, 32767);
+}
+
+TEST_F(LdTextesTest, TimerTextsByModeAndUnit)
+{
+    auto t1 = Make<CFctLdTimer>(DefBuilder(153, "temporisateur").Sortie("O1R_SORTIE").Sortie("O3R_NUMT", TYPE_DONNEE_S16)
+                                    .Sortie("O5R_NUMT1 ", TYPE_DONNEE_S16).Aux("O2R_VALEUR CONSIGNE_T", 123)
+                                    .Aux("O4R_VALEUR CONSIGNE_T", 45).Aux("O6R_UNITE_CONSIGNE", 2)
+                                    .Param("P1_RECUP_COUPURE_SECT", 1).Param("P2_MODE", 9).Param("P3_LOCKIHM"),
+                                'T', 0);
+    EXPECT_EQ(t1->GetTexteColonne(4), "T1A = 012.3 S  T1B = 004.5 S");
+    EXPECT_EQ(t1->GetTexteColonne(5), "T1A = 000.0 S  T1B = 000.0 S");
+    EXPECT_EQ(t1->GetTexteColonne(3), "AC: Travail et Repos");
+    EXPECT_EQ(t1->GetTexteParam(), W("Fonction AC : A/C\r\nDurée tA: 012.3 s\r\nDurée tB: 004.5 s"));
+
+    SetParam(t1.get(), "P2_MODE", 1);
+    SetAux(t1.get(), 2, 3);
+    SetAux(t1.get(), 0, 150);
+    EXPECT_EQ(t1->GetTexteParam(), W("Fonction A : Travail, commande maintenue\r\nDurée: 02:30 Mn.S"));
+    EXPECT_EQ(t1->GetTexteColonne(4), "T1 = 02:30 M:S");
+
+    struct Cas {
+        int unite;
+        int16_t valeur;
+        const char* texte;
+    };
+    const Cas table[] = {
+        {1, 1234, "12.34"}, {2, 7, "000.7"}, {3, 150, "02:30"}, {4, 61, "01:01"}, {5, 12, "12"}, {9, 5, "00.05"},
+    };
+    for (const Cas& c : table) {
+        EXPECT_EQ(CFctLdTimer::FormatValeur(c.unite, c.valeur), c.texte) << c.unite;
+    }
+    // A unit outside 2-5 reads as unit 1 in the list, a mode outside 1-11
+    // gives no title and no mode text.
+    SetAux(t1.get(), 2, 8);
+    SetAux(t1.get(), 0, 5);
+    SetParam(t1.get(), "P2_MODE", 12);
+    EXPECT_EQ(t1->GetTexteColonne(4), "T1 = 00.05 s");
+    EXPECT_EQ(t1->GetTexteColonne(3), "");
+    EXPECT_EQ(t1->GetTexteParam(), W("\r\nDurée: 00.05 s"));
+}
+
+TEST_F(LdTextesTest, FastCounterTexts)
+{
+    auto k1 = Make<CFctLdHSCounter>(DefBuilder(173, "HIGH SPEED COUNTER").Entree("I1L_DEVALIDATION")
+                                        .Entree("I2L_REMISE A ZERO").Sortie("O1R_SORTIE")
+                                        .Sortie("O3R_VALEUR COURANTE COMPTAGE", TYPE_DONNEE_S16)
+                                        .Sortie("O4R_VALEUR COURANTE TEMPORISATION", TYPE_DONNEE_S16)
+                                        .Aux("O2R_VALEUR DE PRESELECTION", static_cast<uint32_t>(-2))
+                                        .Param("P1", 5).Param("P2").Param("P3").Param("P4_RECUP_COUPURE_SECT", 1)
+                                        .Param("P5_LOCKIHM", 1),
+                                    'K', 0);
+    const std::string preselection = W("Sortie ON lorsque la valeur atteint la présélection");
+    EXPECT_EQ(k1->GetTexteParam(), "Comptage\n\t" + preselection + W("\n\tPrésélection : -2\nCycle Unique"));
+    EXPECT_EQ(k1->GetTexteColonne(4), "K1 = -0002   Cycle Unique");
+    EXPECT_EQ(k1->GetTexteColonne(5), "K1 = 00000");
+    EXPECT_EQ(k1->GetTexteColonne(6), "Oui");
+    // A preset of -1 is a value like any other.
+    SetAux(k1.get(), 0, -1);
+    EXPECT_EQ(k1->GetTexteColonne(4), "K1 = -0001   Cycle Unique");
+
+    k1->SetParamMot(2, 1);
+    k1->SetParamMot(1, 1);
+    EXPECT_EQ(k1->GetTexteParam(), W("Comptage\n\tSortie ON lorsque la valeur atteint 0\n\tPrésélection : -1\n"
+                                     "Cycle Répétitif\n\tDurée de l'impulsion : 5 x 100 ms"));
+    EXPECT_EQ(k1->GetTexteColonne(4), W("K1 = -0001   Cycle Répétitif = 5 x 100 ms"));
+    // Outside edition the live parameter values count.
+    document.mode = FCT_MODE_SIMULATION;
+    k1->GetData()->params[2].pValeur->mot[1] = 1;
+    k1->SetPinValeur(1, FCT_GROUPE_SORTIE, 0xFFFF, true);
+    k1->SetPinValeur(2, FCT_GROUPE_SORTIE, 12, true);
+    EXPECT_EQ(k1->GetTexteColonne(5), "   Cycle  = 12 x 100 ms");
+}
+
+TEST_F(LdTextesTest, TextElementVariablesAndColumns)
+{
+    DefBuilder def(154, "LD_TEXTE");
+    def.Param("P1_DESCR_CHAINE", 16);
+    for (int i = 2; i <= 73; ++i) {
+        def.Param(platform::Format("P%d", i).c_str(), 32);
+    }
+    for (int v = 0; v < 4; ++v) {
+        def.Param(platform::Format("P%d_DESCR_VAL%d", 74 + 3 * v, v + 1).c_str());
+        def.Param(platform::Format("P%d", 75 + 3 * v).c_str());
+        def.Param(platform::Format("P%d", 76 + 3 * v).c_str());
+    }
+    def.Param("P86_RECUP_COUPURE_SECT", 1);
+    auto x1 = Make<CFctLdText>(def, 'X', 0);
+    struct Cas {
+        uint32_t descripteur;
+        int style;
+        int colonne;
+        int ligne;
+    };
+    const Cas table[] = {{0x81, 1, 2, 2}, {0x01, 0, 2, 2}, {0x80, -1, 0, 0}, {0x00, -1, 0, 0}};
+    for (const Cas& c : table) {
+        x1->SetParamMot(73, c.descripteur);
+        x1->SetParamMot(74, 19);
+        int colonne = -1, ligne = -1;
+        x1->GetPositionModif(0, colonne, ligne);
+        EXPECT_EQ(x1->GetStyleLigne(0), c.style) << c.descripteur;
+        EXPECT_EQ(colonne, c.colonne);
+        EXPECT_EQ(ligne, c.ligne);
+    }
+    EXPECT_EQ(x1->GetStyleLigne(4), -1);
+    EXPECT_EQ(x1->GetTexteColonne(6), "Non Applicable");
+    EXPECT_EQ(x1->GetTexteColonne(1), "Bloc Texte");
+    EXPECT_EQ(x1->GetTexteColonne(2), "X1");
+    EXPECT_EQ(x1->GetTexteColonne(3), "");
+}
+
+TEST_F(LdTextesTest, CounterComparatorFormula)
+{
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    Define(DefBuilder(152).Sortie("O1R").Sortie("O3R", TYPE_DONNEE_S16).Aux("O2R_PS1", 1));
+    Define(DefBuilder(157).Entree("I1L").Entree("I2L").Sortie("O1R").Param("P1_TYPE_COMP", 5).Param("LOCKIHM")
+               .Aux("O2R_OFFSET_X", static_cast<uint32_t>(-3)).Aux("O3R_OFFSET_Y", 4));
+    CFctBase* c2 = graphe.NewBloc(152, &document);
+    c2->SetNumero(CFctBase::MakeNumeroBlocLd('C', 1));
+    auto* v1 = dynamic_cast<CFctLdCompareCount*>(graphe.NewBloc(157, &document));
+    v1->SetNumero(CFctBase::MakeNumeroBlocLd('V', 0));
+    v1->SetLienEntree(0, c2->GetSortie(1));
+    EXPECT_EQ(v1->GetTexteParam(), "C2 + -3 <= 4");
+    EXPECT_EQ(v1->GetTexteColonne(4), "-");
+    SetParam(v1, "P1_TYPE_COMP", 8);
+    EXPECT_EQ(v1->GetTexteColonne(3), "");
+}
+
+TEST_F(LdTextesTest, MemoryAndOutputSummariesAreABlank)
+{
+    auto m1 = Make<CFctLdMemoireInterne>(DefBuilder(156).Param("P1_RECUP_COUPURE_SECT", 1), 'M', 0);
+    auto q1 = Make<CFctLdOutTor>(DefBuilder(166).Param("P1_RECUP_COUPURE_SECT", 1), 'Q', 0);
+    EXPECT_EQ(m1->GetTexteParam(), " ");
+    EXPECT_EQ(q1->GetTexteParam(), " ");
+    EXPECT_EQ(q1->GetTexteColonne(2), "Q1");
+    EXPECT_EQ(q1->GetTexteColonne(3), "");
+}
+
+} // namespace
