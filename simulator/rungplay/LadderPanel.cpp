@@ -5,6 +5,7 @@
 
 #include "Ladder.h"
 #include "Menu.h"
+#include "PanelFields.h"
 #include "PanelScreens.h"
 #include "RungScreen.h"
 
@@ -57,6 +58,7 @@ enum Row : uint16_t {
     kRowOn = 68,
     kRowProgramA = 194,
     kRowInitModbus = 248,
+    kRowVolt = 251,
 };
 
 // The item constructor, not the text table's Text.
@@ -354,12 +356,20 @@ void StatusKey(uint8_t key)
 }
 
 // --- Text display screen -----------------------------------------------------------
-// Fields of the shown text: the embedded values k = 1..4, whose description
-// byte (at 70 + 3k) gives the kind and, in bit 7, whether the keys may edit it.
-struct STextEdit {
-    uint8_t field = 0;   // selected field 1-4, 0 none
-    int32_t value = 0;   // value being edited
-} g_te;
+// The shown text's fields are the entries of the display-line table that the
+// program pass fills (item k x 256 + line). Item 0's description byte is byte
+// 0 of the text description, item k's (1-4) is byte 70 + 3k, followed by its
+// screen position and its format byte; item k shows the word of the
+// element's value operand k and reads a timer's base through its format
+// operand k.
+enum TextKind : uint8_t {
+    kTextTime = 0x01,
+    kTextDate = 0x02,
+    kTextDrift = 0x04,
+    kTextWord = 0x08,
+    kTextStatic = 0x10,
+    kTextAnalogue = 0x20,
+};
 
 const uint8_t* ShownTextOperands() { return SimResolve(SimAddr{rd32(TabDisplayActif)}, 42); }
 
@@ -369,42 +379,149 @@ const uint8_t* ShownTextDescription()
     return op ? SimResolve(SimAddr{rd32(op + 38)}, 86) : nullptr;
 }
 
-// The word a field shows: the element's value input k.
-uint8_t* FieldWord(unsigned k)
+struct STextField {
+    uint8_t item = 0;
+    uint8_t line = 0;
+    uint8_t kind = 0;     // the item's kind bit
+    bool editable = false;
+    uint8_t pos = 0;
+    uint8_t format = 0;
+};
+
+uint8_t KindBit(uint8_t byte)
+{
+    for (uint8_t bit = kTextTime; bit <= kTextAnalogue; bit = static_cast<uint8_t>(bit << 1))
+        if (byte & bit)
+            return bit;
+    return 0;
+}
+
+bool FieldOf(uint16_t entry, STextField& f)
+{
+    const uint8_t* d = ShownTextDescription();
+    const unsigned k = entry >> 8;
+    if (d == nullptr || k > 4)
+        return false;
+    const uint8_t byte = k == 0 ? d[0] : d[70 + 3 * k];
+    f.item = static_cast<uint8_t>(k);
+    f.line = static_cast<uint8_t>(entry & 0xFF);
+    f.kind = KindBit(byte & 0x7F);
+    f.pos = k == 0 ? 0 : std::min<uint8_t>(d[71 + 3 * k], 71);
+    f.format = k == 0 ? 0 : d[72 + 3 * k];
+    f.editable = (byte & 0x80) && (f.kind == kTextTime || f.kind == kTextDate || f.kind == kTextDrift ||
+                                   (f.kind == kTextWord && k > 0));
+    return true;
+}
+
+// The word of item k's value operand and the time base of its format operand.
+uint8_t* ValueWord(unsigned k)
 {
     const uint8_t* op = ShownTextOperands();
     return op && k >= 1 && k <= 4 ? SimResolve(SimAddr{rd32(op + 4 + 8 * (k - 1))}, 2) : nullptr;
 }
 
-bool EditableField(unsigned k)
-{
-    const uint8_t* d = ShownTextDescription();
-    // Word fields (kind bit 3) are edited from the keys.
-    return d != nullptr && (d[70 + 3 * k] & 0x80) && (d[70 + 3 * k] & 0x08) && FieldWord(k) != nullptr;
-}
-
-void FieldLimits(unsigned k, int32_t& lo, int32_t& hi)
+uint16_t TimeBase(unsigned k)
 {
     const uint8_t* op = ShownTextOperands();
-    const uint8_t* f = op ? SimResolve(SimAddr{rd32(op + 8 + 8 * (k - 1))}, 2) : nullptr;
-    const int16_t format = f ? static_cast<int16_t>(rd16(f)) : 0;
-    lo = -32768;
-    hi = 32767;
-    if (format == 8 || format == 9 || format == 16)
-        lo = 0;
+    const uint8_t* w = op && k >= 1 && k <= 4 ? SimResolve(SimAddr{rd32(op + 8 + 8 * (k - 1))}, 2) : nullptr;
+    return w ? rd16(w) : 0;
 }
 
-// Writes an edited field back through its operand.
+// How a word field is edited and drawn, by its format byte.
+struct SWordForm {
+    int32_t lo = -32768;
+    int32_t hi = 32767;
+    uint8_t point = 0;      // decimals
+    bool twoPart = false;   // minutes and seconds (or hours and minutes)
+    bool volts = false;     // 0-99 on the screen, 0-255 stored
+    uint16_t unit = 0;      // unit text row, 0 for none
+};
+
+SWordForm WordForm(const STextField& f)
+{
+    SWordForm w;
+    if (f.format >= 4 && f.format <= 7) {
+        w.lo = 0;
+        switch (TimeBase(f.item)) {
+        case 1: w.hi = 9999; w.point = 2; w.unit = kRowBaseFirst; break;
+        case 2: w.hi = 9999; w.point = 1; w.unit = kRowBaseFirst + 1; break;
+        case 3: w.hi = 5999; w.twoPart = true; w.unit = kRowBaseFirst + 2; break;
+        case 4: w.hi = 5999; w.twoPart = true; w.unit = kRowBaseFirst + 3; break;
+        case 5: w.hi = 9999; w.unit = kRowBaseFirst + 4; break;
+        default: break;
+        }
+    } else if (f.format == 8 || f.format == 9 || f.format == 16) {
+        w.lo = 0;
+    } else if (f.format == 14 || f.format == 15) {
+        w.lo = 0;
+        w.hi = 99;
+        w.point = 1;
+        w.volts = true;
+        w.unit = kRowVolt;
+    }
+    return w;
+}
+
+// A field edit under way (TextDisplayState 2 and 3).
+struct STextEdit {
+    uint8_t cursor = 0;  // index of the selected field in the display-line table
+    uint16_t entry = 0;  // its entry when the edit started
+    int32_t value = 0;
+} g_te;
+
+bool SelectedField(STextField& f)
+{
+    return g_te.cursor < g_fw.displayLineCount && FieldOf(g_fw.displayLines[g_te.cursor], f) && f.editable;
+}
+
+// The value a field shows, on its editing scale.
+int32_t FieldValue(const STextField& f)
+{
+    panel::ClockField c;
+    if (f.kind != kTextWord && panel::ClockFieldOf(f.kind, f.line, c))
+        return panel::ClockFieldValue(c);
+    const uint8_t* w = ValueWord(f.item);
+    if (w == nullptr)
+        return 0;
+    if (f.kind == kTextAnalogue || (f.kind == kTextWord && WordForm(f).volts))
+        return Rescale255To99(rd16(w));
+    const int32_t v = static_cast<int16_t>(rd16(w));
+    return WordForm(f).lo >= 0 ? static_cast<uint16_t>(v) : v;
+}
+
+void FieldLimits(const STextField& f, int32_t& lo, int32_t& hi)
+{
+    panel::ClockField c;
+    if (f.kind != kTextWord && panel::ClockFieldOf(f.kind, f.line, c)) {
+        panel::ClockFieldLimits(c, lo, hi);
+        return;
+    }
+    const SWordForm w = WordForm(f);
+    lo = w.lo;
+    hi = w.hi;
+}
+
+// Stores the edited field of the shown text, when its value changed.
 void StoreTextField()
 {
-    uint8_t* w = FieldWord(g_te.field);
+    STextField f;
+    if (!SelectedField(f) || g_fw.displayLines[g_te.cursor] != g_te.entry)
+        return;
+    panel::ClockField c;
+    if (f.kind != kTextWord) {
+        if (panel::ClockFieldOf(f.kind, f.line, c))
+            panel::StoreClockField(c, g_te.value);
+        return;
+    }
+    uint8_t* w = ValueWord(f.item);
     if (w == nullptr)
         return;
-    const uint16_t v = static_cast<uint16_t>(g_te.value);
+    const uint16_t v = WordForm(f).volts ? Rescale99To255(static_cast<uint16_t>(g_te.value))
+                                         : static_cast<uint16_t>(g_te.value);
     if (rd16(w) == v)
         return; // unchanged: nothing written
     wr16(w, v);
-    if (!(w >= IS161_Mots && w < IS161_Mots + sizeof IS161_Mots))
+    if (!DirectWord(w))
         EtatSet(kEtatLongOperation);
 }
 
@@ -412,49 +529,85 @@ void MoveField(bool forward)
 {
     if (g_ld.textDisplayState == 2)
         g_ld.textDisplayState = 3; // the cursor leaves the edited field
-    for (unsigned i = 1; i <= 4; ++i) {
-        const unsigned k = forward ? (g_te.field + i - 1) % 4 + 1 : (g_te.field + 8 - i - 1) % 4 + 1;
-        if (EditableField(k)) {
-            if (g_ld.textDisplayState == 3) {
-                StoreTextField();
-                g_ld.textDisplayState = 1;
-            }
-            g_te.field = static_cast<uint8_t>(k);
+    if (g_ld.textDisplayState == 3) {
+        StoreTextField();
+        g_ld.textDisplayState = 1;
+    }
+    const uint32_t n = g_fw.displayLineCount;
+    for (uint32_t i = 1; i <= n; ++i) {
+        const uint32_t at = forward ? (g_te.cursor + i) % n : (g_te.cursor + n * 2 - i) % n;
+        STextField f;
+        if (FieldOf(g_fw.displayLines[at], f) && f.editable) {
+            g_te.cursor = static_cast<uint8_t>(at);
             return;
         }
     }
 }
 
+void DrawWord(const STextField& f, int32_t v)
+{
+    const SWordForm w = WordForm(f);
+    unsigned at = f.pos;
+    if (w.lo < 0) {
+        PutChar(at, v < 0 ? '-' : ' ');
+        PutNumber(at + 1, static_cast<uint32_t>(v < 0 ? -v : v), 5);
+        return;
+    }
+    if (w.twoPart) {
+        PutNumber(at, static_cast<uint32_t>(v / 60), 2);
+        PutChar(at + 2, ':');
+        PutNumber(at + 3, static_cast<uint32_t>(v % 60), 2);
+        at += 5;
+    } else {
+        const unsigned width = w.volts ? 2 : w.hi > 9999 ? 5 : 4;
+        PutNumber(at, static_cast<uint32_t>(v), width, w.point);
+        at += width + (w.point ? 1 : 0);
+    }
+    if (w.unit != 0)
+        PutText(at, ladder::Text(w.unit));
+}
+
 void DrawText()
 {
-    const SimAddr block{rd32(TabDisplayActif)};
-    const uint8_t* op = SimResolve(block, 42);
-    if (op == nullptr)
-        return;
-    const uint8_t* desc = SimResolve(SimAddr{rd32(op + 38)}, 86);
+    const uint8_t* desc = ShownTextDescription();
     if (desc == nullptr)
         return;
-    PutText(0, std::string_view(reinterpret_cast<const char*>(desc + 1), 72));
-    // Embedded values: item k (1-4) has its kind at 70 + 3k, its screen
-    // position after it; words are the element's value inputs.
-    for (unsigned k = 1; k <= 4; ++k) {
-        const uint8_t kind = desc[70 + 3 * k] & 0x7F;
-        const uint8_t pos = desc[71 + 3 * k];
-        if (kind & 0x08) {
-            const uint8_t* w = SimResolve(SimAddr{rd32(op + 4 + 8 * (k - 1))}, 2);
-            if (w == nullptr)
-                continue;
-            const bool selected = (g_p.flags >> 4) == 2 && g_te.field == k;
+    if (desc[0] & kTextStatic)
+        PutText(0, std::string_view(reinterpret_cast<const char*>(desc + 1), 72));
+    const bool fieldForm = (g_p.flags >> 4) == 2;
+    for (uint32_t i = 0; i < g_fw.displayLineCount; ++i) {
+        STextField f;
+        if (!FieldOf(g_fw.displayLines[i], f) || f.item == 0)
+            continue;
+        const bool selected = fieldForm && f.editable && i == g_te.cursor;
+        const bool edited = selected && g_ld.textDisplayState == 2 && g_fw.displayLines[i] == g_te.entry;
+        const int32_t v = edited ? g_te.value : FieldValue(f);
+        switch (f.kind) {
+        case kTextTime:
+        case kTextDate:
+        case kTextDrift:
+            if (f.line == 0) {
+                // The whole clock item is drawn with its first field; the
+                // selected field of it blinks.
+                STextField sel;
+                int line = -1;
+                if (fieldForm && SelectedField(sel) && sel.item == f.item)
+                    line = sel.line;
+                const bool editing = line >= 0 && g_ld.textDisplayState == 2;
+                const int32_t shown = editing ? g_te.value : line >= 0 ? FieldValue(sel) : 0;
+                panel::DrawClockItem(f.pos, f.kind, line, shown, line >= 0 && !g_fw.blink);
+            }
+            break;
+        case kTextWord:
             if (selected && !g_fw.blink)
-                continue; // the selected field blinks
-            const int16_t v = selected && g_ld.textDisplayState == 2 ? static_cast<int16_t>(g_te.value)
-                                                                    : static_cast<int16_t>(rd16(w));
-            PutChar(pos, v < 0 ? '-' : ' ');
-            PutNumber(pos + 1u, static_cast<uint32_t>(v < 0 ? -int32_t{v} : v), 5);
-        } else if (kind & 0x01) {
-            PutNumber(pos, IS133_Horloge[2], 2);
-            PutChar(pos + 2u, ':');
-            PutNumber(pos + 3u, IS133_Horloge[1], 2);
+                break; // the selected field blinks
+            DrawWord(f, v);
+            break;
+        case kTextAnalogue:
+            PutNumber(f.pos, static_cast<uint32_t>(v), 2, 1);
+            PutText(f.pos + 3u, ladder::Text(kRowVolt));
+            break;
+        default: break;
         }
     }
 }
@@ -463,6 +616,7 @@ int TextDisplayRoutine(uint8_t event, uint8_t, const SScreen*)
 {
     if (event == 0) {
         g_ld.textDisplayState = 1;
+        g_te = STextEdit{};
         Compteur_FBD_Display[0] = 0;
         g_p.flags = static_cast<uint8_t>((g_p.flags & 0x0F) | 0x10);
         if (g_p.keyANote) {
@@ -510,7 +664,8 @@ void TextDisplayKey(uint8_t key, uint16_t step)
         if (fieldForm) {
             g_ld.textDisplayState = g_ld.textDisplayState == 2 ? 3 : 1;
         } else {
-            g_te.field = 0;
+            // The first changeable field is selected.
+            g_te.cursor = static_cast<uint8_t>(g_fw.displayLineCount ? g_fw.displayLineCount - 1 : 0);
             MoveField(true);
         }
         return;
@@ -537,7 +692,8 @@ void TextDisplayKey(uint8_t key, uint16_t step)
         }
         return;
     }
-    if (!fieldForm || EtatTouchesZ[0] == 1 || g_te.field == 0)
+    STextField f;
+    if (!fieldForm || EtatTouchesZ[0] == 1 || !SelectedField(f))
         return; // the keys are the program's
     if (key == kMinus || key == kPlus) {
         MoveField(key == kMinus);
@@ -545,21 +701,14 @@ void TextDisplayKey(uint8_t key, uint16_t step)
     }
     if (key != kKeyA && key != kKeyB)
         return;
+    int32_t lo = 0, hi = 0;
+    FieldLimits(f, lo, hi);
     if (g_ld.textDisplayState != 2) {
-        const uint8_t* w = FieldWord(g_te.field);
-        if (w == nullptr)
-            return;
-        g_te.value = static_cast<int16_t>(rd16(w));
+        g_te.entry = g_fw.displayLines[g_te.cursor];
+        g_te.value = std::clamp(FieldValue(f), lo, hi);
         g_ld.textDisplayState = 2;
     }
-    int32_t lo, hi;
-    FieldLimits(g_te.field, lo, hi);
-    int32_t v = key == kKeyA ? g_te.value + step : g_te.value - step;
-    if (v > hi)
-        v = lo;
-    else if (v < lo)
-        v = hi;
-    g_te.value = v;
+    g_te.value = panel::StepValue(g_te.value, key == kKeyA, step, lo, hi);
 }
 
 // --- Main and configuration menus ------------------------------------------------

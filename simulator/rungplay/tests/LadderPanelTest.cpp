@@ -1,6 +1,8 @@
 // The ladder front panel through its keys: first screen, status screen, main
 // and configuration menus, settings screens, the rung screen in both forms,
 // the rung editor, the element parameter screens and the text display.
+#include <array>
+
 #include "RungFixture.h"
 
 using quarn::fbdasm::Imm16;
@@ -534,6 +536,90 @@ TEST_F(LadderPanelTest, textFieldEditedFromTheKeys)
     EXPECT_EQ(W(40), 122);
     EXPECT_EQ(sim->U8("EtatTouchesZ"), 1);
     EXPECT_EQ(Line(1), Pad("       00122"));
+}
+
+// A text element X1 whose item k (1-4) shows value word 40 + 4(k-1) with
+// format word 42 + 4(k-1); items: {description byte, position, format byte}.
+class LadderTextTest : public LadderPanelTest {
+protected:
+    void BootText(const std::vector<std::array<uint8_t, 3>>& items)
+    {
+        ListAsm elements = TimerElement();
+        elements.Fn(154, {Bit(70), Bit(71), Addr(Mots(40)), Addr(Mots(42)), Addr(Mots(44)), Addr(Mots(46)),
+                          Addr(Mots(48)), Addr(Mots(50)), Addr(Mots(52)), Addr(Mots(54)), Imm16(0),
+                          Addr(Param(0x300))},
+                    ElementNumber('X', 0));
+        std::vector<uint8_t> desc(86, 0);
+        desc[0] = 16;
+        std::fill(desc.begin() + 1, desc.begin() + 73, ' ');
+        for (size_t k = 0; k < items.size(); ++k)
+            std::copy(items[k].begin(), items[k].end(), desc.begin() + 73 + 3 * static_cast<long>(k));
+        SetParam(0x300, desc);
+        SetParam(0x100, {50, 0, 0, 0, 2, 0});
+        Boot(StandardGrid().Table(StandardFamilies()), elements);
+        SetB(70, true);
+        Advance(6);
+    }
+};
+
+TEST_F(LadderTextTest, timeDateAndDriftFieldsEditTheClock)
+{
+    // The time, the date and the drift, changeable; an analogue input on 0-99.
+    BootText({{0x81, 18, 0}, {0x82, 36, 0}, {0x84, 54, 0}, {0x20, 63, 0}});
+    SetW(52, 255);
+    Advance();
+    EXPECT_EQ(Line(1), Pad("00:00"));
+    EXPECT_EQ(Line(2), Pad("01/01/01"));
+    EXPECT_EQ(Line(3), Pad("+00      9.9V"));
+    Press(kEsc | kB); // field editing: the hour first
+    Press(kB);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 2), 0); // not stored while edited
+    Press(kMinus);                              // leaving the field stores it
+    EXPECT_EQ(sim->U8("IS133_Horloge", 2), 23);
+    Press(kMinus); // the day
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 4), 2);
+    EXPECT_EQ(sim->U8("EtatTouchesZ"), 1);
+    Press(kEsc | kB);
+    for (int i = 0; i < 5; ++i)
+        Press(kMinus); // minute, day, month, year, drift
+    Press(kB);
+    Press(kOk);
+    EXPECT_EQ(static_cast<int8_t>(sim->U8("IS133_Derive")), -1);
+    Advance();
+    EXPECT_EQ(Line(3).substr(0, 3), "-01");
+    EXPECT_EQ(Line(1), Pad("23:00"));
+}
+
+TEST_F(LadderTextTest, wordFieldsFollowTheirFormat)
+{
+    // A timer value with base 3 (minutes and seconds) and a value in volts.
+    BootText({{0x88, 18, 4}, {0x88, 36, 14}, {0x08, 54, 8}});
+    SetW(40, 125);
+    SetW(42, 3);
+    SetW(44, 255);
+    SetW(48, 40);
+    Advance();
+    EXPECT_EQ(Line(1), Pad("02:05M:S"));
+    EXPECT_EQ(Line(2), Pad("9.9V"));
+    EXPECT_EQ(Line(3), Pad("00040"));
+    Press(kEsc | kB);
+    Press(kA);
+    Press(kMinus); // stores the timer value, then the volts
+    EXPECT_EQ(W(40), 126);
+    Press(kB);
+    Press(kOk);
+    EXPECT_EQ(W(44), 253); // 9.8 V stored on the 0-255 scale
+    EXPECT_EQ(Line(2), Pad("9.8V"));
+    // The third field is not changeable: the cursor skips it.
+    Press(kEsc | kB);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(W(48), 40);
+    EXPECT_EQ(W(40), 127);
 }
 
 } // namespace
