@@ -1067,6 +1067,70 @@ void ClockItems(uint8_t& n, const SScreen* self)
         g_pv.v[i] = BufU16(static_cast<uint8_t>(2 + 2 * i));
 }
 
+// Marks of the element on line 0: the lock mark (0x8A unlocked, 0x8B locked)
+// and the retain mark (0x07 when the element keeps its values over a power
+// cut, nothing otherwise), by bytes of its parameter record.
+constexpr uint16_t kRowPictures = 108;   // timer pictures, three rows per type
+constexpr uint16_t kRowCounterPicture = 141;
+constexpr uint8_t kPictureBuf = 40;      // edit-buffer offset of the picture's first row
+constexpr uint8_t kLockOff = 0x8A;
+constexpr uint8_t kLockOn = 0x8B;
+constexpr uint8_t kRetainMark = 0x07;
+char g_lockMark[2] = {};
+char g_retainMark[2] = {};
+
+int LockByte(uint8_t code)
+{
+    switch (code) {
+    case 151: return 4;
+    case 152: case 153: return 2;
+    case 155: return 0;
+    case 173: return 5;
+    default: return -1;
+    }
+}
+
+int RetainByte(uint8_t code)
+{
+    switch (code) {
+    case 152: case 153: case 156: case 166: return 0;
+    case 173: return 4;
+    default: return -1;
+    }
+}
+
+// First picture row, as an offset from the timer pictures: the timer's by
+// the type shown (0-10), the counter's own.
+uint16_t PictureOffset()
+{
+    if (g_pv.code == 153)
+        return static_cast<uint16_t>(3 * std::min<uint16_t>(BufU16(2), 10));
+    return kRowCounterPicture - kRowPictures;
+}
+
+// The rung picture beside a timer or a counter in the STOP form (the RUN
+// form shows the current values there), and the element's marks on line 0.
+void AddPictureAndMarks(uint8_t& n, SScreen* s)
+{
+    const uint8_t* par = g_currentParams;
+    if (par == nullptr)
+        return;
+    if (const int at = LockByte(g_current.code); at >= 0) {
+        g_lockMark[0] = static_cast<char>(par[at] ? kLockOn : kLockOff);
+        g_paramItems[n++] = SItem{kInline, 0, 0, 16, 1, 0, 0, 0, 0, 0, g_lockMark};
+    }
+    if (const int at = RetainByte(g_current.code); at >= 0 && par[at] != 0) {
+        g_retainMark[0] = static_cast<char>(kRetainMark);
+        g_paramItems[n++] = SItem{kInline, 0, 0, 17, 1, 0, 0, 0, 0, 0, g_retainMark};
+    }
+    if (Running() || (g_current.code != 153 && g_current.code != 152))
+        return;
+    for (uint8_t r = 0; r < 3; ++r)
+        g_paramItems[n++] = SItem{kTextByValue, 0, static_cast<uint8_t>(1 + r), 8, 0, 0, kPictureBuf,
+                                  static_cast<uint16_t>(kRowPictures + r), 0, 0, nullptr};
+    s->lineCount = std::max<uint8_t>(s->lineCount, 4);
+}
+
 void LoadParamItems(const SScreen* self)
 {
     auto* s = const_cast<SScreen*>(self);
@@ -1171,9 +1235,11 @@ void LoadParamItems(const SScreen* self)
         s->lineCount = 1;
         break;
     }
+    AddPictureAndMarks(n, s);
     s->itemCount = n;
     for (uint8_t i = 0; i < g_pv.count; ++i)
         SetBufU16(static_cast<uint8_t>(2 + 2 * i), g_pv.v[i]);
+    SetBufU16(kPictureBuf, PictureOffset());
 }
 
 bool PendingChange()
@@ -1298,6 +1364,8 @@ int ParamRoutine(uint8_t event, uint8_t, const SScreen* self)
         LoadParamItems(self);
         g_menu.line = line;
     }
+    if (event == 2 && g_menu.current == &g_param && g_pv.code == 153)
+        SetBufU16(kPictureBuf, PictureOffset()); // the picture follows the type shown
     if (event == 2 && Running() && g_menu.current == &g_param) {
         // The current values of the RUN forms.
         const uint32_t at = g_pv.code == 153 ? 6 : g_pv.code == 152 ? 8 : 0;

@@ -306,10 +306,11 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     BootStandard();
     Stop();
     MainMenuLine(1); // PARAMETER: the first element with a screen, T1
-    EXPECT_EQ(Line(0), Pad("T1  TIMER"));
-    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));  // type 1
-    EXPECT_EQ(Line(2), Pad(" S"));           // base 2: tenths
-    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.0").substr(0, 17) + "\x1B");
+    // Unlocked, retained; the rung picture of type 1 beside the values.
+    EXPECT_EQ(Line(0), Pad("T1  TIMER").substr(0, 16) + "\x8A\x07");
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A      \xC4\xC1\xC3\xC3\xC3\xC3L\xC4")); // type 1
+    EXPECT_EQ(Line(2), Pad(" S      \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"));     // base 2: tenths
+    EXPECT_EQ(Shown(3, 3, ' '), "A= 005.0\xC4\x13\x12\xC3\xC3\xC3L\xC4 \x1B");
     Press(kMinus);
     Press(kMinus); // preset A
     Press(kA);
@@ -318,7 +319,7 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
     Press(kOk); // YES
     EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x100), 52);
-    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.2").substr(0, 17) + "\x1B");
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 8), "A= 005.2");
     // OK without a change leaves the screen.
     Press(kOk);
     EXPECT_EQ(Line(1), Pad(">PARAMETER"));
@@ -398,7 +399,7 @@ TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0), Pad("H1"));
+    EXPECT_EQ(Line(0), Pad("H1").substr(0, 16) + "\x8A ");
     EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));
     EXPECT_EQ(Line(2), Pad(" D/W"));
     EXPECT_EQ(Line(3), Pad("    01234--").substr(0, 17) + "\x1B");
@@ -437,7 +438,7 @@ TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0), Pad("A1  ANALOG"));
+    EXPECT_EQ(Line(0), Pad("A1  ANALOG").substr(0, 16) + "\x8A ");
     EXPECT_EQ(Shown(1, 1, ' '), Pad(" x1=x2"));
     Press(kMinus); // reference value: 0 -> 1
     Press(kA);
@@ -620,6 +621,55 @@ TEST_F(LadderTextTest, wordFieldsFollowTheirFormat)
     Press(kOk);
     EXPECT_EQ(W(48), 40);
     EXPECT_EQ(W(40), 127);
+}
+
+TEST_F(LadderPanelTest, parameterScreensShowLockAndRetainMarksAndRungPictures)
+{
+    // T1 locked and not retained: the lock mark on, no retain mark.
+    SetParam(0x100, {50, 0, 0, 0, 2, 0});
+    SetParam(0x200, {0, 1, 1});
+    Boot(StandardGrid().Table(StandardFamilies()), TimerElement());
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0).substr(16), "\x8B ");
+    // The picture follows the type being edited: type 2 draws rows 111-113.
+    Press(kA);
+    EXPECT_EQ(Line(1).substr(8, 8), "\xC4L\xC4\xC4\xC4\xC4\xC4\xC4");
+    EXPECT_EQ(Line(3).substr(8, 8), "\xC4\xC4\x13\x12\xC3\xC3L\xC4");
+    Press(kOk);
+    Press(kOk); // YES: type 2 stored
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x201), 2);
+    // The RUN form shows no picture.
+    Press(kOk);
+    Press(kEsc);
+    Press(kEsc);
+    sim->SetU16("IS163_EtatQ2", 0, static_cast<uint16_t>(Etat() | 1u));
+    Advance(2);
+    MainMenuLine(1);
+    EXPECT_EQ(Shown(2, 1, ' '), Pad(" S"));
+}
+
+TEST_F(LadderPanelTest, counterScreenShowsItsPictureAndRetainMark)
+{
+    Grid g = StandardGrid();
+    g.Put(2, 0, InputItem(2)).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire);
+    g.Put(2, 5, static_cast<uint16_t>(CounterItem(0) + 1));
+    ListAsm elements;
+    elements.Fn(152, {Bit(41), Bit(42), Bit(43), Bit(40), Addr(Mots(20)), Addr(Param(0x120)), Bit(10),
+                      Addr(Param(0x220))},
+                ElementNumber('C', 0));
+    SetParam(0x120, {5, 0});
+    SetParam(0x220, {1, 0, 0});
+    Boot(g.Table(StandardFamilies()), elements);
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0).substr(0, 2), "C1");
+    EXPECT_EQ(Line(0).substr(16), "\x8A\x07");
+    EXPECT_EQ(Line(1).substr(8), "\xC4L\xC4L\xC4L\xC4L\xC4\xC4");
+    EXPECT_EQ(Line(2).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
+    EXPECT_EQ(Line(3).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1L\xC4");
 }
 
 } // namespace
