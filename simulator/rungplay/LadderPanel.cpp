@@ -1069,7 +1069,9 @@ void ClockItems(uint8_t& n, const SScreen* self)
 
 // Marks of the element on line 0: the lock mark (0x8A unlocked, 0x8B locked)
 // and the retain mark (0x07 when the element keeps its values over a power
-// cut, nothing otherwise), by bytes of its parameter record.
+// cut, nothing otherwise), by bytes of its parameter record. The retain byte
+// is the one the start-up guard reads: 0 keeps the values, any other value
+// has them start again.
 constexpr uint16_t kRowPictures = 108;   // timer pictures, three rows per type
 constexpr uint16_t kRowCounterPicture = 141;
 constexpr uint8_t kPictureBuf = 40;      // edit-buffer offset of the picture's first row
@@ -1119,7 +1121,7 @@ void AddPictureAndMarks(uint8_t& n, SScreen* s)
         g_lockMark[0] = static_cast<char>(par[at] ? kLockOn : kLockOff);
         g_paramItems[n++] = SItem{kInline, 0, 0, 16, 1, 0, 0, 0, 0, 0, g_lockMark};
     }
-    if (const int at = RetainByte(g_current.code); at >= 0 && par[at] != 0) {
+    if (const int at = RetainByte(g_current.code); at >= 0 && par[at] == 0) {
         g_retainMark[0] = static_cast<char>(kRetainMark);
         g_paramItems[n++] = SItem{kInline, 0, 0, 17, 1, 0, 0, 0, 0, 0, g_retainMark};
     }

@@ -306,8 +306,9 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     BootStandard();
     Stop();
     MainMenuLine(1); // PARAMETER: the first element with a screen, T1
-    // Unlocked, retained; the rung picture of type 1 beside the values.
-    EXPECT_EQ(Line(0), Pad("T1  TIMER").substr(0, 16) + "\x8A\x07");
+    // Unlocked, not retained (retain byte 1); the rung picture of type 1
+    // beside the values.
+    EXPECT_EQ(Line(0), Pad("T1  TIMER").substr(0, 16) + "\x8A ");
     EXPECT_EQ(Shown(1, 1, ' '), Pad(" A      \xC4\xC1\xC3\xC3\xC3\xC3L\xC4")); // type 1
     EXPECT_EQ(Line(2), Pad(" S      \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"));     // base 2: tenths
     EXPECT_EQ(Shown(3, 3, ' '), "A= 005.0\xC4\x13\x12\xC3\xC3\xC3L\xC4 \x1B");
@@ -625,14 +626,14 @@ TEST_F(LadderTextTest, wordFieldsFollowTheirFormat)
 
 TEST_F(LadderPanelTest, parameterScreensShowLockAndRetainMarksAndRungPictures)
 {
-    // T1 locked and not retained: the lock mark on, no retain mark.
+    // T1 locked and retained (retain byte 0): both marks.
     SetParam(0x100, {50, 0, 0, 0, 2, 0});
     SetParam(0x200, {0, 1, 1});
     Boot(StandardGrid().Table(StandardFamilies()), TimerElement());
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0).substr(16), "\x8B ");
+    EXPECT_EQ(Line(0).substr(16), "\x8B\x07");
     // The picture follows the type being edited: type 2 draws rows 111-113.
     Press(kA);
     EXPECT_EQ(Line(1).substr(8, 8), "\xC4L\xC4\xC4\xC4\xC4\xC4\xC4");
@@ -660,13 +661,13 @@ TEST_F(LadderPanelTest, counterScreenShowsItsPictureAndRetainMark)
                       Addr(Param(0x220))},
                 ElementNumber('C', 0));
     SetParam(0x120, {5, 0});
-    SetParam(0x220, {1, 0, 0});
+    SetParam(0x220, {1, 0, 0}); // not retained
     Boot(g.Table(StandardFamilies()), elements);
     Advance(2);
     Stop();
     MainMenuLine(1);
     EXPECT_EQ(Line(0).substr(0, 2), "C1");
-    EXPECT_EQ(Line(0).substr(16), "\x8A\x07");
+    EXPECT_EQ(Line(0).substr(16), "\x8A ");
     EXPECT_EQ(Line(1).substr(8), "\xC4L\xC4L\xC4L\xC4L\xC4\xC4");
     EXPECT_EQ(Line(2).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
     EXPECT_EQ(Line(3).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1L\xC4");
