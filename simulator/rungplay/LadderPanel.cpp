@@ -59,6 +59,8 @@ enum Row : uint16_t {
     kRowProgramA = 194,
     kRowInitModbus = 248,
     kRowVolt = 251,
+    kRowVbEquals = 183,
+    kRowEqualSign = 193,
 };
 
 // The item constructor, not the text table's Text.
@@ -1072,6 +1074,8 @@ void ClockItems(uint8_t& n, const SScreen* self)
 // cut, nothing otherwise), by bytes of its parameter record. The retain byte
 // is the one the start-up guard reads: 0 keeps the values, any other value
 // has them start again.
+constexpr uint8_t kCurrentBuf = 20;      // edit-buffer offsets of the RUN forms' current values
+constexpr uint8_t kCurrentBuf2 = 24;
 constexpr uint16_t kRowPictures = 108;   // timer pictures, three rows per type
 constexpr uint16_t kRowCounterPicture = 141;
 constexpr uint8_t kPictureBuf = 40;      // edit-buffer offset of the picture's first row
@@ -1165,9 +1169,11 @@ void LoadParamItems(const SScreen* self)
                                    static_cast<uint8_t>(kEdit | (twoPart ? kSixTenths | kTime : 0)), point);
         s->lineCount = 5;
         if (Running()) {
-            // The RUN form adds the current value.
+            // The RUN form adds the current values A and B.
             g_paramItems[n++] = Text(1, 8, kRowTEquals);
-            g_paramItems[n++] = Number(1, 11, 20, 4, 0, 9999, 0, point);
+            g_paramItems[n++] = Number(1, 11, kCurrentBuf, 4, 0, 9999, 0, point);
+            g_paramItems[n++] = Text(2, 8, kRowVbEquals);
+            g_paramItems[n++] = Number(2, 11, kCurrentBuf2, 4, 0, 9999, 0, point);
         }
         break;
     }
@@ -1185,6 +1191,10 @@ void LoadParamItems(const SScreen* self)
         g_paramItems[n++] = Number(3, 3, 6, 5, 0, 32767, kEdit);
         g_paramItems[n++] = Choice(4, 1, 8, kRowTo, 0, 1, kEdit);
         s->lineCount = 5;
+        if (Running()) {
+            g_paramItems[n++] = Text(1, 11, kRowVEquals);
+            g_paramItems[n++] = Number(1, 13, kCurrentBuf, 5, 0, 32767, 0);
+        }
         break;
     case 152:
         g_paramItems[n++] = Text(0, 4, kRowCounterWord);
@@ -1197,7 +1207,7 @@ void LoadParamItems(const SScreen* self)
         s->lineCount = 3;
         if (Running()) {
             g_paramItems[n++] = Text(1, 8, kRowVEquals);
-            g_paramItems[n++] = Number(1, 11, 20, 5, 0, 32767, 0);
+            g_paramItems[n++] = Number(1, 11, kCurrentBuf, 5, 0, 32767, 0);
         }
         break;
     case 151: {
@@ -1220,6 +1230,14 @@ void LoadParamItems(const SScreen* self)
         g_paramItems[n++] = Text(5, 0, static_cast<uint16_t>(kRowX1Equals + 1));
         g_paramItems[n++] = Choice(5, 3, 10, kRowChannelFirst, 0, 6, kEdit);
         s->lineCount = 6;
+        if (Running()) {
+            // The current values of x1 and x2 on the 0-99 scale.
+            for (uint8_t k = 0; k < 2; ++k) {
+                g_paramItems[n++] = Text(static_cast<uint8_t>(4 + k), 7, kRowEqualSign);
+                g_paramItems[n++] = Number(static_cast<uint8_t>(4 + k), 8,
+                                           k == 0 ? kCurrentBuf : kCurrentBuf2, 2, 0, 99, 0, 1);
+            }
+        }
         break;
     }
     case 155:
@@ -1369,11 +1387,25 @@ int ParamRoutine(uint8_t event, uint8_t, const SScreen* self)
     if (event == 2 && g_menu.current == &g_param && g_pv.code == 153)
         SetBufU16(kPictureBuf, PictureOffset()); // the picture follows the type shown
     if (event == 2 && Running() && g_menu.current == &g_param) {
-        // The current values of the RUN forms.
-        const uint32_t at = g_pv.code == 153 ? 6 : g_pv.code == 152 ? 8 : 0;
-        if (at != 0)
-            if (const uint8_t* w = OperandWord(at))
-                SetBufU16(20, rd16(w));
+        // The current values of the RUN forms: the timer's A and B, the
+        // counters' value, the comparator's x1 and x2 on the 0-99 scale.
+        auto current = [](uint32_t at) {
+            const uint8_t* w = OperandWord(at);
+            return w ? rd16(w) : uint16_t{0};
+        };
+        switch (g_pv.code) {
+        case 153:
+            SetBufU16(kCurrentBuf, current(6));
+            SetBufU16(kCurrentBuf2, current(10));
+            break;
+        case 152: SetBufU16(kCurrentBuf, current(8)); break;
+        case 173: SetBufU16(kCurrentBuf, current(6)); break;
+        case 151:
+            SetBufU16(kCurrentBuf, Rescale255To99(current(2)));
+            SetBufU16(kCurrentBuf2, Rescale255To99(current(6)));
+            break;
+        default: break;
+        }
     }
     if (event == 2 && Running() && g_currentParams != nullptr && g_pv.code != 0) {
         // A locked element keeps the cursor on its first lines while running.

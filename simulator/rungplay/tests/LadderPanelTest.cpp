@@ -360,6 +360,31 @@ TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
     EXPECT_GE(before, 8);
     Advance(50);
     EXPECT_GT(tenths(Shown(1, 1, ' ')), before);
+    // Value B with "VB=" below it, still 0 while A runs.
+    EXPECT_EQ(Shown(2, 1, ' ').substr(8, 8), "VB=000.0");
+}
+
+TEST_F(LadderPanelTest, runFormOfTheAnalogueComparatorShowsItsCurrentValues)
+{
+    // A1 compares channel 2 (x1, AnaIn byte 0) with the reference (x2 "R").
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'A', 'a', 2, '1', 50, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    ListAsm elements;
+    elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
+                      Addr(Param(0x210))},
+                ElementNumber('A', 0));
+    SetParam(0x110, {0, 0, 102, 0});
+    SetParam(0x210, {3, 2, 255, 0, 0});
+    Boot(g.Table(fams), elements);
+    sim->SetU8("AnaIn", 0, 255);
+    Advance(2);
+    MainMenuLine(1);
+    for (int i = 0; i < 4; ++i)
+        Press(kMinus); // to x2: lines 2-5 are shown
+    EXPECT_EQ(Line(2), Pad("x1=Ib  =9.9"));
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 11), "x2=R   =3.9");
 }
 
 TEST_F(LadderPanelTest, zKeyContactInUseLightsItsKeyIcon)
@@ -648,7 +673,7 @@ TEST_F(LadderPanelTest, parameterScreensShowLockAndRetainMarksAndRungPictures)
     sim->SetU16("IS163_EtatQ2", 0, static_cast<uint16_t>(Etat() | 1u));
     Advance(2);
     MainMenuLine(1);
-    EXPECT_EQ(Shown(2, 1, ' '), Pad(" S"));
+    EXPECT_EQ(Shown(2, 1, ' '), Pad(" S      VB=000.0"));
 }
 
 TEST_F(LadderPanelTest, counterScreenShowsItsPictureAndRetainMark)
