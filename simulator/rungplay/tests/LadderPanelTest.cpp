@@ -56,6 +56,23 @@ protected:
         s.resize(18, ' ');
         return s;
     }
+    // An analogue comparator A1 (items 50-51 in its own family), alone in the
+    // list, on a grid row of its own: its hysteresis and reference words at
+    // 0x110 and 0x112 and its record (operator, channels, lock) at 0x210.
+    void BootAnalogue(const std::vector<uint8_t>& words, const std::vector<uint8_t>& record)
+    {
+        std::vector<Family> fams = StandardFamilies();
+        fams.push_back({'A', 'a', 2, '1', 50, {}});
+        Grid g = StandardGrid();
+        g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+        ListAsm elements;
+        elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
+                          Addr(Param(0x210))},
+                    ElementNumber('A', 0));
+        SetParam(0x110, words);
+        SetParam(0x210, record);
+        Boot(g.Table(fams), elements);
+    }
     // From the status screen in STOP: the main menu's line n, confirmed.
     void MainMenuLine(unsigned n)
     {
@@ -367,17 +384,7 @@ TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
 TEST_F(LadderPanelTest, runFormOfTheAnalogueComparatorShowsItsCurrentValues)
 {
     // A1 compares channel 2 (x1, AnaIn byte 0) with the reference (x2 "R").
-    std::vector<Family> fams = StandardFamilies();
-    fams.push_back({'A', 'a', 2, '1', 50, {}});
-    Grid g = StandardGrid();
-    g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
-    ListAsm elements;
-    elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
-                      Addr(Param(0x210))},
-                ElementNumber('A', 0));
-    SetParam(0x110, {0, 0, 102, 0});
-    SetParam(0x210, {3, 2, 255, 0, 0});
-    Boot(g.Table(fams), elements);
+    BootAnalogue({0, 0, 102, 0}, {3, 2, 255, 0, 0});
     sim->SetU8("AnaIn", 0, 255);
     Advance(2);
     MainMenuLine(1);
@@ -449,18 +456,7 @@ TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
 
 TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
 {
-    // An analogue comparator A1 (items 50-51 in its own family) first in the list.
-    std::vector<Family> fams = StandardFamilies();
-    fams.push_back({'A', 'a', 2, '1', 50, {}});
-    Grid g = StandardGrid();
-    g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
-    ListAsm elements;
-    elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
-                      Addr(Param(0x210))},
-                ElementNumber('A', 0));
-    SetParam(0x110, {0, 0, 0, 0});
-    SetParam(0x210, {3, 255, 2, 0, 0});
-    Boot(g.Table(fams), elements);
+    BootAnalogue({0, 0, 0, 0}, {3, 255, 2, 0, 0});
     Advance(2);
     Stop();
     MainMenuLine(1);
