@@ -8,6 +8,7 @@
 
 #include "Firmware.h"
 #include "Menu.h"
+#include "PanelFields.h"
 #include "PanelScreens.h"
 #include "SimMemory.h"
 
@@ -399,48 +400,181 @@ uint8_t DisplayBlockCount()
     return std::min<uint8_t>(Compteur_FBD_Display[0], 32);
 }
 
-void DrawDisplayScreen()
+// A display block's description (its parameter record): byte 0 the kind
+// (bit 7: the keys may change the value), 1 the column, 2 the line; for a
+// number, the lower and upper limit as s16 at 3 and 5 and the decimals at 7;
+// for a text, its length at 3 and its characters from 4.
+constexpr uint8_t kKindNumber = 8;
+constexpr uint8_t kKindText = 16;
+
+struct SShown {
+    const uint8_t* op = nullptr;   // the block's operands
+    const uint8_t* desc = nullptr; // its description
+    uint8_t kind = 0;
+    unsigned line = 0;             // field of the block under the cursor
+};
+
+// The block and field under the cursor (Curseur indexes the display-line
+// table of the last program pass; No_FBD follows it).
+bool Shown(SShown& out)
 {
     const uint8_t count = DisplayBlockCount();
-    if (count == 0) {
-        PutText(0, Text(kRowNoDisplay));
-        return;
-    }
-    if (No_FBD[0] >= count)
-        No_FBD[0] = 0;
-    PutText(0, Text(kRowFbd));
-    PutNumber(5, No_FBD[0] + 1u, 2);
-    // The block's value: its word operand at offset 2.
-    const SimAddr block{rd32(TabDisplayActif + 4u * No_FBD[0])};
-    if (const uint8_t* op = SimResolve(block, 6)) {
-        if (const uint8_t* w = SimResolve(SimAddr{rd32(op + 2)}, 2)) {
-            const int16_t v = static_cast<int16_t>(rd16(w));
-            PutChar(18, v < 0 ? '-' : '+');
-            PutNumber(19, static_cast<uint32_t>(v < 0 ? -int32_t{v} : v), 5);
-        }
+    if (count == 0 || g_fw.displayLineCount == 0)
+        return false;
+    if (Curseur[0] >= g_fw.displayLineCount)
+        Curseur[0] = 0;
+    const uint16_t entry = g_fw.displayLines[Curseur[0]];
+    No_FBD[0] = static_cast<uint8_t>(std::min<unsigned>(entry >> 8, count - 1u));
+    out.op = SimResolve(SimAddr{rd32(TabDisplayActif + 4u * No_FBD[0])}, 12);
+    out.desc = out.op ? SimResolve(SimAddr{rd32(out.op + 8)}, 8) : nullptr;
+    if (out.desc == nullptr)
+        return false;
+    out.kind = out.desc[0] & 0x7F;
+    out.line = entry & 0xFF;
+    return true;
+}
+
+bool Modifiable(const SShown& s) { return (s.desc[0] & 0x80) && s.kind != kKindText; }
+
+void NumberLimits(const SShown& s, int32_t& lo, int32_t& hi)
+{
+    lo = static_cast<int16_t>(rd16(s.desc + 3));
+    hi = static_cast<int16_t>(rd16(s.desc + 5));
+    if (lo > hi) {
+        lo = -32768;
+        hi = 32767;
     }
 }
 
-void DisplayKey(uint8_t key)
+// The word a number shows: the block's value operand at offset 2.
+uint8_t* NumberWord(const SShown& s) { return SimResolve(SimAddr{rd32(s.op + 2)}, 2); }
+
+// A field edit under way: its value replaces the stored one until it is stored.
+struct SFieldEdit {
+    bool active = false;
+    uint16_t entry = 0; // display-line entry of the edited field
+    int32_t value = 0;
+} g_edit;
+
+int32_t StoredValue(const SShown& s)
+{
+    panel::ClockField f;
+    if (panel::ClockFieldOf(s.kind, s.line, f))
+        return panel::ClockFieldValue(f);
+    const uint8_t* w = NumberWord(s);
+    return w ? static_cast<int16_t>(rd16(w)) : 0;
+}
+
+// Writes the edit under way, when its value changed: a number through the
+// block's word operand (module words and above), a clock field into the clock.
+void StoreEdit()
+{
+    if (!g_edit.active)
+        return;
+    g_edit.active = false;
+    SShown s;
+    if (!Shown(s) || g_fw.displayLines[Curseur[0]] != g_edit.entry)
+        return;
+    panel::ClockField f;
+    if (panel::ClockFieldOf(s.kind, s.line, f)) {
+        panel::StoreClockField(f, g_edit.value);
+        return;
+    }
+    uint8_t* w = NumberWord(s);
+    if (s.kind != kKindNumber || w == nullptr || rd32(s.op + 2) < kSimBaseMots)
+        return;
+    const auto v = static_cast<uint16_t>(g_edit.value);
+    if (rd16(w) == v)
+        return;
+    wr16(w, v);
+    EtatSet(kEtatLongOperation);
+}
+
+void ChangeField(bool raise, uint16_t step)
+{
+    SShown s;
+    if (!Shown(s) || !Modifiable(s))
+        return;
+    int32_t lo = 0, hi = 0;
+    panel::ClockField f;
+    if (panel::ClockFieldOf(s.kind, s.line, f))
+        panel::ClockFieldLimits(f, lo, hi);
+    else if (s.kind == kKindNumber)
+        NumberLimits(s, lo, hi);
+    else
+        return;
+    if (!g_edit.active) {
+        g_edit.active = true;
+        g_edit.entry = g_fw.displayLines[Curseur[0]];
+        g_edit.value = std::clamp(StoredValue(s), lo, hi);
+    }
+    g_edit.value = panel::StepValue(g_edit.value, raise, step, lo, hi);
+}
+
+void DrawDisplayScreen()
+{
+    SShown s;
+    if (!Shown(s)) {
+        PutText(0, Text(kRowNoDisplay));
+        return;
+    }
+    PutText(0, Text(kRowFbd));
+    PutNumber(5, No_FBD[0] + 1u, 2);
+    // The field under the cursor blinks while the keys may change it.
+    const bool hide = EtatTouchesZ[0] == 0 && Modifiable(s) && !g_fw.blink;
+    const bool edited = g_edit.active && g_edit.entry == g_fw.displayLines[Curseur[0]];
+    constexpr unsigned kAt = 18;
+    switch (s.kind) {
+    case panel::kItemTime:
+    case panel::kItemDate:
+    case panel::kItemDrift:
+        panel::DrawClockItem(kAt, s.kind, static_cast<int>(s.line), edited ? g_edit.value : StoredValue(s), hide);
+        break;
+    case kKindNumber:
+        if (!hide && NumberWord(s) != nullptr)
+            panel::DrawSigned(kAt, edited ? g_edit.value : StoredValue(s), 5, std::min<uint8_t>(s.desc[7], 4));
+        break;
+    case kKindText:
+        if (const uint8_t* t = SimResolve(SimAddr{rd32(s.op + 8) + 4}, std::min<uint8_t>(s.desc[3], 18)))
+            PutText(kAt, std::string_view(reinterpret_cast<const char*>(t), std::min<uint8_t>(s.desc[3], 18)));
+        break;
+    default: break;
+    }
+}
+
+void DisplayKey(uint8_t key, uint16_t step)
 {
     if (key == (kEsc | kOk)) {
+        StoreEdit();
         g_fw.displayMode = 0;
         ToFirst();
         return;
     }
     if (key == (kEsc | kKeyB) && Compteur_FBD_Display[0] != 0) {
+        StoreEdit();
         EtatTouchesZ[0] = EtatTouchesZ[0] ? 0 : 1;
         return;
     }
-    if (EtatTouchesZ[0] == 1)
-        return; // the arrow keys are program inputs
-    const uint8_t count = DisplayBlockCount();
-    if (count == 0)
+    if (key == kOk) {
+        StoreEdit();
         return;
-    if (key == kMinus)
-        No_FBD[0] = static_cast<uint8_t>((No_FBD[0] + 1) % count);
-    else if (key == kPlus)
-        No_FBD[0] = static_cast<uint8_t>((No_FBD[0] + count - 1) % count);
+    }
+    if (EtatTouchesZ[0] == 1 || g_fw.displayLineCount == 0)
+        return; // the arrow keys are program inputs
+    const uint32_t lines = g_fw.displayLineCount;
+    switch (key) {
+    case kMinus:
+        StoreEdit();
+        Curseur[0] = static_cast<uint8_t>((Curseur[0] + 1u) % lines);
+        break;
+    case kPlus:
+        StoreEdit();
+        Curseur[0] = static_cast<uint8_t>((Curseur[0] + lines - 1u) % lines);
+        break;
+    case kKeyA: ChangeField(true, step); break;
+    case kKeyB: ChangeField(false, step); break;
+    default: break;
+    }
 }
 
 } // namespace
@@ -473,7 +607,7 @@ void Init()
 void MenuKey(uint8_t key, uint16_t step)
 {
     if (g_fw.displayMode != 0) {
-        DisplayKey(key);
+        DisplayKey(key, step);
         return;
     }
     if (g_menu.current == &g_params) {
@@ -486,7 +620,9 @@ void MenuKey(uint8_t key, uint16_t step)
         } else if (key == (kEsc | kOk)) {
             g_fw.displayMode = 1;
             Compteur_FBD_Display[0] = 0;
-            No_FBD[0] = 0;
+            No_FBD[0] = Curseur[0] = 0;
+            g_fw.displayLineCount = 0;
+            g_edit = SFieldEdit{};
         }
         return;
     }
@@ -513,6 +649,7 @@ void ScreenRefresh()
 
 void OpenMainMenu()
 {
+    g_edit = SFieldEdit{};
     Reset(&g_main);
     EtatTouchesZ[0] = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "Ladder.h"
 #include "Menu.h"
+#include "PanelFields.h"
 #include "PanelScreens.h"
 #include "RungScreen.h"
 
@@ -57,6 +58,9 @@ enum Row : uint16_t {
     kRowOn = 68,
     kRowProgramA = 194,
     kRowInitModbus = 248,
+    kRowVolt = 251,
+    kRowVbEquals = 183,
+    kRowEqualSign = 193,
 };
 
 // The item constructor, not the text table's Text.
@@ -354,12 +358,20 @@ void StatusKey(uint8_t key)
 }
 
 // --- Text display screen -----------------------------------------------------------
-// Fields of the shown text: the embedded values k = 1..4, whose description
-// byte (at 70 + 3k) gives the kind and, in bit 7, whether the keys may edit it.
-struct STextEdit {
-    uint8_t field = 0;   // selected field 1-4, 0 none
-    int32_t value = 0;   // value being edited
-} g_te;
+// The shown text's fields are the entries of the display-line table that the
+// program pass fills (item k x 256 + line). Item 0's description byte is byte
+// 0 of the text description, item k's (1-4) is byte 70 + 3k, followed by its
+// screen position and its format byte; item k shows the word of the
+// element's value operand k and reads a timer's base through its format
+// operand k.
+enum TextKind : uint8_t {
+    kTextTime = 0x01,
+    kTextDate = 0x02,
+    kTextDrift = 0x04,
+    kTextWord = 0x08,
+    kTextStatic = 0x10,
+    kTextAnalogue = 0x20,
+};
 
 const uint8_t* ShownTextOperands() { return SimResolve(SimAddr{rd32(TabDisplayActif)}, 42); }
 
@@ -369,42 +381,149 @@ const uint8_t* ShownTextDescription()
     return op ? SimResolve(SimAddr{rd32(op + 38)}, 86) : nullptr;
 }
 
-// The word a field shows: the element's value input k.
-uint8_t* FieldWord(unsigned k)
+struct STextField {
+    uint8_t item = 0;
+    uint8_t line = 0;
+    uint8_t kind = 0;     // the item's kind bit
+    bool editable = false;
+    uint8_t pos = 0;
+    uint8_t format = 0;
+};
+
+uint8_t KindBit(uint8_t byte)
+{
+    for (uint8_t bit = kTextTime; bit <= kTextAnalogue; bit = static_cast<uint8_t>(bit << 1))
+        if (byte & bit)
+            return bit;
+    return 0;
+}
+
+bool FieldOf(uint16_t entry, STextField& f)
+{
+    const uint8_t* d = ShownTextDescription();
+    const unsigned k = entry >> 8;
+    if (d == nullptr || k > 4)
+        return false;
+    const uint8_t byte = k == 0 ? d[0] : d[70 + 3 * k];
+    f.item = static_cast<uint8_t>(k);
+    f.line = static_cast<uint8_t>(entry & 0xFF);
+    f.kind = KindBit(byte & 0x7F);
+    f.pos = k == 0 ? 0 : std::min<uint8_t>(d[71 + 3 * k], 71);
+    f.format = k == 0 ? 0 : d[72 + 3 * k];
+    f.editable = (byte & 0x80) && (f.kind == kTextTime || f.kind == kTextDate || f.kind == kTextDrift ||
+                                   (f.kind == kTextWord && k > 0));
+    return true;
+}
+
+// The word of item k's value operand and the time base of its format operand.
+uint8_t* ValueWord(unsigned k)
 {
     const uint8_t* op = ShownTextOperands();
     return op && k >= 1 && k <= 4 ? SimResolve(SimAddr{rd32(op + 4 + 8 * (k - 1))}, 2) : nullptr;
 }
 
-bool EditableField(unsigned k)
-{
-    const uint8_t* d = ShownTextDescription();
-    // Word fields (kind bit 3) are edited from the keys.
-    return d != nullptr && (d[70 + 3 * k] & 0x80) && (d[70 + 3 * k] & 0x08) && FieldWord(k) != nullptr;
-}
-
-void FieldLimits(unsigned k, int32_t& lo, int32_t& hi)
+uint16_t TimeBase(unsigned k)
 {
     const uint8_t* op = ShownTextOperands();
-    const uint8_t* f = op ? SimResolve(SimAddr{rd32(op + 8 + 8 * (k - 1))}, 2) : nullptr;
-    const int16_t format = f ? static_cast<int16_t>(rd16(f)) : 0;
-    lo = -32768;
-    hi = 32767;
-    if (format == 8 || format == 9 || format == 16)
-        lo = 0;
+    const uint8_t* w = op && k >= 1 && k <= 4 ? SimResolve(SimAddr{rd32(op + 8 + 8 * (k - 1))}, 2) : nullptr;
+    return w ? rd16(w) : 0;
 }
 
-// Writes an edited field back through its operand.
+// How a word field is edited and drawn, by its format byte.
+struct SWordForm {
+    int32_t lo = -32768;
+    int32_t hi = 32767;
+    uint8_t point = 0;      // decimals
+    bool twoPart = false;   // minutes and seconds (or hours and minutes)
+    bool volts = false;     // 0-99 on the screen, 0-255 stored
+    uint16_t unit = 0;      // unit text row, 0 for none
+};
+
+SWordForm WordForm(const STextField& f)
+{
+    SWordForm w;
+    if (f.format >= 4 && f.format <= 7) {
+        w.lo = 0;
+        switch (TimeBase(f.item)) {
+        case 1: w.hi = 9999; w.point = 2; w.unit = kRowBaseFirst; break;
+        case 2: w.hi = 9999; w.point = 1; w.unit = kRowBaseFirst + 1; break;
+        case 3: w.hi = 5999; w.twoPart = true; w.unit = kRowBaseFirst + 2; break;
+        case 4: w.hi = 5999; w.twoPart = true; w.unit = kRowBaseFirst + 3; break;
+        case 5: w.hi = 9999; w.unit = kRowBaseFirst + 4; break;
+        default: break;
+        }
+    } else if (f.format == 8 || f.format == 9 || f.format == 16) {
+        w.lo = 0;
+    } else if (f.format == 14 || f.format == 15) {
+        w.lo = 0;
+        w.hi = 99;
+        w.point = 1;
+        w.volts = true;
+        w.unit = kRowVolt;
+    }
+    return w;
+}
+
+// A field edit under way (TextDisplayState 2 and 3).
+struct STextEdit {
+    uint8_t cursor = 0;  // index of the selected field in the display-line table
+    uint16_t entry = 0;  // its entry when the edit started
+    int32_t value = 0;
+} g_te;
+
+bool SelectedField(STextField& f)
+{
+    return g_te.cursor < g_fw.displayLineCount && FieldOf(g_fw.displayLines[g_te.cursor], f) && f.editable;
+}
+
+// The value a field shows, on its editing scale.
+int32_t FieldValue(const STextField& f)
+{
+    panel::ClockField c;
+    if (f.kind != kTextWord && panel::ClockFieldOf(f.kind, f.line, c))
+        return panel::ClockFieldValue(c);
+    const uint8_t* w = ValueWord(f.item);
+    if (w == nullptr)
+        return 0;
+    if (f.kind == kTextAnalogue || (f.kind == kTextWord && WordForm(f).volts))
+        return Rescale255To99(rd16(w));
+    const int32_t v = static_cast<int16_t>(rd16(w));
+    return WordForm(f).lo >= 0 ? static_cast<uint16_t>(v) : v;
+}
+
+void FieldLimits(const STextField& f, int32_t& lo, int32_t& hi)
+{
+    panel::ClockField c;
+    if (f.kind != kTextWord && panel::ClockFieldOf(f.kind, f.line, c)) {
+        panel::ClockFieldLimits(c, lo, hi);
+        return;
+    }
+    const SWordForm w = WordForm(f);
+    lo = w.lo;
+    hi = w.hi;
+}
+
+// Stores the edited field of the shown text, when its value changed.
 void StoreTextField()
 {
-    uint8_t* w = FieldWord(g_te.field);
+    STextField f;
+    if (!SelectedField(f) || g_fw.displayLines[g_te.cursor] != g_te.entry)
+        return;
+    panel::ClockField c;
+    if (f.kind != kTextWord) {
+        if (panel::ClockFieldOf(f.kind, f.line, c))
+            panel::StoreClockField(c, g_te.value);
+        return;
+    }
+    uint8_t* w = ValueWord(f.item);
     if (w == nullptr)
         return;
-    const uint16_t v = static_cast<uint16_t>(g_te.value);
+    const uint16_t v = WordForm(f).volts ? Rescale99To255(static_cast<uint16_t>(g_te.value))
+                                         : static_cast<uint16_t>(g_te.value);
     if (rd16(w) == v)
         return; // unchanged: nothing written
     wr16(w, v);
-    if (!(w >= IS161_Mots && w < IS161_Mots + sizeof IS161_Mots))
+    if (!DirectWord(w))
         EtatSet(kEtatLongOperation);
 }
 
@@ -412,49 +531,85 @@ void MoveField(bool forward)
 {
     if (g_ld.textDisplayState == 2)
         g_ld.textDisplayState = 3; // the cursor leaves the edited field
-    for (unsigned i = 1; i <= 4; ++i) {
-        const unsigned k = forward ? (g_te.field + i - 1) % 4 + 1 : (g_te.field + 8 - i - 1) % 4 + 1;
-        if (EditableField(k)) {
-            if (g_ld.textDisplayState == 3) {
-                StoreTextField();
-                g_ld.textDisplayState = 1;
-            }
-            g_te.field = static_cast<uint8_t>(k);
+    if (g_ld.textDisplayState == 3) {
+        StoreTextField();
+        g_ld.textDisplayState = 1;
+    }
+    const uint32_t n = g_fw.displayLineCount;
+    for (uint32_t i = 1; i <= n; ++i) {
+        const uint32_t at = forward ? (g_te.cursor + i) % n : (g_te.cursor + n * 2 - i) % n;
+        STextField f;
+        if (FieldOf(g_fw.displayLines[at], f) && f.editable) {
+            g_te.cursor = static_cast<uint8_t>(at);
             return;
         }
     }
 }
 
+void DrawWord(const STextField& f, int32_t v)
+{
+    const SWordForm w = WordForm(f);
+    unsigned at = f.pos;
+    if (w.lo < 0) {
+        PutChar(at, v < 0 ? '-' : ' ');
+        PutNumber(at + 1, static_cast<uint32_t>(v < 0 ? -v : v), 5);
+        return;
+    }
+    if (w.twoPart) {
+        PutNumber(at, static_cast<uint32_t>(v / 60), 2);
+        PutChar(at + 2, ':');
+        PutNumber(at + 3, static_cast<uint32_t>(v % 60), 2);
+        at += 5;
+    } else {
+        const unsigned width = w.volts ? 2 : w.hi > 9999 ? 5 : 4;
+        PutNumber(at, static_cast<uint32_t>(v), width, w.point);
+        at += width + (w.point ? 1 : 0);
+    }
+    if (w.unit != 0)
+        PutText(at, ladder::Text(w.unit));
+}
+
 void DrawText()
 {
-    const SimAddr block{rd32(TabDisplayActif)};
-    const uint8_t* op = SimResolve(block, 42);
-    if (op == nullptr)
-        return;
-    const uint8_t* desc = SimResolve(SimAddr{rd32(op + 38)}, 86);
+    const uint8_t* desc = ShownTextDescription();
     if (desc == nullptr)
         return;
-    PutText(0, std::string_view(reinterpret_cast<const char*>(desc + 1), 72));
-    // Embedded values: item k (1-4) has its kind at 70 + 3k, its screen
-    // position after it; words are the element's value inputs.
-    for (unsigned k = 1; k <= 4; ++k) {
-        const uint8_t kind = desc[70 + 3 * k] & 0x7F;
-        const uint8_t pos = desc[71 + 3 * k];
-        if (kind & 0x08) {
-            const uint8_t* w = SimResolve(SimAddr{rd32(op + 4 + 8 * (k - 1))}, 2);
-            if (w == nullptr)
-                continue;
-            const bool selected = (g_p.flags >> 4) == 2 && g_te.field == k;
+    if (desc[0] & kTextStatic)
+        PutText(0, std::string_view(reinterpret_cast<const char*>(desc + 1), 72));
+    const bool fieldForm = (g_p.flags >> 4) == 2;
+    for (uint32_t i = 0; i < g_fw.displayLineCount; ++i) {
+        STextField f;
+        if (!FieldOf(g_fw.displayLines[i], f) || f.item == 0)
+            continue;
+        const bool selected = fieldForm && f.editable && i == g_te.cursor;
+        const bool edited = selected && g_ld.textDisplayState == 2 && g_fw.displayLines[i] == g_te.entry;
+        const int32_t v = edited ? g_te.value : FieldValue(f);
+        switch (f.kind) {
+        case kTextTime:
+        case kTextDate:
+        case kTextDrift:
+            if (f.line == 0) {
+                // The whole clock item is drawn with its first field; the
+                // selected field of it blinks.
+                STextField sel;
+                int line = -1;
+                if (fieldForm && SelectedField(sel) && sel.item == f.item)
+                    line = sel.line;
+                const bool editing = line >= 0 && g_ld.textDisplayState == 2;
+                const int32_t shown = editing ? g_te.value : line >= 0 ? FieldValue(sel) : 0;
+                panel::DrawClockItem(f.pos, f.kind, line, shown, line >= 0 && !g_fw.blink);
+            }
+            break;
+        case kTextWord:
             if (selected && !g_fw.blink)
-                continue; // the selected field blinks
-            const int16_t v = selected && g_ld.textDisplayState == 2 ? static_cast<int16_t>(g_te.value)
-                                                                    : static_cast<int16_t>(rd16(w));
-            PutChar(pos, v < 0 ? '-' : ' ');
-            PutNumber(pos + 1u, static_cast<uint32_t>(v < 0 ? -int32_t{v} : v), 5);
-        } else if (kind & 0x01) {
-            PutNumber(pos, IS133_Horloge[2], 2);
-            PutChar(pos + 2u, ':');
-            PutNumber(pos + 3u, IS133_Horloge[1], 2);
+                break; // the selected field blinks
+            DrawWord(f, v);
+            break;
+        case kTextAnalogue:
+            PutNumber(f.pos, static_cast<uint32_t>(v), 2, 1);
+            PutText(f.pos + 3u, ladder::Text(kRowVolt));
+            break;
+        default: break;
         }
     }
 }
@@ -463,6 +618,7 @@ int TextDisplayRoutine(uint8_t event, uint8_t, const SScreen*)
 {
     if (event == 0) {
         g_ld.textDisplayState = 1;
+        g_te = STextEdit{};
         Compteur_FBD_Display[0] = 0;
         g_p.flags = static_cast<uint8_t>((g_p.flags & 0x0F) | 0x10);
         if (g_p.keyANote) {
@@ -510,7 +666,8 @@ void TextDisplayKey(uint8_t key, uint16_t step)
         if (fieldForm) {
             g_ld.textDisplayState = g_ld.textDisplayState == 2 ? 3 : 1;
         } else {
-            g_te.field = 0;
+            // The first changeable field is selected.
+            g_te.cursor = static_cast<uint8_t>(g_fw.displayLineCount ? g_fw.displayLineCount - 1 : 0);
             MoveField(true);
         }
         return;
@@ -537,7 +694,8 @@ void TextDisplayKey(uint8_t key, uint16_t step)
         }
         return;
     }
-    if (!fieldForm || EtatTouchesZ[0] == 1 || g_te.field == 0)
+    STextField f;
+    if (!fieldForm || EtatTouchesZ[0] == 1 || !SelectedField(f))
         return; // the keys are the program's
     if (key == kMinus || key == kPlus) {
         MoveField(key == kMinus);
@@ -545,21 +703,14 @@ void TextDisplayKey(uint8_t key, uint16_t step)
     }
     if (key != kKeyA && key != kKeyB)
         return;
+    int32_t lo = 0, hi = 0;
+    FieldLimits(f, lo, hi);
     if (g_ld.textDisplayState != 2) {
-        const uint8_t* w = FieldWord(g_te.field);
-        if (w == nullptr)
-            return;
-        g_te.value = static_cast<int16_t>(rd16(w));
+        g_te.entry = g_fw.displayLines[g_te.cursor];
+        g_te.value = std::clamp(FieldValue(f), lo, hi);
         g_ld.textDisplayState = 2;
     }
-    int32_t lo, hi;
-    FieldLimits(g_te.field, lo, hi);
-    int32_t v = key == kKeyA ? g_te.value + step : g_te.value - step;
-    if (v > hi)
-        v = lo;
-    else if (v < lo)
-        v = hi;
-    g_te.value = v;
+    g_te.value = panel::StepValue(g_te.value, key == kKeyA, step, lo, hi);
 }
 
 // --- Main and configuration menus ------------------------------------------------
@@ -918,6 +1069,74 @@ void ClockItems(uint8_t& n, const SScreen* self)
         g_pv.v[i] = BufU16(static_cast<uint8_t>(2 + 2 * i));
 }
 
+// Marks of the element on line 0: the lock mark (0x8A unlocked, 0x8B locked)
+// and the retain mark (0x07 when the element keeps its values over a power
+// cut, nothing otherwise), by bytes of its parameter record. The retain byte
+// is the one the start-up guard reads: 0 keeps the values, any other value
+// has them start again.
+constexpr uint8_t kCurrentBuf = 20;      // edit-buffer offsets of the RUN forms' current values
+constexpr uint8_t kCurrentBuf2 = 24;
+constexpr uint16_t kRowPictures = 108;   // timer pictures, three rows per type
+constexpr uint16_t kRowCounterPicture = 141;
+constexpr uint8_t kPictureBuf = 40;      // edit-buffer offset of the picture's first row
+constexpr uint8_t kLockOff = 0x8A;
+constexpr uint8_t kLockOn = 0x8B;
+constexpr uint8_t kRetainMark = 0x07;
+char g_lockMark[2] = {};
+char g_retainMark[2] = {};
+
+int LockByte(uint8_t code)
+{
+    switch (code) {
+    case 151: return 4;
+    case 152: case 153: return 2;
+    case 155: return 0;
+    case 173: return 5;
+    default: return -1;
+    }
+}
+
+int RetainByte(uint8_t code)
+{
+    switch (code) {
+    case 152: case 153: case 156: case 166: return 0;
+    case 173: return 4;
+    default: return -1;
+    }
+}
+
+// First picture row, as an offset from the timer pictures: the timer's by
+// the type shown (0-10), the counter's own.
+uint16_t PictureOffset()
+{
+    if (g_pv.code == 153)
+        return static_cast<uint16_t>(3 * std::min<uint16_t>(BufU16(2), 10));
+    return kRowCounterPicture - kRowPictures;
+}
+
+// The rung picture beside a timer or a counter in the STOP form (the RUN
+// form shows the current values there), and the element's marks on line 0.
+void AddPictureAndMarks(uint8_t& n, SScreen* s)
+{
+    const uint8_t* par = g_currentParams;
+    if (par == nullptr)
+        return;
+    if (const int at = LockByte(g_current.code); at >= 0) {
+        g_lockMark[0] = static_cast<char>(par[at] ? kLockOn : kLockOff);
+        g_paramItems[n++] = SItem{kInline, 0, 0, 16, 1, 0, 0, 0, 0, 0, g_lockMark};
+    }
+    if (const int at = RetainByte(g_current.code); at >= 0 && par[at] == 0) {
+        g_retainMark[0] = static_cast<char>(kRetainMark);
+        g_paramItems[n++] = SItem{kInline, 0, 0, 17, 1, 0, 0, 0, 0, 0, g_retainMark};
+    }
+    if (Running() || (g_current.code != 153 && g_current.code != 152))
+        return;
+    for (uint8_t r = 0; r < 3; ++r)
+        g_paramItems[n++] = SItem{kTextByValue, 0, static_cast<uint8_t>(1 + r), 8, 0, 0, kPictureBuf,
+                                  static_cast<uint16_t>(kRowPictures + r), 0, 0, nullptr};
+    s->lineCount = std::max<uint8_t>(s->lineCount, 4);
+}
+
 void LoadParamItems(const SScreen* self)
 {
     auto* s = const_cast<SScreen*>(self);
@@ -950,9 +1169,11 @@ void LoadParamItems(const SScreen* self)
                                    static_cast<uint8_t>(kEdit | (twoPart ? kSixTenths | kTime : 0)), point);
         s->lineCount = 5;
         if (Running()) {
-            // The RUN form adds the current value.
+            // The RUN form adds the current values A and B.
             g_paramItems[n++] = Text(1, 8, kRowTEquals);
-            g_paramItems[n++] = Number(1, 11, 20, 4, 0, 9999, 0, point);
+            g_paramItems[n++] = Number(1, 11, kCurrentBuf, 4, 0, 9999, 0, point);
+            g_paramItems[n++] = Text(2, 8, kRowVbEquals);
+            g_paramItems[n++] = Number(2, 11, kCurrentBuf2, 4, 0, 9999, 0, point);
         }
         break;
     }
@@ -970,6 +1191,10 @@ void LoadParamItems(const SScreen* self)
         g_paramItems[n++] = Number(3, 3, 6, 5, 0, 32767, kEdit);
         g_paramItems[n++] = Choice(4, 1, 8, kRowTo, 0, 1, kEdit);
         s->lineCount = 5;
+        if (Running()) {
+            g_paramItems[n++] = Text(1, 11, kRowVEquals);
+            g_paramItems[n++] = Number(1, 13, kCurrentBuf, 5, 0, 32767, 0);
+        }
         break;
     case 152:
         g_paramItems[n++] = Text(0, 4, kRowCounterWord);
@@ -982,7 +1207,7 @@ void LoadParamItems(const SScreen* self)
         s->lineCount = 3;
         if (Running()) {
             g_paramItems[n++] = Text(1, 8, kRowVEquals);
-            g_paramItems[n++] = Number(1, 11, 20, 5, 0, 32767, 0);
+            g_paramItems[n++] = Number(1, 11, kCurrentBuf, 5, 0, 32767, 0);
         }
         break;
     case 151: {
@@ -1005,6 +1230,14 @@ void LoadParamItems(const SScreen* self)
         g_paramItems[n++] = Text(5, 0, static_cast<uint16_t>(kRowX1Equals + 1));
         g_paramItems[n++] = Choice(5, 3, 10, kRowChannelFirst, 0, 6, kEdit);
         s->lineCount = 6;
+        if (Running()) {
+            // The current values of x1 and x2 on the 0-99 scale.
+            for (uint8_t k = 0; k < 2; ++k) {
+                g_paramItems[n++] = Text(static_cast<uint8_t>(4 + k), 7, kRowEqualSign);
+                g_paramItems[n++] = Number(static_cast<uint8_t>(4 + k), 8,
+                                           k == 0 ? kCurrentBuf : kCurrentBuf2, 2, 0, 99, 0, 1);
+            }
+        }
         break;
     }
     case 155:
@@ -1022,9 +1255,11 @@ void LoadParamItems(const SScreen* self)
         s->lineCount = 1;
         break;
     }
+    AddPictureAndMarks(n, s);
     s->itemCount = n;
     for (uint8_t i = 0; i < g_pv.count; ++i)
         SetBufU16(static_cast<uint8_t>(2 + 2 * i), g_pv.v[i]);
+    SetBufU16(kPictureBuf, PictureOffset());
 }
 
 bool PendingChange()
@@ -1149,12 +1384,28 @@ int ParamRoutine(uint8_t event, uint8_t, const SScreen* self)
         LoadParamItems(self);
         g_menu.line = line;
     }
+    if (event == 2 && g_menu.current == &g_param && g_pv.code == 153)
+        SetBufU16(kPictureBuf, PictureOffset()); // the picture follows the type shown
     if (event == 2 && Running() && g_menu.current == &g_param) {
-        // The current values of the RUN forms.
-        const uint32_t at = g_pv.code == 153 ? 6 : g_pv.code == 152 ? 8 : 0;
-        if (at != 0)
-            if (const uint8_t* w = OperandWord(at))
-                SetBufU16(20, rd16(w));
+        // The current values of the RUN forms: the timer's A and B, the
+        // counters' value, the comparator's x1 and x2 on the 0-99 scale.
+        auto current = [](uint32_t at) {
+            const uint8_t* w = OperandWord(at);
+            return w ? rd16(w) : uint16_t{0};
+        };
+        switch (g_pv.code) {
+        case 153:
+            SetBufU16(kCurrentBuf, current(6));
+            SetBufU16(kCurrentBuf2, current(10));
+            break;
+        case 152: SetBufU16(kCurrentBuf, current(8)); break;
+        case 173: SetBufU16(kCurrentBuf, current(6)); break;
+        case 151:
+            SetBufU16(kCurrentBuf, Rescale255To99(current(2)));
+            SetBufU16(kCurrentBuf2, Rescale255To99(current(6)));
+            break;
+        default: break;
+        }
     }
     if (event == 2 && Running() && g_currentParams != nullptr && g_pv.code != 0) {
         // A locked element keeps the cursor on its first lines while running.

@@ -375,5 +375,88 @@ TEST_F(PanelTest, fbdDisplayScreenShowsTheRegisteredBlocks)
     EXPECT_EQ(Line(2), Pad("RUN"));
 }
 
+TEST_F(PanelTest, fbdDisplayNumberEditedWithinItsLimitsAndStoredOnOk)
+{
+    // A changeable number (kind 0x88) limited to 0..200 on word 0, then a
+    // number the keys may not change on word 2.
+    ListAsm prog;
+    prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(0))});
+    prog.Fn(7, {Bit(20), Addr(Mots(2)), Bit(3), Addr(Param(16))});
+    SetParam(0, {0x88, 0, 0, 0, 0, 200, 0, 0});
+    SetParam(16, {0x08, 0, 0, 0, 0x80, 0xFF, 0x7F, 0});
+    SetB(20, true);
+    SetW(0, 10);
+    SetW(2, 7);
+    BootWith(prog);
+    Press(kEsc | kOk);
+    Advance(2);
+    Press(kA);
+    Press(kA);
+    EXPECT_EQ(W(0), 10); // nothing written before OK
+    EXPECT_EQ(Shown(1, 1), Pad("+00012"));
+    Press(kOk);
+    EXPECT_EQ(W(0), 12);
+    // Lowering beneath the lower limit gives the upper one.
+    for (int i = 0; i < 13; ++i)
+        Press(kB);
+    Press(kOk);
+    EXPECT_EQ(W(0), 200);
+    // The next block's value cannot be changed from the keys.
+    Press(kMinus);
+    EXPECT_EQ(Line(0), Pad("FBD: 02"));
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(W(2), 7);
+    EXPECT_EQ(Line(1), Pad("+00007"));
+    // In program-input form the keys leave the values alone.
+    Press(kPlus);
+    Press(kEsc | kB);
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(W(0), 200);
+}
+
+TEST_F(PanelTest, fbdDisplayClockFieldsEditTheClockAndTheDrift)
+{
+    // The time (two fields), the date (three) and the drift (one), all changeable.
+    ListAsm prog;
+    prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(0))});
+    prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(8))});
+    prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(16))});
+    SetParam(0, {0x81});
+    SetParam(8, {0x82});
+    SetParam(16, {0x84});
+    SetB(20, true);
+    BootWith(prog);
+    Press(kEsc | kOk);
+    Advance(2);
+    EXPECT_EQ(Shown(1, 0), Pad("00:00"));
+    Press(kB); // the hour wraps to 23
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 2), 23);
+    Press(kMinus); // the minute
+    Press(kA);
+    Press(kA);
+    Press(kMinus); // leaving the field stores it
+    EXPECT_EQ(sim->U8("IS133_Horloge", 1), 2);
+    EXPECT_EQ(Line(0), Pad("FBD: 02"));
+    // The day is limited by the month: 1 January lowered gives the 31st.
+    Press(kB);
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 4), 31);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 3), 2); // 31 January 2001 is a Wednesday
+    Press(kMinus);
+    Press(kMinus); // the year
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 6), 2);
+    Press(kMinus); // the drift, -31..31
+    Press(kB);
+    Press(kB);
+    Press(kOk);
+    EXPECT_EQ(static_cast<int8_t>(sim->U8("IS133_Derive")), -2);
+    EXPECT_EQ(Shown(1, 0), Pad("-02"));
+}
+
 } // namespace
 } // namespace quarn::sim::test

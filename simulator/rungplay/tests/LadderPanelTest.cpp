@@ -1,6 +1,8 @@
 // The ladder front panel through its keys: first screen, status screen, main
 // and configuration menus, settings screens, the rung screen in both forms,
 // the rung editor, the element parameter screens and the text display.
+#include <array>
+
 #include "RungFixture.h"
 
 using quarn::fbdasm::Imm16;
@@ -53,6 +55,23 @@ protected:
     {
         s.resize(18, ' ');
         return s;
+    }
+    // An analogue comparator A1 (items 50-51 in its own family), alone in the
+    // list, on a grid row of its own: its hysteresis and reference words at
+    // 0x110 and 0x112 and its record (operator, channels, lock) at 0x210.
+    void BootAnalogue(const std::vector<uint8_t>& words, const std::vector<uint8_t>& record)
+    {
+        std::vector<Family> fams = StandardFamilies();
+        fams.push_back({'A', 'a', 2, '1', 50, {}});
+        Grid g = StandardGrid();
+        g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+        ListAsm elements;
+        elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
+                          Addr(Param(0x210))},
+                    ElementNumber('A', 0));
+        SetParam(0x110, words);
+        SetParam(0x210, record);
+        Boot(g.Table(fams), elements);
     }
     // From the status screen in STOP: the main menu's line n, confirmed.
     void MainMenuLine(unsigned n)
@@ -304,10 +323,12 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     BootStandard();
     Stop();
     MainMenuLine(1); // PARAMETER: the first element with a screen, T1
-    EXPECT_EQ(Line(0), Pad("T1  TIMER"));
-    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));  // type 1
-    EXPECT_EQ(Line(2), Pad(" S"));           // base 2: tenths
-    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.0").substr(0, 17) + "\x1B");
+    // Unlocked, not retained (retain byte 1); the rung picture of type 1
+    // beside the values.
+    EXPECT_EQ(Line(0), Pad("T1  TIMER").substr(0, 16) + "\x8A ");
+    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A      \xC4\xC1\xC3\xC3\xC3\xC3L\xC4")); // type 1
+    EXPECT_EQ(Line(2), Pad(" S      \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"));     // base 2: tenths
+    EXPECT_EQ(Shown(3, 3, ' '), "A= 005.0\xC4\x13\x12\xC3\xC3\xC3L\xC4 \x1B");
     Press(kMinus);
     Press(kMinus); // preset A
     Press(kA);
@@ -316,7 +337,7 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
     Press(kOk); // YES
     EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x100), 52);
-    EXPECT_EQ(Shown(3, 3, ' '), Pad("A= 005.2").substr(0, 17) + "\x1B");
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 8), "A= 005.2");
     // OK without a change leaves the screen.
     Press(kOk);
     EXPECT_EQ(Line(1), Pad(">PARAMETER"));
@@ -356,6 +377,21 @@ TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
     EXPECT_GE(before, 8);
     Advance(50);
     EXPECT_GT(tenths(Shown(1, 1, ' ')), before);
+    // Value B with "VB=" below it, still 0 while A runs.
+    EXPECT_EQ(Shown(2, 1, ' ').substr(8, 8), "VB=000.0");
+}
+
+TEST_F(LadderPanelTest, runFormOfTheAnalogueComparatorShowsItsCurrentValues)
+{
+    // A1 compares channel 2 (x1, AnaIn byte 0) with the reference (x2 "R").
+    BootAnalogue({0, 0, 102, 0}, {3, 2, 255, 0, 0});
+    sim->SetU8("AnaIn", 0, 255);
+    Advance(2);
+    MainMenuLine(1);
+    for (int i = 0; i < 4; ++i)
+        Press(kMinus); // to x2: lines 2-5 are shown
+    EXPECT_EQ(Line(2), Pad("x1=Ib  =9.9"));
+    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 11), "x2=R   =3.9");
 }
 
 TEST_F(LadderPanelTest, zKeyContactInUseLightsItsKeyIcon)
@@ -396,7 +432,7 @@ TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0), Pad("H1"));
+    EXPECT_EQ(Line(0), Pad("H1").substr(0, 16) + "\x8A ");
     EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));
     EXPECT_EQ(Line(2), Pad(" D/W"));
     EXPECT_EQ(Line(3), Pad("    01234--").substr(0, 17) + "\x1B");
@@ -420,22 +456,11 @@ TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
 
 TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
 {
-    // An analogue comparator A1 (items 50-51 in its own family) first in the list.
-    std::vector<Family> fams = StandardFamilies();
-    fams.push_back({'A', 'a', 2, '1', 50, {}});
-    Grid g = StandardGrid();
-    g.Put(2, 0, 50).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
-    ListAsm elements;
-    elements.Fn(151, {Bit(50), Addr(Mots(0)), Addr(Mots(2)), Addr(Param(0x110)), Addr(Param(0x112)),
-                      Addr(Param(0x210))},
-                ElementNumber('A', 0));
-    SetParam(0x110, {0, 0, 0, 0});
-    SetParam(0x210, {3, 255, 2, 0, 0});
-    Boot(g.Table(fams), elements);
+    BootAnalogue({0, 0, 0, 0}, {3, 255, 2, 0, 0});
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0), Pad("A1  ANALOG"));
+    EXPECT_EQ(Line(0), Pad("A1  ANALOG").substr(0, 16) + "\x8A ");
     EXPECT_EQ(Shown(1, 1, ' '), Pad(" x1=x2"));
     Press(kMinus); // reference value: 0 -> 1
     Press(kA);
@@ -534,6 +559,139 @@ TEST_F(LadderPanelTest, textFieldEditedFromTheKeys)
     EXPECT_EQ(W(40), 122);
     EXPECT_EQ(sim->U8("EtatTouchesZ"), 1);
     EXPECT_EQ(Line(1), Pad("       00122"));
+}
+
+// A text element X1 whose item k (1-4) shows value word 40 + 4(k-1) with
+// format word 42 + 4(k-1); items: {description byte, position, format byte}.
+class LadderTextTest : public LadderPanelTest {
+protected:
+    void BootText(const std::vector<std::array<uint8_t, 3>>& items)
+    {
+        ListAsm elements = TimerElement();
+        elements.Fn(154, {Bit(70), Bit(71), Addr(Mots(40)), Addr(Mots(42)), Addr(Mots(44)), Addr(Mots(46)),
+                          Addr(Mots(48)), Addr(Mots(50)), Addr(Mots(52)), Addr(Mots(54)), Imm16(0),
+                          Addr(Param(0x300))},
+                    ElementNumber('X', 0));
+        std::vector<uint8_t> desc(86, 0);
+        desc[0] = 16;
+        std::fill(desc.begin() + 1, desc.begin() + 73, ' ');
+        for (size_t k = 0; k < items.size(); ++k)
+            std::copy(items[k].begin(), items[k].end(), desc.begin() + 73 + 3 * static_cast<long>(k));
+        SetParam(0x300, desc);
+        SetParam(0x100, {50, 0, 0, 0, 2, 0});
+        Boot(StandardGrid().Table(StandardFamilies()), elements);
+        SetB(70, true);
+        Advance(6);
+    }
+};
+
+TEST_F(LadderTextTest, timeDateAndDriftFieldsEditTheClock)
+{
+    // The time, the date and the drift, changeable; an analogue input on 0-99.
+    BootText({{0x81, 18, 0}, {0x82, 36, 0}, {0x84, 54, 0}, {0x20, 63, 0}});
+    SetW(52, 255);
+    Advance();
+    EXPECT_EQ(Line(1), Pad("00:00"));
+    EXPECT_EQ(Line(2), Pad("01/01/01"));
+    EXPECT_EQ(Line(3), Pad("+00      9.9V"));
+    Press(kEsc | kB); // field editing: the hour first
+    Press(kB);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 2), 0); // not stored while edited
+    Press(kMinus);                              // leaving the field stores it
+    EXPECT_EQ(sim->U8("IS133_Horloge", 2), 23);
+    Press(kMinus); // the day
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(sim->U8("IS133_Horloge", 4), 2);
+    EXPECT_EQ(sim->U8("EtatTouchesZ"), 1);
+    Press(kEsc | kB);
+    for (int i = 0; i < 5; ++i)
+        Press(kMinus); // minute, day, month, year, drift
+    Press(kB);
+    Press(kOk);
+    EXPECT_EQ(static_cast<int8_t>(sim->U8("IS133_Derive")), -1);
+    Advance();
+    EXPECT_EQ(Line(3).substr(0, 3), "-01");
+    EXPECT_EQ(Line(1), Pad("23:00"));
+}
+
+TEST_F(LadderTextTest, wordFieldsFollowTheirFormat)
+{
+    // A timer value with base 3 (minutes and seconds) and a value in volts.
+    BootText({{0x88, 18, 4}, {0x88, 36, 14}, {0x08, 54, 8}});
+    SetW(40, 125);
+    SetW(42, 3);
+    SetW(44, 255);
+    SetW(48, 40);
+    Advance();
+    EXPECT_EQ(Line(1), Pad("02:05M:S"));
+    EXPECT_EQ(Line(2), Pad("9.9V"));
+    EXPECT_EQ(Line(3), Pad("00040"));
+    Press(kEsc | kB);
+    Press(kA);
+    Press(kMinus); // stores the timer value, then the volts
+    EXPECT_EQ(W(40), 126);
+    Press(kB);
+    Press(kOk);
+    EXPECT_EQ(W(44), 253); // 9.8 V stored on the 0-255 scale
+    EXPECT_EQ(Line(2), Pad("9.8V"));
+    // The third field is not changeable: the cursor skips it.
+    Press(kEsc | kB);
+    Press(kMinus);
+    Press(kMinus);
+    Press(kA);
+    Press(kOk);
+    EXPECT_EQ(W(48), 40);
+    EXPECT_EQ(W(40), 127);
+}
+
+TEST_F(LadderPanelTest, parameterScreensShowLockAndRetainMarksAndRungPictures)
+{
+    // T1 locked and retained (retain byte 0): both marks.
+    SetParam(0x100, {50, 0, 0, 0, 2, 0});
+    SetParam(0x200, {0, 1, 1});
+    Boot(StandardGrid().Table(StandardFamilies()), TimerElement());
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0).substr(16), "\x8B\x07");
+    // The picture follows the type being edited: type 2 draws rows 111-113.
+    Press(kA);
+    EXPECT_EQ(Line(1).substr(8, 8), "\xC4L\xC4\xC4\xC4\xC4\xC4\xC4");
+    EXPECT_EQ(Line(3).substr(8, 8), "\xC4\xC4\x13\x12\xC3\xC3L\xC4");
+    Press(kOk);
+    Press(kOk); // YES: type 2 stored
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x201), 2);
+    // The RUN form shows no picture.
+    Press(kOk);
+    Press(kEsc);
+    Press(kEsc);
+    sim->SetU16("IS163_EtatQ2", 0, static_cast<uint16_t>(Etat() | 1u));
+    Advance(2);
+    MainMenuLine(1);
+    EXPECT_EQ(Shown(2, 1, ' '), Pad(" S      VB=000.0"));
+}
+
+TEST_F(LadderPanelTest, counterScreenShowsItsPictureAndRetainMark)
+{
+    Grid g = StandardGrid();
+    g.Put(2, 0, InputItem(2)).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire);
+    g.Put(2, 5, static_cast<uint16_t>(CounterItem(0) + 1));
+    ListAsm elements;
+    elements.Fn(152, {Bit(41), Bit(42), Bit(43), Bit(40), Addr(Mots(20)), Addr(Param(0x120)), Bit(10),
+                      Addr(Param(0x220))},
+                ElementNumber('C', 0));
+    SetParam(0x120, {5, 0});
+    SetParam(0x220, {1, 0, 0}); // not retained
+    Boot(g.Table(StandardFamilies()), elements);
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0).substr(0, 2), "C1");
+    EXPECT_EQ(Line(0).substr(16), "\x8A ");
+    EXPECT_EQ(Line(1).substr(8), "\xC4L\xC4L\xC4L\xC4L\xC4\xC4");
+    EXPECT_EQ(Line(2).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
+    EXPECT_EQ(Line(3).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1L\xC4");
 }
 
 } // namespace
