@@ -1,27 +1,150 @@
-// The program's start-up and shut-down from its real program folder: every
-// library, the shipped catalogue and the function names, with no message.
-#include "Startup.h"
+// The program's start-up and shut-down from a copy of its real program
+// folder (every library, the shipped catalogue and the function names): the
+// language from the profile, the settings file, the stop at a missing
+// library, the window placement and the command line.
+#include "AtelierApp.h"
+#include "AppTestSupport.h"
+#include "Language.h"
+#include "Settings.h"
 
 #include "core/DevCatalogue.h"
 #include "core/DllEnsemble.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
+#include <QMainWindow>
+#include <QSettings>
+
 #include <gtest/gtest.h>
 
-TEST(StartupTest, programFolderStartsWithoutAMessageAndShutsDown)
-{
-    platform::RecordingNotifier notifier;
-    platform::ScopedNotifier guard(notifier);
-    platform::SetProgramFolder(QUARN_BIN_DIR);
+#include <fstream>
 
-    ASSERT_TRUE(StartUp());
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        // The program folder's files, linked into a folder of the test's own,
+        // so that the settings file it writes stays there.
+        for (const auto& entry : fs::directory_iterator(QUARN_BIN_DIR))
+            if (entry.path().filename() != "Infos.env")
+                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        platform::SetProgramFolder(folder.string());
+        SetProfileFile((folder / "profile.ini").string());
+        AppSettings().m_Placement.reset();
+    }
+    void TearDown() override
+    {
+        SetProfileFile(std::string());
+        platform::SetProgramFolder(std::string());
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(folder);
+    }
+    void SetLang(const char* value)
+    {
+        QSettings profile(QString::fromStdString((folder / "profile.ini").string()), QSettings::IniFormat);
+        profile.setValue("2.0/Lang", value);
+    }
+
+    fs::path folder = ScratchFolder("startup");
+    platform::RecordingNotifier notifier;
+    platform::ScopedNotifier guard{notifier};
+};
+
+} // namespace
+
+TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
+{
+    SetLang("7");
+    std::ofstream(folder / "Lang_7.ini") << "[CHAINES]\n34188=Klingon\n";
+    std::ofstream(folder / "Infos.env") << "OTHER_BRAND" << std::string(200, '\0');
+
+    CAtelierApp app;
+    ASSERT_TRUE(app.InitInstance());
     for (const auto& call : notifier.calls)
         ADD_FAILURE() << "message at start-up: " << call.text;
+    EXPECT_TRUE(app.IsStarted());
+    EXPECT_EQ(GetLangue(), 7u);
+    EXPECT_EQ(AppSettings().m_nLangue2, 1u);
+    EXPECT_EQ(AppSettings().m_nLangue3, 1u);
+    EXPECT_EQ(GetLanguageName(7), "Klingon");
+    EXPECT_EQ(GetLanguageName(0), "Fran\xE7" "ais");
+    EXPECT_EQ(GetNomTypeSignal(5), "ANA");
+    EXPECT_FALSE(fs::exists(folder / "Infos.env"));
     EXPECT_NE(g_DllChargeur.GetHandle(), nullptr);
     EXPECT_FALSE(DevCatalogue().GetModules().empty());
+    EXPECT_EQ(fs::current_path(), fs::path(AppSettings().m_strDossierUtilisateur).parent_path());
 
-    ShutDown();
+    // No saved placement: the default rectangle, in the normal state.
+    ASSERT_NE(app.GetMainWnd(), nullptr);
+    EXPECT_EQ(app.GetMainWnd()->geometry(), QRect(4, 9, 590, 585));
+    EXPECT_FALSE(app.GetMainWnd()->isMinimized());
+
+    app.ExitInstance();
     EXPECT_EQ(g_DllChargeur.GetHandle(), nullptr);
-    platform::SetProgramFolder(std::string());
+    CAppSettings written;
+    CAtelierApp::ReadSettingsFile((folder / "Infos.env").string(), written);
+    EXPECT_TRUE(notifier.calls.empty());
+    EXPECT_TRUE(fs::exists(folder / "Infos.env"));
+    EXPECT_EQ(written.m_strDossierUtilisateur, (folder / "Q2User/").string());
+}
+
+TEST_F(StartupTest, aLanguageThatIsNoNumberLeavesTheSystemLanguage)
+{
+    SetLang("abc");
+    LoadLanguageSetting(false);
+    EXPECT_EQ(GetLangue(), LangueSysteme());
+}
+
+TEST_F(StartupTest, aMissingLibraryStopsStartUpAndWritesNoSettings)
+{
+    fs::remove(folder / "livewatch.so");
+    CAtelierApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(notifier.calls.size(), 1u);
+    EXPECT_NE(notifier.calls[0].text.find("livewatch.so"), std::string::npos);
+    app.ExitInstance();
+    EXPECT_FALSE(fs::exists(folder / "Infos.env"));
+}
+
+TEST(StartupPlacementTest, aSavedMinimisedWindowOpensNormalAtItsPlace)
+{
+    CAppSettings settings;
+    SWindowPlacement saved;
+    saved.showCmd = SWindowPlacement::SW_SHOWMINIMIZED;
+    saved.left = 30;
+    saved.top = 40;
+    saved.right = 330;
+    saved.bottom = 240;
+    settings.m_Placement = saved;
+    const SWindowPlacement used = CAtelierApp::PlacementDemarrage(settings);
+    EXPECT_EQ(used.showCmd, SWindowPlacement::SW_SHOWNORMAL);
+    EXPECT_EQ(used.ToBytes(), [&] { saved.showCmd = 1; return saved.ToBytes(); }());
+}
+
+TEST(CommandLineTest, aFileOpensOrPrintsAndNothingElseAsksForADocument)
+{
+    struct Row {
+        QStringList args;
+        SCommandLine::Action action;
+        const char* file;
+        bool embedded;
+    };
+    const Row rows[] = {
+        {{}, SCommandLine::kRien, "", false},
+        {{"/home/u/a.qy2"}, SCommandLine::kOuvrir, "/home/u/a.qy2", false},
+        {{"/p", "b.qy2"}, SCommandLine::kImprimer, "b.qy2", false},
+        {{"-Embedding"}, SCommandLine::kRien, "", true},
+        {{"--style=x", "c.qy2"}, SCommandLine::kOuvrir, "c.qy2", false},
+    };
+    for (const Row& row : rows) {
+        const SCommandLine line = SCommandLine::Parse(row.args);
+        EXPECT_EQ(line.action, row.action) << row.args.join(' ').toStdString();
+        EXPECT_EQ(line.fichier, row.file);
+        EXPECT_EQ(line.embarque, row.embedded);
+    }
 }
