@@ -16,11 +16,15 @@
 
 namespace {
 
-class DataExchangeTest : public ::testing::Test {
+// Makes the application before the fixture's widgets.
+struct WithApp {
+    WithApp() { EnsureApp(); }
+};
+
+class DataExchangeTest : public ::testing::Test, private WithApp {
 protected:
     void SetUp() override
     {
-        EnsureApp();
         edit = new QLineEdit(&dialog);
         other = new QLineEdit(&dialog);
         SetControlId(*edit, 1001);
