@@ -230,7 +230,9 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     if (!m_pMainWnd)
         return false;
 
-    // The module catalogue, then the block classes and the function names.
+    // The module catalogue (read afresh, should an earlier start of this
+    // process have left one), then the block classes and the function names.
+    DevCatalogue().Vider();
     if (!DevCatalogue().Load(std::string(), g_pDevModeleLogique))
         return false;
     m_nVersionCatalogue[0] = DevCatalogue().GetVersionMajeure();

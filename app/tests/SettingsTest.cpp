@@ -62,6 +62,8 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 class SettingsFileTest : public ::testing::Test {
 protected:
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
     std::filesystem::path folder = ScratchFolder("settings");
     std::filesystem::path path = folder / "Infos.env";
     platform::RecordingNotifier notifier;

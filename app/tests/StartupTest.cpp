@@ -25,13 +25,28 @@ namespace {
 
 class StartupTest : public ::testing::Test {
 protected:
+    // The program folder's files, linked into a folder of the test's own,
+    // so that the settings file it writes stays there. The folder is the
+    // same for every start of the process: the simulated module's two
+    // libraries stay loaded from it until the process ends.
+    static fs::path Folder()
+    {
+        static const fs::path folder = ScratchFolder("startup");
+        return folder;
+    }
     void SetUp() override
     {
+        // The logic-model library keeps the catalogue's performance records
+        // for the life of the process, so the program starts once in a
+        // process; ctest runs every test in a process of its own.
+        static bool started = false;
+        if (started && startsTheProgram)
+            GTEST_SKIP() << "the program has already started in this process";
+        started = started || startsTheProgram;
         EnsureApp();
-        // The program folder's files, linked into a folder of the test's own,
-        // so that the settings file it writes stays there.
+        fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(QUARN_BIN_DIR))
-            if (entry.path().filename() != "Infos.env")
+            if (entry.path().filename() != "Infos.env" && !fs::is_symlink(folder / entry.path().filename()))
                 fs::create_symlink(entry.path(), folder / entry.path().filename());
         platform::SetProgramFolder(folder.string());
         SetProfileFile((folder / "profile.ini").string());
@@ -50,7 +65,8 @@ protected:
         profile.setValue("2.0/Lang", value);
     }
 
-    fs::path folder = ScratchFolder("startup");
+    bool startsTheProgram = true;
+    fs::path folder = Folder();
     platform::RecordingNotifier notifier;
     platform::ScopedNotifier guard{notifier};
 };
@@ -93,7 +109,70 @@ TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
     EXPECT_EQ(written.m_strDossierUtilisateur, (folder / "Q2User/").string());
 }
 
-TEST_F(StartupTest, aLanguageThatIsNoNumberLeavesTheSystemLanguage)
+TEST_F(StartupTest, aFileOnTheCommandLineOpensWithoutTheWelcomeAndThePlacementIsKept)
+{
+    // One font file present: only that one is added, and removed at exit.
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (fs::exists(font))
+        fs::create_symlink(font, folder / "earth.ttf");
+    std::vector<std::string> calls;
+    SAppHooks hooks;
+    hooks.ajouterModeles = [&] { calls.push_back("templates"); };
+    hooks.demarrerCadre = [&](QMainWindow&) {
+        calls.push_back("frame");
+        return true;
+    };
+    hooks.traiterCommande = [&](const SCommandLine& line) {
+        calls.push_back("open " + line.fichier);
+        return true;
+    };
+    hooks.bienvenue = [&] { calls.push_back("welcome"); };
+
+    CAtelierApp app(hooks);
+    ASSERT_TRUE(app.InitInstance({"projet.qy2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"templates", "frame", "open projet.qy2"}));
+    EXPECT_FALSE(app.IsPoliceAjoutee(0));
+    EXPECT_EQ(app.IsPoliceAjoutee(2), fs::exists(font));
+
+    app.GetMainWnd()->setGeometry(100, 120, 400, 300);
+    app.SaveWindowPlacement();
+    app.ExitInstance();
+    EXPECT_FALSE(app.IsPoliceAjoutee(2));
+    CAppSettings written;
+    CAtelierApp::ReadSettingsFile((folder / "Infos.env").string(), written);
+    ASSERT_TRUE(written.m_Placement);
+    EXPECT_EQ(written.m_Placement->left, 100);
+    EXPECT_EQ(written.m_Placement->bottom, 420);
+}
+
+TEST_F(StartupTest, withoutAFileTheWelcomeDialogEndsStartUp)
+{
+    bool welcome = false;
+    SAppHooks hooks;
+    hooks.bienvenue = [&] { welcome = true; };
+    CAtelierApp app(hooks);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(welcome);
+    app.ExitInstance();
+}
+
+TEST_F(StartupTest, aShellCommandThatFailsStopsStartUpAndWritesNoSettings)
+{
+    SAppHooks hooks;
+    hooks.traiterCommande = [](const SCommandLine&) { return false; };
+    CAtelierApp app(hooks);
+    EXPECT_FALSE(app.InitInstance({"absent.qy2"}));
+    EXPECT_FALSE(app.IsStarted());
+    app.ExitInstance();
+    EXPECT_FALSE(fs::exists(folder / "Infos.env"));
+}
+
+class StartupLanguageTest : public StartupTest {
+public:
+    StartupLanguageTest() { startsTheProgram = false; }
+};
+
+TEST_F(StartupLanguageTest, aLanguageThatIsNoNumberLeavesTheSystemLanguage)
 {
     SetLang("abc");
     LoadLanguageSetting(false);
