@@ -177,6 +177,24 @@ TEST_F(StartupLanguageTest, aLanguageThatIsNoNumberLeavesTheSystemLanguage)
     SetLang("abc");
     LoadLanguageSetting(false);
     EXPECT_EQ(GetLangue(), LangueSysteme());
+    SetLang("12");
+    LoadLanguageSetting(false);
+    EXPECT_EQ(GetLangue(), LangueSysteme());
+}
+
+TEST_F(StartupLanguageTest, theChosenLanguageIsWrittenOrTheFailureTold)
+{
+    ASSERT_TRUE(LoadLanguageSetting(true, 3));
+    LoadLanguageSetting(false);
+    EXPECT_EQ(GetLangue(), 3u);
+    EXPECT_TRUE(notifier.calls.empty());
+
+    // A profile that cannot be written: its folder is a file.
+    std::ofstream(folder / "plain");
+    SetProfileFile((folder / "plain" / "profile.ini").string());
+    EXPECT_FALSE(LoadLanguageSetting(true, 2));
+    ASSERT_EQ(notifier.calls.size(), 1u);
+    EXPECT_NE(notifier.calls[0].text.find("base de registre"), std::string::npos);
 }
 
 TEST_F(StartupTest, aMissingLibraryStopsStartUpAndWritesNoSettings)
