@@ -221,6 +221,16 @@ TEST(StartupPlacementTest, aSavedMinimisedWindowOpensNormalAtItsPlace)
     const SWindowPlacement used = CAtelierApp::PlacementDemarrage(settings);
     EXPECT_EQ(used.showCmd, SWindowPlacement::SW_SHOWNORMAL);
     EXPECT_EQ(used.ToBytes(), [&] { saved.showCmd = 1; return saved.ToBytes(); }());
+
+    // A file written when no placement was kept holds 44 zero bytes: the
+    // window then takes the default place, not an empty rectangle.
+    settings.m_Placement = SWindowPlacement::FromBytes(std::array<uint8_t, 44>{}.data());
+    const SWindowPlacement byDefault = CAtelierApp::PlacementDemarrage(settings);
+    EXPECT_EQ(byDefault.showCmd, 1u);
+    EXPECT_EQ(byDefault.left, 4);
+    EXPECT_EQ(byDefault.top, 9);
+    EXPECT_EQ(byDefault.right, 594);
+    EXPECT_EQ(byDefault.bottom, 594);
 }
 
 TEST(CommandLineTest, aFileOpensOrPrintsAndNothingElseAsksForADocument)
