@@ -1,5 +1,7 @@
 #include "QtNotifier.h"
 
+#include "SplashWnd.h"
+
 #include "core/LangString.h"
 #include "platform/Text.h"
 
@@ -74,7 +76,12 @@ int CQtNotifier::Show(const std::string& text, unsigned style, unsigned)
     QString title = FromCp1252(LoadLangString(57344));
     if (title.isEmpty())
         title = QApplication::applicationDisplayName();
-    QMessageBox box(icon, title, FromCp1252(text), set.buttons, QApplication::activeWindow());
+    // While the splash is the window in front, the box has no owner: it
+    // must outlive the splash, which closes on its own.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner == CIhmSplashWnd::Current())
+        owner = nullptr;
+    QMessageBox box(icon, title, FromCp1252(text), set.buttons, owner);
     const unsigned def = (style & platform::MB_DEFBUTTON3) ? 2 : (style & platform::MB_DEFBUTTON2) ? 1 : 0;
     box.setDefaultButton(set.defaults[def]);
     return AnswerOf(box.exec());

@@ -1,8 +1,8 @@
+#include "AtelierApp.h"
 #include "QtNotifier.h"
-#include "Startup.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QCloseEvent>
 #include <QMainWindow>
 
 int main(int argc, char* argv[])
@@ -15,24 +15,19 @@ int main(int argc, char* argv[])
     CQtNotifier notifier;
     platform::SetNotifier(&notifier);
 
-    if (!StartUp()) {
-        platform::SetNotifier(nullptr);
-        return 1;
-    }
-
-    int result = 0;
+    int result = 1;
     {
-        QMainWindow frame;
-        frame.setWindowTitle("Quarnware 2");
-        auto* label = new QLabel(QObject::tr("Quarnware 2"), &frame);
-        label->setAlignment(Qt::AlignCenter);
-        frame.setCentralWidget(label);
-        frame.resize(800, 600);
-        frame.show();
-        result = app.exec();
+        CAtelierApp atelier;
+        QStringList args = QApplication::arguments();
+        args.removeFirst();
+        if (atelier.InitInstance(args)) {
+            // The placement is kept before the main window goes away, so that
+            // the settings file can place it at the next start.
+            QObject::connect(&app, &QApplication::lastWindowClosed, [&atelier] { atelier.SaveWindowPlacement(); });
+            result = atelier.GetMainWnd() ? app.exec() : 0;
+        }
+        atelier.ExitInstance();
     }
-
-    ShutDown();
     platform::SetNotifier(nullptr);
     return result;
 }

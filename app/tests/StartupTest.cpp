@@ -1,27 +1,257 @@
-// The program's start-up and shut-down from its real program folder: every
-// library, the shipped catalogue and the function names, with no message.
-#include "Startup.h"
+// The program's start-up and shut-down from a copy of its real program
+// folder (every library, the shipped catalogue and the function names): the
+// language from the profile, the settings file, the stop at a missing
+// library, the window placement and the command line.
+#include "AtelierApp.h"
+#include "AppTestSupport.h"
+#include "Language.h"
+#include "Settings.h"
 
 #include "core/DevCatalogue.h"
 #include "core/DllEnsemble.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
+#include <QMainWindow>
+#include <QSettings>
+
 #include <gtest/gtest.h>
 
-TEST(StartupTest, programFolderStartsWithoutAMessageAndShutsDown)
-{
-    platform::RecordingNotifier notifier;
-    platform::ScopedNotifier guard(notifier);
-    platform::SetProgramFolder(QUARN_BIN_DIR);
+#include <fstream>
 
-    ASSERT_TRUE(StartUp());
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    // The program folder's files, linked into a folder of the test's own,
+    // so that the settings file it writes stays there. The folder is the
+    // same for every start of the process: the simulated module's two
+    // libraries stay loaded from it until the process ends.
+    static fs::path Folder()
+    {
+        static const fs::path folder = ScratchFolder("startup");
+        return folder;
+    }
+    void SetUp() override
+    {
+        // The logic-model library keeps the catalogue's performance records
+        // for the life of the process, so the program starts once in a
+        // process; ctest runs every test in a process of its own.
+        static bool started = false;
+        if (started && startsTheProgram)
+            GTEST_SKIP() << "the program has already started in this process";
+        started = started || startsTheProgram;
+        EnsureApp();
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(QUARN_BIN_DIR))
+            if (entry.path().filename() != "Infos.env" && !fs::is_symlink(folder / entry.path().filename()))
+                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        platform::SetProgramFolder(folder.string());
+        SetProfileFile((folder / "profile.ini").string());
+        AppSettings().m_Placement.reset();
+    }
+    void TearDown() override
+    {
+        SetProfileFile(std::string());
+        platform::SetProgramFolder(std::string());
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(folder);
+    }
+    void SetLang(const char* value)
+    {
+        QSettings profile(QString::fromStdString((folder / "profile.ini").string()), QSettings::IniFormat);
+        profile.setValue("2.0/Lang", value);
+    }
+
+    bool startsTheProgram = true;
+    fs::path folder = Folder();
+    platform::RecordingNotifier notifier;
+    platform::ScopedNotifier guard{notifier};
+};
+
+} // namespace
+
+TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
+{
+    SetLang("7");
+    std::ofstream(folder / "Lang_7.ini") << "[CHAINES]\n34188=Klingon\n";
+    std::ofstream(folder / "Infos.env") << "OTHER_BRAND" << std::string(200, '\0');
+
+    CAtelierApp app;
+    ASSERT_TRUE(app.InitInstance());
     for (const auto& call : notifier.calls)
         ADD_FAILURE() << "message at start-up: " << call.text;
+    EXPECT_TRUE(app.IsStarted());
+    EXPECT_EQ(GetLangue(), 7u);
+    EXPECT_EQ(AppSettings().m_nLangue2, 1u);
+    EXPECT_EQ(AppSettings().m_nLangue3, 1u);
+    EXPECT_EQ(GetLanguageName(7), "Klingon");
+    EXPECT_EQ(GetLanguageName(0), "Fran\xE7" "ais");
+    EXPECT_EQ(GetNomTypeSignal(5), "ANA");
+    EXPECT_FALSE(fs::exists(folder / "Infos.env"));
     EXPECT_NE(g_DllChargeur.GetHandle(), nullptr);
     EXPECT_FALSE(DevCatalogue().GetModules().empty());
+    EXPECT_EQ(fs::current_path(), fs::path(AppSettings().m_strDossierUtilisateur).parent_path());
 
-    ShutDown();
+    // No saved placement: the default rectangle, in the normal state.
+    ASSERT_NE(app.GetMainWnd(), nullptr);
+    EXPECT_EQ(app.GetMainWnd()->geometry(), QRect(4, 9, 590, 585));
+    EXPECT_FALSE(app.GetMainWnd()->isMinimized());
+
+    app.ExitInstance();
     EXPECT_EQ(g_DllChargeur.GetHandle(), nullptr);
-    platform::SetProgramFolder(std::string());
+    CAppSettings written;
+    CAtelierApp::ReadSettingsFile((folder / "Infos.env").string(), written);
+    EXPECT_TRUE(notifier.calls.empty());
+    EXPECT_TRUE(fs::exists(folder / "Infos.env"));
+    EXPECT_EQ(written.m_strDossierUtilisateur, (folder / "Q2User/").string());
+}
+
+TEST_F(StartupTest, aFileOnTheCommandLineOpensWithoutTheWelcomeAndThePlacementIsKept)
+{
+    // One font file present: only that one is added, and removed at exit.
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (fs::exists(font))
+        fs::create_symlink(font, folder / "earth.ttf");
+    std::vector<std::string> calls;
+    SAppHooks hooks;
+    hooks.ajouterModeles = [&] { calls.push_back("templates"); };
+    hooks.demarrerCadre = [&](QMainWindow&) {
+        calls.push_back("frame");
+        return true;
+    };
+    hooks.traiterCommande = [&](const SCommandLine& line) {
+        calls.push_back("open " + line.fichier);
+        return true;
+    };
+    hooks.bienvenue = [&] { calls.push_back("welcome"); };
+
+    CAtelierApp app(hooks);
+    ASSERT_TRUE(app.InitInstance({"projet.qy2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"templates", "frame", "open projet.qy2"}));
+    EXPECT_FALSE(app.IsPoliceAjoutee(0));
+    EXPECT_EQ(app.IsPoliceAjoutee(2), fs::exists(font));
+
+    app.GetMainWnd()->setGeometry(100, 120, 400, 300);
+    app.SaveWindowPlacement();
+    app.ExitInstance();
+    EXPECT_FALSE(app.IsPoliceAjoutee(2));
+    CAppSettings written;
+    CAtelierApp::ReadSettingsFile((folder / "Infos.env").string(), written);
+    ASSERT_TRUE(written.m_Placement);
+    EXPECT_EQ(written.m_Placement->left, 100);
+    EXPECT_EQ(written.m_Placement->bottom, 420);
+}
+
+TEST_F(StartupTest, withoutAFileTheWelcomeDialogEndsStartUp)
+{
+    bool welcome = false;
+    SAppHooks hooks;
+    hooks.bienvenue = [&] { welcome = true; };
+    CAtelierApp app(hooks);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(welcome);
+    app.ExitInstance();
+}
+
+TEST_F(StartupTest, aShellCommandThatFailsStopsStartUpAndWritesNoSettings)
+{
+    SAppHooks hooks;
+    hooks.traiterCommande = [](const SCommandLine&) { return false; };
+    CAtelierApp app(hooks);
+    EXPECT_FALSE(app.InitInstance({"absent.qy2"}));
+    EXPECT_FALSE(app.IsStarted());
+    app.ExitInstance();
+    EXPECT_FALSE(fs::exists(folder / "Infos.env"));
+}
+
+class StartupLanguageTest : public StartupTest {
+public:
+    StartupLanguageTest() { startsTheProgram = false; }
+};
+
+TEST_F(StartupLanguageTest, aLanguageThatIsNoNumberLeavesTheSystemLanguage)
+{
+    SetLang("abc");
+    LoadLanguageSetting(false);
+    EXPECT_EQ(GetLangue(), LangueSysteme());
+    SetLang("12");
+    LoadLanguageSetting(false);
+    EXPECT_EQ(GetLangue(), LangueSysteme());
+}
+
+TEST_F(StartupLanguageTest, theChosenLanguageIsWrittenOrTheFailureTold)
+{
+    ASSERT_TRUE(LoadLanguageSetting(true, 3));
+    LoadLanguageSetting(false);
+    EXPECT_EQ(GetLangue(), 3u);
+    EXPECT_TRUE(notifier.calls.empty());
+
+    // A profile that cannot be written: its folder is a file.
+    std::ofstream(folder / "plain");
+    SetProfileFile((folder / "plain" / "profile.ini").string());
+    EXPECT_FALSE(LoadLanguageSetting(true, 2));
+    ASSERT_EQ(notifier.calls.size(), 1u);
+    EXPECT_NE(notifier.calls[0].text.find("base de registre"), std::string::npos);
+}
+
+TEST_F(StartupTest, aMissingLibraryStopsStartUpAndWritesNoSettings)
+{
+    fs::remove(folder / "livewatch.so");
+    CAtelierApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(notifier.calls.size(), 1u);
+    EXPECT_NE(notifier.calls[0].text.find("livewatch.so"), std::string::npos);
+    app.ExitInstance();
+    EXPECT_FALSE(fs::exists(folder / "Infos.env"));
+}
+
+TEST(StartupPlacementTest, aSavedMinimisedWindowOpensNormalAtItsPlace)
+{
+    CAppSettings settings;
+    SWindowPlacement saved;
+    saved.showCmd = SWindowPlacement::SW_SHOWMINIMIZED;
+    saved.left = 30;
+    saved.top = 40;
+    saved.right = 330;
+    saved.bottom = 240;
+    settings.m_Placement = saved;
+    const SWindowPlacement used = CAtelierApp::PlacementDemarrage(settings);
+    EXPECT_EQ(used.showCmd, SWindowPlacement::SW_SHOWNORMAL);
+    EXPECT_EQ(used.ToBytes(), [&] { saved.showCmd = 1; return saved.ToBytes(); }());
+
+    // A file written when no placement was kept holds 44 zero bytes: the
+    // window then takes the default place, not an empty rectangle.
+    settings.m_Placement = SWindowPlacement::FromBytes(std::array<uint8_t, 44>{}.data());
+    const SWindowPlacement byDefault = CAtelierApp::PlacementDemarrage(settings);
+    EXPECT_EQ(byDefault.showCmd, 1u);
+    EXPECT_EQ(byDefault.left, 4);
+    EXPECT_EQ(byDefault.top, 9);
+    EXPECT_EQ(byDefault.right, 594);
+    EXPECT_EQ(byDefault.bottom, 594);
+}
+
+TEST(CommandLineTest, aFileOpensOrPrintsAndNothingElseAsksForADocument)
+{
+    struct Row {
+        QStringList args;
+        SCommandLine::Action action;
+        const char* file;
+        bool embedded;
+    };
+    const Row rows[] = {
+        {{}, SCommandLine::kRien, "", false},
+        {{"/home/u/a.qy2"}, SCommandLine::kOuvrir, "/home/u/a.qy2", false},
+        {{"/p", "b.qy2"}, SCommandLine::kImprimer, "b.qy2", false},
+        {{"-Embedding"}, SCommandLine::kRien, "", true},
+        {{"--style=x", "c.qy2"}, SCommandLine::kOuvrir, "c.qy2", false},
+    };
+    for (const Row& row : rows) {
+        const SCommandLine line = SCommandLine::Parse(row.args);
+        EXPECT_EQ(line.action, row.action) << row.args.join(' ').toStdString();
+        EXPECT_EQ(line.fichier, row.file);
+        EXPECT_EQ(line.embarque, row.embedded);
+    }
 }

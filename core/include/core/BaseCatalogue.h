@@ -101,6 +101,8 @@ public:
     int GetTokenIndex() const { return m_nToken; }
     int GetNumeroLigne() const { return m_nLigne; }
     const std::string& GetDate() const { return m_strDate; }
+    uint16_t GetVersionMajeure() const { return m_nVersionMajeure; }
+    uint16_t GetVersionMineure() const { return m_nVersionMineure; }
     bool IsInComment() const { return m_bInComment; }
 
 protected:

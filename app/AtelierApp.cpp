@@ -1,0 +1,297 @@
+#include "AtelierApp.h"
+
+#include "Language.h"
+#include "Settings.h"
+#include "SplashWnd.h"
+#include "WindowPlacement.h"
+
+#include "blocks/FctCatalogueTextes.h"
+#include "blocks/FctGraphe.h"
+#include "ladder/FctStandardLD.h"
+#include "core/BaseAbonne.h"
+#include "core/BaseCatalogue.h"
+#include "core/BaseFile.h"
+#include "core/DevCatalogue.h"
+#include "core/DevModeleLogique.h"
+#include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
+#include "core/InstallBinaire.h"
+#include "core/LangString.h"
+#include "core/ModemTapi.h"
+#include "platform/Paths.h"
+#include "platform/SerialPort.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> g_ports;
+
+std::unique_ptr<QMainWindow> CadreParDefaut()
+{
+    auto frame = std::make_unique<QMainWindow>();
+    frame->setWindowTitle(QStringLiteral("Quarnware 2"));
+    auto* label = new QLabel(QStringLiteral("Quarnware 2"), frame.get());
+    label->setAlignment(Qt::AlignCenter);
+    frame->setCentralWidget(label);
+    return frame;
+}
+
+// The file error as the user is told it: the system's reason, at most 2,048
+// characters.
+void SignalerErreurFichier(const CBaseFileException& error)
+{
+    MessageBoxStr(error.GetErrorMessage().substr(0, 2048));
+}
+
+} // namespace
+
+SCommandLine SCommandLine::Parse(const QStringList& args)
+{
+    SCommandLine line;
+    bool imprimer = false;
+    for (const QString& arg : args) {
+        // A path may start with '/', so only the known words are switches.
+        const QString flag = arg.size() > 1 && (arg.startsWith('/') || arg.startsWith('-')) ? arg.mid(1).toLower()
+                                                                                           : QString();
+        if (flag == "p") {
+            imprimer = true;
+            continue;
+        }
+        if (flag == "embedding" || flag == "automation") {
+            line.embarque = true;
+            continue;
+        }
+        if (arg.startsWith('-'))
+            continue;
+        if (line.fichier.empty())
+            line.fichier = arg.toStdString();
+    }
+    if (!line.fichier.empty())
+        line.action = imprimer ? kImprimer : kOuvrir;
+    return line;
+}
+
+CAtelierApp::CAtelierApp(SAppHooks hooks)
+    : m_Hooks(std::move(hooks))
+{
+    if (!m_Hooks.creerCadre)
+        m_Hooks.creerCadre = &CadreParDefaut;
+}
+
+CAtelierApp::~CAtelierApp() = default;
+
+std::string CAtelierApp::SettingsPath()
+{
+    return platform::JoinPath(platform::UserFolder(), "Infos.env");
+}
+
+std::string CAtelierApp::DefaultWorkingFolder()
+{
+    return platform::JoinPath(platform::UserFolder(), "Q2User/");
+}
+
+std::vector<std::string> CAtelierApp::ListePorts()
+{
+    std::vector<std::string> ports{kPortDefaut};
+    for (std::string& port : platform::ListSerialPorts())
+        if (port != kPortDefaut)
+            ports.push_back(std::move(port));
+    return ports;
+}
+
+const std::vector<std::string>& GetListePorts()
+{
+    return g_ports;
+}
+
+void CAtelierApp::ReadSettingsFile(const std::string& path, CAppSettings& settings)
+{
+    CBaseFile file(false);
+    if (!file.Open(path))
+        return;
+    bool valide = false;
+    try {
+        valide = settings.SerializeInfos(file);
+    } catch (const CBaseFileException& error) {
+        file.Close();
+        if (error.GetCause() == CBaseFileException::kEndOfFile)
+            MessageBoxLangFormat(IDS_ERREUR_ACCES_FICHIER, "Infos.env", platform::MB_ICONERROR);
+        else
+            SignalerErreurFichier(error);
+        std::remove(path.c_str());
+        return;
+    } catch (const std::exception&) {
+        file.Close();
+        MessageBoxLangFormat(IDS_ERREUR_ACCES_FICHIER, "Infos.env", platform::MB_ICONERROR);
+        std::remove(path.c_str());
+        return;
+    }
+    file.Close();
+    if (!valide)
+        std::remove(path.c_str());
+}
+
+bool CAtelierApp::WriteSettingsFile(const std::string& path, CAppSettings& settings)
+{
+    const std::string temporaire = path + ".tmp";
+    CBaseFile file(true);
+    CBaseFileException error;
+    if (!file.Create(temporaire, &error)) {
+        SignalerErreurFichier(error);
+        return false;
+    }
+    try {
+        settings.SerializeInfos(file);
+    } catch (const CBaseFileException& e) {
+        file.Close();
+        std::remove(temporaire.c_str());
+        SignalerErreurFichier(e);
+        return false;
+    }
+    if (!file.Close() || std::rename(temporaire.c_str(), path.c_str()) != 0) {
+        std::remove(temporaire.c_str());
+        SignalerErreurFichier(CBaseFileException(CBaseFileException::kGeneric, errno, path));
+        return false;
+    }
+    return true;
+}
+
+SWindowPlacement CAtelierApp::PlacementDemarrage(const CAppSettings& settings)
+{
+    if (settings.m_Placement && settings.m_Placement->length == SWindowPlacement::kTaille) {
+        SWindowPlacement placement = *settings.m_Placement;
+        if (placement.showCmd == SWindowPlacement::SW_SHOWMINIMIZED)
+            placement.showCmd = SWindowPlacement::SW_SHOWNORMAL;
+        return placement;
+    }
+    SWindowPlacement placement;
+    placement.left = 4;
+    placement.top = 9;
+    placement.right = 594;
+    placement.bottom = 594;
+    return placement;
+}
+
+void CAtelierApp::AjouterPolices()
+{
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = platform::ResolvePath(platform::JoinPath(platform::ProgramFolder(), kPolices[i]));
+        m_nPolices[i] = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+    }
+}
+
+void CAtelierApp::RetirerPolices()
+{
+    for (int& police : m_nPolices) {
+        if (police >= 0)
+            QFontDatabase::removeApplicationFont(police);
+        police = -1;
+    }
+}
+
+bool CAtelierApp::InitInstance(const QStringList& args)
+{
+    // Language: the system's, unless the profile names another; its text
+    // file, then the names of every language.
+    LoadLanguageSetting(false);
+    RemplirNomsLangues();
+
+    // Folders, serial ports and the settings file.
+    CAppSettings& settings = AppSettings();
+    settings.m_strDossierUtilisateur = DefaultWorkingFolder();
+    settings.m_strModem.clear();
+    settings.m_strTelephone.clear();
+    settings.m_strPort = kPortDefaut;
+    g_ports = ListePorts();
+    ReadSettingsFile(SettingsPath(), settings);
+
+    // The libraries; start-up ends at the first one that cannot be loaded.
+    if (!LoadAllLibraries())
+        return false;
+    InstallPendingUpdates(GetLangue());
+
+    CIhmSplashWnd::EnableSplash(true);
+    CIhmSplashWnd::ShowSplash();
+
+    AjouterPolices();
+    ScanAllMetiers();
+    RemplirNomsTypesSignaux();
+    if (m_Hooks.ajouterModeles)
+        m_Hooks.ajouterModeles();
+
+    m_pMainWnd = m_Hooks.creerCadre();
+    if (!m_pMainWnd)
+        return false;
+
+    // The module catalogue (read afresh, should an earlier start of this
+    // process have left one), then the block classes and the function names.
+    DevCatalogue().Vider();
+    if (!DevCatalogue().Load(std::string(), g_pDevModeleLogique))
+        return false;
+    m_nVersionCatalogue[0] = DevCatalogue().GetVersionMajeure();
+    m_nVersionCatalogue[1] = DevCatalogue().GetVersionMineure();
+    CFctGraphe::RegisterLoaders();
+    RegisterBlocsLd();
+    CFctGraphe::CreatePrototypesFbd();
+    CFctGraphe::CreatePrototypesLd();
+    try {
+        CFctCatalogueTextes textes;
+        textes.Load(nullptr);
+    } catch (const CBaseCatalogException& e) {
+        MessageBoxStr(e.GetErrorMessage(), platform::MB_ICONERROR);
+    }
+    m_pMainWnd->setAcceptDrops(true);
+
+    m_CommandLine = SCommandLine::Parse(args);
+    if (m_CommandLine.embarque)
+        return true;
+
+    CIhmSplashWnd::HideSplash();
+    PlacementDemarrage(settings).ApplyTo(*m_pMainWnd);
+    settings.m_Placement.reset();
+    if (m_Hooks.demarrerCadre && !m_Hooks.demarrerCadre(*m_pMainWnd))
+        return false;
+    m_pMainWnd->update();
+    if (m_CommandLine.action != SCommandLine::kRien && m_Hooks.traiterCommande
+        && !m_Hooks.traiterCommande(m_CommandLine))
+        return false;
+
+    // Files named without a folder are looked for in the working folder.
+    QDir().mkpath(QString::fromStdString(settings.m_strDossierUtilisateur));
+    QDir::setCurrent(QString::fromStdString(settings.m_strDossierUtilisateur));
+    m_bStarted = true;
+    if (settings.m_bBienvenue && m_CommandLine.fichier.empty() && m_Hooks.bienvenue)
+        m_Hooks.bienvenue();
+    return true;
+}
+
+void CAtelierApp::SaveWindowPlacement()
+{
+    if (m_pMainWnd)
+        AppSettings().m_Placement = SWindowPlacement::Of(*m_pMainWnd);
+}
+
+void CAtelierApp::ExitInstance()
+{
+    if (m_bStarted)
+        WriteSettingsFile(SettingsPath(), AppSettings());
+    CIhmSplashWnd::HideSplash();
+    m_pMainWnd.reset();
+    if (g_pTapi)
+        g_pTapi->Shutdown();
+    AppSettings().m_ModemBloc.clear();
+    DeleteAllListesAbonnes();
+    CFctGraphe::DeletePrototypes();
+    UnloadAllLibraries();
+    AppSettings().m_Placement.reset();
+    RetirerPolices();
+    m_bStarted = false;
+}

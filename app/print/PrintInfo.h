@@ -1,0 +1,42 @@
+#pragma once
+// The print settings the application keeps for the whole run and stores in
+// its settings file: which windows print, on how many sheets, which parts of
+// them, what the summary table lists, the margins and the header and footer
+// texts.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/BaseObjet.h"
+
+class CIhmPrintInfo : public CBaseObjet {
+public:
+    CIhmPrintInfo();
+
+    // Storing: kind and identifier, then the stored settings in order.
+    // Loading: skips the kind and identifier and reads them back. Can throw
+    // CBaseException (a read past the end).
+    bool Serialize(CBaseBuffer& ar) override;
+
+    // Sheets for the supervision and editing windows: 1, 2 or 4; 0 free.
+    uint32_t m_nFeuillesSupervision = 1;
+    uint32_t m_nFeuillesEdition = 1;
+    bool m_bImprimeEdition = true;
+    bool m_bImprimeSupervision = false;
+    bool m_bImprimeTableau = true;
+    bool m_bFondEdition = true;
+    bool m_bFondSupervision = true;
+    // 0 visible portion, 1 everything, 2 selection.
+    uint8_t m_nZoneEdition = 0;
+    uint8_t m_nZoneSupervision = 0;
+    bool m_bTableauTout = false;
+    // Summary-table choices (0 listed, 1 listed when used, 2 not listed) for
+    // inputs and outputs, texts, and every other ladder element.
+    uint8_t m_nChoixES = 1;
+    uint8_t m_nChoixTextes = 1;
+    uint8_t m_nChoixAutres = 1;
+    // Margins in inches: left, top, right, bottom.
+    std::array<double, 4> m_Marges{};
+    // Header left, centre, right, then footer left, centre, right.
+    std::array<std::string, 6> m_Textes;
+};
