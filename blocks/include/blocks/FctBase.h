@@ -16,6 +16,8 @@
 class CBaseBuffer;
 class CFctGraphe;
 class CFctInfo;
+class IFctDC;
+struct SFctRect;
 struct FCTMET_DES_PARAM;
 struct SFctEtatPins;
 struct SPagesParam;
@@ -235,6 +237,20 @@ public:
     virtual void CreateConnexions(IFctPinBuilder* /*graphic*/) {}
     // Anchor of a pin graphic by pin name; (-1, -1): no pin graphic.
     virtual void GetPositionPin(const char* /*nom*/, int& x, int& y) { x = -1; y = -1; }
+
+    // Parameter box drawn beside the block (the root box: "Pas de paramètres").
+    virtual void CalcRectParam(IFctDC& dc, SFctRect& rect);
+    virtual void DrawParam(IFctDC& dc, const SFctRect& rect);
+    virtual void GetTexteParam(std::string& texte);
+    // Block-list column texts: 1 type name, 2 display name, 7 comment.
+    virtual void GetTexteColonne(int colonne, std::string& texte);
+    // One box line: a mark, ticked when coche, then the text of id formatted
+    // with (b, a).
+    static void CalcRectParamTexte(IFctDC& dc, uint32_t id, bool coche, SFctRect& rect, int a, int b);
+    static void DrawParamTexte(IFctDC& dc, uint32_t id, bool coche, const SFctRect& rect, int a, int b);
+    // A table given as tab-separated cells and new-line-ended lines.
+    static void CalcRectTableau(IFctDC& dc, const std::string& texte, SFctRect& rect, int marge, bool uniforme);
+    static void DrawTableau(IFctDC& dc, const std::string& texte, const SFctRect& rect, int marge, bool uniforme);
 
     // Numbers and names.
     uint16_t GetNumero() const;

@@ -1,0 +1,90 @@
+#pragma once
+// A drawing surface that measures text by characters (6 units a character,
+// tabs to the next multiple of 8 characters, 10 units a line) and records
+// what is drawn.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "blocks/FctDessin.h"
+#include "blocks/FctServices.h"
+
+class FakeDC : public IFctDC {
+public:
+    struct STexte {
+        std::string texte;
+        SFctRect rect;
+        std::string police;
+    };
+    struct SBitmap {
+        uint32_t id;
+        int x;
+        int y;
+    };
+
+    static constexpr int kLargeur = 6;
+    static constexpr int kHauteur = 10;
+
+    static void Mesure(const std::string& texte, int& cx, int& cy)
+    {
+        int lignes = 0;
+        int colonnes = 0;
+        int plusLarge = 0;
+        for (char c : texte) {
+            if (c == '\n') {
+                ++lignes;
+                plusLarge = std::max(plusLarge, colonnes);
+                colonnes = 0;
+            } else if (c == '\t') {
+                colonnes = (colonnes / 8 + 1) * 8;
+            } else {
+                ++colonnes;
+            }
+        }
+        if (colonnes > 0 || lignes == 0) {
+            ++lignes;
+            plusLarge = std::max(plusLarge, colonnes);
+        }
+        cx = plusLarge * kLargeur;
+        cy = lignes * kHauteur;
+    }
+
+    int DrawText(const std::string& texte, SFctRect& r, unsigned format) override
+    {
+        int cx = 0;
+        int cy = 0;
+        Mesure(texte, cx, cy);
+        if (format & FCT_DT_CALCRECT) {
+            r.right = r.left + cx;
+            r.bottom = r.top + cy;
+        } else {
+            textes.push_back({texte, r, polices.empty() ? std::string() : polices.back()});
+        }
+        return cy;
+    }
+    void SelectPolice(const std::string& face, int taille) override
+    {
+        polices.push_back(face + "/" + std::to_string(taille));
+    }
+    void RestorePolice() override { polices.pop_back(); }
+    void DrawBitmap(uint32_t id, int x, int y) override { bitmaps.push_back({id, x, y}); }
+    void Ligne(int x1, int y1, int x2, int y2) override { lignes.push_back({x1, y1, x2, y2}); }
+
+    std::vector<std::string> polices;
+    std::vector<STexte> textes;
+    std::vector<SBitmap> bitmaps;
+    std::vector<SFctRect> lignes;
+};
+
+// The mark bitmaps: 12 x 14, taller than a text line.
+inline void InstallTailleMarques()
+{
+    FctServices().bitmapSize = [](uint32_t id, int& cx, int& cy) {
+        if (id != 736 && id != 737) {
+            return false;
+        }
+        cx = 12;
+        cy = 14;
+        return true;
+    };
+}
