@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "blocks/FctRegistreSfcFonctions.h"
 #include "blocks/FctStandard.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
@@ -176,6 +177,7 @@ void CFctGraphe::RegisterBlocsStandard()
     RegisterLdList(std::integer_sequence<uint16_t, 151, 152, 153, 154, 155, 156, 157, 161, 162,
                                          166, 167, 168, 173>{});
     Createurs()[kTypeDispatcher] = [] { return static_cast<CFctBase*>(new CFctStandard<kTypeDispatcher>()); };
+    RegisterFctBlocsSfcFonctions();
 }
 
 bool CFctGraphe::IsTypeCompile(uint16_t type)

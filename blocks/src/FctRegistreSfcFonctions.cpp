@@ -1,0 +1,8 @@
+#include "blocks/FctRegistreSfcFonctions.h"
+
+#include "blocks/FctFbdSfc.h"
+
+void RegisterFctBlocsSfcFonctions()
+{
+    RegisterFctFbdSfc();
+}
