@@ -1,8 +1,10 @@
 #include "blocks/FctRegistreSfcFonctions.h"
 
 #include "blocks/FctFbdSfc.h"
+#include "blocks/FctFbdTimeSw.h"
 
 void RegisterFctBlocsSfcFonctions()
 {
     RegisterFctFbdSfc();
+    RegisterFctFbdTimeSw();
 }

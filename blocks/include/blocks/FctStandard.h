@@ -230,6 +230,16 @@ public:
         s_nBitmapsSortie = sorties;
     }
 
+    // The block's bitmap id, which inputs and outputs 0 to n-1 also take.
+    static void SetBitmapsUniformes(uint32_t id, int n)
+    {
+        std::array<uint32_t, 16> pins{};
+        for (int i = 0; i < n && i < 16; ++i) {
+            pins[i] = id;
+        }
+        SetBitmaps(id, pins, pins);
+    }
+
     inline static uint32_t s_nBitmapBloc = 0;
     inline static std::array<uint32_t, 16> s_nBitmapsEntree{};
     inline static std::array<uint32_t, 16> s_nBitmapsSortie{};
