@@ -1,5 +1,6 @@
 #include "blocks/FctRegistreSfcFonctions.h"
 
+#include "blocks/FctFbdCompteurZone.h"
 #include "blocks/FctFbdSfc.h"
 #include "blocks/FctFbdTimeSw.h"
 
@@ -7,4 +8,5 @@ void RegisterFctBlocsSfcFonctions()
 {
     RegisterFctFbdSfc();
     RegisterFctFbdTimeSw();
+    RegisterFctFbdCompteurZone();
 }
