@@ -1,0 +1,124 @@
+#include "FctTestSupport.h"
+
+#include "core/BaseAbonne.h"
+#include "core/BaseKinds.h"
+
+namespace {
+
+// Records the pins created and where they go.
+class PinsRecord : public IFctPinBuilder {
+public:
+    PinsRecord(int w, int h) : largeur(w), hauteur(h) {}
+    void GetRect(int& left, int& top, int& right, int& bottom) override
+    {
+        left = 10;
+        top = 20;
+        right = 10 + largeur;
+        bottom = 20 + hauteur;
+    }
+    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
+    {
+        cx = vertical ? 6 : 8;
+        cy = vertical ? 8 : 6;
+        pins.push_back({kind, index, 0, 0});
+    }
+    void CreatePinSansTaille(int kind, int index) override { pins.push_back({kind, index, -99, -99}); }
+    void PlacePin(int x, int y) override
+    {
+        pins.back()[2] = x;
+        pins.back()[3] = y;
+    }
+    int largeur;
+    int hauteur;
+    std::vector<std::array<int, 4>> pins;
+};
+
+TEST_F(FctTest, PinsSpreadOnTheSidesAtMultiplesOf12)
+{
+    Define(DefBuilder(80, "SPREAD")
+               .Entree("I1L_A")
+               .Entree("I2L_B")
+               .Entree("I3L_C")
+               .Entree("I1U_HAUT")
+               .Sortie("O1R_S")
+               .Sortie("O1D_BAS")
+               .Aux("O2R_AUX"));
+    auto bloc = Make(80);
+    PinsRecord pins(36, 48);
+    bloc->PlacePins(&pins);
+    const std::vector<std::array<int, 4>> attendu = {
+        {FCT_GROUPE_ENTREE, 0, -9, 12 - 3},
+        {FCT_GROUPE_ENTREE, 1, -9, 24 - 3},
+        {FCT_GROUPE_ENTREE, 2, -9, 36 - 3},
+        {FCT_GROUPE_ENTREE, 3, 24 - 3, -9},  // 36 / 2 = 18 goes up to 24
+        {FCT_GROUPE_SORTIE, 0, 36, 12 - 3},  // 48 / 3 = 16, brought to 12
+        {FCT_GROUPE_AUX, 0, 36, 36 - 3},     // 2 x 16 = 32, brought to 36
+        {FCT_GROUPE_SORTIE, 1, 24 - 3, 47},  // numbered from 1 after the right side
+    };
+    EXPECT_EQ(pins.pins, attendu);
+
+    EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_ENTREE, 3), 'U');
+    EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_AUX, 0), 'R');
+    EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_SORTIE, 7), 'L');
+    EXPECT_EQ(bloc->GetCotePin(5, 0), 'L');
+}
+
+TEST_F(FctTest, PinTextsFromTheDescriptions)
+{
+    Define(DefBuilder(81, "TEXTES").Entree("I1L_COMPTAGE_UP").Entree("I9L_X").Sortie("O1R_SORTIE").Aux("O2R_VAL"));
+    auto bloc = Make(81);
+    bloc->SetDescriptions("Compteur", "I1L_Comptage_haut;I2L_Remise_a_zero", "O1R_Sortie;O2R_Valeur_courante");
+    std::string texte;
+    bloc->GetTexteEntree(0, texte);
+    EXPECT_EQ(texte, "Comptage haut");
+    bloc->GetTexteSortie(0, texte);
+    EXPECT_EQ(texte, "Sortie");
+    bloc->GetTexteParamPin(0, texte);
+    EXPECT_EQ(texte, "Valeur courante");
+    // No entry for the pin: the whole description, reduced alike.
+    bloc->GetTexteEntree(1, texte);
+    EXPECT_EQ(texte, "Comptage haut;I2L Remise a zero");
+}
+
+// A box graphic that keeps the state bytes it is sent.
+class BoxGraphic final : public CBaseAbonne {
+public:
+    BoxGraphic() { m_nKind = OBJ_GFX_FONCTION; }
+    void OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size) override
+    {
+        CBaseAbonne::OnNotify(source, code, payload, size);
+        if (code == FCT_PROP_ETAT && size == 1) {
+            etats.push_back(*static_cast<const uint8_t*>(payload));
+        }
+    }
+    std::vector<uint8_t> etats;
+};
+
+TEST_F(FctTest, BoxShowsTheValueFeedingTheFirstInput)
+{
+    Define(DefBuilder(82, "ETAT").Entree("I1L_A").Sortie("O1R_S"));
+    Define(DefBuilder(35, "ENTREE").Sortie("O1R_S"));
+    auto bloc = Make(82);
+    auto entree = Make(35);
+    BoxGraphic boite;
+    BoxGraphic boiteEntree;
+    AddAbonne(bloc.get(), &boite);
+    AddAbonne(entree.get(), &boiteEntree);
+
+    bloc->PublishEtatFonction(); // nothing linked
+    bloc->SetLienEntree(0, entree->GetSortie(0));
+    entree->GetSortie(0)->nValeur = 5;
+    bloc->PublishEtatFonction();
+    entree->GetSortie(0)->nValeur = 0;
+    bloc->PublishEtatFonction();
+    EXPECT_EQ(boite.etats, (std::vector<uint8_t>{0, 1, 0}));
+
+    // An input block shows its own output.
+    entree->GetSortie(0)->nValeur = 1;
+    entree->PublishEtatFonction();
+    EXPECT_EQ(boiteEntree.etats, (std::vector<uint8_t>{1}));
+    RemoveAbonne(bloc.get(), &boite);
+    RemoveAbonne(entree.get(), &boiteEntree);
+}
+
+} // namespace
