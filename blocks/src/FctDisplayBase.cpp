@@ -70,6 +70,14 @@ void CFctDisplayBase::CalcRectEcran(CFctBase* bloc, IFctDC& dc, SFctRect& rect)
     GetTexteEcran(bloc, texte);
     dc.DrawText(texte, rect, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
     dc.RestorePolice();
+    int largeur = 0;
+    rect.bottom = LignesModif(dc, rect.left, rect.bottom, false, largeur);
+    rect.right = rect.left + std::max(rect.Width(), largeur);
+}
+
+int CFctDisplayBase::LignesModif(IFctDC& dc, int x, int y, bool dessine, int& largeur)
+{
+    largeur = 0;
     for (int i = 0; i < FCT_ECRAN_LIGNES; ++i) {
         const int style = GetStyleLigne(i);
         if (style == -1) {
@@ -78,11 +86,15 @@ void CFctDisplayBase::CalcRectEcran(CFctBase* bloc, IFctDC& dc, SFctRect& rect)
         int colonne = 0;
         int ligne = 0;
         GetPositionModif(i, colonne, ligne);
-        SFctRect r{rect.left, rect.bottom, rect.left, rect.bottom};
+        SFctRect r{{x, y, x, y}};
         CFctBase::CalcRectParamTexte(dc, IDS_FCT_MODIF_AUTORISEE, style != 0, r, colonne, ligne);
-        rect.bottom += r.Height();
-        rect.right = rect.left + std::max(rect.Width(), r.Width());
+        if (dessine) {
+            CFctBase::DrawParamTexte(dc, IDS_FCT_MODIF_AUTORISEE, style != 0, r, colonne, ligne);
+        }
+        largeur = std::max(largeur, r.Width());
+        y = r.bottom;
     }
+    return y;
 }
 
 void CFctDisplayBase::DrawEcran(CFctBase* bloc, IFctDC& dc, int x, int y)
@@ -95,20 +107,8 @@ void CFctDisplayBase::DrawEcran(CFctBase* bloc, IFctDC& dc, int x, int y)
     ecran.Offset(x - ecran.left, y - ecran.top);
     dc.DrawText(texte, ecran, FCT_DT_EXPANDTABS);
     dc.RestorePolice();
-    int bas = ecran.bottom;
-    for (int i = 0; i < FCT_ECRAN_LIGNES; ++i) {
-        const int style = GetStyleLigne(i);
-        if (style == -1) {
-            continue;
-        }
-        int colonne = 0;
-        int ligne = 0;
-        GetPositionModif(i, colonne, ligne);
-        SFctRect r{x, bas, x, bas};
-        CFctBase::CalcRectParamTexte(dc, IDS_FCT_MODIF_AUTORISEE, style != 0, r, colonne, ligne);
-        CFctBase::DrawParamTexte(dc, IDS_FCT_MODIF_AUTORISEE, style != 0, r, colonne, ligne);
-        bas = r.bottom;
-    }
+    int largeur = 0;
+    LignesModif(dc, x, ecran.bottom, true, largeur);
 }
 
 void CFctDisplayBase::SetModeAffichage(CFctBase* bloc, bool connecte)

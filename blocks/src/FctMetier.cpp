@@ -103,6 +103,21 @@ int AutresDuType(CFctGraphe* graphe, CFctBase* bloc)
     return n;
 }
 
+// The business page made with the description, put in the block's pages.
+std::unique_ptr<IFctParamPage> PageMetier(CFctBase* bloc, const std::vector<uint8_t>& description,
+                                          SPagesParam& pages)
+{
+    std::unique_ptr<IFctParamPage> page = CreateFctPage(IDD_FCT_PARAM_METIER);
+    if (page) {
+        if (auto* metier = dynamic_cast<IFctPageMetier*>(page.get())) {
+            metier->SetDescription(description.data());
+        }
+        page->SetFct(bloc);
+        pages.pages[pages.nPages++] = page.get();
+    }
+    return page;
+}
+
 } // namespace
 
 std::string SkipParamPrefix(const std::string& nom)
@@ -208,27 +223,32 @@ void CFctMetier::EditParam(int ligne)
     }
 }
 
-void CFctMetier::CalcRectParam(IFctDC& dc, SFctRect& rect)
+bool CFctMetier::EnvoieParamsLibrairie()
 {
     if (!IsAffichageLibrairie()) {
-        CFctBase::CalcRectParam(dc, rect);
-        return;
+        return false;
     }
     auto record = std::make_unique<FCTMET_DES_PARAM>();
     GetParams(*record);
     GetDll()->SetParams(Empaquete(*record).data());
+    return true;
+}
+
+void CFctMetier::CalcRectParam(IFctDC& dc, SFctRect& rect)
+{
+    if (!EnvoieParamsLibrairie()) {
+        CFctBase::CalcRectParam(dc, rect);
+        return;
+    }
     GetDll()->CalcRectParam(reinterpret_cast<intptr_t>(&dc), reinterpret_cast<intptr_t>(&rect));
 }
 
 void CFctMetier::DrawParam(IFctDC& dc, const SFctRect& rect)
 {
-    if (!IsAffichageLibrairie()) {
+    if (!EnvoieParamsLibrairie()) {
         CFctBase::DrawParam(dc, rect);
         return;
     }
-    auto record = std::make_unique<FCTMET_DES_PARAM>();
-    GetParams(*record);
-    GetDll()->SetParams(Empaquete(*record).data());
     SFctRect r = rect;
     GetDll()->DrawParam(reinterpret_cast<intptr_t>(&dc), reinterpret_cast<intptr_t>(&r));
 }
@@ -295,15 +315,8 @@ void CFctMetier::EditParamMetier(int)
     }
     const int items = description[DC1A_DESC_NB_372] + 2 * description[DC1A_DESC_NB_104] +
                       description[DC1A_DESC_NB_128] + description[5] + description[6];
-    std::unique_ptr<IFctParamPage> page = items != 0 ? CreateFctPage(IDD_FCT_PARAM_METIER) : nullptr;
     SPagesParam pages;
-    if (page) {
-        if (auto* metier = dynamic_cast<IFctPageMetier*>(page.get())) {
-            metier->SetDescription(description.data());
-        }
-        page->SetFct(this);
-        pages.pages[pages.nPages++] = page.get();
-    }
+    std::unique_ptr<IFctParamPage> page = items != 0 ? PageMetier(this, description, pages) : nullptr;
     EditParamSheet(pages, nom);
 }
 
@@ -351,15 +364,8 @@ void CFctMetierExt::EditParamMetier(int)
     if (!Description(GetDll(), description)) {
         return;
     }
-    std::unique_ptr<IFctParamPage> page = CreateFctPage(IDD_FCT_PARAM_METIER);
     SPagesParam pages;
-    if (page) {
-        if (auto* metier = dynamic_cast<IFctPageMetier*>(page.get())) {
-            metier->SetDescription(description.data());
-        }
-        page->SetFct(this);
-        pages.pages[pages.nPages++] = page.get();
-    }
+    std::unique_ptr<IFctParamPage> page = PageMetier(this, description, pages);
     auto record = std::make_unique<FCTMET_DES_PARAM>();
     GetParams(*record);
     for (int k = 0; k < pages.nPages; ++k) {

@@ -5,34 +5,6 @@
 
 namespace {
 
-// Records the pins created and where they go.
-class PinsRecord : public IFctPinBuilder {
-public:
-    PinsRecord(int w, int h) : largeur(w), hauteur(h) {}
-    void GetRect(int& left, int& top, int& right, int& bottom) override
-    {
-        left = 10;
-        top = 20;
-        right = 10 + largeur;
-        bottom = 20 + hauteur;
-    }
-    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
-    {
-        cx = vertical ? 6 : 8;
-        cy = vertical ? 8 : 6;
-        pins.push_back({kind, index, 0, 0});
-    }
-    void CreatePinSansTaille(int kind, int index) override { pins.push_back({kind, index, -99, -99}); }
-    void PlacePin(int x, int y) override
-    {
-        pins.back()[2] = x;
-        pins.back()[3] = y;
-    }
-    int largeur;
-    int hauteur;
-    std::vector<std::array<int, 4>> pins;
-};
-
 TEST_F(FctTest, PinsSpreadOnTheSidesAtMultiplesOf12)
 {
     Define(DefBuilder(80, "SPREAD")
@@ -44,18 +16,22 @@ TEST_F(FctTest, PinsSpreadOnTheSidesAtMultiplesOf12)
                .Sortie("O1D_BAS")
                .Aux("O2R_AUX"));
     auto bloc = Make(80);
-    PinsRecord pins(36, 48);
+    PinBuilderRecord pins;
+    pins.left = 10;
+    pins.top = 20;
+    pins.largeur = 36;
+    pins.hauteur = 48;
     bloc->PlacePins(&pins);
     const std::vector<std::array<int, 4>> attendu = {
-        {FCT_GROUPE_ENTREE, 0, -9, 12 - 3},
-        {FCT_GROUPE_ENTREE, 1, -9, 24 - 3},
-        {FCT_GROUPE_ENTREE, 2, -9, 36 - 3},
-        {FCT_GROUPE_ENTREE, 3, 24 - 3, -9},  // 36 / 2 = 18 goes up to 24
-        {FCT_GROUPE_SORTIE, 0, 36, 12 - 3},  // 48 / 3 = 16, brought to 12
-        {FCT_GROUPE_AUX, 0, 36, 36 - 3},     // 2 x 16 = 32, brought to 36
-        {FCT_GROUPE_SORTIE, 1, 24 - 3, 47},  // numbered from 1 after the right side
+        {FCT_GROUPE_ENTREE, 0, -7, 12 - 5},
+        {FCT_GROUPE_ENTREE, 1, -7, 24 - 5},
+        {FCT_GROUPE_ENTREE, 2, -7, 36 - 5},
+        {FCT_GROUPE_ENTREE, 3, 24 - 5, -9},  // 36 / 2 = 18 goes up to 24
+        {FCT_GROUPE_SORTIE, 0, 36, 12 - 5},  // 48 / 3 = 16, brought to 12
+        {FCT_GROUPE_AUX, 0, 36, 36 - 5},     // 2 x 16 = 32, brought to 36
+        {FCT_GROUPE_SORTIE, 1, 24 - 5, 47},  // numbered from 1 after the right side
     };
-    EXPECT_EQ(pins.pins, attendu);
+    EXPECT_EQ(pins.Places(), attendu);
 
     EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_ENTREE, 3), 'U');
     EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_AUX, 0), 'R');

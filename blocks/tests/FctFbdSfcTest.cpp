@@ -37,31 +37,6 @@ TEST_F(FctTest, StepPinsSitAtTheFixedPointsOfTheirSymbol)
     }
 }
 
-// Records the pins a block creates on its graphic.
-class FakePins : public IFctPinBuilder {
-public:
-    void GetRect(int& left, int& top, int& right, int& bottom) override
-    {
-        left = 0;
-        top = 0;
-        right = 38;
-        bottom = 38;
-    }
-    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
-    {
-        cx = vertical ? 6 : 10;
-        cy = vertical ? 10 : 6;
-        pins.push_back({kind, index, 0, 0});
-    }
-    void CreatePinSansTaille(int kind, int index) override { pins.push_back({kind, index, 0, 0}); }
-    void PlacePin(int x, int y) override
-    {
-        pins.back()[2] = x;
-        pins.back()[3] = y;
-    }
-    std::vector<std::array<int, 4>> pins;
-};
-
 TEST_F(FctTest, StepIsItsSymbolAndDrawsNoPinForInv)
 {
     Define(DefBuilder(44, "STEP")
@@ -88,16 +63,18 @@ TEST_F(FctTest, StepIsItsSymbolAndDrawsNoPinForInv)
     bloc->CalcTaille(cx, cy);
     EXPECT_EQ(std::make_pair(cx, cy), std::make_pair(38, 38));
 
-    FakePins pins;
+    PinBuilderRecord pins;
+    pins.largeur = 38;
+    pins.hauteur = 38;
     bloc->CreateConnexions(&pins);
     const std::vector<std::array<int, 4>> attendu = {
-        {1, 0, -11, 21},  // left, centred 24 down
-        {1, 1, 9, -11},   // up, centred 12 across
-        {1, 2, 21, -11},
-        {0, 0, 38, 9},    // right, centred 12 down
-        {0, 1, 21, 39},   // down
+        {1, 0, -7, 24 - 5},  // left, centred 24 down
+        {1, 1, 12 - 5, -9},  // up, centred 12 across
+        {1, 2, 24 - 5, -9},
+        {0, 0, 38, 12 - 5},  // right, centred 12 down
+        {0, 1, 24 - 5, 39},  // down
     };
-    EXPECT_EQ(pins.pins, attendu);
+    EXPECT_EQ(pins.Places(), attendu);
 
     for (uint16_t type : {42, 45, 48}) {
         std::unique_ptr<CFctBase> autre(CFctGraphe::CreateBloc(type));

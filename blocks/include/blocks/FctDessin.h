@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/BaseTypes.h"
+
 // A rectangle in drawing units.
-struct SFctRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+struct SFctRect : SBaseRect {
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     void Inflate(int dx, int dy)

@@ -56,4 +56,9 @@ public:
     static void SetModeAffichage(CFctBase* bloc, bool connecte);
     // Recomputes the FBD display block's parameter words in use.
     static void UpdateNbMots(CFctBase* bloc);
+
+private:
+    // Lays the modification lines out one under the other from (x, y),
+    // drawing them when asked; returns their bottom, and their widest width.
+    int LignesModif(IFctDC& dc, int x, int y, bool dessine, int& largeur);
 };

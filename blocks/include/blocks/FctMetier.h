@@ -91,6 +91,8 @@ public:
 protected:
     // Whether the library draws the parameter box itself.
     bool IsAffichageLibrairie() const;
+    // When it does, hands it the block's parameters first.
+    bool EnvoieParamsLibrairie();
 
     std::shared_ptr<CFctMetierDef> m_pDef;
 };
