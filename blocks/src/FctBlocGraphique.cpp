@@ -198,3 +198,21 @@ void CFctBase::PublishEtatFonction()
     const uint8_t etat = valeur != 0 ? 1 : 0;
     NotifyProprietes(OBJ_GFX_FONCTION, FCT_PROP_ETAT, &etat, 1, 1);
 }
+
+void CFctBase::GetTexteColonne(int colonne, std::string& texte)
+{
+    switch (colonne) {
+    case 1:
+        texte = GetNomType();
+        break;
+    case 2:
+        texte = GetNom(1);
+        break;
+    case 7:
+        texte = m_strCommentaire;
+        break;
+    default:
+        texte.clear();
+        break;
+    }
+}

@@ -7,6 +7,8 @@
 #include "abi/DefFonction.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctParam.h"
+#include "core/LangString.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -26,6 +28,54 @@ uint32_t GenreAffichage(const CFctBase* bloc)
 {
     return bloc->GetParamMot(kParamGenre) & ~uint32_t{FCT_AFFICHAGE_MODIFIABLE};
 }
+
+// The module screen's font for the time of a drawing, where the surface
+// can change its font.
+class CPoliceEcran {
+public:
+    explicit CPoliceEcran(IFctDc& dc) : m_pDc(dynamic_cast<IFctDcPolice*>(&dc))
+    {
+        if (m_pDc != nullptr) {
+            m_pDc->SelectPolice(FCT_POLICE_ECRAN, FCT_POLICE_ECRAN_TAILLE);
+        }
+    }
+    ~CPoliceEcran()
+    {
+        if (m_pDc != nullptr) {
+            m_pDc->RestorePolice();
+        }
+    }
+    CPoliceEcran(const CPoliceEcran&) = delete;
+    CPoliceEcran& operator=(const CPoliceEcran&) = delete;
+
+private:
+    IFctDcPolice* m_pDc;
+};
+
+// A modification line: its mark (ticked when coche) and the text naming the
+// (line, column) pair, laid out as the box's marked lines are.
+struct SLigneModif {
+    std::string texte;
+    uint32_t marque;
+    SFctRect rTexte;
+    SFctRect rBitmap;
+
+    SLigneModif(IFctDc& dc, bool coche, int colonne, int ligne)
+        : texte(" " + platform::FormatArgs(LoadLangString(IDS_FCT_MODIF_AUTORISEE), {ligne, colonne}) + " "),
+          marque(coche ? IDB_FCT_REMANENT : IDB_FCT_NON_REMANENT)
+    {
+        dc.DrawText(texte, rTexte, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
+        CalcRectBitmap(dc, marque, rBitmap);
+    }
+    int Largeur() const { return rTexte.Width() + rBitmap.Width(); }
+    int Hauteur() const { return std::max(rTexte.Height(), rBitmap.Height()); }
+    void Draw(IFctDc& dc, int x, int bas) const
+    {
+        dc.DrawBitmap(marque, x, bas - rBitmap.Height());
+        SFctRect bande{x + rBitmap.Width() + 1, bas - Hauteur(), x + Largeur(), bas};
+        dc.DrawText(texte, bande, FCT_DT_EXPANDTABS);
+    }
+};
 
 void SetTypesLimites(CFctBase* bloc, uint32_t type)
 {
@@ -63,19 +113,20 @@ void CFctDisplayBase::GetTexteEcran(CFctBase* bloc, std::string& texte)
     texte += '\n';
 }
 
-void CFctDisplayBase::CalcRectEcran(CFctBase* bloc, IFctDC& dc, SFctRect& rect)
+void CFctDisplayBase::CalcRectEcran(CFctBase* bloc, IFctDc& dc, SFctRect& rect)
 {
-    dc.SelectPolice(FCT_POLICE_ECRAN, FCT_POLICE_ECRAN_TAILLE);
     std::string texte;
     GetTexteEcran(bloc, texte);
-    dc.DrawText(texte, rect, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
-    dc.RestorePolice();
+    {
+        CPoliceEcran police(dc);
+        dc.DrawText(texte, rect, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
+    }
     int largeur = 0;
     rect.bottom = LignesModif(dc, rect.left, rect.bottom, false, largeur);
     rect.right = rect.left + std::max(rect.Width(), largeur);
 }
 
-int CFctDisplayBase::LignesModif(IFctDC& dc, int x, int y, bool dessine, int& largeur)
+int CFctDisplayBase::LignesModif(IFctDc& dc, int x, int y, bool dessine, int& largeur)
 {
     largeur = 0;
     for (int i = 0; i < FCT_ECRAN_LIGNES; ++i) {
@@ -86,27 +137,27 @@ int CFctDisplayBase::LignesModif(IFctDC& dc, int x, int y, bool dessine, int& la
         int colonne = 0;
         int ligne = 0;
         GetPositionModif(i, colonne, ligne);
-        SFctRect r{{x, y, x, y}};
-        CFctBase::CalcRectParamTexte(dc, IDS_FCT_MODIF_AUTORISEE, style != 0, r, colonne, ligne);
+        const SLigneModif modif(dc, style != 0, colonne, ligne);
         if (dessine) {
-            CFctBase::DrawParamTexte(dc, IDS_FCT_MODIF_AUTORISEE, style != 0, r, colonne, ligne);
+            modif.Draw(dc, x, y + modif.Hauteur());
         }
-        largeur = std::max(largeur, r.Width());
-        y = r.bottom;
+        largeur = std::max(largeur, modif.Largeur());
+        y += modif.Hauteur();
     }
     return y;
 }
 
-void CFctDisplayBase::DrawEcran(CFctBase* bloc, IFctDC& dc, int x, int y)
+void CFctDisplayBase::DrawEcran(CFctBase* bloc, IFctDc& dc, int x, int y)
 {
-    dc.SelectPolice(FCT_POLICE_ECRAN, FCT_POLICE_ECRAN_TAILLE);
     std::string texte;
     GetTexteEcran(bloc, texte);
     SFctRect ecran;
-    dc.DrawText(texte, ecran, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
-    ecran.Offset(x - ecran.left, y - ecran.top);
-    dc.DrawText(texte, ecran, FCT_DT_EXPANDTABS);
-    dc.RestorePolice();
+    {
+        CPoliceEcran police(dc);
+        dc.DrawText(texte, ecran, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
+        ecran.Offset(x - ecran.left, y - ecran.top);
+        dc.DrawText(texte, ecran, FCT_DT_EXPANDTABS);
+    }
     int largeur = 0;
     LignesModif(dc, x, ecran.bottom, true, largeur);
 }

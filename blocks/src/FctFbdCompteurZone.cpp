@@ -1,9 +1,7 @@
 // The up/down counter and the zone comparator.
 #include "blocks/FctFbdCompteurZone.h"
 
-#include <algorithm>
-
-#include "blocks/FctDessin.h"
+#include "blocks/FctParamBox.h"
 #include "blocks/FctPagesBlocs.h"
 #include "core/LangString.h"
 
@@ -17,26 +15,17 @@ void CFctFbdUpDownCounter::EditParam(int ligne)
     EditFctParamPage(this, ligne, IDD_FCT_UPDOWN_COUNTER);
 }
 
-void CFctFbdUpDownCounter::CalcRectParam(IFctDC& dc, SFctRect& rect)
+void CFctFbdUpDownCounter::CalcRectParam(IFctDc& dc, SFctRect& rect)
 {
-    std::string texte;
-    GetTexteParam(texte);
-    dc.DrawText(texte, rect, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
-    SFctRect marque{rect.left, rect.bottom, rect.left, rect.bottom};
-    CalcRectParamTexte(dc, IDS_FCT_REMANENCE, IsRemanent(), marque, 0, 0);
-    rect.bottom += marque.Height();
-    rect.right = rect.left + std::max(rect.Width(), marque.Width());
-    rect.Inflate(1, 2);
+    CalcRectParamRemanence(*this, dc, rect);
 }
 
-void CFctFbdUpDownCounter::DrawParam(IFctDC& dc, const SFctRect& rect)
+// A blank first line: the box shows the mark alone.
+void CFctFbdUpDownCounter::DrawParam(IFctDc& dc, const SFctRect& rect)
 {
     SFctRect ligne = rect;
     dc.DrawText("", ligne, FCT_DT_EXPANDTABS);
-    SFctRect marque{rect.left, rect.bottom, rect.left, rect.bottom};
-    CalcRectParamTexte(dc, IDS_FCT_REMANENCE, IsRemanent(), marque, 0, 0);
-    marque.Offset(0, -marque.Height());
-    DrawParamTexte(dc, IDS_FCT_REMANENCE, IsRemanent(), marque, 0, 0);
+    DrawParamTexte(dc, IDS_FCT_REMANENCE, IsRemanent(), rect);
 }
 
 CFctFbdZoneCmp::CFctFbdZoneCmp()

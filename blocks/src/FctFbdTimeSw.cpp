@@ -4,7 +4,7 @@
 #include <array>
 #include <ctime>
 
-#include "blocks/FctDessin.h"
+#include "blocks/FctParamBox.h"
 #include "blocks/FctPagesBlocs.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
@@ -274,14 +274,14 @@ void CFctFbdTimeSw::GetTexteParam(std::string& texte)
     }
 }
 
-void CFctFbdTimeSw::CalcRectParam(IFctDC& dc, SFctRect& rect)
+void CFctFbdTimeSw::CalcRectParam(IFctDc& dc, SFctRect& rect)
 {
     std::string texte;
     GetTexteParam(texte);
     CalcRectTableau(dc, texte, rect, 1, false);
 }
 
-void CFctFbdTimeSw::DrawParam(IFctDC& dc, const SFctRect& rect)
+void CFctFbdTimeSw::DrawParam(IFctDc& dc, const SFctRect& rect)
 {
     std::string texte;
     GetTexteParam(texte);

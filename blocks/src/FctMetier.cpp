@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "abi/Performances.h"
-#include "blocks/FctDessin.h"
+#include "blocks/FctParamBox.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctPagesBlocs.h"
 #include "core/BaseKinds.h"
@@ -234,7 +234,7 @@ bool CFctMetier::EnvoieParamsLibrairie()
     return true;
 }
 
-void CFctMetier::CalcRectParam(IFctDC& dc, SFctRect& rect)
+void CFctMetier::CalcRectParam(IFctDc& dc, SFctRect& rect)
 {
     if (!EnvoieParamsLibrairie()) {
         CFctBase::CalcRectParam(dc, rect);
@@ -243,7 +243,7 @@ void CFctMetier::CalcRectParam(IFctDC& dc, SFctRect& rect)
     GetDll()->CalcRectParam(reinterpret_cast<intptr_t>(&dc), reinterpret_cast<intptr_t>(&rect));
 }
 
-void CFctMetier::DrawParam(IFctDC& dc, const SFctRect& rect)
+void CFctMetier::DrawParam(IFctDc& dc, const SFctRect& rect)
 {
     if (!EnvoieParamsLibrairie()) {
         CFctBase::DrawParam(dc, rect);

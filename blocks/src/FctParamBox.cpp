@@ -1,91 +1,21 @@
-// The shared pieces of a block's parameter box: the root box, the line with
-// a mark, and tables drawn from tab-separated text.
+// The annotation box beside a block: the root class's summary and box, and
+// the shared pieces the block classes build their boxes from.
+#include "blocks/FctParamBox.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "blocks/FctBase.h"
-#include "blocks/FctDessin.h"
 #include "core/LangString.h"
-#include "platform/Text.h"
 
-namespace {
-
-constexpr uint32_t kTextePasDeParametres = 38129;
-constexpr uint32_t kBitmapMarque = 736;
-constexpr uint32_t kBitmapMarqueCochee = 737;
-
-void TailleBitmap(uint32_t id, int& cx, int& cy)
-{
-    cx = 0;
-    cy = 0;
-    const auto& hook = FctServices().bitmapSize;
-    if (!hook || !hook(id, cx, cy)) {
-        cx = 0;
-        cy = 0;
-    }
-}
-
-std::string TexteLigne(uint32_t id, int a, int b)
-{
-    return platform::FormatArgs(" " + LoadLangString(id) + " ", {b, a});
-}
-
-// Lines ended by a new-line, each cut into cells at tabs.
-std::vector<std::vector<std::string>> CellulesTableau(const std::string& texte)
-{
-    std::vector<std::vector<std::string>> lignes;
-    size_t debut = 0;
-    for (size_t fin = texte.find('\n'); fin != std::string::npos; fin = texte.find('\n', debut)) {
-        std::vector<std::string> cellules;
-        size_t d = debut;
-        for (size_t t = texte.find('\t', d); t != std::string::npos && t < fin; t = texte.find('\t', d)) {
-            cellules.push_back(texte.substr(d, t - d));
-            d = t + 1;
-        }
-        cellules.push_back(texte.substr(d, fin - d));
-        lignes.push_back(std::move(cellules));
-        debut = fin + 1;
-    }
-    return lignes;
-}
-
-struct SMesureTableau {
-    std::vector<std::vector<std::string>> lignes;
-    std::vector<int> largeurs;
-    int hauteurLigne = 0;
-};
-
-SMesureTableau MesureTableau(IFctDC& dc, const std::string& texte, bool uniforme)
-{
-    SMesureTableau m;
-    m.lignes = CellulesTableau(texte);
-    if (m.lignes.empty()) {
-        return m;
-    }
-    m.largeurs.assign(m.lignes.front().size(), 0);
-    for (const auto& ligne : m.lignes) {
-        for (size_t c = 0; c < ligne.size() && c < m.largeurs.size(); ++c) {
-            SFctRect r;
-            dc.DrawText(ligne[c].empty() ? std::string("x") : ligne[c], r, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
-            m.largeurs[c] = std::max(m.largeurs[c], r.Width());
-            m.hauteurLigne = std::max(m.hauteurLigne, r.Height());
-        }
-    }
-    if (uniforme) {
-        const int plusLarge = *std::max_element(m.largeurs.begin(), m.largeurs.end());
-        std::fill(m.largeurs.begin(), m.largeurs.end(), plusLarge);
-    }
-    return m;
-}
-
-} // namespace
+// ---------------------------------------------------------------- root box
 
 void CFctBase::GetTexteParam(std::string& texte)
 {
-    texte = LoadLangString(kTextePasDeParametres);
+    texte = LoadLangString(IDS_FCT_PAS_DE_PARAMETRES);
 }
 
-void CFctBase::CalcRectParam(IFctDC& dc, SFctRect& rect)
+void CFctBase::CalcRectParam(IFctDc& dc, SFctRect& rect)
 {
     std::string texte;
     GetTexteParam(texte);
@@ -93,7 +23,7 @@ void CFctBase::CalcRectParam(IFctDC& dc, SFctRect& rect)
     rect.Inflate(1, 1);
 }
 
-void CFctBase::DrawParam(IFctDC& dc, const SFctRect& rect)
+void CFctBase::DrawParam(IFctDc& dc, const SFctRect& rect)
 {
     std::string texte;
     GetTexteParam(texte);
@@ -101,88 +31,191 @@ void CFctBase::DrawParam(IFctDC& dc, const SFctRect& rect)
     dc.DrawText(texte, r, FCT_DT_EXPANDTABS);
 }
 
-void CFctBase::GetTexteColonne(int colonne, std::string& texte)
+// ---------------------------------------------------------------- pieces
+
+void CalcRectBitmap(IFctDc& dc, uint32_t id, SFctRect& rect)
 {
-    switch (colonne) {
-    case 1:
-        texte = GetNomType();
-        break;
-    case 2:
-        texte = GetNom(1);
-        break;
-    case 7:
-        texte = m_strCommentaire;
-        break;
-    default:
-        texte.clear();
-        break;
+    int cx = 0;
+    int cy = 0;
+    if (!dc.GetBitmapSize(id, cx, cy)) {
+        cx = 0;
+        cy = 0;
+    }
+    rect = SFctRect{0, 0, cx, cy};
+}
+
+namespace {
+
+std::string TexteMarque(uint32_t texteId)
+{
+    return " " + LoadLangString(texteId) + " ";
+}
+
+uint32_t Marque(bool flag)
+{
+    return flag ? IDB_FCT_REMANENT : IDB_FCT_NON_REMANENT;
+}
+
+// The text's size and the mark's size of a marked line.
+void MesureLigne(IFctDc& dc, const std::string& texte, uint32_t marque, SFctRect& rText, SFctRect& rBitmap)
+{
+    rText = SFctRect{};
+    dc.DrawText(texte, rText, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
+    CalcRectBitmap(dc, marque, rBitmap);
+}
+
+} // namespace
+
+void CalcRectParamTexte(IFctDc& dc, uint32_t texteId, bool flag, SFctRect& rect)
+{
+    SFctRect rText;
+    SFctRect rBitmap;
+    MesureLigne(dc, TexteMarque(texteId), Marque(flag), rText, rBitmap);
+    rect = SFctRect{0, 0, rText.Width() + rBitmap.Width(), std::max(rText.Height(), rBitmap.Height())};
+}
+
+void DrawParamTexte(IFctDc& dc, uint32_t texteId, bool flag, const SFctRect& rect)
+{
+    const std::string texte = TexteMarque(texteId);
+    SFctRect rText;
+    SFctRect rBitmap;
+    MesureLigne(dc, texte, Marque(flag), rText, rBitmap);
+    const int hauteur = std::max(rText.Height(), rBitmap.Height());
+    dc.DrawBitmap(Marque(flag), rect.left, rect.bottom - rBitmap.Height());
+    SFctRect bande{rect.left + rBitmap.Width() + 1, rect.bottom - hauteur, rect.right, rect.bottom};
+    dc.DrawText(texte, bande, FCT_DT_EXPANDTABS);
+}
+
+// ---------------------------------------------------------------- tables
+
+namespace {
+
+struct STableau {
+    std::vector<std::vector<std::string>> lignes;
+    std::vector<int> largeurs;
+    int hauteurLigne = 0;
+};
+
+std::vector<std::string> Cellules(const std::string& ligne)
+{
+    std::vector<std::string> cellules;
+    size_t debut = 0;
+    for (;;) {
+        const size_t tab = ligne.find('\t', debut);
+        cellules.push_back(ligne.substr(debut, tab == std::string::npos ? std::string::npos : tab - debut));
+        if (tab == std::string::npos) {
+            return cellules;
+        }
+        debut = tab + 1;
     }
 }
 
-void CFctBase::CalcRectParamTexte(IFctDC& dc, uint32_t id, bool coche, SFctRect& rect, int a, int b)
+STableau MesureTableau(IFctDc& dc, const std::string& texte, bool uniforme)
 {
-    int cx = 0;
-    int cy = 0;
-    TailleBitmap(coche ? kBitmapMarqueCochee : kBitmapMarque, cx, cy);
-    SFctRect texte{rect.left, rect.top, rect.left, rect.top};
-    dc.DrawText(TexteLigne(id, a, b), texte, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
-    rect.right = rect.left + texte.Width() + cx;
-    rect.bottom = rect.top + std::max(cy, texte.Height());
+    STableau t;
+    size_t debut = 0;
+    for (size_t fin = texte.find('\n'); fin != std::string::npos; fin = texte.find('\n', debut)) {
+        t.lignes.push_back(Cellules(texte.substr(debut, fin - debut)));
+        debut = fin + 1;
+    }
+    const size_t colonnes = t.lignes.empty() ? 0 : t.lignes.front().size();
+    t.largeurs.assign(colonnes, 0);
+    for (const auto& ligne : t.lignes) {
+        for (size_t c = 0; c < colonnes; ++c) {
+            const std::string cellule = c < ligne.size() && !ligne[c].empty() ? ligne[c] : std::string("x");
+            SFctRect r;
+            dc.DrawText(cellule, r, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
+            t.largeurs[c] = std::max(t.largeurs[c], r.Width());
+            t.hauteurLigne = std::max(t.hauteurLigne, r.Height());
+        }
+    }
+    if (uniforme && colonnes > 0) {
+        const int plusLarge = *std::max_element(t.largeurs.begin(), t.largeurs.end());
+        t.largeurs.assign(colonnes, plusLarge);
+    }
+    return t;
 }
 
-void CFctBase::DrawParamTexte(IFctDC& dc, uint32_t id, bool coche, const SFctRect& rect, int a, int b)
-{
-    const uint32_t bitmap = coche ? kBitmapMarqueCochee : kBitmapMarque;
-    int cx = 0;
-    int cy = 0;
-    TailleBitmap(bitmap, cx, cy);
-    dc.DrawBitmap(bitmap, rect.left, rect.bottom - cy);
-    SFctRect texte{rect.left + cx + 1, rect.top, rect.right, rect.bottom};
-    dc.DrawText(TexteLigne(id, a, b), texte, FCT_DT_EXPANDTABS);
-}
+} // namespace
 
-void CFctBase::CalcRectTableau(IFctDC& dc, const std::string& texte, SFctRect& rect, int marge, bool uniforme)
+void CalcRectTableau(IFctDc& dc, const std::string& texte, SFctRect& rect, int marge, bool uniforme)
 {
-    const SMesureTableau m = MesureTableau(dc, texte, uniforme);
-    const int colonnes = static_cast<int>(m.largeurs.size());
-    const int lignes = static_cast<int>(m.lignes.size());
+    const STableau t = MesureTableau(dc, texte, uniforme);
+    const int colonnes = static_cast<int>(t.largeurs.size());
+    const int lignes = static_cast<int>(t.lignes.size());
     int largeur = (colonnes + 1) * marge;
-    for (int w : m.largeurs) {
+    for (int w : t.largeurs) {
         largeur += w;
     }
     rect.right = rect.left + largeur;
-    rect.bottom = rect.top + (lignes + 1) * marge + lignes * m.hauteurLigne;
+    rect.bottom = rect.top + (lignes + 1) * marge + lignes * t.hauteurLigne;
 }
 
-void CFctBase::DrawTableau(IFctDC& dc, const std::string& texte, const SFctRect& rect, int marge, bool uniforme)
+void DrawTableau(IFctDc& dc, const std::string& texte, const SFctRect& rect, int marge, bool uniforme)
 {
-    const SMesureTableau m = MesureTableau(dc, texte, uniforme);
-    const int lignes = static_cast<int>(m.lignes.size());
+    const STableau t = MesureTableau(dc, texte, uniforme);
+    const int lignes = static_cast<int>(t.lignes.size());
     if (lignes == 0) {
         return;
     }
+    const int colonnes = static_cast<int>(t.largeurs.size());
     const int hauteur = (rect.Height() - (lignes + 1) * marge) / lignes;
     for (int l = 0; l < lignes; ++l) {
         int x = rect.left + marge;
         const int y = rect.top + marge + l * (hauteur + marge);
-        for (size_t c = 0; c < m.largeurs.size(); ++c) {
-            if (c < m.lignes[l].size()) {
-                SFctRect r{x, y, x + m.largeurs[c], y + hauteur};
-                dc.DrawText(m.lignes[l][c], r, FCT_DT_EXPANDTABS);
+        for (int c = 0; c < colonnes; ++c) {
+            if (c < static_cast<int>(t.lignes[l].size())) {
+                SFctRect cellule{x, y, x + t.largeurs[c], y + hauteur};
+                dc.DrawText(t.lignes[l][c], cellule, FCT_DT_EXPANDTABS);
             }
-            x += m.largeurs[c] + marge;
+            x += t.largeurs[c] + marge;
         }
     }
     const int bas = rect.top + lignes * (hauteur + marge);
     int x = rect.left;
-    for (size_t c = 0; c <= m.largeurs.size(); ++c) {
-        dc.Ligne(x, rect.top, x, bas);
-        if (c < m.largeurs.size()) {
-            x += m.largeurs[c] + marge;
+    for (int c = 0; c <= colonnes; ++c) {
+        dc.MoveTo(x, rect.top);
+        dc.LineTo(x, bas);
+        if (c < colonnes) {
+            x += marge + t.largeurs[c];
         }
     }
     for (int l = 0; l <= lignes; ++l) {
         const int y = rect.top + l * (hauteur + marge);
-        dc.Ligne(rect.left, y, x, y);
+        dc.MoveTo(rect.left, y);
+        dc.LineTo(x, y);
     }
+}
+
+// ---------------------------------------------------------------- retain box
+
+void AddLigneRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect)
+{
+    SFctRect ligne;
+    CalcRectParamTexte(dc, IDS_FCT_REMANENCE, bloc.IsRemanent(), ligne);
+    rect.bottom += ligne.Height();
+    rect.right = rect.left + std::max(rect.Width(), ligne.Width());
+}
+
+void CalcRectTexteRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect)
+{
+    std::string texte;
+    bloc.GetTexteParam(texte);
+    dc.DrawText(texte, rect, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);
+    AddLigneRemanence(bloc, dc, rect);
+}
+
+void CalcRectParamRemanence(CFctBase& bloc, IFctDc& dc, SFctRect& rect)
+{
+    CalcRectTexteRemanence(bloc, dc, rect);
+    rect.Inflate(1, 2);
+}
+
+void DrawParamRemanence(CFctBase& bloc, IFctDc& dc, const SFctRect& rect)
+{
+    std::string texte;
+    bloc.GetTexteParam(texte);
+    SFctRect r = rect;
+    dc.DrawText(texte, r, FCT_DT_EXPANDTABS);
+    DrawParamTexte(dc, IDS_FCT_REMANENCE, bloc.IsRemanent(), rect);
 }

@@ -54,6 +54,17 @@ TEST_F(FctTest, PinTextsFromTheDescriptions)
     // No entry for the pin: the whole description, reduced alike.
     bloc->GetTexteEntree(1, texte);
     EXPECT_EQ(texte, "Comptage haut;I2L Remise a zero");
+
+    // Block-list columns: type name, display name, comment, else nothing.
+    bloc->SetCommentaire("pompe");
+    bloc->GetTexteColonne(1, texte);
+    EXPECT_EQ(texte, "Compteur");
+    bloc->GetTexteColonne(2, texte);
+    EXPECT_EQ(texte, bloc->GetNom(1));
+    bloc->GetTexteColonne(7, texte);
+    EXPECT_EQ(texte, "pompe");
+    bloc->GetTexteColonne(3, texte);
+    EXPECT_EQ(texte, "");
 }
 
 // A box graphic that keeps the state bytes it is sent.

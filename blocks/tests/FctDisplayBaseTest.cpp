@@ -47,7 +47,6 @@ protected:
         Define(def);
         bloc.LoadDescriptor();
         bloc.AllocData();
-        InstallTailleMarques();
     }
     void Place(uint32_t genre, int colonne, int ligne, const std::string& texte)
     {

@@ -3,13 +3,15 @@
 // tabs to the next multiple of 8 characters, 10 units a line) and records
 // what is drawn.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
-#include "blocks/FctDessin.h"
-#include "blocks/FctServices.h"
+#include "blocks/FctDisplayBase.h"
+#include "blocks/FctParamBox.h"
 
-class FakeDC : public IFctDC {
+// The mark bitmaps (736, 737) are 12 x 14, taller than a text line.
+class FakeDC : public IFctDc, public IFctDcPolice {
 public:
     struct STexte {
         std::string texte;
@@ -49,7 +51,7 @@ public:
         cy = lignes * kHauteur;
     }
 
-    int DrawText(const std::string& texte, SFctRect& r, unsigned format) override
+    int DrawText(const std::string& texte, SFctRect& r, uint32_t format) override
     {
         int cx = 0;
         int cy = 0;
@@ -67,24 +69,26 @@ public:
         polices.push_back(face + "/" + std::to_string(taille));
     }
     void RestorePolice() override { polices.pop_back(); }
-    void DrawBitmap(uint32_t id, int x, int y) override { bitmaps.push_back({id, x, y}); }
-    void Ligne(int x1, int y1, int x2, int y2) override { lignes.push_back({x1, y1, x2, y2}); }
-
-    std::vector<std::string> polices;
-    std::vector<STexte> textes;
-    std::vector<SBitmap> bitmaps;
-    std::vector<SFctRect> lignes;
-};
-
-// The mark bitmaps: 12 x 14, taller than a text line.
-inline void InstallTailleMarques()
-{
-    FctServices().bitmapSize = [](uint32_t id, int& cx, int& cy) {
+    bool GetBitmapSize(uint32_t id, int& cx, int& cy) override
+    {
         if (id != 736 && id != 737) {
             return false;
         }
         cx = 12;
         cy = 14;
         return true;
-    };
-}
+    }
+    void DrawBitmap(uint32_t id, int x, int y) override { bitmaps.push_back({id, x, y}); }
+    void MoveTo(int x, int y) override { point = {x, y}; }
+    void LineTo(int x, int y) override
+    {
+        lignes.push_back(SFctRect{point[0], point[1], x, y});
+        point = {x, y};
+    }
+
+    std::vector<std::string> polices;
+    std::vector<STexte> textes;
+    std::vector<SBitmap> bitmaps;
+    std::vector<SFctRect> lignes;
+    std::array<int, 2> point{};
+};

@@ -13,7 +13,6 @@ protected:
     void SetUp() override
     {
         FctTest::SetUp();
-        InstallTailleMarques();
         Define(DefBuilder(30, "UP/DOWN COUNTER")
                    .Entree("I1L_COMPTAGE_UP")
                    .Entree("I2L_COMPTAGE_DOWN")

@@ -215,7 +215,7 @@ TEST_F(TimeSwTest, BoxIsTheProgramTable)
     SFctRect rect;
     bloc->CalcRectParam(dc, rect);
     SFctRect attendu;
-    CFctBase::CalcRectTableau(dc, texte, attendu, 1, false);
+    CalcRectTableau(dc, texte, attendu, 1, false);
     EXPECT_EQ(rect, attendu);
     bloc->DrawParam(dc, rect);
     EXPECT_EQ(dc.textes.size(), 10u);

@@ -16,11 +16,11 @@
 class CBaseBuffer;
 class CFctGraphe;
 class CFctInfo;
-class IFctDC;
-struct SFctRect;
 struct FCTMET_DES_PARAM;
 struct SFctEtatPins;
 struct SPagesParam;
+class IFctDc;
+struct SFctRect;
 
 // Pin groups.
 enum : int {
@@ -238,32 +238,10 @@ public:
     virtual void CreateConnexions(IFctPinBuilder* /*graphic*/) {}
     // Anchor of a pin graphic by pin name; (-1, -1): no pin graphic.
     virtual void GetPositionPin(const char* /*nom*/, int& x, int& y) { x = -1; y = -1; }
-
-    // Parameter box drawn beside the block (the root box: "Pas de paramètres").
-    virtual void CalcRectParam(IFctDC& dc, SFctRect& rect);
-    virtual void DrawParam(IFctDC& dc, const SFctRect& rect);
+    // The parameter summary and the annotation box beside the block.
     virtual void GetTexteParam(std::string& texte);
-    // Block-list column texts: 1 type name, 2 display name, 7 comment.
-    virtual void GetTexteColonne(int colonne, std::string& texte);
-    // One box line: a mark, ticked when coche, then the text of id formatted
-    // with (b, a).
-    static void CalcRectParamTexte(IFctDC& dc, uint32_t id, bool coche, SFctRect& rect, int a, int b);
-    static void DrawParamTexte(IFctDC& dc, uint32_t id, bool coche, const SFctRect& rect, int a, int b);
-    // A table given as tab-separated cells and new-line-ended lines.
-    static void CalcRectTableau(IFctDC& dc, const std::string& texte, SFctRect& rect, int marge, bool uniforme);
-    static void DrawTableau(IFctDC& dc, const std::string& texte, const SFctRect& rect, int marge, bool uniforme);
-
-    // Pin graphics spread along the four sides of the block graphic by the
-    // side letters of the pin names (fixed points for the SFC steps).
-    void PlacePins(IFctPinBuilder* graphic);
-    // The side letter of a pin's name; 'L' when it has none.
-    char GetCotePin(int groupe, int i) const;
-    // The explanatory text of a pin from the type's descriptions.
-    void GetTexteEntree(int i, std::string& texte);
-    void GetTexteSortie(int i, std::string& texte);
-    void GetTexteParamPin(int i, std::string& texte);
-    // Posts whether the block's state value is not 0 to its box graphics.
-    void PublishEtatFonction();
+    virtual void CalcRectParam(IFctDc& dc, SFctRect& rect);
+    virtual void DrawParam(IFctDc& dc, const SFctRect& rect);
 
     // Numbers and names.
     uint16_t GetNumero() const;
@@ -366,6 +344,20 @@ public:
 
     // Label work text of the text slots.
     const std::string& GetLibelleCourant() const { return m_strLibelle; }
+
+    // Block-list column texts: 1 type name, 2 display name, 7 comment.
+    virtual void GetTexteColonne(int colonne, std::string& texte);
+    // Pin graphics spread along the four sides of the block graphic by the
+    // side letters of the pin names (fixed points for the SFC steps).
+    void PlacePins(IFctPinBuilder* graphic);
+    // The side letter of a pin's name; 'L' when it has none.
+    char GetCotePin(int groupe, int i) const;
+    // The explanatory text of a pin from the type's descriptions.
+    void GetTexteEntree(int i, std::string& texte);
+    void GetTexteSortie(int i, std::string& texte);
+    void GetTexteParamPin(int i, std::string& texte);
+    // Posts whether the block's state value is not 0 to its box graphics.
+    void PublishEtatFonction();
 
     // Clamp of the time-switch and ladder-clock parameter table (channel
     // ranges): 3 + 6 p + 5 q entries, at most the table's size.

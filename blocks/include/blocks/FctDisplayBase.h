@@ -6,7 +6,7 @@
 // give the position and the characters; this base lays them out.
 #include <string>
 
-#include "blocks/FctDessin.h"
+#include "blocks/FctParamBox.h"
 
 class CFctBase;
 struct FCTMET_DES_PARAM;
@@ -29,15 +29,26 @@ enum : uint32_t {
     FCT_AFFICHAGE_TEXTE = 16,
 };
 
+// A drawing surface that can also change its font: the screen box is drawn
+// in the module screen's font where the surface offers it.
+class IFctDcPolice {
+public:
+    virtual ~IFctDcPolice() = default;
+    // Selects a font by face name and size in tenths of a point; the
+    // previous font comes back with RestorePolice.
+    virtual void SelectPolice(const std::string& face, int dixiemesPoint) = 0;
+    virtual void RestorePolice() = 0;
+};
+
 class CFctDisplayBase {
 public:
     virtual ~CFctDisplayBase() = default;
 
     // The size of the screen box with its modification lines, from rect's
     // top-left corner.
-    virtual void CalcRectEcran(CFctBase* bloc, IFctDC& dc, SFctRect& rect);
+    virtual void CalcRectEcran(CFctBase* bloc, IFctDc& dc, SFctRect& rect);
     // Draws the screen box at (x, y), the modification lines under it.
-    virtual void DrawEcran(CFctBase* bloc, IFctDC& dc, int x, int y);
+    virtual void DrawEcran(CFctBase* bloc, IFctDc& dc, int x, int y);
     // The screen as 4 new-line-ended lines of 18 tab-separated cells.
     virtual void GetTexteEcran(CFctBase* bloc, std::string& texte);
 
@@ -60,5 +71,5 @@ public:
 private:
     // Lays the modification lines out one under the other from (x, y),
     // drawing them when asked; returns their bottom, and their widest width.
-    int LignesModif(IFctDC& dc, int x, int y, bool dessine, int& largeur);
+    int LignesModif(IFctDc& dc, int x, int y, bool dessine, int& largeur);
 };

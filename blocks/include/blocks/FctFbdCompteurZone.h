@@ -2,10 +2,11 @@
 // The up/down counter, whose box shows whether it keeps its count over a
 // power cut, and the zone comparator, whose box says whether its output is
 // ON or OFF while the value lies in the zone.
+#include "blocks/FctParamBox.h"
+#include "blocks/FctParamBox.h"
 #include "blocks/FctStandard.h"
 
 enum : uint32_t {
-    IDS_FCT_REMANENCE = 36350,    // "Rémanence"
     IDS_FCT_ZONE_MARCHE = 34021,  // "MARCHE dans la zone"
     IDS_FCT_ZONE_ARRET = 34022,   // "ARRET dans la zone"
     IDD_FCT_UPDOWN_COUNTER = 1340,
@@ -17,8 +18,8 @@ public:
     CFctFbdUpDownCounter();
     void EditParam(int ligne) override;
     // A blank line above the retentive mark.
-    void CalcRectParam(IFctDC& dc, SFctRect& rect) override;
-    void DrawParam(IFctDC& dc, const SFctRect& rect) override;
+    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
+    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
 };
 
 class CFctFbdZoneCmp final : public CFctStandardFBD<32> {

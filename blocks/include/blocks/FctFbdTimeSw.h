@@ -94,8 +94,8 @@ public:
 
     void EditParam(int ligne) override;
     void GetTexteParam(std::string& texte) override;
-    void CalcRectParam(IFctDC& dc, SFctRect& rect) override;
-    void DrawParam(IFctDC& dc, const SFctRect& rect) override;
+    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
+    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
     // The pages store the program themselves: the record is not applied.
     void ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages) override;
     void SetNbPlages(int p, int q) override { FctSetNbPlagesNommees(this, p, q); }

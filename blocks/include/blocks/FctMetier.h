@@ -12,6 +12,7 @@
 #include "abi/DefFonction.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctParam.h"
+#include "blocks/FctParamBox.h"
 
 class CDllMetier;
 class CFctGraphe;
@@ -73,8 +74,8 @@ public:
     int LoadDescriptor() override;
     void FreeDescriptor() override;
     const SDefFonction* GetDescriptor() const override;
-    void CalcRectParam(IFctDC& dc, SFctRect& rect) override;
-    void DrawParam(IFctDC& dc, const SFctRect& rect) override;
+    void CalcRectParam(IFctDc& dc, SFctRect& rect) override;
+    void DrawParam(IFctDc& dc, const SFctRect& rect) override;
     // The parameters named by the library's description; unchanged when the
     // library does not answer.
     void GetTexteParam(std::string& texte) override;
