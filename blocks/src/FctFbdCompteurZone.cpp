@@ -2,17 +2,16 @@
 #include "blocks/FctFbdCompteurZone.h"
 
 #include "blocks/FctParamBox.h"
-#include "blocks/FctPagesBlocs.h"
 #include "core/LangString.h"
 
 CFctFbdUpDownCounter::CFctFbdUpDownCounter()
 {
-    SetBitmapsUniformes(185, 5);
+    SetBitmaps(185, {185, 185, 185, 185, 185}, {185, 185, 185, 185, 185});
 }
 
 void CFctFbdUpDownCounter::EditParam(int ligne)
 {
-    EditFctParamPage(this, ligne, IDD_FCT_UPDOWN_COUNTER);
+    EditParamAvecPage(ligne, IDD_FCT_UPDOWN_COUNTER, false);
 }
 
 void CFctFbdUpDownCounter::CalcRectParam(IFctDc& dc, SFctRect& rect)
@@ -30,12 +29,12 @@ void CFctFbdUpDownCounter::DrawParam(IFctDc& dc, const SFctRect& rect)
 
 CFctFbdZoneCmp::CFctFbdZoneCmp()
 {
-    SetBitmapsUniformes(186, 5);
+    SetBitmaps(186, {186, 186, 186, 186, 186}, {186, 186, 186, 186, 186});
 }
 
 void CFctFbdZoneCmp::EditParam(int ligne)
 {
-    EditFctParamPage(this, ligne, IDD_FCT_ZONE_CMP);
+    EditParamAvecPage(ligne, IDD_FCT_ZONE_CMP, false);
 }
 
 void CFctFbdZoneCmp::GetTexteParam(std::string& texte)

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "blocks/FctPagesBlocs.h"
 
 namespace {
 
@@ -40,15 +39,13 @@ std::span<const SFctPositionPin> Positions(uint16_t type)
 template <uint16_t N>
 CFctFbdSfcEtape<N>::CFctFbdSfcEtape(uint32_t bitmapBloc, uint32_t bitmapSymbole)
 {
-    std::array<uint32_t, 16> symbole{};
-    symbole[0] = bitmapSymbole;
-    CFctStandardFBD<N>::SetBitmaps(bitmapBloc, symbole, symbole);
+    CFctStandardFBD<N>::SetBitmaps(bitmapBloc, {bitmapSymbole}, {bitmapSymbole});
 }
 
 template <uint16_t N>
 void CFctFbdSfcEtape<N>::EditParam(int ligne)
 {
-    EditFctParamPage(this, ligne, 0);
+    this->EditParamSansPage(ligne);
 }
 
 template <uint16_t N>

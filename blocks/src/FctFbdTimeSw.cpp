@@ -106,7 +106,7 @@ void FctResetPlages(CFctBase* bloc)
 
 CFctFbdTimeSw::CFctFbdTimeSw()
 {
-    SetBitmapsUniformes(184, 5);
+    SetBitmaps(184, {184, 184, 184, 184, 184}, {184, 184, 184, 184, 184});
 }
 
 CFctFbdTimeSw::~CFctFbdTimeSw()

@@ -4,13 +4,15 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "blocks/FctRegistreSfcFonctions.h"
 #include "blocks/FctStandard.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 #include "core/BaseLoad.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
+
+// The classes of the SFC steps, time switch, counter and comparator.
+#include "blocks/FctRegistreSfcFonctions.h"
 
 namespace {
 

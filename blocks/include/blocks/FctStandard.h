@@ -7,11 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctPagesBlocs.h"
+#include "blocks/FctParam.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 #include "core/UiUtils.h"
@@ -34,9 +37,24 @@ constexpr uint32_t FctModeTypeInitial(uint16_t type)
     }
 }
 
+// Whether a mode word read from a stream may replace the mode word of a
+// type: it must be one of the known words, and it may not move a type into
+// or out of the chart category, whose pins are placed only by the classes
+// that know their fixed positions (a stray word would leave every block of
+// the type without pins, or chart blocks with pins in the wrong places).
+constexpr bool FctModeTypeAcceptable(uint16_t type, uint32_t mode)
+{
+    const bool connu = mode == 0 || mode == FCT_MODE_TYPE_ENTREE || mode == FCT_MODE_TYPE_FONCTION
+        || mode == FCT_MODE_TYPE_METIER || mode == FCT_MODE_TYPE_SFC || mode == FCT_MODE_TYPE_LOGIQUE
+        || mode == FCT_MODE_TYPE_SORTIE;
+    return connu && (mode == FCT_MODE_TYPE_SFC) == (FctModeTypeInitial(type) == FCT_MODE_TYPE_SFC);
+}
+
 template <uint16_t N>
 class CFctBaseFonction : public CFctBase {
 public:
+    static constexpr uint16_t kType = N;
+
     CFctBaseFonction()
     {
         m_nKind = OBJ_FONCTION;
@@ -45,7 +63,8 @@ public:
 
     // The block stream, then the mode word, and on any medium but the
     // project file the block's subscriber lists. Loading replaces the mode
-    // word of the whole type. Can throw CBaseException.
+    // word of the whole type when the stored word is acceptable for it, and
+    // keeps it otherwise. Can throw CBaseException.
     bool Serialize(CBaseBuffer& ar) override
     {
         CFctBase::Serialize(ar);
@@ -57,7 +76,9 @@ public:
         } else {
             uint32_t mode = 0;
             ar.ReadDWord(mode);
-            s_nModeType = mode;
+            if (FctModeTypeAcceptable(N, mode)) {
+                s_nModeType = mode;
+            }
         }
         return true;
     }
@@ -159,6 +180,37 @@ public:
     inline static std::string s_strDescription2;
     inline static std::string s_strDescription3;
 
+protected:
+    // Runs the block's parameter sheet titled with description line `ligne`:
+    // the common page, then the class's own pages (none: count 0).
+    int EditParamPages(int ligne, SPagesParam& pages)
+    {
+        const std::string titre = this->GetTitreLigne(ligne);
+        return this->EditParamSheet(pages, titre);
+    }
+    // The sheet of a class without pages of its own.
+    int EditParamSansPage(int ligne)
+    {
+        SPagesParam pages;
+        return EditParamPages(ligne, pages);
+    }
+    // The sheet with one page of the class, made by its dialog id through
+    // the page maker; with no page maker installed, the common page only.
+    // `donneBloc` hands the page the block (pages that show pin labels).
+    int EditParamAvecPage(int ligne, uint32_t dialogue, bool donneBloc)
+    {
+        std::unique_ptr<IFctParamPage> page = CreateFctPage(dialogue);
+        SPagesParam pages;
+        if (page) {
+            if (donneBloc) {
+                page->SetFct(this);
+            }
+            pages.pages[0] = page.get();
+            pages.nPages = 1;
+        }
+        return EditParamPages(ligne, pages);
+    }
+
 private:
     void PlaceConnexion(IFctPinBuilder* graphic, int kind, int i, const char* name, const char* format,
                         int width, int height)
@@ -229,20 +281,29 @@ public:
         s_nBitmapsEntree = entrees;
         s_nBitmapsSortie = sorties;
     }
-
-    // The block's bitmap id, which inputs and outputs 0 to n-1 also take.
-    static void SetBitmapsUniformes(uint32_t id, int n)
+    // The same from the leading entries of each table; the rest are 0.
+    static void SetBitmaps(uint32_t bloc, std::initializer_list<uint32_t> entrees,
+                           std::initializer_list<uint32_t> sorties)
     {
-        std::array<uint32_t, 16> pins{};
-        for (int i = 0; i < n && i < 16; ++i) {
-            pins[i] = id;
-        }
-        SetBitmaps(id, pins, pins);
+        SetBitmaps(bloc, Table(entrees), Table(sorties));
     }
 
     inline static uint32_t s_nBitmapBloc = 0;
     inline static std::array<uint32_t, 16> s_nBitmapsEntree{};
     inline static std::array<uint32_t, 16> s_nBitmapsSortie{};
+
+private:
+    static std::array<uint32_t, 16> Table(std::initializer_list<uint32_t> ids)
+    {
+        std::array<uint32_t, 16> table{};
+        size_t i = 0;
+        for (uint32_t id : ids) {
+            if (i < table.size()) {
+                table[i++] = id;
+            }
+        }
+        return table;
+    }
 };
 
 template <uint16_t N>
