@@ -199,20 +199,16 @@ void CFctBase::PublishEtatFonction()
     NotifyProprietes(OBJ_GFX_FONCTION, FCT_PROP_ETAT, &etat, 1, 1);
 }
 
-void CFctBase::GetTexteColonne(int colonne, std::string& texte)
+std::string CFctBase::GetTexteColonne(int colonne)
 {
     switch (colonne) {
     case 1:
-        texte = GetNomType();
-        break;
+        return GetNomType();
     case 2:
-        texte = GetNom(1);
-        break;
+        return GetNom(1);
     case 7:
-        texte = m_strCommentaire;
-        break;
+        return m_strCommentaire;
     default:
-        texte.clear();
-        break;
+        return {};
     }
 }

@@ -7,6 +7,34 @@
 
 namespace {
 
+struct PinBuilderRecord : IFctPinBuilder {
+    struct Pin {
+        int kind, index;
+        bool vertical, sized;
+        int x = 0, y = 0;
+    };
+    void GetRect(int& l, int& t, int& r, int& b) override
+    {
+        l = 0;
+        t = 0;
+        r = 48;
+        b = 36;
+    }
+    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
+    {
+        cx = vertical ? 11 : 6;
+        cy = vertical ? 8 : 11;
+        pins.push_back({kind, index, vertical, true});
+    }
+    void CreatePinSansTaille(int kind, int index) override { pins.push_back({kind, index, false, false}); }
+    void PlacePin(int x, int y) override
+    {
+        pins.back().x = x;
+        pins.back().y = y;
+    }
+    std::vector<Pin> pins;
+};
+
 // A class with fixed pin anchors, as the chart classes have.
 class CFctAncres final : public CFctStandardFBD<44> {
 public:

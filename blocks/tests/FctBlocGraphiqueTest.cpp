@@ -1,3 +1,4 @@
+#include "FctFakeDC.h"
 #include "FctTestSupport.h"
 
 #include "core/BaseAbonne.h"
@@ -16,11 +17,8 @@ TEST_F(FctTest, PinsSpreadOnTheSidesAtMultiplesOf12)
                .Sortie("O1D_BAS")
                .Aux("O2R_AUX"));
     auto bloc = Make(80);
-    PinBuilderRecord pins;
-    pins.left = 10;
-    pins.top = 20;
-    pins.largeur = 36;
-    pins.hauteur = 48;
+    PinsPlaces pins;
+    pins.rect = SFctRect{10, 20, 46, 68};
     bloc->PlacePins(&pins);
     const std::vector<std::array<int, 4>> attendu = {
         {FCT_GROUPE_ENTREE, 0, -7, 12 - 5},
@@ -31,7 +29,7 @@ TEST_F(FctTest, PinsSpreadOnTheSidesAtMultiplesOf12)
         {FCT_GROUPE_AUX, 0, 36, 36 - 5},     // 2 x 16 = 32, brought to 36
         {FCT_GROUPE_SORTIE, 1, 24 - 5, 47},  // numbered from 1 after the right side
     };
-    EXPECT_EQ(pins.Places(), attendu);
+    EXPECT_EQ(pins.places, attendu);
 
     EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_ENTREE, 3), 'U');
     EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_AUX, 0), 'R');
@@ -57,14 +55,10 @@ TEST_F(FctTest, PinTextsFromTheDescriptions)
 
     // Block-list columns: type name, display name, comment, else nothing.
     bloc->SetCommentaire("pompe");
-    bloc->GetTexteColonne(1, texte);
-    EXPECT_EQ(texte, "Compteur");
-    bloc->GetTexteColonne(2, texte);
-    EXPECT_EQ(texte, bloc->GetNom(1));
-    bloc->GetTexteColonne(7, texte);
-    EXPECT_EQ(texte, "pompe");
-    bloc->GetTexteColonne(3, texte);
-    EXPECT_EQ(texte, "");
+    EXPECT_EQ(bloc->GetTexteColonne(1), "Compteur");
+    EXPECT_EQ(bloc->GetTexteColonne(2), bloc->GetNom(1));
+    EXPECT_EQ(bloc->GetTexteColonne(7), "pompe");
+    EXPECT_EQ(bloc->GetTexteColonne(3), "");
 }
 
 // A box graphic that keeps the state bytes it is sent.

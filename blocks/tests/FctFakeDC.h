@@ -1,5 +1,6 @@
 #pragma once
-// A drawing surface that measures text by characters (6 units a character,
+// Fakes of the drawing side: a pin builder around a chosen rectangle, and a
+// drawing surface that measures text by characters (6 units a character,
 // tabs to the next multiple of 8 characters, 10 units a line) and records
 // what is drawn.
 #include <algorithm>
@@ -7,8 +8,36 @@
 #include <string>
 #include <vector>
 
+#include "blocks/FctBase.h"
 #include "blocks/FctDisplayBase.h"
 #include "blocks/FctParamBox.h"
+
+// Pin graphics made around a block graphic of a chosen rectangle: kind,
+// index and the place of each (pins are 11 x 8 along the upper and lower
+// sides, 6 x 11 along the left and right ones).
+struct PinsPlaces : IFctPinBuilder {
+    void GetRect(int& l, int& t, int& r, int& b) override
+    {
+        l = rect.left;
+        t = rect.top;
+        r = rect.right;
+        b = rect.bottom;
+    }
+    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
+    {
+        cx = vertical ? 11 : 6;
+        cy = vertical ? 8 : 11;
+        places.push_back({kind, index, 0, 0});
+    }
+    void CreatePinSansTaille(int kind, int index) override { places.push_back({kind, index, -1, -1}); }
+    void PlacePin(int x, int y) override
+    {
+        places.back()[2] = x;
+        places.back()[3] = y;
+    }
+    SFctRect rect;
+    std::vector<std::array<int, 4>> places;
+};
 
 // The mark bitmaps (736, 737) are 12 x 14, taller than a text line.
 class FakeDC : public IFctDc, public IFctDcPolice {

@@ -4,7 +4,6 @@
 // a fixture that puts the per-type statics back after each test.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -57,50 +56,6 @@ struct DefBuilder {
         p.valeur = defaut;
         return *this;
     }
-};
-
-// Records the pin graphics a block creates and where it places them.
-struct PinBuilderRecord : IFctPinBuilder {
-    struct Pin {
-        int kind, index;
-        bool vertical, sized;
-        int x = 0, y = 0;
-        // kind, index, x, y
-        std::array<int, 4> Place() const { return {kind, index, x, y}; }
-    };
-    void GetRect(int& l, int& t, int& r, int& b) override
-    {
-        l = left;
-        t = top;
-        r = left + largeur;
-        b = top + hauteur;
-    }
-    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
-    {
-        cx = vertical ? 11 : 6;
-        cy = vertical ? 8 : 11;
-        pins.push_back({kind, index, vertical, true});
-    }
-    void CreatePinSansTaille(int kind, int index) override { pins.push_back({kind, index, false, false}); }
-    void PlacePin(int x, int y) override
-    {
-        pins.back().x = x;
-        pins.back().y = y;
-    }
-    std::vector<std::array<int, 4>> Places() const
-    {
-        std::vector<std::array<int, 4>> places;
-        for (const Pin& p : pins) {
-            places.push_back(p.Place());
-        }
-        return places;
-    }
-    // The block graphic's rectangle.
-    int left = 0;
-    int top = 0;
-    int largeur = 48;
-    int hauteur = 36;
-    std::vector<Pin> pins;
 };
 
 class FakeDocument : public IFctDocument {

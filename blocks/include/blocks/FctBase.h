@@ -346,7 +346,7 @@ public:
     const std::string& GetLibelleCourant() const { return m_strLibelle; }
 
     // Block-list column texts: 1 type name, 2 display name, 7 comment.
-    virtual void GetTexteColonne(int colonne, std::string& texte);
+    virtual std::string GetTexteColonne(int colonne);
     // Pin graphics spread along the four sides of the block graphic by the
     // side letters of the pin names (fixed points for the SFC steps).
     void PlacePins(IFctPinBuilder* graphic);
