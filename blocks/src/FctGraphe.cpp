@@ -13,6 +13,9 @@
 #include "core/LangString.h"
 #include "platform/Text.h"
 
+// The classes of the SFC steps, time switch, counter and comparator.
+#include "blocks/FctRegistreSfcFonctions.h"
+
 namespace {
 
 constexpr uint16_t kTypeDispatcher = 159;
@@ -175,6 +178,7 @@ void CFctGraphe::RegisterBlocsStandard()
     RegisterFbdList(std::integer_sequence<uint16_t, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51,
                                           52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62>{});
     RegisterFbdList(std::integer_sequence<uint16_t, 80, 81, 82, 83, 84, 85, 86>{});
+    RegisterFctBlocsSfcFonctions();
     RegisterLdList(std::integer_sequence<uint16_t, 151, 152, 153, 154, 155, 156, 157, 161, 162,
                                          166, 167, 168, 173>{});
     Createurs()[kTypeDispatcher] = [] { return static_cast<CFctBase*>(new CFctStandard<kTypeDispatcher>()); };

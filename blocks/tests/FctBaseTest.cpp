@@ -376,11 +376,11 @@ TEST_F(FctTest, PinGraphicsAtFixedPositions)
     EXPECT_EQ(builder.pins[3].x, 24 - 5);
     EXPECT_EQ(builder.pins[4].x, 48);
     // The default anchor creates nothing.
-    auto standard = Make(44);
+    CFctStandardFBD<44> standard;
     PinBuilderRecord none;
-    standard->CreateConnexions(&none);
+    standard.CreateConnexions(&none);
     EXPECT_TRUE(none.pins.empty());
-    standard->CreateConnexions(nullptr);
+    standard.CreateConnexions(nullptr);
 }
 
 TEST(FctParamExplorer, NameTables)

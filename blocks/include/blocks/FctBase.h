@@ -53,6 +53,7 @@ enum : uint32_t {
     FCT_PROP_COMMENT_TEXTE = 11,
     FCT_PROP_AFFICHE = 12,
     FCT_PROP_TAILLE = 14,
+    FCT_PROP_ETAT = 17,
     FCT_PROP_LD_CELLULE = 19,
     // Refresh of a block graphic; payload SAbonneData {a, b}.
     FCT_NOTIFY_GRAPHIQUE = 31,
@@ -343,6 +344,20 @@ public:
 
     // Label work text of the text slots.
     const std::string& GetLibelleCourant() const { return m_strLibelle; }
+
+    // Block-list column texts: 1 type name, 2 display name, 7 comment.
+    virtual std::string GetTexteColonne(int colonne);
+    // Pin graphics spread along the four sides of the block graphic by the
+    // side letters of the pin names (fixed points for the SFC steps).
+    void PlacePins(IFctPinBuilder* graphic);
+    // The side letter of a pin's name; 'L' when it has none.
+    char GetCotePin(int groupe, int i) const;
+    // The explanatory text of a pin from the type's descriptions.
+    void GetTexteEntree(int i, std::string& texte);
+    void GetTexteSortie(int i, std::string& texte);
+    void GetTexteParamPin(int i, std::string& texte);
+    // Posts whether the block's state value is not 0 to its box graphics.
+    void PublishEtatFonction();
 
     // Clamp of the time-switch and ladder-clock parameter table (channel
     // ranges): 3 + 6 p + 5 q entries, at most the table's size.

@@ -44,6 +44,8 @@ public:
     virtual void RedrawViews(int a, int b) = 0;
     // Refreshes the read-only state of the rung editor's frame.
     virtual void RefreshLectureSeule() {}
+    // Date format of the module: 0 day.month.year, 1 month.day.year, 2 year.month.day.
+    virtual int GetFormatDate() const { return 0; }
 };
 
 // The 32-byte forcing record sent to the loader.

@@ -1,0 +1,86 @@
+// Step blocks of sequential function charts: fixed symbol, fixed pin points.
+#include "blocks/FctFbdSfc.h"
+
+#include <cstring>
+#include <span>
+#include <string>
+
+
+namespace {
+
+constexpr SFctPositionPin kPositionsResetInit[] = {
+    {"I1L", 0, 12}, {"I2L", 0, 24}, {"I1U", 12, 0}, {"I2U", 24, 0}, {"O1R", 0, 12}, {"O1D", 24, 0},
+};
+constexpr SFctPositionPin kPositionsEtape[] = {
+    {"I1L", 0, 24}, {"I1U", 12, 0}, {"I2U", 24, 0}, {"O1R", 0, 12}, {"O1D", 24, 0},
+};
+constexpr SFctPositionPin kPositionsDivOr[] = {
+    {"I1L", 0, 24}, {"I2L", 0, 36}, {"I1U", 24, 0}, {"I2U", 36, 0},
+    {"O1R", 0, 12}, {"O1D", 24, 0}, {"O2D", 60, 0},
+};
+constexpr SFctPositionPin kPositionsConvAnd[] = {
+    {"I1L", 0, 36}, {"I1U", 12, 0}, {"I2U", 24, 0}, {"I3U", 48, 0}, {"I4U", 60, 0},
+    {"O1R", 0, 12}, {"O2R", 0, 24}, {"O1D", 48, 0},
+};
+
+std::span<const SFctPositionPin> Positions(uint16_t type)
+{
+    switch (type) {
+    case 42: return kPositionsResetInit;
+    case 44: return kPositionsEtape;
+    case 45: return kPositionsDivOr;
+    case 48: return kPositionsConvAnd;
+    default: return {};
+    }
+}
+
+} // namespace
+
+template <uint16_t N>
+CFctFbdSfcEtape<N>::CFctFbdSfcEtape(uint32_t bitmapBloc, uint32_t bitmapSymbole)
+{
+    CFctStandardFBD<N>::SetBitmaps(bitmapBloc, {bitmapSymbole}, {bitmapSymbole});
+}
+
+template <uint16_t N>
+void CFctFbdSfcEtape<N>::EditParam(int ligne)
+{
+    this->EditParamSansPage(ligne);
+}
+
+template <uint16_t N>
+void CFctFbdSfcEtape<N>::GetPositionPin(const char* nom, int& x, int& y)
+{
+    x = -1;
+    y = -1;
+    if (nom == nullptr) {
+        return;
+    }
+    // The key is compared exactly: a shorter name never matches.
+    const std::string cle(nom, strnlen(nom, 3));
+    for (const SFctPositionPin& p : Positions(N)) {
+        if (cle == p.cle) {
+            x = p.x;
+            y = p.y;
+            return;
+        }
+    }
+}
+
+template class CFctFbdSfcEtape<42>;
+template class CFctFbdSfcEtape<44>;
+template class CFctFbdSfcEtape<45>;
+template class CFctFbdSfcEtape<48>;
+
+CFctFbdSfcResetInitStep::CFctFbdSfcResetInitStep() : CFctFbdSfcEtape<42>(247, 257) {}
+CFctFbdSfcStep::CFctFbdSfcStep() : CFctFbdSfcEtape<44>(249, 258) {}
+CFctFbdSfcStepDivOr::CFctFbdSfcStepDivOr() : CFctFbdSfcEtape<45>(250, 259) {}
+CFctFbdSfcStepConvAnd::CFctFbdSfcStepConvAnd() : CFctFbdSfcEtape<48>(253, 262) {}
+
+void RegisterFctFbdSfc()
+{
+    CFctGraphe::RegisterBloc(42, [] { return static_cast<CFctBase*>(new CFctFbdSfcResetInitStep()); });
+    CFctGraphe::RegisterBloc(44, [] { return static_cast<CFctBase*>(new CFctFbdSfcStep()); });
+    CFctGraphe::RegisterBloc(45, [] { return static_cast<CFctBase*>(new CFctFbdSfcStepDivOr()); });
+    CFctGraphe::RegisterBloc(48, [] { return static_cast<CFctBase*>(new CFctFbdSfcStepConvAnd()); });
+}
