@@ -45,9 +45,13 @@ protected:
         started = started || startsTheProgram;
         EnsureApp();
         fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(QUARN_BIN_DIR))
-            if (entry.path().filename() != "Infos.env" && !fs::is_symlink(folder / entry.path().filename()))
-                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        // What a run of the program left there (its settings file and
+        // working folder) stays out: the test's start makes its own.
+        for (const auto& entry : fs::directory_iterator(QUARN_BIN_DIR)) {
+            const fs::path name = entry.path().filename();
+            if (name != "Infos.env" && name != "Q2User" && !fs::is_symlink(folder / name))
+                fs::create_symlink(entry.path(), folder / name);
+        }
         platform::SetProgramFolder(folder.string());
         SetProfileFile((folder / "profile.ini").string());
         AppSettings().m_Placement.reset();
