@@ -28,6 +28,16 @@ constexpr uint32_t kModeTypeEtape = 4099;
 // Width of the pen of every pin style.
 constexpr uint8_t kLargeurPin = 2;
 
+// The size of a text on one line in a font (the context's own without one).
+CSize MesureTexte(const std::string& texte, CFont* fonte)
+{
+    CMemoryDC dc(1, 1);
+    if (fonte != nullptr) {
+        dc.SelectObject(*fonte);
+    }
+    return dc.GetTextExtent(texte);
+}
+
 // Names handed out per graph beyond its stored counter.
 std::unordered_map<uint32_t, uint16_t>& NomsDonnes()
 {
@@ -430,8 +440,7 @@ void CGfxConnexion::GetBoundRect(CRect& rect, int depth)
     if ((mode == 1 || mode == 2) && IsVisible()) {
         const std::string texte = GetTexteValeur();
         if (!texte.empty()) {
-            // Measured roughly: the drawing measures in the view's font.
-            rect.UnionRect(rect, GetRectValeur(CSize(8 * static_cast<int>(texte.size()), 16)));
+            rect.UnionRect(rect, GetRectValeur(MesureTexte(texte, GetFonteVue())));
         }
     }
 }
@@ -583,6 +592,26 @@ void CGfxConnexion::UpdateEtat(uint32_t action, uint32_t)
         return;
     }
     ForcePin(action);
+}
+
+void CGfxConnexion::RedrawEtat(int depth, uint32_t etat)
+{
+    IGfxGestVue* gest = GetGestVue();
+    IGfxVue* vue = gest != nullptr ? gest->GetVueGfx() : nullptr;
+    if (vue != nullptr && vue->HasFenetre()) {
+        const uint32_t type = GetTypeDonnee();
+        std::string large;
+        if (type == 2) {
+            large = LoadLangString(IDS_ETAPE_ACTIVE);
+        } else if (type == 5) {
+            large = platform::Format("%d", -99999);
+        }
+        if (!large.empty()) {
+            // The widest value the pin can show covers every former one.
+            vue->Invalidate(GetRectValeur(MesureTexte(large, GetFonteVue())), true);
+        }
+    }
+    CGfxForme::RedrawEtat(depth, etat);
 }
 
 void CGfxConnexion::ForcePin(uint32_t action)

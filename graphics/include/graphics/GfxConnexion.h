@@ -105,6 +105,8 @@ public:
     uint32_t GetCodeMasque() override;
     // Forcing: 1 toggles, 2 asks.
     void UpdateEtat(uint32_t action, uint32_t arg2) override;
+    // Invalidates the room of the widest value the pin can show.
+    void RedrawEtat(int depth, uint32_t etat) override;
 
     // The hit area: the rectangle widened across the pin's side.
     CRect GetRectHit() const;
