@@ -91,20 +91,14 @@ void CGfxGestObjet::AddObjets(const CBaseGestObjet* other)
 
 CGfxObjet* CGfxGestObjet::GetObjetAt(const CPoint& point) const
 {
-    for (POSITION pos = GetTailPosition(); pos != nullptr;) {
-        CGfxObjet* objet = GfxObjetOf(GetPrev(pos));
-        if (objet != nullptr && objet->HitTest(point)) {
-            return objet;
-        }
-    }
-    return nullptr;
+    return GetObjetTypeAt(point, 0);
 }
 
 CGfxObjet* CGfxGestObjet::GetObjetTypeAt(const CPoint& point, uint32_t kind) const
 {
     for (POSITION pos = GetTailPosition(); pos != nullptr;) {
         CGfxObjet* objet = GfxObjetOf(GetPrev(pos));
-        if (objet != nullptr && objet->GetKind() == kind && objet->HitTest(point)) {
+        if (objet != nullptr && (kind == 0 || objet->GetKind() == kind) && objet->HitTest(point)) {
             return objet;
         }
     }
@@ -279,31 +273,6 @@ bool CGfxGestVue::RemoveObjet(CBaseObjet* object)
     return true;
 }
 
-void CGfxGestVue::RemoveObjets(const CBaseGestObjet* other)
-{
-    if (other == nullptr || other == this) {
-        return;
-    }
-    for (POSITION pos = other->GetHeadPosition(); pos != nullptr;) {
-        CBaseObjet* objet = GetNext(pos);
-        if (Find(objet) != nullptr) {
-            Remove(objet);
-        }
-    }
-}
-
-void CGfxGestVue::AddObjets(const CBaseGestObjet* other)
-{
-    if (other == nullptr || other == this) {
-        return;
-    }
-    for (POSITION pos = other->GetHeadPosition(); pos != nullptr;) {
-        if (CGfxObjet* objet = GfxObjetOf(GetNext(pos))) {
-            Add(objet);
-        }
-    }
-}
-
 void CGfxGestVue::SetZoom(uint8_t numerateur, uint8_t denominateur)
 {
     if (m_pZoneMasque != nullptr) {
@@ -352,23 +321,20 @@ void CGfxGestVue::RebuildMasque()
 
 void CGfxGestVue::AddObjetMasque(CGfxObjet* objet)
 {
-    if (SansMasque() || objet == nullptr) {
-        return;
-    }
-    const uint32_t code = objet->GetCodeMasque();
-    if (code != 0) {
-        m_pMasque->MarkRect(objet->GetRect(), code);
-    }
-    if (IsIndexe(objet)) {
-        RemarkIndex(objet);
+    if (!SansMasque() && objet != nullptr) {
+        MarqueObjet(objet);
     }
 }
 
 void CGfxGestVue::MarkObjetMasque(CGfxObjet* objet)
 {
-    if (MasqueFige() || objet == nullptr) {
-        return;
+    if (!MasqueFige() && objet != nullptr) {
+        MarqueObjet(objet);
     }
+}
+
+void CGfxGestVue::MarqueObjet(CGfxObjet* objet)
+{
     const uint32_t code = objet->GetCodeMasque();
     if (code != 0) {
         m_pMasque->MarkRect(objet->GetRect(), code);

@@ -864,31 +864,21 @@ bool CGfxLien::ContainsSegment(const CPoint& p1, const CPoint& p2) const
     if (!AreLiensVisibles()) {
         return false;
     }
+    // Along the query's axis: a segment on the same line counts when the
+    // two ranges overlap, touching ends included.
     const bool horizontal = p1.x != p2.x;
+    auto axe = [&](const CPoint& p) { return horizontal ? p.x : p.y; };
+    auto ligne = [&](const CPoint& p) { return horizontal ? p.y : p.x; };
     for (size_t i = 0; i + 1 < m_Route.size(); ++i) {
         const CPoint& a = m_Route[i];
         const CPoint& b = m_Route[i + 1];
-        int lo1 = 0;
-        int hi1 = 0;
-        int lo2 = 0;
-        int hi2 = 0;
-        if (horizontal) {
-            if (a.y != p1.y || b.y != p1.y) {
-                continue;
-            }
-            lo1 = std::min(a.x, b.x);
-            hi1 = std::max(a.x, b.x);
-            lo2 = std::min(p1.x, p2.x);
-            hi2 = std::max(p1.x, p2.x);
-        } else {
-            if (a.x != p1.x || b.x != p1.x) {
-                continue;
-            }
-            lo1 = std::min(a.y, b.y);
-            hi1 = std::max(a.y, b.y);
-            lo2 = std::min(p1.y, p2.y);
-            hi2 = std::max(p1.y, p2.y);
+        if (ligne(a) != ligne(p1) || ligne(b) != ligne(p1)) {
+            continue;
         }
+        const int lo1 = std::min(axe(a), axe(b));
+        const int hi1 = std::max(axe(a), axe(b));
+        const int lo2 = std::min(axe(p1), axe(p2));
+        const int hi2 = std::max(axe(p1), axe(p2));
         if (lo1 <= hi2 && lo2 <= hi1) {
             return true;
         }

@@ -112,6 +112,7 @@ public:
 
     // The object nearest the tail whose HitTest accepts the point.
     CGfxObjet* GetObjetAt(const CPoint& point) const;
+    // The same among the objects of one kind (0: any kind).
     CGfxObjet* GetObjetTypeAt(const CPoint& point, uint32_t kind) const;
     // From a position, the next object that the rectangle contains
     // (respectively meets); the position advances.
@@ -144,10 +145,10 @@ public:
     // its former rectangle and drops it from the re-mark index. Null for an
     // entry that is not a graphic object.
     CGfxObjet* Remove(CBaseObjet* objet);
+    // Add and Remove for graphic objects (so also AddObjets and
+    // RemoveObjets); an object already held keeps its place.
     POSITION AddObjet(CBaseObjet* object) override;
     bool RemoveObjet(CBaseObjet* object) override;
-    void RemoveObjets(const CBaseGestObjet* other) override;
-    void AddObjets(const CBaseGestObjet* other) override;
     // The mask grid's zoom, then the objects'.
     void SetZoom(uint8_t numerateur, uint8_t denominateur) override;
 
@@ -196,6 +197,8 @@ private:
     bool SansMasque() const;
     // Ladder-editor views keep their mask only through RebuildMasque.
     bool MasqueFige() const;
+    // Marks the object's cells, then re-marks the index when it is indexed.
+    void MarqueObjet(CGfxObjet* objet);
 
     IGfxVue* m_pVue = nullptr;
     bool m_bInvalidate = true;
