@@ -299,3 +299,48 @@ TEST(GfxGestSelection, SerializeWritesTheHeaderOfTheSelection)
     EXPECT_EQ(lu.GetNumerateur(), 3);
     EXPECT_EQ(lu.GetDenominateur(), 2);
 }
+
+TEST(GfxGestVue, RebuildMarksEveryObjectAgain)
+{
+    VueFixture f;
+    auto a = Boite({0, 0, 12, 12});
+    auto b = Boite({48, 0, 60, 12});
+    f.gest.Add(a.get());
+    f.gest.Add(b.get());
+    f.masque.cellules.clear();
+    f.masque.cellules[{9, 9}] = 1;
+    f.gest.RebuildMasque();
+    EXPECT_EQ(f.masque.At(9, 9), 0u);
+    EXPECT_EQ(f.masque.At(0, 0), OBJ_GFX_FORME);
+    EXPECT_EQ(f.masque.At(4, 0), OBJ_GFX_FORME);
+}
+
+namespace {
+
+// A block graphic whose block flag is set or not.
+class BlocGfx final : public CGfxObjet, public IGfxBloc {
+public:
+    explicit BlocGfx(bool flag) : m_bFlag(flag) { m_nKind = OBJ_GFX_FONCTION; }
+    bool HasFlagBloc() const override { return m_bFlag; }
+
+private:
+    bool m_bFlag;
+};
+
+} // namespace
+
+TEST(GfxGestSelection, FonctionFlagComesFromFramedBlockGraphics)
+{
+    BlocGfx sans(false);
+    BlocGfx avec(true);
+    CGfxGestSelection selection;
+    auto* cadre = new CGfxSelection();
+    cadre->SelectObjet(&sans);
+    selection.AddObjet(cadre);
+    EXPECT_FALSE(selection.HasFonctionFlag());
+    auto* second = new CGfxSelection();
+    second->SelectObjet(&avec);
+    selection.AddObjet(second);
+    EXPECT_TRUE(selection.HasFonctionFlag());
+    selection.DeleteAll();
+}

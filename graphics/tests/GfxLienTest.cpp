@@ -19,7 +19,7 @@ namespace {
 // give the pins' sides.
 class BlocTest final : public CFctBase {
 public:
-    explicit BlocTest(uint32_t type = 2) : m_nTypePin(type)
+    explicit BlocTest(uint32_t type = 2, uint32_t modeType = 0) : m_nTypePin(type), m_nModeType(modeType)
     {
         m_nKind = OBJ_FONCTION;
         AllocData();
@@ -30,9 +30,11 @@ public:
     uint32_t GetSortieType(int) const override { return m_nTypePin; }
     const char* GetEntreeDescr(int i) const override { return i == 0 ? "I1L" : "I2U"; }
     const char* GetSortieDescr(int i) const override { return i == 0 ? "O1R" : "sans"; }
+    uint32_t GetModeType() const override { return m_nModeType; }
 
 private:
     uint32_t m_nTypePin;
+    uint32_t m_nModeType;
 };
 
 using Route = std::vector<CPoint>;
@@ -412,4 +414,73 @@ TEST(GfxConnexion, DeletingThePinDeletesItsNetAndLinks)
     EXPECT_EQ(FindObjet(idNet), nullptr);
     EXPECT_EQ(dest->GetLien(), nullptr);
     delete dest;
+}
+
+TEST(GfxConnexion, LiveValueTextsAndPlaces)
+{
+    BlocTest binaire;
+    BlocTest etape(2, 4099);
+    BlocTest analogique(5);
+    const struct {
+        CFctBase* bloc;
+        uint32_t valeur;
+        uint32_t texte; // 0: the decimal value
+    } cas[] = {
+        {&binaire, 1, 38119}, {&binaire, 0, 38120}, {&binaire, 7, 38120}, {&etape, 1, 38118}, {&etape, 0, 38120},
+        {&analogique, uint32_t(-12), 0},
+    };
+    for (const auto& c : cas) {
+        std::unique_ptr<CGfxConnexion> pin(CGfxConnexion::Create(GFX_PIN_SORTIE, 0, GFX_TAILLE_PIN, {20, 30}));
+        ::AddAbonne(c.bloc, pin.get());
+        c.bloc->SetPinValeur(0, FCT_GROUPE_SORTIE, c.valeur, false);
+        EXPECT_EQ(pin->GetTexteValeur(), c.texte != 0 ? LoadLangString(c.texte) : std::string("-12"));
+    }
+    std::unique_ptr<CGfxConnexion> sortie(CGfxConnexion::Create(GFX_PIN_SORTIE, 0, GFX_TAILLE_PIN, {20, 30}));
+    std::unique_ptr<CGfxConnexion> entree(CGfxConnexion::Create(GFX_PIN_ENTREE, 0, GFX_TAILLE_PIN, {20, 30}));
+    sortie->SetZoom(2, 1);
+    entree->SetZoom(2, 1);
+    EXPECT_EQ(sortie->GetRectValeur({30, 10}), CRect(56, 72, 86, 82));
+    EXPECT_EQ(entree->GetRectValeur({30, 10}), CRect(10, 72, 40, 82));
+}
+
+TEST(GfxConnexion, TerminalPinsLeaveTheirOwnMaskCodes)
+{
+    BlocTest entree(2, 4096);
+    BlocTest sortie(2, 4102);
+    BlocTest autre(2, 4099);
+    std::unique_ptr<CGfxConnexion> pins[3];
+    CFctBase* blocs[3] = {&entree, &sortie, &autre};
+    for (int i = 0; i < 3; ++i) {
+        pins[i].reset(CGfxConnexion::Create(GFX_PIN_SORTIE, 0, GFX_TAILLE_PIN, {0, 0}));
+        ::AddAbonne(blocs[i], pins[i].get());
+    }
+    EXPECT_EQ(pins[0]->GetCodeMasque(), OBJ_GFX_CONNEXION);
+    GfxDocument().plotBord = [](CFctBase*) { return true; };
+    EXPECT_EQ(pins[0]->GetCodeMasque(), 0x40000u);
+    EXPECT_EQ(pins[1]->GetCodeMasque(), 0x80000u);
+    EXPECT_EQ(pins[2]->GetCodeMasque(), OBJ_GFX_CONNEXION);
+    GfxDocument().plotBord = nullptr;
+}
+
+TEST(GfxLien, ZoomRebuildsTheRouteFromItsLogicalBendsAndRenamingReachesTheDestination)
+{
+    BlocTest a;
+    BlocTest b;
+    Liaison l({100, 50}, {200, 90}, &a, &b);
+    ASSERT_NE(l.Lier(true), nullptr);
+    l.lien->SetZoom(3, 2);
+    // Pins at 3/2: source (94,45,100,56) -> (141,68,150,84), destination
+    // (194,85,200,96) -> (291,128,300,144); bends 150 * 3 / 2.
+    EXPECT_EQ(l.lien->GetRoute(), (Route{{150, 76}, {225, 76}, {225, 136}, {300, 136}}));
+    EXPECT_EQ(l.lien->GetFirstBend(), CPoint(225, 76));
+    // The size goes through logical units (truncating), so the right edge rounds to 300.
+    EXPECT_EQ(l.lien->GetRect(), CRect(149, 75, 300, 137));
+
+    EXPECT_TRUE(l.source->RenommerLien("Pompe"));
+    EXPECT_EQ(a.GetNomPin(0, FCT_GROUPE_SORTIE), "Pompe");
+    EXPECT_EQ(b.GetNomPin(0, FCT_GROUPE_ENTREE), "Pompe");
+    EXPECT_FALSE(l.dest->RenommerLien("Autre"));
+    // A net with its own label keeps the pins' names.
+    l.source->GetNet()->SetTexteNote("Etiquette");
+    EXPECT_FALSE(l.source->RenommerLien("Autre"));
 }
