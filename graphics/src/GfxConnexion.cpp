@@ -345,12 +345,14 @@ void CGfxConnexion::OnNotify(CBaseObjet* source, uint32_t code, const void* payl
                 m_pBloc = static_cast<CFctBase*>(source);
                 m_nIdBloc = source->GetId();
             } else {
+                // The block is leaving (often from its own destructor): the
+                // links let go of the pin without reaching into it.
+                m_pBloc = nullptr;
                 CBaseGestObjet liens(false);
                 CollectAbonnes(this, &liens, 1, OBJ_GFX_LIEN);
                 for (POSITION pos = liens.GetHeadPosition(); pos != nullptr;) {
                     ::RemoveAbonne(this, static_cast<CBaseAbonne*>(CBaseGestObjet::GetNext(pos)));
                 }
-                m_pBloc = nullptr;
             }
         } else if (source->GetKind() == OBJ_GEST_LIEN) {
             if (ajout) {

@@ -435,6 +435,7 @@ TEST(GfxConnexion, LiveValueTextsAndPlaces)
         c.bloc->SetPinValeur(0, FCT_GROUPE_SORTIE, c.valeur, false);
         EXPECT_EQ(pin->GetTexteValeur(), c.texte != 0 ? LoadLangString(c.texte) : std::string("-12"));
     }
+    EXPECT_EQ(LoadLangString(38119), "ON");
     std::unique_ptr<CGfxConnexion> sortie(CGfxConnexion::Create(GFX_PIN_SORTIE, 0, GFX_TAILLE_PIN, {20, 30}));
     std::unique_ptr<CGfxConnexion> entree(CGfxConnexion::Create(GFX_PIN_ENTREE, 0, GFX_TAILLE_PIN, {20, 30}));
     sortie->SetZoom(2, 1);
@@ -483,4 +484,18 @@ TEST(GfxLien, ZoomRebuildsTheRouteFromItsLogicalBendsAndRenamingReachesTheDestin
     // A net with its own label keeps the pins' names.
     l.source->GetNet()->SetTexteNote("Etiquette");
     EXPECT_FALSE(l.source->RenommerLien("Autre"));
+}
+
+TEST(GfxConnexion, ABlockLeavingTakesThePinsOffTheirLinks)
+{
+    auto* a = new BlocTest();
+    BlocTest b;
+    Liaison l({100, 50}, {200, 90}, a, &b);
+    ASSERT_NE(l.Lier(true), nullptr);
+    delete a;
+    EXPECT_EQ(l.source->GetBloc(), nullptr);
+    EXPECT_EQ(l.source->GetLien(), nullptr);
+    EXPECT_EQ(l.lien->GetSource(), nullptr);
+    EXPECT_FALSE(b.IsEntreeConnectee(0));
+    delete l.lien;
 }
