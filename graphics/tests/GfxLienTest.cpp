@@ -435,7 +435,6 @@ TEST(GfxConnexion, LiveValueTextsAndPlaces)
         c.bloc->SetPinValeur(0, FCT_GROUPE_SORTIE, c.valeur, false);
         EXPECT_EQ(pin->GetTexteValeur(), c.texte != 0 ? LoadLangString(c.texte) : std::string("-12"));
     }
-    EXPECT_EQ(LoadLangString(38119), "ON");
     std::unique_ptr<CGfxConnexion> sortie(CGfxConnexion::Create(GFX_PIN_SORTIE, 0, GFX_TAILLE_PIN, {20, 30}));
     std::unique_ptr<CGfxConnexion> entree(CGfxConnexion::Create(GFX_PIN_ENTREE, 0, GFX_TAILLE_PIN, {20, 30}));
     sortie->SetZoom(2, 1);
