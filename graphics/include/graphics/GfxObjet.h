@@ -11,6 +11,7 @@
 #include "gdi/Objects.h"
 
 class CGfxObjet;
+class IGfxVue;
 
 // Notification codes sent and handled by graphic objects.
 enum : uint32_t {
@@ -74,6 +75,8 @@ public:
     // One of the manager's two default text fonts (choice 0 or 1); null
     // when it has none.
     virtual CFont* GetFonteDefaut(uint32_t choix) = 0;
+    // The view that shows the objects, null when none.
+    virtual IGfxVue* GetVueGfx() { return nullptr; }
 };
 
 // A mask value that does not block a placement: none, or a plain shape.
