@@ -294,9 +294,33 @@ uint32_t CIhmProjetDoc::GetModeLabelId(int mode)
     }
 }
 
-int CIhmProjetDoc::GetCategoriePerf() const
+uint8_t CIhmProjetDoc::GetCategoriePerf() const
 {
     return m_pModule ? m_pModule->GetDesc().categPerf : 1;
+}
+
+int CIhmProjetDoc::GetRessourceLibre() const
+{
+    return m_pModule ? static_cast<int>(m_pModule->m_nSlotsMetier) : 0;
+}
+
+bool CIhmProjetDoc::PrendreRessource(int n)
+{
+    if (!m_pModule || n < 0 || static_cast<uint32_t>(n) > m_pModule->m_nSlotsMetier) {
+        return false;
+    }
+    m_pModule->m_nSlotsMetier -= static_cast<uint32_t>(n);
+    return true;
+}
+
+bool CIhmProjetDoc::RendreRessource(int n)
+{
+    if (!m_pModule || n < 0 ||
+        m_pModule->m_nSlotsMetier + static_cast<uint32_t>(n) > m_pModule->GetDesc().nbSlotsMetier) {
+        return false;
+    }
+    m_pModule->m_nSlotsMetier += static_cast<uint32_t>(n);
+    return true;
 }
 
 int CIhmProjetDoc::GetFormatDate() const

@@ -146,3 +146,30 @@ TEST_F(ProjetDocTest, AnImportIsKnownByItsExtensionInAnyCaseAndHasNoPath)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjetDocTest, ModuleSlotsAreTakenAndGivenBackWithinTheirBounds)
+{
+    CIhmProjetDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CDevQ2& module = *doc.GetModule();
+    module.GetDesc().nbSlotsMetier = 6;
+    module.GetDesc().categPerf = 3;
+    module.m_nSlotsMetier = 6;
+    // The block model sees the same slots.
+    IFctSlotsModule& slots = doc;
+    EXPECT_EQ(slots.GetCategoriePerf(), 3);
+    EXPECT_FALSE(doc.PrendreRessource(7));
+    EXPECT_EQ(doc.GetRessourceLibre(), 6);
+    EXPECT_TRUE(slots.ReserveSlots(4));
+    EXPECT_EQ(slots.GetNbSlotsLibres(), 2);
+    EXPECT_TRUE(doc.PrendreRessource(2));
+    EXPECT_FALSE(doc.PrendreRessource(1));
+    EXPECT_FALSE(doc.RendreRessource(7));
+    EXPECT_TRUE(doc.RendreRessource(6));
+    EXPECT_FALSE(doc.RendreRessource(1));
+    EXPECT_EQ(doc.GetRessourceLibre(), 6);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/FctMetier.h"
 #include "blocks/FctServices.h"
 #include "core/BaseLoad.h"
 #include "editors/IhmDocument.h"
@@ -42,7 +43,7 @@ inline constexpr size_t IHM_TAILLE_ENTETE_FICHIER = 85;
 inline constexpr int IHM_UNDO_RING = 10;
 inline constexpr int IHM_UNDO_FICHIERS_MAX = 11;
 
-class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public CBaseDocContext {
+class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
 public:
     // language: 2 FBD, 1 ladder (the ladder document).
     explicit CIhmProjetDoc(int langage = IHM_LANGAGE_FBD);
@@ -133,8 +134,19 @@ public:
     // Document order: shift, enabled, start month, start week, end month, end week.
     std::array<uint8_t, 6>& GetHeureEte() { return m_HeureEte; }
     std::array<uint32_t, 6>& GetCouleursLiens() { return m_Couleurs; }
+    // ------------------------------------------------ module resources
     // The module's performance category, 1 without a module.
-    int GetCategoriePerf() const;
+    uint8_t GetCategoriePerf() const override;
+    // The module's free business-function slots (0 without a module).
+    int GetRessourceLibre() const;
+    // Takes n slots; false when fewer are free or without a module.
+    bool PrendreRessource(int n);
+    // Gives n slots back; false when that would pass the module's maximum.
+    bool RendreRessource(int n);
+    int GetNbSlotsLibres() const override { return GetRessourceLibre(); }
+    bool ReserveSlots(int n) override { return PrendreRessource(n); }
+    void RendSlots(int n) override { RendreRessource(n); }
+
     // 0 day.month.year, 1 month.day.year, 2 year.month.day; others are kept as 0.
     void SetFormatDate(int format);
     // "name\nsecond text - major.minor" of the program header, or "Titre".
