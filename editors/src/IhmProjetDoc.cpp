@@ -96,12 +96,18 @@ bool CIhmProjetDoc::OnNewDocument()
         return false;
     }
     m_pGraphe->Init(this);
+    Afficher();
+    return true;
+}
+
+void CIhmProjetDoc::Afficher()
+{
+    // The image is as current as the new or read program.
     m_bImagePerimee = false;
     SetModifiedFlag(false);
     if (g_services.modeChanged) {
         g_services.modeChanged(*this, m_nMode);
     }
-    return true;
 }
 
 bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
@@ -117,7 +123,7 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
         }
         // An imported program has no file of its own yet: Save asks for a name.
         ClearPathName();
-        SetModifiedFlag(false);
+        Afficher();
         return true;
     }
     CBaseFile file(false);
@@ -146,13 +152,7 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
         return false;
     }
     SetPathName(path);
-    // What was read is what the file holds: the image is as current as the
-    // file made it.
-    m_bImagePerimee = false;
-    SetModifiedFlag(false);
-    if (g_services.modeChanged) {
-        g_services.modeChanged(*this, m_nMode);
-    }
+    Afficher();
     return true;
 }
 
@@ -229,7 +229,7 @@ bool CIhmProjetDoc::OnFileSaveAs()
 void CIhmProjetDoc::OnCloseDocument()
 {
     if (!m_bFaceAvant) {
-        SetMode(IHM_MODE_EDITION);
+        SetMode(FCT_MODE_EDITION);
     }
 }
 
@@ -285,9 +285,9 @@ void CIhmProjetDoc::SetMode(int mode)
 uint32_t CIhmProjetDoc::GetModeLabelId(int mode)
 {
     switch (mode) {
-    case IHM_MODE_SUPERVISION:
+    case FCT_MODE_SUPERVISION:
         return IDS_MODE_MONITORING;
-    case IHM_MODE_SIMULATION:
+    case FCT_MODE_SIMULATION:
         return IDS_MODE_SIMULATION;
     default:
         return IDS_MODE_EDITION;

@@ -15,10 +15,10 @@ TEST_F(ProjetDocTest, ANewDocumentStartsInEditionWithItsDefaults)
     IhmDocServices().linkColours = [] { return std::array<uint32_t, 6>{9, 8, 7, 6, 5, 4}; };
     CIhmProjetDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    EXPECT_EQ(doc.GetMode(), IHM_MODE_EDITION);
-    EXPECT_EQ(modes, std::vector<int>{IHM_MODE_EDITION});
-    EXPECT_EQ(doc.GetLangage(), IHM_LANGAGE_FBD);
-    EXPECT_EQ(CIhmProjetDoc(IHM_LANGAGE_LADDER).GetLangage(), IHM_LANGAGE_LADDER);
+    EXPECT_EQ(doc.GetMode(), FCT_MODE_EDITION);
+    EXPECT_EQ(modes, std::vector<int>{FCT_MODE_EDITION});
+    EXPECT_EQ(doc.GetLangage(), FCT_LANGAGE_FBD);
+    EXPECT_EQ(CIhmProjetDoc(FCT_LANGAGE_LADDER).GetLangage(), FCT_LANGAGE_LADDER);
     EXPECT_EQ(doc.GetEtatCible(), IHM_ETAT_STOP);
     EXPECT_EQ(doc.GetHeureEte(), (std::array<uint8_t, 6>{0, 0, 3, 5, 10, 5}));
     EXPECT_EQ(doc.GetCouleursLiens(), (std::array<uint32_t, 6>{9, 8, 7, 6, 5, 4}));
@@ -27,15 +27,15 @@ TEST_F(ProjetDocTest, ANewDocumentStartsInEditionWithItsDefaults)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetNbUndo(), 0);
 
-    doc.SetMode(IHM_MODE_SIMULATION);
-    EXPECT_EQ(doc.GetMode(), IHM_MODE_SIMULATION);
-    EXPECT_EQ(LoadLangString(CIhmProjetDoc::GetModeLabelId(IHM_MODE_SUPERVISION)), "MODE MONITORING");
-    EXPECT_EQ(LoadLangString(CIhmProjetDoc::GetModeLabelId(IHM_MODE_SIMULATION)), "MODE SIMULATION");
-    EXPECT_EQ(LoadLangString(CIhmProjetDoc::GetModeLabelId(IHM_MODE_EDITION)), "MODE EDITION");
+    doc.SetMode(FCT_MODE_SIMULATION);
+    EXPECT_EQ(doc.GetMode(), FCT_MODE_SIMULATION);
+    EXPECT_EQ(LoadLangString(CIhmProjetDoc::GetModeLabelId(FCT_MODE_SUPERVISION)), "MODE MONITORING");
+    EXPECT_EQ(LoadLangString(CIhmProjetDoc::GetModeLabelId(FCT_MODE_SIMULATION)), "MODE SIMULATION");
+    EXPECT_EQ(LoadLangString(CIhmProjetDoc::GetModeLabelId(FCT_MODE_EDITION)), "MODE EDITION");
     // Closing goes back to edition first.
     doc.OnCloseDocument();
-    EXPECT_EQ(doc.GetMode(), IHM_MODE_EDITION);
-    EXPECT_EQ(modes.back(), IHM_MODE_EDITION);
+    EXPECT_EQ(doc.GetMode(), FCT_MODE_EDITION);
+    EXPECT_EQ(modes.back(), FCT_MODE_EDITION);
 }
 
 TEST_F(ProjetDocTest, TitlesComeFromTheProgramHeader)
@@ -127,7 +127,7 @@ TEST_F(ProjetDocTest, AnImportIsKnownByItsExtensionInAnyCaseAndHasNoPath)
         lus.push_back(path);
         return true;
     };
-    CIhmProjetDoc doc(IHM_LANGAGE_LADDER);
+    CIhmProjetDoc doc(FCT_LANGAGE_LADDER);
     ASSERT_TRUE(doc.OnOpenDocument(chemin));
     EXPECT_EQ(lus, std::vector<std::string>{chemin});
     EXPECT_TRUE(doc.GetPathName().empty());

@@ -35,7 +35,7 @@ TEST_F(ProjetFichierTest, RoundTripOfAGraphAndAModuleWithItsExtension)
     CIhmProjetDoc lu;
     ASSERT_TRUE(lu.OnOpenDocument(chemin));
     EXPECT_TRUE(recorder.calls.empty());
-    EXPECT_EQ(lu.GetLangage(), IHM_LANGAGE_FBD);
+    EXPECT_EQ(lu.GetLangage(), FCT_LANGAGE_FBD);
     EXPECT_EQ(lu.GetTitre(), "Essai");
     EXPECT_EQ(lu.GetHeureEte(), (std::array<uint8_t, 6>{60, 1, 3, 5, 10, 5}));
     EXPECT_EQ(lu.GetCouleursLiens(), (std::array<uint32_t, 6>{1, 2, 3, 4, 5, 6}));

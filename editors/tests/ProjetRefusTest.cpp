@@ -81,7 +81,7 @@ TEST_F(ProjetRefusTest, HeadersAreCheckedInOrderWithTheirMessages)
             EXPECT_EQ(doc.GetTitre(), "Ancien");
             EXPECT_EQ(doc.GetHeureEte(), (std::array<uint8_t, 6>{60, 1, 4, 2, 9, 3}));
             EXPECT_EQ(doc.GetImage()[0], 0x55);
-            EXPECT_EQ(doc.GetLangage(), IHM_LANGAGE_LADDER);
+            EXPECT_EQ(doc.GetLangage(), FCT_LANGAGE_LADDER);
             EXPECT_EQ(doc.GetPathName(), Chemin("f.qy2"));
         } else {
             EXPECT_TRUE(doc.GetPathName().empty());
@@ -170,7 +170,7 @@ TEST_F(ProjetRefusTest, TheLanguageIsReadFromTheHeaderAlone)
     std::vector<uint8_t> f = Fichier("ALDERVANE_Q2", 15);
     f.resize(IHM_TAILLE_ENTETE_FICHIER);
     WriteFile(chemin, f);
-    EXPECT_EQ(CIhmProjetDoc::ReadLangageFichier(chemin), IHM_LANGAGE_LADDER);
+    EXPECT_EQ(CIhmProjetDoc::ReadLangageFichier(chemin), FCT_LANGAGE_LADDER);
     WriteFile(chemin, Fichier("ALDERVANE_Q2", 16));
     EXPECT_EQ(CIhmProjetDoc::ReadLangageFichier(chemin), 0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{LoadLangString(37188), LoadLangString(37015)}));

@@ -20,15 +20,9 @@ class CBaseObjet;
 class CDevQ2;
 class CFctGraphe;
 
-// Working modes, languages and the simulation target state.
-enum : int {
-    IHM_MODE_SUPERVISION = 1,
-    IHM_MODE_SIMULATION = 2,
-    IHM_MODE_EDITION = 3,
-    IHM_LANGAGE_LADDER = 1,
-    IHM_LANGAGE_FBD = 2,
-    IHM_ETAT_STOP = 22,
-};
+// The target's state at rest (STOP); the working modes and the languages
+// are those of the block model (FctServices.h).
+inline constexpr int IHM_ETAT_STOP = 22;
 
 // Sizes of the program image and of the compile record.
 inline constexpr size_t IHM_TAILLE_IMAGE = 196872;
@@ -46,7 +40,7 @@ inline constexpr int IHM_UNDO_FICHIERS_MAX = 11;
 class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
 public:
     // language: 2 FBD, 1 ladder (the ladder document).
-    explicit CIhmProjetDoc(int langage = IHM_LANGAGE_FBD);
+    explicit CIhmProjetDoc(int langage = FCT_LANGAGE_FBD);
     ~CIhmProjetDoc() override;
 
     // ------------------------------------------------ framework steps
@@ -166,6 +160,8 @@ public:
     static uint32_t GetModeLabelId(int mode);
 
 private:
+    // The end of new and open: unmodified, and the mode shown.
+    void Afficher();
     // Fields 8 to 14, then the object stream unless program-only.
     bool SerializeCorps(CBaseBuffer& ar, int format);
     // The steps after a file or snapshot was read.
@@ -188,7 +184,7 @@ private:
     std::vector<uint8_t> m_Image;
     std::vector<uint8_t> m_Compil;
     std::unique_ptr<CDevQ2> m_pModule;
-    int m_nMode = IHM_MODE_EDITION;
+    int m_nMode = FCT_MODE_EDITION;
     bool m_bImportModele = false;
     bool m_bFaceAvant = false;
     bool m_bProgrammeSeul = false;
