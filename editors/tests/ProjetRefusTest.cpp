@@ -178,3 +178,27 @@ TEST_F(ProjetRefusTest, TheLanguageIsReadFromTheHeaderAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjetRefusTest, ProgramOnlyReadsUpToTheImage)
+{
+    auto projet = MakeProjet();
+    const std::string chemin = Chemin("bon.qy2");
+    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    CIhmProjetDoc doc;
+    doc.SetProgrammeSeul(true);
+    ASSERT_TRUE(doc.OnOpenDocument(chemin));
+    EXPECT_EQ(doc.GetGraphe()->GetBlocs().GetCount(), 0u);
+    EXPECT_STREQ(doc.GetModule()->GetDesc().nom, "TQ2S");
+    EXPECT_EQ(doc.GetImage()[IHM_TAILLE_IMAGE - 1], 0xAA);
+    // Nothing after the image runs: no conversion warning for an older file.
+    CIhmProjetDoc ancien;
+    ancien.SetProgrammeSeul(true);
+    recorder.calls.clear();
+    ASSERT_TRUE(Ouvrir(ancien, Fichier("ALDERVANE_Q2", 14)));
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_FALSE(ancien.IsConverti());
+}
+
+} // namespace
