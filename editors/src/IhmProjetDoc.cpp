@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "IhmTextes.h"
@@ -169,6 +170,16 @@ bool CIhmProjetDoc::OnSaveDocument(const std::string& path)
     if (fd < 0) {
         MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
         return false;
+    }
+    // mkstemp makes the file private; the project file keeps the old file's
+    // permissions, or the usual ones for a new file.
+    struct stat ancien {};
+    if (::stat(path.c_str(), &ancien) == 0) {
+        ::fchmod(fd, ancien.st_mode & 07777);
+    } else {
+        const mode_t masque = ::umask(0);
+        ::umask(masque);
+        ::fchmod(fd, 0666 & ~masque);
     }
     ::close(fd);
     if (!file.Create(temporaire)) {

@@ -87,6 +87,13 @@ TEST_F(ProjetFichierTest, ASaveReplacesTheFileAndLeavesNoTemporaryBehind)
     }
     EXPECT_EQ(fichiers, 1u);
     EXPECT_GT(ReadFile(chemin).size(), IHM_TAILLE_IMAGE);
+    // The old file's permissions stay.
+    std::filesystem::permissions(chemin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    ASSERT_TRUE(doc->OnSaveDocument(chemin));
+    EXPECT_EQ(std::filesystem::status(chemin).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
 }
 
 TEST_F(ProjetFichierTest, AFailedSaveKeepsTheModifiedFlag)
