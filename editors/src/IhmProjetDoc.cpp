@@ -26,12 +26,6 @@ SIhmDocServices g_services;
 // Off; last week of March to last week of October.
 constexpr std::array<uint8_t, 6> kHeureEteDefaut{0, 0, 3, 5, 10, 5};
 
-// A text field of the program header: up to n bytes, cut at the first NUL.
-std::string ChampEntete(const uint8_t* octets, size_t n)
-{
-    const auto* debut = reinterpret_cast<const char*>(octets);
-    return std::string(debut, strnlen(debut, n));
-}
 
 bool EndsWithImport(const std::string& path)
 {
@@ -349,22 +343,21 @@ void CIhmProjetDoc::SetFormatDate(int format)
 
 std::string CIhmProjetDoc::GetTitreModule() const
 {
-    const SFctEntete* entete = m_pGraphe->GetEntete();
-    if (!entete) {
+    if (!m_pGraphe->GetEntete()) {
         return LoadLangString(IDS_TITRE);
     }
-    const uint8_t* o = entete->octets.data();
-    return platform::FormatText("%s\n%s - %d.%d", ChampEntete(o + 160, 24), ChampEntete(o + 128, 32), o[184],
-                                o[185]);
+    SIhmConfigProgramme c;
+    GetConfigProgramme(c);
+    return platform::FormatText("%s\n%s - %d.%d", c.nom, c.texte, c.versionMajeure, c.versionMineure);
 }
 
 std::string CIhmProjetDoc::GetModuleIdentite() const
 {
     std::string texte;
-    if (const SFctEntete* entete = m_pGraphe->GetEntete()) {
-        const uint8_t* o = entete->octets.data();
-        texte = platform::FormatText("%s\n%s\n%d.%d", ChampEntete(o + 160, 24), ChampEntete(o + 128, 32), o[184],
-                                     o[185]);
+    if (m_pGraphe->GetEntete()) {
+        SIhmConfigProgramme c;
+        GetConfigProgramme(c);
+        texte = platform::FormatText("%s\n%s\n%d.%d", c.nom, c.texte, c.versionMajeure, c.versionMineure);
     }
     if (!m_strTitre.empty()) {
         texte += "\n" + m_strTitre;

@@ -173,3 +173,101 @@ TEST_F(ProjetDocTest, ModuleSlotsAreTakenAndGivenBackWithinTheirBounds)
 }
 
 } // namespace
+
+namespace {
+
+class ProjetConfigTest : public DocTest {
+protected:
+    // The sheet answers OK after applying edit, or Cancel.
+    void Feuille(std::function<void(SIhmConfigProgramme&)> edit, bool ok = true)
+    {
+        IhmDocServices().runConfigSheet = [this, edit, ok](CIhmProjetDoc&, SIhmConfigProgramme& config) {
+            vu = config;
+            edit(config);
+            return ok;
+        };
+    }
+    SIhmConfigProgramme vu;
+};
+
+TEST_F(ProjetConfigTest, OkWithoutAChangeOrCancelTakesNoStep)
+{
+    auto doc = MakeProjet();
+    Feuille([](SIhmConfigProgramme&) {});
+    doc->OnConfigurationProgramme();
+    EXPECT_EQ(vu.nom, "Pompe");
+    EXPECT_EQ(vu.titre, "Essai");
+    EXPECT_TRUE(vu.avecExtension);
+    EXPECT_EQ(doc->GetNbUndo(), 0);
+    EXPECT_FALSE(doc->IsModified());
+    Feuille([](SIhmConfigProgramme& c) { c.titre = "Autre"; }, false);
+    doc->OnConfigurationProgramme();
+    EXPECT_EQ(doc->GetTitre(), "Essai");
+    EXPECT_EQ(doc->GetNbUndo(), 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(ProjetConfigTest, ChangesGoIntoTheHeaderAsOneStep)
+{
+    auto doc = MakeProjet();
+    doc->GetModule()->m_bHorloge = 1;
+    doc->GetHeureEte() = {0, 0, 3, 5, 10, 5};
+    Feuille([](SIhmConfigProgramme& c) {
+        c.nom = "Station de pompage longue";
+        c.texte = "Atelier";
+        c.versionMajeure = 2;
+        c.versionMineure = 7;
+        c.multiplicateur = 300;
+        c.option212 = 1;
+        c.option214 = 1;
+        c.protege = true;
+        c.secondeOption = false;
+        c.titre = "Nouveau";
+        c.heureEteActive = 1;
+        c.debutMois = 4;
+        c.finSemaine = 2;
+        c.formatDate = 2;
+        c.extension.adresse = 9;
+    });
+    doc->OnConfigurationProgramme();
+    const uint8_t* o = doc->GetGraphe()->GetEntete()->octets.data();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(o + 160), 24), "Station de pompage longu");
+    EXPECT_STREQ(reinterpret_cast<const char*>(o + 128), "Atelier");
+    EXPECT_EQ(o[184], 2);
+    EXPECT_EQ(o[185], 7);
+    EXPECT_EQ(o[210] | (o[211] << 8), 300);
+    EXPECT_EQ(o[212], 1);
+    EXPECT_EQ(o[214], 1);
+    EXPECT_EQ(o[204], 1 + 16);
+    EXPECT_EQ(o[215], 2);
+    EXPECT_EQ(doc->GetTitre(), "Nouveau");
+    EXPECT_EQ(doc->GetHeureEte(), (std::array<uint8_t, 6>{60, 1, 4, 5, 10, 2}));
+    EXPECT_EQ(doc->GetModule()->GetExtension(2)->GetLiaison().adresse, 9);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetUndoLibelle(), LoadLangString(39020));
+    // The execution period changed in an FBD program.
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].text, LoadLangString(36170));
+    EXPECT_EQ(recorder.calls[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
+    doc->RestoreUndo();
+    EXPECT_EQ(doc->GetTitre(), "Essai");
+    EXPECT_EQ(doc->GetGraphe()->GetEntete()->octets[210], 1);
+}
+
+TEST_F(ProjetConfigTest, WithoutAClockTheSummerRuleStaysAndALadderPeriodNeedsNoWarning)
+{
+    CIhmProjetDoc doc(FCT_LANGAGE_LADDER);
+    ASSERT_TRUE(doc.OnNewDocument());
+    Feuille([](SIhmConfigProgramme& c) {
+        c.multiplicateur = 4;
+        c.heureEteActive = 1;
+    });
+    doc.OnConfigurationProgramme();
+    EXPECT_EQ(doc.GetGraphe()->GetEntete()->octets[210], 4);
+    EXPECT_EQ(doc.GetHeureEte(), (std::array<uint8_t, 6>{0, 0, 3, 5, 10, 5}));
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(doc.GetNbUndo(), 1);
+}
+
+} // namespace

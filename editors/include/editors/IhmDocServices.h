@@ -8,9 +8,38 @@
 #include <functional>
 #include <string>
 
+#include "core/DevExtension.h"
+
 class CDevQ2;
 class CIhmDocument;
 class CIhmProjetDoc;
+
+// What the program configuration sheet edits, filled from the document and
+// read back after OK.
+struct SIhmConfigProgramme {
+    std::string nom;              // program header, 24 characters at 160
+    std::string texte;            // 32 characters at 128
+    uint8_t versionMajeure = 0;   // header byte 184
+    uint8_t versionMineure = 0;   // header byte 185
+    uint16_t multiplicateur = 1;  // execution cycle in base periods (header 210)
+    uint8_t option212 = 0;
+    uint8_t option214 = 0;
+    bool protege = false;         // header byte 204, bit 0
+    bool secondeOption = true;    // header byte 204, clear bit 4
+    std::string titre;
+    // Summer-time rule: enabled, start month, start week, end month, end week.
+    uint8_t heureEteActive = 0;
+    uint8_t debutMois = 3;
+    uint8_t debutSemaine = 5;
+    uint8_t finMois = 10;
+    uint8_t finSemaine = 5;
+    int formatDate = 0;
+    // The communication extension's page, when the module has one.
+    bool avecExtension = false;
+    SDevLiaison extension{};
+
+    bool operator==(const SIhmConfigProgramme& other) const;
+};
 
 struct SIhmDocServices {
     // The file name to save under; empty when cancelled (no hook: cancelled).
@@ -31,6 +60,9 @@ struct SIhmDocServices {
     std::function<bool(CIhmProjetDoc& document, const std::string& path)> importFile;
     // The workshop's current link colours (new documents take them).
     std::function<std::array<uint32_t, 6>()> linkColours;
+    // Runs the program configuration sheet on the record; true on OK (no
+    // hook: cancelled).
+    std::function<bool(CIhmProjetDoc& document, SIhmConfigProgramme& config)> runConfigSheet;
     // The workshop's user-interface language number (written in the file).
     std::function<uint32_t()> workshopLanguage;
 };

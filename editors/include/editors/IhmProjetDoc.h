@@ -12,6 +12,7 @@
 #include "blocks/FctMetier.h"
 #include "blocks/FctServices.h"
 #include "core/BaseLoad.h"
+#include "editors/IhmDocServices.h"
 #include "editors/IhmDocument.h"
 
 class CBaseBuffer;
@@ -155,6 +156,11 @@ public:
     // ------------------------------------------------ commands
     // Renumbers the blocks as one undoable step.
     void OnRenumeroterFonctions();
+    // The program configuration sheet; what it changes is one undoable step.
+    void OnConfigurationProgramme();
+    // The record the sheet starts from, and its values taken into the document.
+    void GetConfigProgramme(SIhmConfigProgramme& config) const;
+    void ApplyConfigProgramme(const SIhmConfigProgramme& config);
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
