@@ -1,0 +1,72 @@
+#pragma once
+// What the project document needs from the subsystems built over it (main
+// frame, views, frames, dialogs, import). Each is a hook with a default that
+// does nothing, so that the document runs headless; the program installs the
+// real ones.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/DevExtension.h"
+
+class CDevQ2;
+class CIhmDocument;
+class CIhmProjetDoc;
+
+// What the program configuration sheet edits, filled from the document and
+// read back after OK.
+struct SIhmConfigProgramme {
+    std::string nom;              // program header, 24 characters at 160
+    std::string texte;            // 32 characters at 128
+    uint8_t versionMajeure = 0;   // header byte 184
+    uint8_t versionMineure = 0;   // header byte 185
+    uint16_t multiplicateur = 1;  // execution cycle in base periods (header 210)
+    uint8_t option212 = 0;
+    uint8_t option214 = 0;
+    bool protege = false;         // header byte 204, bit 0
+    bool secondeOption = true;    // header byte 204, clear bit 4
+    std::string titre;
+    // Summer-time rule: enabled, start month, start week, end month, end week.
+    uint8_t heureEteActive = 0;
+    uint8_t debutMois = 3;
+    uint8_t debutSemaine = 5;
+    uint8_t finMois = 10;
+    uint8_t finSemaine = 5;
+    int formatDate = 0;
+    // The communication extension's page, when the module has one.
+    bool avecExtension = false;
+    SDevLiaison extension{};
+
+    bool operator==(const SIhmConfigProgramme& other) const;
+};
+
+struct SIhmDocServices {
+    // The file name to save under; empty when cancelled (no hook: cancelled).
+    std::function<std::string(const CIhmDocument& document)> askSavePath;
+    // The main bar refreshes the state of its Undo command.
+    std::function<void(CIhmProjetDoc& document)> refreshUndo;
+    // The document's frames refresh their titles (and the module shown).
+    std::function<void(CIhmProjetDoc& document)> refreshTitles;
+    // The main frame's menus and mode label, then the editing and
+    // supervision views, follow a new working mode.
+    std::function<void(CIhmProjetDoc& document, int mode)> modeChanged;
+    // After a file or snapshot is read: the module configuration checks
+    // itself, then each of its extensions, offering its correction when
+    // messages is set, then refreshes itself. No hook: nothing to check.
+    std::function<void(CIhmProjetDoc& document, CDevQ2& module, bool messages)> checkModule;
+    // Reads a previous-generation project into the document; false when it
+    // cannot. No hook: every import fails.
+    std::function<bool(CIhmProjetDoc& document, const std::string& path)> importFile;
+    // The workshop's current link colours (new documents take them).
+    std::function<std::array<uint32_t, 6>()> linkColours;
+    // Runs the program configuration sheet on the record; true on OK (no
+    // hook: cancelled).
+    std::function<bool(CIhmProjetDoc& document, SIhmConfigProgramme& config)> runConfigSheet;
+    // The workshop's user-interface language number (written in the file).
+    std::function<uint32_t()> workshopLanguage;
+};
+
+SIhmDocServices& IhmDocServices();
+// Back to the defaults (tests).
+void ResetIhmDocServices();

@@ -1,0 +1,212 @@
+#pragma once
+// The project document: one program for one module. It owns the function
+// graph, the module configuration, the compiled program image, the project
+// settings and the undo ring; it reads and writes the project file (".qy2")
+// and the undo snapshots through one routine.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blocks/FctMetier.h"
+#include "blocks/FctServices.h"
+#include "core/BaseLoad.h"
+#include "editors/IhmDocServices.h"
+#include "editors/IhmDocument.h"
+
+class CBaseBuffer;
+class CBaseFile;
+class CBaseObjet;
+class CDevQ2;
+class CFctGraphe;
+
+// The target's state at rest (STOP); the working modes and the languages
+// are those of the block model (FctServices.h).
+inline constexpr int IHM_ETAT_STOP = 22;
+
+// Sizes of the program image and of the compile record.
+inline constexpr size_t IHM_TAILLE_IMAGE = 196872;
+inline constexpr size_t IHM_TAILLE_COMPIL = 76;
+// The project file's signatures and the format this workshop writes.
+inline constexpr const char* IHM_MARQUE_FICHIER = "ALDERVANE_Q2";
+inline constexpr const char* IHM_MARQUE_PARTENAIRE = "HALVICK_Y2";
+inline constexpr uint8_t IHM_FORMAT_FICHIER = 15;
+// Bytes of the file header (signature to reserved bytes).
+inline constexpr size_t IHM_TAILLE_ENTETE_FICHIER = 85;
+// Undo: snapshots held in memory, and at most this many temporary files.
+inline constexpr int IHM_UNDO_RING = 10;
+inline constexpr int IHM_UNDO_FICHIERS_MAX = 11;
+
+class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
+public:
+    // language: 2 FBD, 1 ladder (the ladder document).
+    explicit CIhmProjetDoc(int langage = FCT_LANGAGE_FBD);
+    ~CIhmProjetDoc() override;
+
+    // ------------------------------------------------ framework steps
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    // Writes a temporary file beside the target, then renames it over it.
+    bool OnSaveDocument(const std::string& path) override;
+    void OnCloseDocument() override;
+    // Save (Ctrl+S): a converted file is saved as a new one.
+    bool OnFileSave();
+    // Save as: a converted file first asks whether to go on.
+    bool OnFileSaveAs();
+    // The language of a project file read from its header alone; 0 when the
+    // header is refused (its messages shown) or the file cannot be read.
+    static int ReadLangageFichier(const std::string& path);
+
+    // Allocations and the undo temporary files; false when one is missing.
+    bool SetUp();
+
+    // ------------------------------------------------ project file
+    // The whole file or snapshot in the archive's direction. Can throw the
+    // archive's exceptions; false after a refused header.
+    bool Serialize(CBaseBuffer& ar, bool messages);
+    bool SerializeEntete(CBaseBuffer& ar);
+    void SerializeParamGeneraux(CBaseBuffer& ar);
+    void SerializeNom(CBaseBuffer& ar);
+    void SerializeModule(CBaseBuffer& ar);
+    void SerializeBloc(CBaseBuffer& ar);
+    void SerializeGraphiques(CBaseBuffer& ar);
+    void SerializeV7(CBaseBuffer& ar);
+
+    // ------------------------------------------------ undo ring
+    // invalidatesImage raises the image-stale flag, even with undo disabled.
+    void SaveUndo(uint32_t nameId, bool invalidatesImage);
+    void RestoreUndo();
+    // 0: the document is modified; non-zero: the last snapshot is dropped.
+    virtual void OnDocModifie(int dropLast);
+    int GetNbUndo() const { return m_nNbUndo; }
+    // The last action's name; empty when there is none.
+    std::string GetUndoLibelle() const;
+    uint32_t GetUndoLibelleId() const { return m_UndoNoms.empty() ? 0 : m_UndoNoms.back(); }
+    bool IsUndoActif() const { return m_bUndoActif; }
+    bool NewUndoBuffer();
+    bool SwapUndoFichier(bool versFichier);
+    bool InitUndoFichiers();
+    void ViderDocument();
+    // Where the undo files are (tests look at them).
+    const std::string& GetUndoFichierPath(int i) const { return m_UndoChemins[static_cast<size_t>(i)]; }
+    int GetNbUndoFichiers() const { return m_nNbFichiers; }
+
+    // ------------------------------------------------ IFctDocument
+    int GetMode() const override { return m_nMode; }
+    int GetLangage() const override { return m_nLangage; }
+    void SetModified() override { SetModifiedFlag(true); }
+    void SetProgrammeModifie() override { m_bImagePerimee = true; }
+    void SaveUndo(uint32_t nameId, int arg) override { SaveUndo(nameId, arg != 0); }
+    void EndUndoStep(int arg) override { OnDocModifie(arg); }
+    void RedrawViews(int, int) override {}
+    int GetFormatDate() const override;
+
+    // ------------------------------------------------ CBaseDocContext
+    CBaseObjet* GetLiveObjet(uint32_t kind) override;
+
+    // ------------------------------------------------ accessors
+    void SetMode(int mode);
+    CFctGraphe* GetGraphe() const { return m_pGraphe.get(); }
+    CDevQ2* GetModule() const { return m_pModule.get(); }
+    uint8_t* GetImage() { return m_Image.data(); }
+    uint8_t* GetCompil() { return m_Compil.data(); }
+    int GetEtatSimu() const { return m_nEtatSimu; }
+    void SetEtatSimu(int etat) { m_nEtatSimu = etat; }
+    int GetEtatCible() const { return m_nEtatCible; }
+    bool IsImport() const { return m_bImportModele; }
+    void SetImport(bool import) { m_bImportModele = import; }
+    bool IsImportDocument() const { return m_bImport; }
+    bool IsFaceAvant() const { return m_bFaceAvant; }
+    void SetFaceAvant(bool faceAvant) { m_bFaceAvant = faceAvant; }
+    bool IsConverti() const { return m_bConverti; }
+    bool IsImagePerimee() const { return m_bImagePerimee; }
+    void SetImagePerimee(bool perimee) { m_bImagePerimee = perimee; }
+    bool IsProgrammeSeul() const { return m_bProgrammeSeul; }
+    void SetProgrammeSeul(bool seul) { m_bProgrammeSeul = seul; }
+    const std::string& GetTitre() const { return m_strTitre; }
+    void SetTitre(const std::string& titre) { m_strTitre = titre; }
+    // Document order: shift, enabled, start month, start week, end month, end week.
+    std::array<uint8_t, 6>& GetHeureEte() { return m_HeureEte; }
+    std::array<uint32_t, 6>& GetCouleursLiens() { return m_Couleurs; }
+    // ------------------------------------------------ module resources
+    // The module's performance category, 1 without a module.
+    uint8_t GetCategoriePerf() const override;
+    // The module's free business-function slots (0 without a module).
+    int GetRessourceLibre() const;
+    // Takes n slots; false when fewer are free or without a module.
+    bool PrendreRessource(int n);
+    // Gives n slots back; false when that would pass the module's maximum.
+    bool RendreRessource(int n);
+    int GetNbSlotsLibres() const override { return GetRessourceLibre(); }
+    bool ReserveSlots(int n) override { return PrendreRessource(n); }
+    void RendSlots(int n) override { RendreRessource(n); }
+
+    // 0 day.month.year, 1 month.day.year, 2 year.month.day; others are kept as 0.
+    void SetFormatDate(int format);
+    // "name\nsecond text - major.minor" of the program header, or "Titre".
+    std::string GetTitreModule() const;
+    // "name\nsecond text\nmajor.minor", then the program title on its own line.
+    std::string GetModuleIdentite() const;
+    // The graphics of the views that go into the project file before the
+    // graph, under their view kind (not owned).
+    void AddVueGraphiques(uint32_t kind, CBaseObjet* gestionnaire);
+    void RemoveVueGraphiques(const CBaseObjet* gestionnaire);
+
+    // ------------------------------------------------ commands
+    // Renumbers the blocks as one undoable step.
+    void OnRenumeroterFonctions();
+    // The program configuration sheet; what it changes is one undoable step.
+    void OnConfigurationProgramme();
+    // The record the sheet starts from, and its values taken into the document.
+    void GetConfigProgramme(SIhmConfigProgramme& config) const;
+    void ApplyConfigProgramme(const SIhmConfigProgramme& config);
+
+    // The text of a working mode's label.
+    static uint32_t GetModeLabelId(int mode);
+
+private:
+    // The end of new and open: unmodified, and the mode shown.
+    void Afficher();
+    // Fields 8 to 14, then the object stream unless program-only.
+    bool SerializeCorps(CBaseBuffer& ar, int format);
+    // The steps after a file or snapshot was read.
+    void ApresChargement(bool messages);
+    // Reads an archive back over the emptied document.
+    void ChargerSnapshot(CBaseBuffer& ar);
+    // A memory archive holding the document as a snapshot; null when it
+    // cannot be made.
+    std::unique_ptr<CBaseFile> PrendreSnapshot();
+    void DesactiverUndo();
+    void DeleteUndoFichiers();
+
+    int m_nLangage;
+    int m_nEtatSimu = 0;
+    std::string m_strTitre;
+    int m_nEtatCible = IHM_ETAT_STOP;
+    bool m_bImport = false;
+    std::array<uint8_t, 6> m_HeureEte{0, 0, 3, 5, 10, 5};
+    std::unique_ptr<CFctGraphe> m_pGraphe;
+    std::vector<uint8_t> m_Image;
+    std::vector<uint8_t> m_Compil;
+    std::unique_ptr<CDevQ2> m_pModule;
+    int m_nMode = FCT_MODE_EDITION;
+    bool m_bImportModele = false;
+    bool m_bFaceAvant = false;
+    bool m_bProgrammeSeul = false;
+    size_t m_nCroissanceUndo = 2048;
+    std::array<std::unique_ptr<CBaseFile>, IHM_UNDO_RING> m_Ring;
+    int m_nRingIndex = 0;
+    uint8_t m_nFichierIndex = 0;
+    int m_nNiveaux = 50;
+    int m_nNbUndo = 0;
+    bool m_bUndoActif = true;
+    std::array<std::unique_ptr<CBaseFile>, IHM_UNDO_FICHIERS_MAX> m_UndoFichiers;
+    std::array<std::string, IHM_UNDO_FICHIERS_MAX> m_UndoChemins;
+    int m_nNbFichiers = 0;
+    std::vector<uint32_t> m_UndoNoms;
+    bool m_bImagePerimee = false;
+    bool m_bConverti = false;
+    std::array<uint32_t, 6> m_Couleurs{};
+    std::vector<std::pair<uint32_t, CBaseObjet*>> m_Vues;
+};
