@@ -41,6 +41,9 @@ struct SLdServices {
     // Whether the document's summer/winter time change is switched on;
     // without the hook it counts as on.
     std::function<bool(IFctDocument* document)> changementHeureEte;
+    // Builds a text element's 72 screen characters with the embedded
+    // variables' current values in place (the text page's builder).
+    std::function<void(const FCTMET_DES_PARAM& params, CFctBase* bloc, std::string& texte)> texteLcd;
 };
 
 SLdServices& LdServices();
