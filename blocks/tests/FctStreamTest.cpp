@@ -302,6 +302,60 @@ TEST_F(FctStreamTest, LadderLinksTravelAsLinkRecords)
     }
 }
 
+TEST_F(FctStreamTest, OldLinksToATextElementGoToTheirConverter)
+{
+    // With no outputs and no operands the text element's record reads the
+    // same in both layouts.
+    Define(DefBuilder(156).Entree("I1L").Sortie("O1R"));
+    Define(DefBuilder(154).Entree("I1L").Entree("I2L", TYPE_DONNEE_S16).Param("P1_DESCR_CHAINE", 16));
+    document.langage = FCT_LANGAGE_LADDER;
+    CFctGraphe source;
+    source.Init(&document);
+    CFctBase* m = source.NewBloc(156, &document);
+    CFctBase* x = source.NewBloc(154, &document);
+    m->SetNumero(CFctBase::MakeNumeroBlocLd('M', 1));
+    x->SetNumero(CFctBase::MakeNumeroBlocLd('X', 1));
+    m->AddLienSortie(0, x->GetEntree(1));
+    x->SetLienEntree(1, m->GetSortie(0));
+    std::vector<uint8_t> bytes = Store(source, MEDIUM_FICHIER);
+
+    struct SAppel {
+        CFctBase* source;
+        int pin;
+        uint32_t kind;
+        CFctBase* texte;
+    };
+    for (uint8_t format : {kFormat, uint8_t{14}}) {
+        std::vector<SAppel> appels;
+        FctServices().convertLienTexteAncien = [&](CFctBase* s, int pin, uint32_t kind, CFctBase* t) {
+            appels.push_back({s, pin, kind, t});
+        };
+        FctServices().readEnteteAncien = [](CBaseBuffer& ar, uint8_t* entete) {
+            uint16_t n = 0;
+            ar.ReadWord(n);
+            ar.ReadBytes(entete, n);
+        };
+        CFctGraphe target;
+        target.Init(&document);
+        Load(bytes, target, MEDIUM_FICHIER, format);
+        CFctBase* m2 = target.GetBloc(m->GetNumero());
+        CFctBase* x2 = target.GetBloc(x->GetNumero());
+        ASSERT_NE(x2, nullptr);
+        if (format == kFormat) {
+            EXPECT_TRUE(x2->IsEntreeConnectee(1));
+            EXPECT_TRUE(appels.empty());
+            continue;
+        }
+        EXPECT_FALSE(x2->IsEntreeConnectee(1));
+        ASSERT_EQ(appels.size(), 1u);
+        EXPECT_EQ(appels[0].source, m2);
+        EXPECT_EQ(appels[0].pin, 0);
+        EXPECT_EQ(appels[0].kind, uint32_t{FCT_LIEN_SORTIE});
+        EXPECT_EQ(appels[0].texte, x2);
+        EXPECT_EQ(x2->GetMessageChargement(), nullptr);
+    }
+}
+
 TEST_F(FctStreamTest, OldFormatsOfTheHeader)
 {
     CFctGraphe graphe;

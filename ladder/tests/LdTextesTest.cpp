@@ -6,6 +6,7 @@
 
 #include "FctFakeDC.h"
 #include "FctTestSupport.h"
+#include "blocks/FctLien.h"
 #include "ladder/FctLdElements.h"
 #include "ladder/LdServices.h"
 #include "platform/Text.h"
@@ -408,6 +409,60 @@ TEST_F(LdTextesTest, TextElementBoxIsTheScreenWithAModificationLinePerVariable)
         texte = std::string(1, static_cast<char>(params.params[1].nValeur)) + "=42";
     };
     EXPECT_EQ(x1->GetTexteParam().substr(0, 18), " H \t = \t 4 \t 2 \t \t");
+}
+
+TEST_F(LdTextesTest, OldLinkToATextElementShowsTheSourceAsVariableOne)
+{
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    Define(DefBuilder(153, "temporisateur").Sortie("O1R_SORTIE").Aux("O2R_VALEUR CONSIGNE_T")
+               .Param("P2_MODE", 1));
+    DefBuilder def(154, "LD_TEXTE");
+    def.Param("P1_DESCR_CHAINE", 16).Param("P74_DESCR_VAL1", 1).Param("P75").Param("P76");
+    Define(def);
+    CFctBase* t1 = graphe.NewBloc(153, &document);
+    t1->SetNumero(CFctBase::MakeNumeroBlocLd('T', 0));
+    CFctBase* x1 = graphe.NewBloc(154, &document);
+    struct SLien {
+        int v;
+        CFctBase* source;
+        int pin;
+        CFctBase* texte;
+    };
+    std::vector<SLien> liens;
+    LdServices().lienTexteVariable = [&](int v, CFctBase* s, int pin, uint32_t kind, CFctBase* t, bool utilise) {
+        EXPECT_EQ(kind, uint32_t{FCT_LIEN_PIN_AUX});
+        EXPECT_TRUE(utilise);
+        liens.push_back({v, s, pin, t});
+        return true;
+    };
+    // Set-point A's mnemonic "T1 PA=T1" "\xC4" "PAUUU" has 8 characters after
+    // its '=': at 15 it would run past its line and moves to 10; at 18 (the
+    // start of line 2) it stays.
+    const struct {
+        uint32_t avant;
+        uint32_t apres;
+    } table[] = {{15, 10}, {18, 18}, {47, 46}};
+    for (const auto& c : table) {
+        SetParam(x1, "P75", c.avant);
+        SetParam(x1, "P76", 0);
+        ASSERT_NE(FctServices().convertLienTexteAncien, nullptr);
+        FctServices().convertLienTexteAncien(t1, 0, FCT_LIEN_PIN_AUX, x1);
+        EXPECT_EQ(x1->GetParamMot(x1->FindParam("P75")), c.apres) << c.avant;
+        EXPECT_EQ(x1->GetParamMot(x1->FindParam("P76")), 4u);
+    }
+    ASSERT_EQ(liens.size(), 3u);
+    EXPECT_EQ(liens[0].v, 0);
+    EXPECT_EQ(liens[0].source, t1);
+    EXPECT_EQ(liens[0].pin, 0);
+    EXPECT_EQ(liens[0].texte, x1);
+
+    // Without an active document nothing changes.
+    FctServices().documentActif = nullptr;
+    SetParam(x1, "P76", 0);
+    ConvertLienTexteAncien(t1, 0, FCT_LIEN_PIN_AUX, x1);
+    EXPECT_EQ(x1->GetParamMot(x1->FindParam("P76")), 0u);
+    EXPECT_EQ(liens.size(), 3u);
 }
 
 } // namespace

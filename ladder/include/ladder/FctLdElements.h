@@ -20,12 +20,20 @@ struct SMnemoniqueLd {
 int ConvertMnemoniqueLd(const SMnemoniqueLd* table, int count, int k, const std::string& nom,
                         std::string& texte);
 
+// Slot 43 of a ladder element for a pin of a group, reachable from any
+// block that has screen mnemonics.
+class IFctMnemoniqueLd {
+public:
+    virtual ~IFctMnemoniqueLd() = default;
+    virtual int ConvertMnemoniques(int groupe, int pin, std::string& texte) = 0;
+};
+
 // Ladder element with screen mnemonics: slot 43 for a pin of a group.
 template <uint16_t N>
-class CFctStandardLDMnemo : public CFctStandardLD<N> {
+class CFctStandardLDMnemo : public CFctStandardLD<N>, public IFctMnemoniqueLd {
 public:
     using CFctBase::ConvertMnemoniques;
-    int ConvertMnemoniques(int groupe, int pin, std::string& texte)
+    int ConvertMnemoniques(int groupe, int pin, std::string& texte) override
     {
         return ConvertMnemoniquesNumero(this->GetNumeroPin(groupe, pin), texte);
     }
@@ -155,6 +163,13 @@ public:
     // Link records of the graph for inputs 2 to 9 (values and formats).
     void BuildLiensEntrees();
 };
+
+// A stored link of a file before format 15 from a source pin (its number
+// and link kind) to a text element: variable 1 of the element shows that
+// pin, with the pin's display-variable code, and its place moves left when
+// the value's text would run past the end of its screen line. Nothing
+// happens without an active document or when the element is in no graph.
+void ConvertLienTexteAncien(CFctBase* source, int pin, uint32_t kind, CFctBase* texte);
 
 // One channel of the clock program as the page and the clock grid exchange it.
 struct SCanalHorloge {
