@@ -1,6 +1,7 @@
 // The analog comparator, the timer and the text element read from files
 // before format 15, which stored them in a layout of their own.
 #include "FctTestSupport.h"
+#include "LdTexteDefTestSupport.h"
 
 #include "core/BaseBuffer.h"
 #include "core/LangString.h"
@@ -87,18 +88,7 @@ protected:
                    .Sortie("O3R_NUMT", TYPE_DONNEE_S16).Sortie("O5R_NUMT1 ", TYPE_DONNEE_S16)
                    .Aux("O2R_VALEUR CONSIGNE_T").Aux("O4R_VALEUR CONSIGNE_T").Aux("O6R_UNITE_CONSIGNE")
                    .Param("P1_RECUP_COUPURE_SECT", 1).Param("P2_MODE", 1).Param("P3_LOCKIHM"));
-        DefBuilder texte(154, "LD_TEXTE");
-        texte.Entree("I1L_SET_AFFICHAGE").Entree("I2L_RESET_AFFICHAGE").Param("P1_DESCR_CHAINE", 16);
-        for (int i = 2; i <= 73; ++i) {
-            texte.Param(platform::Format("P%d", i).c_str(), 32);
-        }
-        for (int v = 0; v < 4; ++v) {
-            texte.Param(platform::Format("P%d_DESCR_VAL%d", 74 + 3 * v, v + 1).c_str());
-            texte.Param(platform::Format("P%d", 75 + 3 * v).c_str());
-            texte.Param(platform::Format("P%d", 76 + 3 * v).c_str());
-        }
-        texte.Param("P86_RECUP_COUPURE_SECT", 1);
-        Define(texte);
+        Define(DefTexteLd());
     }
     std::unique_ptr<CFctBase> Make(uint16_t type)
     {

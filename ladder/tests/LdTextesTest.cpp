@@ -6,6 +6,7 @@
 
 #include "FctFakeDC.h"
 #include "FctTestSupport.h"
+#include "LdTexteDefTestSupport.h"
 #include "blocks/FctLien.h"
 #include "ladder/FctLdElements.h"
 #include "ladder/LdServices.h"
@@ -179,18 +180,7 @@ TEST_F(LdTextesTest, FastCounterTexts)
 
 TEST_F(LdTextesTest, TextElementVariablesAndColumns)
 {
-    DefBuilder def(154, "LD_TEXTE");
-    def.Param("P1_DESCR_CHAINE", 16);
-    for (int i = 2; i <= 73; ++i) {
-        def.Param(platform::Format("P%d", i).c_str(), 32);
-    }
-    for (int v = 0; v < 4; ++v) {
-        def.Param(platform::Format("P%d_DESCR_VAL%d", 74 + 3 * v, v + 1).c_str());
-        def.Param(platform::Format("P%d", 75 + 3 * v).c_str());
-        def.Param(platform::Format("P%d", 76 + 3 * v).c_str());
-    }
-    def.Param("P86_RECUP_COUPURE_SECT", 1);
-    auto x1 = Make<CFctLdText>(def, 'X', 0);
+    auto x1 = Make<CFctLdText>(DefTexteLd(), 'X', 0);
     struct Cas {
         uint32_t descripteur;
         int style;
@@ -360,17 +350,7 @@ TEST_F(LdTextesTest, ElementsWithoutParametersShowTheRootBox)
 
 TEST_F(LdTextesTest, TextElementBoxIsTheScreenWithAModificationLinePerVariable)
 {
-    DefBuilder def(154, "LD_TEXTE");
-    def.Param("P1_DESCR_CHAINE", 16);
-    for (int i = 2; i <= 73; ++i) {
-        def.Param(platform::Format("P%d", i).c_str(), 32);
-    }
-    for (int v = 0; v < 4; ++v) {
-        def.Param(platform::Format("P%d_DESCR_VAL%d", 74 + 3 * v, v + 1).c_str());
-        def.Param(platform::Format("P%d", 75 + 3 * v).c_str());
-        def.Param(platform::Format("P%d", 76 + 3 * v).c_str());
-    }
-    auto x1 = Make<CFctLdText>(def, 'X', 0);
+    auto x1 = Make<CFctLdText>(DefTexteLd(), 'X', 0);
     x1->SetParamMot(1, 'H');
     x1->SetParamMot(20, 'i'); // line 2, column 2
     x1->SetParamMot(73, 0x81);
