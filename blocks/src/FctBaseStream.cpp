@@ -115,11 +115,6 @@ bool CFctBase::SerializeData(CBaseBuffer& ar)
     return true;
 }
 
-bool CFctBase::LoadDataAncien(CBaseBuffer&)
-{
-    return false;
-}
-
 bool CFctBase::LoadData(CBaseBuffer& ar)
 {
     const uint16_t type = GetType();

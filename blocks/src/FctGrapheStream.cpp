@@ -221,7 +221,10 @@ void CFctGraphe::RelinkLiens(CBaseBuffer& ar)
             SFctConnexion* c = destination ? destination->GetEntree(lien->m_nEntree) : nullptr;
             const bool ancienTexte = ar.GetVersion(3) < kFormatLadder && destination != nullptr &&
                                      destination->GetType() == kTypeLdText;
-            if (!ancienTexte && c != nullptr && source != nullptr) {
+            const auto& convertit = FctServices().convertLienTexteAncien;
+            if (ancienTexte && source != nullptr && convertit) {
+                convertit(source, lien->m_nPinSource, lien->m_nKindLien, destination);
+            } else if (!ancienTexte && c != nullptr && source != nullptr) {
                 if (lien->m_nKindLien == FCT_LIEN_SORTIE && source->GetSortie(lien->m_nPinSource) != nullptr) {
                     source->RemoveLien(lien->m_nPinSource, FCT_GROUPE_SORTIE, c);
                     destination->RemoveLien(lien->m_nEntree, FCT_GROUPE_ENTREE, c);

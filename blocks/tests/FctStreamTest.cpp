@@ -2,6 +2,7 @@
 // through the object loader as a document reads them.
 #include "FctTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/BaseBuffer.h"
@@ -61,6 +62,18 @@ protected:
         CBaseLoadScope scope;
         LoadObjets(in, 0, &context);
         scope.End(in);
+    }
+
+    // Reads a file section of the given format; a header of a format
+    // before 15 is read as the current form stores it (length and bytes).
+    void LoadFormat(std::vector<uint8_t>& bytes, CFctGraphe& target, uint8_t format)
+    {
+        FctServices().readEnteteAncien = [](CBaseBuffer& ar, uint8_t* entete) {
+            uint16_t n = 0;
+            ar.ReadWord(n);
+            ar.ReadBytes(entete, n);
+        };
+        Load(bytes, target, MEDIUM_FICHIER, format);
     }
 
     platform::RecordingNotifier recorder;
@@ -269,36 +282,64 @@ TEST_F(FctStreamTest, LadderLinksTravelAsLinkRecords)
 {
     Define(DefBuilder(156).Entree("I1L").Sortie("O1R"));
     Define(DefBuilder(166).Entree("I1L").Entree("I2L"));
+    // With no outputs and no operands the text element's record reads the
+    // same in the old layout as in the current one.
+    Define(DefBuilder(154).Entree("I1L").Entree("I2L", TYPE_DONNEE_S16).Param("P1_DESCR_CHAINE", 16));
     document.langage = FCT_LANGAGE_LADDER;
     CFctGraphe source;
     source.Init(&document);
     CFctBase* m = source.NewBloc(156, &document);
     CFctBase* q = source.NewBloc(166, &document);
+    CFctBase* x = source.NewBloc(154, &document);
     m->SetNumero(CFctBase::MakeNumeroBlocLd('M', 1));
     q->SetNumero(CFctBase::MakeNumeroBlocLd('Q', 2));
-    m->AddLienSortie(0, q->GetEntree(1));
-    q->SetLienEntree(1, m->GetSortie(0));
+    x->SetNumero(CFctBase::MakeNumeroBlocLd('X', 1));
+    for (CFctBase* destination : {q, x}) {
+        m->AddLienSortie(0, destination->GetEntree(1));
+        destination->SetLienEntree(1, m->GetSortie(0));
+    }
     std::vector<uint8_t> bytes = Store(source, MEDIUM_FICHIER);
     EXPECT_TRUE(source.GetLiens().IsEmpty()); // written, then dropped
 
+    struct SAppel {
+        CFctBase* source;
+        int pin;
+        uint32_t kind;
+        CFctBase* texte;
+    };
     for (uint8_t format : {kFormat, uint8_t{14}}) {
-        FctServices().readEnteteAncien = [](CBaseBuffer& ar, uint8_t* entete) {
-            uint16_t n = 0;
-            ar.ReadWord(n);
-            ar.ReadBytes(entete, n);
+        std::vector<SAppel> appels;
+        FctServices().convertLienTexteAncien = [&](CFctBase* s, int pin, uint32_t kind, CFctBase* t) {
+            appels.push_back({s, pin, kind, t});
         };
         CFctGraphe target;
         target.Init(&document);
-        Load(bytes, target, MEDIUM_FICHIER, format);
+        LoadFormat(bytes, target, format);
         CFctBase* m2 = target.GetBloc(m->GetNumero());
         CFctBase* q2 = target.GetBloc(q->GetNumero());
+        CFctBase* x2 = target.GetBloc(x->GetNumero());
         ASSERT_NE(m2, nullptr);
         ASSERT_NE(q2, nullptr);
+        ASSERT_NE(x2, nullptr);
         EXPECT_TRUE(q2->IsEntreeConnectee(1));
         EXPECT_EQ(q2->GetEntree(1)->pSource, m2->GetSortie(0));
-        ASSERT_EQ(m2->GetSortie(0)->nLiens, 1);
-        EXPECT_EQ(m2->GetSortie(0)->liens[0], q2->GetEntree(1));
+        const SFctSortieRec* sortie = m2->GetSortie(0);
+        const auto fin = sortie->liens.begin() + sortie->nLiens;
+        EXPECT_NE(std::find(sortie->liens.begin(), fin, q2->GetEntree(1)), fin);
         EXPECT_TRUE(target.GetLiens().IsEmpty());
+        EXPECT_EQ(x2->GetMessageChargement(), nullptr);
+        // A link of an old file that ends at a text element goes to its
+        // converter instead of being made.
+        const bool ancien = format < kFormat;
+        EXPECT_EQ(x2->IsEntreeConnectee(1), !ancien);
+        EXPECT_EQ(sortie->nLiens, ancien ? 1 : 2);
+        ASSERT_EQ(appels.size(), ancien ? 1u : 0u);
+        if (ancien) {
+            EXPECT_EQ(appels[0].source, m2);
+            EXPECT_EQ(appels[0].pin, 0);
+            EXPECT_EQ(appels[0].kind, uint32_t{FCT_LIEN_SORTIE});
+            EXPECT_EQ(appels[0].texte, x2);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "blocks/FctGraphe.h"
+#include "blocks/FctServices.h"
 #include "core/BaseBuffer.h"
 #include "ladder/FctLdDispatcher.h"
 #include "ladder/LdServices.h"
@@ -165,6 +166,7 @@ void RegisterBlocsLd()
     Register<167, CFctLdOutBacklight>();
     Register<168, CFctLdInEteHiver>();
     Register<173, CFctLdHSCounter>();
+    FctServices().convertLienTexteAncien = ConvertLienTexteAncien;
 }
 
 std::unique_ptr<IFctParamPage> CreePageLd(int dialogue, CFctBase* bloc, bool liee)

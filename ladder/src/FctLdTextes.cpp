@@ -53,11 +53,10 @@ uint32_t IdFormule(int32_t type)
 // "Oui"/"Non" by the lock parameter; none when the element has no lock.
 std::string TexteVerrouillage(const CFctBase* bloc, bool* present = nullptr)
 {
-    const int i = bloc->FindParamLockIhm();
     if (present != nullptr) {
-        *present = i >= 0;
+        *present = bloc->FindParamLockIhm() >= 0;
     }
-    return LoadLangString(i >= 0 && (bloc->GetParam(i) & 0xFFFF) != 0 ? IDS_LD_OUI : IDS_LD_NON);
+    return LoadLangString(IsVerrouilleLd(bloc) ? IDS_LD_OUI : IDS_LD_NON);
 }
 
 // Output i's live value, 0 outside simulation and supervision.
@@ -77,6 +76,12 @@ int32_t Valeur(const CFctBase* bloc, const char* cle, int32_t defaut = 0)
 }
 
 } // namespace
+
+bool IsVerrouilleLd(const CFctBase* bloc)
+{
+    const int i = bloc->FindParamLockIhm();
+    return i >= 0 && (bloc->GetParam(i) & 0xFFFF) != 0;
+}
 
 // Columns 2 (the name), 6 (the lock) and 7 (the comment); others empty.
 std::string TexteColonneLd(CFctBase* bloc, int colonne)
@@ -402,7 +407,7 @@ std::string CFctLdText::GetTexteColonne(int colonne)
     }
 }
 
-int CFctLdText::GetStyleLigne(int v) const
+int CFctLdText::GetStyleLigne(int v)
 {
     if (v < 0 || v > 3) {
         return -1;
@@ -414,7 +419,7 @@ int CFctLdText::GetStyleLigne(int v) const
     return (d & 0x80) != 0 ? 1 : 0;
 }
 
-void CFctLdText::GetPositionModif(int v, int& colonne, int& ligne) const
+void CFctLdText::GetPositionModif(int v, int& colonne, int& ligne)
 {
     colonne = 0;
     ligne = 0;

@@ -1,10 +1,13 @@
-// Parameter summaries, element-list columns and value conversions of the
-// ladder elements.
+// Parameter summaries, parameter boxes, element-list columns and value
+// conversions of the ladder elements.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "FctFakeDC.h"
 #include "FctTestSupport.h"
+#include "LdTexteDefTestSupport.h"
+#include "blocks/FctLien.h"
 #include "ladder/FctLdElements.h"
 #include "ladder/LdServices.h"
 #include "platform/Text.h"
@@ -177,18 +180,7 @@ TEST_F(LdTextesTest, FastCounterTexts)
 
 TEST_F(LdTextesTest, TextElementVariablesAndColumns)
 {
-    DefBuilder def(154, "LD_TEXTE");
-    def.Param("P1_DESCR_CHAINE", 16);
-    for (int i = 2; i <= 73; ++i) {
-        def.Param(platform::Format("P%d", i).c_str(), 32);
-    }
-    for (int v = 0; v < 4; ++v) {
-        def.Param(platform::Format("P%d_DESCR_VAL%d", 74 + 3 * v, v + 1).c_str());
-        def.Param(platform::Format("P%d", 75 + 3 * v).c_str());
-        def.Param(platform::Format("P%d", 76 + 3 * v).c_str());
-    }
-    def.Param("P86_RECUP_COUPURE_SECT", 1);
-    auto x1 = Make<CFctLdText>(def, 'X', 0);
+    auto x1 = Make<CFctLdText>(DefTexteLd(), 'X', 0);
     struct Cas {
         uint32_t descripteur;
         int style;
@@ -238,6 +230,219 @@ TEST_F(LdTextesTest, MemoryAndOutputSummariesAreABlank)
     EXPECT_EQ(q1->GetTexteParam(), " ");
     EXPECT_EQ(q1->GetTexteColonne(2), "Q1");
     EXPECT_EQ(q1->GetTexteColonne(3), "");
+}
+
+// The timer diagrams are 120 x 30; the marks are those of FakeDC (12 x 14).
+class DiagrammeDC : public FakeDC {
+public:
+    bool GetBitmapSize(uint32_t id, int& cx, int& cy) override
+    {
+        if (id >= 1011 && id <= 1021) {
+            cx = 120;
+            cy = 30;
+            return true;
+        }
+        return FakeDC::GetBitmapSize(id, cx, cy);
+    }
+};
+
+TEST_F(LdTextesTest, TimerBoxStacksRetainLockAndDiagramUpFromTheBottom)
+{
+    auto t1 = Make<CFctLdTimer>(DefBuilder(153, "temporisateur").Sortie("O1R_SORTIE").Aux("O2R_VALEUR CONSIGNE_T", 123)
+                                    .Aux("O4R_VALEUR CONSIGNE_T", 45).Aux("O6R_UNITE_CONSIGNE", 2)
+                                    .Param("P1_RECUP_COUPURE_SECT", 1).Param("P2_MODE", 9).Param("P3_LOCKIHM", 1),
+                                'T', 0);
+    DiagrammeDC dc;
+    // Summary 3 lines of at most 18 characters (108 x 30), retain mark
+    // " Rémanence " (78 x 14), lock mark " Verrouillage " (96 x 14), diagram
+    // 120 x 30: 120 x 88, inflated by 1 and 2.
+    SFctRect rect;
+    t1->CalcRectParam(dc, rect);
+    EXPECT_EQ(rect, (SFctRect{-1, -2, 121, 90}));
+
+    t1->DrawParam(dc, SFctRect{0, 0, 120, 88});
+    ASSERT_EQ(dc.bitmaps.size(), 3u);
+    EXPECT_EQ(dc.bitmaps[0].id, 1019u);
+    EXPECT_EQ(dc.bitmaps[0].y, 58);
+    EXPECT_EQ(dc.bitmaps[1].id, 737u); // locked
+    EXPECT_EQ(dc.bitmaps[1].y, 44);
+    EXPECT_EQ(dc.bitmaps[2].id, 736u); // retain word 1: values not kept
+    EXPECT_EQ(dc.bitmaps[2].y, 30);
+    for (const auto& b : dc.bitmaps) {
+        EXPECT_EQ(b.x, 0);
+    }
+    ASSERT_EQ(dc.textes.size(), 3u);
+    EXPECT_EQ(dc.textes[0].texte, t1->GetTexteParam());
+    EXPECT_EQ(dc.textes[0].rect, (SFctRect{0, 0, 120, 88}));
+    EXPECT_EQ(dc.textes[1].texte, " Verrouillage ");
+    EXPECT_EQ(dc.textes[1].rect, (SFctRect{13, 44, 120, 58}));
+    EXPECT_EQ(dc.textes[2].texte, W(" Rémanence "));
+
+    // A mode outside 1-11 has no diagram: the marks close the box.
+    SetParam(t1.get(), "P2_MODE", 12);
+    rect = SFctRect{};
+    t1->CalcRectParam(dc, rect);
+    int cx = 0, cy = 0;
+    FakeDC::Mesure(t1->GetTexteParam(), cx, cy);
+    EXPECT_EQ(rect, (SFctRect{-1, -2, std::max(cx, 96) + 1, cy + 28 + 2}));
+    DiagrammeDC sans;
+    t1->DrawParam(sans, SFctRect{0, 0, 108, 58});
+    ASSERT_EQ(sans.bitmaps.size(), 2u);
+    EXPECT_EQ(sans.bitmaps[0].y, 44);
+}
+
+TEST_F(LdTextesTest, ElementBoxesShowTheirMarksInOrder)
+{
+    struct Cas {
+        DefBuilder def;
+        char lettre;
+        std::vector<std::string> lignes; // texts drawn after the summary, top first
+        std::vector<uint32_t> marques;   // mark bitmaps, top first
+    };
+    const std::string retain = W(" Rémanence ");
+    const std::string lock = " Verrouillage ";
+    std::vector<Cas> table;
+    table.push_back({DefBuilder(152, "LD_COMPTEUR").Sortie("O1R").Aux("O2R_PS1", 5).Param("P1_RECUP_COUPURE_SECT", 0)
+                         .Param("P2_LOCKIHM", 0),
+                     'C', {retain, lock}, {737, 736}});
+    table.push_back({DefBuilder(156).Param("P1_RECUP_COUPURE_SECT", 0), 'M', {retain}, {737}});
+    table.push_back({DefBuilder(166).Param("P1_RECUP_COUPURE_SECT", 1), 'Q', {retain}, {736}});
+    table.push_back({DefBuilder(151, "LD_COMPARE").Sortie("O1R").Param("P1_TYPE_COMP", 1).Param("P2_LOCKIHM", 1),
+                     'A', {lock}, {737}});
+    table.push_back({DefBuilder(155, "LD_HORLOGE").Sortie("O1R_SORTIE").Param("P1_LOCKIHM").Param("P2").Param("P3"),
+                     'H', {lock}, {736}});
+    table.push_back({DefBuilder(173).Sortie("O1R_SORTIE").Aux("O2R_VALEUR DE PRESELECTION", 1).Param("P1", 0).Param("P2", 0)
+                         .Param("P3", 0).Param("P4_RECUP_COUPURE_SECT", 0).Param("P5_LOCKIHM", 1),
+                     'K', {retain, lock}, {737, 737}});
+    for (const Cas& c : table) {
+        auto bloc = Make<CFctBase>(c.def, c.lettre, 0);
+        FakeDC dc;
+        bloc->DrawParam(dc, SFctRect{0, 0, 200, 100});
+        ASSERT_EQ(dc.textes.size(), c.lignes.size() + 1) << c.lettre;
+        std::string resume;
+        bloc->GetTexteParam(resume);
+        EXPECT_EQ(dc.textes[0].texte, resume) << c.lettre;
+        ASSERT_EQ(dc.bitmaps.size(), c.marques.size());
+        for (size_t k = 0; k < c.lignes.size(); ++k) {
+            // Drawn bottom up: the last line lies on the box's bottom.
+            const size_t dessin = c.lignes.size() - 1 - k;
+            EXPECT_EQ(dc.textes[1 + dessin].texte, c.lignes[k]) << c.lettre;
+            EXPECT_EQ(dc.bitmaps[dessin].id, c.marques[k]) << c.lettre;
+            EXPECT_EQ(dc.bitmaps[dessin].y, 100 - 14 * static_cast<int>(c.lignes.size() - k)) << c.lettre;
+        }
+    }
+}
+
+TEST_F(LdTextesTest, ElementsWithoutParametersShowTheRootBox)
+{
+    auto i1 = Make<CFctBase>(DefBuilder(161, "LD_IN_TOR").Sortie("O1R_ENTREE").Param("P1_NUM_ENTREE"), 'I', 0);
+    std::string resume;
+    i1->GetTexteParam(resume);
+    EXPECT_EQ(resume, W("Pas de paramètres"));
+    FakeDC dc;
+    SFctRect rect;
+    i1->CalcRectParam(dc, rect);
+    EXPECT_EQ(rect, (SFctRect{-1, -1, 6 * 17 + 1, 11}));
+    i1->DrawParam(dc, rect);
+    EXPECT_TRUE(dc.bitmaps.empty());
+    ASSERT_EQ(dc.textes.size(), 1u);
+}
+
+TEST_F(LdTextesTest, TextElementBoxIsTheScreenWithAModificationLinePerVariable)
+{
+    auto x1 = Make<CFctLdText>(DefTexteLd(), 'X', 0);
+    x1->SetParamMot(1, 'H');
+    x1->SetParamMot(20, 'i'); // line 2, column 2
+    x1->SetParamMot(73, 0x81);
+    x1->SetParamMot(74, 19);
+    x1->SetParamMot(76, 0x80); // variable 1: not in use
+
+    const std::string ecran = x1->GetTexteParam();
+    EXPECT_EQ(ecran.substr(0, 4), " H \t");
+    EXPECT_NE(ecran.find("\n   \t i \t   \t"), std::string::npos);
+    std::string slot;
+    static_cast<CFctBase*>(x1.get())->GetTexteParam(slot);
+    EXPECT_EQ(slot, ecran);
+
+    FakeDC dc;
+    SFctRect rect{5, 7, 5, 7};
+    x1->CalcRectParam(dc, rect);
+    int cx = 0, cy = 0;
+    FakeDC::Mesure(ecran, cx, cy);
+    const std::string modif = W(" Modification autorisée en L2C2 ");
+    EXPECT_EQ(rect.left, 5);
+    EXPECT_EQ(rect.bottom, 7 + cy + 14);
+    EXPECT_EQ(rect.Width(), std::max<int>(cx, 12 + 6 * static_cast<int>(modif.size())));
+
+    x1->DrawParam(dc, rect);
+    ASSERT_EQ(dc.textes.size(), 2u);
+    EXPECT_EQ(dc.textes[0].texte, ecran);
+    EXPECT_EQ(dc.textes[0].police, "Q2normalFont/120");
+    EXPECT_EQ(dc.textes[1].texte, modif);
+    ASSERT_EQ(dc.bitmaps.size(), 1u);
+    EXPECT_EQ(dc.bitmaps[0].id, 737u);
+    EXPECT_EQ(dc.bitmaps[0].x, 5);
+    EXPECT_EQ(dc.bitmaps[0].y, 7 + cy);
+
+    // The text page's builder puts the variables' values in place.
+    LdServices().texteLcd = [](const FCTMET_DES_PARAM& params, CFctBase*, std::string& texte) {
+        texte = std::string(1, static_cast<char>(params.params[1].nValeur)) + "=42";
+    };
+    EXPECT_EQ(x1->GetTexteParam().substr(0, 18), " H \t = \t 4 \t 2 \t \t");
+}
+
+TEST_F(LdTextesTest, OldLinkToATextElementShowsTheSourceAsVariableOne)
+{
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    Define(DefBuilder(153, "temporisateur").Sortie("O1R_SORTIE").Aux("O2R_VALEUR CONSIGNE_T")
+               .Param("P2_MODE", 1));
+    DefBuilder def(154, "LD_TEXTE");
+    def.Param("P1_DESCR_CHAINE", 16).Param("P74_DESCR_VAL1", 1).Param("P75").Param("P76");
+    Define(def);
+    CFctBase* t1 = graphe.NewBloc(153, &document);
+    t1->SetNumero(CFctBase::MakeNumeroBlocLd('T', 0));
+    CFctBase* x1 = graphe.NewBloc(154, &document);
+    struct SLien {
+        int v;
+        CFctBase* source;
+        int pin;
+        CFctBase* texte;
+    };
+    std::vector<SLien> liens;
+    LdServices().lienTexteVariable = [&](int v, CFctBase* s, int pin, uint32_t kind, CFctBase* t, bool utilise) {
+        EXPECT_EQ(kind, uint32_t{FCT_LIEN_PIN_AUX});
+        EXPECT_TRUE(utilise);
+        liens.push_back({v, s, pin, t});
+        return true;
+    };
+    // Set-point A's mnemonic "T1 PA=T1" "\xC4" "PAUUU" has 8 characters after
+    // its '=': at 15 it would run past its line and moves to 10; at 18 (the
+    // start of line 2) it stays.
+    const struct {
+        uint32_t avant;
+        uint32_t apres;
+    } table[] = {{15, 10}, {18, 18}, {47, 46}};
+    for (const auto& c : table) {
+        SetParam(x1, "P75", c.avant);
+        SetParam(x1, "P76", 0);
+        ASSERT_NE(FctServices().convertLienTexteAncien, nullptr);
+        FctServices().convertLienTexteAncien(t1, 0, FCT_LIEN_PIN_AUX, x1);
+        EXPECT_EQ(x1->GetParamMot(x1->FindParam("P75")), c.apres) << c.avant;
+        EXPECT_EQ(x1->GetParamMot(x1->FindParam("P76")), 4u);
+    }
+    ASSERT_EQ(liens.size(), 3u);
+    EXPECT_EQ(liens[0].v, 0);
+    EXPECT_EQ(liens[0].source, t1);
+    EXPECT_EQ(liens[0].pin, 0);
+    EXPECT_EQ(liens[0].texte, x1);
+
+    // Without an active document nothing changes.
+    FctServices().documentActif = nullptr;
+    SetParam(x1, "P76", 0);
+    ConvertLienTexteAncien(t1, 0, FCT_LIEN_PIN_AUX, x1);
+    EXPECT_EQ(x1->GetParamMot(x1->FindParam("P76")), 0u);
+    EXPECT_EQ(liens.size(), 3u);
 }
 
 } // namespace

@@ -73,6 +73,10 @@ struct SFctServices {
     // Reads a graph header of a file before format 15 into the 258 stored
     // header bytes; files of that age cannot be read without it.
     std::function<void(CBaseBuffer& ar, uint8_t* entete)> readEnteteAncien;
+    // Converts a stored link of a file before format 15 that ends at a
+    // ladder text element (source block, its pin number, link kind) into the
+    // way such an element is fed now; without it the link is dropped.
+    std::function<void(CFctBase* source, int pin, uint32_t kind, CFctBase* texte)> convertLienTexteAncien;
     // Whether a business block needing module slots may enter the graph
     // (when it may not, the block carries a load message saying why).
     std::function<bool(CFctGraphe* graphe, CFctBase* bloc)> checkSlotsMetier;

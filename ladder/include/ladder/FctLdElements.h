@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "blocks/FctDisplayBase.h"
 #include "ladder/FctStandardLD.h"
 
 // One screen mnemonic of a class: pin number, pattern, display-variable code.
@@ -19,12 +20,20 @@ struct SMnemoniqueLd {
 int ConvertMnemoniqueLd(const SMnemoniqueLd* table, int count, int k, const std::string& nom,
                         std::string& texte);
 
+// Slot 43 of a ladder element for a pin of a group, reachable from any
+// block that has screen mnemonics.
+class IFctMnemoniqueLd {
+public:
+    virtual ~IFctMnemoniqueLd() = default;
+    virtual int ConvertMnemoniques(int groupe, int pin, std::string& texte) = 0;
+};
+
 // Ladder element with screen mnemonics: slot 43 for a pin of a group.
 template <uint16_t N>
-class CFctStandardLDMnemo : public CFctStandardLD<N> {
+class CFctStandardLDMnemo : public CFctStandardLD<N>, public IFctMnemoniqueLd {
 public:
     using CFctBase::ConvertMnemoniques;
-    int ConvertMnemoniques(int groupe, int pin, std::string& texte)
+    int ConvertMnemoniques(int groupe, int pin, std::string& texte) override
     {
         return ConvertMnemoniquesNumero(this->GetNumeroPin(groupe, pin), texte);
     }
@@ -70,6 +79,11 @@ public:
     // Operand k: an analog input's name, or the reference value.
     std::string GetNomOperande(int k);
     int GetDialogueParam() const override { return 2039; }
+    bool GetBoiteLd(SBoiteLd& boite) override
+    {
+        boite = {false, true, 0};
+        return true;
+    }
     bool IsPageLiee() const override { return false; }
 };
 
@@ -81,6 +95,11 @@ public:
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
     int GetDialogueParam() const override { return 2037; }
+    bool GetBoiteLd(SBoiteLd& boite) override
+    {
+        boite = {true, true, 0};
+        return true;
+    }
 };
 
 class CFctLdTimer : public CFctStandardLDMnemo<153> {
@@ -97,9 +116,15 @@ public:
     // A set-point or current value in the unit's form.
     static std::string FormatValeur(int unite, int16_t v);
     int GetDialogueParam() const override { return 2038; }
+    // The marks and the mode's diagram.
+    bool GetBoiteLd(SBoiteLd& boite) override;
+    // The diagram bitmap of a mode, 0 outside 1-11.
+    static uint32_t GetDiagramme(int mode);
 };
 
-class CFctLdText : public CFctStandardLD<154> {
+// The text element shows its screen through the display base: the box is
+// the screen picture with a modification line per embedded variable in use.
+class CFctLdText : public CFctStandardLD<154>, public CFctDisplayBase {
 public:
     CFctLdText();
     int CheckParamLd(CListeWarnings* warnings) override;
@@ -108,11 +133,25 @@ public:
     // Variable v's value input is linked to the source pin.
     bool IsVariableLiee(int v, const SFctPinRef& source) const;
     std::string GetTexteColonne(int colonne) override;
+    // The summary is the screen, 4 lines of 18 tab-separated cells.
+    std::string GetTexteParam() override;
+    void CalcRectParam(IFctDc& dc, SFctRect& rect) override { CalcRectEcran(this, dc, rect); }
+    void DrawParam(IFctDc& dc, const SFctRect& rect) override { DrawEcran(this, dc, rect.left, rect.top); }
+    // The text fills the screen from its first cell.
+    void GetPositionTexte(const FCTMET_DES_PARAM&, int& colonne, int& ligne) override
+    {
+        colonne = 0;
+        ligne = 0;
+    }
+    // The 72 screen characters with the variables' values in place, made
+    // by the text page's builder (LdServices); without it the characters
+    // as the parameters hold them.
+    void GetTexteAffiche(std::string& texte, const FCTMET_DES_PARAM& params) override;
     // Variable v (0-3): -1 when not in use, else whether it may be changed
     // from the module's keys.
-    int GetStyleLigne(int v) const;
+    int GetStyleLigne(int v) override;
     // Variable v's column and line counted from 1; (0, 0) when not in use.
-    void GetPositionModif(int v, int& colonne, int& ligne) const;
+    void GetPositionModif(int v, int& colonne, int& ligne) override;
     int GetDialogueParam() const override { return 436; }
     // Puts the words in use back to the definition's count.
     ~CFctLdText() override;
@@ -124,6 +163,13 @@ public:
     // Link records of the graph for inputs 2 to 9 (values and formats).
     void BuildLiensEntrees();
 };
+
+// A stored link of a file before format 15 from a source pin (its number
+// and link kind) to a text element: variable 1 of the element shows that
+// pin, with the pin's display-variable code, and its place moves left when
+// the value's text would run past the end of its screen line. Nothing
+// happens without an active document or when the element is in no graph.
+void ConvertLienTexteAncien(CFctBase* source, int pin, uint32_t kind, CFctBase* texte);
 
 // One channel of the clock program as the page and the clock grid exchange it.
 struct SCanalHorloge {
@@ -167,6 +213,11 @@ public:
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
     int GetDialogueParam() const override { return 416; }
+    bool GetBoiteLd(SBoiteLd& boite) override
+    {
+        boite = {false, true, 0};
+        return true;
+    }
     // The clock page writes the channels itself when they changed, inside
     // one undo step; the record is not applied afterwards.
     void ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages) override;
@@ -178,6 +229,11 @@ public:
     int CheckParamLd(CListeWarnings* warnings) override;
     std::string GetTexteParam() override { return " "; }
     int GetDialogueParam() const override { return 2040; }
+    bool GetBoiteLd(SBoiteLd& boite) override
+    {
+        boite = {true, false, 0};
+        return true;
+    }
 };
 
 class CFctLdCompareCount : public CFctStandardLDMnemo<157> {
@@ -188,6 +244,11 @@ public:
     std::string GetTexteColonne(int colonne) override;
     std::string GetFormule();
     int GetDialogueParam() const override { return 2047; }
+    bool GetBoiteLd(SBoiteLd& boite) override
+    {
+        boite = {false, true, 0};
+        return true;
+    }
     bool IsPageLiee() const override { return false; }
 };
 
@@ -208,6 +269,11 @@ public:
     int CheckParamLd(CListeWarnings* warnings) override;
     std::string GetTexteParam() override { return " "; }
     int GetDialogueParam() const override { return 2040; }
+    bool GetBoiteLd(SBoiteLd& boite) override
+    {
+        boite = {true, false, 0};
+        return true;
+    }
 };
 
 class CFctLdOutBacklight : public CFctStandardLD<167> {
@@ -228,5 +294,10 @@ public:
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
     int GetDialogueParam() const override { return 2052; }
+    bool GetBoiteLd(SBoiteLd& boite) override
+    {
+        boite = {true, true, 0};
+        return true;
+    }
     bool IsPageLiee() const override { return false; }
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "blocks/FctParam.h"
+#include "blocks/FctParamBox.h"
 #include "blocks/FctStandard.h"
 #include "core/DevBase.h"
 
@@ -38,6 +39,24 @@ public:
     virtual ~IFctFamilleLd() = default;
     virtual const SEnregistrementLd& GetFamilleLd() const = 0;
 };
+
+// What a ladder element's parameter box stacks under its summary, from top
+// to bottom: the retain mark, the lock mark and a diagram bitmap.
+struct SBoiteLd {
+    bool bRemanence = false;
+    bool bVerrouillage = false;
+    uint32_t nDiagramme = 0; // 0: no diagram
+};
+
+// Measures the box: the summary, each line under it adding its height and
+// widening the box to its width, then inflated by 1 and 2.
+void CalcRectBoiteLd(CFctBase& bloc, const SBoiteLd& boite, IFctDc& dc, SFctRect& rect);
+// Draws the summary at the box's top left and stacks the lines upwards
+// from the box's bottom: the diagram lowest, the lock mark on it, the retain
+// mark on the lock mark.
+void DrawBoiteLd(CFctBase& bloc, const SBoiteLd& boite, IFctDc& dc, const SFctRect& rect);
+// The element's lock parameter is present and not zero.
+bool IsVerrouilleLd(const CFctBase* bloc);
 
 // The template of a block, null when it is no ladder class.
 const SEnregistrementLd* FindFamilleLd(const CFctBase* bloc);
@@ -80,8 +99,37 @@ public:
     int CheckParam() override { return CheckParamLd(nullptr); }
 
     // The parameter summary and the texts of the element list (columns
-    // 1-7); the base gives the type name, the name and the comment.
-    virtual std::string GetTexteParam() { return {}; }
+    // 1-7); the base gives the root class's summary, the type name, the
+    // name and the comment. The root class's slot reads the same summary.
+    void GetTexteParam(std::string& texte) override { texte = GetTexteParam(); }
+    virtual std::string GetTexteParam()
+    {
+        std::string texte;
+        CFctStandard<N>::GetTexteParam(texte);
+        return texte;
+    }
+
+    // The parameter box: the class's marks under its summary, or the root
+    // class's box when the class has none.
+    virtual bool GetBoiteLd(SBoiteLd& /*boite*/) { return false; }
+    void CalcRectParam(IFctDc& dc, SFctRect& rect) override
+    {
+        SBoiteLd boite;
+        if (GetBoiteLd(boite)) {
+            CalcRectBoiteLd(*this, boite, dc, rect);
+        } else {
+            CFctStandard<N>::CalcRectParam(dc, rect);
+        }
+    }
+    void DrawParam(IFctDc& dc, const SFctRect& rect) override
+    {
+        SBoiteLd boite;
+        if (GetBoiteLd(boite)) {
+            DrawBoiteLd(*this, boite, dc, rect);
+        } else {
+            CFctStandard<N>::DrawParam(dc, rect);
+        }
+    }
     virtual std::string GetTexteColonne(int colonne)
     {
         switch (colonne) {

@@ -41,6 +41,14 @@ struct SLdServices {
     // Whether the document's summer/winter time change is switched on;
     // without the hook it counts as on.
     std::function<bool(IFctDocument* document)> changementHeureEte;
+    // Builds a text element's 72 screen characters with the embedded
+    // variables' current values in place (the text page's builder).
+    std::function<void(const FCTMET_DES_PARAM& params, CFctBase* bloc, std::string& texte)> texteLcd;
+    // Links (utilise set) or unlinks the inputs of a text element's variable
+    // v to a source pin of the given number and link kind (the text page's
+    // linking); the inputs stay as they are without the hook.
+    std::function<bool(int v, CFctBase* source, int pin, uint32_t kind, CFctBase* texte, bool utilise)>
+        lienTexteVariable;
 };
 
 SLdServices& LdServices();
