@@ -51,6 +51,11 @@ CDocTemplate::~CDocTemplate()
         RemoveDocument(m_Documents.back().get());
 }
 
+void CDocTemplate::SetZoneMdi(QMdiArea* mdi)
+{
+    m_pZoneMdi = mdi;
+}
+
 std::string CDocTemplate::GetDocString(int index) const
 {
     const std::string texte = LoadLangString(m_nRessource);

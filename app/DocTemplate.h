@@ -91,7 +91,7 @@ public:
     std::vector<std::pair<ECadre, QMdiSubWindow*>> GetCadres(const IIhmProjetDoc& doc) const;
 
     void SetCreateurCadre(ECadre cadre, CreateurCadre creer) { m_Createurs[cadre] = std::move(creer); }
-    void SetZoneMdi(QMdiArea* mdi) { m_pZoneMdi = mdi; }
+    void SetZoneMdi(QMdiArea* mdi);
 
 protected:
     // Makes one frame of the document in the MDI area, titled from the

@@ -1,0 +1,303 @@
+// The main frame: its creation, the menu bar per document language, mode
+// and view kind, the enabled state of the mode commands, the mode switch of
+// the active document and closing in simulation.
+#include "frames/MainFrame.h"
+#include "frames/Menus.h"
+#include "AppTestSupport.h"
+#include "Language.h"
+#include "Settings.h"
+
+#include "core/LangString.h"
+#include "platform/Notifier.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CDocFaux : public IIhmProjetDoc {
+public:
+    explicit CDocFaux(int langage) : m_nLangage(langage) {}
+    int GetLangage() const override { return m_nLangage; }
+    int EnterSimulation(bool) override
+    {
+        appels.push_back("entrer simulation");
+        return bEntrer;
+    }
+    int EnterMonitoring() override
+    {
+        appels.push_back("entrer monitoring");
+        return bEntrer;
+    }
+    int LeaveSimulation(int cible) override
+    {
+        appels.push_back("quitter " + std::to_string(cible));
+        return bQuitter;
+    }
+    int GetDerniereVueLd() const override { return nDerniereVueLd; }
+    void ShowLdEditView() override { appels.push_back("vue ladder"); }
+
+    int m_nLangage;
+    bool bEntrer = true;
+    bool bQuitter = true;
+    int nDerniereVueLd = 0;
+    std::vector<std::string> appels;
+};
+
+QStringList Titres(const QMenuBar& barre)
+{
+    QStringList titres;
+    for (const QAction* action : barre.actions())
+        titres << action->text();
+    return titres;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        SetProfileFile((ScratchFolder("frame") / "profil.ini").string());
+        AppSettings().m_bSimuEnPause = false;
+        cadre = std::make_unique<CIhmMainFrame>();
+        ASSERT_TRUE(cadre->Creer());
+        cadre->m_EvenementMagneto = [this](int e) { magneto.push_back(e); };
+    }
+    void TearDown() override
+    {
+        cadre.reset();
+        SetProfileFile({});
+    }
+
+    platform::RecordingNotifier notifier;
+    platform::ScopedNotifier guard{notifier};
+    std::unique_ptr<CIhmMainFrame> cadre;
+    std::vector<int> magneto;
+};
+
+TEST_F(MainFrameTest, creationGivesTheTitleBarsAndTheMenuWithoutDocument)
+{
+    EXPECT_EQ(cadre->windowTitle(), "Quarnware 2");
+    EXPECT_EQ(Titres(*cadre->menuBar()),
+        QStringList({"&Fichier", "Mod&ule", "&Transfert", "&Affichage", "&?"}));
+    QToolBar* simu = cadre->GetBarre(CIhmMainFrame::ID_BARRE_SIMU);
+    ASSERT_NE(simu, nullptr);
+    EXPECT_EQ(simu->windowTitle(), "Barre de simulation/monitoring");
+    EXPECT_TRUE(simu->isHidden());
+    EXPECT_FALSE(g_bBarreSimuVisible);
+    QToolBar* dessin = cadre->GetBarre(CIhmMainFrame::ID_BARRE_DESSIN);
+    ASSERT_NE(dessin, nullptr);
+    EXPECT_EQ(dessin->windowTitle(), "Barre de dessin");
+    ASSERT_EQ(dessin->actions().size(), 23);
+    EXPECT_TRUE(dessin->actions()[5]->isSeparator());
+    EXPECT_EQ(dessin->actions()[0]->data().toUInt(), 32793u);
+    EXPECT_EQ(dessin->actions()[22]->data().toUInt(), 32810u);
+    EXPECT_EQ(cadre->GetLabelMode()->objectName(), "32991");
+
+    // Command items carry their language text; one without a handler yet
+    // (preferences) stays disabled, the frame's own ones are enabled.
+    EXPECT_EQ(cadre->Commande(32900)->text(), QString::fromUtf8("&Préférences..."));
+    EXPECT_FALSE(cadre->Commande(32900)->isEnabled());
+    EXPECT_TRUE(cadre->Commande(59393)->isEnabled());
+    EXPECT_TRUE(cadre->Commande(59393)->isChecked());
+    // Without document the mode items are off.
+    EXPECT_FALSE(cadre->Commande(32811)->isEnabled());
+}
+
+struct SCasMenu {
+    int langage;
+    int mode;
+    uint32_t kind;
+    const char* titres;
+    bool edition, dessin, outils, module, vueEdition;
+};
+
+TEST_F(MainFrameTest, theMenuBarFollowsLanguageModeAndViewKind)
+{
+    const SCasMenu cas[] = {
+        {2, 3, 0x10000001, "&Fichier|&Edition|&Mode|Mod&ule|&Transfert|O&ptions|&Affichage|&Outils|&Dessin|Fe&nêtre|&?",
+            true, true, true, true, true},
+        {2, 2, 0x10000001, "&Fichier|&Mode|&Simulation|O&ptions|&Affichage|Fe&nêtre|&?", false, false, false, false, false},
+        // In monitoring the transfer popup stands after the mode popup.
+        {2, 1, 0x10000001, "&Fichier|&Mode|&Transfert|O&ptions|&Affichage|Fe&nêtre|&?", false, false, false, false, false},
+        {2, 3, 0x10000002, "&Fichier|&Edition|&Mode|Mod&ule|&Transfert|O&ptions|&Affichage|&Outils|&Dessin|Fe&nêtre|&?",
+            true, true, true, true, true},
+        {2, 3, 0x10000004, "&Fichier|&Mode|Mod&ule|&Transfert|O&ptions|&Affichage|Fe&nêtre|&?", false, false, false, true,
+            false},
+        {1, 3, 0x10000040, "&Fichier|&Edition|&Mode|Mod&ule|&Transfert|O&ptions|&Affichage|&Outils|Fe&nêtre|&?",
+            true, false, true, true, true},
+        // The ladder parameter view has no edit popup; back to the rungs, it
+        // comes back.
+        {1, 3, 0x10000100, "&Fichier|&Mode|Mod&ule|&Transfert|O&ptions|&Affichage|&Outils|Fe&nêtre|&?", false, false,
+            true, true, true},
+        {1, 3, 0x10000040, "&Fichier|&Edition|&Mode|Mod&ule|&Transfert|O&ptions|&Affichage|&Outils|Fe&nêtre|&?",
+            true, false, true, true, true},
+        {1, 2, 0x10000040, "&Fichier|&Mode|&Simulation|O&ptions|&Affichage|&Outils|Fe&nêtre|&?", false, false, true, false,
+            false},
+    };
+    CDocFaux fbd(2), ld(1);
+    for (const SCasMenu& c : cas) {
+        CDocFaux& doc = c.langage == 2 ? fbd : ld;
+        doc.SetMode(c.mode);
+        cadre->SetVueActive(&doc, c.kind);
+        SCOPED_TRACE(c.titres);
+        EXPECT_EQ(Titres(*cadre->menuBar()).join('|'), QString::fromUtf8(c.titres));
+        EXPECT_EQ(cadre->m_bCommandesEdition, c.edition);
+        EXPECT_EQ(cadre->m_bDessin, c.dessin);
+        EXPECT_EQ(cadre->m_bRenumerotation, c.outils);
+        EXPECT_EQ(cadre->m_bModuleSansDoc, c.module);
+        EXPECT_EQ(cadre->m_bVueEdition, c.vueEdition);
+    }
+
+    // A ladder document's supervision view takes the reduced edit popup.
+    ld.SetMode(3);
+    cadre->SetVueActive(&ld, 0x10000002);
+    QMenu* edition = PopupParTexte(*cadre->menuBar(), IDS_POP_EDITION);
+    ASSERT_NE(edition, nullptr);
+    EXPECT_EQ(edition->actions().size(), 5);
+}
+
+TEST_F(MainFrameTest, aFrontPanelDocumentKeepsItsModuleCommandsWithoutTheModulePopup)
+{
+    CDocFaux doc(2);
+    doc.SetFaceAvant(true);
+    cadre->SetVueActive(&doc, 0x10000004);
+    EXPECT_EQ(FindPopupByText(*cadre->menuBar(), IDS_POP_MODULE), -1);
+    EXPECT_TRUE(cadre->m_bModuleSansDoc);
+    // Modes are off for it.
+    EXPECT_FALSE(cadre->Commande(32812)->isEnabled());
+}
+
+TEST_F(MainFrameTest, modeItemsAllowNoDirectMoveBetweenSimulationAndMonitoring)
+{
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    EXPECT_TRUE(cadre->Commande(32811)->isChecked());
+    EXPECT_TRUE(cadre->Commande(32812)->isEnabled());
+    EXPECT_TRUE(cadre->Commande(32813)->isEnabled());
+
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    EXPECT_TRUE(cadre->Commande(32812)->isChecked());
+    EXPECT_TRUE(cadre->Commande(32811)->isEnabled());
+    EXPECT_FALSE(cadre->Commande(32813)->isEnabled());
+
+    // Through the command it leaves simulation first.
+    doc.appels.clear();
+    ASSERT_TRUE(cadre->SwitchMode(32813));
+    EXPECT_EQ(doc.appels, (std::vector<std::string>{"quitter 1", "entrer monitoring"}));
+    EXPECT_EQ(doc.GetMode(), 1);
+    EXPECT_EQ(cadre->GetLabelMode()->text(), "MODE MONITORING");
+}
+
+TEST_F(MainFrameTest, switchingModesDrivesTheDocumentBarsAndRecorder)
+{
+    CDocFaux doc(1);
+    doc.nDerniereVueLd = 3;
+    cadre->SetVueActive(&doc, 0x10000040);
+
+    AppSettings().m_bSimuEnPause = true;
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    EXPECT_EQ(doc.appels, (std::vector<std::string>{"vue ladder", "entrer simulation"}));
+    EXPECT_EQ(doc.GetMode(), 2);
+    EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuPause);
+    EXPECT_EQ(cadre->GetLabelMode()->text(), "MODE SIMULATION");
+    EXPECT_FALSE(cadre->GetBarre(CIhmMainFrame::ID_BARRE_SIMU)->isHidden());
+    EXPECT_EQ(magneto, std::vector<int>{1});
+
+    // A refused leave keeps simulation.
+    doc.bQuitter = false;
+    EXPECT_FALSE(cadre->SwitchMode(32811));
+    EXPECT_EQ(doc.GetMode(), 2);
+
+    doc.bQuitter = true;
+    doc.appels.clear();
+    ASSERT_TRUE(cadre->SwitchMode(32811));
+    EXPECT_EQ(doc.appels, std::vector<std::string>{"quitter 2"});
+    EXPECT_EQ(doc.GetMode(), 3);
+    EXPECT_EQ(doc.GetEtatSimu(), 0);
+    EXPECT_EQ(magneto, (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(cadre->GetCommAnimation(), CIhmMainFrame::kAnimationArretee);
+    EXPECT_TRUE(cadre->GetBarre(CIhmMainFrame::ID_BARRE_SIMU)->isHidden());
+    EXPECT_EQ(cadre->GetLabelMode()->text(), "MODE EDITION");
+
+    // Entering simulation that fails falls back to edition.
+    doc.bEntrer = false;
+    doc.nDerniereVueLd = 2;
+    doc.appels.clear();
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    EXPECT_EQ(doc.appels, std::vector<std::string>{"entrer simulation"});
+    EXPECT_EQ(doc.GetMode(), 3);
+    EXPECT_EQ(cadre->GetCommAnimation(), CIhmMainFrame::kCibleStop);
+}
+
+TEST_F(MainFrameTest, anImportedDocumentRefusesTheModeSwitch)
+{
+    CDocFaux doc(2);
+    doc.SetImport(true);
+    cadre->SetVueActive(&doc, 0x10000001);
+    EXPECT_FALSE(cadre->Commande(32812)->isEnabled());
+    EXPECT_FALSE(cadre->SwitchMode(32812));
+    ASSERT_EQ(notifier.calls.size(), 1u);
+    EXPECT_EQ(notifier.calls[0].text, LoadLangString(CIhmMainFrame::IDS_IMPORT_REFUSE));
+    EXPECT_TRUE(doc.appels.empty());
+}
+
+TEST_F(MainFrameTest, closingInSimulationReturnsToEditionThenKeepsTheLayout)
+{
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    doc.appels.clear();
+    cadre->close();
+    EXPECT_EQ(doc.appels, std::vector<std::string>{"quitter 1"});
+    EXPECT_EQ(doc.GetMode(), 3);
+    EXPECT_FALSE(OpenProfile()->value("DockState").toByteArray().isEmpty());
+}
+
+TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
+{
+    // Every command of the table has its text; an id without one keeps the
+    // item's text instead of blanking it.
+    for (const auto& [commande, texte] : TableTextesCommandes())
+        EXPECT_FALSE(TexteLangue(texte).isEmpty()) << commande;
+    EXPECT_EQ(CommandTextId(32796), 0u);
+    QMenu menu;
+    QAction* item = menu.addAction("Epaisseur");
+    item->setData(32796u);
+    RenameCommand(32796, menu);
+    EXPECT_EQ(item->text(), "Epaisseur");
+    EXPECT_EQ(FindPopupByTitle(*cadre->menuBar(), "&fichier"), -1);
+    EXPECT_EQ(FindPopupByTitle(*cadre->menuBar(), "&Fichier"), 0);
+
+    // A text without line feed gives no tip.
+    EXPECT_TRUE(cadre->TexteInfoBulle(32811).isEmpty());
+    EXPECT_TRUE(cadre->TexteInfoBulle(0).isEmpty());
+
+    // Languages the loader does not know, or knows as 11, are left out.
+    cadre->m_EtatLangue = [](unsigned langue, int& etat) {
+        etat = langue == 1 ? 11 : 0;
+        return langue < 3;
+    };
+    QMenu langues;
+    cadre->FillLanguageMenu(langues, 33087);
+    ASSERT_EQ(langues.actions().size(), 2);
+    EXPECT_EQ(langues.actions()[0]->data().toUInt(), 33087u);
+    EXPECT_EQ(langues.actions()[1]->data().toUInt(), 33089u);
+
+    CAppSettings settings;
+    settings.m_strPort = "ttyUSB0";
+    EXPECT_EQ(CIhmMainFrame::TexteLiaison(settings, 0), "ttyUSB0");
+    settings.m_bModem = true;
+    settings.m_strModem = "Hayes";
+    EXPECT_EQ(platform::Cp1252ToUtf8(CIhmMainFrame::TexteLiaison(settings, 2)), "Hayes connecté");
+    EXPECT_EQ(platform::Cp1252ToUtf8(CIhmMainFrame::TexteLiaison(settings, 1)), "Hayes déconnecté");
+}
+
+} // namespace
