@@ -90,6 +90,8 @@ bool CIhmMainFrame::Creer()
     m_pBarrePrincipale->addWidget(m_pLabelMode);
     m_pComboZoom = new QComboBox(m_pBarrePrincipale);
     m_pComboZoom->setEnabled(false);
+    m_pComboZoom->setObjectName("32773");
+    connect(m_pComboZoom, &QComboBox::activated, this, &CIhmMainFrame::ChoisirZoom);
     m_pBarrePrincipale->addWidget(m_pComboZoom);
     addToolBar(Qt::TopToolBarArea, m_pBarrePrincipale);
 
@@ -420,6 +422,81 @@ void CIhmMainFrame::RebuildMenus(int mode, uint32_t kind)
     if (QMenu* affichage = Popup(ressource, IDS_POP_AFFICHAGE))
         if (QMenu* grille = PopupParTexte(*affichage, IDS_POP_GRILLE))
             grille->menuAction()->setEnabled(m_bVueEdition);
+}
+
+void CIhmMainFrame::SetImportMenus()
+{
+    Placer(Popup(m_nMenuInstalle, IDS_POP_MODULE), false, {});
+    m_bModuleSansDoc = false;
+    MettreAJourCommandes();
+}
+
+QMenu* CIhmMainFrame::PopupZoom() const
+{
+    QMenu* affichage = Popup(m_nMenuInstalle, IDS_POP_AFFICHAGE);
+    if (!affichage)
+        return nullptr;
+    return PopupParTexte(*affichage, m_nKindVue == kVueLdEdition ? IDS_POP_ZOOM_Y : IDS_POP_ZOOM);
+}
+
+void CIhmMainFrame::UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint16_t zoomCourant)
+{
+    m_pComboZoom->clear();
+    m_pComboZoom->setEnabled(true);
+    if (!zooms || !GetActiveProjetDoc())
+        return;
+    if (QMenu* affichage = Popup(m_nMenuInstalle, IDS_POP_AFFICHAGE))
+        if (QMenu* grille = PopupParTexte(*affichage, IDS_POP_GRILLE))
+            grille->menuAction()->setEnabled(m_bVueEdition);
+    m_Zooms = *zooms;
+    m_nZoomCourant = zoomCourant;
+    QMenu* popup = PopupZoom();
+    if (popup)
+        popup->clear();
+    int selection = -1;
+    for (size_t i = 0; i < m_Zooms.size(); ++i) {
+        QAction* action = Commande(m_Zooms[i].commande);
+        m_pComboZoom->addItem(action->text());
+        if (popup) {
+            action->setCheckable(true);
+            popup->addAction(action);
+        }
+        if (selection < 0 && m_Zooms[i].valeur == zoomCourant)
+            selection = static_cast<int>(i);
+    }
+    // A zoom that is none of the steps keeps the step selected last.
+    if (selection < 0)
+        selection = m_nIndexZoom;
+    if (selection >= 0 && selection < m_pComboZoom->count()) {
+        m_pComboZoom->setCurrentIndex(selection);
+        m_nIndexZoom = selection;
+    }
+    m_pComboZoom->setMaxVisibleItems(m_pComboZoom->count() + 1);
+    CheckZoomItem();
+    m_pComboZoom->setEnabled(m_pComboZoom->count() >= 2);
+}
+
+void CIhmMainFrame::CheckZoomItem()
+{
+    QMenu* popup = PopupZoom();
+    if (!popup || m_Zooms.empty())
+        return;
+    const auto pas = std::find_if(m_Zooms.begin(), m_Zooms.end(),
+        [this](const SPasZoom& p) { return p.valeur == m_nZoomCourant; });
+    const QString texte = Commande(pas == m_Zooms.end() ? m_Zooms.front().commande : pas->commande)->text();
+    for (QAction* action : popup->actions())
+        action->setChecked(!action->menu() && action->text() == texte);
+}
+
+void CIhmMainFrame::ChoisirZoom(int index)
+{
+    if (index == m_nIndexZoom || index < 0 || index >= static_cast<int>(m_Zooms.size()))
+        return;
+    m_nIndexZoom = index;
+    m_nZoomCourant = m_Zooms[index].valeur;
+    if (m_SetZoomVue)
+        m_SetZoomVue(m_nZoomCourant);
+    CheckZoomItem();
 }
 
 void CIhmMainFrame::FillLanguageMenu(QMenu& menu, uint32_t premier)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class CAppSettings;
 class QAction;
@@ -101,6 +102,23 @@ public:
     void OnModeDocument();
 
     void RebuildMenus(int mode, uint32_t kind);
+
+    // One zoom step of a view: numerator in the high byte and denominator in
+    // the low byte, and the command id that names it.
+    struct SPasZoom {
+        uint16_t valeur;
+        uint32_t commande;
+    };
+    // Fits the zoom box and the zoom popup to the active view's steps and
+    // zoom; null when no view is active (the box is then only emptied).
+    void UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint16_t zoomCourant = 0);
+    // Checks the zoom popup's item of the current zoom (first step when the
+    // zoom is none of them).
+    void CheckZoomItem();
+    // Sets a zoom on the active view when the box's selection changes.
+    std::function<void(uint16_t zoom)> m_SetZoomVue;
+    // An imported document has no module popup and no module commands.
+    void SetImportMenus();
     // Fills a language popup with the languages that the loader knows on the
     // simulator (the hook answers false, or the state 11, for the others).
     void FillLanguageMenu(QMenu& menu, uint32_t premier);
@@ -148,6 +166,8 @@ protected:
 
 private:
     QMenu* Popup(uint32_t ressource, uint32_t textId) const;
+    QMenu* PopupZoom() const;
+    void ChoisirZoom(int index);
     void InstallerMenu(uint32_t ressource);
     // Inserts the popup after the first anchor found (by language text) or
     // removes it; returns whether it is on the bar.
@@ -168,6 +188,9 @@ private:
     uint32_t m_nMenuInstalle = 0;
     IIhmProjetDoc* m_pProjetDoc = nullptr;
     uint32_t m_nKindVue = 0;
+    std::vector<SPasZoom> m_Zooms;
+    uint16_t m_nZoomCourant = 0;
+    int m_nIndexZoom = -1;
     int m_nEtatAnimation = kCibleInconnue;
     bool m_bAnimation = false;
 };

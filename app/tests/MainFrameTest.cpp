@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -259,6 +260,58 @@ TEST_F(MainFrameTest, closingInSimulationReturnsToEditionThenKeepsTheLayout)
     EXPECT_EQ(doc.appels, std::vector<std::string>{"quitter 1"});
     EXPECT_EQ(doc.GetMode(), 3);
     EXPECT_FALSE(OpenProfile()->value("DockState").toByteArray().isEmpty());
+}
+
+TEST_F(MainFrameTest, theZoomBoxAndPopupFollowTheActiveViewsSteps)
+{
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    const std::vector<CIhmMainFrame::SPasZoom> zooms = {{0x0101, 32949}, {0x0201, 32946}, {0x0102, 32952}};
+    std::vector<uint16_t> poses;
+    cadre->m_SetZoomVue = [&poses](uint16_t z) { poses.push_back(z); };
+    cadre->UpdateMenusForFrame(&zooms, 0x0201);
+
+    QComboBox* combo = cadre->GetComboZoom();
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "100%");
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_TRUE(combo->isEnabled());
+    QMenu* affichage = PopupParTexte(*cadre->menuBar(), IDS_POP_AFFICHAGE);
+    ASSERT_NE(affichage, nullptr);
+    QMenu* zoom = PopupParTexte(*affichage, IDS_POP_ZOOM);
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_EQ(zoom->actions().size(), 3);
+    EXPECT_TRUE(zoom->actions()[1]->isChecked());
+    EXPECT_FALSE(zoom->actions()[0]->isChecked());
+
+    // Choosing a step sets it on the view and checks its item; the same
+    // step again does nothing.
+    emit combo->activated(2);
+    emit combo->activated(2);
+    EXPECT_EQ(poses, std::vector<uint16_t>{0x0102});
+    EXPECT_TRUE(zoom->actions()[2]->isChecked());
+    EXPECT_FALSE(zoom->actions()[1]->isChecked());
+
+    // A zoom that is none of the steps keeps the step selected last; one
+    // step only leaves the box disabled.
+    cadre->UpdateMenusForFrame(&zooms, 0x0304);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    const std::vector<CIhmMainFrame::SPasZoom> seul = {{0x0101, 32949}};
+    cadre->UpdateMenusForFrame(&seul, 0x0101);
+    EXPECT_FALSE(combo->isEnabled());
+    // Without a view the box is only emptied.
+    cadre->UpdateMenusForFrame(nullptr);
+    EXPECT_EQ(combo->count(), 0);
+}
+
+TEST_F(MainFrameTest, anImportedDocumentLosesTheModulePopupAndCommands)
+{
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    ASSERT_GE(FindPopupByText(*cadre->menuBar(), IDS_POP_MODULE), 0);
+    cadre->SetImportMenus();
+    EXPECT_EQ(FindPopupByText(*cadre->menuBar(), IDS_POP_MODULE), -1);
+    EXPECT_FALSE(cadre->m_bModuleSansDoc);
 }
 
 TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
