@@ -159,7 +159,7 @@ QAction* CIhmMainFrame::Commande(uint32_t id)
 {
     QAction*& action = m_Commandes[id];
     if (!action) {
-        action = new QAction(TexteLangue(CommandTextId(id)), this);
+        action = new QAction(TexteCommande(id), this);
         action->setData(id);
         action->setEnabled(false);
         const QString bulle = TexteInfoBulle(id);
@@ -422,6 +422,43 @@ void CIhmMainFrame::RebuildMenus(int mode, uint32_t kind)
     if (QMenu* affichage = Popup(ressource, IDS_POP_AFFICHAGE))
         if (QMenu* grille = PopupParTexte(*affichage, IDS_POP_GRILLE))
             grille->menuAction()->setEnabled(m_bVueEdition);
+}
+
+bool CIhmMainFrame::FillContextMenu(QMenu& menu, int kind, uint32_t filtre)
+{
+    const std::vector<SEntreeContexte>& entrees = TableContexte(kind);
+    if (entrees.empty())
+        return false;
+    MettreAJourCommandes();
+    for (const SEntreeContexte& entree : entrees) {
+        if (!FiltreGarde(entree.mask, filtre))
+            continue;
+        if (entree.commande)
+            menu.addAction(Commande(entree.commande));
+        else if (entree.popup == 0)
+            menu.addSeparator();
+        else {
+            // The sub-popups live in the tools, view and options popups of
+            // the document's menu.
+            const uint32_t texte = TexteSousPopup(entree.popup);
+            for (uint32_t parent : {IDS_POP_OUTILS, IDS_POP_AFFICHAGE, IDS_POP_OPTIONS})
+                if (QMenu* popup = Popup(m_nMenuInstalle, parent))
+                    if (QMenu* sous = PopupParTexte(*popup, texte)) {
+                        menu.addAction(sous->menuAction());
+                        break;
+                    }
+        }
+    }
+    return true;
+}
+
+void CIhmMainFrame::ShowContextMenu(int kind, const QPoint& ecran, uint32_t filtre)
+{
+    QMenu menu(this);
+    if (!FillContextMenu(menu, kind, filtre))
+        return;
+    menu.exec(ecran);
+    RemoveSubPopups(menu);
 }
 
 void CIhmMainFrame::SetImportMenus()

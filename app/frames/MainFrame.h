@@ -23,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QPoint;
 class QToolBar;
 
 // Shown in simulation and monitoring, hidden in edition.
@@ -117,6 +118,11 @@ public:
     void CheckZoomItem();
     // Sets a zoom on the active view when the box's selection changes.
     std::function<void(uint16_t zoom)> m_SetZoomVue;
+    // Fills a context menu of a kind with the entries the filter keeps; the
+    // sub-popups are the menu bar's own. False for an unknown kind.
+    bool FillContextMenu(QMenu& menu, int kind, uint32_t filtre);
+    // Fills, shows at the screen point and dismantles a context menu.
+    void ShowContextMenu(int kind, const QPoint& ecran, uint32_t filtre);
     // An imported document has no module popup and no module commands.
     void SetImportMenus();
     // Fills a language popup with the languages that the loader knows on the

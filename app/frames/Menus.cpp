@@ -179,6 +179,8 @@ std::vector<SItem> Plage(uint32_t premier, uint32_t dernier)
 const std::map<uint32_t, const char*> kTextesRessource = {
     {33109, "Affiche tous les numéros de blocs"},
     {33110, "Cache tous les numéros de blocs"},
+    {33083, "Normalement &ouvert"},
+    {33084, "Normalement &fermé"},
 };
 
 SItem Fichier(bool document)
@@ -274,11 +276,8 @@ void Remplir(QWidget& menu, const std::vector<SItem>& items, const std::function
             menu.addAction(separateur);
         }
         else if (QAction* commande = action(item.commande)) {
-            if (commande->text().isEmpty()) {
-                const auto it = kTextesRessource.find(item.commande);
-                commande->setText(it != kTextesRessource.end() ? QString::fromUtf8(it->second)
-                                                                : TexteLangue(CommandTextId(item.commande)));
-            }
+            if (commande->text().isEmpty())
+                commande->setText(TexteCommande(item.commande));
             menu.addAction(commande);
         }
     }
@@ -303,6 +302,15 @@ uint32_t PopupTextId(const QString& titreRessource)
         if (titreRessource == QString::fromUtf8(titre.titre))
             return titre.texte;
     return 0;
+}
+
+QString TexteCommande(uint32_t commande)
+{
+    const QString texte = TexteLangue(CommandTextId(commande));
+    if (!texte.isEmpty())
+        return texte;
+    const auto it = kTextesRessource.find(commande);
+    return it == kTextesRessource.end() ? QString() : QString::fromUtf8(it->second);
 }
 
 QString TexteLangue(uint32_t id)
@@ -383,4 +391,66 @@ void RemoveSubPopups(QMenu& menu)
     for (QAction* action : menu.actions())
         if (action->menu())
             menu.removeAction(action);
+}
+
+const std::vector<SEntreeContexte>& TableContexte(int kind)
+{
+    using E = SEntreeContexte;
+    const E sep{};
+    const auto pop = [](int code, uint32_t mask = 0) { return E{0, mask, code}; };
+    const auto cmd = [](uint32_t id, uint32_t mask = 0) { return E{id, mask, 0}; };
+    static const std::map<int, std::vector<E>> tables = {
+        {3, {pop(2), sep, cmd(57632)}},
+        {5, {cmd(32782), cmd(32783), cmd(32784), cmd(32785)}},
+        {6, {cmd(32786), cmd(32787), cmd(32788)}},
+        {7, {cmd(32834), sep, cmd(57634), cmd(57635), cmd(57632), sep, pop(13), cmd(32810)}},
+        {8, {cmd(57637), sep, cmd(57642), sep, cmd(57636), sep, pop(1), pop(4), pop(11), pop(12)}},
+        {9, {cmd(57637), sep, cmd(57642), sep, cmd(57636), cmd(33086), E{0, 0x10, 0}, pop(1, 0x10), pop(4, 0x10),
+                pop(11, 0x10), pop(12, 0x10)}},
+        {10, {cmd(57634), cmd(57635), cmd(57632), sep, pop(14), pop(15), cmd(32809), cmd(32810)}},
+        {16, {cmd(32834), sep, cmd(32890), cmd(32891), cmd(32892), cmd(32893)}},
+        {17, {cmd(32890), cmd(32891), cmd(32892), cmd(32893)}},
+        {18, {cmd(57636), sep, cmd(32893)}},
+        {19, {cmd(33083, 0x10000001), cmd(33084, 0x10000001), E{0, 0x10000001, 0}, cmd(32834, 0x30000003),
+                 E{0, 0x30000003, 0}, cmd(57634, 0x1000000f), cmd(57635, 0x1000000f), cmd(57637, 0x1000000f),
+                 cmd(57632, 0x10000007), cmd(32890, 0x20000003), cmd(32891, 0x20000003), cmd(32892, 0x20000003),
+                 cmd(32893, 0x2000000f)}},
+        {20, {cmd(57634, 0x1000000f), cmd(57635, 0x1000000f), cmd(57637, 0x1000000f), cmd(57632, 0x10000007)}},
+        {21, {cmd(32917, 0x1000000f), cmd(32981, 0x1000000f)}},
+    };
+    static const std::vector<E> aucune;
+    const auto it = tables.find(kind);
+    return it == tables.end() ? aucune : it->second;
+}
+
+bool FiltreGarde(uint32_t mask, uint32_t filtre)
+{
+    if (mask == 0)
+        return true;
+    const uint32_t groupe = filtre & 0xF0000000u;
+    return (mask & groupe) == groupe && (mask & filtre & 0x0FFFFFFFu) != 0;
+}
+
+uint32_t TexteSousPopup(int code)
+{
+    switch (code) {
+    case 1:
+        return 35100;
+    case 2:
+        return 35121;
+    case 4:
+        return 35085;
+    case 11:
+        return 35095;
+    case 12:
+        return 35105;
+    case 13:
+        return 35090;
+    case 14:
+        return 35097;
+    case 15:
+        return 35098;
+    default:
+        return 0;
+    }
 }

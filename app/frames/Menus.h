@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -52,6 +53,8 @@ const std::map<uint32_t, uint32_t>& TableTextesCommandes();
 // ("/&Fichier"); 0 for another title.
 uint32_t PopupTextId(const QString& titreRessource);
 
+// The text of a command item: its language text, else the resource's.
+QString TexteCommande(uint32_t commande);
 // A language text for the user interface.
 QString TexteLangue(uint32_t id);
 
@@ -81,3 +84,21 @@ void RenameCommand(uint32_t commande, QWidget& menu);
 void TraduireMenu(QWidget& menu);
 // Removes, without deleting them, the sub-popups of a menu.
 void RemoveSubPopups(QMenu& menu);
+
+// One entry of a context menu: a command, a separator (no command, no
+// popup) or a sub-popup shared with the menu bar (its code); mask 0 keeps
+// the entry whatever the filter.
+struct SEntreeContexte {
+    uint32_t commande = 0;
+    uint32_t mask = 0;
+    int popup = 0;
+};
+// The entries of a context-menu kind; empty for an unknown kind.
+const std::vector<SEntreeContexte>& TableContexte(int kind);
+// Whether the filter keeps an entry: the filter's top 4 bits are a group and
+// its low 28 bits flags; a mask keeps it when it holds the whole group and
+// at least one of the flags.
+bool FiltreGarde(uint32_t mask, uint32_t filtre);
+// The language text of a sub-popup code (1 wiring mode, 2 wiring type,
+// 4 grid, 11 zoom, 12 background, 13 order, 14 align, 15 spread); 0 else.
+uint32_t TexteSousPopup(int code);

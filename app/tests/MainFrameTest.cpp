@@ -314,6 +314,44 @@ TEST_F(MainFrameTest, anImportedDocumentLosesTheModulePopupAndCommands)
     EXPECT_FALSE(cadre->m_bModuleSansDoc);
 }
 
+std::vector<uint32_t> Ids(const QMenu& menu)
+{
+    std::vector<uint32_t> ids;
+    for (const QAction* action : menu.actions())
+        ids.push_back(action->menu() ? 1 : action->isSeparator() ? 0 : action->data().toUInt());
+    return ids;
+}
+
+TEST_F(MainFrameTest, contextMenusKeepTheEntriesOfTheFilterAndShareTheBarsPopups)
+{
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+
+    QMenu contact;
+    ASSERT_TRUE(cadre->FillContextMenu(contact, 19, 0x10000001));
+    EXPECT_EQ(Ids(contact), (std::vector<uint32_t>{33083, 33084, 0, 32834, 0, 57634, 57635, 57637, 57632}));
+    EXPECT_EQ(contact.actions()[0]->text(), "Normalement &ouvert");
+    QMenu force;
+    ASSERT_TRUE(cadre->FillContextMenu(force, 19, 0x20000002));
+    EXPECT_EQ(Ids(force), (std::vector<uint32_t>{32834, 0, 32890, 32891, 32892, 32893}));
+
+    // Sub-popups come from the menu bar (the background one is absent here)
+    // and survive the context menu.
+    QMenu fond;
+    ASSERT_TRUE(cadre->FillContextMenu(fond, 8, 0));
+    EXPECT_EQ(Ids(fond), (std::vector<uint32_t>{57637, 0, 57642, 0, 57636, 0, 1, 1, 1}));
+    QMenu* grille = fond.actions()[7]->menu();
+    EXPECT_EQ(grille->title(), "&Grille");
+    RemoveSubPopups(fond);
+    EXPECT_EQ(fond.actions().size(), 6);
+    QMenu* affichage = PopupParTexte(*cadre->menuBar(), IDS_POP_AFFICHAGE);
+    EXPECT_EQ(PopupParTexte(*affichage, IDS_POP_GRILLE), grille);
+
+    QMenu inconnu;
+    EXPECT_FALSE(cadre->FillContextMenu(inconnu, 4, 0));
+    EXPECT_TRUE(inconnu.actions().isEmpty());
+}
+
 TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
 {
     // Every command of the table has its text; an id without one keeps the
