@@ -4,10 +4,13 @@
 #include "Language.h"
 #include "Settings.h"
 #include "core/LangString.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -128,6 +131,12 @@ bool CIhmMainFrame::Creer()
     SetCommande(57650, [this] { m_pZoneMdi->cascadeSubWindows(); });
     SetCommande(57651, [this] { m_pZoneMdi->tileSubWindows(); });
     SetCommande(57665, [this] { close(); });
+    // Help at the last command's topic; the help and About commands open
+    // the contents.
+    SetCommande(57670, [this] {
+        const uint32_t id = m_nDerniereCommande;
+        ShowHelp(id == 57345 || id == 57664 || id == 57670 ? 0 : id);
+    });
     for (uint32_t id : {kCmdEdition, kCmdSimulation, kCmdMonitoring})
         SetCommande(id, [this, id] { SwitchMode(id); });
 
@@ -183,6 +192,8 @@ void CIhmMainFrame::Executer(uint32_t id)
     if (it == m_Executer.end() || !Commande(id)->isEnabled())
         return;
     it->second();
+    // The help topic of the next help command.
+    m_nDerniereCommande = id;
     MettreAJourCommandes();
 }
 
@@ -648,6 +659,20 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
 
 // ---------------------------------------------------------------------------
 // Tips, link pane, closing
+
+QUrl CIhmMainFrame::AdresseAide(uint32_t contexte)
+{
+    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangue());
+    QUrl adresse = QUrl::fromLocalFile(QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), fichier)));
+    if (contexte != 0)
+        adresse.setFragment(QString::number(contexte));
+    return adresse;
+}
+
+void CIhmMainFrame::ShowHelp(uint32_t contexte)
+{
+    QDesktopServices::openUrl(AdresseAide(contexte));
+}
 
 QString CIhmMainFrame::TexteInfoBulle(uint32_t id) const
 {

@@ -24,6 +24,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QPoint;
+class QUrl;
 class QToolBar;
 
 // Shown in simulation and monitoring, hidden in edition.
@@ -148,6 +149,10 @@ public:
     // the frame open.
     std::function<bool()> m_Fermeture;
 
+    // The help file of the user's language, at a topic (0: the contents).
+    static QUrl AdresseAide(uint32_t contexte);
+    void ShowHelp(uint32_t contexte);
+
     // The short tip of a command: field 1 of its text split at line feeds,
     // at most 80 characters.
     QString TexteInfoBulle(uint32_t id) const;
@@ -198,5 +203,6 @@ private:
     uint16_t m_nZoomCourant = 0;
     int m_nIndexZoom = -1;
     int m_nEtatAnimation = kCibleInconnue;
+    uint32_t m_nDerniereCommande = 0;
     bool m_bAnimation = false;
 };

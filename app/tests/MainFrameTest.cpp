@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QToolBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +367,13 @@ TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
     EXPECT_EQ(item->text(), "Epaisseur");
     EXPECT_EQ(FindPopupByTitle(*cadre->menuBar(), "&fichier"), -1);
     EXPECT_EQ(FindPopupByTitle(*cadre->menuBar(), "&Fichier"), 0);
+
+    // The help file of the language, at a topic or its contents.
+    SetLangue(1);
+    EXPECT_TRUE(CIhmMainFrame::AdresseAide(0).toLocalFile().endsWith("Q2Help/Quarn2_1.chm"));
+    EXPECT_FALSE(CIhmMainFrame::AdresseAide(0).hasFragment());
+    EXPECT_EQ(CIhmMainFrame::AdresseAide(32811).fragment(), "32811");
+    SetLangue(0);
 
     // A text without line feed gives no tip.
     EXPECT_TRUE(cadre->TexteInfoBulle(32811).isEmpty());
