@@ -24,7 +24,12 @@ public:
     virtual int GetEtatSimu() const { return m_nEtatSimu; }
     virtual void SetEtatSimu(int etat) { m_nEtatSimu = etat; }
     // The target state last read: 21 RUN, 22 STOP, 11 unknown.
-    virtual int GetEtatCible() const { return 11; }
+    virtual int GetEtatCible() const { return m_nEtatCible; }
+    virtual void SetEtatCible(int etat) { m_nEtatCible = etat; }
+    // The single steps asked and not yet run by the monitoring thread; the
+    // user-interface thread adds one with an atomic increment.
+    virtual bool PasEnAttente() const { return false; }
+    virtual void AjouterPas() {}
 
     // Mode changes: 0 when refused or failed, after the document's messages.
     virtual int EnterSimulation(bool /*show*/) { return 0; }
@@ -66,6 +71,7 @@ public:
 protected:
     int m_nMode = kEdition;
     int m_nEtatSimu = kSimuAucun;
+    int m_nEtatCible = 11;
     bool m_bImport = false;
     bool m_bFaceAvant = false;
     std::string m_strTitre;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QThread>
 #include <QUrl>
 #include <QComboBox>
 #include <QLabel>
@@ -263,6 +264,27 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
     }
     case 32987:
         return doc && doc->GetEtatSimu() != 0 && doc->GetEtatCible() == kCibleRun;
+    case 1295:
+    case 1298:
+    case 1296: {
+        const bool simu = mode == IIhmProjetDoc::kSimulation;
+        const int etat = doc ? doc->GetEtatSimu() : 0;
+        const bool run = doc && doc->GetEtatCible() == kCibleRun;
+        action.setCheckable(id != 1296);
+        if (id == 1295) {
+            action.setChecked(etat == IIhmProjetDoc::kSimuPause);
+            return simu && (run || etat == IIhmProjetDoc::kSimuPause);
+        }
+        if (id == 1298) {
+            action.setChecked(etat == IIhmProjetDoc::kSimuCoupure);
+            return simu && (run || etat == IIhmProjetDoc::kSimuCoupure);
+        }
+        return simu;
+    }
+    case 1293:
+    case 1294:
+    case 1297:
+        return false;
     case 32988:
         return doc && doc->GetEtatSimu() == IIhmProjetDoc::kSimuCoupure && doc->GetEtatCible() == kCibleStop;
     case 32774:
@@ -655,6 +677,112 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
     doc->SetMode(nouveau);
     OnModeDocument();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The simulated target
+
+void CIhmMainFrame::SetCible(ICibleSimu* cible)
+{
+    m_pCible = cible;
+    if (!cible)
+        return;
+    SetCommande(32983, [this] { PauseRun(); });
+    SetCommande(1295, [this] { PauseRun(); });
+    SetCommande(1296, [this] { UnPas(); });
+    for (uint32_t id : {32987u, 32988u, 1298u})
+        SetCommande(id, [this] { CoupureSecteur(); });
+}
+
+void CIhmMainFrame::LireEtatCible(IIhmProjetDoc& doc)
+{
+    int etat = kCibleInconnue;
+    if (m_pCible && m_pCible->LireEtat(CibleSimulateur(doc), etat))
+        doc.SetEtatCible(etat);
+}
+
+bool CIhmMainFrame::SendTargetCommand(int code)
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!m_pCible || !doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+        return false;
+    const int cible = CibleSimulateur(*doc);
+    for (;;) {
+        if (!m_pCible->Envoyer(cible, code))
+            return false;
+        if (m_Attendre)
+            m_Attendre(500);
+        else
+            QThread::msleep(500);
+        int etat = kCibleInconnue;
+        if (!m_pCible->LireEtat(cible, etat))
+            return false;
+        if (etat != kCibleStop)
+            return true;
+        if (MessageBoxLang(37544, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return true;
+    }
+}
+
+bool CIhmMainFrame::StopTarget()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    return m_pCible && doc && doc->GetMode() == IIhmProjetDoc::kSimulation && m_pCible->Arreter(CibleSimulateur(*doc));
+}
+
+void CIhmMainFrame::PauseRun()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+        return;
+    if (doc->GetEtatSimu() != IIhmProjetDoc::kSimuPause) {
+        StopTarget();
+        LireEtatCible(*doc);
+        doc->SetEtatSimu(IIhmProjetDoc::kSimuPause);
+    }
+    else {
+        doc->SetEtatSimu(IIhmProjetDoc::kSimuMarche);
+        SendTargetCommand(25);
+        LireEtatCible(*doc);
+    }
+    if (m_EvenementMagneto)
+        m_EvenementMagneto(4);
+}
+
+void CIhmMainFrame::UnPas()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation || doc->PasEnAttente())
+        return;
+    doc->SetEtatSimu(IIhmProjetDoc::kSimuPause);
+    doc->AjouterPas();
+    SendTargetCommand(25);
+}
+
+void CIhmMainFrame::CoupureSecteur()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+        return;
+    if (doc->GetEtatSimu() == IIhmProjetDoc::kSimuCoupure) {
+        // Restored as the target was at the cut: running, or stopped.
+        if (m_nEtatCibleCoupure != kCibleStop) {
+            doc->SetEtatSimu(IIhmProjetDoc::kSimuMarche);
+            SendTargetCommand(24);
+        }
+        else {
+            doc->SetEtatSimu(IIhmProjetDoc::kSimuCibleArretee);
+            StopTarget();
+        }
+    }
+    else {
+        m_nEtatCibleCoupure = doc->GetEtatCible();
+        doc->SetEtatSimu(IIhmProjetDoc::kSimuCoupure);
+        StopTarget();
+    }
+    LireEtatCible(*doc);
+    if (m_EvenementMagneto)
+        m_EvenementMagneto(5);
 }
 
 // ---------------------------------------------------------------------------

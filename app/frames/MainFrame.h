@@ -30,6 +30,18 @@ class QToolBar;
 // Shown in simulation and monitoring, hidden in edition.
 extern bool g_bBarreSimuVisible;
 
+// The simulated target as the frame drives it (the loader library).
+class ICibleSimu {
+public:
+    virtual ~ICibleSimu() = default;
+    // A RUN-type command: 23 RUN, 24 RUN again after a STOP, 25 resume.
+    virtual bool Envoyer(int cible, int code) = 0;
+    // The checking stop.
+    virtual bool Arreter(int cible) = 0;
+    // The target state: 21 RUN, 22 STOP.
+    virtual bool LireEtat(int cible, int& etat) = 0;
+};
+
 class CIhmMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -143,6 +155,19 @@ public:
     // Switches the active document to the mode of command 32811, 32812 or
     // 32813; false when refused.
     bool SwitchMode(uint32_t commande);
+    // The simulator commands (pause and run, single step, power cut and
+    // restore) run on this target; without one they stay disabled.
+    void SetCible(ICibleSimu* cible);
+    // Sends a RUN-type command to the simulator of the active document,
+    // asking 37544 while the target stays in STOP; false on failure.
+    bool SendTargetCommand(int code);
+    bool StopTarget();
+    void PauseRun();
+    void UnPas();
+    void CoupureSecteur();
+    // The wait between a command and the state read (500 ms).
+    std::function<void(int ms)> m_Attendre;
+
     // The edit frame's recorder window, told the simulation events 1 to 6.
     std::function<void(int)> m_EvenementMagneto;
     // The application's closing step, before the frame closes; false keeps
@@ -179,6 +204,8 @@ private:
     QMenu* Popup(uint32_t ressource, uint32_t textId) const;
     QMenu* PopupZoom() const;
     void ChoisirZoom(int index);
+    // Reads the target state into the document.
+    void LireEtatCible(IIhmProjetDoc& doc);
     void InstallerMenu(uint32_t ressource);
     // Inserts the popup after the first anchor found (by language text) or
     // removes it; returns whether it is on the bar.
@@ -204,5 +231,6 @@ private:
     int m_nIndexZoom = -1;
     int m_nEtatAnimation = kCibleInconnue;
     uint32_t m_nDerniereCommande = 0;
+    ICibleSimu* m_pCible = nullptr;
     bool m_bAnimation = false;
 };

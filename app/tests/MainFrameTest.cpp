@@ -44,12 +44,39 @@ public:
         return bQuitter;
     }
     int GetDerniereVueLd() const override { return nDerniereVueLd; }
+    bool PasEnAttente() const override { return nPas > 0; }
+    void AjouterPas() override { ++nPas; }
+    int nPas = 0;
     void ShowLdEditView() override { appels.push_back("vue ladder"); }
 
     int m_nLangage;
     bool bEntrer = true;
     bool bQuitter = true;
     int nDerniereVueLd = 0;
+    std::vector<std::string> appels;
+};
+
+class CCibleFausse : public ICibleSimu {
+public:
+    bool Envoyer(int cible, int code) override
+    {
+        appels.push_back("envoyer " + std::to_string(cible) + " " + std::to_string(code));
+        etat = etatApresEnvoi;
+        return true;
+    }
+    bool Arreter(int cible) override
+    {
+        appels.push_back("arreter " + std::to_string(cible));
+        etat = 22;
+        return true;
+    }
+    bool LireEtat(int, int& e) override
+    {
+        e = etat;
+        return true;
+    }
+    int etat = 21;
+    int etatApresEnvoi = 21;
     std::vector<std::string> appels;
 };
 
@@ -237,6 +264,78 @@ TEST_F(MainFrameTest, switchingModesDrivesTheDocumentBarsAndRecorder)
     EXPECT_EQ(doc.appels, std::vector<std::string>{"entrer simulation"});
     EXPECT_EQ(doc.GetMode(), 3);
     EXPECT_EQ(cadre->GetCommAnimation(), CIhmMainFrame::kCibleStop);
+}
+
+TEST_F(MainFrameTest, simulatorPauseStepAndPowerCut)
+{
+    CCibleFausse cible;
+    cadre->SetCible(&cible);
+    cadre->m_Attendre = [](int) {};
+    CDocFaux doc(1);
+    doc.nDerniereVueLd = 2;
+    cadre->SetVueActive(&doc, 0x10000040);
+    // Outside simulation the simulator's commands are off.
+    cadre->MettreAJourCommandes();
+    EXPECT_FALSE(cadre->Commande(1295)->isEnabled());
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    doc.SetEtatCible(21);
+    cadre->MettreAJourCommandes();
+    EXPECT_TRUE(cadre->Commande(1295)->isEnabled());
+    EXPECT_TRUE(cadre->Commande(32987)->isEnabled());
+    EXPECT_FALSE(cadre->Commande(32988)->isEnabled());
+    EXPECT_FALSE(cadre->Commande(1293)->isEnabled());
+
+    // Pause stops the ladder simulator and reads its state; run resumes it.
+    cadre->Executer(1295);
+    EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuPause);
+    EXPECT_EQ(doc.GetEtatCible(), 22);
+    EXPECT_TRUE(cadre->Commande(32983)->isChecked());
+    cadre->Executer(32983);
+    EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuMarche);
+    EXPECT_EQ(cible.appels, (std::vector<std::string>{"arreter 2", "envoyer 2 25"}));
+    EXPECT_EQ(magneto, (std::vector<int>{1, 4, 4}));
+
+    // A step runs once while none is pending.
+    cible.appels.clear();
+    cadre->UnPas();
+    cadre->UnPas();
+    EXPECT_EQ(doc.nPas, 1);
+    EXPECT_EQ(cible.appels, std::vector<std::string>{"envoyer 2 25"});
+
+    // Cut while running, restored running with command 24.
+    cible.appels.clear();
+    doc.SetEtatCible(21);
+    cadre->Executer(32987);
+    EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuCoupure);
+    EXPECT_TRUE(cadre->Commande(32988)->isEnabled());
+    cadre->Executer(32988);
+    EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuMarche);
+    EXPECT_EQ(cible.appels, (std::vector<std::string>{"arreter 2", "envoyer 2 24"}));
+
+    // A cut remembered while the target was stopped restores to stopped.
+    cible.appels.clear();
+    doc.SetEtatCible(22);
+    cadre->CoupureSecteur();
+    cadre->CoupureSecteur();
+    EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuCibleArretee);
+    EXPECT_EQ(cible.appels, (std::vector<std::string>{"arreter 2", "arreter 2"}));
+    EXPECT_EQ(magneto.back(), 5);
+}
+
+TEST_F(MainFrameTest, aTargetThatStaysStoppedAsksAgainUntilNo)
+{
+    CCibleFausse cible;
+    cible.etatApresEnvoi = 22;
+    cadre->SetCible(&cible);
+    cadre->m_Attendre = [](int) {};
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    notifier.answers = {platform::IDYES, platform::IDNO};
+    EXPECT_TRUE(cadre->SendTargetCommand(23));
+    EXPECT_EQ(cible.appels, (std::vector<std::string>{"envoyer 1 23", "envoyer 1 23"}));
+    ASSERT_EQ(notifier.calls.size(), 2u);
+    EXPECT_EQ(notifier.calls[0].text, LoadLangString(37544));
 }
 
 TEST_F(MainFrameTest, anImportedDocumentRefusesTheModeSwitch)
