@@ -64,6 +64,9 @@ public:
     // with its frames hidden.
     virtual void AfficherCadres() {}
 
+    // Asks to save the changes; false when the user cancels.
+    virtual bool SaveModified() { return true; }
+
     // Undo: whether a snapshot exists and the name of the last action.
     virtual bool CanUndo() const { return false; }
     virtual std::string GetUndoName() const { return {}; }

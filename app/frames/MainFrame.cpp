@@ -1,6 +1,7 @@
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
 
+#include "DocTemplate.h"
 #include "Language.h"
 #include "Settings.h"
 #include "core/LangString.h"
@@ -10,6 +11,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QThread>
 #include <QUrl>
 #include <QComboBox>
@@ -142,6 +146,7 @@ bool CIhmMainFrame::Creer()
         SetCommande(id, [this, id] { SwitchMode(id); });
 
     setWindowTitle(TexteLangue(IDS_TITRE));
+    setAcceptDrops(true);
     ShowModeBars(IIhmProjetDoc::kEdition);
     MettreAJourPaneLiaison();
     MettreAJourCommandes();
@@ -829,6 +834,40 @@ void CIhmMainFrame::MettreAJourPaneLiaison(int etatModem)
 {
     if (m_pPaneLiaison)
         m_pPaneLiaison->setText(VersQString(TexteLiaison(AppSettings(), etatModem)));
+}
+
+void CIhmMainFrame::DeposerFichiers(const QStringList& fichiers)
+{
+    activateWindow();
+    if (fichiers.isEmpty())
+        return;
+    if (IIhmProjetDoc* doc = GetActiveProjetDoc()) {
+        if (doc->GetMode() != IIhmProjetDoc::kEdition)
+            SwitchMode(kCmdEdition);
+        if (!doc->SaveModified())
+            return;
+    }
+    const std::string path = fichiers.front().left(260).toStdString();
+    if (m_OuvrirDocument)
+        m_OuvrirDocument(path);
+    else if (CIhmDocManager* manager = GetDocManager())
+        manager->OpenDocumentFile(path);
+}
+
+void CIhmMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CIhmMainFrame::dropEvent(QDropEvent* event)
+{
+    QStringList fichiers;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            fichiers << url.toLocalFile();
+    event->acceptProposedAction();
+    DeposerFichiers(fichiers);
 }
 
 void CIhmMainFrame::closeEvent(QCloseEvent* event)

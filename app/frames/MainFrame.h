@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -174,6 +175,14 @@ public:
     // the frame open.
     std::function<bool()> m_Fermeture;
 
+    // Files dropped on the frame: the open document goes back to edition and
+    // is asked to save its changes (cancel: nothing opens), then the first
+    // file opens.
+    void DeposerFichiers(const QStringList& fichiers);
+    // The application's open-document operation (default: the document
+    // manager's).
+    std::function<void(const std::string& path)> m_OuvrirDocument;
+
     // The help file of the user's language, at a topic (0: the contents).
     static QUrl AdresseAide(uint32_t contexte);
     void ShowHelp(uint32_t contexte);
@@ -199,6 +208,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QMenu* Popup(uint32_t ressource, uint32_t textId) const;

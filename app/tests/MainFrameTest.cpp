@@ -48,6 +48,12 @@ public:
     void AjouterPas() override { ++nPas; }
     int nPas = 0;
     void ShowLdEditView() override { appels.push_back("vue ladder"); }
+    bool SaveModified() override
+    {
+        appels.push_back("enregistrer ?");
+        return bEnregistrer;
+    }
+    bool bEnregistrer = true;
 
     int m_nLangage;
     bool bEntrer = true;
@@ -336,6 +342,27 @@ TEST_F(MainFrameTest, aTargetThatStaysStoppedAsksAgainUntilNo)
     EXPECT_EQ(cible.appels, (std::vector<std::string>{"envoyer 1 23", "envoyer 1 23"}));
     ASSERT_EQ(notifier.calls.size(), 2u);
     EXPECT_EQ(notifier.calls[0].text, LoadLangString(37544));
+}
+
+TEST_F(MainFrameTest, aDroppedFileOpensAfterTheOpenDocumentIsBackInEditionAndSaved)
+{
+    std::vector<std::string> ouverts;
+    cadre->m_OuvrirDocument = [&ouverts](const std::string& path) { ouverts.push_back(path); };
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    doc.appels.clear();
+    doc.bEnregistrer = false;
+    cadre->DeposerFichiers({"/tmp/a.qy2", "/tmp/b.qy2"});
+    EXPECT_EQ(doc.appels, (std::vector<std::string>{"quitter 1", "enregistrer ?"}));
+    EXPECT_EQ(doc.GetMode(), 3);
+    EXPECT_TRUE(ouverts.empty());
+
+    doc.bEnregistrer = true;
+    cadre->DeposerFichiers({"/tmp/a.qy2", "/tmp/b.qy2"});
+    EXPECT_EQ(ouverts, std::vector<std::string>{"/tmp/a.qy2"});
+    cadre->DeposerFichiers({});
+    EXPECT_EQ(ouverts.size(), 1u);
 }
 
 TEST_F(MainFrameTest, anImportedDocumentRefusesTheModeSwitch)
