@@ -1,5 +1,6 @@
 #include "AtelierApp.h"
 #include "QtNotifier.h"
+#include "frames/FrameHooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +18,9 @@ int main(int argc, char* argv[])
 
     int result = 1;
     {
-        CAtelierApp atelier;
+        SAppHooks hooks;
+        InstallerHooksCadre(hooks);
+        CAtelierApp atelier(std::move(hooks));
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (atelier.InitInstance(args)) {

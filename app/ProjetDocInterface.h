@@ -1,0 +1,82 @@
+#pragma once
+// What the application shell needs of a project document. The documents
+// implement it; the templates, the document manager and the main frame only
+// talk to a document through it. Everything but the language has a default
+// so that a document can be plugged in before it does everything.
+#include <string>
+
+class IIhmProjetDoc {
+public:
+    // Working modes and programming languages of a document.
+    enum : int { kSupervision = 1, kSimulation = 2, kEdition = 3 };
+    enum : int { kLangageLd = 1, kLangageFbd = 2 };
+    // Simulation run states.
+    enum : int { kSimuAucun = 0, kSimuCibleArretee = 1, kSimuPause = 2, kSimuCoupure = 3, kSimuMarche = 4 };
+
+    virtual ~IIhmProjetDoc() = default;
+
+    virtual int GetLangage() const = 0;
+
+    virtual int GetMode() const { return m_nMode; }
+    // Stores the mode; the document then tells the main frame and its views.
+    virtual void SetMode(int mode) { m_nMode = mode; }
+
+    virtual int GetEtatSimu() const { return m_nEtatSimu; }
+    virtual void SetEtatSimu(int etat) { m_nEtatSimu = etat; }
+    // The target state last read: 21 RUN, 22 STOP, 11 unknown.
+    virtual int GetEtatCible() const { return m_nEtatCible; }
+    virtual void SetEtatCible(int etat) { m_nEtatCible = etat; }
+    // The single steps asked and not yet run by the monitoring thread; the
+    // user-interface thread adds one with an atomic increment.
+    virtual bool PasEnAttente() const { return false; }
+    virtual void AjouterPas() {}
+
+    // Mode changes: 0 when refused or failed, after the document's messages.
+    virtual int EnterSimulation(bool /*show*/) { return 0; }
+    virtual int EnterMonitoring() { return 0; }
+    // target: 0 the module, 1 the FBD simulator, 2 the ladder simulator.
+    virtual int LeaveSimulation(int /*target*/) { return 1; }
+    // The last ladder view activated: 1 front panel, 2 rung editing,
+    // 3 parameters, 4 texts; 0 none yet.
+    virtual int GetDerniereVueLd() const { return 0; }
+    virtual void ShowLdEditView() {}
+
+    // Set from the template at creation.
+    virtual bool IsImport() const { return m_bImport; }
+    virtual void SetImport(bool import) { m_bImport = import; }
+    virtual bool IsFaceAvant() const { return m_bFaceAvant; }
+    virtual void SetFaceAvant(bool faceAvant) { m_bFaceAvant = faceAvant; }
+
+    // The title of the document's frames (Windows-1252).
+    virtual std::string GetTitle() const { return m_strTitre; }
+    virtual void SetTitle(const std::string& titre) { m_strTitre = titre; }
+    virtual std::string GetPathName() const { return m_strChemin; }
+
+    // A new empty document, or the project file at path read into this one;
+    // false when it cannot be made or read.
+    virtual bool OnNewDocument() { return true; }
+    virtual bool OnOpenDocument(const std::string& path)
+    {
+        m_strChemin = path;
+        return true;
+    }
+    // Shows the frames that suit the document's mode after it was opened
+    // with its frames hidden.
+    virtual void AfficherCadres() {}
+
+    // Asks to save the changes; false when the user cancels.
+    virtual bool SaveModified() { return true; }
+
+    // Undo: whether a snapshot exists and the name of the last action.
+    virtual bool CanUndo() const { return false; }
+    virtual std::string GetUndoName() const { return {}; }
+
+protected:
+    int m_nMode = kEdition;
+    int m_nEtatSimu = kSimuAucun;
+    int m_nEtatCible = 11;
+    bool m_bImport = false;
+    bool m_bFaceAvant = false;
+    std::string m_strTitre;
+    std::string m_strChemin;
+};

@@ -1,0 +1,884 @@
+#include "frames/MainFrame.h"
+#include "frames/Menus.h"
+
+#include "DocTemplate.h"
+#include "Language.h"
+#include "Settings.h"
+#include "core/LangString.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QThread>
+#include <QUrl>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+bool g_bBarreSimuVisible = false;
+
+namespace {
+
+// The drawing bar's buttons, left to right; 0 is a separator.
+constexpr uint32_t kBoutonsDessin[] = {32793, 32794, 32795, 32902, 32912, 0, 32796, 32797, 32798, 0, 32799, 32800,
+    32801, 32802, 32803, 32804, 32805, 32806, 0, 32807, 32808, 32809, 32810};
+
+constexpr uint32_t kCmdEdition = 32811;
+constexpr uint32_t kCmdSimulation = 32812;
+constexpr uint32_t kCmdMonitoring = 32813;
+
+int ModeDeCommande(uint32_t commande)
+{
+    switch (commande) {
+    case kCmdEdition:
+        return IIhmProjetDoc::kEdition;
+    case kCmdSimulation:
+        return IIhmProjetDoc::kSimulation;
+    case kCmdMonitoring:
+        return IIhmProjetDoc::kSupervision;
+    default:
+        return 0;
+    }
+}
+
+// The simulator of a document's language: 1 FBD, 2 ladder.
+int CibleSimulateur(const IIhmProjetDoc& doc)
+{
+    return doc.GetLangage() == IIhmProjetDoc::kLangageFbd ? 1 : 2;
+}
+
+QString VersQString(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+template <size_t N>
+bool Parmi(uint32_t id, const uint32_t (&ids)[N])
+{
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+} // namespace
+
+CIhmMainFrame::CIhmMainFrame(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("CIhmMainFrame");
+}
+
+CIhmMainFrame::~CIhmMainFrame() = default;
+
+bool CIhmMainFrame::Creer()
+{
+    m_pZoneMdi = new QMdiArea(this);
+    setCentralWidget(m_pZoneMdi);
+
+    // Status bar: the link pane first.
+    statusBar()->setObjectName(QString::number(ID_BARRE_ETAT));
+    m_pPaneLiaison = new QLabel(statusBar());
+    statusBar()->addWidget(m_pPaneLiaison);
+
+    // Main bar: the mode label and the zoom box.
+    m_pBarrePrincipale = new QToolBar(this);
+    m_pBarrePrincipale->setObjectName(QString::number(ID_BARRE_PRINCIPALE));
+    m_pLabelMode = new QLabel(" ", m_pBarrePrincipale);
+    m_pLabelMode->setObjectName(QString::number(ID_LABEL_MODE));
+    m_pBarrePrincipale->addWidget(m_pLabelMode);
+    m_pComboZoom = new QComboBox(m_pBarrePrincipale);
+    m_pComboZoom->setEnabled(false);
+    m_pComboZoom->setObjectName("32773");
+    connect(m_pComboZoom, &QComboBox::activated, this, &CIhmMainFrame::ChoisirZoom);
+    m_pBarrePrincipale->addWidget(m_pComboZoom);
+    addToolBar(Qt::TopToolBarArea, m_pBarrePrincipale);
+
+    // The menus of every document kind, in the user's language; the bar
+    // starts with the one without document.
+    for (uint32_t ressource : {IDR_MENU_SANS_DOC, IDR_MENU_FACE_AVANT, IDR_MENU_FBD, IDR_MENU_LD, IDR_MENU_REDUIT}) {
+        auto* conteneur = new QMenu(this);
+        if (!ChargerMenu(ressource, *conteneur, [this](uint32_t id) { return Commande(id); }))
+            return false;
+        TraduireMenu(*conteneur);
+        m_Menus[ressource] = conteneur;
+        for (QMenu* popup : conteneur->findChildren<QMenu*>())
+            connect(popup, &QMenu::aboutToShow, this, &CIhmMainFrame::MettreAJourCommandes);
+    }
+    InstallerMenu(IDR_MENU_SANS_DOC);
+
+    m_pBarreSimu = new QToolBar(VersQString(LoadLangString(IDS_BARRE_SIMU)), this);
+    m_pBarreSimu->setObjectName(QString::number(ID_BARRE_SIMU));
+    addToolBar(Qt::TopToolBarArea, m_pBarreSimu);
+
+    m_pBarreDessin = new QToolBar(VersQString(LoadLangString(IDS_BARRE_DESSIN)), this);
+    m_pBarreDessin->setObjectName(QString::number(ID_BARRE_DESSIN));
+    for (uint32_t id : kBoutonsDessin) {
+        if (id == 0)
+            m_pBarreDessin->addSeparator();
+        else
+            m_pBarreDessin->addAction(Commande(id));
+    }
+    addToolBar(Qt::TopToolBarArea, m_pBarreDessin);
+
+    // Bars the frame itself toggles, and the window commands.
+    SetCommande(32774, [this] { m_pBarreDessin->setVisible(m_pBarreDessin->isHidden()); });
+    SetCommande(59393, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    SetCommande(57650, [this] { m_pZoneMdi->cascadeSubWindows(); });
+    SetCommande(57651, [this] { m_pZoneMdi->tileSubWindows(); });
+    SetCommande(57665, [this] { close(); });
+    // Help at the last command's topic; the help and About commands open
+    // the contents.
+    SetCommande(57670, [this] {
+        const uint32_t id = m_nDerniereCommande;
+        ShowHelp(id == 57345 || id == 57664 || id == 57670 ? 0 : id);
+    });
+    for (uint32_t id : {kCmdEdition, kCmdSimulation, kCmdMonitoring})
+        SetCommande(id, [this, id] { SwitchMode(id); });
+
+    setWindowTitle(TexteLangue(IDS_TITRE));
+    setAcceptDrops(true);
+    ShowModeBars(IIhmProjetDoc::kEdition);
+    MettreAJourPaneLiaison();
+    MettreAJourCommandes();
+    return true;
+}
+
+QToolBar* CIhmMainFrame::GetBarre(uint32_t id) const
+{
+    switch (id) {
+    case ID_BARRE_PRINCIPALE:
+        return m_pBarrePrincipale;
+    case ID_BARRE_SIMU:
+        return m_pBarreSimu;
+    case ID_BARRE_DESSIN:
+        return m_pBarreDessin;
+    default:
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+QAction* CIhmMainFrame::Commande(uint32_t id)
+{
+    QAction*& action = m_Commandes[id];
+    if (!action) {
+        action = new QAction(TexteCommande(id), this);
+        action->setData(id);
+        action->setEnabled(false);
+        const QString bulle = TexteInfoBulle(id);
+        if (!bulle.isEmpty())
+            action->setToolTip(bulle);
+        connect(action, &QAction::triggered, this, [this, id] { Executer(id); });
+    }
+    return action;
+}
+
+void CIhmMainFrame::SetCommande(uint32_t id, std::function<void()> executer)
+{
+    Commande(id);
+    m_Executer[id] = std::move(executer);
+}
+
+void CIhmMainFrame::Executer(uint32_t id)
+{
+    MettreAJourCommandes();
+    const auto it = m_Executer.find(id);
+    if (it == m_Executer.end() || !Commande(id)->isEnabled())
+        return;
+    it->second();
+    // The help topic of the next help command.
+    m_nDerniereCommande = id;
+    MettreAJourCommandes();
+}
+
+// The enabled state of a command by the rules of the frame; sets the check.
+bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
+{
+    const IIhmProjetDoc* doc = GetActiveProjetDoc();
+    const int mode = doc ? doc->GetMode() : 0;
+    const bool faceAvant = doc && doc->IsFaceAvant();
+
+    if (const int modeItem = ModeDeCommande(id)) {
+        action.setCheckable(true);
+        if (!doc || doc->IsImport() || faceAvant) {
+            action.setChecked(false);
+            return false;
+        }
+        action.setChecked(modeItem == mode);
+        // No direct move between simulation and monitoring.
+        return modeItem == mode || mode == IIhmProjetDoc::kEdition || modeItem == IIhmProjetDoc::kEdition;
+    }
+
+    static constexpr uint32_t kFichier[] = {57607, 57609, 57606, 32898, 32900, 57603, 57604};
+    if (Parmi(id, kFichier)) {
+        if (!doc)
+            return id == 32900;
+        static constexpr uint32_t kHorsEdition[] = {32898, 32900, 57607, 57609, 57606};
+        if (mode != IIhmProjetDoc::kEdition && Parmi(id, kHorsEdition))
+            return false;
+        return !faceAvant;
+    }
+
+    static constexpr uint32_t kModule[] = {32837, 32843, 32842, 32954, 32955, 33085, 32928, 32926, 32927, 33064};
+    if (Parmi(id, kModule)) {
+        if (!m_bModuleSansDoc || (doc && doc->IsImport()))
+            return false;
+        if (!doc) {
+            static constexpr uint32_t kSansDoc[] = {32837, 32843, 32954, 33064, 33085};
+            return Parmi(id, kSansDoc);
+        }
+        if (faceAvant)
+            return id == 32955;
+        if (id == 32926 || id == 32927)
+            return true;
+        if (id == 32955)
+            return false;
+        return mode != IIhmProjetDoc::kSupervision;
+    }
+
+    switch (id) {
+    case 57643: {
+        const bool actif = m_bCommandesEdition && doc && doc->CanUndo();
+        if (actif)
+            action.setText(TexteLangue(IDS_ANNULER) + " " + VersQString(doc->GetUndoName())
+                + TexteLangue(IDS_CTRL) + "Z");
+        return actif;
+    }
+    case 32828:
+    case 32907:
+        return m_bRenumerotation && doc;
+    case 32790:
+        return m_bVueEdition;
+    case 32983: {
+        const int etat = doc ? doc->GetEtatSimu() : 0;
+        action.setCheckable(true);
+        action.setChecked(etat == IIhmProjetDoc::kSimuPause);
+        return etat != 0 && (doc->GetEtatCible() == kCibleRun || etat == IIhmProjetDoc::kSimuPause);
+    }
+    case 32987:
+        return doc && doc->GetEtatSimu() != 0 && doc->GetEtatCible() == kCibleRun;
+    case 1295:
+    case 1298:
+    case 1296: {
+        const bool simu = mode == IIhmProjetDoc::kSimulation;
+        const int etat = doc ? doc->GetEtatSimu() : 0;
+        const bool run = doc && doc->GetEtatCible() == kCibleRun;
+        action.setCheckable(id != 1296);
+        if (id == 1295) {
+            action.setChecked(etat == IIhmProjetDoc::kSimuPause);
+            return simu && (run || etat == IIhmProjetDoc::kSimuPause);
+        }
+        if (id == 1298) {
+            action.setChecked(etat == IIhmProjetDoc::kSimuCoupure);
+            return simu && (run || etat == IIhmProjetDoc::kSimuCoupure);
+        }
+        return simu;
+    }
+    case 1293:
+    case 1294:
+    case 1297:
+        return false;
+    case 32988:
+        return doc && doc->GetEtatSimu() == IIhmProjetDoc::kSimuCoupure && doc->GetEtatCible() == kCibleStop;
+    case 32774:
+        action.setCheckable(true);
+        action.setChecked(m_pBarreDessin && !m_pBarreDessin->isHidden());
+        return true;
+    case 59393:
+        action.setCheckable(true);
+        action.setChecked(!statusBar()->isHidden());
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CIhmMainFrame::MettreAJourCommandes()
+{
+    for (auto& [id, action] : m_Commandes) {
+        const bool regle = RegleCommande(id, *action);
+        action->setEnabled(regle && m_Executer.count(id) != 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Documents, menus and modes
+
+void CIhmMainFrame::SetProjetDoc(IIhmProjetDoc* doc)
+{
+    m_pProjetDoc = doc;
+    if (!doc && m_pZoneMdi && !m_pZoneMdi->activeSubWindow()) {
+        m_pComboZoom->clear();
+        m_pComboZoom->setEnabled(false);
+    }
+}
+
+QMenu* CIhmMainFrame::Popup(uint32_t ressource, uint32_t textId) const
+{
+    const auto it = m_Menus.find(ressource);
+    return it == m_Menus.end() ? nullptr : PopupParTexte(*it->second, textId);
+}
+
+void CIhmMainFrame::InstallerMenu(uint32_t ressource)
+{
+    QMenuBar* barre = menuBar();
+    for (QAction* action : barre->actions())
+        barre->removeAction(action);
+    barre->addActions(m_Menus.at(ressource)->actions());
+    m_nMenuInstalle = ressource;
+}
+
+bool CIhmMainFrame::Placer(QMenu* popup, bool afficher, std::initializer_list<uint32_t> ancres)
+{
+    if (!popup)
+        return false;
+    QMenuBar* barre = menuBar();
+    const bool present = barre->actions().contains(popup->menuAction());
+    if (afficher && !present) {
+        int position = -1;
+        for (uint32_t ancre : ancres)
+            if ((position = FindPopupByText(*barre, ancre)) >= 0)
+                break;
+        const QList<QAction*> actions = barre->actions();
+        QAction* avant = position >= 0 && position + 1 < actions.size() ? actions[position + 1] : nullptr;
+        if (position < 0 && !actions.isEmpty())
+            avant = actions.size() > 1 ? actions[1] : nullptr;
+        barre->insertAction(avant, popup->menuAction());
+    }
+    else if (!afficher && present)
+        barre->removeAction(popup->menuAction());
+    return afficher;
+}
+
+void CIhmMainFrame::SetVueActive(IIhmProjetDoc* doc, uint32_t kind)
+{
+    m_pProjetDoc = doc;
+    m_nKindVue = kind;
+    uint32_t ressource = IDR_MENU_SANS_DOC;
+    if (doc)
+        ressource = doc->IsFaceAvant() ? IDR_MENU_FACE_AVANT
+            : doc->GetLangage() == IIhmProjetDoc::kLangageLd ? IDR_MENU_LD
+                                                             : IDR_MENU_FBD;
+    if (ressource != m_nMenuInstalle)
+        InstallerMenu(ressource);
+    if (doc)
+        RebuildMenus(doc->GetMode(), kind);
+    MettreAJourCommandes();
+}
+
+void CIhmMainFrame::OnModeDocument()
+{
+    const IIhmProjetDoc* doc = GetActiveProjetDoc();
+    const int mode = doc ? doc->GetMode() : IIhmProjetDoc::kEdition;
+    ShowModeBars(mode);
+    SetModeLabel(mode);
+    RebuildMenus(mode, m_nKindVue);
+    MettreAJourCommandes();
+}
+
+void CIhmMainFrame::RebuildMenus(int mode, uint32_t kind)
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc)
+        return;
+    const int langage = doc->GetLangage();
+    if (langage != IIhmProjetDoc::kLangageFbd && langage != IIhmProjetDoc::kLangageLd)
+        return;
+    TraduireMenu(*menuBar());
+
+    const bool ld = langage == IIhmProjetDoc::kLangageLd;
+    const bool vueLdAnnexe = kind == kVueLdFaceAvant || kind == kVueLdParam || kind == kVueLdTextes;
+    const bool supervision = kind == kVueSupervision;
+    const bool faceAvant = kind == kVueFaceAvant;
+    // Other kinds above the ladder entry view change nothing.
+    if (kind > kVueLdEdition && !vueLdAnnexe)
+        return;
+    const bool edition = mode == IIhmProjetDoc::kEdition;
+    const uint32_t ressource = m_nMenuInstalle;
+
+    // Edit: the popup kept for the document and its view.
+    QMenu* popupEdition = ld ? Popup(supervision ? IDR_MENU_REDUIT : IDR_MENU_LD, IDS_POP_EDITION)
+                             : Popup(IDR_MENU_FBD, IDS_POP_EDITION);
+    QMenuBar* barre = menuBar();
+    for (QAction* action : barre->actions())
+        if (action->menu() && action->menu() != popupEdition && action->text() == TexteLangue(IDS_POP_EDITION))
+            barre->removeAction(action);
+    m_bCommandesEdition = Placer(popupEdition, edition && !faceAvant && !vueLdAnnexe, {IDS_POP_FICHIER});
+
+    // Tools, before the drawing popup that follows them.
+    const bool outils = faceAvant ? false : supervision ? edition : (ld || edition);
+    QMenu* popupOutils = Popup(ressource, IDS_POP_OUTILS);
+    m_bRenumerotation = Placer(popupOutils, outils, {IDS_POP_AFFICHAGE});
+    if (popupOutils)
+        for (uint32_t cablage : {IDS_POP_CABLAGE, IDS_POP_TYPE_CABLAGE})
+            if (QMenu* sous = PopupParTexte(*popupOutils, cablage))
+                sous->menuAction()->setEnabled(!(ld && !supervision));
+
+    const bool dessin = faceAvant ? false : supervision ? edition : (!ld && edition);
+    m_bDessin = Placer(Popup(ressource, IDS_POP_DESSIN), dessin, {IDS_POP_OUTILS});
+
+    // Module: in edition, except for a front-panel document, whose module
+    // commands stay allowed on its own view.
+    QMenu* popupModule = Popup(ressource, IDS_POP_MODULE);
+    const bool module = Placer(popupModule, edition && !doc->IsFaceAvant(), {IDS_POP_MODE});
+    m_bModuleSansDoc = module || (faceAvant && doc->IsFaceAvant());
+    if (popupModule)
+        if (QMenu* langues = PopupParTexte(*popupModule, IDS_POP_LANGUE_MODULE))
+            FillLanguageMenu(*langues, 33087);
+
+    if (!faceAvant) {
+        QMenu* popupSimu = Popup(ressource, IDS_POP_SIMULATION);
+        Placer(popupSimu, mode == IIhmProjetDoc::kSimulation, {IDS_POP_MODE});
+        if (popupSimu)
+            if (QMenu* langues = PopupParTexte(*popupSimu, IDS_POP_LANGUE_SIMU))
+                FillLanguageMenu(*langues, 33097);
+    }
+
+    // Transfer: after the module popup, or after the mode popup when that
+    // one is away (monitoring).
+    QMenu* popupTransfert = Popup(ressource, IDS_POP_TRANSFERT);
+    Placer(popupTransfert, mode != IIhmProjetDoc::kSimulation, {IDS_POP_MODULE, IDS_POP_MODE});
+    if (popupTransfert)
+        for (uint32_t sous : {IDS_POP_TRANSFERER, IDS_POP_FACE_AVANT})
+            if (QMenu* popup = PopupParTexte(*popupTransfert, sous))
+                popup->menuAction()->setEnabled(mode != IIhmProjetDoc::kSupervision);
+
+    // View: its editing items.
+    m_bVueEdition = !faceAvant && edition;
+    if (QMenu* affichage = Popup(ressource, IDS_POP_AFFICHAGE))
+        if (QMenu* grille = PopupParTexte(*affichage, IDS_POP_GRILLE))
+            grille->menuAction()->setEnabled(m_bVueEdition);
+}
+
+bool CIhmMainFrame::FillContextMenu(QMenu& menu, int kind, uint32_t filtre)
+{
+    const std::vector<SEntreeContexte>& entrees = TableContexte(kind);
+    if (entrees.empty())
+        return false;
+    MettreAJourCommandes();
+    for (const SEntreeContexte& entree : entrees) {
+        if (!FiltreGarde(entree.mask, filtre))
+            continue;
+        if (entree.commande)
+            menu.addAction(Commande(entree.commande));
+        else if (entree.popup == 0)
+            menu.addSeparator();
+        else {
+            // The sub-popups live in the tools, view and options popups of
+            // the document's menu.
+            const uint32_t texte = TexteSousPopup(entree.popup);
+            for (uint32_t parent : {IDS_POP_OUTILS, IDS_POP_AFFICHAGE, IDS_POP_OPTIONS})
+                if (QMenu* popup = Popup(m_nMenuInstalle, parent))
+                    if (QMenu* sous = PopupParTexte(*popup, texte)) {
+                        menu.addAction(sous->menuAction());
+                        break;
+                    }
+        }
+    }
+    return true;
+}
+
+void CIhmMainFrame::ShowContextMenu(int kind, const QPoint& ecran, uint32_t filtre)
+{
+    QMenu menu(this);
+    if (!FillContextMenu(menu, kind, filtre))
+        return;
+    menu.exec(ecran);
+    RemoveSubPopups(menu);
+}
+
+void CIhmMainFrame::SetImportMenus()
+{
+    Placer(Popup(m_nMenuInstalle, IDS_POP_MODULE), false, {});
+    m_bModuleSansDoc = false;
+    MettreAJourCommandes();
+}
+
+QMenu* CIhmMainFrame::PopupZoom() const
+{
+    QMenu* affichage = Popup(m_nMenuInstalle, IDS_POP_AFFICHAGE);
+    if (!affichage)
+        return nullptr;
+    return PopupParTexte(*affichage, m_nKindVue == kVueLdEdition ? IDS_POP_ZOOM_Y : IDS_POP_ZOOM);
+}
+
+void CIhmMainFrame::UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint16_t zoomCourant)
+{
+    m_pComboZoom->clear();
+    m_pComboZoom->setEnabled(true);
+    if (!zooms || !GetActiveProjetDoc())
+        return;
+    if (QMenu* affichage = Popup(m_nMenuInstalle, IDS_POP_AFFICHAGE))
+        if (QMenu* grille = PopupParTexte(*affichage, IDS_POP_GRILLE))
+            grille->menuAction()->setEnabled(m_bVueEdition);
+    m_Zooms = *zooms;
+    m_nZoomCourant = zoomCourant;
+    QMenu* popup = PopupZoom();
+    if (popup)
+        popup->clear();
+    int selection = -1;
+    for (size_t i = 0; i < m_Zooms.size(); ++i) {
+        QAction* action = Commande(m_Zooms[i].commande);
+        m_pComboZoom->addItem(action->text());
+        if (popup) {
+            action->setCheckable(true);
+            popup->addAction(action);
+        }
+        if (selection < 0 && m_Zooms[i].valeur == zoomCourant)
+            selection = static_cast<int>(i);
+    }
+    // A zoom that is none of the steps keeps the step selected last.
+    if (selection < 0)
+        selection = m_nIndexZoom;
+    if (selection >= 0 && selection < m_pComboZoom->count()) {
+        m_pComboZoom->setCurrentIndex(selection);
+        m_nIndexZoom = selection;
+    }
+    m_pComboZoom->setMaxVisibleItems(m_pComboZoom->count() + 1);
+    CheckZoomItem();
+    m_pComboZoom->setEnabled(m_pComboZoom->count() >= 2);
+}
+
+void CIhmMainFrame::CheckZoomItem()
+{
+    QMenu* popup = PopupZoom();
+    if (!popup || m_Zooms.empty())
+        return;
+    const auto pas = std::find_if(m_Zooms.begin(), m_Zooms.end(),
+        [this](const SPasZoom& p) { return p.valeur == m_nZoomCourant; });
+    const QString texte = Commande(pas == m_Zooms.end() ? m_Zooms.front().commande : pas->commande)->text();
+    for (QAction* action : popup->actions())
+        action->setChecked(!action->menu() && action->text() == texte);
+}
+
+void CIhmMainFrame::ChoisirZoom(int index)
+{
+    if (index == m_nIndexZoom || index < 0 || index >= static_cast<int>(m_Zooms.size()))
+        return;
+    m_nIndexZoom = index;
+    m_nZoomCourant = m_Zooms[index].valeur;
+    if (m_SetZoomVue)
+        m_SetZoomVue(m_nZoomCourant);
+    CheckZoomItem();
+}
+
+void CIhmMainFrame::FillLanguageMenu(QMenu& menu, uint32_t premier)
+{
+    menu.clear();
+    for (unsigned langue = 0; langue < kNombreLangues; ++langue) {
+        int etat = 0;
+        if (!m_EtatLangue || !m_EtatLangue(langue, etat) || etat == kCibleInconnue)
+            continue;
+        QAction* action = Commande(premier + langue);
+        action->setText(VersQString(GetLanguageName(langue)));
+        menu.addAction(action);
+    }
+}
+
+void CIhmMainFrame::ShowModeBars(int mode)
+{
+    g_bBarreSimuVisible = mode != IIhmProjetDoc::kEdition;
+    if (m_pBarreSimu)
+        m_pBarreSimu->setVisible(g_bBarreSimuVisible);
+}
+
+void CIhmMainFrame::ShowMainBar(bool show)
+{
+    if (m_pBarrePrincipale)
+        m_pBarrePrincipale->setVisible(show);
+}
+
+void CIhmMainFrame::SetModeLabel(int mode)
+{
+    uint32_t texte = 0;
+    switch (mode) {
+    case IIhmProjetDoc::kSupervision:
+        texte = IDS_MODE_MONITORING;
+        break;
+    case IIhmProjetDoc::kSimulation:
+        texte = IDS_MODE_SIMULATION;
+        break;
+    case IIhmProjetDoc::kEdition:
+        texte = IDS_MODE_EDITION;
+        break;
+    default:
+        return;
+    }
+    if (m_pLabelMode)
+        m_pLabelMode->setText(TexteLangue(texte));
+}
+
+void CIhmMainFrame::SetCommAnimation(int etat)
+{
+    m_bAnimation = etat == kCibleRun;
+    m_nEtatAnimation = etat;
+}
+
+bool CIhmMainFrame::SwitchMode(uint32_t commande)
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc)
+        return false;
+    if (doc->IsImport()) {
+        MessageBoxLang(IDS_IMPORT_REFUSE);
+        return false;
+    }
+    int nouveau = ModeDeCommande(commande);
+    const int actuel = doc->GetMode();
+    if (nouveau == 0 || nouveau == actuel)
+        return true;
+    const auto magneto = [this](int evenement) {
+        if (m_EvenementMagneto)
+            m_EvenementMagneto(evenement);
+    };
+
+    if (nouveau == IIhmProjetDoc::kSimulation && doc->GetDerniereVueLd() != 2)
+        doc->ShowLdEditView();
+    doc->SetEtatSimu(IIhmProjetDoc::kSimuAucun);
+    m_nEtatCibleCoupure = kCibleInconnue;
+
+    switch (nouveau) {
+    case IIhmProjetDoc::kSimulation:
+        if (actuel == IIhmProjetDoc::kSupervision && !doc->LeaveSimulation(0))
+            return false;
+        if (!doc->EnterSimulation(true)) {
+            nouveau = IIhmProjetDoc::kEdition;
+            SetCommAnimation(kCibleStop);
+        }
+        else
+            doc->SetEtatSimu(AppSettings().m_bSimuEnPause ? IIhmProjetDoc::kSimuPause : IIhmProjetDoc::kSimuMarche);
+        magneto(1);
+        break;
+    case IIhmProjetDoc::kSupervision:
+        if (actuel == IIhmProjetDoc::kSimulation && !doc->LeaveSimulation(CibleSimulateur(*doc)))
+            return false;
+        if (!doc->EnterMonitoring())
+            nouveau = IIhmProjetDoc::kEdition;
+        break;
+    default:
+        if (actuel == IIhmProjetDoc::kSimulation) {
+            if (!doc->LeaveSimulation(CibleSimulateur(*doc)))
+                return false;
+            magneto(3);
+            magneto(6);
+        }
+        else if (actuel == IIhmProjetDoc::kSupervision && !doc->LeaveSimulation(0))
+            return false;
+        SetCommAnimation(kAnimationArretee);
+        break;
+    }
+    doc->SetMode(nouveau);
+    OnModeDocument();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The simulated target
+
+void CIhmMainFrame::SetCible(ICibleSimu* cible)
+{
+    m_pCible = cible;
+    if (!cible)
+        return;
+    SetCommande(32983, [this] { PauseRun(); });
+    SetCommande(1295, [this] { PauseRun(); });
+    SetCommande(1296, [this] { UnPas(); });
+    for (uint32_t id : {32987u, 32988u, 1298u})
+        SetCommande(id, [this] { CoupureSecteur(); });
+}
+
+void CIhmMainFrame::LireEtatCible(IIhmProjetDoc& doc)
+{
+    int etat = kCibleInconnue;
+    if (m_pCible && m_pCible->LireEtat(CibleSimulateur(doc), etat))
+        doc.SetEtatCible(etat);
+}
+
+bool CIhmMainFrame::SendTargetCommand(int code)
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!m_pCible || !doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+        return false;
+    const int cible = CibleSimulateur(*doc);
+    for (;;) {
+        if (!m_pCible->Envoyer(cible, code))
+            return false;
+        if (m_Attendre)
+            m_Attendre(500);
+        else
+            QThread::msleep(500);
+        int etat = kCibleInconnue;
+        if (!m_pCible->LireEtat(cible, etat))
+            return false;
+        if (etat != kCibleStop)
+            return true;
+        if (MessageBoxLang(37544, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return true;
+    }
+}
+
+bool CIhmMainFrame::StopTarget()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    return m_pCible && doc && doc->GetMode() == IIhmProjetDoc::kSimulation && m_pCible->Arreter(CibleSimulateur(*doc));
+}
+
+void CIhmMainFrame::PauseRun()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+        return;
+    if (doc->GetEtatSimu() != IIhmProjetDoc::kSimuPause) {
+        StopTarget();
+        LireEtatCible(*doc);
+        doc->SetEtatSimu(IIhmProjetDoc::kSimuPause);
+    }
+    else {
+        doc->SetEtatSimu(IIhmProjetDoc::kSimuMarche);
+        SendTargetCommand(25);
+        LireEtatCible(*doc);
+    }
+    if (m_EvenementMagneto)
+        m_EvenementMagneto(4);
+}
+
+void CIhmMainFrame::UnPas()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation || doc->PasEnAttente())
+        return;
+    doc->SetEtatSimu(IIhmProjetDoc::kSimuPause);
+    doc->AjouterPas();
+    SendTargetCommand(25);
+}
+
+void CIhmMainFrame::CoupureSecteur()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+        return;
+    if (doc->GetEtatSimu() == IIhmProjetDoc::kSimuCoupure) {
+        // Restored as the target was at the cut: running, or stopped.
+        if (m_nEtatCibleCoupure != kCibleStop) {
+            doc->SetEtatSimu(IIhmProjetDoc::kSimuMarche);
+            SendTargetCommand(24);
+        }
+        else {
+            doc->SetEtatSimu(IIhmProjetDoc::kSimuCibleArretee);
+            StopTarget();
+        }
+    }
+    else {
+        m_nEtatCibleCoupure = doc->GetEtatCible();
+        doc->SetEtatSimu(IIhmProjetDoc::kSimuCoupure);
+        StopTarget();
+    }
+    LireEtatCible(*doc);
+    if (m_EvenementMagneto)
+        m_EvenementMagneto(5);
+}
+
+// ---------------------------------------------------------------------------
+// Tips, link pane, closing
+
+QUrl CIhmMainFrame::AdresseAide(uint32_t contexte)
+{
+    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangue());
+    QUrl adresse = QUrl::fromLocalFile(QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), fichier)));
+    if (contexte != 0)
+        adresse.setFragment(QString::number(contexte));
+    return adresse;
+}
+
+void CIhmMainFrame::ShowHelp(uint32_t contexte)
+{
+    QDesktopServices::openUrl(AdresseAide(contexte));
+}
+
+QString CIhmMainFrame::TexteInfoBulle(uint32_t id) const
+{
+    if (id == 0 || (id == 59648 && !GetActiveProjetDoc()))
+        return {};
+    const std::string texte = LoadLangString(id);
+    const size_t lf = texte.find('\n');
+    if (lf == std::string::npos)
+        return {};
+    const size_t fin = texte.find('\n', lf + 1);
+    std::string court = texte.substr(lf + 1, fin == std::string::npos ? std::string::npos : fin - lf - 1);
+    if (court.size() > 80)
+        court.resize(80);
+    return VersQString(court);
+}
+
+std::string CIhmMainFrame::TexteLiaison(const CAppSettings& settings, int etatModem)
+{
+    if (settings.m_bModem)
+        return platform::Format("%s %s", settings.m_strModem.c_str(),
+            LoadLangString(etatModem == 2 ? IDS_CONNECTE : IDS_DECONNECTE).c_str());
+    return settings.m_strPort;
+}
+
+void CIhmMainFrame::MettreAJourPaneLiaison(int etatModem)
+{
+    if (m_pPaneLiaison)
+        m_pPaneLiaison->setText(VersQString(TexteLiaison(AppSettings(), etatModem)));
+}
+
+void CIhmMainFrame::DeposerFichiers(const QStringList& fichiers)
+{
+    activateWindow();
+    if (fichiers.isEmpty())
+        return;
+    if (IIhmProjetDoc* doc = GetActiveProjetDoc()) {
+        if (doc->GetMode() != IIhmProjetDoc::kEdition)
+            SwitchMode(kCmdEdition);
+        if (!doc->SaveModified())
+            return;
+    }
+    const std::string path = fichiers.front().left(260).toStdString();
+    if (m_OuvrirDocument)
+        m_OuvrirDocument(path);
+    else if (CIhmDocManager* manager = GetDocManager())
+        manager->OpenDocumentFile(path);
+}
+
+void CIhmMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CIhmMainFrame::dropEvent(QDropEvent* event)
+{
+    QStringList fichiers;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            fichiers << url.toLocalFile();
+    event->acceptProposedAction();
+    DeposerFichiers(fichiers);
+}
+
+void CIhmMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_Fermeture && !m_Fermeture()) {
+        event->ignore();
+        return;
+    }
+    // A running simulation or monitoring stops before the layout is kept.
+    if (IIhmProjetDoc* doc = GetActiveProjetDoc(); doc && doc->GetMode() != IIhmProjetDoc::kEdition)
+        SwitchMode(kCmdEdition);
+    OpenProfile()->setValue("DockState", saveState());
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,247 @@
+#pragma once
+// The main window of the workshop: an MDI area for the documents' frames,
+// the status bar with the link pane, the main bar with the mode label and
+// the zoom box, the simulation bar and the drawing bar; the menu bar of the
+// active document kind, renamed to the user's language and rebuilt with the
+// working mode and the active view; one action per command id, enabled and
+// checked by an update pass; and the switch of the working mode of the
+// active project document.
+#include "ProjetDocInterface.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CAppSettings;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPoint;
+class QUrl;
+class QToolBar;
+
+// Shown in simulation and monitoring, hidden in edition.
+extern bool g_bBarreSimuVisible;
+
+// The simulated target as the frame drives it (the loader library).
+class ICibleSimu {
+public:
+    virtual ~ICibleSimu() = default;
+    // A RUN-type command: 23 RUN, 24 RUN again after a STOP, 25 resume.
+    virtual bool Envoyer(int cible, int code) = 0;
+    // The checking stop.
+    virtual bool Arreter(int cible) = 0;
+    // The target state: 21 RUN, 22 STOP.
+    virtual bool LireEtat(int cible, int& etat) = 0;
+};
+
+class CIhmMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Bars and controls.
+    enum : uint32_t {
+        ID_BARRE_ETAT = 59393,
+        ID_BARRE_PRINCIPALE = 59642,
+        ID_BARRE_SIMU = 59643,
+        ID_BARRE_DESSIN = 59645,
+        ID_LABEL_MODE = 32991,
+    };
+    // Texts.
+    enum : uint32_t {
+        IDS_TITRE = 128,
+        IDS_BARRE_SIMU = 34200,
+        IDS_BARRE_DESSIN = 34201,
+        IDS_MODE_EDITION = 36509,
+        IDS_MODE_SIMULATION = 36510,
+        IDS_MODE_MONITORING = 36511,
+        IDS_CONNECTE = 38094,
+        IDS_DECONNECTE = 38095,
+        IDS_IMPORT_REFUSE = 37128,
+        IDS_ANNULER = 39000,
+        IDS_CTRL = 38139,
+    };
+    // Kinds of the active view.
+    enum : uint32_t {
+        kVueBase = 0x10000000,
+        kVueEdition = 0x10000001,
+        kVueSupervision = 0x10000002,
+        kVueFaceAvant = 0x10000004,
+        kVueLdEdition = 0x10000040,
+        kVueLdFaceAvant = 0x10000080,
+        kVueLdParam = 0x10000100,
+        kVueLdTextes = 0x10000200,
+    };
+    // Target states of the loader: RUN, STOP, unknown.
+    enum : int { kCibleRun = 21, kCibleStop = 22, kCibleInconnue = 11, kAnimationArretee = 43 };
+
+    explicit CIhmMainFrame(QWidget* parent = nullptr);
+    ~CIhmMainFrame() override;
+
+    // Creation: status bar, main bar, menus of the no-document state,
+    // simulation bar, drawing bar, docking, title. False on a failure.
+    bool Creer();
+
+    QMdiArea* GetZoneMdi() const { return m_pZoneMdi; }
+    QToolBar* GetBarre(uint32_t id) const;
+    QLabel* GetLabelMode() const { return m_pLabelMode; }
+    QComboBox* GetComboZoom() const { return m_pComboZoom; }
+    QLabel* GetPaneLiaison() const { return m_pPaneLiaison; }
+
+    // The action of a command id, made on the first call; its text is the
+    // command's language text.
+    QAction* Commande(uint32_t id);
+    // The handler of a command. A command without one stays disabled.
+    void SetCommande(uint32_t id, std::function<void()> executer);
+    // Runs the command as the menu would, when it is enabled.
+    void Executer(uint32_t id);
+    // The enable and check pass over every command.
+    void MettreAJourCommandes();
+
+    // The project document kept for when no frame is active.
+    void SetProjetDoc(IIhmProjetDoc* doc);
+    IIhmProjetDoc* GetProjetDoc() const { return m_pProjetDoc; }
+    IIhmProjetDoc* GetActiveProjetDoc() const { return m_pProjetDoc; }
+    // The active view and its document changed: the menu bar of the
+    // document kind, rebuilt for its mode and the view's kind.
+    void SetVueActive(IIhmProjetDoc* doc, uint32_t kind);
+    uint32_t GetKindVueActive() const { return m_nKindVue; }
+    // The document's mode changed: bars, label and menus follow.
+    void OnModeDocument();
+
+    void RebuildMenus(int mode, uint32_t kind);
+
+    // One zoom step of a view: numerator in the high byte and denominator in
+    // the low byte, and the command id that names it.
+    struct SPasZoom {
+        uint16_t valeur;
+        uint32_t commande;
+    };
+    // Fits the zoom box and the zoom popup to the active view's steps and
+    // zoom; null when no view is active (the box is then only emptied).
+    void UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint16_t zoomCourant = 0);
+    // Checks the zoom popup's item of the current zoom (first step when the
+    // zoom is none of them).
+    void CheckZoomItem();
+    // Sets a zoom on the active view when the box's selection changes.
+    std::function<void(uint16_t zoom)> m_SetZoomVue;
+    // Fills a context menu of a kind with the entries the filter keeps; the
+    // sub-popups are the menu bar's own. False for an unknown kind.
+    bool FillContextMenu(QMenu& menu, int kind, uint32_t filtre);
+    // Fills, shows at the screen point and dismantles a context menu.
+    void ShowContextMenu(int kind, const QPoint& ecran, uint32_t filtre);
+    // An imported document has no module popup and no module commands.
+    void SetImportMenus();
+    // Fills a language popup with the languages that the loader knows on the
+    // simulator (the hook answers false, or the state 11, for the others).
+    void FillLanguageMenu(QMenu& menu, uint32_t premier);
+    std::function<bool(unsigned langue, int& etat)> m_EtatLangue;
+
+    void ShowModeBars(int mode);
+    void ShowMainBar(bool show);
+    void SetModeLabel(int mode);
+    // 21 plays the communication animation, other states stop it; the last
+    // state is kept.
+    void SetCommAnimation(int etat);
+    int GetCommAnimation() const { return m_nEtatAnimation; }
+    bool IsAnimationEnCours() const { return m_bAnimation; }
+
+    // Switches the active document to the mode of command 32811, 32812 or
+    // 32813; false when refused.
+    bool SwitchMode(uint32_t commande);
+    // The simulator commands (pause and run, single step, power cut and
+    // restore) run on this target; without one they stay disabled.
+    void SetCible(ICibleSimu* cible);
+    // Sends a RUN-type command to the simulator of the active document,
+    // asking 37544 while the target stays in STOP; false on failure.
+    bool SendTargetCommand(int code);
+    bool StopTarget();
+    void PauseRun();
+    void UnPas();
+    void CoupureSecteur();
+    // The wait between a command and the state read (500 ms).
+    std::function<void(int ms)> m_Attendre;
+
+    // The edit frame's recorder window, told the simulation events 1 to 6.
+    std::function<void(int)> m_EvenementMagneto;
+    // The application's closing step, before the frame closes; false keeps
+    // the frame open.
+    std::function<bool()> m_Fermeture;
+
+    // Files dropped on the frame: the open document goes back to edition and
+    // is asked to save its changes (cancel: nothing opens), then the first
+    // file opens.
+    void DeposerFichiers(const QStringList& fichiers);
+    // The application's open-document operation (default: the document
+    // manager's).
+    std::function<void(const std::string& path)> m_OuvrirDocument;
+
+    // The help file of the user's language, at a topic (0: the contents).
+    static QUrl AdresseAide(uint32_t contexte);
+    void ShowHelp(uint32_t contexte);
+
+    // The short tip of a command: field 1 of its text split at line feeds,
+    // at most 80 characters.
+    QString TexteInfoBulle(uint32_t id) const;
+    // The text of the link pane: the modem and its state (2 connected), or
+    // the serial port (Windows-1252).
+    static std::string TexteLiaison(const CAppSettings& settings, int etatModem);
+    // Writes the link text into its pane.
+    void MettreAJourPaneLiaison(int etatModem = 0);
+
+    // Enable flags set with the menus.
+    bool m_bRenumerotation = true;
+    bool m_bModuleSansDoc = true;
+    bool m_bCommandesEdition = true;
+    bool m_bGrille = true;
+    bool m_bDessin = true;
+    bool m_bVueEdition = true;
+    // The target state remembered at a power cut.
+    int m_nEtatCibleCoupure = kCibleInconnue;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QMenu* Popup(uint32_t ressource, uint32_t textId) const;
+    QMenu* PopupZoom() const;
+    void ChoisirZoom(int index);
+    // Reads the target state into the document.
+    void LireEtatCible(IIhmProjetDoc& doc);
+    void InstallerMenu(uint32_t ressource);
+    // Inserts the popup after the first anchor found (by language text) or
+    // removes it; returns whether it is on the bar.
+    bool Placer(QMenu* popup, bool afficher, std::initializer_list<uint32_t> ancres);
+    bool RegleCommande(uint32_t id, QAction& action) const;
+
+    QMdiArea* m_pZoneMdi = nullptr;
+    QToolBar* m_pBarrePrincipale = nullptr;
+    QToolBar* m_pBarreSimu = nullptr;
+    QToolBar* m_pBarreDessin = nullptr;
+    QLabel* m_pLabelMode = nullptr;
+    QComboBox* m_pComboZoom = nullptr;
+    QLabel* m_pPaneLiaison = nullptr;
+    std::map<uint32_t, QAction*> m_Commandes;
+    std::map<uint32_t, std::function<void()>> m_Executer;
+    // The menu resources, each a container whose actions are its popups.
+    std::map<uint32_t, QWidget*> m_Menus;
+    uint32_t m_nMenuInstalle = 0;
+    IIhmProjetDoc* m_pProjetDoc = nullptr;
+    uint32_t m_nKindVue = 0;
+    std::vector<SPasZoom> m_Zooms;
+    uint16_t m_nZoomCourant = 0;
+    int m_nIndexZoom = -1;
+    int m_nEtatAnimation = kCibleInconnue;
+    uint32_t m_nDerniereCommande = 0;
+    ICibleSimu* m_pCible = nullptr;
+    bool m_bAnimation = false;
+};
