@@ -15,6 +15,15 @@ function(quarn_shared_library name)
     INSTALL_RPATH "$ORIGIN")
   target_link_libraries(${name} PRIVATE quarn_abi ${A_LIBS})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  quarn_unloadable(${name})
+endfunction()
+
+# GCC gives some template statics of the standard headers "unique" binding,
+# and the dynamic loader never unloads a library that has such a symbol: a
+# library loaded again would keep its old state. Ordinary weak symbols
+# instead (each library has its own copy; none shares them).
+function(quarn_unloadable name)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 endfunction()
 
 # quarn_test(<name> SOURCES ... [LIBS ...] [DEPENDS targets...])

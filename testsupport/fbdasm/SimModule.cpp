@@ -8,14 +8,38 @@
 
 namespace quarn::fbdasm {
 
+namespace {
+
+// True when the library at `path` is still mapped in this process.
+bool StillLoaded(const std::string& path)
+{
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h == nullptr)
+        return false;
+    dlclose(h);
+    return true;
+}
+
+} // namespace
+
 SimModule::SimModule(const std::string& binDir, const char* flavour, const char* entry)
 {
-    m_shared = dlopen((binDir + "/sharedvars.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Fresh module memory needs both libraries unloaded by the last instance;
+    // one that the loader could not unload would carry its state over.
+    const std::string sharedPath = binDir + "/sharedvars.so";
+    const std::string flavourPath = binDir + "/" + flavour + ".so";
+    for (const std::string& path : {sharedPath, flavourPath}) {
+        if (StillLoaded(path)) {
+            m_error = path + " is still loaded: its memory would not be fresh";
+            return;
+        }
+    }
+    m_shared = dlopen(sharedPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_shared == nullptr) {
         m_error = dlerror();
         return;
     }
-    m_flavour = dlopen((binDir + "/" + flavour + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    m_flavour = dlopen(flavourPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_flavour == nullptr) {
         m_error = dlerror();
         return;

@@ -5,8 +5,9 @@ namespace quarn::sim::test {
 
 void SimTest::SetUp()
 {
-    sim = std::make_unique<fbdasm::SimModule>(QUARN_BIN_DIR);
-    ASSERT_TRUE(sim->Loaded()) << sim->Error();
+    // A test may call SetUp again after a reload: the module in hand goes
+    // first, so that the libraries are loaded afresh.
+    Reload();
 }
 
 void SimTest::Boot(const ListAsm& program, const ListAsm& init)

@@ -52,8 +52,9 @@ std::vector<uint8_t> Grid::Table(const std::vector<Family>& families) const
 
 void RungTest::SetUp()
 {
-    sim = std::make_unique<fbdasm::SimModule>(QUARN_BIN_DIR, "rungplay", "RUNGPLAY");
-    ASSERT_TRUE(sim->Loaded()) << sim->Error();
+    // A test may call SetUp again after a reload: the module in hand goes
+    // first, so that the libraries are loaded afresh.
+    Reload();
 }
 
 namespace {

@@ -8,6 +8,12 @@ namespace {
 
 void* OuvrirSiPresent(const char* nom) {
     const std::string chemin = std::string(QUARN_BIN_DIR) + "/" + nom;
+    // Each set of libraries starts from fresh state: one that the last set
+    // could not unload would hand its variables and tables on.
+    if (void* reste = dlopen(chemin.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(reste);
+        ADD_FAILURE() << chemin << " is still loaded: its state would not be fresh";
+    }
     return dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

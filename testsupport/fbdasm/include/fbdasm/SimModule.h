@@ -1,7 +1,8 @@
 #pragma once
 // Loads sharedvars.so and one firmware flavour from the program folder, as the
 // loader does, and gives typed access to the shared variables by export name.
-// Unloading both on destruction gives the next instance fresh memory.
+// Unloading both on destruction gives the next instance fresh memory; an
+// instance refuses to load while either library is still resident.
 #include <cstdint>
 #include <string>
 #include <vector>
