@@ -3,6 +3,7 @@
 #include "blocks/FbdArith.h"
 #include "blocks/FbdBackLight.h"
 #include "blocks/FbdCompare.h"
+#include "blocks/FbdDisplay.h"
 #include "blocks/FbdLogique.h"
 #include "blocks/FbdMotBit.h"
 #include "blocks/FbdNiveau.h"
@@ -29,6 +30,7 @@ void RegisterFbdFonctions()
     Register<CFctFbdMotBit>();
     Register<CFctFbdBitMot>();
     Register<CFctFbdMultiplex>();
+    Register<CFctFbdDisplay>();
     Register<CFctFbdBackLight>();
     Register<CFctFbdSfcInitStep>();
     Register<CFctFbdSfcConvOr2>();
