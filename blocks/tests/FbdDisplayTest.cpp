@@ -2,7 +2,6 @@
 // input, its place and placeholder on the screen picture, its modification
 // line and the words in use after loading.
 #include "FbdDefTestSupport.h"
-#include "FctFakeDC.h"
 
 #include "blocks/FbdDisplay.h"
 #include "core/BaseBuffer.h"
@@ -65,7 +64,7 @@ TEST_F(FbdDisplayTest, ANewBlockIsAnEmptyTextAtTheTopLeftWithoutModificationLine
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(display->GetModifAutorisee(k), -1) << k;
     }
-    FakeDC dc;
+    FakeDcCompact dc;
     bloc->DrawParam(dc, SFctRect{3, 4, 3, 4});
     EXPECT_EQ(dc.textes.size(), 1u);
     EXPECT_TRUE(dc.bitmaps.empty());
@@ -154,7 +153,7 @@ TEST_F(FbdDisplayTest, AllowedModificationIsTickedAndNamesTheOneBasedPlace)
     EXPECT_EQ(colonne, 6);
     EXPECT_EQ(ligne, 3);
 
-    FakeDC dc;
+    FakeDcCompact dc;
     bloc->DrawParam(dc, SFctRect{0, 0, 0, 0});
     ASSERT_EQ(dc.textes.size(), 2u);
     EXPECT_EQ(dc.textes[1].texte, " " + platform::Utf8ToCp1252("Modification autorisée en L3C6") + " ");

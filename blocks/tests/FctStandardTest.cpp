@@ -169,7 +169,7 @@ TEST_F(FctTest, DefaultParameterBoxSaysNoParameters)
     std::string texte;
     bloc->GetTexteParam(texte);
     EXPECT_EQ(texte, "Pas de param\xE8tres");
-    SurfaceFixe dc;
+    FakeDc dc;
     SFctRect rect;
     bloc->CalcRectParam(dc, rect);
     EXPECT_EQ(dc.mesures, 1);
