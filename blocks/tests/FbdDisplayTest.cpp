@@ -186,18 +186,10 @@ TEST_F(FbdDisplayTest, LoadingSetsTheWordsInUseByTheKindWhateverTheStreamHeld)
 {
     bloc->SetParamMot(0, 2); // a date uses 3 words, the stream keeps all 78
     bloc->GetData()->nMots = 78;
-    std::vector<uint8_t> bytes(1 << 16);
-    CBaseBuffer out(true, MEDIUM_FICHIER);
-    out.SetVersion(0, 0, 0, 15);
-    out.SetBuffer(bytes.data(), bytes.size());
-    bloc->Serialize(out);
-    bytes.resize(out.GetOffset());
+    std::vector<uint8_t> bytes = StoreObjet(*bloc);
 
     auto autre = Bloc(CFctFbdDisplay::kType);
-    CBaseBuffer in(false, MEDIUM_FICHIER);
-    in.SetVersion(0, 0, 0, 15);
-    in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
-    autre->Serialize(in);
+    ReadBloc(*autre, bytes);
     EXPECT_EQ(autre->GetParamMot(0), 2u);
     EXPECT_EQ(autre->GetNbParamMots(), 3);
 }
