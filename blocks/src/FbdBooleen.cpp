@@ -32,7 +32,7 @@ std::string NomSansPrefixe(const char* descr)
 
 CFctFbdBooleen::CFctFbdBooleen()
 {
-    SetBitmaps(130, FbdBitmaps({130}), FbdBitmaps({130}));
+    SetBitmaps(130, {130}, {130});
 }
 
 void CFctFbdBooleen::GetTexteParam(std::string& texte)

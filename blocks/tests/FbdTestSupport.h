@@ -11,6 +11,7 @@
 #include "FctFakeDC.h"
 #include "FctTestSupport.h"
 #include "blocks/FbdBlocs.h"
+#include "blocks/FctPagesBlocs.h"
 #include "blocks/FctParamBox.h"
 #include "platform/Text.h"
 
@@ -30,13 +31,14 @@ protected:
             sheets.push_back({pages.nPages, titre});
             return FCT_IDCANCEL;
         };
-        FbdServices().createPage = [this](uint32_t dialogue) -> std::unique_ptr<IFctParamPage> {
+        SetFctCreateurPage([this](uint32_t dialogue) -> std::unique_ptr<IFctParamPage> {
             dialogues.push_back(dialogue);
             return std::make_unique<Page>(this);
-        };
+        });
     }
     void TearDown() override
     {
+        SetFctCreateurPage({});
         ResetFbdServices();
         FctTest::TearDown();
     }

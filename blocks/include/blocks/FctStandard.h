@@ -195,11 +195,12 @@ protected:
         return EditParamPages(ligne, pages);
     }
     // The sheet with one page of the class, made by its dialog id through
-    // the page maker; with no page maker installed, the common page only.
-    // `donneBloc` hands the page the block (pages that show pin labels).
+    // the page maker; with dialog id 0 or no page maker installed, the
+    // common page only. `donneBloc` hands the page the block (pages that
+    // show pin labels).
     int EditParamAvecPage(int ligne, uint32_t dialogue, bool donneBloc)
     {
-        std::unique_ptr<IFctParamPage> page = CreateFctPage(dialogue);
+        std::unique_ptr<IFctParamPage> page = dialogue != 0 ? CreateFctPage(dialogue) : nullptr;
         SPagesParam pages;
         if (page) {
             if (donneBloc) {
