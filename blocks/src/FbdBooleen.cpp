@@ -7,14 +7,6 @@
 #include "blocks/FctParamBox.h"
 #include "core/LangString.h"
 
-void RetirePrefixePin(std::string& nom)
-{
-    const size_t souligne = nom.find('_');
-    if (souligne != std::string::npos) {
-        nom.erase(0, souligne + 1);
-    }
-}
-
 namespace {
 
 constexpr int kNbEntrees = 4;
