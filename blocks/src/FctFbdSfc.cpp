@@ -98,8 +98,8 @@ CFctFbdSfcStepConvAnd::CFctFbdSfcStepConvAnd() : CFctFbdSfcEtape<48>(253, 262) {
 
 void RegisterFctFbdSfc()
 {
-    CFctGraphe::RegisterBloc(42, [] { return static_cast<CFctBase*>(new CFctFbdSfcResetInitStep()); });
-    CFctGraphe::RegisterBloc(44, [] { return static_cast<CFctBase*>(new CFctFbdSfcStep()); });
-    CFctGraphe::RegisterBloc(45, [] { return static_cast<CFctBase*>(new CFctFbdSfcStepDivOr()); });
-    CFctGraphe::RegisterBloc(48, [] { return static_cast<CFctBase*>(new CFctFbdSfcStepConvAnd()); });
+    RegisterFbdClasse<CFctFbdSfcResetInitStep>();
+    RegisterFbdClasse<CFctFbdSfcStep>();
+    RegisterFbdClasse<CFctFbdSfcStepDivOr>();
+    RegisterFbdClasse<CFctFbdSfcStepConvAnd>();
 }

@@ -43,12 +43,5 @@ public:
     void DrawParam(IFctDc& dc, const SFctRect& rect) override { DrawParamRemanence(*this, dc, rect); }
 };
 
-// Installs block class T for its type code.
-template <class T>
-void RegisterFbdClasse(uint16_t type)
-{
-    CFctGraphe::RegisterBloc(type, [] { return static_cast<CFctBase*>(new T()); });
-}
-
 // Installs the block classes of this family with the factory.
 void RegisterBlocsFbdEntreesTempos();

@@ -307,6 +307,13 @@ private:
     }
 };
 
+// Installs block class T with the factory for its type code.
+template <class T>
+void RegisterFbdClasse(uint16_t type = T::kType)
+{
+    CFctGraphe::RegisterBloc(type, [] { return static_cast<CFctBase*>(new T()); });
+}
+
 // The ladder layer of the template (CFctStandardLD<N>) belongs to the ladder
 // library; until it registers its classes, ladder types are plain templates.
 
