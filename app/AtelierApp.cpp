@@ -7,6 +7,7 @@
 
 #include "blocks/FctCatalogueTextes.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctMetier.h"
 #include "ladder/FctStandardLD.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseCatalogue.h"
@@ -223,6 +224,9 @@ bool CAtelierApp::InitInstance(const QStringList& args)
 
     AjouterPolices();
     ScanAllMetiers();
+    // Blocks of the business functions found: the factory makes them from
+    // the installed libraries.
+    InstallFctMetier([](uint16_t type) { return g_GestMetier.FindMetier(type); });
     RemplirNomsTypesSignaux();
     if (m_Hooks.ajouterModeles)
         m_Hooks.ajouterModeles();

@@ -7,6 +7,9 @@
 #include "Language.h"
 #include "Settings.h"
 
+#include "blocks/FctGraphe.h"
+#include "blocks/FctMetier.h"
+#include "blocks/FctStandard.h"
 #include "core/DevCatalogue.h"
 #include "core/DllEnsemble.h"
 #include "platform/Notifier.h"
@@ -159,6 +162,29 @@ TEST_F(StartupTest, withoutAFileTheWelcomeDialogEndsStartUp)
     EXPECT_TRUE(welcome);
     app.ExitInstance();
 }
+
+#ifdef QUARN_FAKELIBS_DIR
+TEST_F(StartupTest, anInstalledBusinessFunctionMakesItsBlocks)
+{
+    const fs::path dossier = folder / "Q2DC1A" / "Q2DC1A00201";
+    fs::create_directories(dossier);
+    fs::copy_file(fs::path(QUARN_FAKELIBS_DIR) / "metier_201.so", dossier / "Q2DC1A00201.so");
+    SAppHooks hooks;
+    hooks.bienvenue = [] {};
+    CAtelierApp app(hooks);
+    ASSERT_TRUE(app.InitInstance());
+    {
+        std::unique_ptr<CFctBase> bloc(CFctGraphe::CreateBloc(201));
+        ASSERT_NE(bloc, nullptr);
+        EXPECT_NE(dynamic_cast<CFctMetier*>(bloc.get()), nullptr);
+        EXPECT_EQ(bloc->GetType(), 201);
+        // A code no library declares stays a placeholder.
+        std::unique_ptr<CFctBase> inconnu(CFctGraphe::CreateBloc(250));
+        EXPECT_NE(dynamic_cast<CFctInconnue*>(inconnu.get()), nullptr);
+    }
+    app.ExitInstance();
+}
+#endif
 
 TEST_F(StartupTest, aShellCommandThatFailsStopsStartUpAndWritesNoSettings)
 {

@@ -6,7 +6,7 @@
 
 CFctFbdArchiveS::CFctFbdArchiveS()
 {
-    SetBitmaps(886, FbdBitmaps({886}), FbdBitmaps({886}));
+    SetBitmaps(886, {886}, {886});
 }
 
 void CFctFbdArchiveS::CalcRectParam(IFctDc& dc, SFctRect& rect)

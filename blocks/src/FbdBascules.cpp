@@ -6,7 +6,7 @@
 
 CFctFbdSetReset::CFctFbdSetReset()
 {
-    SetBitmaps(172, FbdBitmaps({172, 172, 172, 172, 172}), FbdBitmaps({172, 172, 172, 172, 172}));
+    SetBitmaps(172, {172, 172, 172, 172, 172}, {172, 172, 172, 172, 172});
 }
 
 // The whole value of P1 decides, not its low byte.
@@ -18,7 +18,7 @@ void CFctFbdSetReset::GetTexteParam(std::string& texte)
 
 CFctFbdAlt::CFctFbdAlt()
 {
-    SetBitmaps(207, FbdBitmaps({207, 207, 207, 207, 207}), FbdBitmaps({207, 207, 207, 207, 207}));
+    SetBitmaps(207, {207, 207, 207, 207, 207}, {207, 207, 207, 207, 207});
 }
 
 void RegisterFbdBascules()

@@ -1,4 +1,4 @@
-// Hooks, one-page sheet and registration of the FBD block classes.
+// Hooks and registration of the FBD block classes.
 #include "blocks/FbdBlocs.h"
 
 #include <string>
@@ -24,36 +24,6 @@ SFbdServices& FbdServices()
 void ResetFbdServices()
 {
     FbdServices() = SFbdServices{};
-}
-
-int EditParamPage(CFctBase& bloc, int ligne, uint32_t dialogue, bool setFct)
-{
-    const std::string titre = bloc.GetTitreLigne(ligne);
-    SPagesParam pages;
-    std::unique_ptr<IFctParamPage> page;
-    if (dialogue != 0 && FbdServices().createPage) {
-        page = FbdServices().createPage(dialogue);
-    }
-    if (page) {
-        if (setFct) {
-            page->SetFct(&bloc);
-        }
-        pages.pages[0] = page.get();
-        pages.nPages = 1;
-    }
-    return bloc.EditParamSheet(pages, titre);
-}
-
-std::array<uint32_t, 16> FbdBitmaps(std::initializer_list<uint32_t> ids)
-{
-    std::array<uint32_t, 16> table{};
-    size_t i = 0;
-    for (uint32_t id : ids) {
-        if (i < table.size()) {
-            table[i++] = id;
-        }
-    }
-    return table;
 }
 
 void RegisterBlocsFbdEntreesTempos()

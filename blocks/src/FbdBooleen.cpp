@@ -7,14 +7,6 @@
 #include "blocks/FctParamBox.h"
 #include "core/LangString.h"
 
-void RetirePrefixePin(std::string& nom)
-{
-    const size_t souligne = nom.find('_');
-    if (souligne != std::string::npos) {
-        nom.erase(0, souligne + 1);
-    }
-}
-
 namespace {
 
 constexpr int kNbEntrees = 4;
@@ -32,7 +24,7 @@ std::string NomSansPrefixe(const char* descr)
 
 CFctFbdBooleen::CFctFbdBooleen()
 {
-    SetBitmaps(130, FbdBitmaps({130}), FbdBitmaps({130}));
+    SetBitmaps(130, {130}, {130});
 }
 
 void CFctFbdBooleen::GetTexteParam(std::string& texte)

@@ -17,7 +17,7 @@ constexpr int kParamNbPas = 1;
 
 CFctFbdCamBloc::CFctFbdCamBloc()
 {
-    SetBitmaps(881, FbdBitmaps({881}), FbdBitmaps({881}));
+    SetBitmaps(881, {881}, {881});
 }
 
 void CFctFbdCamBloc::GetTexteParam(std::string& texte)

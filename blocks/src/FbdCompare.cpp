@@ -34,9 +34,8 @@ std::string CFctFbdCompare::GetLabelEntree(int i) const
 {
     const char* nom = i < GetNbEntrees() ? GetEntreeDescr(i) : nullptr;
     std::string label = nom != nullptr ? nom : "";
-    // The pin's name less its "I2L_" prefix.
-    const size_t pos = label.find('_');
-    return pos == std::string::npos ? label : label.substr(pos + 1);
+    RetirePrefixePin(label);
+    return label;
 }
 
 void CFctFbdCompare::CalcRectParam(IFctDc& dc, SFctRect& rect)

@@ -27,19 +27,19 @@ std::string FbdTexteCompteur(const CFctBase& bloc)
 
 CFctFbdCounter::CFctFbdCounter()
 {
-    SetBitmaps(179, FbdBitmaps({179}), FbdBitmaps({179}));
+    SetBitmaps(179, {179}, {179});
 }
 
 CFctFbdHSCounter::CFctFbdHSCounter()
 {
-    SetBitmaps(4063, FbdBitmaps({4063}), FbdBitmaps({4063}));
+    SetBitmaps(4063, {4063}, {4063});
 }
 
 // ---------------------------------------------------------------- hour meter
 
 CFctFbdHMeter::CFctFbdHMeter()
 {
-    SetBitmaps(169, FbdBitmaps({169}), FbdBitmaps({169}));
+    SetBitmaps(169, {169}, {169});
 }
 
 void CFctFbdHMeter::GetTexteParam(std::string& texte)

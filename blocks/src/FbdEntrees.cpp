@@ -65,13 +65,13 @@ void CalcListeFrequencesCoupure(std::vector<std::string>& liste, double& basse, 
 
 CFctFbdInTor::CFctFbdInTor()
 {
-    SetBitmaps(131, FbdBitmaps({131, 325, 326, 327, 328, 329, 330, 331, 332}),
-               FbdBitmaps({4040, 706, 707, 708, 709, 710, 711, 712, 713}));
+    SetBitmaps(131, {131, 325, 326, 327, 328, 329, 330, 331, 332},
+               {4040, 706, 707, 708, 709, 710, 711, 712, 713});
 }
 
 CFctFbdInTorF::CFctFbdInTorF()
 {
-    SetBitmaps(308, FbdBitmaps({308}), FbdBitmaps({715}));
+    SetBitmaps(308, {308}, {715});
 }
 
 void CFctFbdInTorF::GetTexteParam(std::string& texte)
@@ -84,7 +84,7 @@ void CFctFbdInTorF::GetTexteParam(std::string& texte)
 
 CFctFbdInAna::CFctFbdInAna()
 {
-    SetBitmaps(210, FbdBitmaps({210, 333, 334, 335}), FbdBitmaps({210, 333, 334, 335}));
+    SetBitmaps(210, {210, 333, 334, 335}, {210, 333, 334, 335});
 }
 
 int32_t CFctFbdInAna::GetPlageValeur(int i, int32_t& mini, int32_t& maxi)
@@ -99,7 +99,7 @@ void CFctFbdInAna::GetTexteParam(std::string& texte)
 
 CFctFbdInAnaF::CFctFbdInAnaF()
 {
-    SetBitmaps(310, FbdBitmaps({310}), FbdBitmaps({310}));
+    SetBitmaps(310, {310}, {310});
 }
 
 int32_t CFctFbdInAnaF::GetPlageValeur(int i, int32_t& mini, int32_t& maxi)

@@ -7,7 +7,7 @@
 
 CFctFbdInConst::CFctFbdInConst()
 {
-    SetBitmaps(314, FbdBitmaps({314}), FbdBitmaps({314}));
+    SetBitmaps(314, {314}, {314});
 }
 
 void CFctFbdInConst::GetTexteParam(std::string& texte)
@@ -18,22 +18,22 @@ void CFctFbdInConst::GetTexteParam(std::string& texte)
 
 CFctFbdInInteger::CFctFbdInInteger()
 {
-    SetBitmaps(738, FbdBitmaps({738}), FbdBitmaps({738}));
+    SetBitmaps(738, {738}, {738});
 }
 
 CFctFbdIn1Sec::CFctFbdIn1Sec()
 {
-    SetBitmaps(315, FbdBitmaps({315}), FbdBitmaps({701}));
+    SetBitmaps(315, {315}, {701});
 }
 
 CFctFbdInEtatModule::CFctFbdInEtatModule()
 {
-    SetBitmaps(4062, FbdBitmaps({4062}), FbdBitmaps({4062}));
+    SetBitmaps(4062, {4062}, {4062});
 }
 
 CFctFbdInEteHiver::CFctFbdInEteHiver()
 {
-    SetBitmaps(4041, FbdBitmaps({4041}), FbdBitmaps({4042}));
+    SetBitmaps(4041, {4041}, {4042});
 }
 
 void RegisterFbdEntreesDiverses()

@@ -36,7 +36,7 @@ uint8_t OctetBas(uint32_t valeur)
 
 CFctFbdDelay::CFctFbdDelay()
 {
-    SetBitmaps(180, FbdBitmaps({180}), FbdBitmaps({180}));
+    SetBitmaps(180, {180}, {180});
 }
 
 void CFctFbdDelay::GetTexteParam(std::string& texte)
@@ -49,7 +49,7 @@ void CFctFbdDelay::GetTexteParam(std::string& texte)
 
 CFctFbdFlicker::CFctFbdFlicker()
 {
-    SetBitmaps(168, FbdBitmaps({168}), FbdBitmaps({168}));
+    SetBitmaps(168, {168}, {168});
 }
 
 void CFctFbdFlicker::GetTexteParam(std::string& texte)
@@ -75,7 +75,7 @@ void CFctFbdFlicker::GetTexteParam(std::string& texte)
 
 CFctFbdOneShot::CFctFbdOneShot()
 {
-    SetBitmaps(4037, FbdBitmaps({4037, 4037, 4037, 4037, 4037}), FbdBitmaps({4037, 4037, 4037, 4037, 4037}));
+    SetBitmaps(4037, {4037, 4037, 4037, 4037, 4037}, {4037, 4037, 4037, 4037, 4037});
 }
 
 uint32_t CFctFbdOneShot::GetBitmapFonction() const
@@ -116,7 +116,7 @@ void CFctFbdOneShot::DrawParam(IFctDc& dc, const SFctRect& rect)
 
 CFctFbdPulse::CFctFbdPulse()
 {
-    SetBitmaps(183, FbdBitmaps({183, 183, 183, 183, 183}), FbdBitmaps({183, 183, 183, 183, 183}));
+    SetBitmaps(183, {183, 183, 183, 183, 183}, {183, 183, 183, 183, 183});
 }
 
 void CFctFbdPulse::GetTexteParam(std::string& texte)

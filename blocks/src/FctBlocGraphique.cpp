@@ -5,6 +5,7 @@
 
 #include "FctBaseDetail.h"
 #include "blocks/FctBase.h"
+#include "blocks/FctParamBox.h"
 #include "core/BaseKinds.h"
 #include "core/UiUtils.h"
 
@@ -29,10 +30,7 @@ bool Cote(char lettre, char cote)
 std::string TextePin(const std::string& description, const char* nom)
 {
     std::string texte = ExtractEntry(description, nom != nullptr ? nom : "");
-    const size_t souligne = texte.find('_');
-    if (souligne != std::string::npos) {
-        texte.erase(0, souligne + 1);
-    }
+    RetirePrefixePin(texte);
     for (char& c : texte) {
         if (c == '_') {
             c = ' ';

@@ -44,6 +44,6 @@ void CFctFbdZoneCmp::GetTexteParam(std::string& texte)
 
 void RegisterFctFbdCompteurZone()
 {
-    CFctGraphe::RegisterBloc(30, [] { return static_cast<CFctBase*>(new CFctFbdUpDownCounter()); });
-    CFctGraphe::RegisterBloc(32, [] { return static_cast<CFctBase*>(new CFctFbdZoneCmp()); });
+    RegisterFbdClasse<CFctFbdUpDownCounter>();
+    RegisterFbdClasse<CFctFbdZoneCmp>();
 }

@@ -23,10 +23,26 @@ constexpr SFctPositionPin kPositionsConvAnd[] = {
     {"O1R", 0, 12}, {"O2R", 0, 24}, {"O1D", 48, 0},
 };
 
+// The initial step, the OR convergence of four branches and the AND
+// divergence into two: the transition on the left, token inputs above, the
+// step's output on the right and its tokens below.
+constexpr SFctPositionPin kPositionsInitiale[] = {
+    {"I1L", 0, 24}, {"I1U", 12, 0}, {"I2U", 24, 0}, {"O1R", 0, 12}, {"O1D", 24, 0},
+};
+constexpr SFctPositionPin kPositionsConvOr[] = {
+    {"I1U", 12, 0}, {"I2U", 24, 0}, {"I3U", 48, 0}, {"I4U", 60, 0}, {"O1D", 36, 0},
+};
+constexpr SFctPositionPin kPositionsDivAnd[] = {
+    {"I1U", 24, 0}, {"I2U", 36, 0}, {"O1D", 24, 0}, {"O2D", 60, 0},
+};
+
 std::span<const SFctPositionPin> Positions(uint16_t type)
 {
     switch (type) {
     case 42: return kPositionsResetInit;
+    case 43: return kPositionsInitiale;
+    case 46: return kPositionsConvOr;
+    case 47: return kPositionsDivAnd;
     case 44: return kPositionsEtape;
     case 45: return kPositionsDivOr;
     case 48: return kPositionsConvAnd;
@@ -68,6 +84,9 @@ void CFctFbdSfcEtape<N>::GetPositionPin(const char* nom, int& x, int& y)
 }
 
 template class CFctFbdSfcEtape<42>;
+template class CFctFbdSfcEtape<43>;
+template class CFctFbdSfcEtape<46>;
+template class CFctFbdSfcEtape<47>;
 template class CFctFbdSfcEtape<44>;
 template class CFctFbdSfcEtape<45>;
 template class CFctFbdSfcEtape<48>;
@@ -79,8 +98,8 @@ CFctFbdSfcStepConvAnd::CFctFbdSfcStepConvAnd() : CFctFbdSfcEtape<48>(253, 262) {
 
 void RegisterFctFbdSfc()
 {
-    CFctGraphe::RegisterBloc(42, [] { return static_cast<CFctBase*>(new CFctFbdSfcResetInitStep()); });
-    CFctGraphe::RegisterBloc(44, [] { return static_cast<CFctBase*>(new CFctFbdSfcStep()); });
-    CFctGraphe::RegisterBloc(45, [] { return static_cast<CFctBase*>(new CFctFbdSfcStepDivOr()); });
-    CFctGraphe::RegisterBloc(48, [] { return static_cast<CFctBase*>(new CFctFbdSfcStepConvAnd()); });
+    RegisterFbdClasse<CFctFbdSfcResetInitStep>();
+    RegisterFbdClasse<CFctFbdSfcStep>();
+    RegisterFbdClasse<CFctFbdSfcStepDivOr>();
+    RegisterFbdClasse<CFctFbdSfcStepConvAnd>();
 }

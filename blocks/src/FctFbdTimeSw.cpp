@@ -335,5 +335,5 @@ void CFctFbdTimeSw::ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages)
 
 void RegisterFctFbdTimeSw()
 {
-    CFctGraphe::RegisterBloc(29, [] { return static_cast<CFctBase*>(new CFctFbdTimeSw()); });
+    RegisterFbdClasse<CFctFbdTimeSw>();
 }

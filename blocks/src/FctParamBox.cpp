@@ -33,6 +33,14 @@ void CFctBase::DrawParam(IFctDc& dc, const SFctRect& rect)
 
 // ---------------------------------------------------------------- pieces
 
+void RetirePrefixePin(std::string& nom)
+{
+    const size_t souligne = nom.find('_');
+    if (souligne != std::string::npos) {
+        nom.erase(0, souligne + 1);
+    }
+}
+
 void CalcRectBitmap(IFctDc& dc, uint32_t id, SFctRect& rect)
 {
     int cx = 0;

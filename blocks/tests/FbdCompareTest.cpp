@@ -19,7 +19,7 @@ TEST(FbdCompare, OperatorIcons)
 TEST_F(FbdDefTest, ComparatorBoxIsBothLabelsAroundTheOperatorIcon)
 {
     auto bloc = Bloc(4);
-    SurfaceFixe dc;
+    FakeDc dc;
     SFctRect rect;
     bloc->CalcRectParam(dc, rect);
     // "VALEUR 1 " and "VALEUR 2 " (9 characters each), the 32-pixel icon,

@@ -1,8 +1,8 @@
 #pragma once
 // Fakes for the tests of the block classes built on the shipped logic
-// model: the definitions of logicdefs.so, a drawing surface with fixed
-// metrics, a pin graphic builder that records the pins, and a sheet and a
-// page maker that record how they were used.
+// model: the definitions of logicdefs.so, and a sheet and a page maker that
+// record how they were used (drawing fakes: FctFakeDC.h).
+#include "FctFakeDC.h"
 #include "FctTestSupport.h"
 
 #include <dlfcn.h>
@@ -11,67 +11,6 @@
 #include "blocks/FctPagesBlocs.h"
 #include "blocks/FctParam.h"
 #include "blocks/FctParamBox.h"
-
-// Every character 7 wide, a line 13 high; records what is drawn.
-struct SurfaceFixe : IFctDc {
-    int DrawText(const std::string& texte, SFctRect& rect, uint32_t flags) override
-    {
-        if (flags & FCT_DT_CALCRECT) {
-            ++mesures;
-            rect.right = rect.left + 7 * static_cast<int>(texte.size());
-            rect.bottom = rect.top + 13;
-        } else {
-            textes.push_back({texte, rect, flags});
-        }
-        return 13;
-    }
-    bool GetBitmapSize(uint32_t, int&, int&) override { return false; }
-    void DrawBitmap(uint32_t id, int x, int y) override { bitmaps.push_back({id, x, y}); }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-
-    struct Texte {
-        std::string texte;
-        SFctRect rect;
-        uint32_t flags;
-    };
-    struct Bitmap {
-        uint32_t id;
-        int x, y;
-    };
-    int mesures = 0;
-    std::vector<Texte> textes;
-    std::vector<Bitmap> bitmaps;
-};
-
-// A block graphic 48 x 36 that records the pins made around it.
-struct PinBuilderRecord : IFctPinBuilder {
-    struct Pin {
-        int kind, index;
-        bool vertical, sized;
-        int x = 0, y = 0;
-    };
-    void GetRect(int& l, int& t, int& r, int& b) override
-    {
-        l = 0;
-        t = 0;
-        r = 48;
-        b = 36;
-    }
-    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
-    {
-        cx = vertical ? 11 : 6;
-        cy = vertical ? 8 : 11;
-        pins.push_back({kind, index, vertical, true});
-    }
-    void CreatePinSansTaille(int kind, int index) override { pins.push_back({kind, index, false, false}); }
-    void PlacePin(int x, int y) override
-    {
-        pins.back().x = x;
-        pins.back().y = y;
-    }
-    std::vector<Pin> pins;
-};
 
 // Blocks with the shipped definitions; every sheet run is recorded (and
 // cancelled).

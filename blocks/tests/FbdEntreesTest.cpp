@@ -191,7 +191,7 @@ TEST_F(FbdEntreesTest, SheetsOpenTheirOwnPageUnderTheLineTitle)
 
 TEST_F(FbdEntreesTest, SheetWithoutPageFactoryShowsTheCommonPageOnly)
 {
-    FbdServices().createPage = nullptr;
+    SetFctCreateurPage({});
     auto bloc = Make(36);
     bloc->EditParam(0);
     ASSERT_EQ(sheets.size(), 1u);

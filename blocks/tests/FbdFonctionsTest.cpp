@@ -5,6 +5,7 @@
 #include "blocks/FbdArith.h"
 #include "blocks/FbdBackLight.h"
 #include "blocks/FbdCompare.h"
+#include "blocks/FbdDisplay.h"
 #include "blocks/FbdLogique.h"
 #include "blocks/FbdMotBit.h"
 #include "blocks/FbdNiveau.h"
@@ -40,6 +41,7 @@ const Attendu kAttendus[] = {
     {85, Est<CFctFbdMotBit>,      "MOT->BITS",    0x1001, 503, 503, 503, 0,  1, 16, 0, 0, false},
     {86, Est<CFctFbdBitMot>,      "BITS->MOT",    0x1001, 502, 502, 502, 0, 16,  1, 0, 0, false},
     {58, Est<CFctFbdMultiplex>,   "MULTIPLEXER",  0x1001, 4043, 4043, 4043, 0, 3, 1, 0, 0, false},
+    { 7, Est<CFctFbdDisplay>,     "DISPLAY",      0x1001, 181, 181, 181, 0,  2,  0, 78, 1277, true},
     {53, Est<CFctFbdBackLight>,   "IN_BT_B",      0x1006, 350, 350, 700, 1,  1,  0, 2, 0, false},
     {43, Est<CFctFbdSfcInitStep>, "INITIAL_STEP", 0x1003, 248, 255, 255, 0,  4,  2, 0, 0, false},
     {46, Est<CFctFbdSfcConvOr2>,  "CONV_OR_2",    0x1003, 251, 260, 260, 0,  4,  1, 0, 0, false},
@@ -94,7 +96,7 @@ TEST_P(FbdFonctionsTest, ClassPicturesDefinitionSheetAndSummary)
     EXPECT_EQ(dialogues, a.dialogue != 0 ? std::vector<uint32_t>{a.dialogue} : std::vector<uint32_t>{});
     EXPECT_EQ(fcts, a.donneBloc ? std::vector<CFctBase*>{bloc.get()} : std::vector<CFctBase*>{});
 
-    if (a.type != 9) {
+    if (a.type != 9 && a.type != 7) {
         std::string texte;
         bloc->GetTexteParam(texte);
         EXPECT_EQ(texte, "Pas de param\xE8tres");

@@ -1,78 +1,19 @@
 #pragma once
-// Fakes of the FBD block classes' tests: a drawing surface with fixed text
-// metrics that records what is drawn, and a fixture that also resets the
-// page and cycle-time hooks and records the sheets that are opened.
+// Fakes of the FBD block classes' tests: a fixture that also resets the
+// page and cycle-time hooks and records the sheets that are opened (the
+// drawing surface is FakeDc of FctFakeDC.h).
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FctFakeDC.h"
 #include "FctTestSupport.h"
 #include "blocks/FbdBlocs.h"
+#include "blocks/FctPagesBlocs.h"
 #include "blocks/FctParamBox.h"
 #include "platform/Text.h"
-
-// Characters 7 wide and lines 13 high, tab stops every 8 characters.
-class FakeDc : public IFctDc {
-public:
-    struct Texte {
-        std::string texte;
-        SFctRect rect;
-    };
-    struct Bitmap {
-        uint32_t id;
-        int x;
-        int y;
-    };
-
-    int DrawText(const std::string& texte, SFctRect& rect, uint32_t flags) override
-    {
-        int colonnes = 0;
-        int plusLarge = 0;
-        int lignes = 1;
-        for (char c : texte) {
-            if (c == '\n') {
-                ++lignes;
-                colonnes = 0;
-                continue;
-            }
-            colonnes = c == '\t' && (flags & FCT_DT_EXPANDTABS) ? (colonnes / 8 + 1) * 8 : colonnes + 1;
-            plusLarge = std::max(plusLarge, colonnes);
-        }
-        if (flags & FCT_DT_CALCRECT) {
-            rect.right = rect.left + plusLarge * 7;
-            rect.bottom = rect.top + lignes * 13;
-        } else {
-            textes.push_back({texte, rect});
-        }
-        return lignes * 13;
-    }
-    bool GetBitmapSize(uint32_t id, int& cx, int& cy) override
-    {
-        const auto it = tailles.find(id);
-        if (it == tailles.end()) {
-            return false;
-        }
-        cx = it->second.first;
-        cy = it->second.second;
-        return true;
-    }
-    void DrawBitmap(uint32_t id, int x, int y) override { bitmaps.push_back({id, x, y}); }
-    void MoveTo(int x, int y) override { position = {x, y, x, y}; }
-    void LineTo(int x, int y) override
-    {
-        traits.push_back({position.left, position.top, x, y});
-        position = {x, y, x, y};
-    }
-
-    std::map<uint32_t, std::pair<int, int>> tailles{
-        {IDB_FCT_REMANENT, {13, 13}}, {IDB_FCT_NON_REMANENT, {13, 13}}, {733, {72, 52}}, {735, {72, 52}}};
-    std::vector<Texte> textes;
-    std::vector<Bitmap> bitmaps;
-    std::vector<SFctRect> traits;
-    SFctRect position;
-};
 
 // A sheet opened by a block: its page count, title and the dialogs built.
 struct SheetRecord {
@@ -90,13 +31,14 @@ protected:
             sheets.push_back({pages.nPages, titre});
             return FCT_IDCANCEL;
         };
-        FbdServices().createPage = [this](uint32_t dialogue) -> std::unique_ptr<IFctParamPage> {
+        SetFctCreateurPage([this](uint32_t dialogue) -> std::unique_ptr<IFctParamPage> {
             dialogues.push_back(dialogue);
             return std::make_unique<Page>(this);
-        };
+        });
     }
     void TearDown() override
     {
+        SetFctCreateurPage({});
         ResetFbdServices();
         FctTest::TearDown();
     }

@@ -17,7 +17,7 @@ TEST_F(FctTest, PinsSpreadOnTheSidesAtMultiplesOf12)
                .Sortie("O1D_BAS")
                .Aux("O2R_AUX"));
     auto bloc = Make(80);
-    PinsPlaces pins;
+    PinBuilderRecord pins;
     pins.rect = SFctRect{10, 20, 46, 68};
     bloc->PlacePins(&pins);
     const std::vector<std::array<int, 4>> attendu = {
@@ -29,7 +29,7 @@ TEST_F(FctTest, PinsSpreadOnTheSidesAtMultiplesOf12)
         {FCT_GROUPE_AUX, 0, 36, 36 - 5},     // 2 x 16 = 32, brought to 36
         {FCT_GROUPE_SORTIE, 1, 24 - 5, 47},  // numbered from 1 after the right side
     };
-    EXPECT_EQ(pins.places, attendu);
+    EXPECT_EQ(pins.Places(), attendu);
 
     EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_ENTREE, 3), 'U');
     EXPECT_EQ(bloc->GetCotePin(FCT_GROUPE_AUX, 0), 'R');

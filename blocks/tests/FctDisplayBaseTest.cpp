@@ -107,17 +107,17 @@ TEST_F(DisplayTest, ModificationLineUnderTheScreenOnlyWhenAllowed)
     const std::string attendu = " " + platform::Utf8ToCp1252("Modification autorisée en L2C6") + " ";
 
     Place(FCT_AFFICHAGE_NOMBRE | FCT_AFFICHAGE_MODIFIABLE, 5, 1, "12");
-    FakeDC dc;
+    FakeDcCompact dc;
     SFctRect rect{10, 20, 10, 20};
     bloc.CalcRectEcran(&bloc, dc, rect);
     std::string ecran;
     bloc.GetTexteEcran(&bloc, ecran);
     int cx = 0;
     int cy = 0;
-    FakeDC::Mesure(ecran, cx, cy);
+    FakeDcCompact().Mesure(ecran, cx, cy);
     int mx = 0;
     int my = 0;
-    FakeDC::Mesure(attendu, mx, my);
+    FakeDcCompact().Mesure(attendu, mx, my);
     EXPECT_EQ(rect, (SFctRect{10, 20, 10 + std::max(cx, mx + 12), 20 + cy + 14}));
     EXPECT_TRUE(dc.polices.empty());
 
@@ -135,14 +135,14 @@ TEST_F(DisplayTest, ModificationLineUnderTheScreenOnlyWhenAllowed)
 
     // Number without the allowed bit: the line is shown, its mark unticked.
     Place(FCT_AFFICHAGE_NOMBRE, 5, 1, "12");
-    FakeDC sansBit;
+    FakeDcCompact sansBit;
     bloc.DrawEcran(&bloc, sansBit, 0, 0);
     ASSERT_EQ(sansBit.bitmaps.size(), 1u);
     EXPECT_EQ(sansBit.bitmaps[0].id, 736u);
 
     // A text display has no modification line.
     Place(FCT_AFFICHAGE_TEXTE | FCT_AFFICHAGE_MODIFIABLE, 5, 1, "12");
-    FakeDC texte;
+    FakeDcCompact texte;
     bloc.DrawEcran(&bloc, texte, 0, 0);
     EXPECT_EQ(texte.textes.size(), 1u);
     EXPECT_TRUE(texte.bitmaps.empty());

@@ -62,7 +62,7 @@ TEST_F(CompteurZoneTest, ZoneBoxSaysOnOrOffInsideTheZoneByMode)
     EXPECT_EQ(texte, "ARRET dans la zone");
 
     // The root box measures and draws that text.
-    FakeDC dc;
+    FakeDcCompact dc;
     SFctRect rect;
     bloc->CalcRectParam(dc, rect);
     EXPECT_EQ(rect, (SFctRect{-1, -1, 6 * 18 + 1, 11}));
@@ -78,7 +78,7 @@ TEST_F(CompteurZoneTest, CounterBoxIsABlankLineAboveTheRetentiveMark)
     EXPECT_EQ(texte, LoadLangString(38129));
     int cx = 0;
     int cy = 0;
-    FakeDC::Mesure(texte, cx, cy);
+    FakeDcCompact().Mesure(texte, cx, cy);
     const int marque = 12 + 6 * static_cast<int>(platform::Utf8ToCp1252(" Rémanence ").size());
 
     struct Cas {
@@ -87,7 +87,7 @@ TEST_F(CompteurZoneTest, CounterBoxIsABlankLineAboveTheRetentiveMark)
     };
     for (const Cas& c : {Cas{1, 736}, Cas{0, 737}, Cas{2, 737}}) {
         bloc->SetParamMot(0, c.valeur);
-        FakeDC dc;
+        FakeDcCompact dc;
         SFctRect rect{0, 0, 0, 0};
         bloc->CalcRectParam(dc, rect);
         // One text line taller than the mark (14), inflated by 1 and 2.

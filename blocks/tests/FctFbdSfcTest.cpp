@@ -64,7 +64,7 @@ TEST_F(FctTest, StepIsItsSymbolAndDrawsNoPinForInv)
     bloc->CalcTaille(cx, cy);
     EXPECT_EQ(std::make_pair(cx, cy), std::make_pair(38, 38));
 
-    PinsPlaces pins;
+    PinBuilderRecord pins;
     pins.rect = SFctRect{0, 0, 38, 38};
     bloc->CreateConnexions(&pins);
     const std::vector<std::array<int, 4>> attendu = {
@@ -74,7 +74,7 @@ TEST_F(FctTest, StepIsItsSymbolAndDrawsNoPinForInv)
         {0, 0, 38, 12 - 5},  // right, centred 12 down
         {0, 1, 24 - 5, 39},  // down
     };
-    EXPECT_EQ(pins.places, attendu);
+    EXPECT_EQ(pins.Places(), attendu);
 
     for (uint16_t type : {42, 45, 48}) {
         std::unique_ptr<CFctBase> autre(CFctGraphe::CreateBloc(type));

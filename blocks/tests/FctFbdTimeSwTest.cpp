@@ -211,7 +211,7 @@ TEST_F(TimeSwTest, BoxIsTheProgramTable)
     bloc->GetTexteParam(texte);
     EXPECT_EQ(platform::Cp1252ToUtf8(texte),
               "Numéro\tPassage à\tHoraire\tJour(s)\tSemaine(s)\n04\tON\t07:00\tLUN\t1\n");
-    FakeDC dc;
+    FakeDcCompact dc;
     SFctRect rect;
     bloc->CalcRectParam(dc, rect);
     SFctRect attendu;

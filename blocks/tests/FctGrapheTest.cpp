@@ -457,18 +457,10 @@ TEST_F(FctTest, ClockLikeTypesReadParametersByPosition)
     for (int k = 2; k < 9; ++k) {
         source->SetParamMot(k, 100 + k);
     }
-    std::vector<uint8_t> bytes(1 << 16);
-    CBaseBuffer out(true, MEDIUM_FICHIER);
-    out.SetVersion(0, 0, 0, 15);
-    out.SetBuffer(bytes.data(), bytes.size());
-    source->Serialize(out);
-    bytes.resize(out.GetOffset());
+    std::vector<uint8_t> bytes = StoreObjet(*source);
     {
         auto copie = Make(29);
-        CBaseBuffer in(false, MEDIUM_FICHIER);
-        in.SetVersion(0, 0, 0, 15);
-        in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
-        copie->Serialize(in);
+        ReadBloc(*copie, bytes);
         EXPECT_EQ(copie->GetNbParamMots(), 9);
         EXPECT_EQ(copie->GetParamMot(7), 107u);
     }
@@ -480,10 +472,7 @@ TEST_F(FctTest, ClockLikeTypesReadParametersByPosition)
     source->Serialize(out2);
     bytes.resize(out2.GetOffset());
     auto copie = Make(29);
-    CBaseBuffer in(false, MEDIUM_FICHIER);
-    in.SetVersion(0, 0, 0, 15);
-    in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
-    copie->Serialize(in);
+    ReadBloc(*copie, bytes);
     EXPECT_LE(copie->GetNbParamMots(), FCT_NB_PARAMS);
     EXPECT_EQ(copie->GetParamMot(1), 255u);
     copie->SetNbPlages(255, 255); // 3 + 6 x 255 + 5 x 255 words would pass the table

@@ -138,7 +138,7 @@ TEST_F(MetierTest, BlockReadsItsTypeFromTheDefinitionAndItsBoxFromTheLibrary)
     EXPECT_EQ(sansDll.GetDescriptor(), nullptr);
     sansDll.GetTexteParam(texte);
     EXPECT_EQ(texte, "Seuil : A");
-    FakeDC dc;
+    FakeDcCompact dc;
     SFctRect rect;
     sansDll.CalcRectParam(dc, rect);
     EXPECT_EQ(rect.left, -1);

@@ -112,17 +112,9 @@ TEST_F(FctTest, StoredModeWordReplacesTheTypesOnlyWhenItFits)
         auto bloc = Make(c.type);
         auto autre = Make(c.type);
         bloc->SetModeType(c.stocke);
-        std::vector<uint8_t> bytes(1 << 16);
-        CBaseBuffer out(true, MEDIUM_FICHIER);
-        out.SetVersion(0, 0, 0, 15);
-        out.SetBuffer(bytes.data(), bytes.size());
-        bloc->Serialize(out);
-        bytes.resize(out.GetOffset());
+        std::vector<uint8_t> bytes = StoreObjet(*bloc);
         bloc->SetModeType(FctModeTypeInitial(c.type));
-        CBaseBuffer in(false, MEDIUM_FICHIER);
-        in.SetVersion(0, 0, 0, 15);
-        in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
-        autre->Serialize(in);
+        ReadBloc(*autre, bytes);
         EXPECT_EQ(bloc->GetModeType(), c.attendu) << c.type << " " << c.stocke;
     }
 }
@@ -169,7 +161,7 @@ TEST_F(FctTest, DefaultParameterBoxSaysNoParameters)
     std::string texte;
     bloc->GetTexteParam(texte);
     EXPECT_EQ(texte, "Pas de param\xE8tres");
-    SurfaceFixe dc;
+    FakeDc dc;
     SFctRect rect;
     bloc->CalcRectParam(dc, rect);
     EXPECT_EQ(dc.mesures, 1);

@@ -23,18 +23,6 @@ private:
     CFctGraphe* m_pGraphe;
 };
 
-// Storing into a growing byte vector.
-std::vector<uint8_t> Store(CBaseObjet& objet, uint32_t medium, uint8_t format = kFormat)
-{
-    std::vector<uint8_t> bytes(1 << 20);
-    CBaseBuffer out(true, medium);
-    out.SetVersion(0, 0, 0, format);
-    out.SetBuffer(bytes.data(), bytes.size());
-    objet.Serialize(out);
-    bytes.resize(out.GetOffset());
-    return bytes;
-}
-
 class FctStreamTest : public FctTest {
 protected:
     void SetUp() override
@@ -88,7 +76,7 @@ TEST_F(FctStreamTest, BlockRecordBytes)
     auto bloc = Make(80);
     bloc->SetNumero(3);
     bloc->SetCommentaire("ab");
-    const std::vector<uint8_t> bytes = Store(*bloc, MEDIUM_FICHIER);
+    const std::vector<uint8_t> bytes = StoreObjet(*bloc, MEDIUM_FICHIER);
     const uint8_t expected[] = {
         0x50, 0x00,                         // type
         1, 2,                               // version bytes
@@ -119,12 +107,9 @@ TEST_F(FctStreamTest, FileCarriesNamesAndNumberClipboardDoesNot)
     bloc->SetCommentaire("Pompe");
     bloc->SetAfficheCommentaire(true);
     for (uint32_t medium : {uint32_t{MEDIUM_FICHIER}, uint32_t{MEDIUM_PRESSE_PAPIER}}) {
-        std::vector<uint8_t> bytes = Store(*bloc, medium);
+        std::vector<uint8_t> bytes = StoreObjet(*bloc, medium);
         auto copie = Make(80);
-        CBaseBuffer in(false, medium);
-        in.SetVersion(0, 0, 0, kFormat);
-        in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
-        copie->Serialize(in);
+        const bool toutLu = ReadBloc(*copie, bytes, medium);
         const bool fichier = medium == MEDIUM_FICHIER;
         EXPECT_EQ(copie->GetNumero(), fichier ? 12 : 0);
         EXPECT_EQ(copie->GetNomPin(0, FCT_GROUPE_ENTREE), fichier ? "L05" : "");
@@ -135,7 +120,7 @@ TEST_F(FctStreamTest, FileCarriesNamesAndNumberClipboardDoesNot)
         EXPECT_TRUE(copie->IsAfficheCommentaire());
         EXPECT_TRUE(copie->IsAfficheNumero());
         EXPECT_EQ(copie->GetMessageChargement(), nullptr);
-        EXPECT_TRUE(in.IsEnd() || !fichier);
+        EXPECT_TRUE(toutLu || !fichier);
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -146,7 +131,7 @@ TEST_F(FctStreamTest, LoadingAMissingKeyOrVersionReportsAndGoesOn)
     auto bloc = Make(80);
     bloc->SetParamMot(1, 55);
     bloc->SetModeType(0x1004);
-    std::vector<uint8_t> bytes = Store(*bloc, MEDIUM_FICHIER);
+    std::vector<uint8_t> bytes = StoreObjet(*bloc, MEDIUM_FICHIER);
     bloc->SetModeType(FCT_MODE_TYPE_FONCTION);
     // Another version, a renamed first key and a renamed third-group pin.
     bytes[10] = 7;
@@ -157,10 +142,7 @@ TEST_F(FctStreamTest, LoadingAMissingKeyOrVersionReportsAndGoesOn)
     ASSERT_NE(aux, bytes.end());
     *aux = 'X';
     auto copie = Make(80);
-    CBaseBuffer in(false, MEDIUM_FICHIER);
-    in.SetVersion(0, 0, 0, kFormat);
-    in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
-    copie->Serialize(in);
+    ReadBloc(*copie, bytes, MEDIUM_FICHIER);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "Fonction ADDSUB (80) : la version (7.2) est diff\xE9rente de celle de Quarnware 2 (1.2).");
     EXPECT_EQ(messages[1], "Fonction ADDSUB (80) : le param\xE8tre P9_A n'a pas pu \xEAtre relu");
@@ -175,7 +157,7 @@ TEST_F(FctStreamTest, OversizedCountsAndLengthsAreRefused)
 {
     Define(DefBuilder(80).Entree("I1L").Param("P1", 5));
     auto bloc = Make(80);
-    const std::vector<uint8_t> good = Store(*bloc, MEDIUM_FICHIER);
+    const std::vector<uint8_t> good = StoreObjet(*bloc, MEDIUM_FICHIER);
     struct Case {
         size_t offset;
         uint32_t value;
@@ -190,10 +172,7 @@ TEST_F(FctStreamTest, OversizedCountsAndLengthsAreRefused)
         std::vector<uint8_t> bytes = good;
         std::memcpy(bytes.data() + c.offset, &c.value, 4);
         auto copie = Make(80);
-        CBaseBuffer in(false, MEDIUM_FICHIER);
-        in.SetVersion(0, 0, 0, kFormat);
-        in.SetBuffer(bytes.data() + 10, bytes.size() - 10);
-        EXPECT_THROW(copie->Serialize(in), CBaseException) << c.offset;
+        EXPECT_THROW(ReadBloc(*copie, bytes), CBaseException) << c.offset;
         EXPECT_LE(copie->GetData()->nMots, FCT_NB_PARAMS);
     }
 }
@@ -208,7 +187,7 @@ TEST_F(FctStreamTest, GraphRoundTripThroughTheLoader)
     b->SetParamMot(0, 99);
     b->SetCommentaire("deux");
     std::memcpy(&source.GetEntete()->octets[160], "Mon titre", 10);
-    std::vector<uint8_t> bytes = Store(source, MEDIUM_FICHIER);
+    std::vector<uint8_t> bytes = StoreObjet(source, MEDIUM_FICHIER);
 
     CFctGraphe target;
     target.Init(&document);
@@ -228,7 +207,7 @@ TEST_F(FctStreamTest, GraphRoundTripThroughTheLoader)
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(recorder.calls.empty());
     // Stored again, the section is the same but for the objects' ids.
-    std::vector<uint8_t> again = Store(target, MEDIUM_FICHIER);
+    std::vector<uint8_t> again = StoreObjet(target, MEDIUM_FICHIER);
     EXPECT_EQ(again.size(), bytes.size());
 }
 
@@ -239,7 +218,7 @@ TEST_F(FctStreamTest, PinCountMismatchRemovesTheBlockAfterLoading)
     source.Init(&document);
     source.NewBloc(80, &document);
     source.NewBloc(80, &document)->FreeDescriptor();
-    std::vector<uint8_t> bytes = Store(source, MEDIUM_FICHIER);
+    std::vector<uint8_t> bytes = StoreObjet(source, MEDIUM_FICHIER);
     // The logic model now gives the type three inputs.
     Define(DefBuilder(80, "ADDSUB").Entree("I1L").Entree("I2L").Entree("I3L"));
     CFctGraphe target;
@@ -262,7 +241,7 @@ TEST_F(FctStreamTest, UnknownTypeLeavesAWarningAndTheProgram)
     source.Init(&document);
     CFctBase* bloc = source.NewBloc(80, &document);
     bloc->SetNumero(4);
-    std::vector<uint8_t> bytes = Store(source, MEDIUM_FICHIER);
+    std::vector<uint8_t> bytes = StoreObjet(source, MEDIUM_FICHIER);
     // Make the stored type unknown: 200, with no prototype and no library.
     const uint8_t pattern[] = {0x04, 0x00, 0x00, 0x20};
     auto it = std::search(bytes.begin() + 8, bytes.end(), std::begin(pattern), std::end(pattern));
@@ -298,7 +277,7 @@ TEST_F(FctStreamTest, LadderLinksTravelAsLinkRecords)
         m->AddLienSortie(0, destination->GetEntree(1));
         destination->SetLienEntree(1, m->GetSortie(0));
     }
-    std::vector<uint8_t> bytes = Store(source, MEDIUM_FICHIER);
+    std::vector<uint8_t> bytes = StoreObjet(source, MEDIUM_FICHIER);
     EXPECT_TRUE(source.GetLiens().IsEmpty()); // written, then dropped
 
     struct SAppel {

@@ -14,6 +14,7 @@
 #include "blocks/FctGraphe.h"
 #include "blocks/FctServices.h"
 #include "blocks/FctStandard.h"
+#include "core/BaseBuffer.h"
 
 // Builds a definition record from pin and parameter names.
 struct DefBuilder {
@@ -57,6 +58,32 @@ struct DefBuilder {
         return *this;
     }
 };
+
+// An object's stream on a medium, written in a given file format.
+inline std::vector<uint8_t> StoreObjet(CBaseObjet& objet, uint32_t medium = MEDIUM_FICHIER, uint8_t format = 15)
+{
+    std::vector<uint8_t> bytes(1 << 20);
+    CBaseBuffer out(true, medium);
+    out.SetVersion(0, 0, 0, format);
+    out.SetBuffer(bytes.data(), bytes.size());
+    objet.Serialize(out);
+    bytes.resize(out.GetOffset());
+    return bytes;
+}
+
+// Reads a block's stream into a block, past the object header the stream
+// starts with; answers whether the whole stream was read. Can throw
+// CBaseException.
+inline bool ReadBloc(CFctBase& bloc, std::vector<uint8_t>& bytes, uint32_t medium = MEDIUM_FICHIER,
+                     uint8_t format = 15)
+{
+    constexpr size_t kEntete = 10;
+    CBaseBuffer in(false, medium);
+    in.SetVersion(0, 0, 0, format);
+    in.SetBuffer(bytes.data() + kEntete, bytes.size() - kEntete);
+    bloc.Serialize(in);
+    return in.IsEnd();
+}
 
 class FakeDocument : public IFctDocument {
 public:

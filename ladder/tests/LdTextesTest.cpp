@@ -232,8 +232,8 @@ TEST_F(LdTextesTest, MemoryAndOutputSummariesAreABlank)
     EXPECT_EQ(q1->GetTexteColonne(3), "");
 }
 
-// The timer diagrams are 120 x 30; the marks are those of FakeDC (12 x 14).
-class DiagrammeDC : public FakeDC {
+// The timer diagrams are 120 x 30; the marks are those of FakeDcCompact (12 x 14).
+class DiagrammeDC : public FakeDcCompact {
 public:
     bool GetBitmapSize(uint32_t id, int& cx, int& cy) override
     {
@@ -242,7 +242,7 @@ public:
             cy = 30;
             return true;
         }
-        return FakeDC::GetBitmapSize(id, cx, cy);
+        return FakeDcCompact::GetBitmapSize(id, cx, cy);
     }
 };
 
@@ -283,7 +283,7 @@ TEST_F(LdTextesTest, TimerBoxStacksRetainLockAndDiagramUpFromTheBottom)
     rect = SFctRect{};
     t1->CalcRectParam(dc, rect);
     int cx = 0, cy = 0;
-    FakeDC::Mesure(t1->GetTexteParam(), cx, cy);
+    FakeDcCompact().Mesure(t1->GetTexteParam(), cx, cy);
     EXPECT_EQ(rect, (SFctRect{-1, -2, std::max(cx, 96) + 1, cy + 28 + 2}));
     DiagrammeDC sans;
     t1->DrawParam(sans, SFctRect{0, 0, 108, 58});
@@ -316,7 +316,7 @@ TEST_F(LdTextesTest, ElementBoxesShowTheirMarksInOrder)
                      'K', {retain, lock}, {737, 737}});
     for (const Cas& c : table) {
         auto bloc = Make<CFctBase>(c.def, c.lettre, 0);
-        FakeDC dc;
+        FakeDcCompact dc;
         bloc->DrawParam(dc, SFctRect{0, 0, 200, 100});
         ASSERT_EQ(dc.textes.size(), c.lignes.size() + 1) << c.lettre;
         std::string resume;
@@ -339,7 +339,7 @@ TEST_F(LdTextesTest, ElementsWithoutParametersShowTheRootBox)
     std::string resume;
     i1->GetTexteParam(resume);
     EXPECT_EQ(resume, W("Pas de paramètres"));
-    FakeDC dc;
+    FakeDcCompact dc;
     SFctRect rect;
     i1->CalcRectParam(dc, rect);
     EXPECT_EQ(rect, (SFctRect{-1, -1, 6 * 17 + 1, 11}));
@@ -364,11 +364,11 @@ TEST_F(LdTextesTest, TextElementBoxIsTheScreenWithAModificationLinePerVariable)
     static_cast<CFctBase*>(x1.get())->GetTexteParam(slot);
     EXPECT_EQ(slot, ecran);
 
-    FakeDC dc;
+    FakeDcCompact dc;
     SFctRect rect{5, 7, 5, 7};
     x1->CalcRectParam(dc, rect);
     int cx = 0, cy = 0;
-    FakeDC::Mesure(ecran, cx, cy);
+    FakeDcCompact().Mesure(ecran, cx, cy);
     const std::string modif = W(" Modification autorisée en L2C2 ");
     EXPECT_EQ(rect.left, 5);
     EXPECT_EQ(rect.bottom, 7 + cy + 14);

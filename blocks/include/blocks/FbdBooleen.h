@@ -14,9 +14,6 @@ enum : uint32_t {
     IDD_FBD_BOOLEEN = 155,
 };
 
-// Removes a pin name's prefix up to and including its first underscore;
-// a name without one is left as it is.
-void RetirePrefixePin(std::string& nom);
 
 class CFctFbdBooleen final : public CFctFbdPage<3, IDD_FBD_BOOLEEN, true> {
 public:

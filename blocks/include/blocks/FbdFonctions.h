@@ -1,5 +1,5 @@
 #pragma once
 // Registers with the block factory the classes of the arithmetic,
-// comparator, word/bit, backlight, fixed-pin chart, constant-level and
+// comparator, word/bit, display, backlight, fixed-pin chart, constant-level and
 // logic-gate blocks.
 void RegisterFbdFonctions();

@@ -2,10 +2,13 @@
 // The step blocks of sequential function charts: the resettable initial
 // step, the plain step, the step opening an OR divergence and the step
 // closing an AND convergence. They have no parameters and are drawn as one
-// fixed symbol, their pins at fixed points of it.
+// fixed symbol, their pins at fixed points of it. The other chart blocks
+// with fixed pins (FbdSfcFixe.h) are instances of the same template.
 #include "blocks/FctStandard.h"
 
-// A pin's anchor on a step symbol by the three-character key of its name.
+// A pin's anchor on a step symbol by the three-character key of its name
+// (compared with its case); x along the upper or lower edge, y along the
+// left or right.
 struct SFctPositionPin {
     const char* cle;
     int x;

@@ -15,6 +15,3 @@ using FctCreateurPage = std::function<std::unique_ptr<IFctParamPage>(uint32_t id
 void SetFctCreateurPage(FctCreateurPage createur);
 // A new page of the dialog id, or null.
 std::unique_ptr<IFctParamPage> CreateFctPage(uint32_t idDialogue);
-// Runs a block's sheet titled with the given line of its description, with
-// the one page of the dialog id (none when the id is 0 or no page is made).
-int EditFctParamPage(CFctBase* bloc, int ligne, uint32_t idDialogue);

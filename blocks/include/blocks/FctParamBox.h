@@ -65,6 +65,10 @@ public:
     virtual void LineTo(int x, int y) = 0;
 };
 
+// Removes a pin name's prefix up to and including its first underscore
+// ("I2L_VALEUR" gives "VALEUR"); a name without one is left as it is.
+void RetirePrefixePin(std::string& nom);
+
 // The size of a bitmap as the rectangle (0, 0, width, height); empty when
 // the bitmap is unknown.
 void CalcRectBitmap(IFctDc& dc, uint32_t id, SFctRect& rect);

@@ -195,11 +195,12 @@ protected:
         return EditParamPages(ligne, pages);
     }
     // The sheet with one page of the class, made by its dialog id through
-    // the page maker; with no page maker installed, the common page only.
-    // `donneBloc` hands the page the block (pages that show pin labels).
+    // the page maker; with dialog id 0 or no page maker installed, the
+    // common page only. `donneBloc` hands the page the block (pages that
+    // show pin labels).
     int EditParamAvecPage(int ligne, uint32_t dialogue, bool donneBloc)
     {
-        std::unique_ptr<IFctParamPage> page = CreateFctPage(dialogue);
+        std::unique_ptr<IFctParamPage> page = dialogue != 0 ? CreateFctPage(dialogue) : nullptr;
         SPagesParam pages;
         if (page) {
             if (donneBloc) {
@@ -305,6 +306,13 @@ private:
         return table;
     }
 };
+
+// Installs block class T with the factory for its type code.
+template <class T>
+void RegisterFbdClasse(uint16_t type = T::kType)
+{
+    CFctGraphe::RegisterBloc(type, [] { return static_cast<CFctBase*>(new T()); });
+}
 
 // The ladder layer of the template (CFctStandardLD<N>) belongs to the ladder
 // library; until it registers its classes, ladder types are plain templates.
