@@ -132,29 +132,10 @@ uint32_t CGfxConnexion::GetTypeDonnee() const
     return bloc->GetPinType(static_cast<int>(m_nType), static_cast<int>(m_nNumero));
 }
 
-std::string CGfxConnexion::GetDescr() const
-{
-    CFctBase* bloc = GetBloc();
-    if (bloc == nullptr) {
-        return {};
-    }
-    const int i = static_cast<int>(m_nNumero);
-    const char* descr = m_nType == GFX_PIN_ENTREE ? bloc->GetEntreeDescr(i)
-        : m_nType == GFX_PIN_SORTIE                ? bloc->GetSortieDescr(i)
-                                                   : bloc->GetPinAuxDescr(i);
-    return descr != nullptr ? descr : std::string();
-}
-
 char CGfxConnexion::GetCote() const
 {
-    const std::string descr = GetDescr();
-    int numero = 0;
-    char cote = 0;
-    const char* format = m_nType == GFX_PIN_ENTREE ? "I%d%c" : "O%d%c";
-    if (descr.empty() || std::sscanf(descr.c_str(), format, &numero, &cote) != 2) {
-        return 'L';
-    }
-    return cote;
+    CFctBase* bloc = GetBloc();
+    return bloc != nullptr ? bloc->GetCotePin(static_cast<int>(m_nType), static_cast<int>(m_nNumero)) : 'L';
 }
 
 bool CGfxConnexion::IsConnectee() const
@@ -544,10 +525,13 @@ const char* CGfxConnexion::GetLibelle()
         return nullptr;
     }
     const int i = static_cast<int>(m_nNumero);
-    const char* descr = m_nType == GFX_PIN_ENTREE ? bloc->GetEntreeDescr(i)
-        : m_nType == GFX_PIN_SORTIE                ? bloc->GetSortieDescr(i)
-                                                   : bloc->GetPinAuxDescr(i);
-    m_strLibelle = descr != nullptr ? descr : "";
+    if (m_nType == GFX_PIN_ENTREE) {
+        bloc->GetTexteEntree(i, m_strLibelle);
+    } else if (m_nType == GFX_PIN_SORTIE) {
+        bloc->GetTexteSortie(i, m_strLibelle);
+    } else {
+        bloc->GetTexteParamPin(i, m_strLibelle);
+    }
     return m_strLibelle.c_str();
 }
 

@@ -3,6 +3,7 @@
 #include "core/BaseLoad.h"
 #include "graphics/GfxBitmap.h"
 #include "graphics/GfxComment.h"
+#include "graphics/GfxFonction.h"
 #include "graphics/GfxForme.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
@@ -34,4 +35,6 @@ void RegisterGfxKindLoaders()
     Register<CGfxNumBlock>(OBJ_GFX_NUM_BLOCK);
     Register<CGfxObjFound>(OBJ_GFX_OBJ_FOUND);
     Register<CGfxComment>(OBJ_GFX_COMMENT);
+    Register<CGfxFonction>(OBJ_GFX_FONCTION);
+    Register<CGfxPlotES>(OBJ_GFX_PLOT_ES);
 }

@@ -118,7 +118,6 @@ public:
 private:
     void UpdateStyle();
     void ForcePin(uint32_t action);
-    std::string GetDescr() const;
 
     CFctBase* m_pBloc = nullptr;
     uint32_t m_nIdBloc = 0;
