@@ -25,7 +25,7 @@ IGfxBlocSource* CGfxComment::Bloc() const
     if (m_pBloc == nullptr || !IsObjetAlive(m_pBloc, m_nIdBloc)) {
         return nullptr;
     }
-    return dynamic_cast<IGfxBlocSource*>(m_pBloc);
+    return GfxBlocSource(m_pBloc);
 }
 
 bool CGfxComment::IsAffiche() const

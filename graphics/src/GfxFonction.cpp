@@ -9,9 +9,11 @@
 #include "core/BaseException.h"
 #include "core/BaseGestObjet.h"
 #include "core/BaseKinds.h"
+#include "graphics/GfxComment.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxNote.h"
+#include "graphics/GfxTexte.h"
 
 namespace {
 
@@ -454,4 +456,95 @@ void CGfxPlotES::MajNote()
     note->SetVisible(true);
     note->SetCreux(true);
     note->SetCouleurFond(kBlanc);
+}
+
+// ---------------------------------------------------------------- graphics of a block
+
+namespace {
+
+// Builds the pin graphics of a box: positions come relative to the box's
+// top-left corner.
+class CPinBuilderBox final : public IFctPinBuilder {
+public:
+    CPinBuilderBox(CFctBase* bloc, CGfxFonction* box, CBaseGestObjet* gest) : m_pBloc(bloc), m_pBox(box), m_pGest(gest)
+    {
+    }
+    void GetRect(int& left, int& top, int& right, int& bottom) override
+    {
+        const CRect r = m_pBox->GetRectLogique();
+        left = r.left;
+        top = r.top;
+        right = r.right;
+        bottom = r.bottom;
+    }
+    void CreatePin(int kind, int index, bool vertical, int& cx, int& cy) override
+    {
+        const CSize taille = vertical ? GFX_TAILLE_PIN_TYPE3 : GFX_TAILLE_PIN;
+        m_pPin = CGfxConnexion::Create(static_cast<uint32_t>(kind), static_cast<uint32_t>(index), taille, CPoint());
+        cx = taille.cx;
+        cy = taille.cy;
+    }
+    void CreatePinSansTaille(int kind, int index) override
+    {
+        m_pPin = CGfxConnexion::Create(static_cast<uint32_t>(kind), static_cast<uint32_t>(index), GFX_TAILLE_PIN,
+            CPoint());
+    }
+    void PlacePin(int x, int y) override
+    {
+        if (m_pPin == nullptr) {
+            return;
+        }
+        const CPoint origine = m_pBox->GetRect().TopLeft();
+        m_pPin->MoveTo(CPoint(origine.x + x, origine.y + y));
+        AddAbonne(m_pBox, m_pPin);
+        AddAbonne(m_pBloc, m_pPin);
+        if (m_pGest != nullptr) {
+            m_pGest->AddObjet(m_pPin);
+        }
+        m_pPin = nullptr;
+    }
+
+private:
+    CFctBase* m_pBloc;
+    CGfxFonction* m_pBox;
+    CBaseGestObjet* m_pGest;
+    CGfxConnexion* m_pPin = nullptr;
+};
+
+} // namespace
+
+CGfxFonction* GfxCreateGraphiques(CFctBase* bloc, CBaseGestObjet* gest)
+{
+    if (bloc == nullptr) {
+        return nullptr;
+    }
+    CGfxFonction* box = CGfxFonction::Create(CPoint());
+    AddAbonne(bloc, box);
+    if (gest != nullptr) {
+        gest->AddObjet(box);
+    }
+    CPinBuilderBox pins(bloc, box, gest);
+    bloc->PlacePins(&pins);
+    GfxCreateEtiquettes(bloc, box, gest);
+    return box;
+}
+
+void GfxCreateEtiquettes(CFctBase* bloc, CGfxFonction* box, CBaseGestObjet* gest)
+{
+    if (bloc == nullptr || box == nullptr) {
+        return;
+    }
+    auto* numero = new CGfxNumBlock();
+    numero->MoveTo(CPoint());
+    auto* commentaire = new CGfxComment();
+    commentaire->MoveTo(CPoint());
+    for (CGfxObjet* etiquette : {static_cast<CGfxObjet*>(numero), static_cast<CGfxObjet*>(commentaire)}) {
+        AddAbonne(box, etiquette);
+        AddAbonne(bloc, etiquette);
+        if (gest != nullptr) {
+            gest->AddObjet(etiquette);
+        }
+    }
+    // Hidden once it knows the block: hiding a comment is the block's flag.
+    commentaire->SetVisible(false);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "blocks/FctBase.h"
 #include "core/BaseBuffer.h"
 
 CGfxTexte::CGfxTexte()
@@ -48,11 +49,39 @@ void CGfxNumBlock::Relabel(uint32_t numero)
     }
 }
 
+namespace {
+
+// A function block of the model seen as a block source.
+class CFctBlocSource final : public IGfxBlocSource {
+public:
+    CFctBase* pBloc = nullptr;
+    uint32_t GetNumeroBloc() const override { return pBloc->GetNumero(); }
+    const std::string* GetCommentaire() const override { return &pBloc->GetCommentaire(); }
+    bool IsCommentaireAffiche() const override { return pBloc->IsAfficheCommentaire(); }
+    void SetCommentaireAffiche(bool affiche) override { pBloc->SetAfficheCommentaire(affiche); }
+};
+
+} // namespace
+
+IGfxBlocSource* GfxBlocSource(CBaseObjet* objet)
+{
+    if (auto* source = dynamic_cast<IGfxBlocSource*>(objet)) {
+        return source;
+    }
+    auto* bloc = dynamic_cast<CFctBase*>(objet);
+    if (bloc == nullptr) {
+        return nullptr;
+    }
+    static CFctBlocSource vue;
+    vue.pBloc = bloc;
+    return &vue;
+}
+
 void CGfxNumBlock::OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size)
 {
     if (code == ABONNE_NOTIFY_ADD && size == sizeof(SAbonneSource) && source != nullptr) {
         if (source->GetKind() == OBJ_FONCTION) {
-            if (auto* bloc = dynamic_cast<IGfxBlocSource*>(source)) {
+            if (auto* bloc = GfxBlocSource(source)) {
                 Relabel(bloc->GetNumeroBloc());
             }
         } else if (source->GetKind() == OBJ_GFX_FONCTION) {

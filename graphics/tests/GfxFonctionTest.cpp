@@ -15,6 +15,7 @@
 #include "graphics/GfxFctDc.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxNote.h"
+#include "graphics/GfxTexte.h"
 
 namespace {
 
@@ -335,6 +336,66 @@ TEST(GfxFctDc, TheBlockModelMeasuresAndDrawsThroughTheDeviceContext)
     table.Offset(10, 10);
     DrawTableau(surface, "a\tb\n", table, 2, false);
     EXPECT_EQ(dc.GetImage().pixel(10, 10) & 0xFFFFFF, 0u);
+}
+
+// Three left inputs and one right output on a box 36 wide and 48 high.
+class BlocTroisEntrees final : public CFctBase {
+public:
+    BlocTroisEntrees()
+    {
+        m_nKind = OBJ_FONCTION;
+        AllocData();
+    }
+    uint8_t GetNbEntrees() const override { return 3; }
+    uint8_t GetNbSorties() const override { return 1; }
+    const char* GetEntreeDescr(int i) const override { return i == 0 ? "I1L_A" : i == 1 ? "I2L_B" : "I3L_C"; }
+    const char* GetSortieDescr(int) const override { return "O1R_S"; }
+    void CalcTaille(int& cx, int& cy) override
+    {
+        cx = 36;
+        cy = 48;
+    }
+};
+
+TEST(GfxFonction, TheGraphicsOfABlockAreItsBoxPinsNumberAndHiddenComment)
+{
+    EXPECT_EQ(GfxCreateGraphiques(nullptr, nullptr), nullptr);
+    BlocTroisEntrees bloc;
+    bloc.SetNumero(7);
+    bloc.SetAfficheCommentaire(true);
+    CBaseGestObjet gest(true);
+    CGfxFonction* box = GfxCreateGraphiques(&bloc, &gest);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBloc(), &bloc);
+    EXPECT_EQ(box->GetRect(), CRect(0, 0, 36, 48));
+
+    std::vector<CRect> entrees;
+    std::vector<CRect> sorties;
+    int numeros = 0;
+    int commentaires = 0;
+    for (POSITION pos = gest.GetHeadPosition(); pos != nullptr;) {
+        CBaseObjet* objet = CBaseGestObjet::GetNext(pos);
+        if (auto* pin = dynamic_cast<CGfxConnexion*>(objet)) {
+            EXPECT_EQ(pin->GetBloc(), &bloc);
+            (pin->IsEntree() ? entrees : sorties).push_back(pin->GetRect());
+        } else if (auto* label = dynamic_cast<CGfxNumBlock*>(objet)) {
+            ++numeros;
+            EXPECT_EQ(label->GetTexteNote(), "B07");
+        } else if (objet->GetKind() == OBJ_GFX_COMMENT) {
+            ++commentaires;
+        }
+    }
+    // 48 / 4 = 12 apart, less half a pin height (11 / 2).
+    const std::vector<CRect> attenduEntrees = {CRect(-7, 7, -1, 18), CRect(-7, 19, -1, 30), CRect(-7, 31, -1, 42)};
+    EXPECT_EQ(entrees, attenduEntrees);
+    // 48 / 2 = 24, brought to 24.
+    EXPECT_EQ(sorties, std::vector<CRect>{CRect(36, 19, 42, 30)});
+    EXPECT_EQ(numeros, 1);
+    EXPECT_EQ(commentaires, 1);
+    // The comment starts hidden: the block's flag says so.
+    EXPECT_FALSE(bloc.IsAfficheCommentaire());
+    EXPECT_EQ(CountAbonnes(box, OBJ_GFX_CONNEXION), 4u);
+    EXPECT_EQ(CountAbonnes(&bloc, 0), 7u);
 }
 
 } // namespace

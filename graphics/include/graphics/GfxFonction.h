@@ -141,3 +141,14 @@ private:
 
 // The fixed size of a terminal.
 inline constexpr CSize GFX_TAILLE_PLOT{40, 36};
+
+class CBaseGestObjet;
+
+// The graphics of a block on a sheet: its box subscribed to it, the pin
+// graphics spread on the box's sides, its number label and its hidden
+// comment, each added to the manager when one is given. Returns the box,
+// null without block.
+CGfxFonction* GfxCreateGraphiques(CFctBase* bloc, CBaseGestObjet* gest);
+// The number label and the hidden comment of a box, both at (0, 0) and
+// subscribed to the box and to the block.
+void GfxCreateEtiquettes(CFctBase* bloc, CGfxFonction* box, CBaseGestObjet* gest);

@@ -42,6 +42,11 @@ public:
     virtual void SetCommentaireAffiche(bool affiche) = 0;
 };
 
+// The block behind an object: the object itself when it is a block source,
+// else, for a function block of the model, a view of it valid until the
+// next call; null otherwise.
+IGfxBlocSource* GfxBlocSource(CBaseObjet* objet);
+
 // Notification code carrying a new block number (uint32_t).
 enum : uint32_t { GFX_NOTIFY_NUMERO_BLOC = 10 };
 
