@@ -6,17 +6,11 @@
 #include <chrono>
 #include <thread>
 
-#include "ModelBuilder.h"
-#include "core/DllEnsemble.h"
+#include "DllSimulateurSupport.h"
 
 namespace {
 
 static_assert(sizeof(SImageProgramme) == IHM_TAILLE_IMAGE);
-
-std::string Reelle(const char* nom)
-{
-    return std::string(QUARN_BIN_DIR) + "/" + nom;
-}
 
 class MonitorSimulateurTest : public DocTest {
 protected:
@@ -25,26 +19,14 @@ protected:
     void SetUp() override
     {
         DocTest::SetUp();
-        ASSERT_TRUE(e.variables.Load(Reelle("sharedvars.so")));
-        ASSERT_TRUE(e.simulationFbd.Load(Reelle("blockplay.so")));
-        ASSERT_TRUE(e.modeleLogique.Load(Reelle("logicdefs.so")));
-        ASSERT_TRUE(e.compilateur.Load(Reelle("progbuild.so")));
-        ASSERT_TRUE(e.monitoring.Load(Reelle("livewatch.so")));
-        ASSERT_TRUE(e.chargeur.Load(Reelle("progload.so")));
+        ASSERT_NO_FATAL_FAILURE(dlltest::ChargerSimulateurFbd(e));
         // The blocks take their definitions from the real logic model.
         FctServices().getDefFonction = [this](uint16_t type, SDefFonction* def) {
             return e.modeleLogique.GetDefFonction(type, def);
         };
         doc = std::make_unique<CIhmProjetDoc>();
         ASSERT_TRUE(doc->OnNewDocument());
-        SDescModule& d = doc->GetModule()->GetDesc();
-        modelbuilder::DescribeSmallModule(d, kCode);
-        d.nbGroupesEntrees = 2;
-        d.nbGroupesSorties = 1;
-        e.modeleLogique.SetReportErrors(false);
-        e.modeleLogique.RemoveDescModule(kCode);
-        e.modeleLogique.SetReportErrors(true);
-        ASSERT_TRUE(e.modeleLogique.AddDescModule(kCode, &d));
+        ASSERT_NO_FATAL_FAILURE(dlltest::DeclarerPetitModule(e, doc->GetModule()->GetDesc(), kCode));
     }
     void TearDown() override
     {
