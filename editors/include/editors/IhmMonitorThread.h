@@ -120,10 +120,11 @@ public:
     bool Cycle(bool complet);
 
     // The tick of the simulation recorder, run on the thread before each
-    // free-running cycle.
+    // free-running cycle; set while no thread runs.
     void SetTick(std::function<void()> tick) { m_Tick = std::move(tick); }
 
-    // Fields the document reads and tunes.
+    // Fields the document reads and tunes; the screen record and the blocks'
+    // pin records are read under Lock.
     bool IsRunning() const { return m_bRunning.load() != 0; }
     bool IsVivant() const { return m_bVivant.load(); }
     int32_t GetEtatRunStop() const { return m_nEtatRunStop.load(); }
