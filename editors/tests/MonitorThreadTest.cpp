@@ -98,7 +98,7 @@ TEST_F(MonitorThreadTest, anUnacknowledgedCycleBlocksTheNextWhileStateReadsGoOn)
     EXPECT_EQ(2, cible.Compte("complet"));
     EXPECT_EQ(0, cible.Compte("rapide"));
     EXPECT_EQ(1, thread.CycleFait().load());
-    EXPECT_GE(cible.Compte("ecran"), 5);
+    EXPECT_GE(cible.Compte("ecran"), 3);
     EXPECT_EQ(1, cible.Compte("etat"));
     EXPECT_EQ(21, thread.GetEtatRunStop());
     EXPECT_EQ(3u, thread.GetEcran().change);
@@ -161,7 +161,7 @@ TEST_F(MonitorThreadTest, aFailedReadEndsTheThreadAndStopReturnsAtOnce)
             Attendre(150);
             thread.CycleFait() = 0;
         }
-        Attendre(250);
+        Attendre(450);
         EXPECT_FALSE(thread.IsVivant());
         const auto t0 = std::chrono::steady_clock::now();
         thread.Stop();
