@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "DllSimulateurSupport.h"
 #include "DllTestSupport.h"
 #include "ModelBuilder.h"
 #include "core/DevCatalogue.h"
@@ -387,26 +388,14 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(e.variables.Load(Reelle("sharedvars.so")));
-        ASSERT_TRUE(e.simulationFbd.Load(Reelle("blockplay.so")));
-        ASSERT_TRUE(e.modeleLogique.Load(Reelle("logicdefs.so")));
-        ASSERT_TRUE(e.compilateur.Load(Reelle("progbuild.so")));
-        ASSERT_TRUE(e.monitoring.Load(Reelle("livewatch.so")));
-        ASSERT_TRUE(e.chargeur.Load(Reelle("progload.so")));
+        ASSERT_NO_FATAL_FAILURE(ChargerSimulateurFbd(e));
         for (const auto& b : e.Bibliotheques()) {
             SDllVersion version{};
             if (b.wrapper->IsLoaded()) {
                 EXPECT_TRUE(b.wrapper->ReadVersion(&version)) << b.fichier;
             }
         }
-        SDescModule& d = m_Module.GetDesc();
-        modelbuilder::DescribeSmallModule(d, kCode);
-        d.nbGroupesEntrees = 2;
-        d.nbGroupesSorties = 1;
-        e.modeleLogique.SetReportErrors(false);
-        e.modeleLogique.RemoveDescModule(kCode);
-        e.modeleLogique.SetReportErrors(true);
-        ASSERT_TRUE(e.modeleLogique.AddDescModule(kCode, &d));
+        ASSERT_NO_FATAL_FAILURE(DeclarerPetitModule(e, m_Module.GetDesc(), kCode));
     }
     void TearDown() override { e.modeleLogique.RemoveDescModule(kCode); }
 

@@ -61,6 +61,8 @@ CIhmProjetDoc::CIhmProjetDoc(int langage) : m_nLangage(langage)
 
 CIhmProjetDoc::~CIhmProjetDoc()
 {
+    // The monitoring thread writes into the blocks and the live area.
+    m_Monitor.Join();
     for (auto& archive : m_Ring) {
         archive.reset();
     }

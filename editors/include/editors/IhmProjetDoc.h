@@ -14,6 +14,7 @@
 #include "core/BaseLoad.h"
 #include "editors/IhmDocServices.h"
 #include "editors/IhmDocument.h"
+#include "editors/IhmMonitorThread.h"
 
 class CBaseBuffer;
 class CBaseFile;
@@ -109,6 +110,8 @@ public:
     void SetMode(int mode);
     CFctGraphe* GetGraphe() const { return m_pGraphe.get(); }
     CDevQ2* GetModule() const { return m_pModule.get(); }
+    CIhmMonitorThread& GetMonitor() { return m_Monitor; }
+    SValeursCible* GetValeursLive() { return m_pValeurs.get(); }
     uint8_t* GetImage() { return m_Image.data(); }
     uint8_t* GetCompil() { return m_Compil.data(); }
     int GetEtatSimu() const { return m_nEtatSimu; }
@@ -209,4 +212,6 @@ private:
     bool m_bConverti = false;
     std::array<uint32_t, 6> m_Couleurs{};
     std::vector<std::pair<uint32_t, CBaseObjet*>> m_Vues;
+    std::unique_ptr<SValeursCible> m_pValeurs = std::make_unique<SValeursCible>();
+    CIhmMonitorThread m_Monitor;
 };

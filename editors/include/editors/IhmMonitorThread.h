@@ -1,0 +1,179 @@
+#pragma once
+// The monitoring thread of a project document: in passes of a fixed length it
+// reads a running target's screen, its RUN/STOP state and one cycle of live
+// values, which it hands to the blocks of the program; in simulation it also
+// ticks the simulator of a stopped module. The user interface starts it,
+// tunes it and stops it, and takes its lock around its own calls into the
+// libraries.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "abi/LiveWatch.h"
+#include "platform/Sync.h"
+
+class CDevQ2;
+class CDllEnsemble;
+struct SFctData;
+
+// Modes of the thread: the target it watches.
+enum : int32_t {
+    IHM_SURVEILLANCE_MODULE = 0,
+    IHM_SURVEILLANCE_SIMU_FBD = 1,
+    IHM_SURVEILLANCE_SIMU_LADDER = 2,
+};
+
+// The library calls the thread makes; each returns the binding's success.
+class IIhmCibleSurveillee {
+public:
+    virtual ~IIhmCibleSurveillee() = default;
+    // The module's screen (monitoring command 6).
+    virtual bool LireEcran(int32_t mode, SEcranSupervision* ecran, SValeursCible* valeurs, CDevQ2* module) = 0;
+    // RUN/STOP (loader command 1): *etat receives 21 or 22.
+    virtual bool LireEtatCible(int32_t mode, uint32_t* etat, CDevQ2* module) = 0;
+    // One cycle of values: full (monitoring command 4) or live items only (5).
+    virtual bool Scruter(int32_t mode, bool complet, SBlocSupervise* const* blocs, SValeursCible* valeurs,
+                         CDevQ2* module) = 0;
+    // One step of a simulator whose module is stopped (simulator command 2).
+    virtual bool Avancer(int32_t mode) = 0;
+    // STOP (loader command 26).
+    virtual bool ArreterCible(int32_t mode) = 0;
+};
+
+// The calls through the program's library wrappers.
+class CIhmCibleBibliotheques : public IIhmCibleSurveillee {
+public:
+    explicit CIhmCibleBibliotheques(CDllEnsemble& ensemble) : m_Ensemble(ensemble) {}
+    bool LireEcran(int32_t mode, SEcranSupervision* ecran, SValeursCible* valeurs, CDevQ2* module) override;
+    bool LireEtatCible(int32_t mode, uint32_t* etat, CDevQ2* module) override;
+    bool Scruter(int32_t mode, bool complet, SBlocSupervise* const* blocs, SValeursCible* valeurs,
+                 CDevQ2* module) override;
+    bool Avancer(int32_t mode) override;
+    bool ArreterCible(int32_t mode) override;
+
+private:
+    CDllEnsemble& m_Ensemble;
+};
+
+// The supervised blocks of a program's 256-entry block table: each block's
+// outputs as live items and its third-group pins as parameter items, in
+// holders of the monitoring library's form. After each cycle the values and
+// states go back into the blocks' pin records.
+class CIhmTableSupervision {
+public:
+    void Build(SFctData* const* table);
+    void Clear();
+    // Copies the holders' values and states into the pin records.
+    void Rendre();
+    SBlocSupervise* const* GetBlocs() const { return m_Table.data(); }
+
+private:
+    struct SBloc {
+        SFctData* data = nullptr;
+        SBlocSupervise bloc;
+        std::vector<SValeurSupervisee> vivants;
+        std::vector<SItemSupervise<SValeurSupervisee>> itemsVivants;
+        std::vector<int> pinsVivants;
+        std::vector<SValeurSupervisee> params;
+        std::vector<SItemSupervise<SValeurSupervisee>> itemsParams;
+        std::vector<int> pinsParams;
+    };
+    std::vector<SBloc> m_Blocs;
+    std::vector<SBlocSupervise*> m_Table = std::vector<SBlocSupervise*>(LIVEWATCH_NB_BLOCS, nullptr);
+};
+
+class CIhmMonitorThread {
+public:
+    // Calls through the program's wrappers unless a target is given.
+    explicit CIhmMonitorThread(IIhmCibleSurveillee* cible = nullptr);
+    CIhmMonitorThread(const CIhmMonitorThread&) = delete;
+    CIhmMonitorThread& operator=(const CIhmMonitorThread&) = delete;
+    // Ends the thread and waits for it, however long it takes: the thread
+    // writes into the document's live area and blocks.
+    ~CIhmMonitorThread();
+
+    void SetCible(IIhmCibleSurveillee* cible);
+
+    // Starts a thread on a program's block table and live area, with a pass
+    // length in 100 ms units; a thread still running is stopped first.
+    bool Start(int32_t mode, SFctData* const* table, SValeursCible* valeurs, int32_t periode, CDevQ2* module,
+               bool pause);
+    // Asks the thread to end and waits at most 10 s for it.
+    void Stop();
+    // Has the thread end and waits for it without a bound (the document's
+    // end, before the blocks and the live area go).
+    void Join();
+    // Has the thread run n single cycles; returns when they ran or the
+    // thread ended.
+    void RunSteps(int32_t n);
+    void ClearPause();
+    void SetPeriode(int32_t periode);
+    bool Lock(uint32_t timeoutMs);
+    void Unlock();
+
+    void ReadModuleState();
+    void ReadEtatCible();
+    bool Cycle(bool complet);
+
+    // The tick of the simulation recorder, run on the thread before each
+    // free-running cycle; set while no thread runs.
+    void SetTick(std::function<void()> tick) { m_Tick = std::move(tick); }
+
+    // Fields the document reads and tunes; the screen record and the blocks'
+    // pin records are read under Lock.
+    bool IsRunning() const { return m_bRunning.load() != 0; }
+    bool IsVivant() const { return m_bVivant.load(); }
+    int32_t GetEtatRunStop() const { return m_nEtatRunStop.load(); }
+    const SEcranSupervision& GetEcran() const { return m_Ecran; }
+    uint32_t GetCompteur() const { return m_nPasses.load(); }
+    std::atomic<int32_t>& CycleFait() { return m_nCycleFait; }
+    std::atomic<int32_t>& DemandeArret() { return m_nDemandeArret; }
+    void SetArrete(bool arrete) { m_bArrete = arrete ? 1 : 0; }
+    void SetFige(bool fige) { m_bFige = fige ? 1 : 0; }
+    bool IsArrete() const { return m_bArrete.load() != 0; }
+    bool IsFige() const { return m_bFige.load() != 0; }
+
+    // Nested takes of any monitoring thread's lock (diagnostic).
+    static int32_t GetProfondeurVerrou();
+
+private:
+    void Procedure();
+    bool DrapeauxOk() const;
+
+    IIhmCibleSurveillee* m_pCible;
+    std::unique_ptr<IIhmCibleSurveillee> m_pBibliotheques;
+    platform::Event m_Fin{false};
+    std::recursive_timed_mutex m_Lock;
+    std::thread m_Thread;
+    std::atomic<int32_t> m_nRunCount{0};
+    std::atomic<int32_t> m_bPause{0};
+    std::atomic<int32_t> m_nSteps{0};
+    int32_t m_nMode = IHM_SURVEILLANCE_MODULE;
+    int32_t m_nPeriodeEtat = 1;
+    std::atomic<int32_t> m_bEtat{1};
+    SEcranSupervision m_Ecran{};
+    int32_t m_nPeriodeRunStop = 10;
+    std::atomic<int32_t> m_bRunStop{1};
+    std::atomic<int32_t> m_nEtatRunStop{22};
+    int32_t m_nPeriodeCycle = 1;
+    std::atomic<int32_t> m_bCycle{1};
+    CIhmTableSupervision m_Table;
+    SValeursCible* m_pValeurs = nullptr;
+    std::atomic<int32_t> m_nCycleFait{0};
+    CDevQ2* m_pModule = nullptr;
+    std::atomic<int32_t> m_nDemandeArret{0};
+    int32_t m_nPeriodeComplete = 40;
+    std::atomic<int32_t> m_bActif{1};
+    std::atomic<int32_t> m_nPeriode{1};
+    std::atomic<int32_t> m_bArrete{0};
+    std::atomic<int32_t> m_bFige{0};
+    std::atomic<int32_t> m_bRunning{0};
+    // Set while the thread procedure runs.
+    std::atomic<bool> m_bVivant{false};
+    std::atomic<uint32_t> m_nPasses{0};
+    std::function<void()> m_Tick;
+};
