@@ -484,12 +484,13 @@ void CGfxLdCellule::Draw(CDC& dc)
         }
         dc.SelectObject(oldBrush);
         dc.SelectObject(oldPen);
-        const std::string texte = GetTexte(true);
+        std::string texte = GetTexte(true);
         const uint32_t forcage = GetForcage();
         const int oldMode = dc.SetBkMode((forcage == 1 || forcage == 2) ? OPAQUE : TRANSPARENT);
         const COLORREF oldBk = dc.SetBkColor(GfxDocument().crForcage);
         const COLORREF oldText = dc.SetTextColor((forcage == 1 || forcage == 2) ? 0x000000 : c2);
         CRect zone(r.left + 2, r.top + 2, r.right - 1, r.bottom - 1);
+        DrawGlyphe(dc, texte, zone);
         dc.DrawText(texte, zone, DT_SINGLELINE | DT_NOPREFIX);
         dc.SetTextColor(oldText);
         dc.SetBkColor(oldBk);
@@ -529,6 +530,39 @@ void CGfxLdCellule::Draw(CDC& dc)
         zone.DeflateRect(1, 1);
         dc.DrawText(m_pFonction->GetCommentaire(), zone, DT_NOPREFIX | DT_WORDBREAK);
     }
+}
+
+void CGfxLdCellule::DrawGlyphe(CDC& dc, std::string& texte, CRect& zone) const
+{
+    if (texte.empty()) {
+        return;
+    }
+    const auto marque = static_cast<uint8_t>(texte[0]);
+    char glyphe = 0;
+    int police = 0;
+    switch (marque) {
+    case 250: glyphe = static_cast<char>(0xFA); break;
+    case 18: glyphe = 0x12; break;
+    case 'H': glyphe = static_cast<char>(0x98); police = 1; break;
+    case 'h': glyphe = static_cast<char>(0x9C); police = 1; break;
+    default: return;
+    }
+    texte.erase(0, 1);
+    const auto& polices = GfxLdDocument().policeSymbole;
+    const CFont* fonte = polices ? polices(police) : nullptr;
+    if (fonte == nullptr) {
+        return;
+    }
+    const CFont old = dc.SelectObject(*fonte);
+    const std::string g(1, glyphe);
+    const CSize taille = dc.GetTextExtent(g);
+    int x = m_rect.left + 2;
+    if (GfxLdStyleSymbole() == 1) {
+        x = m_rect.left + (m_rect.Width() - taille.cx) / 2;
+    }
+    dc.TextOut(x, m_rect.top + 4, g);
+    dc.SelectObject(old);
+    zone.left = x + taille.cx;
 }
 
 void CGfxLdCellule::RedrawEtat(int /*depth*/, uint32_t /*etat*/)

@@ -605,7 +605,8 @@ void CGfxLdFond::Propager(int ligne, int colonne, uint32_t venu, std::vector<uin
         } else {
             conduction = cellule->IsConducteur() ? 2 : 1;
         }
-        uint32_t flags = cellule->GetFlags() & 0xFFFF0000u;
+        // OR: a vertical wire from another row may have fed the right edge.
+        uint32_t flags = cellule->GetFlags();
         flags |= GFX_LD_ALIMENTE_GAUCHE | (c == colonne ? (venu << 8) : 0);
         if (conduction == 2) {
             flags |= GFX_LD_ALIMENTE_DROITE;
@@ -619,12 +620,22 @@ void CGfxLdFond::Propager(int ligne, int colonne, uint32_t venu, std::vector<uin
         }
         // The vertical wires stand on the right edge: power goes on in the
         // next column of the other row.
+        // The cell of the other row shares the wire on its own right edge.
         if ((fils & GFX_LD_FIL_HAUT) != 0 && ligne > 0) {
+            Alimente(c, ligne - 1);
             Propager(ligne - 1, c + 1, 3, vus);
         }
         if ((fils & GFX_LD_FIL_BAS) != 0 && ligne + 1 < m_nLignes) {
+            Alimente(c, ligne + 1);
             Propager(ligne + 1, c + 1, 2, vus);
         }
+    }
+}
+
+void CGfxLdFond::Alimente(int colonne, int ligne)
+{
+    if (CGfxLdCellule* cellule = GetCelluleLd(colonne, ligne)) {
+        cellule->SetFlags(cellule->GetFlags() | GFX_LD_ALIMENTE_DROITE);
     }
 }
 

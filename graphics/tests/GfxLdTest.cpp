@@ -324,9 +324,14 @@ TEST_F(GfxLdTest, PowerFlowFollowsWiresAndEndsOnLoops)
     grille->SetLienA(1, 0, true);
     grille->SetLienA(1, 1, true);
     grille->SetLienB(0, 1, true);
+    // A wire down from row 1 to row 2 on column 3's right edge: the lower
+    // cell's part of the wire is powered, nothing else of row 2.
+    grille->SetLienB(1, 3, true);
+    grille->SetLienA(2, 3, true);
     CFctBase* i1 = Element(161, 'I', 1);
     Pose(i1, 2, 2);
     fond.PropagerEtats();
+    EXPECT_EQ(fond.GetCelluleLd(3, 2)->GetFlags() & 3u, static_cast<uint32_t>(GFX_LD_ALIMENTE_DROITE));
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(fond.GetCelluleLd(c, 0)->GetFlags() & 3u, 3u) << c;
         EXPECT_EQ(fond.GetCelluleLd(c, 1)->GetFlags() & 3u, 3u) << c;

@@ -58,6 +58,9 @@ struct SGfxLdDocument {
     std::function<bool(CFctBase* bloc)> filtreModule;
     // Whether a project document is active; true without the hook.
     std::function<bool()> documentActif;
+    // The document's symbol fonts (0 and 1) whose glyphs stand for the
+    // label markers; null (the marker is dropped) without them.
+    std::function<const CFont*(int index)> policeSymbole;
 };
 SGfxLdDocument& GfxLdDocument();
 // The ladder symbol style of the application: 0 switches, 1 boxes, 2 bars
@@ -165,6 +168,9 @@ private:
     int GetPin(int& groupe) const;
     uint32_t GetForcage() const;
     void LierBlocVoisin();
+    // A label's leading marker byte: drawn as its symbol-font glyph, then
+    // taken off the text, the rest of the label starting after the glyph.
+    void DrawGlyphe(CDC& dc, std::string& texte, CRect& zone) const;
     int Zoom(int v) const;
 
     uint32_t m_nVariante = 0;

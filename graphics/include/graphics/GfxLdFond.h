@@ -128,6 +128,8 @@ private:
     // Power flow of one row from a column to the right.
     void Propager(int ligne, int colonne, uint32_t venu, std::vector<uint8_t>& vus);
     void AjouteObjet(CGfxObjet* objet);
+    // Marks a cell's right edge (its vertical wire) as powered.
+    void Alimente(int colonne, int ligne);
 
     CFont m_Font;
     std::array<std::string, GFX_LD_NB_COLONNES> m_Titres;
