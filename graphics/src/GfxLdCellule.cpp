@@ -25,7 +25,9 @@ int ChampMarche()
     return f ? f() : 0;
 }
 
-void Ligne(CDC& dc, int x0, int y0, int x1, int y1, COLORREF couleur, int largeur = 1, unsigned style = PS_SOLID)
+} // namespace
+
+void GfxLdTrait(CDC& dc, int x0, int y0, int x1, int y1, COLORREF couleur, int largeur, unsigned style)
 {
     CPen pen(style, largeur, couleur);
     const CPen old = dc.SelectObject(pen);
@@ -33,8 +35,6 @@ void Ligne(CDC& dc, int x0, int y0, int x1, int y1, COLORREF couleur, int largeu
     dc.LineTo(x1, y1);
     dc.SelectObject(old);
 }
-
-} // namespace
 
 SGfxLdDocument& GfxLdDocument()
 {
@@ -436,8 +436,8 @@ void CGfxLdCellule::Draw(CDC& dc)
         const int style = GfxLdStyleSymbole();
         const int sw = style == 1 ? r.Width() * 3 / 10 : Zoom(style == 2 ? 15 : 20);
         const int lead = (r.Width() - sw) / 2;
-        Ligne(dc, r.left, milieu, r.left + lead, milieu, GetCouleur(0));
-        Ligne(dc, r.right - lead, milieu, r.right, milieu, GetCouleur(3));
+        GfxLdTrait(dc, r.left, milieu, r.left + lead, milieu, GetCouleur(0), 1);
+        GfxLdTrait(dc, r.right - lead, milieu, r.right, milieu, GetCouleur(3), 1);
         const COLORREF c2 = GetCouleur(2);
         const CRect s = GetRectSymbole();
         CPen pen(PS_SOLID, 2, c2);
@@ -456,10 +456,10 @@ void CGfxLdCellule::Draw(CDC& dc)
         } else if (style == 2) {
             const int xa = r.left + (r.Width() - Zoom(15)) / 2;
             const int xb = xa + Zoom(15);
-            Ligne(dc, xa, milieu - Zoom(8), xa, milieu + Zoom(8), c2, 2);
-            Ligne(dc, xb, milieu - Zoom(8), xb, milieu + Zoom(8), c2, 2);
+            GfxLdTrait(dc, xa, milieu - Zoom(8), xa, milieu + Zoom(8), c2, 2);
+            GfxLdTrait(dc, xb, milieu - Zoom(8), xb, milieu + Zoom(8), c2, 2);
             if (!IsEtat()) {
-                Ligne(dc, xa, milieu + Zoom(8) - Zoom(2), xb, milieu - Zoom(8) + Zoom(2), c2, 2);
+                GfxLdTrait(dc, xa, milieu + Zoom(8) - Zoom(2), xb, milieu - Zoom(8) + Zoom(2), c2, 2);
             }
         } else {
             const int x0 = std::clamp(r.left + (r.Width() - Zoom(20)) / 2, r.left, r.right);
@@ -468,18 +468,18 @@ void CGfxLdCellule::Draw(CDC& dc)
             const bool actif = IsModeLive(GfxModeDocument()) && GetEtatElement() == 1;
             if (IsEtat()) {
                 if (actif) {
-                    Ligne(dc, x1, milieu + Zoom(2), x0, milieu + Zoom(2), c2, 2);
+                    GfxLdTrait(dc, x1, milieu + Zoom(2), x0, milieu + Zoom(2), c2, 2);
                 } else {
-                    Ligne(dc, x1, milieu, x0, milieu + h, c2, 2);
+                    GfxLdTrait(dc, x1, milieu, x0, milieu + h, c2, 2);
                 }
             } else {
                 const int xa = std::clamp(x0 - 4, r.left, r.right);
                 const int xb = xa + 6;
                 const int yb = actif ? milieu - h + Zoom(6) : milieu - h;
                 const int ye = actif ? yb - Zoom(11) : milieu - h;
-                Ligne(dc, xa, milieu, xb, milieu, c2, 2);
-                Ligne(dc, xb, milieu, xb, yb, c2, 2);
-                Ligne(dc, x1, milieu, x0, ye, c2, 2);
+                GfxLdTrait(dc, xa, milieu, xb, milieu, c2, 2);
+                GfxLdTrait(dc, xb, milieu, xb, yb, c2, 2);
+                GfxLdTrait(dc, x1, milieu, x0, ye, c2, 2);
             }
         }
         dc.SelectObject(oldBrush);
@@ -500,10 +500,10 @@ void CGfxLdCellule::Draw(CDC& dc)
         const CPoint a = GetPointConnexion(false);
         const CPoint b = GetPointConnexion(true);
         if (!dc.IsPrinting()) {
-            Ligne(dc, a.x, a.y, b.x, b.y, kGris, 1, PS_DOT);
+            GfxLdTrait(dc, a.x, a.y, b.x, b.y, kGris, 1, PS_DOT);
         }
         if ((etat & GFX_LD_FIL_HORIZONTAL) != 0) {
-            Ligne(dc, a.x, a.y, b.x, b.y, GetCouleur(0));
+            GfxLdTrait(dc, a.x, a.y, b.x, b.y, GetCouleur(0), 1);
         }
     }
     if (!bobine) {
@@ -512,10 +512,10 @@ void CGfxLdCellule::Draw(CDC& dc)
         // invalidates.
         const int x = r.right - 1;
         if ((etat & GFX_LD_FIL_BAS) != 0) {
-            Ligne(dc, x, milieu, x, r.bottom, GetCouleur(1));
+            GfxLdTrait(dc, x, milieu, x, r.bottom, GetCouleur(1), 1);
         }
         if ((etat & GFX_LD_FIL_HAUT) != 0) {
-            Ligne(dc, x, milieu, x, r.top, GetCouleur(1));
+            GfxLdTrait(dc, x, milieu, x, r.top, GetCouleur(1), 1);
         }
     }
     if (m_pFonction != nullptr && !m_pFonction->GetCommentaire().empty() && m_pFonction->IsAfficheCommentaire()) {

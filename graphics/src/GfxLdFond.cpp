@@ -19,15 +19,6 @@ constexpr uint32_t kIdTitres = 38185;
 constexpr uint32_t kIdNumero = 34277;
 constexpr int kChampMarcheFige = 21;
 
-void Trait(CDC& dc, int x0, int y0, int x1, int y1, COLORREF c, int largeur, unsigned style = PS_SOLID)
-{
-    CPen pen(style, largeur, c);
-    const CPen old = dc.SelectObject(pen);
-    dc.MoveTo(x0, y0);
-    dc.LineTo(x1, y1);
-    dc.SelectObject(old);
-}
-
 } // namespace
 
 CGfxLdFond::CGfxLdFond()
@@ -479,14 +470,14 @@ void CGfxLdFond::Draw(CDC& dc)
     auto x = [&](int k) { return L + 29 + k * w; };
     if (!impression) {
         for (int k = 1; k <= 5; ++k) {
-            Trait(dc, x(k), milieuPremiere + 1, x(k), milieuDerniere - 1, kGris, 1, PS_DOT);
+            GfxLdTrait(dc, x(k), milieuPremiere + 1, x(k), milieuDerniere - 1, kGris, 1, PS_DOT);
         }
     }
-    Trait(dc, x(6), T, x(6), B, kGris, pen);
+    GfxLdTrait(dc, x(6), T, x(6), B, kGris, pen);
     if (!impression) {
         for (int k = 1; k <= 5; ++k) {
-            Trait(dc, x(k), T, x(k), milieuPremiere, kGris, pen);
-            Trait(dc, x(k), milieuDerniere, x(k), B, kGris, pen);
+            GfxLdTrait(dc, x(k), T, x(k), milieuPremiere, kGris, pen);
+            GfxLdTrait(dc, x(k), milieuDerniere, x(k), B, kGris, pen);
         }
     }
     const CFont oldFont = dc.SelectObject(m_Font);
@@ -495,7 +486,7 @@ void CGfxLdFond::Draw(CDC& dc)
         const int y = GetYLigne(r);
         const int h = GetHauteurLigne(r);
         if (r > 0) {
-            Trait(dc, L + GFX_LD_LARGEUR_NUMEROS, y, m_rect.right, y, kGris, pen);
+            GfxLdTrait(dc, L + GFX_LD_LARGEUR_NUMEROS, y, m_rect.right, y, kGris, pen);
         }
         const CRect boite(L + 1, y, L + GFX_LD_LARGEUR_NUMEROS, y + h);
         dc.FillSolidRect(boite, kFace);
@@ -546,9 +537,9 @@ void CGfxLdFond::DrawSeparateurs(CDC& dc)
 {
     const int L = m_rect.left;
     const int T = m_rect.top;
-    Trait(dc, L + GFX_LD_LARGEUR_NUMEROS, T, m_rect.right, T, kGris, 1);
-    Trait(dc, L + 1, T, L + 29, T, 0xFFFFFF, 1);
-    Trait(dc, L + 1, T + 1, L + 29, T + 1, kFace, 1);
+    GfxLdTrait(dc, L + GFX_LD_LARGEUR_NUMEROS, T, m_rect.right, T, kGris, 1);
+    GfxLdTrait(dc, L + 1, T, L + 29, T, 0xFFFFFF, 1);
+    GfxLdTrait(dc, L + 1, T + 1, L + 29, T + 1, kFace, 1);
 }
 
 void CGfxLdFond::DrawCellules(CDC& dc)

@@ -66,6 +66,9 @@ SGfxLdDocument& GfxLdDocument();
 // The ladder symbol style of the application: 0 switches, 1 boxes, 2 bars
 // and round coils.
 int& GfxLdStyleSymbole();
+// A straight line with a pen of the style, width and colour.
+void GfxLdTrait(CDC& dc, int x0, int y0, int x1, int y1, COLORREF couleur, int largeur = 1,
+                unsigned style = PS_SOLID);
 
 class CGfxLdCellule : public CGfxObjet, public IFctLdCellule {
 public:
