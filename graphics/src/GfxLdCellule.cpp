@@ -5,6 +5,7 @@
 
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
@@ -518,7 +519,16 @@ void CGfxLdCellule::Draw(CDC& dc)
             GfxLdTrait(dc, x, milieu, x, r.top, GetCouleur(1), 1);
         }
     }
-    if (m_pFonction != nullptr && !m_pFonction->GetCommentaire().empty() && m_pFonction->IsAfficheCommentaire()) {
+    if (m_pFonction == nullptr || m_pFonction->GetCommentaire().empty()) {
+        return;
+    }
+    const bool affiche = m_pFonction->IsAfficheCommentaire();
+    if (const GfxImage icone = LoadBitmapResource(affiche ? 4060 : 4061)) {
+        const CSize t = GetBitmapSize(icone.get());
+        const CPoint p = GetRectIconeCommentaire().TopLeft();
+        DrawBitmap(icone.get(), dc, CRect(p.x, p.y, p.x + Zoom(t.cx), p.y + Zoom(t.cy)), true, true, 0xFFFFFF, 1, 1);
+    }
+    if (affiche) {
         CRect zone = GetRectCommentaire();
         dc.FillSolidRect(zone, 0xFFFFFF);
         CPen rouge(PS_SOLID, 1, 0x0000FF);

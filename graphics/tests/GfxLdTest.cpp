@@ -8,6 +8,7 @@
 #include "GfxTestSupport.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLdFond.h"
@@ -417,6 +418,28 @@ TEST_F(GfxLdTest, EmptyCellsDrawGuidesOutsideTheCoilColumn)
     for (int x = 107; x < 181; ++x) {
         EXPECT_EQ(dc.GetPixel(x, 35), 0u) << x;
     }
+}
+
+TEST_F(GfxLdTest, CommentShowsItsIconAndItsTextWhenShown)
+{
+    SetBitmapResourceProvider([](uint32_t id) {
+        QImage image(6, 6, QImage::Format_RGB32);
+        image.fill(id == 4060 ? QColor(0, 0, 255) : QColor(0, 255, 0));
+        return image;
+    });
+    CFctBase* i1 = Element(161, 'I', 1);
+    CGfxLdCellule* contact = Pose(i1, 0, 0);
+    i1->SetCommentaire("Arret");
+    // Cell (0, 0) is 30..106 x 0..70: the icon starts at (32, 54).
+    EXPECT_EQ(contact->GetRectIconeCommentaire(), CRect(32, 54, 43, 65));
+    for (bool affiche : {true, false}) {
+        i1->SetAfficheCommentaire(affiche);
+        CMemoryDC dc(640, 210);
+        contact->Draw(dc);
+        EXPECT_EQ(dc.GetPixel(33, 55), affiche ? 0xFF0000u : 0x00FF00u);
+        EXPECT_EQ(dc.GetPixel(100, 69) == 0x0000FFu, affiche); // the comment's red frame
+    }
+    SetBitmapResourceProvider(nullptr);
 }
 
 } // namespace
