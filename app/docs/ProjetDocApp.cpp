@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QSettings>
 #include <QWidget>
@@ -86,20 +87,33 @@ std::string NomSauvegarde(const CIhmDocument& document)
     return nom;
 }
 
-// The recent-file entries of the menus: "&n name" for the entries kept,
-// the others hidden.
+// The recent-file entries of the menus: "&n path" for each file kept,
+// placed after the first entry in every menu that holds it; with none, the
+// first entry keeps its own text.
 void MettreAJourMenuRecents()
 {
     if (!g_pCadre)
         return;
     const std::vector<std::string> recents = FichiersRecents();
+    QAction* premiere = g_pCadre->Commande(ID_FILE_MRU_FILE1);
+    if (!premiere->property("texteVide").isValid())
+        premiere->setProperty("texteVide", premiere->text());
     for (int i = 0; i < kNbRecents; ++i) {
         QAction* action = g_pCadre->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i));
+        if (i > 0)
+            for (QObject* objet : premiere->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(objet); menu && !menu->actions().contains(action)) {
+                    const QList<QAction*> actions = menu->actions();
+                    const qsizetype apres = actions.indexOf(g_pCadre->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i - 1)));
+                    menu->insertAction(apres + 1 < actions.size() ? actions[apres + 1] : nullptr, action);
+                }
         if (i < static_cast<int>(recents.size())) {
             action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(recents[static_cast<size_t>(i)])));
             action->setVisible(true);
+        } else if (i == 0) {
+            action->setText(premiere->property("texteVide").toString());
         } else {
-            action->setVisible(i == 0 && recents.empty());
+            action->setVisible(false);
         }
     }
 }
@@ -305,16 +319,17 @@ void RetirerFichierRecent(const std::string& path)
     EcrireRecents(recents);
 }
 
-bool CloseCurrentDocument(CIhmMainFrame* cadre)
+bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander)
 {
     const std::vector<CIhmProjetDocApp*> docs = DocumentsOuverts();
     if (docs.empty())
         return true;
     if (cadre && cadre->GetActiveProjetDoc() && cadre->GetActiveProjetDoc()->GetMode() != IIhmProjetDoc::kEdition)
         cadre->SwitchMode(kCmdEdition);
-    for (CIhmProjetDocApp* doc : docs)
-        if (!doc->SaveModified())
-            return false;
+    if (demander)
+        for (CIhmProjetDocApp* doc : docs)
+            if (!doc->SaveModified())
+                return false;
     for (CIhmProjetDocApp* doc : docs) {
         if (cadre && cadre->GetActiveProjetDoc() == doc)
             cadre->SetVueActive(nullptr, 0);
@@ -324,10 +339,11 @@ bool CloseCurrentDocument(CIhmMainFrame* cadre)
     }
     if (cadre)
         cadre->OnModeDocument();
+    MettreAJourMenuRecents();
     return true;
 }
 
-IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path)
+IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander)
 {
     CIhmDocManager* manager = GetDocManager();
     if (!manager)
@@ -335,7 +351,7 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path)
     for (CIhmProjetDocApp* doc : DocumentsOuverts())
         if (!path.empty() && doc->GetPathName() == path)
             return doc;
-    if (!CloseCurrentDocument(cadre))
+    if (!CloseCurrentDocument(cadre, demander))
         return nullptr;
     IIhmProjetDoc* doc = path.empty() ? manager->OnFileNew() : manager->OpenDocumentFile(path);
     if (!doc)
@@ -379,7 +395,8 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_FILE_SAVE_AS, [sauver] { sauver(true); });
     for (int i = 0; i < kNbRecents; ++i)
         cadre.SetCommande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i), [pCadre, i] { OuvrirRecent(*pCadre, i); });
-    cadre.m_OuvrirDocument = [pCadre](const std::string& path) { OuvrirProjet(pCadre, path); };
+    // Dropped files: the frame has already asked to save the changes.
+    cadre.m_OuvrirDocument = [pCadre](const std::string& path) { OuvrirProjet(pCadre, path, false); };
     MettreAJourMenuRecents();
 }
 

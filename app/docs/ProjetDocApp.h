@@ -83,12 +83,14 @@ std::vector<std::string> FichiersRecents();
 void AjouterFichierRecent(const std::string& path);
 void RetirerFichierRecent(const std::string& path);
 
-// Closes the project documents after the save question; false when one
-// stays open (the user cancelled or its save failed).
-bool CloseCurrentDocument(CIhmMainFrame* cadre);
-// Closes the open document, then opens the file (the document already open
-// is returned as it is); null when nothing was opened.
-IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path);
+// Back in edition, closes the project documents after the save question
+// (unless already asked); false when one stays open (the user cancelled or
+// its save failed).
+bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander = true);
+// Closes the open document, then opens the file, or a new document for an
+// empty path (the document already open is returned as it is); null when
+// nothing was opened.
+IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander = true);
 
 // The file commands of the main frame: New 57600, Open 57601, Close 57602,
 // Save 57603, Save as 57604, recent files 57616-57619.

@@ -18,6 +18,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ protected:
     std::vector<Demande> demandes;
 };
 
-TEST_F(ProjetDocAppTest, aNewProjectIsSavedSavedUnderAnotherNameAndReopenedAlike)
+TEST_F(ProjetDocAppTest, aNewProjectIsSavedThenSavedUnderAnotherNameAndReopenedAlike)
 {
     // Save needs a document.
     EXPECT_FALSE(cadre->Commande(kSave)->isEnabled());
@@ -289,8 +290,21 @@ TEST_F(ProjetDocAppTest, recentFilesAndTheCommandLineFile)
     cadre->Executer(kClose);
     // Four entries, the latest first.
     EXPECT_EQ(FichiersRecents(), (std::vector<std::string>{chemins[4], chemins[3], chemins[2], chemins[1]}));
+    // In the file menu, one after the other.
+    QAction* premiere = cadre->Commande(kRecent1);
+    bool dansUnMenu = false;
+    for (QObject* objet : premiere->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(objet)) {
+            dansUnMenu = true;
+            const QList<QAction*> actions = menu->actions();
+            const qsizetype i = actions.indexOf(premiere);
+            ASSERT_LE(i + 3, actions.size() - 1);
+            for (uint32_t n = 1; n < 4; ++n)
+                EXPECT_EQ(actions[i + n], cadre->Commande(kRecent1 + n));
+        }
+    EXPECT_TRUE(dansUnMenu);
     EXPECT_TRUE(cadre->Commande(kRecent1 + 3)->isVisible());
-    EXPECT_TRUE(cadre->Commande(kRecent1 + 1)->text().endsWith("d.qy2"));
+    EXPECT_EQ(cadre->Commande(kRecent1 + 1)->text(), QString("&2 ") + QString::fromStdString(chemins[3]));
 
     // An entry opens its file and goes to the top.
     cadre->Executer(kRecent1 + 2);
@@ -303,6 +317,16 @@ TEST_F(ProjetDocAppTest, recentFilesAndTheCommandLineFile)
     cadre->Executer(kRecent1 + 1);
     EXPECT_EQ(FichiersRecents(), (std::vector<std::string>{chemins[2], chemins[3], chemins[1]}));
     EXPECT_FALSE(cadre->Commande(kRecent1 + 3)->isVisible());
+
+    // A dropped file: the save question once, then the file.
+    ASSERT_NE(OuvrirProjet(cadre, chemins[2]), nullptr);
+    Document()->Doc().SetModifiedFlag(true);
+    recorder.calls.clear();
+    recorder.answers = {platform::IDNO};
+    cadre->DeposerFichiers({QString::fromStdString(chemins[1])});
+    EXPECT_EQ(recorder.calls.size(), 1u);
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->GetPathName(), chemins[1]);
 
     // The command line's file opens at start-up; one that cannot be read is
     // told and the start goes on.
