@@ -42,6 +42,8 @@ QString VersQString(const std::string& cp1252)
 
 uint32_t KindEdition(const IIhmProjetDoc& doc)
 {
+    if (doc.IsFaceAvant())
+        return CIhmMainFrame::kVueFaceAvant;
     return doc.GetLangage() == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition : CIhmMainFrame::kVueEdition;
 }
 
@@ -160,7 +162,10 @@ void CIhmProjetDocApp::AfficherCadres()
         return;
     for (const auto& [kind, fenetre] : modele->GetCadres(*this)) {
         fenetre->setWindowTitle(VersQString(GetTitle()));
-        if (kind != ECadre::kEdition)
+        // A front panel opened alone has that frame only.
+        if (IsFaceAvant())
+            fenetre->setVisible(kind == ECadre::kFaceAvant);
+        else if (kind != ECadre::kEdition)
             fenetre->hide();
         else if (IsImport())
             fenetre->showNormal();

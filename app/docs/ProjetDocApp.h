@@ -41,7 +41,7 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;
     // The editing frame, maximised (normal for an import); the others stay
-    // hidden until their mode.
+    // hidden until their mode. A front panel alone shows its one frame.
     void AfficherCadres() override;
     // A modified document asks 61699 (Yes, No, Cancel); Yes saves it.
     bool SaveModified() override;

@@ -276,6 +276,14 @@ TEST_F(ProjetDocAppTest, eachProjectOpensThroughTheTemplateOfItsLanguage)
     EXPECT_EQ(DocumentsOuverts().size(), 1u);
     // The same file again: the open document.
     EXPECT_EQ(OuvrirProjet(cadre, cheminFbd), doc);
+    CloseCurrentDocument(cadre);
+
+    // The front panel alone: one frame, shown, with its own title.
+    IIhmProjetDoc* faceAvant = modeles[2]->OpenDocumentFile({});
+    ASSERT_NE(faceAvant, nullptr);
+    EXPECT_TRUE(faceAvant->IsFaceAvant());
+    EXPECT_EQ(cadre->GetZoneMdi()->subWindowList().size(), 1);
+    EXPECT_EQ(TitresVisibles(), QStringList{QString::fromUtf8("Contrôle distant de la face avant")});
 }
 
 TEST_F(ProjetDocAppTest, recentFilesAndTheCommandLineFile)
