@@ -400,6 +400,8 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_FILE_SAVE_AS, [sauver] { sauver(true); });
     for (int i = 0; i < kNbRecents; ++i)
         cadre.SetCommande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i), [pCadre, i] { OuvrirRecent(*pCadre, i); });
+    // Closing the program closes the documents first; Cancel keeps it open.
+    cadre.m_Fermeture = [pCadre] { return CloseCurrentDocument(pCadre); };
     // Dropped files: the frame has already asked to save the changes.
     cadre.m_OuvrirDocument = [pCadre](const std::string& path) { OuvrirProjet(pCadre, path, false); };
     MettreAJourMenuRecents();

@@ -235,6 +235,17 @@ TEST_F(ProjetDocAppTest, closingAModifiedDocumentAsksFirst)
     recorder.answers = {platform::IDNO};
     cadre->Executer(kClose);
     EXPECT_TRUE(DocumentsOuverts().empty());
+
+    // Closing the program asks too; Cancel keeps the program and the document.
+    cadre->show();
+    cadre->Executer(kNew);
+    Document()->Doc().SetModifiedFlag(true);
+    recorder.answers = {platform::IDCANCEL};
+    EXPECT_FALSE(cadre->close());
+    EXPECT_EQ(DocumentsOuverts().size(), 1u);
+    recorder.answers = {platform::IDNO};
+    EXPECT_TRUE(cadre->close());
+    EXPECT_TRUE(DocumentsOuverts().empty());
 }
 
 TEST_F(ProjetDocAppTest, eachProjectOpensThroughTheTemplateOfItsLanguage)
