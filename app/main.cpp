@@ -1,5 +1,6 @@
 #include "AtelierApp.h"
 #include "QtNotifier.h"
+#include "docs/ProjetDocApp.h"
 #include "frames/FrameHooks.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     {
         SAppHooks hooks;
         InstallerHooksCadre(hooks);
+        InstallerHooksDocuments(hooks);
         CAtelierApp atelier(std::move(hooks));
         QStringList args = QApplication::arguments();
         args.removeFirst();
