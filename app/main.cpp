@@ -1,5 +1,6 @@
 #include "AtelierApp.h"
 #include "QtNotifier.h"
+#include "dialogs/IhmDlgParam.h"
 #include "frames/FrameHooks.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     CQtNotifier notifier;
     platform::SetNotifier(&notifier);
 
+    InstallDlgParam();
     int result = 1;
     {
         SAppHooks hooks;

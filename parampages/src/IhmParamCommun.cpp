@@ -99,7 +99,9 @@ void CIhmParamCommun::OnInitDialog()
 
 void CIhmParamCommun::Charge()
 {
-    const QString texte = QString::fromStdString(platform::Cp1252ToUtf8(m_strCommentaire));
+    // Stored comments end their lines with CR LF (soft breaks CR CR LF).
+    QString texte = QString::fromStdString(platform::Cp1252ToUtf8(m_strCommentaire));
+    texte.replace(QStringLiteral("\r\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (auto* multi = qobject_cast<QPlainTextEdit*>(m_pCommentaire))
         multi->setPlainText(texte);
     else
@@ -113,9 +115,10 @@ void CIhmParamCommun::OnOK()
 {
     if (!m_bInit)
         return;
-    const QString texte = qobject_cast<QPlainTextEdit*>(m_pCommentaire)
+    QString texte = qobject_cast<QPlainTextEdit*>(m_pCommentaire)
         ? static_cast<QPlainTextEdit*>(m_pCommentaire)->toPlainText()
         : static_cast<QLineEdit*>(m_pCommentaire)->text();
+    texte.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     m_strCommentaire = platform::Utf8ToCp1252(texte.toStdString());
     m_bAfficheCommentaire = static_cast<QCheckBox*>(FindControl(*this, IDC_AFFICHE_COMMENTAIRE))->isChecked();
     m_bAfficheNumero = static_cast<QCheckBox*>(FindControl(*this, IDC_AFFICHE_NUMERO))->isChecked();
