@@ -2,7 +2,6 @@
 
 #include "blocks/FctBase.h"
 #include "blocks/FctParamExplorer.h"
-#include "parampages/IhmParamSpin.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,23 +22,14 @@ CIhmParamFbdCounter::CIhmParamFbdCounter() : CIhmParamPropPage(IDD, 34005)
     gc->addWidget(Ctrl(IDC_SORTIE_PRESELECTION, new QRadioButton));
     gc->addWidget(Ctrl(IDC_SORTIE_ZERO, new QRadioButton));
     grille->addWidget(comptage, 0, 0, 1, 5);
-    auto* preselection = Ctrl(IDC_PRESELECTION, new QLineEdit);
-    grille->addWidget(Ctrl(IDC_LIBELLE_PRESELECTION, new QLabel), 1, 0);
-    grille->addWidget(preselection, 1, 1);
-    grille->addWidget(Ctrl(IDC_SPIN_PRESELECTION, new CIhmParamSpin(preselection)), 1, 2);
-    grille->addWidget(Ctrl(IDC_PLAGE_PRESELECTION, new QLabel), 1, 3);
+    ChampEntier(grille, 1, IDC_LIBELLE_PRESELECTION, IDC_PRESELECTION, IDC_SPIN_PRESELECTION, IDC_PLAGE_PRESELECTION);
     auto* cycle = Ctrl(IDC_GROUPE_CYCLE, new QGroupBox(QStringLiteral("/Cycle/")));
     auto* gy = new QVBoxLayout(cycle);
     gy->addWidget(Ctrl(IDC_UNIQUE, new QRadioButton));
     gy->addWidget(Ctrl(IDC_REPETITIF, new QRadioButton));
     grille->addWidget(cycle, 2, 0, 1, 5);
-    auto* impulsion = Ctrl(IDC_IMPULSION, new QLineEdit);
-    grille->addWidget(Ctrl(IDC_LIBELLE_IMPULSION, new QLabel), 3, 0);
-    grille->addWidget(impulsion, 3, 1);
-    grille->addWidget(Ctrl(IDC_SPIN_IMPULSION, new CIhmParamSpin(impulsion)), 3, 2);
-    grille->addWidget(Ctrl(IDC_UNITE, new QLabel(QStringLiteral("x 100ms"))), 3, 3);
-    grille->addWidget(Ctrl(IDC_PLAGE_IMPULSION, new QLabel), 3, 4);
-    grille->addWidget(Ctrl(IDC_RECUP, new QCheckBox), 4, 0, 1, 5);
+    ChampEntier(grille, 3, IDC_LIBELLE_IMPULSION, IDC_IMPULSION, IDC_SPIN_IMPULSION, IDC_PLAGE_IMPULSION, IDC_UNITE);
+    CaseRecup(grille, 4);
     for (int id : {IDC_UNIQUE, IDC_REPETITIF})
         connect(static_cast<QRadioButton*>(GetDlgItem(id)), &QRadioButton::clicked, this, [this] { Active(); });
     ValideEnSortie({IDC_PRESELECTION, IDC_IMPULSION});

@@ -7,6 +7,9 @@
 #include "platform/Text.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -65,9 +68,10 @@ void StoreParam(FCTMET_DES_PARAM& record, const char* nom, int valeur)
 
 void StoreOperande(FCTMET_DES_PARAM& record, const char* nom, int valeur)
 {
+    // Operands are 16-bit words: a negative value keeps the word it was read from.
     const int i = CFctParamExplorer::FindIndexPrefixe(nom, record.pinsAux);
     if (i >= 0)
-        record.pinsAux[i].nValeur = static_cast<uint32_t>(valeur);
+        record.pinsAux[i].nValeur = static_cast<uint16_t>(valeur);
 }
 
 void DDX_Check(CDataExchange& dx, int id, int& valeur)
@@ -181,4 +185,22 @@ void CIhmParamPropPage::InitSpin(int spinId, int labelId, int min, int max)
             label->setProperty("text", QString::fromStdString(platform::Cp1252ToUtf8(texte)));
         }
     }
+}
+
+QLineEdit* CIhmParamPropPage::ChampEntier(QGridLayout* grille, int ligne, int idLibelle, int idChamp, int idSpin,
+    int idPlage, int idUnite)
+{
+    auto* champ = Ctrl(idChamp, new QLineEdit);
+    grille->addWidget(Ctrl(idLibelle, new QLabel), ligne, 0);
+    grille->addWidget(champ, ligne, 1);
+    grille->addWidget(Ctrl(idSpin, new CIhmParamSpin(champ)), ligne, 2);
+    if (idUnite != 0)
+        grille->addWidget(Ctrl(idUnite, new QLabel(QStringLiteral("x 100ms"))), ligne, 3);
+    grille->addWidget(Ctrl(idPlage, new QLabel), ligne, 4);
+    return champ;
+}
+
+void CIhmParamPropPage::CaseRecup(QGridLayout* grille, int ligne)
+{
+    grille->addWidget(Ctrl(1228, new QCheckBox), ligne, 0, 1, 5);
 }

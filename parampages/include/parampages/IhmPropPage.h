@@ -14,6 +14,8 @@
 
 class CFctBase;
 class CIhmParamSpin;
+class QGridLayout;
+class QLineEdit;
 
 // Record look-ups shared by the pages: the retain ("power cut") entry and
 // the lock entry, found by a part of their name over the parameter list.
@@ -27,7 +29,8 @@ int FindParamLockIhm(const SFctParamEntree* liste);
 // An operand value read as a signed 16-bit number into field; an absent
 // operand (or one whose low word is 65535) leaves the field as it is.
 void LoadOperande(const FCTMET_DES_PARAM& record, const char* nom, int& champ);
-// Writes a parameter or operand only when the record has it.
+// Writes a parameter or operand (as a 16-bit word) only when the record
+// has it.
 void StoreParam(FCTMET_DES_PARAM& record, const char* nom, int valeur);
 void StoreOperande(FCTMET_DES_PARAM& record, const char* nom, int valeur);
 
@@ -97,4 +100,12 @@ public:
     // The spin's acceleration and range, and the text 38121 "(min...max)"
     // in the label when labelId is not 0.
     void InitSpin(int spinId, int labelId, int min, int max);
+
+protected:
+    // One row of an integer field: its label, the field, its spin, its
+    // range label and, when given, its unit label; returns the field.
+    QLineEdit* ChampEntier(QGridLayout* grille, int ligne, int idLibelle, int idChamp, int idSpin, int idPlage,
+        int idUnite = 0);
+    // The retain box.
+    void CaseRecup(QGridLayout* grille, int ligne);
 };
