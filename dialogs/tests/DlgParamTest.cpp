@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         FbdTest::SetUp();
-        TestApp();
+        EnsureApp();
         for (uint16_t type : {uint16_t{5}, uint16_t{84}}) {
             Define(DefBuilder(type, type == 5 ? "COUNTER" : "HIGH SPEED COUNTER")
                        .Entree("I1L_COMPTAGE")
@@ -181,6 +182,47 @@ TEST_F(DlgParamTest, CommentAndDisplayOptionsGoBackToTheBlock)
     EXPECT_TRUE(bloc->IsAfficheCommentaire());
     // The comment changed: the comment's undo step is kept.
     EXPECT_EQ(document.endSteps, (std::vector<int>{0}));
+}
+
+TEST_F(DlgParamTest, InputBlockChoosesItsPictureByDoubleClick)
+{
+    Define(DefBuilder(35, "IN_TOR").Sortie("O1R_ENTREE TOR").Param("P1_N0_SORTIE_PHYSIQUE", 0, 7));
+    auto bloc = Make(35);
+    ASSERT_GT(bloc->GetNbEntreesBitmap(), 2);
+    Edit(*bloc, [&](CIhmDlgParam& dlg) {
+        auto* commun = dynamic_cast<CIhmParamCommun*>(dlg.GetSheet().GetPage(0));
+        ASSERT_NE(commun, nullptr);
+        EXPECT_EQ(dlg.GetSheet().GetPageCount(), 1);
+        commun->OnInitDialog();
+        auto* images = static_cast<QListWidget*>(FindControl(*commun, CIhmParamCommun::IDC_IMAGES));
+        EXPECT_FALSE(images->isHidden());
+        EXPECT_EQ(images->count(), bloc->GetNbEntreesBitmap());
+        EXPECT_TRUE(FindControl(*commun, CIhmParamCommun::IDC_AFFICHE_SUPERVISION)->isHidden());
+        const QRect rect = images->visualItemRect(images->item(2));
+        QTest::mouseClick(images->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(images->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(commun->GetImage(), 2);
+    });
+    // The dialog closed as OK: the views were redrawn.
+    EXPECT_EQ(document.redraws, 1);
+}
+
+TEST_F(DlgParamTest, LadderElementHasAOneLineCommentAndNoNumberBox)
+{
+    Define(DefBuilder(151, "LD"));
+    auto bloc = Make(151);
+    ASSERT_TRUE(bloc->IsLadder());
+    CIhmParamCommun page(bloc.get());
+    page.SetCommentaire("contact");
+    page.OnInitDialog();
+    EXPECT_TRUE(page.IsMonoLigne());
+    auto* ligne = qobject_cast<QLineEdit*>(FindControl(page, CIhmParamCommun::IDC_COMMENTAIRE));
+    ASSERT_NE(ligne, nullptr);
+    EXPECT_EQ(ligne->text(), "contact");
+    EXPECT_TRUE(FindControl(page, CIhmParamCommun::IDC_AFFICHE_NUMERO)->isHidden());
+    EXPECT_TRUE(FindControl(page, CIhmParamCommun::IDC_IMAGES)->isHidden());
 }
 
 } // namespace

@@ -85,10 +85,8 @@ void CIhmParamFbdCounter::DoDataExchange(CDataExchange& dx)
     DDX_Check(dx, IDC_RECUP, m_bRecup);
     DDX_Radio(dx, {IDC_SORTIE_PRESELECTION, IDC_SORTIE_ZERO}, m_nComptage);
     DDX_Radio(dx, {IDC_UNIQUE, IDC_REPETITIF}, m_nCycle);
-    DDX_TextInt(dx, IDC_PRESELECTION, m_nPreselection);
-    DDV_MinMaxInt(dx, m_nPreselection, m_nMinPreselection, m_nMaxPreselection);
-    DDX_TextInt(dx, IDC_IMPULSION, m_nImpulsion);
-    DDV_MinMaxInt(dx, m_nImpulsion, m_nMinImpulsion, m_nMaxImpulsion);
+    DDX_Entier(dx, IDC_PRESELECTION, m_nPreselection, m_nMinPreselection, m_nMaxPreselection);
+    DDX_Entier(dx, IDC_IMPULSION, m_nImpulsion, m_nMinImpulsion, m_nMaxImpulsion);
 }
 
 void CIhmParamFbdCounter::Active()

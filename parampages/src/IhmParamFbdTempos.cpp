@@ -108,10 +108,8 @@ void CIhmParamFbdDelay::DoDataExchange(CDataExchange& dx)
     if (dx.m_bSaveAndValidate && m_bCancel)
         return;
     DDX_Check(dx, IDC_RECUP, m_bRecup);
-    DDX_TextInt(dx, IDC_MARCHE, m_nMarche);
-    DDV_MinMaxInt(dx, m_nMarche, 0, kMax);
-    DDX_TextInt(dx, IDC_ARRET, m_nArret);
-    DDV_MinMaxInt(dx, m_nArret, 0, kMax);
+    DDX_Entier(dx, IDC_MARCHE, m_nMarche, 0, kMax);
+    DDX_Entier(dx, IDC_ARRET, m_nArret, 0, kMax);
 }
 
 // Monostable.
@@ -159,8 +157,7 @@ void CIhmParamFbdOneShot::DoDataExchange(CDataExchange& dx)
         return;
     DDX_Check(dx, IDC_RECUP, m_bRecup);
     DDX_Radio(dx, {IDC_FONCTION_B, IDC_FONCTION_H}, m_nFonction);
-    DDX_TextInt(dx, IDC_DUREE, m_nDuree);
-    DDV_MinMaxInt(dx, m_nDuree, 0, kMax);
+    DDX_Entier(dx, IDC_DUREE, m_nDuree, 0, kMax);
 }
 
 // Pulse: the edges, "P1" 3, 2 and 1 in button order.
@@ -266,15 +263,11 @@ void CIhmParamFbdFlicker::DoDataExchange(CDataExchange& dx)
     if (dx.m_bSaveAndValidate && m_bCancel)
         return;
     DDX_Check(dx, IDC_RECUP, m_bRecup);
-    DDX_TextInt(dx, IDC_MARCHE, m_nMarche);
-    DDV_MinMaxInt(dx, m_nMarche, 0, kMax);
-    DDX_TextInt(dx, IDC_ARRET, m_nArret);
-    DDV_MinMaxInt(dx, m_nArret, 0, kMax);
+    DDX_Entier(dx, IDC_MARCHE, m_nMarche, 0, kMax);
+    DDX_Entier(dx, IDC_ARRET, m_nArret, 0, kMax);
     DDX_Radio(dx, {IDC_NOMBRE, IDC_DUREE, IDC_CONTINU}, m_nChoix);
-    DDX_TextInt(dx, IDC_CHAMP_NOMBRE, m_nNombre);
-    DDV_MinMaxInt(dx, m_nNombre, 0, kMax);
-    DDX_TextInt(dx, IDC_CHAMP_DUREE, m_nDuree);
-    DDV_MinMaxInt(dx, m_nDuree, 0, kMax);
+    DDX_Entier(dx, IDC_CHAMP_NOMBRE, m_nNombre, 0, kMax);
+    DDX_Entier(dx, IDC_CHAMP_DUREE, m_nDuree, 0, kMax);
 }
 
 void CIhmParamFbdFlicker::Active()
@@ -333,8 +326,6 @@ void CIhmParamFbdHourMeter::DoDataExchange(CDataExchange& dx)
     if (dx.m_bSaveAndValidate && m_bCancel)
         return;
     DDX_Check(dx, IDC_RECUP, m_bRecup);
-    DDX_TextInt(dx, IDC_HEURES, m_nHeures);
-    DDV_MinMaxInt(dx, m_nHeures, 0, kMax);
-    DDX_TextInt(dx, IDC_MINUTES, m_nMinutes);
-    DDV_MinMaxInt(dx, m_nMinutes, 0, 59);
+    DDX_Entier(dx, IDC_HEURES, m_nHeures, 0, kMax);
+    DDX_Entier(dx, IDC_MINUTES, m_nMinutes, 0, 59);
 }

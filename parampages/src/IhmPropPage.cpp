@@ -3,6 +3,7 @@
 #include "blocks/FctParamExplorer.h"
 #include "blocks/FctServices.h"
 #include "core/LangString.h"
+#include "parampages/IhmParamPropSheet.h"
 #include "parampages/IhmParamSpin.h"
 #include "platform/Text.h"
 
@@ -112,6 +113,12 @@ void DDV_MinMaxInt(CDataExchange& dx, int valeur, int min, int max)
         DDV_FailMinMax(dx, min, max, "%ld", AFX_IDP_PARSE_INT_RANGE);
 }
 
+void DDX_Entier(CDataExchange& dx, int id, int& valeur, int min, int max)
+{
+    DDX_TextInt(dx, id, valeur);
+    DDV_MinMaxInt(dx, valeur, min, max);
+}
+
 CIhmPropPage::CIhmPropPage(int idDialogue, uint32_t idTitre) : CIhmCtrlColorPropertyPage(idDialogue, idTitre) {}
 
 void CIhmPropPage::OnInitDialog() { m_nMode = GetFctMode(GetActiveFctDocument()); }
@@ -203,4 +210,16 @@ QLineEdit* CIhmParamPropPage::ChampEntier(QGridLayout* grille, int ligne, int id
 void CIhmParamPropPage::CaseRecup(QGridLayout* grille, int ligne)
 {
     grille->addWidget(Ctrl(1228, new QCheckBox), ligne, 0, 1, 5);
+}
+
+void CIhmValeurPropPage::OnInitDialog()
+{
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* sheet = dynamic_cast<CIhmParamPropSheet*>(w)) {
+            sheet->SetShowTabs(false);
+            sheet->GetTabControl()->hide();
+            break;
+        }
+    }
+    CIhmParamPropPage::OnInitDialog();
 }

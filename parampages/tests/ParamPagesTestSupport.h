@@ -1,21 +1,12 @@
 #pragma once
-// What the page tests share: one application object for the widgets and a
-// record builder with names that outlive the record.
-#include <QApplication>
+// What the page tests share: the application object of the application
+// tests and a record builder with names that outlive the record.
+#include "AppTestSupport.h"
 
 #include <cstring>
 #include <string>
 
 #include "blocks/FctParam.h"
-
-inline QApplication& TestApp()
-{
-    static int argc = 1;
-    static char nom[] = "parampages_tests";
-    static char* argv[] = {nom, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Fills a record's parameter list and operand list in order.
 struct RecordBuilder {

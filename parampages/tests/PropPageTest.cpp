@@ -90,8 +90,7 @@ public:
     {
         if (dx.m_bSaveAndValidate && m_bCancel)
             return;
-        DDX_TextInt(dx, 10, valeur);
-        DDV_MinMaxInt(dx, valeur, 0, 100);
+        DDX_Entier(dx, 10, valeur, 0, 100);
     }
     QLineEdit* edit;
     int valeur = 42;
@@ -99,7 +98,7 @@ public:
 
 class PageTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestApp(); }
+    void SetUp() override { EnsureApp(); }
     platform::RecordingNotifier notes;
     platform::ScopedNotifier garde{notes};
 };
@@ -213,6 +212,19 @@ TEST_F(PageTest, BadFieldKeepsTheTabAndEscapeCancelsWithoutPrompt)
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_TRUE(p1.IsCancel());
     EXPECT_TRUE(p2.IsCancel());
+}
+
+TEST_F(PageTest, ValuePageHidesTheTabs)
+{
+    CIhmValeurPropPage valeur(1);
+    CIhmParamPropSheet sheet;
+    CIhmCtrlColorPropertyPage* pages[] = {&valeur};
+    sheet.AddPages(pages, 1);
+    sheet.OnInitDialog();
+    sheet.show();
+    EXPECT_TRUE(valeur.IsInitialise());
+    EXPECT_EQ(sheet.GetShowTabs(), 0);
+    EXPECT_TRUE(sheet.GetTabControl()->isHidden());
 }
 
 } // namespace

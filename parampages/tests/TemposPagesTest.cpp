@@ -18,7 +18,7 @@ namespace {
 
 class TemposTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestApp(); }
+    void SetUp() override { EnsureApp(); }
     static QLineEdit* Edit(CIhmPropPage& page, int id) { return static_cast<QLineEdit*>(page.GetDlgItem(id)); }
     static void Click(CIhmPropPage& page, int id) { static_cast<QRadioButton*>(page.GetDlgItem(id))->click(); }
     platform::RecordingNotifier notes;

@@ -39,6 +39,8 @@ void StoreOperande(FCTMET_DES_PARAM& record, const char* nom, int valeur);
 void DDX_Check(CDataExchange& dx, int id, int& valeur);
 void DDX_Radio(CDataExchange& dx, std::initializer_list<int> ids, int& valeur);
 void DDV_MinMaxInt(CDataExchange& dx, int valeur, int min, int max);
+// An integer field and its range check.
+void DDX_Entier(CDataExchange& dx, int id, int& valeur, int min, int max);
 
 class CIhmPropPage : public CIhmCtrlColorPropertyPage, public IFctParamPage {
 public:
@@ -108,4 +110,14 @@ protected:
         int idUnite = 0);
     // The retain box.
     void CaseRecup(QGridLayout* grille, int ligne);
+};
+
+// Base of the current-value pages (live values of a running block): the
+// sheet shows no tabs for them.
+class CIhmValeurPropPage : public CIhmParamPropPage {
+public:
+    using CIhmParamPropPage::CIhmParamPropPage;
+
+protected:
+    void OnInitDialog() override;
 };
