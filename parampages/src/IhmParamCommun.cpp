@@ -75,7 +75,7 @@ void CIhmParamCommun::OnInitDialog()
             // A ladder element's comment holds one line.
             auto* ligne = new QLineEdit(this);
             SetControlId(*ligne, IDC_COMMENTAIRE);
-            layout()->replaceWidget(m_pCommentaire, ligne);
+            delete layout()->replaceWidget(m_pCommentaire, ligne);
             delete m_pCommentaire;
             m_pCommentaire = ligne;
             m_bMonoLigne = true;
