@@ -1,5 +1,6 @@
 #include "AtelierApp.h"
 #include "QtNotifier.h"
+#include "dialogs/IhmDlgParam.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/FrameHooks.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     CQtNotifier notifier;
     platform::SetNotifier(&notifier);
 
+    InstallDlgParam();
     int result = 1;
     {
         SAppHooks hooks;

@@ -109,11 +109,14 @@ TEST_F(FbdCompteursTest, BoxesCarryTheRetainLineAndTabsAreExpanded)
 
 TEST_F(FbdCompteursTest, CountersShareOneDialogAndTheHourMeterHasItsOwn)
 {
+    std::vector<std::unique_ptr<CFctBase>> blocs;
     for (uint16_t type : {5, 84, 10}) {
-        Make(type)->EditParam(0);
+        blocs.push_back(Make(type));
+        blocs.back()->EditParam(0);
     }
     EXPECT_EQ(dialogues, (std::vector<uint32_t>{2017, 2017, 1300}));
-    EXPECT_TRUE(pagesFct.empty());
+    // The counters' shared page is told which counter it edits.
+    EXPECT_EQ(pagesFct, (std::vector<CFctBase*>{blocs[0].get(), blocs[1].get()}));
 }
 
 } // namespace

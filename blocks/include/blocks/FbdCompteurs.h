@@ -28,6 +28,8 @@ template <uint16_t N>
 class CFctFbdCompteur : public CFctFbdRemanence<N, IDD_FBD_COUNTER> {
 public:
     void GetTexteParam(std::string& texte) override { texte = FbdTexteCompteur(*this); }
+    // The page is given the block: the fast counter's pulse starts at 1.
+    void EditParam(int ligne) override { this->EditParamAvecPage(ligne, IDD_FBD_COUNTER, true); }
 };
 
 class CFctFbdCounter final : public CFctFbdCompteur<5> {
