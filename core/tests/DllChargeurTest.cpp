@@ -22,10 +22,12 @@ namespace {
 std::atomic<int> g_Progressions{0};
 std::atomic<uint32_t> g_DerniereProgression{0};
 
+// The value is stored before the count moves: a test that sees the count
+// move then reads the value of that call.
 void Progression(uint32_t total, uint32_t fait, uint32_t)
 {
-    ++g_Progressions;
     g_DerniereProgression = total * 1000 + fait;
+    ++g_Progressions;
 }
 
 class DllChargeurTest : public DllTest {

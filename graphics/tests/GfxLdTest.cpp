@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "FctTestSupport.h"
+#include "LdGrilleTestSupport.h"
 #include "GfxTestSupport.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class GfxLdTest : public FctTest {
+class GfxLdTest : public LdGrilleTest {
 protected:
     void SetUp() override
     {
@@ -46,28 +46,6 @@ protected:
         FctTest::TearDown();
     }
 
-    void Famille(uint32_t cle1, uint32_t cle2, uint8_t nombre, std::initializer_list<uint32_t> sous)
-    {
-        SEnregistrementLd e;
-        e.nCle1 = cle1;
-        e.nCle2 = cle2;
-        e.nNombre = nombre;
-        e.nPremier = '1';
-        e.nBase = m_nBase;
-        for (uint32_t s : sous) {
-            e.sousElements[e.nSousElements++] = s;
-        }
-        grille->AddEnregistrement(e);
-        m_nBase = static_cast<uint16_t>(m_nBase + (e.nSousElements + 1) * nombre);
-    }
-
-    CFctBase* Element(uint16_t type, char lettre, int index)
-    {
-        CFctBase* bloc = graphe.NewBloc(type, &document);
-        bloc->SetNumero(CFctBase::MakeNumeroBlocLd(static_cast<uint8_t>(lettre), static_cast<uint8_t>(index)));
-        return bloc;
-    }
-
     // Puts an element into a cell the way the editor does: the cell
     // subscribes to it.
     CGfxLdCellule* Pose(CFctBase* bloc, int c, int r)
@@ -77,10 +55,7 @@ protected:
         return cellule;
     }
 
-    CFctGraphe graphe;
-    CFctLdDispatcher* grille = nullptr;
     CGfxLdFond fond;
-    uint16_t m_nBase = 2;
 };
 
 TEST_F(GfxLdTest, SheetLayoutFollowsWidthRowsAndGridZoom)

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "FctTestSupport.h"
+#include "LdGrilleTestSupport.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseKinds.h"
 #include "core/LangString.h"
@@ -32,7 +32,7 @@ private:
     bool m_icone;
 };
 
-class LdChecksTest : public FctTest {
+class LdChecksTest : public LdGrilleTest {
 protected:
     void SetUp() override
     {
@@ -81,28 +81,6 @@ protected:
         Famille('V', 'v', 2, {});
         Famille('X', 0, 2, {'T', 'R'});
         Famille('H', 'h', 2, {});
-    }
-
-    void Famille(uint32_t cle1, uint32_t cle2, uint8_t nombre, std::initializer_list<uint32_t> sous)
-    {
-        SEnregistrementLd e;
-        e.nCle1 = cle1;
-        e.nCle2 = cle2;
-        e.nNombre = nombre;
-        e.nPremier = '1';
-        e.nBase = m_nBase;
-        for (uint32_t s : sous) {
-            e.sousElements[e.nSousElements++] = s;
-        }
-        grille->AddEnregistrement(e);
-        m_nBase = static_cast<uint16_t>(m_nBase + (e.nSousElements + 1) * nombre);
-    }
-
-    CFctBase* Element(uint16_t type, char lettre, int index)
-    {
-        CFctBase* bloc = graphe.NewBloc(type, &document);
-        bloc->SetNumero(CFctBase::MakeNumeroBlocLd(static_cast<uint8_t>(lettre), static_cast<uint8_t>(index)));
-        return bloc;
     }
 
     // Shows the element's contact (sub < 0) or sub-item sub in the cell,
@@ -164,11 +142,8 @@ protected:
         return platform::FormatText(LoadLangString(id), a, b);
     }
 
-    CFctGraphe graphe;
-    CFctLdDispatcher* grille = nullptr;
     std::vector<std::unique_ptr<FakeCellule>> cellules;
     CListeWarnings warnings;
-    uint16_t m_nBase = 2;
 };
 
 using Liste = std::vector<std::string>;
