@@ -223,10 +223,11 @@ public:
     void ApplyParams(FCTMET_DES_PARAM& record, SPagesParam& pages) override;
 };
 
-class CFctLdMemoireInterne : public CFctStandardLD<156> {
+// The coils that keep a bit (internal memory, discrete output): a blank
+// summary, the memory page and a box with the retain mark alone.
+template <uint16_t N>
+class CFctLdBobineRemanente : public CFctStandardLD<N> {
 public:
-    CFctLdMemoireInterne();
-    int CheckParamLd(CListeWarnings* warnings) override;
     std::string GetTexteParam() override { return " "; }
     int GetDialogueParam() const override { return 2040; }
     bool GetBoiteLd(SBoiteLd& boite) override
@@ -234,6 +235,12 @@ public:
         boite = {true, false, 0};
         return true;
     }
+};
+
+class CFctLdMemoireInterne : public CFctLdBobineRemanente<156> {
+public:
+    CFctLdMemoireInterne();
+    int CheckParamLd(CListeWarnings* warnings) override;
 };
 
 class CFctLdCompareCount : public CFctStandardLDMnemo<157> {
@@ -263,17 +270,10 @@ public:
     CFctLdInBtZ();
 };
 
-class CFctLdOutTor : public CFctStandardLD<166> {
+class CFctLdOutTor : public CFctLdBobineRemanente<166> {
 public:
     CFctLdOutTor();
     int CheckParamLd(CListeWarnings* warnings) override;
-    std::string GetTexteParam() override { return " "; }
-    int GetDialogueParam() const override { return 2040; }
-    bool GetBoiteLd(SBoiteLd& boite) override
-    {
-        boite = {true, false, 0};
-        return true;
-    }
 };
 
 class CFctLdOutBacklight : public CFctStandardLD<167> {
