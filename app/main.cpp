@@ -1,8 +1,6 @@
 #include "AtelierApp.h"
 #include "QtNotifier.h"
-#include "dialogs/IhmDlgParam.h"
-#include "docs/ProjetDocApp.h"
-#include "frames/FrameHooks.h"
+#include "program/Programme.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,12 +16,10 @@ int main(int argc, char* argv[])
     CQtNotifier notifier;
     platform::SetNotifier(&notifier);
 
-    InstallDlgParam();
     int result = 1;
     {
         SAppHooks hooks;
-        InstallerHooksCadre(hooks);
-        InstallerHooksDocuments(hooks);
+        InstallerProgramme(hooks);
         CAtelierApp atelier(std::move(hooks));
         QStringList args = QApplication::arguments();
         args.removeFirst();

@@ -1,0 +1,4 @@
+#pragma once
+// Installs the dialogs that the models and documents open through their
+// services: the block parameter sheet and the dialogs of the workshop.
+void InstallerDialogues();

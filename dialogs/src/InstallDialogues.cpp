@@ -1,0 +1,8 @@
+#include "dialogs/InstallDialogues.h"
+
+#include "dialogs/IhmDlgParam.h"
+
+void InstallerDialogues()
+{
+    InstallDlgParam();
+}

@@ -1,0 +1,5 @@
+#include "editviews/InstallVues.h"
+
+void InstallerVues()
+{
+}
