@@ -70,6 +70,8 @@ public:
     // Undo: whether a snapshot exists and the name of the last action.
     virtual bool CanUndo() const { return false; }
     virtual std::string GetUndoName() const { return {}; }
+    // Brings the document back to its last snapshot.
+    virtual void RestoreUndo() {}
 
 protected:
     int m_nMode = kEdition;
