@@ -206,13 +206,19 @@ bool CIhmBaseView::SetZoneDessin(const CRect& rect)
     return true;
 }
 
-void CIhmBaseView::MettreAJourScroll()
+CSize CIhmBaseView::GetTailleDefilement() const
 {
     const int num = std::max<uint8_t>(m_numZoom, 1);
     const int den = std::max<uint8_t>(m_denZoom, 1);
     const CRect zone = m_grille.GetRect();
-    const int largeur = zone.right + 100 * num / den;
-    const int hauteur = zone.bottom + 50 * num / den;
+    return CSize(zone.right + 100 * num / den, zone.bottom + 50 * num / den);
+}
+
+void CIhmBaseView::MettreAJourScroll()
+{
+    const CSize taille = GetTailleDefilement();
+    const int largeur = taille.cx;
+    const int hauteur = taille.cy;
     const QSize page = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, largeur - page.width()));
     horizontalScrollBar()->setPageStep(page.width());

@@ -80,6 +80,8 @@ public:
     virtual bool SetZoneDessin(const CRect& rect);
     const std::vector<SZoomVue>& GetZooms() const { return m_zooms; }
     bool IsZoneDefinie() const { return m_bZoneDefinie; }
+    // The scrolled extent: the sheet with a margin of 100 x 50 at the zoom.
+    CSize GetTailleDefilement() const;
     // Fonts for a ratio: small and normal in tenths of a point, the LCD
     // size, the zoomed Glyf1 height in pixels.
     struct STaillesFontes {

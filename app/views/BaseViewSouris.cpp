@@ -251,7 +251,11 @@ void CIhmBaseView::FinInteraction(const CPoint& point)
 {
     if (m_nEtat == kEtatElastique) {
         m_ptCourant = point;
-        SelectObjetsInRect(CRect(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y));
+        CRect elastique(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
+        elastique.NormalizeRect();
+        // A click without a drag selects nothing.
+        if (!elastique.IsRectEmpty())
+            SelectObjetsInRect(elastique);
     }
     SetEtat(kEtatAucun);
     viewport()->update();
