@@ -254,6 +254,9 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
             return false;
         }
         action.setChecked(modeItem == mode);
+        // A mode the document cannot enter is not offered.
+        if (modeItem != mode && !doc->OffreMode(modeItem))
+            return false;
         // No direct move between simulation and monitoring.
         return modeItem == mode || mode == IIhmProjetDoc::kEdition || modeItem == IIhmProjetDoc::kEdition;
     }

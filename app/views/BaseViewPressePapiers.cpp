@@ -5,11 +5,13 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 #include "core/BaseException.h"
 #include "core/BaseLoad.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
 #include "platform/Notifier.h"
@@ -22,6 +24,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -87,6 +90,28 @@ QByteArray CIhmBaseView::EcrireRecord(uint8_t code, bool avecContours)
             }
     }
     m_selection.SetPoint(RectSelection().TopLeft());
+    // The links between two of the selected objects go with them; a link
+    // with an end outside the selection stays behind.
+    std::set<CBaseObjet*> pins;
+    for (CGfxObjet* objet : ObjetsSelectionnes()) {
+        CBaseGestObjet liste(false);
+        CollectAbonnes(objet, &liste, 1, OBJ_GFX_CONNEXION);
+        for (POSITION pos = liste.GetHeadPosition(); pos;)
+            pins.insert(CBaseGestObjet::GetNext(pos));
+        liste.RemoveAll();
+    }
+    std::vector<CGfxLien*> liens;
+    for (CBaseObjet* pin : pins) {
+        CBaseGestObjet liste(false);
+        CollectAbonnes(pin, &liste, 1, OBJ_GFX_LIEN);
+        for (POSITION pos = liste.GetHeadPosition(); pos;) {
+            auto* lien = static_cast<CGfxLien*>(CBaseGestObjet::GetNext(pos));
+            if (pins.count(static_cast<CBaseObjet*>(lien->GetSource())) && pins.count(static_cast<CBaseObjet*>(lien->GetDestination()))
+                && std::find(liens.begin(), liens.end(), lien) == liens.end())
+                liens.push_back(lien);
+        }
+        liste.RemoveAll();
+    }
     const bool ld = m_pDoc && m_pDoc->GetLangage() == FCT_LANGAGE_LADDER;
     const auto ecrire = [&](CBaseBuffer& ar) {
         ar.SetVersion(2, 0, 0, 15);
@@ -94,8 +119,14 @@ QByteArray CIhmBaseView::EcrireRecord(uint8_t code, bool avecContours)
         if (avecContours)
             contours.Serialize(ar);
         m_selection.SerializeSelection(ar);
-        for (CGfxLien* lien : m_liens)
+        // Each link, then its two pins' subscriber lists again: read later,
+        // they replace the first ones and tie the link to its ends.
+        for (CGfxLien* lien : liens)
             lien->Serialize(ar);
+        for (CGfxLien* lien : liens) {
+            SerializeListesAbonnes(ar, lien->GetSource(), 1);
+            SerializeListesAbonnes(ar, lien->GetDestination(), 1);
+        }
         if (ld && m_pDoc->GetGraphe())
             m_pDoc->GetGraphe()->Serialize(ar);
     };
