@@ -213,3 +213,82 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheLinkBetweenThem)
     EXPECT_EQ(liens, 2);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
+
+TEST_F(EditFrameTest, TheSheetIsSavedWithTheProjectAndReadBack)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    const CRect place = non->GetRectLogique();
+    ASSERT_TRUE(Run(kZoom50));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "feuille.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57604));
+    ASSERT_TRUE(Run(57602));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57601));
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_NE(fenetre, nullptr);
+    cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+    ASSERT_NE(cadre, nullptr);
+    vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+    doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+    EXPECT_EQ(NbBlocs(), 2u);
+    const std::vector<CGfxFonction*> boites = Boites();
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_EQ(boites[1]->GetRectLogique(), place);
+    EXPECT_NE(boites[1]->GetBloc(), nullptr);
+    uint8_t num = 0;
+    uint8_t den = 0;
+    vue->GetZoom(num, den);
+    EXPECT_EQ(num * 256 + den, 0x0102);
+    EXPECT_EQ(Frame()->GetComboZoom()->currentText(), "50%");
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+    EXPECT_EQ(liens, 1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, DraggedIntoAnotherDocumentsSheetTheBlocksAreCopied)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+
+    CIhmProjetDoc autre(FCT_LANGAGE_FBD);
+    autre.OnNewDocument();
+    {
+        CIhmEditView cible;
+        cible.SetDocument(&autre);
+        cible.resize(800, 600);
+        cible.OnInitialUpdate();
+        ASSERT_TRUE(cible.DoDrop(data, CPoint(300, 200), false));
+        EXPECT_EQ(autre.GetGraphe()->GetBlocs().GetCount(), 2);
+        int boites = 0;
+        int liens = 0;
+        for (POSITION pos = cible.GetGestVue().GetHeadPosition(); pos;) {
+            const uint32_t kind = cible.GetGestVue().GetNext(pos)->GetKind();
+            boites += kind == OBJ_GFX_FONCTION ? 1 : 0;
+            liens += kind == OBJ_GFX_LIEN ? 1 : 0;
+        }
+        EXPECT_EQ(boites, 2);
+        EXPECT_EQ(liens, 1);
+        // The source keeps its blocks: a drop from another view copies.
+        EXPECT_EQ(NbBlocs(), 2u);
+        EXPECT_EQ(autre.GetUndoLibelleId(), 39004u);
+        // Undo in the receiving document takes the drop back.
+        autre.RestoreUndo();
+        EXPECT_EQ(autre.GetGraphe()->GetBlocs().GetCount(), 0);
+        EXPECT_EQ(cible.GetGestVue().GetCount(), 0);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
