@@ -324,7 +324,9 @@ QImage CIhmBaseView::RendreImage()
     const QSize taille = viewport()->size().expandedTo(QSize(1, 1));
     if (m_tampon.size() != taille)
         m_tampon = QImage(taille, QImage::Format_RGB32);
-    m_tampon.fill(Qt::white);
+    // The background painting covers every pixel once an area is set.
+    if (!m_bZoneDefinie)
+        m_tampon.fill(Qt::white);
     QPainter painter(&m_tampon);
     const CRect visible = GetClientRectLogique();
     painter.translate(-visible.left, -visible.top);
