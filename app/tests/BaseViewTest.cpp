@@ -10,6 +10,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "graphics/GfxRegister.h"
 #include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
 #include "graphics/IhmZone.h"
 #include "platform/Notifier.h"
 
@@ -298,4 +299,29 @@ TEST(IhmGrille, EdgeBandsSidesAndItsRecord)
     EXPECT_EQ(lue.GetBaseArea(), CRect(80, 20, 570, 370));
     EXPECT_TRUE(lue.IsAffichage());
     EXPECT_EQ(lue.GetPas(), 24);
+}
+
+TEST_F(BaseViewTest, ADoubleClickEditsATextInPlaceAsOneUndoStep)
+{
+    auto* texte = new CGfxTexte;
+    texte->SetRectLogique(CRect(150, 100, 300, 140));
+    texte->SetTexte("Pompe");
+    vue.AddGfxObjet(texte);
+    QTest::mouseDClick(vue.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    QPlainTextEdit* edit = vue.GetEditTexte();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toPlainText(), "Pompe");
+    EXPECT_EQ(edit->textCursor().selectedText(), "Pompe");
+    edit->insertPlainText(QString::fromUtf8("Vanne \xC3\xA9t\xC3\xA9"));
+    vue.CloseEditTexte();
+    EXPECT_EQ(vue.GetEditTexte(), nullptr);
+    EXPECT_EQ(texte->GetTexteNote(), "Vanne \xE9t\xE9");
+    EXPECT_EQ(doc.GetUndoLibelleId(), 39022u);
+
+    // Closed unchanged, the edit leaves no undo step.
+    const int pas = doc.GetNbUndo();
+    ASSERT_TRUE(texte->BeginEdit(0, nullptr));
+    vue.CloseEditTexte();
+    EXPECT_EQ(doc.GetNbUndo(), pas);
+    EXPECT_EQ(texte->GetTexteNote(), "Vanne \xE9t\xE9");
 }
