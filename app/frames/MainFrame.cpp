@@ -2,6 +2,7 @@
 #include "frames/EditFrame.h"
 #include "frames/Menus.h"
 #include "views/BaseView.h"
+#include "views/DrawBar.h"
 
 #include "DocTemplate.h"
 #include "Language.h"
@@ -134,14 +135,14 @@ bool CIhmMainFrame::Creer()
     m_pBarreSimu->setObjectName(QString::number(ID_BARRE_SIMU));
     addToolBar(Qt::TopToolBarArea, m_pBarreSimu);
 
-    m_pBarreDessin = new QToolBar(VersQString(LoadLangString(IDS_BARRE_DESSIN)), this);
+    auto* barreDessin = new CIhmDrawBar(VersQString(LoadLangString(IDS_BARRE_DESSIN)), this);
+    m_pBarreDessin = barreDessin;
     m_pBarreDessin->setObjectName(QString::number(ID_BARRE_DESSIN));
-    for (uint32_t id : kBoutonsDessin) {
-        if (id == 0)
-            m_pBarreDessin->addSeparator();
-        else
-            m_pBarreDessin->addAction(Commande(id));
-    }
+    // The tools' pictures follow each other in the bar's strip of pictures.
+    int image = 0;
+    for (uint32_t id : kBoutonsDessin)
+        barreDessin->AjouterOutil(id == 0 ? nullptr : Commande(id), id == 0 ? -1 : image++);
+    barreDessin->SetAfficheCouleurs();
     addToolBar(Qt::TopToolBarArea, m_pBarreDessin);
 
     // Bars the frame itself toggles, and the window commands.

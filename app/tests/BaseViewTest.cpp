@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "views/BaseView.h"
+#include "views/DrawBar.h"
 
 #include "core/BaseBuffer.h"
 #include "core/LangString.h"
@@ -324,4 +325,23 @@ TEST_F(BaseViewTest, ADoubleClickEditsATextInPlaceAsOneUndoStep)
     vue.CloseEditTexte();
     EXPECT_EQ(doc.GetNbUndo(), pas);
     EXPECT_EQ(texte->GetTexteNote(), "Vanne \xE9t\xE9");
+}
+
+TEST(DrawBar, TheColourStripsShowOnceAskedInTheShadowWithoutAView)
+{
+    EnsureApp();
+    CIhmDrawBar barre("Barre de dessin");
+    QAction trait("Couleur des traits");
+    trait.setData(32797u);
+    barre.AjouterOutil(&trait, 6);
+    barre.show();
+    QWidget* bouton = barre.widgetForAction(&trait);
+    ASSERT_NE(bouton, nullptr);
+    const QRect bande = CIhmDrawBar::RectBande(bouton->rect());
+    ASSERT_GT(bande.width(), 0);
+    EXPECT_EQ(bande.bottom(), bouton->height() - 3);
+    const QColor ombre = barre.palette().color(QPalette::Dark);
+    EXPECT_NE(bouton->grab().toImage().pixel(bande.center()), ombre.rgb());
+    barre.SetAfficheCouleurs();
+    EXPECT_EQ(bouton->grab().toImage().pixel(bande.center()), ombre.rgb());
 }
