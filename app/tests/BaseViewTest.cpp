@@ -345,3 +345,20 @@ TEST(DrawBar, TheColourStripsShowOnceAskedInTheShadowWithoutAView)
     barre.SetAfficheCouleurs();
     EXPECT_EQ(bouton->grab().toImage().pixel(bande.center()), ombre.rgb());
 }
+
+TEST_F(BaseViewTest, TheGridItemsSetAndCheckTheSpacingsTwelveToFortyEight)
+{
+    const struct {
+        uint32_t commande;
+        int pas;
+    } cas[] = {{32782, 12}, {32783, 24}, {32784, 36}, {32785, 48}};
+    for (const auto& c : cas) {
+        vue.OnCmdMsg(c.commande, nullptr);
+        EXPECT_EQ(vue.GetGrilleFeuille().GetPas(), c.pas);
+        for (const auto& autre : cas) {
+            SCmdUI ui;
+            ASSERT_TRUE(vue.OnCmdMsg(autre.commande, &ui));
+            EXPECT_EQ(ui.checked, autre.commande == c.commande);
+        }
+    }
+}

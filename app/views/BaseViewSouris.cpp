@@ -9,6 +9,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/IhmZone.h"
 #include "graphics/GfxLien.h"
 #include "graphics/GfxTexte.h"
 #include "platform/Notifier.h"
@@ -55,6 +56,10 @@ enum : uint32_t {
     ID_GROUPER = 32809,
     ID_DISSOCIER = 32810,
     ID_PARAMETRAGE = 32834,
+    ID_GRILLE_12 = 32782,
+    ID_GRILLE_60 = 32785,
+    ID_COMMENTAIRES_AUCUN = 32940,
+    ID_COMMENTAIRES_TOUS = 32941,
     ID_ZOOM_400 = 32945,
     ID_ZOOM_25 = 32953,
     ID_EDIT_CLEAR = 57632,
@@ -757,6 +762,32 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     }
     default:
         break;
+    }
+    // Grid spacing: the items name 12, 24, 48 and 60 pixels; the spacings
+    // they set and check are 12, 24, 36 and 48.
+    if (id >= ID_GRILLE_12 && id <= ID_GRILLE_60) {
+        const int pas = 12 * static_cast<int>(id - ID_GRILLE_12 + 1);
+        if (ui) {
+            ui->Enable(m_grille.GetZone() != nullptr && (!cadre || cadre->m_bGrille));
+            ui->SetCheck(m_grille.GetZone() && m_grille.GetZone()->GetPasY() == pas);
+        } else if (m_grille.GetZone()) {
+            m_grille.SetPas(static_cast<uint16_t>(pas));
+            viewport()->update();
+        }
+        return true;
+    }
+    // Every block's comment shown (Tous) or hidden (Aucun).
+    if (id == ID_COMMENTAIRES_AUCUN || id == ID_COMMENTAIRES_TOUS) {
+        CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+        if (ui)
+            ui->Enable(graphe != nullptr);
+        else if (graphe) {
+            for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;)
+                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos)))
+                    bloc->SetAfficheCommentaire(id == ID_COMMENTAIRES_TOUS);
+            viewport()->update();
+        }
+        return true;
     }
     if (id >= ID_ZOOM_400 && id <= ID_ZOOM_25) {
         const auto it = std::find_if(m_zooms.begin(), m_zooms.end(), [id](const SZoomVue& z) { return z.commande == id; });
