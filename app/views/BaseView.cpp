@@ -91,6 +91,7 @@ int CIhmBaseView::GetModeDocument() const
 
 void CIhmBaseView::OnInitialUpdate()
 {
+    m_dragSource.SetVue(this);
     if (m_numZoom == 0)
         m_numZoom = 1;
     if (m_denZoom == 0)

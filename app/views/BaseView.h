@@ -34,6 +34,20 @@ class CGfxLien;
 class CGfxObjet;
 class QMimeData;
 
+class CIhmBaseView;
+
+// The source of a drag of graphic objects: runs the drag for its view and
+// tells the view when it ends.
+class CIhmDragSource : public CBaseObjet {
+public:
+    void SetVue(CIhmBaseView* vue) { m_pVue = vue; }
+    // Drags the record; the effect the target took (copy, move, or none).
+    Qt::DropAction Lancer(const QByteArray& record);
+
+private:
+    QPointer<CIhmBaseView> m_pVue;
+};
+
 class CIhmBaseView : public QAbstractScrollArea, public CBaseObjet, public IGfxVue, public IIhmCibleCommande,
                      public IIhmVueGraphiques {
     Q_OBJECT
@@ -275,6 +289,7 @@ protected:
     CBaseGestObjet m_objetsGardes;
     CIhmGrille m_grille;
     CIhmDragRect m_dragRect;
+    CIhmDragSource m_dragSource;
     std::array<uint8_t, 44> m_placement{};
     std::array<CFont, 6> m_fonts;
     std::recursive_mutex m_lock;
