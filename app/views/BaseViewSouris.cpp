@@ -5,6 +5,7 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
@@ -614,26 +615,42 @@ void CIhmBaseView::Dissocier()
 void CIhmBaseView::DeleteSelection()
 {
     std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
+    std::vector<std::pair<CGfxObjet*, uint32_t>> liens;
     for (CGfxLien* lien : m_liens)
-        objets.push_back(lien);
+        liens.emplace_back(lien, lien->GetId());
     m_liens.clear();
     m_selection.SetPermanentSeul(true);
     m_selection.DeleteAll();
     m_selection.SetPermanentSeul(false);
+    // The links of the objects' pins go first, while both their ends still
+    // stand: leaving a pin takes the link out of the block model.
+    for (CGfxObjet* objet : objets) {
+        CBaseGestObjet suivants(false);
+        CollectAbonnes(objet, &suivants, 2, OBJ_GFX_LIEN);
+        for (POSITION pos = suivants.GetHeadPosition(); pos;) {
+            CBaseObjet* lien = CBaseGestObjet::GetNext(pos);
+            liens.emplace_back(static_cast<CGfxObjet*>(lien), lien->GetId());
+        }
+        suivants.RemoveAll();
+    }
+    for (const auto& [lien, id] : liens)
+        if (IsObjetAlive(lien, id))
+            delete lien;
     CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
     for (CGfxObjet* objet : objets) {
         if (!IsObjetAlive(objet, objet->GetId()))
             continue;
         CFctBase* bloc = objet->GetKind() == OBJ_GFX_FONCTION ? static_cast<CGfxFonction*>(objet)->GetBloc() : nullptr;
+        // Its pins, number label and comment go with the object.
+        DeleteAbonnes(objet, 1, 0);
         m_gestVue.Remove(objet);
         delete objet;
-        // The block goes with its box: the model drops it and its links.
+        // The block goes with its box.
         if (bloc && graphe) {
             graphe->RemoveObjet(bloc);
             delete bloc;
         }
     }
-    // The box's pins, labels and the links that lost an end went with it.
     DocumentModifie();
 }
 

@@ -179,6 +179,8 @@ TEST_F(EditFrameTest, EraseThenUndoBringsTheSheetBack)
     ASSERT_TRUE(Run(kClear));
     EXPECT_EQ(Boites().size(), 0u);
     EXPECT_EQ(NbBlocs(), 0u);
+    // The pins, labels and links went with their boxes.
+    EXPECT_EQ(vue->GetGestVue().GetCount(), 0);
     ASSERT_TRUE(IsEnabled(kUndo));
 
     ASSERT_TRUE(Run(kUndo));
@@ -290,5 +292,28 @@ TEST_F(EditFrameTest, DraggedIntoAnotherDocumentsSheetTheBlocksAreCopied)
         EXPECT_EQ(autre.GetGraphe()->GetBlocs().GetCount(), 0);
         EXPECT_EQ(cible.GetGestVue().GetCount(), 0);
     }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, ErasingABlockTakesItsLinksOutOfTheProgram)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 100));
+    Lier(entree, non);
+    Lier(non, sortie);
+    CFctBase* blocSortie = sortie->GetBloc();
+    ASSERT_TRUE(blocSortie->IsEntreeConnectee(0));
+    vue->SelectObjet(non);
+    vue->setFocus();
+    QTest::keyPress(vue, Qt::Key_Delete);
+    EXPECT_EQ(NbBlocs(), 2u);
+    EXPECT_FALSE(blocSortie->IsEntreeConnectee(0));
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+    EXPECT_EQ(liens, 0);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39006u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
