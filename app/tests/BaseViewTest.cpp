@@ -15,6 +15,7 @@
 #include "graphics/IhmZone.h"
 #include "platform/Notifier.h"
 
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,12 @@ TEST(BaseViewZoom, SnappingToTwelveAndTheAcceleratingArrowSteps)
     for (int compteur = 1; compteur <= 13; ++compteur)
         EXPECT_EQ(CIhmBaseView::PasFleche(compteur, 1, 1), pas[compteur - 1]) << compteur;
     EXPECT_EQ(CIhmBaseView::PasFleche(1, 1, 2), 4);
+    // Auto-scroll: nothing for the first four moves out of the quiet zone,
+    // then one more pixel every five moves.
+    int compteur = 1;
+    const int defilement[] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+    for (int attendu : defilement)
+        EXPECT_EQ(CIhmBaseView::PasDefilement(compteur), attendu);
 }
 
 TEST_F(BaseViewTest, ObjectsAreDrawnAtTheirZoomedPlaceOverTheSheet)
@@ -223,6 +230,22 @@ TEST_F(BaseViewTest, ArrowKeysMoveTheSelectionFasterAsTheKeyRepeats)
     for (int i = 0; i < 60; ++i)
         QTest::keyPress(&vue, Qt::Key_Left);
     EXPECT_GE(carre->GetRectLogique().left, 80);
+}
+
+TEST_F(BaseViewTest, ADropOfTheViewsOwnSelectionMovesIt)
+{
+    CGfxCarre* carre = Carre(CRect(120, 60, 160, 100));
+    vue.SelectObjet(carre);
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue.EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+    // The outline (the frame, 6 around the square) lands on a grid point.
+    ASSERT_TRUE(vue.DoDrop(data, CPoint(216, 108), false));
+    EXPECT_EQ(vue.GetGestVue().GetCount(), 1);
+    EXPECT_EQ(carre->GetRectLogique().TopLeft(), CPoint(222, 114));
+    EXPECT_EQ(doc.GetUndoLibelleId(), 39007u);
+    // With the copy key the same drop copies.
+    ASSERT_TRUE(vue.DoDrop(data, CPoint(300, 240), true));
+    EXPECT_EQ(vue.GetGestVue().GetCount(), 2);
 }
 
 TEST_F(BaseViewTest, DistributionNeedsThreeObjectsAndSpacesTheInnerOnesEvenly)

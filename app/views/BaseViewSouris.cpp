@@ -214,10 +214,13 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    if (m_nEtat == kEtatElastique) {
-        m_ptCourant = point;
-        viewport()->update();
-        return;
+    if (m_nEtat != kEtatAucun && m_nEtat != kEtatSegment) {
+        DefilementAuto(event->position().toPoint());
+        if (m_nEtat == kEtatElastique) {
+            m_ptCourant = VersLogique(event->position().toPoint());
+            viewport()->update();
+            return;
+        }
     }
     if (!(event->buttons() & Qt::LeftButton) && m_pDoc && GetModeDocument() == FCT_MODE_EDITION) {
         const uint32_t bord = m_grille.HitBord(point);
@@ -230,6 +233,41 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
         else
             viewport()->unsetCursor();
     }
+}
+
+int CIhmBaseView::PasDefilement(int& compteur)
+{
+    return compteur++ / 5;
+}
+
+void CIhmBaseView::DefilementAuto(const QPoint& client)
+{
+    // Inside the window less 15 pixels nothing scrolls and the steps start
+    // again slowly.
+    const QRect calme = viewport()->rect().adjusted(15, 15, -15, -15);
+    if (calme.contains(client)) {
+        m_nCompteurDefilement = 1;
+        return;
+    }
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    int dx = 0;
+    int dy = 0;
+    if (client.y() > calme.bottom() && v->value() < v->maximum())
+        dy = 1;
+    else if (client.y() < calme.top() && v->value() > v->minimum())
+        dy = -1;
+    if (client.x() > calme.right() && h->value() < h->maximum())
+        dx = 1;
+    else if (client.x() < calme.left() && h->value() > h->minimum())
+        dx = -1;
+    if (dx == 0 && dy == 0) {
+        m_nCompteurDefilement = 1;
+        return;
+    }
+    const int pas = PasDefilement(m_nCompteurDefilement);
+    h->setValue(h->value() + dx * pas);
+    v->setValue(v->value() + dy * pas);
 }
 
 void CIhmBaseView::mouseReleaseEvent(QMouseEvent* event)
