@@ -1,6 +1,7 @@
 #include "frames/MainFrame.h"
 #include "frames/EditFrame.h"
 #include "frames/Menus.h"
+#include "frames/Recherche.h"
 #include "views/BaseView.h"
 #include "views/DrawBar.h"
 
@@ -160,6 +161,7 @@ bool CIhmMainFrame::Creer()
     for (uint32_t id : {kCmdEdition, kCmdSimulation, kCmdMonitoring})
         SetCommande(id, [this, id] { SwitchMode(id); });
     SetCommande(57643, [this] { Annuler(); });
+    SetCommande(57636, [this] { OuvrirRecherche(); });
 
     setWindowTitle(TexteLangue(IDS_TITRE));
     setAcceptDrops(true);
@@ -290,6 +292,11 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
     }
 
     switch (id) {
+    case 57636: {
+        // The active view's document has a program to search.
+        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
+        return vue && vue->GetDocument() && vue->GetDocument()->GetGraphe();
+    }
     case 57643: {
         const bool actif = m_bCommandesEdition && doc && doc->CanUndo();
         if (actif)
@@ -623,6 +630,46 @@ void CIhmMainFrame::CheckZoomItem()
     const QString texte = Commande(pas == m_Zooms.end() ? m_Zooms.front().commande : pas->commande)->text();
     for (QAction* action : popup->actions())
         action->setChecked(!action->menu() && action->text() == texte);
+}
+
+void CIhmMainFrame::OuvrirRecherche()
+{
+    if (m_pDlgRecherche) {
+        m_pDlgRecherche->raise();
+        m_pDlgRecherche->activateWindow();
+        return;
+    }
+    if (!m_pRecherche)
+        m_pRecherche = std::make_unique<CIhmRecherche>();
+    auto* dialogue = new CIhmDlgRecherche(m_strRecherche, this);
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    m_pDlgRecherche = dialogue;
+    connect(dialogue, &CIhmDlgRecherche::suivant, this, [this, dialogue] {
+        m_strRecherche = dialogue->GetTexte();
+        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
+        if (!vue || !vue->GetDocument() || m_strRecherche.isEmpty())
+            return;
+        m_pRecherche->Suivant(*vue, *vue->GetDocument(), platform::Utf8ToCp1252(m_strRecherche.toStdString()),
+            dialogue->IsCasse(), dialogue->IsMotEntier());
+    });
+    // Closing the dialog forgets the results and takes the marker away.
+    connect(dialogue, &QDialog::finished, this, [this] {
+        if (m_pRecherche)
+            m_pRecherche->Effacer();
+        if (auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue()))
+            vue->viewport()->update();
+    });
+    dialogue->show();
+}
+
+CIhmDlgRecherche* CIhmMainFrame::GetDlgRecherche() const
+{
+    return m_pDlgRecherche;
+}
+
+CGfxObjFound* CIhmMainFrame::GetMarqueur(uint32_t kindVue) const
+{
+    return m_pRecherche ? m_pRecherche->GetMarqueur(kindVue) : nullptr;
 }
 
 void CIhmMainFrame::Annuler()

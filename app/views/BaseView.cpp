@@ -8,6 +8,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLien.h"
+#include "graphics/GfxNote.h"
 #include "graphics/GfxTexte.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
@@ -169,6 +170,9 @@ void CIhmBaseView::SetZoom(uint8_t num, uint8_t den)
     m_selection.SetZoom(num, den);
     m_selection2.SetZoom(num, den);
     m_grille.SetZoom(num, den);
+    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+        if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
+            marqueur->SetZoom(num, den);
     m_dragRect.SetZoom(ancienNum, ancienDen);
     m_numZoom = num;
     m_denZoom = den;
@@ -277,6 +281,10 @@ void CIhmBaseView::OnDraw(CDC& dc, const CRect& /*visible*/)
         m_gestVue.Draw(dc);
     if (m_bSelectionDessus)
         m_selection.Draw(dc);
+    // The marker of the main frame's find result, when this view shows it.
+    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+        if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
+            marqueur->Draw(dc);
     // A selected link shows a handle on each point of its route.
     const CBrush ancien = dc.SelectObject(CBrush(RGB(0, 0, 0)));
     for (CGfxLien* lien : m_liens)

@@ -9,6 +9,7 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
+#include "frames/Recherche.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
@@ -17,6 +18,7 @@
 #include "graphics/GfxLien.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -316,4 +318,35 @@ TEST_F(EditFrameTest, ErasingABlockTakesItsLinksOutOfTheProgram)
     EXPECT_EQ(liens, 0);
     EXPECT_EQ(doc->GetUndoLibelleId(), 39006u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, FindShowsEachBlockThatCarriesTheTextThenSaysThereIsNoOther)
+{
+    Ouvrir();
+    Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Bloc(38, CPoint(400, 100));
+    const std::string nom = non->GetBloc()->GetNom(1);
+    ASSERT_FALSE(nom.empty());
+
+    ASSERT_TRUE(Run(57636));
+    CIhmDlgRecherche* dialogue = Frame()->GetDlgRecherche();
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->GetChamp()->setText(QString::fromStdString(nom).toLower());
+    emit dialogue->suivant();
+    const std::vector<CGfxObjet*> choisis = vue->ObjetsSelectionnes();
+    ASSERT_EQ(choisis.size(), 1u);
+    EXPECT_EQ(choisis.front(), non);
+    ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    emit dialogue->suivant();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().back(), "Pas d'autre bloc");
+    dialogue->GetChamp()->setText("zzzz");
+    emit dialogue->suivant();
+    EXPECT_EQ(messages.Textes().back(), "Aucun bloc trouv\xE9");
+    // Closing the dialog takes the marker away.
+    dialogue->reject();
+    EXPECT_EQ(Frame()->GetMarqueur(vue->GetKind()), nullptr);
 }
