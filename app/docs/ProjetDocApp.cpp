@@ -371,6 +371,19 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
     return doc;
 }
 
+CIhmMainFrame* CadreProgramme()
+{
+    return g_pCadre;
+}
+
+CIhmProjetDoc* ProjetActif()
+{
+    if (!g_pCadre)
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(g_pCadre->GetActiveProjetDoc());
+    return doc ? &doc->Doc() : nullptr;
+}
+
 void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;

@@ -110,6 +110,8 @@ public:
     // of its blocks.
     using LiberationForcages = std::function<void()>;
     void SetLiberationForcages(LiberationForcages fn) { m_LiberationForcages = std::move(fn); }
+    bool HasProgression() const { return m_pProgression != nullptr; }
+    bool HasLiberationForcages() const { return static_cast<bool>(m_LiberationForcages); }
 
     // Fields of the identification record.
     static uint8_t GetCodeIdent(const uint8_t* ident, int composant);
