@@ -32,6 +32,7 @@
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLdCellule.h"
+#include "graphics/GfxRegister.h"
 #include "ladder/LdServices.h"
 
 #include <QtGlobal>
@@ -141,6 +142,9 @@ void LibererForcages()
 
 void InstallerServicesProgramme()
 {
+    // Every stored kind reads back: the graphics' own (the blocks' and the
+    // business functions' are filed at start-up, with the libraries).
+    RegisterGfxKindLoaders();
     SFctServices& fct = FctServices();
     fct.documentActif = []() -> IFctDocument* { return ProjetActif(); };
     fct.writeForcage = &EcrireForcage;

@@ -15,6 +15,7 @@
 #include "editors/IhmDocServices.h"
 #include "editors/IhmDocument.h"
 #include "editors/IhmMonitorThread.h"
+#include "editors/IhmTransfert.h"
 
 class CBaseBuffer;
 class CBaseFile;
@@ -26,9 +27,8 @@ class CFctGraphe;
 // are those of the block model (FctServices.h).
 inline constexpr int IHM_ETAT_STOP = 22;
 
-// Sizes of the program image and of the compile record.
+// Size of the program image (the compile record's is in IhmTransfert.h).
 inline constexpr size_t IHM_TAILLE_IMAGE = 196872;
-inline constexpr size_t IHM_TAILLE_COMPIL = 76;
 // The project file's signatures and the format this workshop writes.
 inline constexpr const char* IHM_MARQUE_FICHIER = "ALDERVANE_Q2";
 inline constexpr const char* IHM_MARQUE_PARTENAIRE = "HALVICK_Y2";
