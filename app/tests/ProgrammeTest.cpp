@@ -8,6 +8,7 @@
 #include "program/Services.h"
 
 #include "blocks/FctServices.h"
+#include "core/LangString.h"
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "ladder/LdServices.h"
@@ -18,6 +19,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -138,4 +140,19 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
 
     EXPECT_TRUE(Run(kClose));
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
+}
+
+TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThread)
+{
+    ASSERT_TRUE(Start());
+    int reponse = 0;
+    std::thread travail([&reponse] { reponse = MessageBoxStr("depuis le fil", platform::MB_YESNO); });
+    travail.join();
+    // The worker went on with the default answer; the box comes once the
+    // user-interface thread runs its events.
+    EXPECT_EQ(reponse, platform::IDYES);
+    ASSERT_TRUE(WaitFor([this] { return !messages.calls.empty(); }));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text, "depuis le fil");
+    EXPECT_TRUE(messages.surThreadIhm[0]);
 }

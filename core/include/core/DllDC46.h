@@ -89,8 +89,8 @@ public:
     bool StopCibleVerif(int32_t cible, uint32_t* out, CDevQ2* module);
 
     // The long transfers on a worker thread: true when the thread started.
-    // The worker stores the code in *out, sets evenement, then reports the
-    // end to the progress callback. False (nothing signalled) when the entry
+    // The worker stores the code in *out, reports the end to the progress
+    // callback, then sets evenement. False (nothing signalled) when the entry
     // is missing, the module is null (all but the firmware load) or the
     // thread could not start.
     bool BeginWriteProgramme(int32_t cible, SImageProgramme* image, CDevQ2* module, uint32_t* out,
