@@ -1,0 +1,216 @@
+#include "blocks/FctModeleCompil.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "blocks/FctGraphe.h"
+
+namespace {
+
+template <typename T>
+T* Nouveau(std::deque<T>& liste)
+{
+    return &liste.emplace_back();
+}
+
+} // namespace
+
+CFctModeleCompil::CFctModeleCompil() : m_pModele(std::make_unique<SModeleProgramme>()) {}
+
+char* CFctModeleCompil::Label(const char* texte)
+{
+    auto& label = m_Labels.emplace_back();
+    label.fill(0);
+    if (texte != nullptr) {
+        // Labels are 48-byte texts: a longer name is cut, always ended.
+        std::strncpy(label.data(), texte, label.size() - 1);
+    }
+    return label.data();
+}
+
+SFctCompil* CFctModeleCompil::Remplir(const SFctData& data, const CFctBase* bloc)
+{
+    auto compil = std::make_unique<SFctCompil>();
+    SFctCompil& c = *compil;
+    c.numero = data.nNumero;
+    c.typeId = data.nType;
+    c.nbEntrees = std::min<uint8_t>(data.nEntrees, COMPIL_NB_ENTREES);
+    c.nbSorties = std::min<uint8_t>(data.nSorties, COMPIL_NB_SORTIES);
+    c.nbOperandes = std::min<uint8_t>(data.nPinsAux, COMPIL_NB_OPERANDES);
+    c.nbParams = std::min<uint16_t>(data.nMots, COMPIL_NB_PARAMS);
+    c.codeGenA = data.nVersionA;
+    c.codeGenB = data.nVersionB;
+    const SDefFonction* def = bloc != nullptr ? bloc->GetDescriptor() : nullptr;
+    c.blocSortie = def != nullptr ? def->blocSortie : 0;
+
+    for (int i = 0; i < c.nbEntrees; ++i) {
+        const SFctEntree& e = data.entrees[static_cast<size_t>(i)];
+        SEntreeCompil& x = c.entrees[i];
+        x.label = Label(e.nom ? e.nom->c_str() : nullptr);
+        x.typeDonnee = e.nType;
+        x.lien = Nouveau(m_LiensEntrees);
+    }
+    for (int i = 0; i < c.nbSorties; ++i) {
+        const SFctSortie& s = data.sorties[static_cast<size_t>(i)];
+        SEntreeCompil& x = c.sorties[i];
+        x.label = Label(s.nom ? s.nom->c_str() : nullptr);
+        x.typeDonnee = s.nType;
+        SLienSortie* lien = Nouveau(m_LiensSorties);
+        x.lien = lien;
+        if (s.pRec) {
+            m_Sources[s.pRec.get()] = lien;
+        }
+    }
+    for (int i = 0; i < c.nbOperandes; ++i) {
+        const SFctPinAux& p = data.pinsAux[static_cast<size_t>(i)];
+        SEntreeCompil& x = c.operandes[i];
+        x.label = Label(p.nom ? p.nom->c_str() : nullptr);
+        x.typeDonnee = p.nType;
+        x.octet = p.nAttr;
+        SLienOperande* lien = Nouveau(m_LiensOperandes);
+        lien->valeur = p.pRec ? p.pRec->nValeurEdit : 0;
+        x.lien = lien;
+        if (p.pRec) {
+            m_Sources[p.pRec.get()] = lien;
+        }
+    }
+    for (int i = 0; i < c.nbParams; ++i) {
+        const SFctParam& p = data.params[static_cast<size_t>(i)];
+        SEntreeCompil& x = c.params[i];
+        x.label = Label(p.pCle);
+        x.typeDonnee = p.nType;
+        x.octet = p.nAttr;
+        SLienParam* lien = Nouveau(m_LiensParams);
+        // The program carries the edition values; live changes are sent apart.
+        lien->valeur = p.pValeur ? p.pValeur->mot[0] : 0;
+        x.lien = lien;
+    }
+    SFctCompil* resultat = compil.get();
+    m_Blocs.push_back({const_cast<SFctData*>(&data), std::move(compil)});
+    return resultat;
+}
+
+void CFctModeleCompil::Relier()
+{
+    for (SBloc& b : m_Blocs) {
+        for (int i = 0; i < b.compil->nbEntrees; ++i) {
+            const SFctConnexion* connexion = b.data->entrees[static_cast<size_t>(i)].pRec.get();
+            if (connexion == nullptr) {
+                continue;
+            }
+            auto* entree = static_cast<SLienEntree*>(b.compil->entrees[i].lien);
+            // A source outside the model (a block not in the table) is no link.
+            if (connexion->pSource != nullptr) {
+                const auto it = m_Sources.find(connexion->pSource);
+                if (it != m_Sources.end()) {
+                    auto* sortie = static_cast<SLienSortie*>(it->second);
+                    if (sortie->nbLiens < COMPIL_NB_LIENS_MAX) {
+                        entree->sortie = sortie;
+                        sortie->liens[sortie->nbLiens++] = entree;
+                    }
+                }
+            } else if (connexion->pSourceAux != nullptr) {
+                const auto it = m_Sources.find(connexion->pSourceAux);
+                if (it != m_Sources.end()) {
+                    auto* operande = static_cast<SLienOperande*>(it->second);
+                    if (operande->nbLiens < COMPIL_NB_LIENS_MAX) {
+                        entree->operande = operande;
+                        operande->liens[operande->nbLiens++] = entree;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void CFctModeleCompil::Build(const CFctGraphe& graphe)
+{
+    *m_pModele = SModeleProgramme{};
+    m_Blocs.clear();
+    m_Labels.clear();
+    m_LiensEntrees.clear();
+    m_LiensSorties.clear();
+    m_LiensOperandes.clear();
+    m_LiensParams.clear();
+    m_Sources.clear();
+    const SFctEntete* entete = graphe.GetEntete();
+    if (entete == nullptr) {
+        return;
+    }
+    static_assert(sizeof(SEnteteProgramme) == sizeof(entete->octets));
+    std::memcpy(&m_pModele->entete, entete->octets.data(), sizeof(SEnteteProgramme));
+    // The blocks' records by data record, to find the block's definition.
+    std::unordered_map<const SFctData*, const CFctBase*> blocs;
+    auto indexer = [&blocs](CBaseGestObjet& liste) {
+        for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;) {
+            if (auto* bloc = dynamic_cast<const CFctBase*>(CBaseGestObjet::GetNext(pos))) {
+                if (bloc->GetData() != nullptr) {
+                    blocs[bloc->GetData()] = bloc;
+                }
+            }
+        }
+    };
+    auto& g = const_cast<CFctGraphe&>(graphe);
+    indexer(g.GetBlocs());
+    indexer(g.GetBlocsExt());
+    auto bloc = [&blocs](const SFctData* data) {
+        const auto it = blocs.find(data);
+        return it != blocs.end() ? it->second : nullptr;
+    };
+    // The configuration list stops at its first null entry and keeps its
+    // last entry null.
+    for (int i = 0; i < FCT_NB_TABLE_EXT && i < MODELE_NB_CONFIGURATIONS - 1; ++i) {
+        const SFctData* data = entete->tableExt[static_cast<size_t>(i)];
+        if (data == nullptr) {
+            break;
+        }
+        m_pModele->configurations[i] = Remplir(*data, bloc(data));
+    }
+    for (int i = 0; i < FCT_NB_TABLE_BLOCS; ++i) {
+        const SFctData* data = entete->tableBlocs[static_cast<size_t>(i)];
+        if (data != nullptr) {
+            m_pModele->fonctions[i] = Remplir(*data, bloc(data));
+        }
+    }
+    Relier();
+}
+
+void CFctModeleCompil::RendreAdresses(CFctGraphe& graphe) const
+{
+    for (const SBloc& b : m_Blocs) {
+        SFctData& data = *b.data;
+        const SFctCompil& c = *b.compil;
+        for (int i = 0; i < c.nbSorties; ++i) {
+            if (SFctSortieRec* rec = data.sorties[static_cast<size_t>(i)].pRec.get()) {
+                rec->nAdresse = static_cast<const SLienSortie*>(c.sorties[i].lien)->identifiant;
+            }
+        }
+        for (int i = 0; i < c.nbOperandes; ++i) {
+            if (SFctPinAuxRec* rec = data.pinsAux[static_cast<size_t>(i)].pRec.get()) {
+                rec->nAdresse = static_cast<const SLienOperande*>(c.operandes[i].lien)->identifiant;
+            }
+        }
+        for (int i = 0; i < c.nbParams; ++i) {
+            if (SFctValeur* valeur = data.params[static_cast<size_t>(i)].pValeur.get()) {
+                valeur->mot[3] = static_cast<const SLienParam*>(c.params[i].lien)->identifiant;
+            }
+        }
+    }
+    // The resource counters the compiler wrote into the model's header.
+    if (SFctEntete* entete = graphe.GetEntete()) {
+        constexpr size_t debut = offsetof(SEnteteProgramme, tailleZone2);
+        constexpr size_t fin = offsetof(SEnteteProgramme, octets230);
+        std::memcpy(entete->octets.data() + debut, reinterpret_cast<const uint8_t*>(&m_pModele->entete) + debut,
+                    fin - debut);
+    }
+}
+
+uint32_t CFctModeleCompil::GetRang(const SFctData* data) const
+{
+    for (const SBloc& b : m_Blocs) {
+        if (b.data == data) {
+            return b.compil->rang;
+        }
+    }
+    return 0;
+}

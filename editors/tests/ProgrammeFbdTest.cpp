@@ -1,0 +1,78 @@
+// FBD programs drawn as the editor draws them, compiled by the project
+// document, run in the FBD simulator and watched by the monitoring thread;
+// then read back from their image into a new document.
+#include "ProgrammeTestSupport.h"
+
+namespace {
+
+class ProgrammeFbdTest : public ProgrammeTest {
+protected:
+    void SetUp() override
+    {
+        ProgrammeTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Ouvrir(FCT_LANGAGE_FBD));
+    }
+
+    // Input I<n> (1-based physical input) of the module.
+    CFctBase* Entree(int n)
+    {
+        CFctBase* bloc = Bloc(35);
+        bloc->SetParamMot(0, uint32_t(n));
+        return bloc;
+    }
+    CFctBase* Sortie(int n)
+    {
+        CFctBase* bloc = Bloc(38);
+        bloc->SetParamMot(0, uint32_t(n));
+        return bloc;
+    }
+
+    // The program read back from the document's image into a new document
+    // has the same blocks, values and links, and every block is placed.
+    void RelireEgal()
+    {
+        copie = NouveauDocument(FCT_LANGAGE_FBD);
+        ASSERT_NE(nullptr, copie);
+        std::vector<SFctPlacement> placement;
+        ASSERT_TRUE(copie->DecompilerImage(*reinterpret_cast<const SImageProgramme*>(doc->GetImage()), &placement));
+        EXPECT_EQ(Contenu(*doc->GetGraphe()), Contenu(*copie->GetGraphe()));
+        EXPECT_EQ(size_t(copie->GetGraphe()->GetBlocs().GetCount()), placement.size());
+        std::set<std::pair<int, int>> places;
+        for (const SFctPlacement& p : placement) {
+            EXPECT_TRUE(places.insert({p.x, p.y}).second) << "two blocks at " << p.x << "," << p.y;
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x, 490);
+        }
+        // The copy compiles to the same image.
+        EXPECT_EQ(0, std::memcmp(doc->GetImage() + IMAGE_TAILLE_ENTETE, copie->GetImage() + IMAGE_TAILLE_ENTETE,
+                                 IHM_TAILLE_IMAGE - IMAGE_TAILLE_ENTETE));
+    }
+};
+
+TEST_F(ProgrammeFbdTest, inputThroughNotToOutputRunsAndReadsBack)
+{
+    CFctBase* in = Entree(1);
+    CFctBase* non = Bloc(23);
+    CFctBase* out = Sortie(1);
+    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, non, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(non, 0, out, 0));
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    EXPECT_FALSE(doc->IsImagePerimee());
+    // The NOT's output and the output block's input share one address.
+    const SModeleProgramme& modele = doc->GetModeleCompil()->Modele();
+    EXPECT_GT(modele.entete.compteurSortiesBit, 0);
+    EXPECT_EQ(modele.entete.compteurSortiesBit, doc->GetGraphe()->GetEntete()->octets[222]);
+
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_FBD));
+    for (const uint8_t bit : {0, 1, 0}) {
+        SCOPED_TRACE(int(bit));
+        ASSERT_NO_FATAL_FAILURE(Entrees(bit));
+        EXPECT_EQ(uint32_t(bit), Valeur(in, 0));
+        EXPECT_EQ(uint32_t(bit ^ 1), Valeur(non, 0));
+    }
+    Arreter(PROGLOAD_CIBLE_SIMU_FBD);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
+} // namespace
