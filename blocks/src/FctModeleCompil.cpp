@@ -13,6 +13,53 @@ T* Nouveau(std::deque<T>& liste)
     return &liste.emplace_back();
 }
 
+constexpr uint16_t kTypeGrille = 159;
+
+bool AEntreeLogique(const SFctData& data)
+{
+    for (int i = 0; i < data.nEntrees && i < COMPIL_NB_ENTREES; ++i) {
+        const uint32_t type = data.entrees[static_cast<size_t>(i)].nType;
+        if (type == TYPE_DONNEE_LOGIQUE || type == TYPE_DONNEE_JETON) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The order of the function list. A ladder program runs its list in slot
+// order: the rung grid reads the contacts' cells and writes the coils'
+// cells, so the elements that only feed contacts (inputs, keys, clocks,
+// comparators) run before it and those driven by coils after it; in table
+// order a grid made before its inputs would see them one cycle late. An FBD
+// program keeps the table's order (the compiler ranks it by its links).
+std::vector<const SFctData*> OrdreGeneration(const SFctEntete& entete)
+{
+    std::vector<const SFctData*> table;
+    for (const SFctData* data : entete.tableBlocs) {
+        if (data != nullptr) {
+            table.push_back(data);
+        }
+    }
+    const auto grille = std::find_if(table.begin(), table.end(),
+                                     [](const SFctData* d) { return d->nType == kTypeGrille; });
+    if (grille == table.end()) {
+        return table;
+    }
+    std::vector<const SFctData*> ordre;
+    for (const SFctData* d : table) {
+        if (d->nType != kTypeGrille && !AEntreeLogique(*d)) {
+            ordre.push_back(d);
+        }
+    }
+    ordre.push_back(*grille);
+    for (const SFctData* d : table) {
+        if (d != *grille && (d->nType == kTypeGrille || AEntreeLogique(*d))) {
+            ordre.push_back(d);
+        }
+    }
+    return ordre;
+}
+
 } // namespace
 
 CFctModeleCompil::CFctModeleCompil() : m_pModele(std::make_unique<SModeleProgramme>()) {}
@@ -166,11 +213,9 @@ void CFctModeleCompil::Build(const CFctGraphe& graphe)
         }
         m_pModele->configurations[i] = Remplir(*data, bloc(data));
     }
-    for (int i = 0; i < FCT_NB_TABLE_BLOCS; ++i) {
-        const SFctData* data = entete->tableBlocs[static_cast<size_t>(i)];
-        if (data != nullptr) {
-            m_pModele->fonctions[i] = Remplir(*data, bloc(data));
-        }
+    int slot = 0;
+    for (const SFctData* data : OrdreGeneration(*entete)) {
+        m_pModele->fonctions[slot++] = Remplir(*data, bloc(data));
     }
     Relier();
 }

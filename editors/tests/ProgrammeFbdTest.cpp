@@ -75,4 +75,21 @@ TEST_F(ProgrammeFbdTest, inputThroughNotToOutputRunsAndReadsBack)
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
 
+TEST_F(ProgrammeFbdTest, notFollowsItsInputInOneCycle)
+{
+    CFctBase* in = Entree(1);
+    CFctBase* non = Bloc(23);
+    CFctBase* out = Sortie(1);
+    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, non, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(non, 0, out, 0));
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_FBD, true));
+    for (const uint8_t bit : {1, 0, 1}) {
+        SCOPED_TRACE(int(bit));
+        Pas(bit);
+        EXPECT_EQ(uint32_t(bit ^ 1), Valeur(non, 0));
+    }
+    Arreter(PROGLOAD_CIBLE_SIMU_FBD);
+}
+
 } // namespace

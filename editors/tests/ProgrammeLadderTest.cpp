@@ -107,7 +107,7 @@ protected:
     std::map<std::pair<uint8_t, uint8_t>, CFctBase*> elements;
 };
 
-TEST_F(ProgrammeLadderTest, coilFollowsItsContactInTheSamePass)
+TEST_F(ProgrammeLadderTest, contactDrivesItsCoilAndReadsBack)
 {
     ASSERT_NO_FATAL_FAILURE(Grille(4, {{161, 2}, {166, 2}}));
     Rung(0, {{'I', 1, false}}, 'Q', 1, 0);
@@ -123,6 +123,21 @@ TEST_F(ProgrammeLadderTest, coilFollowsItsContactInTheSamePass)
     }
     Arreter(PROGLOAD_CIBLE_SIMU_LADDER);
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
+TEST_F(ProgrammeLadderTest, coilFollowsItsContactInOneCycle)
+{
+    ASSERT_NO_FATAL_FAILURE(Grille(4, {{161, 2}, {166, 2}}));
+    Rung(0, {{'I', 1, false}}, 'Q', 1, 0);
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_LADDER, true));
+    for (const uint8_t bit : {1, 0, 1, 0}) {
+        SCOPED_TRACE(int(bit));
+        Pas(bit);
+        EXPECT_EQ(uint32_t(bit), Valeur(El('I', 1), 0));
+        EXPECT_EQ(uint32_t(bit), Valeur(El('Q', 1), 0));
+    }
+    Arreter(PROGLOAD_CIBLE_SIMU_LADDER);
 }
 
 TEST_F(ProgrammeLadderTest, contactInSeriesWithAnInvertedContact)

@@ -90,7 +90,8 @@ protected:
     }
 
     // Writes the image to the simulator, starts it and the monitoring thread.
-    void Simuler(int32_t cible)
+    // pas: the thread waits for RunSteps between cycles.
+    void Simuler(int32_t cible, bool pas = false)
     {
         CDevQ2* module = doc->GetModule();
         uint32_t out = 0;
@@ -104,7 +105,7 @@ protected:
         CIhmMonitorThread& m = doc->GetMonitor();
         m.SetCible(&cible_);
         ASSERT_TRUE(m.Start(cible == PROGLOAD_CIBLE_SIMU_FBD ? IHM_SURVEILLANCE_SIMU_FBD : IHM_SURVEILLANCE_SIMU_LADDER,
-                            doc->GetGraphe()->GetTableEntete(), doc->GetValeursLive(), 1, module, false));
+                            doc->GetGraphe()->GetTableEntete(), doc->GetValeursLive(), 1, module, pas));
     }
 
     // Waits for the thread's next free-running cycle.
@@ -124,6 +125,14 @@ protected:
         e.monitoring.GetImageEntrees()[0] = bits;
         ASSERT_TRUE(Tour());
         ASSERT_TRUE(Tour());
+    }
+
+    // Sets the module's discrete inputs and runs exactly one monitoring
+    // cycle of a thread started step by step.
+    void Pas(uint8_t bits)
+    {
+        e.monitoring.GetImageEntrees()[0] = bits;
+        doc->GetMonitor().RunSteps(1);
     }
 
     // The live value of a pin, read under the thread's lock.
