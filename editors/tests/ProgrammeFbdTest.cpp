@@ -92,4 +92,50 @@ TEST_F(ProgrammeFbdTest, notFollowsItsInputInOneCycle)
     Arreter(PROGLOAD_CIBLE_SIMU_FBD);
 }
 
+TEST_F(ProgrammeFbdTest, delayRunsInSimulatedTime)
+{
+    CFctBase* in = Entree(1);
+    CFctBase* tempo = Bloc(6);
+    CFctBase* out = Sortie(1);
+    tempo->GetPinAux(0)->nValeurEdit = 5; // 0.5 s on delay
+    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, tempo, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(tempo, 0, out, 0));
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    // 100 ms of module time per step.
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_FBD, true, 10));
+    int pas = 0;
+    for (; pas < 20 && Valeur(tempo, 0) == 0; ++pas) {
+        Pas(1);
+    }
+    EXPECT_EQ(1u, Valeur(tempo, 0));
+    EXPECT_GE(pas, 4); // the first step may start inside a 100 ms tick
+    EXPECT_LE(pas, 6);
+    EXPECT_EQ(5u, Valeur(tempo, 1)); // the current value reached the preset
+    Pas(0);
+    EXPECT_EQ(0u, Valeur(tempo, 0));
+    Arreter(PROGLOAD_CIBLE_SIMU_FBD);
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
+TEST_F(ProgrammeFbdTest, counterReachesItsPreset)
+{
+    CFctBase* in = Entree(1);
+    CFctBase* compteur = Bloc(5);
+    CFctBase* out = Sortie(1);
+    compteur->GetPinAux(0)->nValeurEdit = 3;
+    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, compteur, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(compteur, 0, out, 0));
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_FBD, true));
+    for (uint32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        Pas(1);
+        EXPECT_EQ(n, Valeur(compteur, 1));
+        EXPECT_EQ(uint32_t(n == 3), Valeur(compteur, 0));
+        Pas(0);
+    }
+    Arreter(PROGLOAD_CIBLE_SIMU_FBD);
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
 } // namespace
