@@ -138,4 +138,34 @@ TEST_F(ProgrammeFbdTest, counterReachesItsPreset)
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
 
+TEST_F(ProgrammeFbdTest, twoStepChartMovesItsToken)
+{
+    CFctBase* i1 = Entree(1);
+    CFctBase* i2 = Entree(2);
+    CFctBase* initiale = Bloc(43);
+    CFctBase* etape = Bloc(44);
+    CFctBase* q1 = Sortie(1);
+    CFctBase* q2 = Sortie(2);
+    ASSERT_NO_FATAL_FAILURE(Relier(i1, 0, initiale, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(i2, 0, etape, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(initiale, 1, etape, 1));
+    ASSERT_NO_FATAL_FAILURE(Relier(etape, 1, initiale, 1));
+    ASSERT_NO_FATAL_FAILURE(Relier(initiale, 0, q1, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(etape, 0, q2, 0));
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_FBD, true));
+    // {inputs, initial step, second step}: I1 moves the token to the second
+    // step, I2 takes it back round the loop, which the initial step sees one
+    // cycle later (it runs before the step that feeds it).
+    const uint8_t suite[][3] = {{0, 1, 0}, {1, 0, 1}, {0, 0, 1}, {2, 0, 0}, {0, 1, 0}, {1, 0, 1}};
+    for (const auto& [bits, active1, active2] : suite) {
+        SCOPED_TRACE(int(bits));
+        Pas(bits);
+        EXPECT_EQ(uint32_t(active1), Valeur(initiale, 0));
+        EXPECT_EQ(uint32_t(active2), Valeur(etape, 0));
+    }
+    Arreter(PROGLOAD_CIBLE_SIMU_FBD);
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
 } // namespace
