@@ -168,4 +168,39 @@ TEST_F(ProgrammeFbdTest, twoStepChartMovesItsToken)
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
 
+TEST_F(ProgrammeFbdTest, timeSwitchFollowsTheSimulatedClock)
+{
+    CFctBase* horloge = Bloc(29);
+    CFctBase* q1 = Sortie(1);
+    ASSERT_NO_FATAL_FAILURE(Relier(horloge, 0, q1, 0));
+    // Two periodic events, every week and every day: ON (code + 64) at
+    // 00:01, OFF at 00:02; the simulated clock starts at midnight.
+    horloge->ResetParams();
+    horloge->SetNbPlages(0, 2);
+    const uint32_t mots[] = {0, 0, 2, 1 + 64 + 128, 31, 127, 0, 1, 2 + 128, 31, 127, 0, 2};
+    for (int i = 1; i < 13; ++i) {
+        horloge->SetParamMot(i, mots[i]);
+    }
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    // 10 s of module time per step.
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_FBD, true, 100, 10));
+    SHorlogeModule h{};
+    uint32_t out = 0;
+    auto minute = [&] {
+        EXPECT_TRUE(e.chargeur.ReadHorloge(PROGLOAD_CIBLE_SIMU_FBD, &h, &out, doc->GetModule()));
+        return int(h.horloge[2]) * 60 + int(h.horloge[1]);
+    };
+    int allume = 0;
+    for (int i = 0; i < 20 && minute() < 3; ++i) {
+        Pas(0);
+        const int m = minute();
+        EXPECT_EQ(uint32_t(m == 1), Valeur(horloge, 0)) << m << ":" << int(h.horloge[0]);
+        allume += m == 1;
+    }
+    EXPECT_EQ(3, minute());
+    EXPECT_GE(allume, 5);
+    Arreter(PROGLOAD_CIBLE_SIMU_FBD);
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
 } // namespace

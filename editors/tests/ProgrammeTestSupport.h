@@ -91,12 +91,12 @@ protected:
 
     // Writes the image to the simulator, starts it and the monitoring thread.
     // pas: the thread waits for RunSteps between cycles; cycles: module
-    // cycles (10 ms each) per monitoring cycle.
-    void Simuler(int32_t cible, bool pas = false, uint8_t cycles = 1)
+    // cycles (10 ms each) per monitoring cycle, times the acceleration.
+    void Simuler(int32_t cible, bool pas = false, uint8_t cycles = 1, uint8_t acceleration = 1)
     {
         CDevQ2* module = doc->GetModule();
         uint32_t out = 0;
-        uint8_t vitesse[5] = {cycles, 0, 0, 0, 1};
+        uint8_t vitesse[5] = {cycles, 0, 0, 0, acceleration};
         ASSERT_TRUE(e.chargeur.SetVitesseSimu(cible, vitesse, &out));
         ASSERT_TRUE(doc->EcrireProgramme(cible, &out)) << out;
         platform::Event forcage(true);
