@@ -155,4 +155,58 @@ TEST_F(ProgrammeLadderTest, contactInSeriesWithAnInvertedContact)
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
 
+TEST_F(ProgrammeLadderTest, timerContactClosesAfterItsDelay)
+{
+    ASSERT_NO_FATAL_FAILURE(Grille(4, {{161, 2}, {166, 2}, {153, 2}}));
+    Rung(0, {{'I', 1, false}}, 'T', 1, 0); // the timer's command coil
+    Rung(1, {{'T', 1, false}}, 'Q', 1, 0);
+    El('T', 1)->GetPinAux(0)->nValeurEdit = 5; // 5 x 0.1 s, mode 1 (on delay)
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    // 100 ms of module time per step.
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_LADDER, true, 10));
+    int pas = 0;
+    for (; pas < 20 && Valeur(El('Q', 1), 0) == 0; ++pas) {
+        Pas(1);
+    }
+    EXPECT_EQ(1u, Valeur(El('T', 1), 0));
+    EXPECT_EQ(1u, Valeur(El('Q', 1), 0));
+    EXPECT_GE(pas, 4); // the first step may start inside a 100 ms tick
+    EXPECT_LE(pas, 7);
+    EXPECT_EQ(5u, Valeur(El('T', 1), 1));
+    Pas(0);
+    Pas(0);
+    EXPECT_EQ(0u, Valeur(El('T', 1), 0));
+    EXPECT_EQ(0u, Valeur(El('Q', 1), 0));
+    Arreter(PROGLOAD_CIBLE_SIMU_LADDER);
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
+TEST_F(ProgrammeLadderTest, counterAndItsComparator)
+{
+    ASSERT_NO_FATAL_FAILURE(Grille(4, {{161, 2}, {166, 2}, {152, 1}, {157, 1}}));
+    Rung(0, {{'I', 1, false}}, 'C', 1, 0); // the count coil
+    Rung(1, {{'C', 1, false}}, 'Q', 1, 0);
+    Rung(2, {{'V', 1, false}}, 'Q', 2, 0);
+    CFctBase* compteur = El('C', 1);
+    CFctBase* comparateur = El('V', 1);
+    compteur->GetPinAux(0)->nValeurEdit = 3; // preset, counting up
+    // V1 = C1 > 0 + 1: the counter's value against the second offset.
+    ASSERT_NO_FATAL_FAILURE(Relier(compteur, 1, comparateur, 0));
+    comparateur->GetPinAux(1)->nValeurEdit = 1;
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    ASSERT_NO_FATAL_FAILURE(Simuler(PROGLOAD_CIBLE_SIMU_LADDER, true));
+    Pas(0); // the start cycle sees no edge
+    for (uint32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        Pas(1);
+        Pas(0);
+        EXPECT_EQ(n, Valeur(compteur, 1));
+        EXPECT_EQ(uint32_t(n >= 2), Valeur(comparateur, 0));
+        EXPECT_EQ(uint32_t(n >= 2), Valeur(El('Q', 2), 0));
+        EXPECT_EQ(uint32_t(n == 3), Valeur(El('Q', 1), 0));
+    }
+    Arreter(PROGLOAD_CIBLE_SIMU_LADDER);
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
 } // namespace
