@@ -75,9 +75,33 @@ char* CFctModeleCompil::Label(const char* texte)
     return label.data();
 }
 
+// Clears the used part of a record; the rest of a record is always clear.
+static void Nettoyer(SFctCompil& c)
+{
+    std::fill_n(c.entrees, c.nbEntrees, SEntreeCompil{});
+    std::fill_n(c.sorties, c.nbSorties, SEntreeCompil{});
+    std::fill_n(c.operandes, c.nbOperandes, SEntreeCompil{});
+    std::fill_n(c.params, c.nbParams, SEntreeCompil{});
+    c.numero = 0;
+    c.typeId = 0;
+    c.nbEntrees = c.nbSorties = c.nbOperandes = c.reserve7 = 0;
+    c.nbParams = c.reserve10 = 0;
+    std::fill_n(c.idVarInternes, COMPIL_NB_VAR_INTERNES, uint16_t{0});
+    c.codeGenA = c.codeGenB = 0;
+    c.rang = 0;
+    c.blocSortie = c.valide = c.visite = c.reserve3611 = 0;
+    c.reserve3612 = 0;
+}
+
 SFctCompil* CFctModeleCompil::Remplir(const SFctData& data, const CFctBase* bloc)
 {
-    auto compil = std::make_unique<SFctCompil>();
+    std::unique_ptr<SFctCompil> compil;
+    if (!m_Reserve.empty()) {
+        compil = std::move(m_Reserve.back());
+        m_Reserve.pop_back();
+    } else {
+        compil = std::make_unique<SFctCompil>();
+    }
     SFctCompil& c = *compil;
     c.numero = data.nNumero;
     c.typeId = data.nType;
@@ -173,6 +197,10 @@ void CFctModeleCompil::Relier()
 void CFctModeleCompil::Build(const CFctGraphe& graphe)
 {
     *m_pModele = SModeleProgramme{};
+    for (SBloc& b : m_Blocs) {
+        Nettoyer(*b.compil);
+        m_Reserve.push_back(std::move(b.compil));
+    }
     m_Blocs.clear();
     m_Labels.clear();
     m_LiensEntrees.clear();

@@ -58,14 +58,19 @@ uint32_t CIhmProjetDoc::CompileProgramme(const std::function<void(platform::Even
             grille->NormaliseLiens();
         }
     }
-    auto modele = std::make_unique<CFctModeleCompil>();
-    modele->Build(*m_pGraphe);
+    // One model serves every compilation of the document: its records are
+    // large, and kept from one compilation to the next.
+    if (!m_pModeleCompil) {
+        m_pModeleCompil = std::make_unique<CFctModeleCompil>();
+    }
+    CFctModeleCompil& modele = *m_pModeleCompil;
+    modele.Build(*m_pGraphe);
     SRapportRessources rapport{};
     uint32_t code = IHM_COMPIL_NON_LANCEE;
     platform::Event fin(true);
     CDevQ2* module = m_pModule.get();
     auto* image = reinterpret_cast<SImageProgramme*>(m_Image.data());
-    if (!GetBibliotheques().compilateur.BeginCompile(ladder ? kCompilLadder : kCompilFbd, &modele->Modele(),
+    if (!GetBibliotheques().compilateur.BeginCompile(ladder ? kCompilLadder : kCompilFbd, &modele.Modele(),
                                                      module != nullptr ? module->GetCode() : 0,
                                                      CodeExtension(module, 2), CodeExtension(module, 3), image,
                                                      &rapport, &code, &fin)) {
@@ -78,14 +83,13 @@ uint32_t CIhmProjetDoc::CompileProgramme(const std::function<void(platform::Even
     // signals: nothing of them is read or freed before.
     if (!fin.Wait(kAttenteMaxMs)) {
         // The records stay with the thread; a hung compiler is not recovered.
-        (void)modele.release();
+        (void)m_pModeleCompil.release();
         return IHM_COMPIL_NON_LANCEE;
     }
     if (!IsErreurCompilateur(code)) {
-        modele->RendreAdresses(*m_pGraphe);
+        modele.RendreAdresses(*m_pGraphe);
         std::memcpy(m_Compil.data(), &rapport, sizeof rapport);
         m_bImagePerimee = false;
-        m_pModeleCompil = std::move(modele);
     }
     return code;
 }

@@ -61,6 +61,9 @@ private:
         std::unique_ptr<SFctCompil> compil;
     };
     std::vector<SBloc> m_Blocs;
+    // Records of an earlier build, cleared, for the next one: a record is
+    // large and mostly unused, and a fresh one would be zero-filled whole.
+    std::vector<std::unique_ptr<SFctCompil>> m_Reserve;
     std::deque<std::array<char, COMPIL_TAILLE_LABEL>> m_Labels;
     std::deque<SLienEntree> m_LiensEntrees;
     std::deque<SLienSortie> m_LiensSorties;

@@ -192,7 +192,8 @@ public:
     uint32_t CompileProgramme(const std::function<void(platform::Event&)>& attente = {});
     // The report of the last compilation (the compile record).
     const SRapportRessources& GetRapport() const;
-    // The model of the last compilation (ranks, identifiers), null before one.
+    // The model of the last compilation (ranks, identifiers; meaningful
+    // after a finished one), null before any.
     const CFctModeleCompil* GetModeleCompil() const { return m_pModeleCompil.get(); }
     // Writes the image to a loader target (PROGLOAD_CIBLE_*) and waits for
     // the loader; *code receives its result. False when the write failed.
