@@ -203,4 +203,22 @@ TEST_F(ProgrammeFbdTest, timeSwitchFollowsTheSimulatedClock)
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
 
+TEST_F(ProgrammeFbdTest, anImageTheDecompilerRefusesLeavesTheDocumentAsItWas)
+{
+    CFctBase* non = Bloc(23);
+    ASSERT_NO_FATAL_FAILURE(Relier(Entree(1), 0, non, 0));
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    auto image = std::make_unique<SImageProgramme>();
+    std::memcpy(image.get(), doc->GetImage(), sizeof *image);
+    image->zone2[0] = 250; // a function type the logic model does not know
+    copie = NouveauDocument(FCT_LANGAGE_FBD);
+    ASSERT_NE(nullptr, copie);
+    CFctGraphe* avant = copie->GetGraphe();
+    EXPECT_FALSE(copie->DecompilerImage(*image));
+    EXPECT_EQ(avant, copie->GetGraphe());
+    EXPECT_EQ(0, copie->GetGraphe()->GetBlocs().GetCount());
+    EXPECT_FALSE(copie->IsModified());
+    EXPECT_EQ(1u, Messages().size()); // the decompiler's error, shown once
+}
+
 } // namespace

@@ -121,6 +121,9 @@ TEST_F(ProgrammeLadderTest, contactDrivesItsCoilAndReadsBack)
         EXPECT_EQ(uint32_t(bit), Valeur(El('I', 1), 0));
         EXPECT_EQ(uint32_t(bit), Valeur(El('Q', 1), 0));
     }
+    // The cells show their elements' live values.
+    EXPECT_EQ(El('I', 1), grille->GetBlocCellule(0, 0));
+    EXPECT_EQ(El('Q', 1), grille->GetBlocCellule(0, LD_COLONNE_BOBINE));
     Arreter(PROGLOAD_CIBLE_SIMU_LADDER);
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
