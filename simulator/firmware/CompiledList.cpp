@@ -36,9 +36,9 @@ enum class StepKind : uint8_t {
 
 struct SStep {
     FastHandler fast;
+    FastOps ops;            // Fast: the entry's operands, translated
     Handler checked;
     const uint8_t* bytes;   // operand bytes in the list
-    uint8_t* const* slots;  // translated addresses, by operand offset / 2
     uint32_t at;            // simulated address of the operands (Rest, End: of the entry)
     uint8_t len;
     StepKind kind;
@@ -106,8 +106,8 @@ void Compile()
         SStep& s = g_list.steps[steps++];
         s = SStep{};
         s.at = kSimBaseProg + pos;
+        s.kind = StepKind::Rest;
         if (pos >= kListRoom) {
-            s.kind = StepKind::Rest;
             seen = kListRoom;
             break;
         }
@@ -122,7 +122,6 @@ void Compile()
         if (h == nullptr || pos + 3 + len > kListRoom) {
             // A business function, a code without handler or an entry the
             // area cuts off: the checked walk knows what to do.
-            s.kind = StepKind::Rest;
             break;
         }
         const uint32_t operands = pos + 3;
@@ -131,11 +130,11 @@ void Compile()
         std::fill(entrySlots, entrySlots + slotCount, nullptr);
         slots += slotCount;
         s.bytes = list + operands;
-        s.slots = entrySlots;
         s.at = kSimBaseProg + operands;
         s.len = static_cast<uint8_t>(len);
         s.checked = h;
         s.fast = codes.fast[code];
+        s.ops = FastOps(s.bytes, entrySlots, SimAddr{s.at});
         const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
         s.kind = ok && s.fast != nullptr ? StepKind::Fast : StepKind::Checked;
         pos = operands + len;
@@ -145,7 +144,6 @@ void Compile()
         // checked, entry by entry, as it stands at each step.
         g_list.steps[0] = SStep{};
         g_list.steps[0].at = kSimBaseProg;
-        g_list.steps[0].kind = StepKind::Rest;
     }
     std::memcpy(g_list.image, list, seen);
     g_list.imageLength = seen;
@@ -163,25 +161,27 @@ void RunCompiledList() noexcept
 {
     if (!g_list.built || std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0)
         Compile();
-    for (const SStep* s = g_list.steps;; ++s) {
-        if (s->kind == StepKind::Rest) {
-            wr32(Index, s->at);
-            return WalkChecked();
-        }
-        if (Etat() & kEtatForcing)
-            ApplyForcings();
-        if (s->kind == StepKind::End) {
-            wr32(Index, s->at);
-            return;
-        }
-        if (s->kind == StepKind::Fast) {
-            FastOps o(s->bytes, s->slots, SimAddr{s->at});
-            s->fast(o);
-        } else {
+    // No handler writes the state word: the forcing bit stands for the walk.
+    const bool forcing = (Etat() & kEtatForcing) != 0;
+    for (SStep* s = g_list.steps;; ++s) {
+        if (s->kind == StepKind::Fast) [[likely]] {
+            if (forcing)
+                ApplyForcings();
+            s->fast(s->ops);
+        } else if (s->kind == StepKind::Checked) {
+            if (forcing)
+                ApplyForcings();
             Ops o(s->bytes, s->len, SimAddr{s->at});
             s->checked(o);
+        } else {
+            wr32(Index, s->at);
+            if (s->kind == StepKind::Rest)
+                return WalkChecked();
+            if (forcing)
+                ApplyForcings();
+            return;
         }
-        if (g_fw.listFault) {
+        if (g_fw.listFault) [[unlikely]] {
             wr32(Index, s->at + s->len);
             return StopWalk();
         }

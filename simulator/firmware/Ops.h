@@ -128,6 +128,7 @@ private:
 // memory of every address operand (word, long, byte, parameter record).
 class FastOps {
 public:
+    FastOps() = default;
     FastOps(const uint8_t* bytes, uint8_t* const* slots, SimAddr at) : m_bytes(bytes), m_slots(slots), m_at(at) {}
 
     SimAddr At() const { return m_at; }
@@ -155,9 +156,9 @@ public:
 private:
     uint8_t* Slot(uint32_t off) const { return m_slots[off / 2]; }
 
-    const uint8_t* m_bytes;
-    uint8_t* const* m_slots;
-    SimAddr m_at;
+    const uint8_t* m_bytes = nullptr;
+    uint8_t* const* m_slots = nullptr;
+    SimAddr m_at{0};
 };
 
 using FastHandler = void (*)(FastOps&);
