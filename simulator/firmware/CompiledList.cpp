@@ -144,6 +144,7 @@ void Compile()
         // checked, entry by entry, as it stands at each step.
         g_list.steps[0] = SStep{};
         g_list.steps[0].at = kSimBaseProg;
+        g_list.steps[0].kind = StepKind::Rest;
     }
     std::memcpy(g_list.image, list, seen);
     g_list.imageLength = seen;
