@@ -50,6 +50,14 @@ inline constexpr uint32_t IHM_COMPIL_NON_LANCEE = 0xFFFFFFFF;
 inline constexpr int IHM_UNDO_RING = 10;
 inline constexpr int IHM_UNDO_FICHIERS_MAX = 11;
 
+// A view whose graphics go into the project file (AddVueGraphiques): it is
+// emptied before an undo snapshot is read back into the document.
+class IIhmVueGraphiques {
+public:
+    virtual ~IIhmVueGraphiques() = default;
+    virtual void ViderVue() = 0;
+};
+
 class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
 public:
     // language: 2 FBD, 1 ladder (the ladder document).
