@@ -34,14 +34,6 @@ void ListeSimple(const std::string& titre, const std::string& entete, const std:
 void InstallerDialogues()
 {
     InstallDlgParam();
-    // Help goes to the main frame's help file.
-    CIhmDlgParam::AfficheAide() = [](uint32_t contexte) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* cadre = qobject_cast<CIhmMainFrame*>(w)) {
-                cadre->ShowHelp(contexte);
-                return;
-            }
-    };
 
     // The list dialog of the core's installers, version checks and loads,
     // and of the project document.
@@ -67,4 +59,5 @@ void InstallerDialogues()
         return true;
     };
     InstallConfigProgSheet();
+    InstallPetitsDialogues();
 }
