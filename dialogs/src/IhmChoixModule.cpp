@@ -96,8 +96,14 @@ void Colonnes(CIhmCtrlList& liste, const SColonne* colonnes, int n)
     for (int i = 0; i < n; ++i)
         titres << T(colonnes[i].texte);
     liste.setHeaderLabels(titres);
-    for (int i = 0; i < n; ++i)
-        liste.setColumnWidth(i, colonnes[i].largeur);
+    // The widths are those of the dialog's design, widened to the heading's
+    // longest line in the font in use.
+    for (int i = 0; i < n; ++i) {
+        int texte = 0;
+        for (const QString& ligne : titres[i].split('\n'))
+            texte = std::max(texte, liste.fontMetrics().horizontalAdvance(ligne) + 12);
+        liste.setColumnWidth(i, std::max(colonnes[i].largeur, texte));
+    }
     liste.setRootIsDecorated(false);
     liste.setAllColumnsShowFocus(true);
     liste.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -307,7 +313,7 @@ CIhmChoixModule::CIhmChoixModule(QWidget* parent, const CDevQ2* current, const C
 
     AllerA(PageInitiale(current && m_pModule ? m_pModule : nullptr));
     m_bInitialise = true;
-    resize(760, 520);
+    resize(880, 560);
 }
 
 CIhmChoixModule::~CIhmChoixModule() = default;
@@ -441,6 +447,8 @@ void CIhmChoixModule::CreerPage1()
         }
         if (!ok)
             continue;
+        // The pressed picture takes the place of the normal one.
+        choisie = choisie.scaled(normale.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         auto* bouton = new QPushButton(cadre);
         bouton->setObjectName(QString::number(commande++));
         bouton->setCheckable(true);
@@ -502,6 +510,21 @@ void CIhmChoixModule::ChoisirCategorie(int index)
     RemplirListeModules();
 }
 
+namespace {
+
+// Widens the columns that cut their texts.
+void Elargir(CIhmCtrlList& liste)
+{
+    for (int c = 0; c < liste.columnCount(); ++c) {
+        int largeur = liste.columnWidth(c);
+        for (int i = 0; i < liste.topLevelItemCount(); ++i)
+            largeur = std::max(largeur, liste.fontMetrics().horizontalAdvance(liste.topLevelItem(i)->text(c)) + 12);
+        liste.setColumnWidth(c, largeur);
+    }
+}
+
+} // namespace
+
 void CIhmChoixModule::RemplirListeModules()
 {
     m_bRemplissage = true;
@@ -522,6 +545,7 @@ void CIhmChoixModule::RemplirListeModules()
         }
     }
     m_bRemplissage = false;
+    Elargir(*m_pListeModules);
     if (!choisi)
         choisi = m_pListeModules->topLevelItem(0);
     if (choisi)
@@ -688,6 +712,8 @@ void CIhmChoixModule::ActiverPage2()
             if (auto* x = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos)))
                 LigneExtension(*m_pChoisies, x);
         m_pModuleVu = m_pModule;
+        Elargir(*m_pCompatibles);
+        Elargir(*m_pChoisies);
         if (m_pCompatibles->topLevelItemCount() > 0)
             m_pCompatibles->setCurrentItem(m_pCompatibles->topLevelItem(0));
     }
@@ -753,6 +779,7 @@ void CIhmChoixModule::CreerPage3()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(T(IDS_SELECTION_COURANTE), page));
+    layout->addWidget(Resume(page, true));
     auto* grille = new QGridLayout;
     grille->addWidget(new QLabel(T(IDS_BASE), page), 0, 0);
     m_pTexteLangage = new QLabel(page);
@@ -807,4 +834,5 @@ void CIhmChoixModule::ActiverPage3()
     m_pExtension3->setText(T(vide));
     for (const CDevExtension* x : GetExtensions())
         (x->GetType() == 3 ? m_pExtension3 : m_pExtension2)->setText(Q(x->GetLibelle()));
+    RemplirResume();
 }

@@ -355,6 +355,9 @@ void CIhmConfigExtPage::SetConfigExt(const SDevLiaison& liaison)
         m_Liaison.adresse = 1;
     m_pParite->button(m_Liaison.parite)->setChecked(true);
     m_pAdresse->setValue(m_Liaison.adresse);
+    // The first parameter's editor shows at once.
+    if (m_pParametres->currentRow() < 0)
+        m_pParametres->setCurrentRow(0);
     ChoisirParametre(m_nParametre);
 }
 
@@ -375,6 +378,8 @@ CIhmConfigProgSheet::CIhmConfigProgSheet(QWidget* parent) : CIhmCtrlColorPropert
     AddPage(&m_PageDate);
     m_PageExt.hide();
     HideApplyButton();
+    GetButton(1)->setText(T(36060));
+    GetButton(ID_CANCEL)->setText(T(36016));
     auto* aide = new QPushButton(T(36271), this);
     aide->setObjectName("57670");
     connect(aide, &QPushButton::clicked, this, [] {
