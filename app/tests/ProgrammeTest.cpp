@@ -13,6 +13,8 @@
 #include "graphics/GfxConnexion.h"
 #include "ladder/LdServices.h"
 
+#include "dialogs/IhmChoixModule.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -25,7 +27,18 @@ namespace {
 
 enum : uint32_t { kNew = 57600, kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
 
-class ProgrammeDemarreTest : public ProgrammeTest {};
+class ProgrammeDemarreTest : public ProgrammeTest {
+protected:
+    // New asks for the module: the first of the second category, in FBD.
+    void ChoisirModule()
+    {
+        AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
+            assistant.ChoisirCategorie(1);
+            assistant.SetLangage(2);
+            assistant.Terminer();
+        });
+    }
+};
 
 // The services whose real implementation is a dialog or a view not yet in
 // the program, with what will install it. This list only shrinks: a service
@@ -77,6 +90,7 @@ TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce
     EXPECT_TRUE(App().IsStarted());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 
+    ChoisirModule();
     EXPECT_TRUE(Run(kNew));
     IIhmProjetDoc* doc = Frame()->GetActiveProjetDoc();
     ASSERT_NE(doc, nullptr);
@@ -96,6 +110,7 @@ TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce
 TEST_F(ProgrammeDemarreTest, aProjectSavedThroughTheFileDialogOpensAgainThroughIt)
 {
     ASSERT_TRUE(Start());
+    ChoisirModule();
     ASSERT_TRUE(Run(kNew));
     const std::filesystem::path chemin = Folder() / "Q2User" / "essai.qy2";
     AnswerNextFileDialog(chemin);

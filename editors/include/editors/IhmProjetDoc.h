@@ -21,6 +21,7 @@
 class CBaseBuffer;
 class CBaseFile;
 class CBaseObjet;
+class CDevExtension;
 class CDevQ2;
 class CDllEnsemble;
 class CFctGraphe;
@@ -216,6 +217,32 @@ public:
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
+
+    // ------------------------------------------------ module and extensions
+    // A new program on the chosen module (its operating mode set) and
+    // extensions (catalogue entries, copied).
+    bool InitNewDocument(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
+    // The configuration takes the module and the extensions (an extension
+    // already on the project keeps its link settings), then the program
+    // header is rewritten from them; false when the module's operating mode
+    // cannot be applied.
+    bool SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
+    // Writes the module and its extensions into the program header.
+    void UpdateEnteteModule();
+    // The program's blocks that the module's operating mode forbids are
+    // listed; OK deletes them (true), Cancel keeps everything (false). True
+    // at once when none is forbidden.
+    bool ApplyModeFonc(int mode);
+    // The blocks of the graph that the operating mode forbids, in graph order.
+    std::vector<CFctBase*> CollecterBlocsInterdits(int mode) const;
+
+    // Renumbers the link labels as one undoable step.
+    void OnRenumeroterLiens();
+    // The link and background colours of the project (one undoable step,
+    // taken by the dialog).
+    void OnModifierCouleurs();
+    // Undo from the menu: the last snapshot is read back, the titles follow.
+    void OnEditUndo();
 
 private:
     // The end of new and open: unmodified, and the mode shown.
