@@ -3,6 +3,10 @@
 #include "blocks/FctPagesBlocs.h"
 #include "parampages/IhmParamFbdCounter.h"
 #include "parampages/IhmParamFbdTempos.h"
+#include "parampages/IhmParamFbdBacklight.h"
+#include "parampages/IhmParamFbdCompare.h"
+#include "parampages/IhmParamFbdEntrees.h"
+#include "parampages/IhmParamFbdLogique.h"
 
 std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
 {
@@ -14,6 +18,19 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamFbdPulse::IDD: return std::make_unique<CIhmParamFbdPulse>();
     case CIhmParamFbdFlicker::IDD: return std::make_unique<CIhmParamFbdFlicker>();
     case CIhmParamFbdHourMeter::IDD: return std::make_unique<CIhmParamFbdHourMeter>();
+    // FBD inputs, comparisons, logic tables, backlight, archive and business functions.
+    case CIhmParamFbdInAna::IDD: return std::make_unique<CIhmParamFbdInAna>();
+    case CIhmParamFbdInAnaF::IDD: return std::make_unique<CIhmParamFbdInAnaF>();
+    case CIhmParamFbdInConst::IDD: return std::make_unique<CIhmParamFbdInConst>();
+    case CIhmParamFbdInTorF::IDD: return std::make_unique<CIhmParamFbdInTorF>();
+    case CIhmParamFbdGain::IDD: return std::make_unique<CIhmParamFbdGain>();
+    case CIhmParamFbdCompare::IDD: return std::make_unique<CIhmParamFbdCompare>();
+    case CIhmParamFbdZoneCmp::IDD: return std::make_unique<CIhmParamFbdZoneCmp>();
+    case CIhmParamBooleen::IDD: return std::make_unique<CIhmParamBooleen>();
+    case CIhmParamFbdSetReset::IDD: return std::make_unique<CIhmParamFbdSetReset>();
+    case CIhmParamCamBloc::IDD: return std::make_unique<CIhmParamCamBloc>();
+    case CIhmParamFbdBacklight::IDD: return std::make_unique<CIhmParamFbdBacklight>();
+    case CIhmParamArchiveS::IDD: return std::make_unique<CIhmParamArchiveS>();
     default: return nullptr;
     }
 }
