@@ -3,6 +3,7 @@
 #include "blocks/FctPagesBlocs.h"
 #include "parampages/IhmParamFbdCounter.h"
 #include "parampages/IhmParamFbdTempos.h"
+#include "parampages/IhmDlgParamMetier.h"
 #include "parampages/IhmParamFbdBacklight.h"
 #include "parampages/IhmParamFbdCompare.h"
 #include "parampages/IhmParamFbdEntrees.h"
@@ -31,6 +32,7 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamCamBloc::IDD: return std::make_unique<CIhmParamCamBloc>();
     case CIhmParamFbdBacklight::IDD: return std::make_unique<CIhmParamFbdBacklight>();
     case CIhmParamArchiveS::IDD: return std::make_unique<CIhmParamArchiveS>();
+    case CIhmDlgParamMetier::IDD: return std::make_unique<CIhmDlgParamMetier>();
     default: return nullptr;
     }
 }
