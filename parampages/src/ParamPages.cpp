@@ -6,6 +6,7 @@
 #include "parampages/IhmDlgParamMetier.h"
 #include "parampages/IhmParamFbdBacklight.h"
 #include "parampages/IhmParamFbdCompare.h"
+#include "parampages/IhmParamFbdDisplay.h"
 #include "parampages/IhmParamFbdEntrees.h"
 #include "parampages/IhmParamFbdLogique.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamBooleen::IDD: return std::make_unique<CIhmParamBooleen>();
     case CIhmParamFbdSetReset::IDD: return std::make_unique<CIhmParamFbdSetReset>();
     case CIhmParamCamBloc::IDD: return std::make_unique<CIhmParamCamBloc>();
+    case CIhmParamFbdDisplay::IDD: return std::make_unique<CIhmParamFbdDisplay>();
     case CIhmParamFbdBacklight::IDD: return std::make_unique<CIhmParamFbdBacklight>();
     case CIhmParamArchiveS::IDD: return std::make_unique<CIhmParamArchiveS>();
     case CIhmDlgParamMetier::IDD: return std::make_unique<CIhmDlgParamMetier>();
