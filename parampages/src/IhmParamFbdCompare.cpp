@@ -168,10 +168,11 @@ void CIhmParamFbdCompare::OnInitDialog()
     CIhmParamPropPage::OnInitDialog();
     SetTextes({{34062, IDC_GROUPE}});
     if (m_pFct != nullptr) {
-        for (int i = 0; i < 2; ++i) {
+        // Inputs 1 and 2 are the two values; input 0 enables the block.
+        for (int i = 1; i <= 2; ++i) {
             std::string texte;
             m_pFct->GetTexteEntree(i, texte);
-            static_cast<QLabel*>(GetDlgItem(i == 0 ? IDC_ENTREE_1 : IDC_ENTREE_2))
+            static_cast<QLabel*>(GetDlgItem(i == 1 ? IDC_ENTREE_1 : IDC_ENTREE_2))
                 ->setText(QString::fromStdString(platform::Cp1252ToUtf8(texte)));
         }
     }

@@ -428,6 +428,10 @@ void CIhmParamFbdDisplay::DessineEcran()
     auto* avertissement = static_cast<QLabel*>(GetDlgItem(IDC_AVERTISSEMENT));
     avertissement->setText(Texte(LoadLangString(36169)));
     avertissement->setVisible(m_bRecouvert);
+    // No cell of the picture is chosen.
+    g.SetRow(0);
+    g.SetCol(0);
+    g.SetProp24(0);
     g.update();
 }
 

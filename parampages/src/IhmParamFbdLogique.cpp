@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kNbEntreesBooleen = 4;
 constexpr int kNbCombinaisons = 16;
+// Width of a truth-table column, in pixels.
+constexpr int kLargeurColonne = 72;
 
 QColor Couleur(uint32_t colorref)
 {
@@ -41,7 +43,6 @@ CIhmParamBooleen::CIhmParamBooleen() : CIhmParamPropPage(IDD, 34005)
         GroupeRadios({Ctrl(IDC_ARRET_SI_VRAI, new QRadioButton), Ctrl(IDC_MARCHE_SI_VRAI, new QRadioButton)})), 0, 0);
     m_pGrille = Ctrl(IDC_GRILLE, new CIhmCtrlEditGrid(kNbCombinaisons + 1, kNbEntreesBooleen + 1, 1, 0));
     m_pGrille->SetDlgCtrlID(IDC_GRILLE);
-    m_pGrille->setMinimumSize(320, 340);
     grille->addWidget(m_pGrille, 1, 0);
     grille->setRowStretch(1, 1);
 }
@@ -79,8 +80,15 @@ void CIhmParamBooleen::OnInitDialog()
         m_pFct->GetTexteSortie(0, sortie);
     g.SetFormatString(format + sortie);
     g.SetRows(kNbCombinaisons + 1);
-    for (long c = 1; c < g.GetCols(); ++c)
-        g.SetColWidth(c, g.GetColWidth(0));
+    // Columns of one width, the whole table in view.
+    int hauteur = 0;
+    for (int r = 0; r < g.GetRowCount(); ++r)
+        hauteur += g.CGridCtrl::GetRowHeight(r);
+    for (int c = 0; c < g.GetColumnCount(); ++c)
+        g.CGridCtrl::SetColWidth(c, kLargeurColonne);
+    g.setFixedSize(kLargeurColonne * g.GetColumnCount() + 4, hauteur + 4);
+    g.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     uint32_t masqueConnectees = 0;
     for (int i = 0; i < kNbEntreesBooleen; ++i) {
         if (m_Connectees[i] != 0)
@@ -100,6 +108,8 @@ void CIhmParamBooleen::OnInitDialog()
         }
     }
     g.PreSubclassWindow();
+    // The chosen cell shows only while the table has the focus.
+    g.SetProp24(2);
     UpdateData(false);
     // Clicks that opened the page do not edit the table.
     QTimer::singleShot(DELAI_GRILLE_MS, m_pGrille, [this] { m_pGrille->m_bToggleEnabled = true; });
@@ -174,7 +184,7 @@ CIhmParamGridCtrl::CIhmParamGridCtrl(CIhmParamCamBloc* page, QWidget* parent)
     : QWidget(parent), m_pPage(page), m_nHauteurLigne(fontMetrics().height() + 4)
 {
     setMinimumHeight(NB_LIGNES * m_nHauteurLigne);
-    setMinimumWidth(NB_COLONNES * 36);
+    setMinimumWidth(NB_COLONNES * 50);
 }
 
 void CIhmParamGridCtrl::SetNbPas(int n)

@@ -233,6 +233,8 @@ QLineEdit* CIhmParamPropPage::ChampEntier(QGridLayout* grille, int ligne, int id
     int idPlage, int idUnite)
 {
     auto* champ = Ctrl(idChamp, new QLineEdit);
+    // Wide enough for "-32768", the same in every page.
+    champ->setFixedWidth(champ->fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 12);
     grille->addWidget(Ctrl(idLibelle, new QLabel), ligne, 0);
     grille->addWidget(champ, ligne, 1);
     if (idSpin != 0)

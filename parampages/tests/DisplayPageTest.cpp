@@ -96,6 +96,8 @@ TEST_F(DisplayPageTest, TheScreenShowsEveryBlockAndWarnsOfOverlaps)
     b->SetParamMot(5, 2);
     auto page = Page(a);
     EXPECT_EQ(page->GetNbBlocs(), 2);
+    EXPECT_EQ(Item<QLineEdit>(*page, CIhmParamFbdDisplay::IDC_COLONNE)->text(), "17");
+    EXPECT_EQ(Item<QLineEdit>(*page, CIhmParamFbdDisplay::IDC_LIGNE)->text(), "1");
     EXPECT_EQ(Item<QComboBox>(*page, CIhmParamFbdDisplay::IDC_BLOCS)->count(), 2);
     CIhmCtrlFlexGrid& g = page->GetEcran();
     // The edited text runs on to the next line, where the value's
