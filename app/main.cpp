@@ -9,9 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Aldervane");
-    QApplication::setApplicationName("Quarnware2");
-    QApplication::setApplicationDisplayName("Quarnware 2");
+    NommerApplication();
 
     CQtNotifier notifier;
     platform::SetNotifier(&notifier);

@@ -7,6 +7,8 @@
 #include "dialogs/InstallDialogues.h"
 #include "editviews/InstallVues.h"
 
+#include <QApplication>
+
 void InstallerProgramme(SAppHooks& hooks)
 {
     // The dialogs first: the block model's parameter sheet and the pages.
@@ -16,4 +18,11 @@ void InstallerProgramme(SAppHooks& hooks)
     // The main frame, the document templates and the file commands.
     InstallerHooksCadre(hooks);
     InstallerHooksDocuments(hooks);
+}
+
+void NommerApplication()
+{
+    QApplication::setOrganizationName("Aldervane");
+    QApplication::setApplicationName("Quarnware2");
+    QApplication::setApplicationDisplayName("Quarnware 2");
 }
