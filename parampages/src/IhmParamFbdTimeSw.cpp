@@ -93,7 +93,6 @@ CIhmParamFbdTimeSwitch::CIhmParamFbdTimeSwitch() : CIhmParamPropPage(IDD, 36178)
     for (int id : {int(IDC_EFFACER), int(IDC_NUMERO)})
         boutons->addWidget(Ctrl(id, new QPushButton));
     colonne->addLayout(boutons);
-    connect(m_pListe->header(), &QHeaderView::sectionClicked, this, [this](int c) { Trie(c); });
     connect(m_pListe, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* ligne) { Choisit(ligne); });
     connect(m_pListe, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* ligne, int c) {
         if (!m_bRemplit && c == 0)
@@ -307,19 +306,25 @@ void CIhmParamFbdTimeSwitch::OnInitDialog()
 {
     CIhmParamPropPage::OnInitDialog();
     SetTextes({{IDS_EFFACER, IDC_EFFACER}, {IDS_FCT_TIMESW_NUMERO, IDC_NUMERO}});
+    m_pListe->InitOwnerDraw(1);
     QStringList titres;
     for (uint32_t id : kTitres)
         titres << TexteLangue(id);
     m_pListe->setHeaderLabels(titres);
     for (int c = 0; c < NB_COLONNES; ++c)
         m_pListe->setColumnWidth(c, kLargeurs[c]);
-    m_pListe->InitOwnerDraw(1);
     m_pListe->header()->setSectionsClickable(true);
+    connect(m_pListe->header(), &QHeaderView::sectionClicked, this, [this](int c) { Trie(c); });
     m_pListe->setEditTriggers(m_nMode == FCT_MODE_EDITION ? QAbstractItemView::EditKeyPressed
                                                           : QAbstractItemView::NoEditTriggers);
     m_pListe->clear();
     for (const auto& taquet : m_Edition)
         AjouteLigne(taquet.get());
+    // A column too narrow for its texts is widened to them.
+    for (int c = 0; c < NB_COLONNES; ++c) {
+        m_pListe->resizeColumnToContents(c);
+        m_pListe->setColumnWidth(c, std::max(kLargeurs[c], m_pListe->columnWidth(c) + 8));
+    }
     for (int id : {int(IDC_EFFACER), int(IDC_NUMERO)})
         GetDlgItem(id)->setEnabled(m_nMode == FCT_MODE_EDITION);
     std::fill(std::begin(s_Tri), std::end(s_Tri), 1);

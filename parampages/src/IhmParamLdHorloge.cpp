@@ -13,7 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,17 +86,21 @@ CIhmParamLdHorloge::CIhmParamLdHorloge() : CIhmParamPropPage(IDD, 34005)
     auto* canaux = new QHBoxLayout;
     for (int c = 0; c < NB_CANAUX_HORLOGE; ++c) {
         const SIdsCanal& ids = s_Ids[c];
-        auto* groupe = Ctrl(ids.titre, new QGroupBox);
+        // A plain frame: the page theme would give a group box's edit
+        // fields its white static text.
+        auto* groupe = new QFrame;
+        groupe->setFrameShape(QFrame::StyledPanel);
         auto* grille = new QGridLayout(groupe);
+        grille->addWidget(Ctrl(ids.titre, new QLabel), 0, 0, 1, 4);
         auto* modes = new QButtonGroup(this);
-        for (auto [ligne, id] : {std::pair{0, ids.hebdo}, std::pair{1, ids.date}}) {
+        for (auto [ligne, id] : {std::pair{1, ids.hebdo}, std::pair{2, ids.date}}) {
             auto* radio = Ctrl(id, new QRadioButton);
             modes->addButton(radio);
             grille->addWidget(radio, ligne, 0, 1, 4);
-            connect(radio, &QRadioButton::clicked, this, [this, c, hebdo = ligne == 0] { OnModeCanal(c, hebdo); });
+            connect(radio, &QRadioButton::clicked, this, [this, c, hebdo = ligne == 1] { OnModeCanal(c, hebdo); });
         }
         for (auto [ligne, libelle, champ, hhmm] :
-            {std::tuple{2, ids.libelleOn, ids.on, ids.hhmmOn}, std::tuple{3, ids.libelleOff, ids.off, ids.hhmmOff}}) {
+            {std::tuple{3, ids.libelleOn, ids.on, ids.hhmmOn}, std::tuple{4, ids.libelleOff, ids.off, ids.hhmmOff}}) {
             auto* heure = Ctrl(champ, new CIhmCtrlMaskEdit);
             heure->setMaximumWidth(60);
             grille->addWidget(Ctrl(libelle, new QLabel), ligne, 0);
@@ -104,8 +108,8 @@ CIhmParamLdHorloge::CIhmParamLdHorloge() : CIhmParamPropPage(IDD, 34005)
             grille->addWidget(Ctrl(hhmm, new QLabel), ligne, 3);
             connect(heure, &QLineEdit::textChanged, this, [this, heure] { OnChangeHeure(heure); });
         }
-        for (auto [ligne, libelle, jour, mois, format] : {std::tuple{4, ids.du, ids.jourOn, ids.moisOn, ids.formatOn},
-                 std::tuple{5, ids.au, ids.jourOff, ids.moisOff, ids.formatOff}}) {
+        for (auto [ligne, libelle, jour, mois, format] : {std::tuple{5, ids.du, ids.jourOn, ids.moisOn, ids.formatOn},
+                 std::tuple{6, ids.au, ids.jourOff, ids.moisOff, ids.formatOff}}) {
             grille->addWidget(Ctrl(libelle, new QLabel), ligne, 0);
             for (auto [col, id] : {std::pair{1, jour}, std::pair{2, mois}}) {
                 auto* champ = Ctrl(id, new QLineEdit);
@@ -118,9 +122,9 @@ CIhmParamLdHorloge::CIhmParamLdHorloge() : CIhmParamPropPage(IDD, 34005)
         auto* jours = new QHBoxLayout;
         for (int d = 0; d < 7; ++d)
             jours->addWidget(Ctrl(ids.lundi + d, new QCheckBox));
-        grille->addLayout(jours, 6, 0, 1, 4);
-        grille->setRowStretch(7, 1);
-        canaux->addWidget(groupe);
+        grille->addLayout(jours, 7, 0, 1, 4);
+        grille->setRowStretch(8, 1);
+        canaux->addWidget(groupe, 1);
     }
     colonne->addLayout(canaux);
     colonne->addWidget(Ctrl(IDC_VERROU, new QCheckBox));

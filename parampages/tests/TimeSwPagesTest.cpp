@@ -180,12 +180,14 @@ TEST_F(TimeSwPagesTest, DatesAreCheckedByKind)
 TEST_F(TimeSwPagesTest, FirstHeaderClickSortsDescendingThenAscending)
 {
     Ouvre();
-    resume->EnsureInit();
     for (auto [n, h] : {std::pair{2, 9}, std::pair{0, 7}, std::pair{1, 23}}) {
         CIhmParamFbdTimeSwTaquet* t = resume->AddTaquet(n);
         t->nHeure = static_cast<uint8_t>(h);
     }
-    resume->EnsureInit();
+    // Opened as its tab opens: the header is shown with its headings.
+    resume->show();
+    EXPECT_FALSE(resume->GetListe()->isHeaderHidden());
+    EXPECT_EQ(resume->GetListe()->headerItem()->text(0), "Numéro");
     EXPECT_EQ(Colonne(0), (std::vector<std::string>{"00", "01", "02"}));
     resume->Trie(2);
     EXPECT_EQ(Colonne(2), (std::vector<std::string>{"23:00", "09:00", "07:00"}));
