@@ -1,4 +1,5 @@
 #include "docs/ProjetDocApp.h"
+#include "docs/NouveauProjet.h"
 
 #include "AtelierApp.h"
 #include "Language.h"
@@ -10,6 +11,7 @@
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
+#include <QDebug>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -386,11 +388,30 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
     return doc;
 }
 
+CIhmMainFrame* CadreProgramme()
+{
+    return g_pCadre;
+}
+
+CIhmProjetDoc* ProjetActif()
+{
+    if (!g_pCadre)
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(g_pCadre->GetActiveProjetDoc());
+    return doc ? &doc->Doc() : nullptr;
+}
+
 void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;
     CIhmMainFrame* pCadre = &cadre;
-    cadre.SetCommande(ID_FILE_NEW, [pCadre] { OuvrirProjet(pCadre, {}); });
+    // New: the module choice wizard, after the open project was closed.
+    cadre.SetCommande(ID_FILE_NEW, [pCadre] {
+        if (!CloseCurrentDocument(pCadre))
+            return;
+        NouveauProjet(pCadre);
+        MettreAJourMenuRecents();
+    });
     cadre.SetCommande(ID_FILE_OPEN, [pCadre] {
         if (!CloseCurrentDocument(pCadre))
             return;
@@ -400,6 +421,7 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
             OuvrirProjet(pCadre, path);
     });
     cadre.SetCommande(ID_FILE_CLOSE, [pCadre] { CloseCurrentDocument(pCadre); });
+    InstallerCommandesProjet(cadre);
     const auto sauver = [pCadre](bool sous) {
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(pCadre->GetActiveProjetDoc());
         if (!doc)
@@ -445,6 +467,14 @@ void InstallerHooksDocuments(SAppHooks& hooks)
         if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre.get()))
             InstallerCommandesFichier(*cadre);
         return fenetre;
+    };
+    hooks.bienvenue = [] {
+        if (!g_pCadre)
+            return;
+        if (const Bienvenue& bienvenue = BienvenueHook())
+            bienvenue(*g_pCadre);
+        else
+            qCritical("Quarn2: the welcome dialog is not installed");
     };
     hooks.traiterCommande = [](const SCommandLine& ligne) {
         // A file that cannot be read has been told; the program still starts.

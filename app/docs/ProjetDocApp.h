@@ -93,6 +93,11 @@ bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander = true);
 // nothing was opened.
 IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander = true);
 
+// The program's main frame once the file commands are installed, and the
+// project document of its active view (null when none is open).
+CIhmMainFrame* CadreProgramme();
+CIhmProjetDoc* ProjetActif();
+
 // The file commands of the main frame: New 57600, Open 57601, Close 57602,
 // Save 57603, Save as 57604, recent files 57616-57619.
 void InstallerCommandesFichier(CIhmMainFrame& cadre);
