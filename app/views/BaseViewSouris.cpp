@@ -9,6 +9,7 @@
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/IhmZone.h"
 #include "graphics/GfxLien.h"
@@ -173,13 +174,36 @@ void CIhmBaseView::mousePressEvent(QMouseEvent* event)
         }
     } else if (objet->GetKind() == OBJ_GFX_LIEN) {
         auto* lien = static_cast<CGfxLien*>(objet);
-        if (!shift && std::find(m_liens.begin(), m_liens.end(), lien) == m_liens.end())
-            DeselectLiens();
-        if (shift && std::find(m_liens.begin(), m_liens.end(), lien) != m_liens.end()) {
+        const bool selectionne = std::find(m_liens.begin(), m_liens.end(), lien) != m_liens.end();
+        if (shift && selectionne) {
+            // The link becomes the first of the selected ones.
             m_liens.remove(lien);
+            m_liens.push_front(lien);
             InvalidateObjet(lien);
-        } else
+        } else if (selectionne) {
+            // A selected link's segment moves with the mouse: across a
+            // vertical segment, along a horizontal one; some do not move.
+            const int type = lien->GetTypeSegment();
+            if (type != 2) {
+                m_pObjetDeplace = lien;
+                m_nIdObjetDeplace = lien->GetId();
+                m_ptDebut = m_ptCourant = point;
+                viewport()->setCursor(type == 0 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+                SetEtat(kEtatSegment);
+            }
+        } else {
+            if (!shift)
+                DeselectLiens();
             SelectLien(lien);
+        }
+    } else if (objet->GetKind() == OBJ_GFX_CONNEXION && GetKind() == GFX_VUE_EDITION) {
+        // A link is drawn from the pin; the FBD view makes it on button up.
+        DeselectAll(true);
+        m_pPinDepart = static_cast<CGfxConnexion*>(objet);
+        m_nIdPinDepart = objet->GetId();
+        m_ptDebut = m_ptCourant = m_pPinDepart->GetPointConnexion();
+        viewport()->setCursor(Qt::CrossCursor);
+        SetEtat(kEtatLien);
     } else if (objet->GetKind() == OBJ_GFX_PLOT_ES || EstEncadrable(objet->GetKind())) {
         // Terminals are selected only with terminals.
         const bool plot = objet->GetKind() == OBJ_GFX_PLOT_ES;
@@ -216,7 +240,7 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
     }
     if (m_nEtat != kEtatAucun && m_nEtat != kEtatSegment) {
         DefilementAuto(event->position().toPoint());
-        if (m_nEtat == kEtatElastique) {
+        if (m_nEtat == kEtatElastique || m_nEtat == kEtatLien || m_nEtat == kEtatOutil) {
             m_ptCourant = VersLogique(event->position().toPoint());
             viewport()->update();
             return;
@@ -302,6 +326,9 @@ void CIhmBaseView::FinInteraction(const CPoint& point)
             SelectObjetsInRect(elastique);
     }
     SetEtat(kEtatAucun);
+    m_pPinDepart = nullptr;
+    m_pObjetDeplace = nullptr;
+    viewport()->unsetCursor();
     viewport()->update();
 }
 

@@ -350,3 +350,32 @@ TEST_F(EditFrameTest, FindShowsEachBlockThatCarriesTheTextThenSaysThereIsNoOther
     dialogue->reject();
     EXPECT_EQ(Frame()->GetMarqueur(vue->GetKind()), nullptr);
 }
+
+TEST_F(EditFrameTest, APressOnAPinStartsALinkAndOnASelectedLinkASegmentMove)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxLien* lien = Lier(entree, non);
+    const CPoint s = vue->GetScrollPos();
+    const auto client = [s](const CPoint& p) { return QPoint(p.x - s.x, p.y - s.y); };
+
+    // From the output pin a link is drawn; this view leaves making it to
+    // the FBD editing.
+    const CPoint pin = Pin(non, GFX_PIN_SORTIE)->GetPointConnexion();
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, client(CPoint(pin.x - 1, pin.y)));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatLien));
+    QTest::mouseMove(vue->viewport(), client(CPoint(pin.x + 60, pin.y + 40)));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, client(CPoint(pin.x + 60, pin.y + 40)));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
+
+    // A click selects the link; pressed again, its segment moves.
+    const std::vector<CPoint>& route = lien->GetRoute();
+    const CPoint milieu((route[1].x + route[2].x) / 2, (route[1].y + route[2].y) / 2);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, client(milieu));
+    ASSERT_EQ(vue->GetLiensSelectionnes().size(), 1u);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, client(milieu));
+    EXPECT_EQ(vue->GetEtat(), lien->GetTypeSegment() == 2 ? int(CIhmBaseView::kEtatAucun) : int(CIhmBaseView::kEtatSegment));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, client(milieu));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
+}
