@@ -49,20 +49,12 @@ const std::map<std::string, std::string> kEnAttente = {
     {"LdServices.lienTexteVariable", "the ladder text page"},
     {"IhmDocServices.importFile", "the import of previous-generation projects"},
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
-    {"IhmDocServices.runConfigSheet", "the program configuration sheet"},
-    {"GfxDocument.forcagePermanent", "the permanent forcing dialog"},
-    {"GfxDocument.forcageAnal", "the analogue forcing dialog"},
     {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
     {"GfxLdDocument.filtreModule", "the ladder document"},
     {"GfxLdDocument.policeSymbole", "the ladder document"},
-    {"DevCatalogue.Chooser", "the module and extension chooser dialog"},
     {"ModemPanneau", "the communication dialog"},
-    {"DialogueListe", "the list box dialog"},
-    {"InstallListDialog", "the list box dialog"},
-    {"LoadWarningsDialog", "the list box dialog"},
     {"DllChargeur.Progression", "the transfer wait dialog"},
-    {"SAppHooks.bienvenue", "the welcome dialog"},
 };
 
 } // namespace
@@ -136,14 +128,13 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
     ASSERT_TRUE(Start());
 
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
-    ASSERT_TRUE(Run(kNew));
-    CIhmProjetDoc* projet = ProjetActif();
+    CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     EXPECT_EQ(GetActiveFctDocument(), projet);
     EXPECT_EQ(GfxModeDocument(), projet->GetMode());
-    // A new document names no module: the ladder checks have no input list.
+    // The ladder checks reach the document of the active window.
     std::vector<std::string> noms;
-    EXPECT_FALSE(LdServices().listNomsS16(projet, noms));
+    EXPECT_TRUE(LdServices().listNomsS16(projet, noms));
 
     const GfxImage image = LoadBitmapResource(4242);
     ASSERT_NE(image, nullptr);

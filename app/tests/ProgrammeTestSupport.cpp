@@ -5,6 +5,10 @@
 #include "QtNotifier.h"
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
+#include "dialogs/IhmChoixModule.h"
+#include "controls/IhmCtrlList.h"
+#include "core/DevQ2.h"
+#include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 #include "program/Programme.h"
 
@@ -139,6 +143,38 @@ bool ProgrammeTest::IsEnabled(uint32_t id)
         return false;
     cadre->MettreAJourCommandes();
     return cadre->Commande(id)->isEnabled();
+}
+
+CIhmProjetDoc* ProgrammeTest::NewProject(const std::string& module, bool ladder)
+{
+    AnswerNextDialog<CIhmChoixModule>([module, ladder](CIhmChoixModule& assistant) {
+        // The category that lists the module, then its row.
+        bool trouve = false;
+        const int categories = static_cast<int>(assistant.GetBoutonsCategories().size());
+        for (int c = 0; c < categories && !trouve; ++c) {
+            assistant.ChoisirCategorie(c);
+            CIhmCtrlList* liste = assistant.GetListeModules();
+            for (int i = 0; i < liste->topLevelItemCount() && !trouve; ++i) {
+                auto* candidat = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>());
+                if (module.empty() || (candidat != nullptr && candidat->GetNom() == module)) {
+                    liste->setCurrentItem(liste->topLevelItem(i));
+                    trouve = true;
+                }
+            }
+        }
+        if (!trouve) {
+            ADD_FAILURE() << "no module " << module << " in the module choice";
+            assistant.reject();
+            return;
+        }
+        assistant.SetLangage(ladder ? 1 : 2);
+        assistant.Terminer();
+    });
+    constexpr uint32_t kNouveau = 57600;
+    if (!Run(kNouveau))
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+    return doc != nullptr ? &doc->Doc() : nullptr;
 }
 
 bool ProgrammeTest::Run(uint32_t id)

@@ -39,6 +39,7 @@
 
 class CAtelierApp;
 class CIhmMainFrame;
+class CIhmProjetDoc;
 class CNotifierThreadIhm;
 class QTimer;
 
@@ -80,6 +81,11 @@ protected:
     bool Run(uint32_t id);
     // The command's enabled state after the update pass.
     bool IsEnabled(uint32_t id);
+    // File > New answered as a user does in the module choice: the module of
+    // that catalogue name (the first of the first category when empty), no
+    // extension, the program's language (FBD or ladder), Finish. The new
+    // project document, null when none opened.
+    CIhmProjetDoc* NewProject(const std::string& module = {}, bool ladder = false);
 
     // The next message box gets this answer (platform::IDYES, ...).
     void AnswerMessage(int answer) { messages.answers.push_back(answer); }
