@@ -380,3 +380,29 @@ TEST_F(FctStreamTest, OldFormatsOfTheHeader)
     graphe.Serialize(in3);
     EXPECT_TRUE(in3.IsEnd());
 }
+
+// Link names come from the graph's counter, which is stored with it: after
+// a save and a reopening new names go on from where they were.
+TEST_F(FctStreamTest, LinkNamesGoOnFromTheStoredCounter)
+{
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    EXPECT_EQ(graphe.TakeNextLibelle(), 1);
+    EXPECT_EQ(graphe.TakeNextLibelle(), 2);
+    std::vector<uint8_t> octets(8192);
+    CBaseBuffer out(true, MEDIUM_FICHIER);
+    out.SetVersion(0, 0, 0, 15);
+    out.SetBuffer(octets.data(), octets.size());
+    graphe.Serialize(out);
+
+    // The graph's own fields follow its kind and id.
+    CFctGraphe relu;
+    relu.Init(&document);
+    CBaseBuffer in(false, MEDIUM_FICHIER);
+    in.SetVersion(0, 0, 0, 15);
+    in.SetBuffer(octets.data() + 8, out.GetOffset() - 8);
+    relu.Serialize(in);
+    EXPECT_EQ(relu.TakeNextLibelle(), 3);
+    EXPECT_EQ(relu.TakeNextLibelle(), 4);
+    EXPECT_EQ(graphe.TakeNextLibelle(), 3);
+}
