@@ -21,6 +21,7 @@
 
 #include <map>
 #include <set>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -161,4 +162,15 @@ TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThrea
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].text, "depuis le fil");
     EXPECT_TRUE(messages.surThreadIhm[0]);
+}
+
+TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
+{
+    const std::filesystem::path chemin = Folder() / "abime.qy2";
+    std::ofstream(chemin, std::ios::binary) << std::string("QUARNWARE2\x01\x02\x03 pas un projet", 26);
+    ASSERT_TRUE(Start());
+    AnswerNextFileDialog(chemin);
+    EXPECT_TRUE(Run(kOpen));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
 }
