@@ -65,6 +65,11 @@ void SetDialogueListe(DialogueListe dialogue)
     Dialogue() = std::move(dialogue);
 }
 
+bool HasDialogueListe()
+{
+    return static_cast<bool>(Dialogue());
+}
+
 void ShowListeDialogue(const std::string& titre, const std::string& texte, const std::vector<std::string>& lignes)
 {
     if (Dialogue()) {

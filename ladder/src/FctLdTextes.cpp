@@ -171,14 +171,15 @@ std::string CFctLdCompare::GetTexteColonne(int colonne)
         return texte;
     }
     case 5: {
+        // The live compared values are the element's outputs 1 (X1) and 2 (X2).
         std::string texte;
         if (x1 < 255) {
             texte = GetNomOperande(x1) + " = " +
-                    FormatDixiemes(static_cast<int>(GetPinValeur(0, FCT_GROUPE_ENTREE) & 0xFF)) + volts + "  ";
+                    FormatDixiemes(static_cast<int>(GetPinValeur(1, FCT_GROUPE_SORTIE) & 0xFF)) + volts + "  ";
         }
         if (x2 < 255) {
             texte += GetNomOperande(x2) + " = " +
-                     FormatDixiemes(static_cast<int>(GetPinValeur(0, FCT_GROUPE_AUX) & 0xFF)) + volts;
+                     FormatDixiemes(static_cast<int>(GetPinValeur(2, FCT_GROUPE_SORTIE) & 0xFF)) + volts;
         }
         return texte;
     }
