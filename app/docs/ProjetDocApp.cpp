@@ -3,6 +3,7 @@
 
 #include "AtelierApp.h"
 #include "Language.h"
+#include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
 #include "core/LangString.h"
@@ -68,15 +69,26 @@ void RafraichirTitres(CIhmProjetDoc& document)
     CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
     if (!doc || !modele)
         return;
-    for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
-        fenetre->setWindowTitle(VersQString(doc->GetTitle()));
+    for (const auto& [kind, fenetre] : modele->GetCadres(*doc)) {
+        // An edit frame writes its own title, with the mode and the star.
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(doc->Doc().IsModified());
+        else
+            fenetre->setWindowTitle(VersQString(doc->GetTitle()));
+    }
 }
 
 // The main frame follows the active document's mode.
-void ModeChange(CIhmProjetDoc& document, int /*mode*/)
+void ModeChange(CIhmProjetDoc& document, int mode)
 {
-    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == TrouverDocument(document))
+    CDocTemplate* modele = nullptr;
+    CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
+    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == doc)
         g_pCadre->OnModeDocument();
+    if (doc && modele)
+        for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+            if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+                edition->OnModeChanged(mode);
 }
 
 std::string NomSauvegarde(const CIhmDocument& document)
@@ -163,7 +175,10 @@ void CIhmProjetDocApp::AfficherCadres()
     if (!modele)
         return;
     for (const auto& [kind, fenetre] : modele->GetCadres(*this)) {
-        fenetre->setWindowTitle(VersQString(GetTitle()));
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(m_Doc.IsModified());
+        else
+            fenetre->setWindowTitle(VersQString(GetTitle()));
         // A front panel opened alone has that frame only.
         if (IsFaceAvant())
             fenetre->setVisible(kind == ECadre::kFaceAvant);
@@ -373,6 +388,19 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
     return doc;
 }
 
+CIhmMainFrame* CadreProgramme()
+{
+    return g_pCadre;
+}
+
+CIhmProjetDoc* ProjetActif()
+{
+    if (!g_pCadre)
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(g_pCadre->GetActiveProjetDoc());
+    return doc ? &doc->Doc() : nullptr;
+}
+
 void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;
@@ -422,10 +450,11 @@ void InstallerHooksDocuments(SAppHooks& hooks)
     modeles.creerDocument = [] { return std::make_unique<CIhmProjetDocApp>(IIhmProjetDoc::kLangageFbd); };
     modeles.lireLangage = &CIhmProjetDoc::ReadLangageFichier;
     modeles.creerModeleLd = [] { return std::make_unique<CIhmLdDocTemplate>(); };
-    // No views yet: each frame is an empty window bearing the document's
-    // title.
+    // The frames whose views are not installed yet are empty windows bearing
+    // the document's title.
     for (ECadre kind : {ECadre::kFaceAvant, ECadre::kSupervision, ECadre::kEdition})
-        modeles.cadres[kind] = [](IIhmProjetDoc&) { return new QWidget; };
+        if (!modeles.cadres[kind])
+            modeles.cadres[kind] = [](IIhmProjetDoc&) { return new QWidget; };
 
     SIhmDocServices& services = IhmDocServices();
     services.askSavePath = &NomSauvegarde;

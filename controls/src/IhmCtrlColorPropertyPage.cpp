@@ -43,8 +43,11 @@ void CIhmCtrlColorPropertyPage::ApplyTheme()
             pal.setColor(QPalette::Window, ToQColor(THEME_PAGE_COLOR));
             child->setAutoFillBackground(false);
         } else {
-            // Other controls keep the system colours rather than the page's.
-            pal.setColor(QPalette::Window, QPalette().color(QPalette::Window));
+            // Other controls keep the system colours rather than the page's,
+            // also inside a group box whose texts are white.
+            const QPalette systeme;
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Text})
+                pal.setColor(role, systeme.color(role));
         }
         child->setPalette(pal);
     }
