@@ -76,8 +76,13 @@ protected:
     CIhmMainFrame* Frame() const;
 
     // Runs a command as a click on its menu item does: the update pass,
-    // then the action when it is enabled. False when it was disabled.
+    // then the action when it is enabled. False when it was disabled. File >
+    // New with no dialog answer queued gets ChoisirModule()'s answer.
     bool Run(uint32_t id);
+    // The next module choice picks this catalogue module (in the first
+    // category that lists it) and the language (2 FBD, 1 ladder), with no
+    // extension, and presses Finish.
+    void ChoisirModule(const std::string& reference = "Q2M20RAD", int langage = 2);
     // The command's enabled state after the update pass.
     bool IsEnabled(uint32_t id);
 
