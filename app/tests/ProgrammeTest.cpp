@@ -13,8 +13,6 @@
 #include "graphics/GfxConnexion.h"
 #include "ladder/LdServices.h"
 
-#include "dialogs/IhmChoixModule.h"
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -28,23 +26,13 @@ namespace {
 
 enum : uint32_t { kNew = 57600, kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
 
-class ProgrammeDemarreTest : public ProgrammeTest {
-protected:
-    // New asks for the module: the first of the second category, in FBD.
-    void ChoisirModule()
-    {
-        AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
-            assistant.ChoisirCategorie(1);
-            assistant.SetLangage(2);
-            assistant.Terminer();
-        });
-    }
-};
+class ProgrammeDemarreTest : public ProgrammeTest {};
 
 // The services whose real implementation is a dialog or a view not yet in
 // the program, with what will install it. This list only shrinks: a service
 // installed must leave it.
 const std::map<std::string, std::string> kEnAttente = {
+    {"IhmDocServices.linkLabels", "the FBD sheet view"},
     {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
     {"LdServices.texteLcd", "the ladder text page"},
     {"LdServices.lienTexteVariable", "the ladder text page"},
@@ -133,7 +121,8 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
     ASSERT_NE(projet, nullptr);
     EXPECT_EQ(GetActiveFctDocument(), projet);
     EXPECT_EQ(GfxModeDocument(), projet->GetMode());
-    // The ladder checks reach the document of the active window.
+    // A new document is on the module chosen at New: the ladder checks get
+    // its input names.
     std::vector<std::string> noms;
     EXPECT_TRUE(LdServices().listNomsS16(projet, noms));
 

@@ -5,12 +5,13 @@
 #include "QtNotifier.h"
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
-#include "dialogs/IhmChoixModule.h"
-#include "controls/IhmCtrlList.h"
-#include "core/DevQ2.h"
 #include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 #include "program/Programme.h"
+
+#include "controls/IhmCtrlList.h"
+#include "core/DevQ2.h"
+#include "dialogs/IhmChoixModule.h"
 
 #include "platform/Paths.h"
 
@@ -147,29 +148,7 @@ bool ProgrammeTest::IsEnabled(uint32_t id)
 
 CIhmProjetDoc* ProgrammeTest::NewProject(const std::string& module, bool ladder)
 {
-    AnswerNextDialog<CIhmChoixModule>([module, ladder](CIhmChoixModule& assistant) {
-        // The category that lists the module, then its row.
-        bool trouve = false;
-        const int categories = static_cast<int>(assistant.GetBoutonsCategories().size());
-        for (int c = 0; c < categories && !trouve; ++c) {
-            assistant.ChoisirCategorie(c);
-            CIhmCtrlList* liste = assistant.GetListeModules();
-            for (int i = 0; i < liste->topLevelItemCount() && !trouve; ++i) {
-                auto* candidat = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>());
-                if (module.empty() || (candidat != nullptr && candidat->GetNom() == module)) {
-                    liste->setCurrentItem(liste->topLevelItem(i));
-                    trouve = true;
-                }
-            }
-        }
-        if (!trouve) {
-            ADD_FAILURE() << "no module " << module << " in the module choice";
-            assistant.reject();
-            return;
-        }
-        assistant.SetLangage(ladder ? 1 : 2);
-        assistant.Terminer();
-    });
+    ChoisirModule(module.empty() ? "Q2M20RAD" : module, ladder ? 1 : 2);
     constexpr uint32_t kNouveau = 57600;
     if (!Run(kNouveau))
         return nullptr;
@@ -181,9 +160,40 @@ bool ProgrammeTest::Run(uint32_t id)
 {
     if (!IsEnabled(id))
         return false;
+    constexpr uint32_t kNouveau = 57600;
+    if (id == kNouveau && m_Reponses.empty())
+        ChoisirModule();
     Frame()->Commande(id)->trigger();
     ProcessEvents();
     return true;
+}
+
+void ProgrammeTest::ChoisirModule(const std::string& reference, int langage)
+{
+    AnswerNextDialog<CIhmChoixModule>([reference, langage](CIhmChoixModule& assistant) {
+        while (assistant.GetPage() != 1)
+            assistant.Precedent();
+        bool trouve = false;
+        for (int categorie = 0; !trouve && categorie < static_cast<int>(assistant.GetBoutonsCategories().size());
+             ++categorie) {
+            assistant.ChoisirCategorie(categorie);
+            QTreeWidget* liste = assistant.GetListeModules();
+            for (int i = 0; !trouve && i < liste->topLevelItemCount(); ++i) {
+                auto* module = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>());
+                if (module && module->GetNom() == reference) {
+                    liste->setCurrentItem(liste->topLevelItem(i));
+                    trouve = true;
+                }
+            }
+        }
+        if (!trouve) {
+            ADD_FAILURE() << "no module " << reference << " in the module choice";
+            assistant.reject();
+            return;
+        }
+        assistant.SetLangage(langage);
+        assistant.Terminer();
+    });
 }
 
 void ProgrammeTest::AnswerNextDialog(std::function<void(QDialog&)> fill)
