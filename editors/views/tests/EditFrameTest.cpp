@@ -42,7 +42,7 @@ protected:
     void Ouvrir()
     {
         ASSERT_TRUE(Start());
-        ASSERT_TRUE(Run(kNew));
+        ASSERT_NE(NewProject(), nullptr);
         QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
         ASSERT_NE(fenetre, nullptr);
         cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
