@@ -18,6 +18,8 @@
 #include "graphics/GfxLien.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +47,7 @@ protected:
         ASSERT_NE(NewProject(), nullptr);
         QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
         ASSERT_NE(fenetre, nullptr);
+        EXPECT_TRUE(fenetre->isVisible());
         cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
         ASSERT_NE(cadre, nullptr);
         vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
@@ -115,6 +118,11 @@ TEST_F(EditFrameTest, ANewFbdDocumentOpensTheEditFrameOverItsSheet)
     Ouvrir();
     EXPECT_EQ(vue->GetKind(), uint32_t(GFX_VUE_EDITION));
     EXPECT_EQ(vue->GetDocument(), doc);
+    // The module bar names the module chosen for the project.
+    auto* module = cadre->findChild<QToolBar*>("59639");
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(module->isVisible());
+    EXPECT_FALSE(module->findChild<QLabel*>()->text().isEmpty());
     EXPECT_TRUE(cadre->parentWidget()->windowTitle().endsWith(" - Edition"))
         << cadre->parentWidget()->windowTitle().toStdString();
     // The main frame's zoom box shows the view's steps at 100 %.
