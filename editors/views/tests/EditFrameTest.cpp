@@ -387,3 +387,20 @@ TEST_F(EditFrameTest, APressOnAPinStartsALinkAndOnASelectedLinkASegmentMove)
     QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, client(milieu));
     EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
 }
+
+TEST_F(EditFrameTest, ClosingTheFrameClosesTheDocumentAfterItsSaveQuestion)
+{
+    Ouvrir();
+    doc->SetModifiedFlag(true);
+    // Cancel keeps the document and its frame.
+    AnswerMessage(platform::IDCANCEL);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    fenetre->close();
+    ProcessEvents();
+    ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(messages.calls.size(), 1u);
+    AnswerMessage(platform::IDNO);
+    fenetre->close();
+    EXPECT_TRUE(WaitFor([this] { return Frame()->GetActiveProjetDoc() == nullptr; }));
+    EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
+}
