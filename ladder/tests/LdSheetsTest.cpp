@@ -40,8 +40,8 @@ protected:
         FctServices().runSheet = [this](CFctBase*, SPagesParam& pages, const std::string&, bool commune) {
             EXPECT_TRUE(commune);
             nPages = pages.nPages;
-            dialogue = pages.nPages > 0 ? static_cast<FakePage*>(pages.pages[0])->m_dialogue : 0;
-            fct = pages.nPages > 0 ? static_cast<FakePage*>(pages.pages[0])->fct : nullptr;
+            dialogue = pages.nPages > 0 ? dynamic_cast<FakePage*>(pages.pages[0])->m_dialogue : 0;
+            fct = pages.nPages > 0 ? dynamic_cast<FakePage*>(pages.pages[0])->fct : nullptr;
             return FCT_IDCANCEL;
         };
     }

@@ -223,7 +223,7 @@ void CIhmParamPropPage::InitSpin(int spinId, int labelId, int min, int max)
     }
     if (labelId != 0) {
         if (QWidget* label = GetDlgItem(labelId)) {
-            const std::string texte = platform::FormatArgs(LoadLangString(38121), {min, max});
+            const std::string texte = FormatLangArgs(38121, {min, max});
             label->setProperty("text", QString::fromStdString(platform::Cp1252ToUtf8(texte)));
         }
     }

@@ -9,6 +9,10 @@
 #include "parampages/IhmParamFbdDisplay.h"
 #include "parampages/IhmParamFbdEntrees.h"
 #include "parampages/IhmParamFbdLogique.h"
+#include "parampages/IhmParamFbdTimeSw.h"
+#include "parampages/IhmParamLdCompare.h"
+#include "parampages/IhmParamLdCompteurs.h"
+#include "parampages/IhmParamLdHorloge.h"
 
 std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
 {
@@ -35,6 +39,16 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamFbdBacklight::IDD: return std::make_unique<CIhmParamFbdBacklight>();
     case CIhmParamArchiveS::IDD: return std::make_unique<CIhmParamArchiveS>();
     case CIhmDlgParamMetier::IDD: return std::make_unique<CIhmDlgParamMetier>();
+    // Time switch and ladder element pages.
+    case CIhmParamFbdTimeSwJour::IDD: return std::make_unique<CIhmParamFbdTimeSwJour>();
+    case CIhmParamFbdTimeSwitch::IDD: return std::make_unique<CIhmParamFbdTimeSwitch>();
+    case CIhmParamLdHorloge::IDD: return std::make_unique<CIhmParamLdHorloge>();
+    case CIhmParamLdTimer::IDD: return std::make_unique<CIhmParamLdTimer>();
+    case CIhmParamLdCounter::IDD: return std::make_unique<CIhmParamLdCounter>();
+    case CIhmParamLdHSCounter::IDD: return std::make_unique<CIhmParamLdHSCounter>();
+    case CIhmParamLdAnalog::IDD: return std::make_unique<CIhmParamLdAnalog>();
+    case CIhmParamLdCompareCount::IDD: return std::make_unique<CIhmParamLdCompareCount>();
+    case CIhmParamLdMem::IDD: return std::make_unique<CIhmParamLdMem>();
     default: return nullptr;
     }
 }

@@ -110,6 +110,10 @@ public:
     void EditParamMetier(int ligne) override;
 };
 
+enum : uint32_t {
+    IDS_FCT_METIER_MANQUANTE = 37202, // "La fonction métier d'extension n°%d est manquante."
+};
+
 // The part of a parameter name after "PA" and the digits and underscores
 // that follow it; the whole name when it does not start with "PA".
 std::string SkipParamPrefix(const std::string& nom);
@@ -126,5 +130,6 @@ int CheckSlotsMetier(CFctGraphe* graphe, CFctBase* bloc);
 // Gives the slots back when the last block of the type leaves.
 void LibereSlotsMetier(CFctBase* bloc);
 // Lets the factory make business blocks from the libraries that findDll
-// knows, and the graph check their slots.
+// knows, and the graph check their slots; files the loader of stored
+// business-function blocks (kind OBJ_FCT_METIER_EXT).
 void InstallFctMetier(std::function<CDllMetier*(uint16_t type)> findDll);

@@ -57,7 +57,7 @@ void DDV_MinMaxInt(CDataExchange& dx, int valeur, int min, int max);
 // An integer field and its range check.
 void DDX_Entier(CDataExchange& dx, int id, int& valeur, int min, int max);
 
-class CIhmPropPage : public CIhmCtrlColorPropertyPage, public IFctParamPage {
+class CIhmPropPage : public CIhmCtrlColorPropertyPage, public virtual IFctParamPage {
 public:
     explicit CIhmPropPage(int idDialogue, uint32_t idTitre = 0);
     CIhmPropPage() : CIhmPropPage(0) {}
