@@ -7,6 +7,7 @@
 #include "blocks/FctGraphe.h"
 #include "blocks/FctStandard.h"
 #include "controls/IhmCtrlEditGrid.h"
+#include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmDlgParam.h"
 #include "docs/ProjetDocApp.h"
 #include "editors/IhmProjetDoc.h"
@@ -34,7 +35,15 @@ protected:
     // Starts the program with a new FBD project; its document.
     CIhmProjetDoc* NouveauProjet()
     {
-        if (!Start() || !Run(kNew) || Frame()->GetActiveProjetDoc() == nullptr)
+        if (!Start())
+            return nullptr;
+        // New asks for the module: the first of the second category, in FBD.
+        AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
+            assistant.ChoisirCategorie(1);
+            assistant.SetLangage(2);
+            assistant.Terminer();
+        });
+        if (!Run(kNew) || Frame()->GetActiveProjetDoc() == nullptr)
             return nullptr;
         return &dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc())->Doc();
     }
