@@ -7,6 +7,7 @@
 #include "blocks/FctGraphe.h"
 #include "blocks/FctStandard.h"
 #include "controls/IhmCtrlEditGrid.h"
+#include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmDlgParam.h"
 #include "docs/ProjetDocApp.h"
 #include "editors/IhmProjetDoc.h"
