@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -175,6 +177,25 @@ TEST_F(TimeSwPagesTest, DatesAreCheckedByKind)
     EXPECT_TRUE(editeur->OnOK());
     EXPECT_EQ(taquet->nGenre, FCT_TAQUET_ANNUEL);
     EXPECT_EQ(taquet->bPeriodique, 0u);
+}
+
+TEST_F(TimeSwPagesTest, TheCalendarShowsTheEventsDateAndGivesItTheDayChosen)
+{
+    Ouvre();
+    CIhmParamFbdTimeSwTaquet* taquet = resume->AddTaquet(2);
+    *taquet = {2, 0, 24, 29, 2, 31, 127, 6, 0, FCT_TAQUET_DATE, 1};
+    editeur->show();
+    editeur->MontreCalendrier();
+    QCalendarWidget* calendrier = editeur->GetCalendrier();
+    EXPECT_TRUE(calendrier->isVisible());
+    EXPECT_EQ(calendrier->selectedDate(), QDate(2024, 2, 29));
+    calendrier->setSelectedDate(QDate(2031, 12, 25));
+    editeur->PrendCalendrier();
+    EXPECT_FALSE(calendrier->isVisible());
+    EXPECT_EQ(static_cast<QLineEdit*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ANNEE))->text(), "31");
+    EXPECT_EQ(taquet->nAnnee, 31);
+    EXPECT_EQ(taquet->nMois, 12);
+    EXPECT_EQ(taquet->nJour, 25);
 }
 
 TEST_F(TimeSwPagesTest, FirstHeaderClickSortsDescendingThenAscending)
