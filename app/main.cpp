@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     NommerApplication();
 
-    CQtNotifier notifier;
+    CQtNotifier boites;
+    CNotifierThreadIhm notifier(boites);
     platform::SetNotifier(&notifier);
 
     int result = 1;

@@ -7,6 +7,7 @@
 // checked by an update pass; and the switch of the working mode of the
 // active project document.
 #include "ProjetDocInterface.h"
+#include "frames/CommandeCible.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -100,8 +101,13 @@ public:
     QAction* Commande(uint32_t id);
     // The handler of a command. A command without one stays disabled.
     void SetCommande(uint32_t id, std::function<void()> executer);
-    // Runs the command as the menu would, when it is enabled.
+    // Runs the command as the menu would, when it is enabled: the active
+    // view first, then its frame, then the main frame.
     void Executer(uint32_t id);
+    // The active view and its child frame, which see every command before
+    // the main frame; null when none. Each is forgotten when its object goes.
+    void SetCiblesCommande(QObject* vue, IIhmCibleCommande* cibleVue, QObject* cadre, IIhmCibleCommande* cibleCadre);
+    IIhmCibleCommande* GetCibleVue() const { return m_pObjetVue ? m_pCibleVue : nullptr; }
     // The enable and check pass over every command.
     void MettreAJourCommandes();
 
@@ -130,6 +136,11 @@ public:
     // Checks the zoom popup's item of the current zoom (first step when the
     // zoom is none of them).
     void CheckZoomItem();
+    // Undo: the active document goes back to its last snapshot; the active
+    // view keeps its zoom.
+    void Annuler();
+    // Selects the zoom box's step of a Zoom command and applies it.
+    void ChoisirZoomCommande(uint32_t commande);
     // Sets a zoom on the active view when the box's selection changes.
     std::function<void(uint16_t zoom)> m_SetZoomVue;
     // Fills a context menu of a kind with the entries the filter keeps; the
@@ -244,4 +255,8 @@ private:
     uint32_t m_nDerniereCommande = 0;
     ICibleSimu* m_pCible = nullptr;
     bool m_bAnimation = false;
+    QPointer<QObject> m_pObjetVue;
+    IIhmCibleCommande* m_pCibleVue = nullptr;
+    QPointer<QObject> m_pObjetCadre;
+    IIhmCibleCommande* m_pCibleCadre = nullptr;
 };

@@ -28,6 +28,7 @@ class CDocFaux : public IIhmProjetDoc {
 public:
     explicit CDocFaux(int langage) : m_nLangage(langage) {}
     int GetLangage() const override { return m_nLangage; }
+    bool OffreMode(int mode) const override { return mode == kEdition || bModes; }
     int EnterSimulation(bool) override
     {
         appels.push_back("entrer simulation");
@@ -57,6 +58,7 @@ public:
 
     int m_nLangage;
     bool bEntrer = true;
+    bool bModes = true;
     bool bQuitter = true;
     int nDerniereVueLd = 0;
     std::vector<std::string> appels;
@@ -526,3 +528,20 @@ TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
 }
 
 } // namespace
+
+TEST(MainFrameModes, AModeTheDocumentCannotEnterIsNotOffered)
+{
+    EnsureApp();
+    CIhmMainFrame cadre;
+    ASSERT_TRUE(cadre.Creer());
+    cadre.SetCommande(32812, [] {});
+    cadre.SetCommande(32811, [] {});
+    CDocFaux doc(IIhmProjetDoc::kLangageFbd);
+    doc.bModes = false;
+    cadre.SetVueActive(&doc, CIhmMainFrame::kVueEdition);
+    EXPECT_FALSE(cadre.Commande(32812)->isEnabled());
+    EXPECT_TRUE(cadre.Commande(32811)->isEnabled());
+    doc.bModes = true;
+    cadre.MettreAJourCommandes();
+    EXPECT_TRUE(cadre.Commande(32812)->isEnabled());
+}

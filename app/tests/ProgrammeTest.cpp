@@ -5,18 +5,83 @@
 #include "AtelierApp.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
+#include "program/Services.h"
+
+#include "blocks/FctServices.h"
+#include "core/LangString.h"
+#include "graphics/GfxBitmapFns.h"
+#include "graphics/GfxConnexion.h"
+#include "ladder/LdServices.h"
+
+#include "dialogs/IhmChoixModule.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 
+#include <map>
+#include <set>
+#include <thread>
+
 namespace {
 
 enum : uint32_t { kNew = 57600, kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
 
-class ProgrammeDemarreTest : public ProgrammeTest {};
+class ProgrammeDemarreTest : public ProgrammeTest {
+protected:
+    // New asks for the module: the first of the second category, in FBD.
+    void ChoisirModule()
+    {
+        AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
+            assistant.ChoisirCategorie(1);
+            assistant.SetLangage(2);
+            assistant.Terminer();
+        });
+    }
+};
+
+// The services whose real implementation is a dialog or a view not yet in
+// the program, with what will install it. This list only shrinks: a service
+// installed must leave it.
+const std::map<std::string, std::string> kEnAttente = {
+    {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
+    {"LdServices.texteLcd", "the ladder text page"},
+    {"LdServices.lienTexteVariable", "the ladder text page"},
+    {"IhmDocServices.importFile", "the import of previous-generation projects"},
+    {"IhmDocServices.linkColours", "the preferences (default link colours)"},
+    {"IhmDocServices.runConfigSheet", "the program configuration sheet"},
+    {"GfxDocument.forcagePermanent", "the permanent forcing dialog"},
+    {"GfxDocument.forcageAnal", "the analogue forcing dialog"},
+    {"GfxDocument.plotBord", "the FBD sheet view"},
+    {"GfxDocument.forcageSupervision", "the supervision view"},
+    {"GfxLdDocument.filtreModule", "the ladder document"},
+    {"GfxLdDocument.policeSymbole", "the ladder document"},
+    {"DevCatalogue.Chooser", "the module and extension chooser dialog"},
+    {"ModemPanneau", "the communication dialog"},
+    {"DialogueListe", "the list box dialog"},
+    {"InstallListDialog", "the list box dialog"},
+    {"LoadWarningsDialog", "the list box dialog"},
+    {"DllChargeur.Progression", "the transfer wait dialog"},
+    {"SAppHooks.bienvenue", "the welcome dialog"},
+};
 
 } // namespace
+
+TEST_F(ProgrammeDemarreTest, everyServiceIsInstalledAtStartUpButThePendingOnes)
+{
+    ASSERT_TRUE(Start());
+    std::set<std::string> vus;
+    for (const SServiceProgramme& service : ServicesProgramme()) {
+        vus.insert(service.nom);
+        const bool attendu = kEnAttente.count(service.nom) != 0;
+        if (!service.installe && !attendu)
+            ADD_FAILURE() << service.nom << " is not installed at start-up";
+        if (service.installe && attendu)
+            ADD_FAILURE() << service.nom << " is installed now: take it off the pending list";
+    }
+    for (const auto& [nom, par] : kEnAttente)
+        EXPECT_TRUE(vus.count(nom)) << nom << " (pending on " << par << ") is no service of the program";
+}
 
 TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce)
 {
@@ -25,6 +90,7 @@ TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce
     EXPECT_TRUE(App().IsStarted());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 
+    ChoisirModule();
     EXPECT_TRUE(Run(kNew));
     IIhmProjetDoc* doc = Frame()->GetActiveProjetDoc();
     ASSERT_NE(doc, nullptr);
@@ -44,6 +110,7 @@ TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce
 TEST_F(ProgrammeDemarreTest, aProjectSavedThroughTheFileDialogOpensAgainThroughIt)
 {
     ASSERT_TRUE(Start());
+    ChoisirModule();
     ASSERT_TRUE(Run(kNew));
     const std::filesystem::path chemin = Folder() / "Q2User" / "essai.qy2";
     AnswerNextFileDialog(chemin);
@@ -58,4 +125,49 @@ TEST_F(ProgrammeDemarreTest, aProjectSavedThroughTheFileDialogOpensAgainThroughI
     ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_EQ(Frame()->GetActiveProjetDoc()->GetPathName(), chemin.string());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfTheProgramFolder)
+{
+    std::filesystem::create_directories(Folder() / "Images");
+    QImage rouge(5, 3, QImage::Format_RGB32);
+    rouge.fill(Qt::red);
+    ASSERT_TRUE(rouge.save(QString::fromStdString((Folder() / "Images" / "4242.png").string())));
+    ASSERT_TRUE(Start());
+
+    EXPECT_EQ(GetActiveFctDocument(), nullptr);
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(GetActiveFctDocument(), projet);
+    EXPECT_EQ(GfxModeDocument(), projet->GetMode());
+    // A new document names no module: the ladder checks have no input list.
+    std::vector<std::string> noms;
+    EXPECT_FALSE(LdServices().listNomsS16(projet, noms));
+
+    const GfxImage image = LoadBitmapResource(4242);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(5, 3));
+    EXPECT_EQ(LoadBitmapResource(4243), nullptr);
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(FctServices().bitmapSize(4242, cx, cy));
+    EXPECT_EQ(cx, 5);
+
+    EXPECT_TRUE(Run(kClose));
+    EXPECT_EQ(GetActiveFctDocument(), nullptr);
+}
+
+TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThread)
+{
+    ASSERT_TRUE(Start());
+    int reponse = 0;
+    std::thread travail([&reponse] { reponse = MessageBoxStr("depuis le fil", platform::MB_YESNO); });
+    travail.join();
+    // The worker went on with the default answer; the box comes once the
+    // user-interface thread runs its events.
+    EXPECT_EQ(reponse, platform::IDYES);
+    ASSERT_TRUE(WaitFor([this] { return !messages.calls.empty(); }));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text, "depuis le fil");
+    EXPECT_TRUE(messages.surThreadIhm[0]);
 }

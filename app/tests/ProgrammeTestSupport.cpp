@@ -2,6 +2,7 @@
 
 #include "AtelierApp.h"
 #include "Language.h"
+#include "QtNotifier.h"
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
@@ -70,7 +71,8 @@ void ProgrammeTest::SetUp()
     platform::SetProgramFolder(m_Dossier.string());
     SetProfileFile((m_Dossier / "profile.ini").string());
     AppSettings().m_Placement.reset();
-    m_pNotifier = std::make_unique<platform::ScopedNotifier>(messages);
+    m_pRoute = std::make_unique<CNotifierThreadIhm>(messages);
+    m_pNotifier = std::make_unique<platform::ScopedNotifier>(*m_pRoute);
 
     m_pSurveillance = new QTimer;
     m_pSurveillance->setInterval(20);
@@ -96,7 +98,9 @@ void ProgrammeTest::TearDown()
     if (!m_Reponses.empty())
         ADD_FAILURE() << m_Reponses.size() << " dialog answer(s) were never taken";
     m_Reponses.clear();
+    ProcessEvents();
     m_pNotifier.reset();
+    m_pRoute.reset();
     if (!m_Dossier.empty()) {
         SetProfileFile(std::string());
         platform::SetProgramFolder(std::string());

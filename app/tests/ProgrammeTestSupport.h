@@ -39,10 +39,12 @@
 
 class CAtelierApp;
 class CIhmMainFrame;
+class CNotifierThreadIhm;
 class QTimer;
 
-// The message boxes of the program, recorded with the thread that asked for
-// them; answered from `answers`, else with the box's default button.
+// The message boxes of the program, recorded with the thread that showed
+// them (a worker's message reaches it on the user-interface thread, as in the
+// program); answered from `answers`, else with the box's default button.
 class CMessagesEssai : public platform::RecordingNotifier {
 public:
     // Whether each call of `calls` was made on the user-interface thread.
@@ -120,6 +122,7 @@ private:
     void SurveillerDialogues();
 
     std::filesystem::path m_Dossier;
+    std::unique_ptr<CNotifierThreadIhm> m_pRoute;
     std::unique_ptr<platform::ScopedNotifier> m_pNotifier;
     std::unique_ptr<CAtelierApp> m_pApp;
     std::deque<std::function<void(QDialog&)>> m_Reponses;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
@@ -125,7 +127,7 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
     ar.ReadByte(versionA);
     ar.ReadByte(versionB);
     if (d != nullptr && type != 0 && (versionA != d->codeGenA || versionB != d->codeGenB)) {
-        ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_VERSION), versionA, versionB,
+        ShowErreurFonction(FormatLang(IDS_FCT_VERSION, versionA, versionB,
                                                 d->codeGenA, d->codeGenB));
     }
     if (ar.GetVersion(3) < kFormatActuel &&
@@ -166,6 +168,9 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         data->nMots = static_cast<uint16_t>(std::min<uint32_t>(count, FCT_NB_PARAMS));
     }
     const bool parPosition = type == kTypeTimeSwitch || type == kTypeLdHorloge;
+    // The stored parameters are matched by key through an index: a block may
+    // hold 2048 of them.
+    const std::unordered_map<std::string_view, int> parCle = parPosition ? decltype(parCle)() : IndexParams();
     bool final = false;
     for (uint32_t i = 0; i < count; ++i) {
         if (parPosition && !final && data) {
@@ -189,13 +194,13 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         int index = -1;
         if (parPosition) {
             index = i < FCT_NB_PARAMS ? static_cast<int>(i) : -1;
-        } else {
-            index = FindParam(key.c_str());
+        } else if (const auto trouve = parCle.find(key); trouve != parCle.end()) {
+            index = trouve->second;
         }
         if (index >= 0) {
             SetParamMot(index, value);
         } else if (type != 0) {
-            ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_PARAM_NON_RELU), key));
+            ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, key));
         }
     }
 
@@ -216,7 +221,7 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
                 rec->nValeurEdit = value;
             }
         } else if (type != 0) {
-            ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_PARAM_NON_RELU), name));
+            ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, name));
         }
         if (pinName && data && i < FCT_NB_PINS_AUX) {
             data->pinsAux[i].nom = std::move(pinName);

@@ -18,8 +18,9 @@ struct SLadderState {
 
 extern SLadderState g_ld;
 
-// Handler and operand length of every code 0-255.
-const Handler* LadderHandlers();
+// The ladder code table (handlers, operand lengths and layouts of codes
+// 0-255), and its operand lengths alone.
+const SCodeTable& LadderCodes();
 const uint8_t* LadderLengths();
 
 // Room of the rung evaluation list in IS200_tab_ladder.

@@ -265,6 +265,9 @@ class CFctLdOutBacklight : public CFctStandardLD<167> {
 public:
     CFctLdOutBacklight();
     int CheckParamLd(CListeWarnings* warnings) override;
+    // The backlight page: the keys that light the screen and for how long.
+    int GetDialogueParam() const override { return 2046; }
+    bool IsPageLiee() const override { return false; }
 };
 
 class CFctLdInEteHiver : public CFctStandardLD<168> {
