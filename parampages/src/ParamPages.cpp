@@ -37,6 +37,7 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamCamBloc::IDD: return std::make_unique<CIhmParamCamBloc>();
     case CIhmParamFbdDisplay::IDD: return std::make_unique<CIhmParamFbdDisplay>();
     case CIhmParamFbdBacklight::IDD: return std::make_unique<CIhmParamFbdBacklight>();
+    // Also the page of the ladder memory bits and output coils (the retain box).
     case CIhmParamArchiveS::IDD: return std::make_unique<CIhmParamArchiveS>();
     case CIhmDlgParamMetier::IDD: return std::make_unique<CIhmDlgParamMetier>();
     // Time switch and ladder element pages.
@@ -48,7 +49,6 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamLdHSCounter::IDD: return std::make_unique<CIhmParamLdHSCounter>();
     case CIhmParamLdAnalog::IDD: return std::make_unique<CIhmParamLdAnalog>();
     case CIhmParamLdCompareCount::IDD: return std::make_unique<CIhmParamLdCompareCount>();
-    case CIhmParamLdMem::IDD: return std::make_unique<CIhmParamLdMem>();
     default: return nullptr;
     }
 }
