@@ -8,6 +8,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -196,6 +197,27 @@ TEST_F(TimeSwPagesTest, TheCalendarShowsTheEventsDateAndGivesItTheDayChosen)
     EXPECT_EQ(taquet->nAnnee, 31);
     EXPECT_EQ(taquet->nMois, 12);
     EXPECT_EQ(taquet->nJour, 25);
+}
+
+TEST_F(TimeSwPagesTest, ANewEventTakesTheKindAndStateClicked)
+{
+    Ouvre();
+    editeur->show();
+    static_cast<QPushButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_NOUVEAU))->click();
+    CIhmParamFbdTimeSwTaquet* taquet = editeur->GetCourant();
+    ASSERT_NE(taquet, nullptr);
+    EXPECT_EQ(taquet->nGenre, FCT_TAQUET_PERIODIQUE);
+    EXPECT_EQ(taquet->nEtat, 1u);
+    auto* annuel = static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ANNUEL));
+    annuel->click();
+    // Clicking the state already chosen keeps it, and the kind stays chosen.
+    static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_MARCHE))->click();
+    EXPECT_EQ(taquet->nEtat, 1u);
+    static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ARRET))->click();
+    EXPECT_EQ(taquet->nEtat, 0u);
+    EXPECT_TRUE(annuel->isChecked());
+    EXPECT_EQ(taquet->nGenre, FCT_TAQUET_ANNUEL);
+    EXPECT_EQ(taquet->bPeriodique, 0u);
 }
 
 TEST_F(TimeSwPagesTest, FirstHeaderClickSortsDescendingThenAscending)
