@@ -144,6 +144,6 @@ private:
     bool m_bPret = false;
 };
 
-// Internal memory bits and output coils: the retain box alone, on the
-// dialog that the FBD archive block's page uses (one page for both).
+// Internal memory bits and output coils: the retain box alone, on the one
+// dialog they share with the archive block.
 using CIhmParamLdMem = CIhmParamArchiveS;
