@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 #include "Compiler.h"
 
@@ -192,13 +194,22 @@ PROGBUILD(int32_t commande, SDllVersion* version, SModeleProgramme* modele,
     try {
         // Built aside and copied only when the image is complete, so that a
         // failed compilation leaves the caller's image and report as they were.
-        auto brouillon = std::make_unique<SImageProgramme>();
+        // The draft (about 200 KB) is kept from one compilation to the next:
+        // allocated afresh, it would be zeroed twice and, once the allocator
+        // has given the memory back, faulted in page by page each time. The
+        // compilation clears it itself.
+        static std::mutex s_verrou;
+        static std::unique_ptr<SImageProgramme> s_brouillon;
+        const std::lock_guard<std::mutex> verrou(s_verrou);
+        if (!s_brouillon)
+            s_brouillon.reset(new SImageProgramme);
+        SImageProgramme* brouillon = s_brouillon.get();
         SRapportRessources rapportBrouillon{};
         Compilateur compilateur(liaison, *modele, commande == PROGBUILD_CMD_LADDER, tableCaracteres);
         const int32_t rc = compilateur.Compiler(codeModule, codeExt1, codeExt2, *brouillon,
                                                 rapportBrouillon);
         if (rc == PROGBUILD_OK || (rc >= 70 && rc <= 79) || rc == PROGBUILD_CONFLIT_RESSOURCES) {
-            std::memcpy(image, brouillon.get(), sizeof *image);
+            std::memcpy(image, brouillon, sizeof *image);
             *rapport = rapportBrouillon;
         }
         return rc;
