@@ -232,6 +232,14 @@ struct SCodeTable {
         fast[code] = f;
         len[code] = n;
         layout[code] = ParseLayout(operands);
+        // Every operand lies within the entry (a table built at compile time
+        // does not compile otherwise).
+        for (uint32_t i = 0; i < layout[code].count; ++i) {
+            const SOperand& op = layout[code].ops[i];
+            const bool bit = op.kind == OperandKind::Bit || op.kind == OperandKind::IntBit;
+            if (op.off + (bit ? 2u : 4u) > n)
+                throw "operand beyond its entry";
+        }
     }
 };
 
