@@ -1,5 +1,6 @@
 // The compiled walk of the cyclic list against the checked walk: the same
-// random programs, valid and damaged, run in both flavours with the same
+// random programs, valid and damaged, assembled or built and compiled by the
+// workshop's own libraries, run in both flavours with the same
 // inputs, forcings, key presses, clock settings and program changes, must
 // leave the same simulated memory. QUARN_SIM_CHECKED_WALK selects the checked
 // walk when a flavour library is loaded. QUARN_DIFFERENTIAL_PROGRAMS raises
