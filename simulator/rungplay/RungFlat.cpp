@@ -178,8 +178,12 @@ void EvaluateRungsCompiled() noexcept
     auto coil = [](const SRungStep& s, uint8_t r) {
         *s.byte = r ? (*s.byte | s.mask) : (*s.byte & static_cast<uint8_t>(~s.mask));
     };
-    for (uint32_t e = 0; e < g_rungs.count; ++e) {
-        const SRungStep& s = g_rungs.steps[e];
+    // Copies the loop bounds: the coils' stores could otherwise be taken to
+    // change them.
+    const SRungStep* const steps = g_rungs.steps;
+    const uint32_t count = g_rungs.count;
+    for (uint32_t e = 0; e < count; ++e) {
+        const SRungStep& s = steps[e];
         switch (s.op) {
         case RungOp::Series:
             cur = static_cast<uint8_t>(cur & contact(s));
