@@ -41,6 +41,7 @@ enum : uint32_t {
     IDS_UNDO_REPARTIR = 39008,
     IDS_UNDO_AVANT = 39011,
     IDS_UNDO_ARRIERE = 39012,
+    IDS_UNDO_PARAMETRES = 39021,
 };
 
 enum : uint32_t {
@@ -62,6 +63,8 @@ enum : uint32_t {
     ID_GRILLE_60 = 32785,
     ID_COMMENTAIRES_AUCUN = 32940,
     ID_COMMENTAIRES_TOUS = 32941,
+    ID_NUMEROS_TOUS = 33109,
+    ID_NUMEROS_AUCUN = 33110,
     ID_ZOOM_400 = 32945,
     ID_ZOOM_25 = 32953,
     ID_EDIT_CLEAR = 57632,
@@ -865,9 +868,28 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->Enable(graphe != nullptr);
         else if (graphe) {
             for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;)
-                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos)))
+                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos))) {
                     bloc->SetAfficheCommentaire(id == ID_COMMENTAIRES_TOUS);
+                    bloc->PublishProprietes();
+                }
             viewport()->update();
+        }
+        return true;
+    }
+    // Every block's number shown or hidden, as one undo step.
+    if (id == ID_NUMEROS_TOUS || id == ID_NUMEROS_AUCUN) {
+        CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+        if (ui)
+            ui->Enable(graphe != nullptr && GetModeDocument() == FCT_MODE_EDITION);
+        else if (graphe) {
+            SaveUndo(IDS_UNDO_PARAMETRES);
+            for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;)
+                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos))) {
+                    bloc->SetAfficheNumero(id == ID_NUMEROS_TOUS);
+                    bloc->PublishProprietes();
+                }
+            viewport()->update();
+            DocumentModifie();
         }
         return true;
     }

@@ -404,3 +404,20 @@ TEST_F(EditFrameTest, ClosingTheFrameClosesTheDocumentAfterItsSaveQuestion)
     EXPECT_TRUE(WaitFor([this] { return Frame()->GetActiveProjetDoc() == nullptr; }));
     EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
 }
+
+TEST_F(EditFrameTest, BlockNumbersAreHiddenAndShownAllAtOnceAsOneUndoStep)
+{
+    Ouvrir();
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CBaseGestObjet etiquettes(false);
+    CollectAbonnes(non, &etiquettes, 1, OBJ_GFX_NUM_BLOCK);
+    ASSERT_EQ(etiquettes.GetCount(), 1);
+    auto* numero = dynamic_cast<CGfxObjet*>(etiquettes.GetHead());
+    etiquettes.RemoveAll();
+    ASSERT_TRUE(Run(33110));
+    EXPECT_FALSE(numero->IsVisible());
+    EXPECT_FALSE(non->GetBloc()->IsAfficheNumero());
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39021u);
+    ASSERT_TRUE(Run(33109));
+    EXPECT_TRUE(numero->IsVisible());
+}
