@@ -220,6 +220,22 @@ TEST_F(TimeSwPagesTest, ANewEventTakesTheKindAndStateClicked)
     EXPECT_EQ(taquet->bPeriodique, 0u);
 }
 
+TEST_F(TimeSwPagesTest, AnEventRenumberedInTheSummaryStaysTheOneEdited)
+{
+    Ouvre();
+    CIhmParamFbdTimeSwTaquet* taquet = resume->AddTaquet(1);
+    resume->AddTaquet(4);
+    editeur->show();
+    ASSERT_EQ(editeur->GetCourant(), taquet);
+    editeur->hide();
+    resume->show();
+    resume->Renumerote(resume->GetListe()->topLevelItem(0), "9");
+    editeur->show();
+    EXPECT_EQ(editeur->GetCourant(), taquet);
+    EXPECT_EQ(static_cast<QComboBox*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_COMBO))->currentText(), "09");
+    EXPECT_TRUE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_EFFACER)->isEnabled());
+}
+
 TEST_F(TimeSwPagesTest, FirstHeaderClickSortsDescendingThenAscending)
 {
     Ouvre();
