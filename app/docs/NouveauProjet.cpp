@@ -23,6 +23,7 @@ enum : uint32_t {
     ID_RENUMEROTER_BLOCS = 32828,
     ID_RENUMEROTER_LIENS = 32907,
     ID_COULEURS = 32932,
+    ID_CHOIX_MODULE = 32920,
 };
 
 std::vector<const CDevExtension*> Extensions(const CBaseGestObjet& gest)
@@ -152,4 +153,9 @@ void InstallerCommandesProjet(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_RENUMEROTER_BLOCS, sur(&CIhmProjetDoc::OnRenumeroterFonctions));
     cadre.SetCommande(ID_RENUMEROTER_LIENS, sur(&CIhmProjetDoc::OnRenumeroterLiens));
     cadre.SetCommande(ID_COULEURS, sur(&CIhmProjetDoc::OnModifierCouleurs));
+    // The module of the project in use, or a new project when none is open.
+    cadre.SetCommande(ID_CHOIX_MODULE, [pCadre] {
+        NouveauProjet(pCadre);
+        pCadre->MettreAJourCommandes();
+    });
 }

@@ -38,5 +38,6 @@ Bienvenue& BienvenueHook();
 void NouveauProjet(CIhmMainFrame* cadre);
 
 // Program configuration 32915 and 33111, Undo 57643, renumbering of blocks
-// 32828 and links 32907, colours 32932: each on the active project document.
+// 32828 and links 32907, colours 32932: each on the active project document;
+// the module choice 32920 for the project in use.
 void InstallerCommandesProjet(CIhmMainFrame& cadre);

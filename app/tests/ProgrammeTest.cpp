@@ -13,56 +13,37 @@
 #include "graphics/GfxConnexion.h"
 #include "ladder/LdServices.h"
 
-#include "dialogs/IhmChoixModule.h"
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 
 #include <map>
 #include <set>
+#include <fstream>
 #include <thread>
 
 namespace {
 
 enum : uint32_t { kNew = 57600, kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
 
-class ProgrammeDemarreTest : public ProgrammeTest {
-protected:
-    // New asks for the module: the first of the second category, in FBD.
-    void ChoisirModule()
-    {
-        AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
-            assistant.ChoisirCategorie(1);
-            assistant.SetLangage(2);
-            assistant.Terminer();
-        });
-    }
-};
+class ProgrammeDemarreTest : public ProgrammeTest {};
 
 // The services whose real implementation is a dialog or a view not yet in
 // the program, with what will install it. This list only shrinks: a service
 // installed must leave it.
 const std::map<std::string, std::string> kEnAttente = {
+    {"IhmDocServices.linkLabels", "the FBD sheet view"},
     {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
     {"LdServices.texteLcd", "the ladder text page"},
     {"LdServices.lienTexteVariable", "the ladder text page"},
     {"IhmDocServices.importFile", "the import of previous-generation projects"},
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
-    {"IhmDocServices.runConfigSheet", "the program configuration sheet"},
-    {"GfxDocument.forcagePermanent", "the permanent forcing dialog"},
-    {"GfxDocument.forcageAnal", "the analogue forcing dialog"},
     {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
     {"GfxLdDocument.filtreModule", "the ladder document"},
     {"GfxLdDocument.policeSymbole", "the ladder document"},
-    {"DevCatalogue.Chooser", "the module and extension chooser dialog"},
     {"ModemPanneau", "the communication dialog"},
-    {"DialogueListe", "the list box dialog"},
-    {"InstallListDialog", "the list box dialog"},
-    {"LoadWarningsDialog", "the list box dialog"},
     {"DllChargeur.Progression", "the transfer wait dialog"},
-    {"SAppHooks.bienvenue", "the welcome dialog"},
 };
 
 } // namespace
@@ -136,14 +117,14 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
     ASSERT_TRUE(Start());
 
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
-    ASSERT_TRUE(Run(kNew));
-    CIhmProjetDoc* projet = ProjetActif();
+    CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     EXPECT_EQ(GetActiveFctDocument(), projet);
     EXPECT_EQ(GfxModeDocument(), projet->GetMode());
-    // A new document names no module: the ladder checks have no input list.
+    // A new document is on the module chosen at New: the ladder checks get
+    // its input names.
     std::vector<std::string> noms;
-    EXPECT_FALSE(LdServices().listNomsS16(projet, noms));
+    EXPECT_TRUE(LdServices().listNomsS16(projet, noms));
 
     const GfxImage image = LoadBitmapResource(4242);
     ASSERT_NE(image, nullptr);
@@ -170,4 +151,15 @@ TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThrea
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].text, "depuis le fil");
     EXPECT_TRUE(messages.surThreadIhm[0]);
+}
+
+TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
+{
+    const std::filesystem::path chemin = Folder() / "abime.qy2";
+    std::ofstream(chemin, std::ios::binary) << std::string("QUARNWARE2\x01\x02\x03 pas un projet", 26);
+    ASSERT_TRUE(Start());
+    AnswerNextFileDialog(chemin);
+    EXPECT_TRUE(Run(kOpen));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
 }

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -148,6 +149,65 @@ TEST_F(NouveauProjetProgrammeTest, cancellingTheModuleChoiceOpensNothing)
     ASSERT_TRUE(Run(kNew));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(DocumentsOuverts().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, anotherModuleForTheOpenProjectListsTheBlocksItForbidsFirst)
+{
+    ASSERT_TRUE(Start());
+    const auto choisir = [this](int categorie, const char* nom) {
+        AnswerNextDialog<CIhmChoixModule>([categorie, nom](CIhmChoixModule& assistant) {
+            while (assistant.GetPage() != 1)
+                assistant.Precedent();
+            assistant.ChoisirCategorie(categorie);
+            CIhmCtrlList* liste = assistant.GetListeModules();
+            for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                    == nom)
+                    liste->setCurrentItem(liste->topLevelItem(i));
+            assistant.SetLangage(2);
+            assistant.Terminer();
+        });
+    };
+    choisir(1, "Q2M20RAD");
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    // A display block, which the small module does not have.
+    ASSERT_NE(projet->GetGraphe()->NewBloc(7, projet), nullptr);
+    projet->SetModifiedFlag(false);
+
+    // Module > module choice: the small module; the list of what it forbids
+    // is cancelled, and the project stays as it was.
+    constexpr uint32_t kChoixModule = 32920;
+    choisir(0, "Q2M10RDN");
+    std::vector<int> lignes;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        if (auto* liste = dialogue.findChild<QListWidget*>("1247"))
+            lignes.push_back(liste->count());
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_EQ(lignes, std::vector<int>{1});
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
+    EXPECT_EQ(projet->GetNbUndo(), 0);
+    EXPECT_FALSE(projet->IsModified());
+
+    // Again, with OK: the block goes, the module changes, as one step.
+    choisir(0, "Q2M10RDN");
+    AnswerNextDialog([](QDialog& dialogue) { dialogue.accept(); });
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M10RDN");
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 0u);
+    EXPECT_EQ(projet->GetUndoLibelleId(), 39019u);
+    EXPECT_TRUE(projet->IsModified());
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "blocks/FctGraphe.h"
 #include "blocks/FctStandard.h"
 #include "controls/IhmCtrlEditGrid.h"
+#include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmDlgParam.h"
 #include "docs/ProjetDocApp.h"
 #include "editors/IhmProjetDoc.h"
@@ -34,9 +35,7 @@ protected:
     // Starts the program with a new FBD project; its document.
     CIhmProjetDoc* NouveauProjet()
     {
-        if (!Start() || !Run(kNew) || Frame()->GetActiveProjetDoc() == nullptr)
-            return nullptr;
-        return &dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc())->Doc();
+        return Start() ? NewProject() : nullptr;
     }
     // Opens the block's sheet as a double-click on it does; fill sees the
     // dialog while it is open.
