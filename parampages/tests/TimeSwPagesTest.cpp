@@ -236,6 +236,25 @@ TEST_F(TimeSwPagesTest, AnEventRenumberedInTheSummaryStaysTheOneEdited)
     EXPECT_TRUE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_EFFACER)->isEnabled());
 }
 
+TEST_F(TimeSwPagesTest, OutsideEditionEventsAreShownAndNothingIsWritten)
+{
+    bloc->SetNbPlages(0, 1);
+    for (int i = 0; i < 6; ++i)
+        bloc->SetParamMot(2 + i, std::array<uint32_t, 6>{1, 197, 31, 127, 8, 0}[i]);
+    document.mode = FCT_MODE_SIMULATION;
+    Ouvre();
+    resume->SetMode(FCT_MODE_SIMULATION);
+    editeur->show();
+    EXPECT_NE(editeur->GetCourant(), nullptr);
+    EXPECT_FALSE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_NOUVEAU)->isEnabled());
+    EXPECT_FALSE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_HEURE)->isEnabled());
+    EXPECT_TRUE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_COMBO)->isEnabled());
+    resume->AddTaquet(9);
+    Stocke();
+    EXPECT_EQ(bloc->GetParamMot(2), 1u);
+    EXPECT_EQ(bloc->GetNbParamMots(), 8);
+}
+
 TEST_F(TimeSwPagesTest, FirstHeaderClickSortsDescendingThenAscending)
 {
     Ouvre();
