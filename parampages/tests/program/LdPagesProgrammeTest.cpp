@@ -120,6 +120,11 @@ TEST_F(LdPagesProgrammeTest, aTimeSwitchEventEnteredInItsSheetIsProgrammedInTheB
         EXPECT_EQ(ligne->text(3), "Chaque année le 14 Juillet");
         ligne->setText(0, "03");
         EXPECT_EQ(ligne->text(0), "03");
+        // A double click on the row brings the event back in the editor.
+        emit resume->GetListe()->itemDoubleClicked(ligne, 0);
+        EXPECT_EQ(onglets->currentIndex(), 1);
+        EXPECT_EQ(Item<QComboBox>(editeur, CIhmParamFbdTimeSwJour::IDC_COMBO)->currentText(), "03");
+        EXPECT_EQ(Item<QLineEdit>(editeur, CIhmParamFbdTimeSwJour::IDC_JOUR)->text(), "14");
     });
     EXPECT_EQ(bloc->GetParamMot(1), 1u);
     EXPECT_EQ(Mots(*bloc, 2, 6), (std::vector<uint32_t>{67, 0, 7, 14, 8, 30}));
