@@ -38,7 +38,6 @@ const std::map<std::string, std::string> kEnAttente = {
     {"LdServices.lienTexteVariable", "the ladder text page"},
     {"IhmDocServices.importFile", "the import of previous-generation projects"},
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
-    {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
     {"GfxLdDocument.filtreModule", "the ladder document"},
     {"GfxLdDocument.policeSymbole", "the ladder document"},

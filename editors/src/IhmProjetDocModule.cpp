@@ -86,6 +86,9 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         m_pModule->AddObjet(copie.release());
     }
     UpdateEnteteModule();
+    if (IhmDocServices().moduleChanged) {
+        IhmDocServices().moduleChanged(*this);
+    }
     if (IhmDocServices().refreshTitles) {
         IhmDocServices().refreshTitles(*this);
     }
