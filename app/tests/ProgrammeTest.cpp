@@ -7,7 +7,11 @@
 #include "frames/MainFrame.h"
 #include "program/Services.h"
 
+#include "blocks/FbdBlocs.h"
 #include "blocks/FctServices.h"
+#include "core/DevCatalogue.h"
+#include "core/DevQ2.h"
+#include "editors/IhmDocServices.h"
 #include "core/LangString.h"
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
@@ -19,6 +23,7 @@
 
 #include <map>
 #include <set>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -167,4 +172,32 @@ TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
     EXPECT_TRUE(Run(kOpen));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+}
+
+// A project of an older format keeps only its module's name: after it is
+// read, the module configuration takes its description from the catalogue.
+TEST_F(ProgrammeDemarreTest, aModuleKnownOnlyByItsNameTakesTheCataloguesDescription)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(DevCatalogue().GetModules().empty());
+    const CDevQ2& reference = *DevCatalogue().GetModules().front();
+    ASSERT_NE(reference.GetDesc().tailleFlash, 0u);
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    CDevQ2& module = *projet->GetModule();
+    SDescModule& desc = module.GetDesc();
+    desc = SDescModule{};
+    std::memcpy(desc.nom, reference.GetDesc().nom, sizeof desc.nom);
+    IhmDocServices().checkModule(*projet, module, false);
+    EXPECT_EQ(desc.tailleFlash, reference.GetDesc().tailleFlash);
+    EXPECT_EQ(desc.cycleTotal, reference.GetDesc().cycleTotal);
+    EXPECT_FALSE(module.GetModesFonc().empty());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // The cycle of the filtered analogue input now comes from that module.
+    uint16_t periode = 0;
+    uint32_t cycle = 0;
+    ASSERT_TRUE(FbdServices().tempsCycle(periode, cycle));
+    EXPECT_EQ(cycle, reference.GetDesc().cycleTotal);
 }

@@ -657,7 +657,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (mot != "INTERDITE") {
             ThrowBadString(mot, 0);
         }
-        mode->AddRemarqExt(reference, 1);
+        mode->AddRemarqExt(reference, REMARQ_EXT_INTERDITE);
     }
 
     ExpectLigne("DEBUT_MEMOIRES_REMARQUABLES", false);
