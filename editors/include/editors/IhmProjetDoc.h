@@ -109,6 +109,9 @@ public:
     // ------------------------------------------------ accessors
     void SetMode(int mode);
     CFctGraphe* GetGraphe() const { return m_pGraphe.get(); }
+    // The ladder program's coherence: the check of every element placed in
+    // the rung grid, ANDed; each files its warnings in the list (may be null).
+    bool VerifierElementsLd(CListeWarnings* warnings);
     CDevQ2* GetModule() const { return m_pModule.get(); }
     CIhmMonitorThread& GetMonitor() { return m_Monitor; }
     SValeursCible* GetValeursLive() { return m_pValeurs.get(); }
