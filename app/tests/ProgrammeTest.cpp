@@ -8,6 +8,8 @@
 #include "program/Services.h"
 
 #include "blocks/FbdBlocs.h"
+#include "blocks/FctGraphe.h"
+#include "Language.h"
 #include "blocks/FctServices.h"
 #include "core/DevCatalogue.h"
 #include "core/DevQ2.h"
@@ -146,6 +148,11 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
 
     EXPECT_TRUE(Run(kClose));
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
+
+    // The function names read at start-up give every pin its own text.
+    std::string texte;
+    CFctGraphe::FindBlocParType(2)->GetTexteEntree(0, texte);
+    EXPECT_EQ(texte, GetLangue() == 1 ? "INPUT 1" : "ENTREE 1");
 }
 
 TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThread)

@@ -343,6 +343,9 @@ void CDevCatalogue::LireCatalogue(const std::string& path)
     }
     m_nMajeurCatalogue = majeur;
     m_nMineurCatalogue = mineur;
+    // The version the other catalogue files of the program must carry.
+    m_nVersionMajeure = majeur;
+    m_nVersionMineure = mineur;
     LireCategories();
     LireControleurs();
     LireExtensions();
