@@ -1,7 +1,9 @@
 #include "docs/ProjetDocApp.h"
+#include "docs/NouveauProjet.h"
 
 #include "AtelierApp.h"
 #include "Language.h"
+#include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
 #include "core/LangString.h"
@@ -9,6 +11,7 @@
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
+#include <QDebug>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -95,15 +98,26 @@ void RafraichirTitres(CIhmProjetDoc& document)
     CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
     if (!doc || !modele)
         return;
-    for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
-        fenetre->setWindowTitle(VersQString(doc->GetTitle()));
+    for (const auto& [kind, fenetre] : modele->GetCadres(*doc)) {
+        // An edit frame writes its own title, with the mode and the star.
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(doc->Doc().IsModified());
+        else
+            fenetre->setWindowTitle(VersQString(doc->GetTitle()));
+    }
 }
 
 // The main frame follows the active document's mode.
-void ModeChange(CIhmProjetDoc& document, int /*mode*/)
+void ModeChange(CIhmProjetDoc& document, int mode)
 {
-    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == TrouverDocument(document))
+    CDocTemplate* modele = nullptr;
+    CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
+    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == doc)
         g_pCadre->OnModeDocument();
+    if (doc && modele)
+        for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+            if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+                edition->OnModeChanged(mode);
 }
 
 std::string NomSauvegarde(const CIhmDocument& document)
@@ -190,7 +204,10 @@ void CIhmProjetDocApp::AfficherCadres()
     if (!modele)
         return;
     for (const auto& [kind, fenetre] : modele->GetCadres(*this)) {
-        fenetre->setWindowTitle(VersQString(GetTitle()));
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(m_Doc.IsModified());
+        else
+            fenetre->setWindowTitle(VersQString(GetTitle()));
         // A front panel opened alone has that frame only.
         if (IsFaceAvant())
             fenetre->setVisible(kind == ECadre::kFaceAvant);
@@ -417,7 +434,13 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;
     CIhmMainFrame* pCadre = &cadre;
-    cadre.SetCommande(ID_FILE_NEW, [pCadre] { OuvrirProjet(pCadre, {}); });
+    // New: the module choice wizard, after the open project was closed.
+    cadre.SetCommande(ID_FILE_NEW, [pCadre] {
+        if (!CloseCurrentDocument(pCadre))
+            return;
+        NouveauProjet(pCadre);
+        MettreAJourMenuRecents();
+    });
     cadre.SetCommande(ID_FILE_OPEN, [pCadre] {
         if (!CloseCurrentDocument(pCadre))
             return;
@@ -427,6 +450,7 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
             OuvrirProjet(pCadre, path);
     });
     cadre.SetCommande(ID_FILE_CLOSE, [pCadre] { CloseCurrentDocument(pCadre); });
+    InstallerCommandesProjet(cadre);
     const auto sauver = [pCadre](bool sous) {
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(pCadre->GetActiveProjetDoc());
         if (!doc)
@@ -455,10 +479,11 @@ void InstallerHooksDocuments(SAppHooks& hooks)
     modeles.creerDocument = [] { return std::make_unique<CIhmProjetDocApp>(IIhmProjetDoc::kLangageFbd); };
     modeles.lireLangage = &LangageFichier;
     modeles.creerModeleLd = [] { return std::make_unique<CIhmLdDocTemplate>(); };
-    // No views yet: each frame is an empty window bearing the document's
-    // title.
+    // The frames whose views are not installed yet are empty windows bearing
+    // the document's title.
     for (ECadre kind : {ECadre::kFaceAvant, ECadre::kSupervision, ECadre::kEdition})
-        modeles.cadres[kind] = [](IIhmProjetDoc&) { return new QWidget; };
+        if (!modeles.cadres[kind])
+            modeles.cadres[kind] = [](IIhmProjetDoc&) { return new QWidget; };
 
     SIhmDocServices& services = IhmDocServices();
     services.askSavePath = &NomSauvegarde;
@@ -471,6 +496,14 @@ void InstallerHooksDocuments(SAppHooks& hooks)
         if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre.get()))
             InstallerCommandesFichier(*cadre);
         return fenetre;
+    };
+    hooks.bienvenue = [] {
+        if (!g_pCadre)
+            return;
+        if (const Bienvenue& bienvenue = BienvenueHook())
+            bienvenue(*g_pCadre);
+        else
+            qCritical("Quarn2: the welcome dialog is not installed");
     };
     hooks.traiterCommande = [](const SCommandLine& ligne) {
         // A file that cannot be read has been told; the program still starts.

@@ -47,6 +47,7 @@ public:
     bool SaveModified() override;
     bool CanUndo() const override { return m_Doc.GetNbUndo() > 0 && m_Doc.IsUndoActif(); }
     std::string GetUndoName() const override;
+    void RestoreUndo() override { m_Doc.RestoreUndo(); }
 
 private:
     CIhmProjetDoc m_Doc;

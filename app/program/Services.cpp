@@ -3,6 +3,7 @@
 #include "AtelierApp.h"
 #include "ImageStore.h"
 #include "Language.h"
+#include "docs/NouveauProjet.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
@@ -256,6 +257,10 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.linkColours", bool(doc.linkColours)},
         {"IhmDocServices.runConfigSheet", bool(doc.runConfigSheet)},
         {"IhmDocServices.workshopLanguage", bool(doc.workshopLanguage)},
+        {"IhmDocServices.confirmList", bool(doc.confirmList)},
+        {"IhmDocServices.runColourDialog", bool(doc.runColourDialog)},
+        {"IhmDocServices.linkLabels", bool(doc.linkLabels)},
+        {"ChoixModuleHook", bool(ChoixModuleHook())},
         {"GfxDocument.mode", bool(gfx.mode)},
         {"GfxDocument.forcagePermanent", bool(gfx.forcagePermanent)},
         {"GfxDocument.forcageAnal", bool(gfx.forcageAnal)},

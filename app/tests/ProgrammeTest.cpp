@@ -39,25 +39,18 @@ class ProgrammeDemarreTest : public ProgrammeTest {};
 // the program, with what will install it. This list only shrinks: a service
 // installed must leave it.
 const std::map<std::string, std::string> kEnAttente = {
+    {"IhmDocServices.linkLabels", "the FBD sheet view"},
     {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
     {"LdServices.texteLcd", "the ladder text page"},
     {"LdServices.lienTexteVariable", "the ladder text page"},
     {"IhmDocServices.importFile", "the import of previous-generation projects"},
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
-    {"IhmDocServices.runConfigSheet", "the program configuration sheet"},
-    {"GfxDocument.forcagePermanent", "the permanent forcing dialog"},
-    {"GfxDocument.forcageAnal", "the analogue forcing dialog"},
     {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
     {"GfxLdDocument.filtreModule", "the ladder document"},
     {"GfxLdDocument.policeSymbole", "the ladder document"},
-    {"DevCatalogue.Chooser", "the module and extension chooser dialog"},
     {"ModemPanneau", "the communication dialog"},
-    {"DialogueListe", "the list box dialog"},
-    {"InstallListDialog", "the list box dialog"},
-    {"LoadWarningsDialog", "the list box dialog"},
     {"DllChargeur.Progression", "the transfer wait dialog"},
-    {"SAppHooks.bienvenue", "the welcome dialog"},
 };
 
 } // namespace
@@ -85,6 +78,7 @@ TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce
     EXPECT_TRUE(App().IsStarted());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 
+    ChoisirModule();
     EXPECT_TRUE(Run(kNew));
     IIhmProjetDoc* doc = Frame()->GetActiveProjetDoc();
     ASSERT_NE(doc, nullptr);
@@ -104,6 +98,7 @@ TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce
 TEST_F(ProgrammeDemarreTest, aProjectSavedThroughTheFileDialogOpensAgainThroughIt)
 {
     ASSERT_TRUE(Start());
+    ChoisirModule();
     ASSERT_TRUE(Run(kNew));
     const std::filesystem::path chemin = Folder() / "Q2User" / "essai.qy2";
     AnswerNextFileDialog(chemin);
@@ -129,14 +124,14 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
     ASSERT_TRUE(Start());
 
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
-    ASSERT_TRUE(Run(kNew));
-    CIhmProjetDoc* projet = ProjetActif();
+    CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     EXPECT_EQ(GetActiveFctDocument(), projet);
     EXPECT_EQ(GfxModeDocument(), projet->GetMode());
-    // A new document names no module: the ladder checks have no input list.
+    // A new document is on the module chosen at New: the ladder checks get
+    // its input names.
     std::vector<std::string> noms;
-    EXPECT_FALSE(LdServices().listNomsS16(projet, noms));
+    EXPECT_TRUE(LdServices().listNomsS16(projet, noms));
 
     const GfxImage image = LoadBitmapResource(4242);
     ASSERT_NE(image, nullptr);

@@ -5,8 +5,13 @@
 #include "QtNotifier.h"
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
+#include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 #include "program/Programme.h"
+
+#include "controls/IhmCtrlList.h"
+#include "core/DevQ2.h"
+#include "dialogs/IhmChoixModule.h"
 
 #include "platform/Paths.h"
 
@@ -141,13 +146,54 @@ bool ProgrammeTest::IsEnabled(uint32_t id)
     return cadre->Commande(id)->isEnabled();
 }
 
+CIhmProjetDoc* ProgrammeTest::NewProject(const std::string& module, bool ladder)
+{
+    ChoisirModule(module.empty() ? "Q2M20RAD" : module, ladder ? 1 : 2);
+    constexpr uint32_t kNouveau = 57600;
+    if (!Run(kNouveau))
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+    return doc != nullptr ? &doc->Doc() : nullptr;
+}
+
 bool ProgrammeTest::Run(uint32_t id)
 {
     if (!IsEnabled(id))
         return false;
+    constexpr uint32_t kNouveau = 57600;
+    if (id == kNouveau && m_Reponses.empty())
+        ChoisirModule();
     Frame()->Commande(id)->trigger();
     ProcessEvents();
     return true;
+}
+
+void ProgrammeTest::ChoisirModule(const std::string& reference, int langage)
+{
+    AnswerNextDialog<CIhmChoixModule>([reference, langage](CIhmChoixModule& assistant) {
+        while (assistant.GetPage() != 1)
+            assistant.Precedent();
+        bool trouve = false;
+        for (int categorie = 0; !trouve && categorie < static_cast<int>(assistant.GetBoutonsCategories().size());
+             ++categorie) {
+            assistant.ChoisirCategorie(categorie);
+            QTreeWidget* liste = assistant.GetListeModules();
+            for (int i = 0; !trouve && i < liste->topLevelItemCount(); ++i) {
+                auto* module = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>());
+                if (module && module->GetNom() == reference) {
+                    liste->setCurrentItem(liste->topLevelItem(i));
+                    trouve = true;
+                }
+            }
+        }
+        if (!trouve) {
+            ADD_FAILURE() << "no module " << reference << " in the module choice";
+            assistant.reject();
+            return;
+        }
+        assistant.SetLangage(langage);
+        assistant.Terminer();
+    });
 }
 
 void ProgrammeTest::AnswerNextDialog(std::function<void(QDialog&)> fill)

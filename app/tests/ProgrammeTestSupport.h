@@ -39,6 +39,7 @@
 
 class CAtelierApp;
 class CIhmMainFrame;
+class CIhmProjetDoc;
 class CNotifierThreadIhm;
 class QTimer;
 
@@ -76,10 +77,19 @@ protected:
     CIhmMainFrame* Frame() const;
 
     // Runs a command as a click on its menu item does: the update pass,
-    // then the action when it is enabled. False when it was disabled.
+    // then the action when it is enabled. False when it was disabled. File >
+    // New with no dialog answer queued gets ChoisirModule()'s answer.
     bool Run(uint32_t id);
+    // The next module choice picks this catalogue module (in the first
+    // category that lists it) and the language (2 FBD, 1 ladder), with no
+    // extension, and presses Finish.
+    void ChoisirModule(const std::string& reference = "Q2M20RAD", int langage = 2);
     // The command's enabled state after the update pass.
     bool IsEnabled(uint32_t id);
+    // File > New answered through ChoisirModule: the module of that
+    // catalogue name (Q2M20RAD when empty), FBD or ladder. The new project
+    // document, null when none opened.
+    CIhmProjetDoc* NewProject(const std::string& module = {}, bool ladder = false);
 
     // The next message box gets this answer (platform::IDYES, ...).
     void AnswerMessage(int answer) { messages.answers.push_back(answer); }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "blocks/FctGraphe.h"
@@ -127,7 +129,7 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
     ar.ReadByte(versionA);
     ar.ReadByte(versionB);
     if (d != nullptr && type != 0 && (versionA != d->codeGenA || versionB != d->codeGenB)) {
-        ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_VERSION), versionA, versionB,
+        ShowErreurFonction(FormatLang(IDS_FCT_VERSION, versionA, versionB,
                                                 d->codeGenA, d->codeGenB));
     }
     if (ar.GetVersion(3) < kFormatActuel &&
@@ -179,6 +181,9 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         data->nMots = static_cast<uint16_t>(std::min<uint32_t>(count, FCT_NB_PARAMS));
     }
     const bool parPosition = type == kTypeTimeSwitch || type == kTypeLdHorloge;
+    // The stored parameters are matched by key through an index: a block may
+    // hold 2048 of them.
+    const std::unordered_map<std::string_view, int> parCle = parPosition ? decltype(parCle)() : IndexParams();
     bool final = false;
     for (uint32_t i = 0; i < count; ++i) {
         if (parPosition && !final && data) {
@@ -202,8 +207,8 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         int index = -1;
         if (parPosition) {
             index = i < FCT_NB_PARAMS ? static_cast<int>(i) : -1;
-        } else {
-            index = FindParam(key.c_str());
+        } else if (const auto trouve = parCle.find(key); trouve != parCle.end()) {
+            index = trouve->second;
         }
         if (index >= 0) {
             SetParamMot(index, value);
@@ -245,7 +250,7 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         if (nbNonRelus > nonRelus.size()) {
             noms += platform::Format(", ... (%zu)", nbNonRelus);
         }
-        ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_PARAM_NON_RELU), noms));
+        ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, noms));
     }
     return true;
 }

@@ -400,7 +400,7 @@ CFctBase* CFctGraphe::NewBloc(uint16_t type, IFctDocument* document)
         }
         const auto& present = FctServices().binaireMetierPresent;
         if (present && !present(bloc)) {
-            FctMessageBox(platform::FormatText(LoadLangString(IDS_FCT_BINAIRE_METIER), bloc->GetType()), true);
+            FctMessageBox(FormatLang(IDS_FCT_BINAIRE_METIER, bloc->GetType()), true);
         }
     }
     AddBloc(bloc, 1);
@@ -423,7 +423,7 @@ int CFctGraphe::AddBloc(CFctBase* bloc, int numbering)
     if (CFctInfo* info = FindInfo(bloc->GetType())) {
         if (!info->AddInstance()) {
             bloc->SetMessageChargement(
-                platform::FormatText(LoadLangString(IDS_FCT_MAX_EXEMPLAIRES), bloc->GetNomType()));
+                FormatLang(IDS_FCT_MAX_EXEMPLAIRES, bloc->GetNomType()));
             return AttachBloc(bloc);
         }
     }

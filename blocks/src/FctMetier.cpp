@@ -431,7 +431,7 @@ int CheckSlotsMetier(CFctGraphe* graphe, CFctBase* bloc)
     }
     const int n = GetNbSlots(bloc, slots->GetCategoriePerf());
     if (slots->GetNbSlotsLibres() < n) {
-        bloc->SetMessageChargement(platform::FormatText(LoadLangString(IDS_FCT_FONCTION), bloc->GetNomType(),
+        bloc->SetMessageChargement(FormatLang(IDS_FCT_FONCTION, bloc->GetNomType(),
                                                         bloc->GetType(), LoadLangString(IDS_FCT_SLOTS_MODULE)));
         return 0;
     }

@@ -178,7 +178,7 @@ TEST_F(MetierTest, SlotsReservedByTheFirstBlockAndGivenBackByTheLast)
 }
 
 // The business page as the dialogs would make it.
-class PageMetier : public IFctPageMetier {
+class PageMetier : public IFctParamPage, public IFctPageMetier {
 public:
     void SetDescription(const uint8_t* d) override { *valeurs = d[DC1A_DESC_NB_104]; }
     void LoadParams(const FCTMET_DES_PARAM& r) override { *charge = r.params[0].nValeur; }

@@ -12,6 +12,7 @@
 
 #include "IhmTextes.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctModeleCompil.h"
 #include "core/BaseException.h"
 #include "core/BaseFile.h"
 #include "core/DevQ2.h"

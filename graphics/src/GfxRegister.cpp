@@ -3,8 +3,11 @@
 #include "core/BaseLoad.h"
 #include "graphics/GfxBitmap.h"
 #include "graphics/GfxComment.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxForme.h"
+#include "graphics/GfxLien.h"
+#include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxGestObjet.h"
@@ -96,4 +99,13 @@ void RegisterGfxKindLoaders()
     Register<CGfxComment>(OBJ_GFX_COMMENT);
     Register<CGfxFonction>(OBJ_GFX_FONCTION);
     Register<CGfxPlotES>(OBJ_GFX_PLOT_ES);
+    // The views' own graphics: pins, links and their nets, the selection
+    // frames and the managers a view record holds.
+    Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
+    Register<CGfxLien>(OBJ_GFX_LIEN);
+    Register<CGfxGestLien>(OBJ_GEST_LIEN);
+    Register<CGfxSelection>(OBJ_GFX_SELECTION);
+    Register<CGfxGestSelection>(OBJ_GFX_GEST_SELECTION);
+    Register<CGfxGestObjet>(OBJ_GFX_GEST_OBJET);
+    Register<CGfxGestVue>(OBJ_GFX_GEST_VUE);
 }

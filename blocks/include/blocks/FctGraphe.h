@@ -17,6 +17,10 @@
 #include "core/BaseGestObjet.h"
 
 class CBaseBuffer;
+class CFctModeleCompil;
+struct SEnteteProgramme;
+struct SFctPlacement;
+struct SModeleProgramme;
 
 inline constexpr int FCT_TAILLE_ENTETE_STOCKEE = 258;
 inline constexpr int FCT_NB_TABLE_BLOCS = 256;
@@ -183,6 +187,22 @@ public:
     void BuildLiens(const SFctConnexion* filtre);
     void SerializeLiens(CBaseBuffer& ar);
     CBaseGestObjet& GetLiens() { return m_Liens; }
+
+    // ------------------------------------------------ read-back programs
+    // Makes one block per record of a decompiled model's function list (its
+    // number, operand and parameter values) and joins their pins as the
+    // records' links say. Returns the number of records that could not
+    // become a block (a type without class or definition).
+    int CreateBlocsTable(const SModeleProgramme& modele);
+    // Takes the stored part of a program header, then clears the vertical
+    // links of the rung grid that have no partner in the next or previous row.
+    void RestoreEntete(const SEnteteProgramme& entete);
+    // Places the blocks column by column by their generation rank in a
+    // compiled model (highest rank, the inputs, on the left): 144 units
+    // across and twice the grid step down, both halved while the layout is
+    // wider than largeur or higher than hauteur, down to 12.
+    std::vector<SFctPlacement> ArrangeBlocs(const CFctModeleCompil& compile, int largeur, int hauteur,
+                                            int pasGrille) const;
 
 private:
     void RelinkLiens(CBaseBuffer& ar);

@@ -43,9 +43,11 @@ private:
     uint32_t m_nReserve = 0;
 };
 
-// The business parameter page: built with the library's description record.
-class IFctPageMetier : public IFctParamPage {
+// What the business parameter page adds to a parameter page (the page is
+// both): it is built with the library's description record.
+class IFctPageMetier {
 public:
+    virtual ~IFctPageMetier() = default;
     virtual void SetDescription(const uint8_t* description) = 0;
 };
 

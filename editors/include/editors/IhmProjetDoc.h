@@ -5,6 +5,7 @@
 // and the undo snapshots through one routine.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,17 @@
 class CBaseBuffer;
 class CBaseFile;
 class CBaseObjet;
+class CDevExtension;
 class CDevQ2;
+class CDllEnsemble;
 class CFctGraphe;
+class CFctModeleCompil;
+struct SFctPlacement;
+struct SImageProgramme;
+struct SRapportRessources;
+namespace platform {
+class Event;
+}
 
 // The target's state at rest (STOP); the working modes and the languages
 // are those of the block model (FctServices.h).
@@ -35,9 +45,19 @@ inline constexpr const char* IHM_MARQUE_PARTENAIRE = "HALVICK_Y2";
 inline constexpr uint8_t IHM_FORMAT_FICHIER = 15;
 // Bytes of the file header (signature to reserved bytes).
 inline constexpr size_t IHM_TAILLE_ENTETE_FICHIER = 85;
+// CompileProgramme's answer when no compilation could start.
+inline constexpr uint32_t IHM_COMPIL_NON_LANCEE = 0xFFFFFFFF;
 // Undo: snapshots held in memory, and at most this many temporary files.
 inline constexpr int IHM_UNDO_RING = 10;
 inline constexpr int IHM_UNDO_FICHIERS_MAX = 11;
+
+// A view whose graphics go into the project file (AddVueGraphiques): it is
+// emptied before an undo snapshot is read back into the document.
+class IIhmVueGraphiques {
+public:
+    virtual ~IIhmVueGraphiques() = default;
+    virtual void ViderVue() = 0;
+};
 
 class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
 public:
@@ -168,8 +188,64 @@ public:
     void GetConfigProgramme(SIhmConfigProgramme& config) const;
     void ApplyConfigProgramme(const SIhmConfigProgramme& config);
 
+    // ------------------------------------------------ program image
+    // The libraries the document compiles, writes and decompiles with (the
+    // program's set unless another is given).
+    void SetBibliotheques(CDllEnsemble* bibliotheques);
+    CDllEnsemble& GetBibliotheques() const;
+    // Compiles the graph into the document's image in the compile thread:
+    // FBD programs with command 2, ladder programs with command 3 after the
+    // rung grid's link bits are normalised. attente is given the thread's
+    // event while it runs (the busy animation); without one the call waits.
+    // When the compilation finishes (IsErreurCompilateur false) the pins
+    // receive their addresses, the resource report becomes the compile
+    // record and the image is no longer stale. Returns the compiler's code,
+    // IHM_COMPIL_NON_LANCEE when nothing could start. Codes are not shown.
+    uint32_t CompileProgramme(const std::function<void(platform::Event&)>& attente = {});
+    // The report of the last compilation (the compile record).
+    const SRapportRessources& GetRapport() const;
+    // The model of the last compilation (ranks, identifiers; meaningful
+    // after a finished one), null before any.
+    const CFctModeleCompil* GetModeleCompil() const { return m_pModeleCompil.get(); }
+    // Writes the image to a loader target (PROGLOAD_CIBLE_*) and waits for
+    // the loader; *code receives its result. False when the write failed.
+    bool EcrireProgramme(int32_t cible, uint32_t* code);
+    // Replaces the program with the one an image holds: decompiled, its
+    // blocks made, linked and numbered as recorded, the header taken, then
+    // compiled again and laid out (placement, when asked for). False, with
+    // the document unchanged, when the decompiler refuses the image or a
+    // record has no block class.
+    bool DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement = nullptr,
+                         int largeur = 490, int hauteur = 0, int pasGrille = 12);
+
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
+
+    // ------------------------------------------------ module and extensions
+    // A new program on the chosen module (its operating mode set) and
+    // extensions (catalogue entries, copied).
+    bool InitNewDocument(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
+    // The configuration takes the module and the extensions (an extension
+    // already on the project keeps its link settings), then the program
+    // header is rewritten from them; false when the module's operating mode
+    // cannot be applied.
+    bool SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
+    // Writes the module and its extensions into the program header.
+    void UpdateEnteteModule();
+    // The program's blocks that the module's operating mode forbids are
+    // listed; OK deletes them (true), Cancel keeps everything (false). True
+    // at once when none is forbidden.
+    bool ApplyModeFonc(int mode);
+    // The blocks of the graph that the operating mode forbids, in graph order.
+    std::vector<CFctBase*> CollecterBlocsInterdits(int mode) const;
+
+    // Renumbers the link labels as one undoable step.
+    void OnRenumeroterLiens();
+    // The link and background colours of the project (one undoable step,
+    // taken by the dialog).
+    void OnModifierCouleurs();
+    // Undo from the menu: the last snapshot is read back, the titles follow.
+    void OnEditUndo();
 
 private:
     // The end of new and open: unmodified, and the mode shown.
@@ -216,5 +292,7 @@ private:
     std::array<uint32_t, 6> m_Couleurs{};
     std::vector<std::pair<uint32_t, CBaseObjet*>> m_Vues;
     std::unique_ptr<SValeursCible> m_pValeurs = std::make_unique<SValeursCible>();
+    CDllEnsemble* m_pBibliotheques = nullptr;
+    std::unique_ptr<CFctModeleCompil> m_pModeleCompil;
     CIhmMonitorThread m_Monitor;
 };
