@@ -44,7 +44,7 @@ inline constexpr const char* IHM_MARQUE_PARTENAIRE = "HALVICK_Y2";
 inline constexpr uint8_t IHM_FORMAT_FICHIER = 15;
 // Bytes of the file header (signature to reserved bytes).
 inline constexpr size_t IHM_TAILLE_ENTETE_FICHIER = 85;
-// CompileProgramme's answer when no compilation could start.
+// CompilerGraphe's answer when no compilation could start.
 inline constexpr uint32_t IHM_COMPIL_NON_LANCEE = 0xFFFFFFFF;
 // Undo: snapshots held in memory, and at most this many temporary files.
 inline constexpr int IHM_UNDO_RING = 10;
@@ -181,7 +181,8 @@ public:
     // program's set unless another is given).
     void SetBibliotheques(CDllEnsemble* bibliotheques);
     CDllEnsemble& GetBibliotheques() const;
-    // Compiles the graph into the document's image in the compile thread:
+    // Compiles the graph into the document's image in the compile thread (the
+    // step under the compile command, which adds the dialogs and messages):
     // FBD programs with command 2, ladder programs with command 3 after the
     // rung grid's link bits are normalised. attente is given the thread's
     // event while it runs (the busy animation); without one the call waits.
@@ -189,7 +190,7 @@ public:
     // receive their addresses, the resource report becomes the compile
     // record and the image is no longer stale. Returns the compiler's code,
     // IHM_COMPIL_NON_LANCEE when nothing could start. Codes are not shown.
-    uint32_t CompileProgramme(const std::function<void(platform::Event&)>& attente = {});
+    uint32_t CompilerGraphe(const std::function<void(platform::Event&)>& attente = {});
     // The report of the last compilation (the compile record).
     const SRapportRessources& GetRapport() const;
     // The model of the last compilation (ranks, identifiers; meaningful
