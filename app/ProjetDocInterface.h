@@ -31,6 +31,9 @@ public:
     virtual bool PasEnAttente() const { return false; }
     virtual void AjouterPas() {}
 
+    // Whether the document can be put in a mode: every document edits; the
+    // documents that simulate or monitor say so.
+    virtual bool OffreMode(int mode) const { return mode == kEdition; }
     // Mode changes: 0 when refused or failed, after the document's messages.
     virtual int EnterSimulation(bool /*show*/) { return 0; }
     virtual int EnterMonitoring() { return 0; }
@@ -70,6 +73,8 @@ public:
     // Undo: whether a snapshot exists and the name of the last action.
     virtual bool CanUndo() const { return false; }
     virtual std::string GetUndoName() const { return {}; }
+    // Brings the document back to its last snapshot.
+    virtual void RestoreUndo() {}
 
 protected:
     int m_nMode = kEdition;

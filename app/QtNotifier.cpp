@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QThread>
 
 namespace {
 
@@ -85,4 +86,15 @@ int CQtNotifier::Show(const std::string& text, unsigned style, unsigned)
     const unsigned def = (style & platform::MB_DEFBUTTON3) ? 2 : (style & platform::MB_DEFBUTTON2) ? 1 : 0;
     box.setDefaultButton(set.defaults[def]);
     return AnswerOf(box.exec());
+}
+
+int CNotifierThreadIhm::Show(const std::string& text, unsigned style, unsigned helpId)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return m_Affichage.Show(text, style, helpId);
+    platform::Notifier* affichage = &m_Affichage;
+    QMetaObject::invokeMethod(
+        app, [affichage, text, style, helpId] { affichage->Show(text, style, helpId); }, Qt::QueuedConnection);
+    return platform::DefaultAnswer(style);
 }

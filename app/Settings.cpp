@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "Language.h"
 #include "core/BaseBuffer.h"
 #include "core/DllEnsemble.h"
 
@@ -88,14 +89,37 @@ bool CAppSettings::SerializeInfos(CBaseBuffer& ar)
     return true;
 }
 
+namespace {
+
+// A text of the file replaces the setting only when it has a length the
+// setting can have; a longer one leaves the setting as it was.
+void ReadBoundedString(CBaseBuffer& ar, std::string& setting, size_t maximum)
+{
+    std::string text;
+    ar.ReadString(text);
+    if (text.size() <= maximum)
+        setting = std::move(text);
+}
+
+// A number of the file replaces the setting only when it lies in the range
+// the setting can take.
+template <class T>
+void Bound(T& setting, T read, T minimum, T maximum)
+{
+    if (read >= minimum && read <= maximum)
+        setting = read;
+}
+
+} // namespace
+
 void CAppSettings::ReadInfos(CBaseBuffer& ar)
 {
-    ar.ReadString(m_strDossierUtilisateur);
+    ReadBoundedString(ar, m_strDossierUtilisateur, kDossierMax);
     m_PrintInfo.Serialize(ar);
     ar.ReadBool(m_bModem);
-    ar.ReadString(m_strModem);
-    ar.ReadString(m_strTelephone);
-    ar.ReadString(m_strPort);
+    ReadBoundedString(ar, m_strModem, kTexteMax);
+    ReadBoundedString(ar, m_strTelephone, kTexteMax);
+    ReadBoundedString(ar, m_strPort, kPortMax);
 
     uint32_t longueur = 0;
     ar.ReadDWord(longueur);
@@ -122,16 +146,30 @@ void CAppSettings::ReadInfos(CBaseBuffer& ar)
     for (uint32_t& couleur : m_CouleursLiens)
         ar.ReadDWord(couleur);
     ar.ReadBool(m_bResultatsCompilation);
-    ar.ReadDWord(m_nLangue2);
-    ar.ReadBool(m_bLangue2);
-    ar.ReadDWord(m_nLangue3);
-    ar.ReadBool(m_bLangue3);
+    // A language setting names one of the program's languages.
+    for (auto [langue, drapeau] : {std::pair{&m_nLangue2, &m_bLangue2}, std::pair{&m_nLangue3, &m_bLangue3}}) {
+        uint32_t lue = 0;
+        ar.ReadDWord(lue);
+        Bound<uint32_t>(*langue, lue, 0, kNombreLangues - 1);
+        ar.ReadBool(*drapeau);
+    }
     ar.ReadBool(m_bBienvenue);
     ar.ReadBool(m_bSimuEnPause);
-    for (uint16_t* v : {&m_nPeriodeSimuLd, &m_nPeriodeSimuFbd, &m_nPeriodeSupervisionLd, &m_nPeriodeSupervisionFbd,
-             &m_nCyclesLd, &m_nCyclesFbd})
-        ar.ReadWord(*v);
-    ar.ReadDWord(m_nAcceleration);
+    // A period of 0 ms would refresh without pause, and the cycles per step
+    // are sent to the simulators as one byte: values beyond keep the default.
+    for (uint16_t* v : {&m_nPeriodeSimuLd, &m_nPeriodeSimuFbd, &m_nPeriodeSupervisionLd, &m_nPeriodeSupervisionFbd}) {
+        uint16_t periode = 0;
+        ar.ReadWord(periode);
+        Bound<uint16_t>(*v, periode, 1, UINT16_MAX);
+    }
+    for (uint16_t* v : {&m_nCyclesLd, &m_nCyclesFbd}) {
+        uint16_t cycles = 0;
+        ar.ReadWord(cycles);
+        Bound<uint16_t>(*v, cycles, 1, 254);
+    }
+    uint32_t acceleration = 0;
+    ar.ReadDWord(acceleration);
+    Bound<uint32_t>(m_nAcceleration, acceleration, 1, UINT32_MAX);
     ar.ReadBool(m_bAffichePeriode);
 }
 

@@ -39,6 +39,11 @@ public:
     // A modem configuration block longer than this is not a block the
     // communication dialog could have written.
     static constexpr uint32_t kModemBlocMax = 0x10000;
+    // The longest working folder, modem name or telephone number, and serial
+    // port name a file may give; a longer one keeps the setting in force.
+    static constexpr size_t kDossierMax = 4096;
+    static constexpr size_t kTexteMax = 255;
+    static constexpr size_t kPortMax = 7;
 
     CAppSettings();
 
@@ -49,7 +54,10 @@ public:
     bool SerializeInfos(CBaseBuffer& ar);
     // Reads everything after the brand, version and two reserved words. A
     // placement length other than 44 or a modem block longer than what is
-    // left of the file throws CBaseException.
+    // left of the file throws CBaseException. A text longer than its setting
+    // allows, a language past the ten languages, a refresh period of 0,
+    // cycles per step of 0 or beyond 254 and an acceleration of 0 keep the
+    // setting in force.
     void ReadInfos(CBaseBuffer& ar);
 
     // Keeps a copy of the modem configuration block (nothing when data is null).

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include <QList>
+#include <QRect>
+
 class QWidget;
 
 struct SWindowPlacement {
@@ -24,7 +27,14 @@ struct SWindowPlacement {
 
     // Reads the window's normal geometry and its state.
     static SWindowPlacement Of(const QWidget& window);
-    // Moves and sizes the window to the normal rectangle and shows it in the
-    // state of showCmd (normal, minimised or maximised).
+    // The normal rectangle as it can be shown on screens whose available
+    // areas are given (the first one is the primary screen): corners put in
+    // order, the size limited to the screen it shows most on (the primary
+    // screen when it shows on none) and the rectangle moved wholly onto that
+    // screen. The stored values may be anything; nothing overflows.
+    QRect VisibleRect(const QList<QRect>& screens) const;
+    // Moves and sizes the window to the normal rectangle made visible on the
+    // present screens, and shows it in the state of showCmd (normal,
+    // minimised or maximised; any other value shows it normally).
     void ApplyTo(QWidget& window) const;
 };

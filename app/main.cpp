@@ -9,11 +9,10 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Aldervane");
-    QApplication::setApplicationName("Quarnware2");
-    QApplication::setApplicationDisplayName("Quarnware 2");
+    NommerApplication();
 
-    CQtNotifier notifier;
+    CQtNotifier boites;
+    CNotifierThreadIhm notifier(boites);
     platform::SetNotifier(&notifier);
 
     int result = 1;

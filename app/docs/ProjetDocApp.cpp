@@ -1,7 +1,9 @@
 #include "docs/ProjetDocApp.h"
+#include "docs/NouveauProjet.h"
 
 #include "AtelierApp.h"
 #include "Language.h"
+#include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
 #include "core/LangString.h"
@@ -9,6 +11,7 @@
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
+#include <QDebug>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -16,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -60,21 +64,60 @@ bool FinitParImport(const std::string& path)
     return ext == "qrn";
 }
 
+// The language of a project file from its header, read once for all the
+// templates that ask during one open (a file changed since has another size
+// or time), and silently: the open that follows tells what is wrong with it.
+int LangageFichier(const std::string& path)
+{
+    struct SMemo {
+        std::string path;
+        std::uintmax_t taille = 0;
+        std::filesystem::file_time_type date;
+        int langage = 0;
+    };
+    static SMemo memo;
+    std::error_code erreur;
+    const std::uintmax_t taille = std::filesystem::file_size(path, erreur);
+    const auto date = erreur ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, erreur);
+    if (!erreur && memo.path == path && memo.taille == taille && memo.date == date)
+        return memo.langage;
+    platform::RecordingNotifier muet;
+    int langage = 0;
+    {
+        platform::ScopedNotifier garde(muet);
+        langage = CIhmProjetDoc::ReadLangageFichier(path);
+    }
+    if (!erreur)
+        memo = {path, taille, date, langage};
+    return langage;
+}
+
 void RafraichirTitres(CIhmProjetDoc& document)
 {
     CDocTemplate* modele = nullptr;
     CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
     if (!doc || !modele)
         return;
-    for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
-        fenetre->setWindowTitle(VersQString(doc->GetTitle()));
+    for (const auto& [kind, fenetre] : modele->GetCadres(*doc)) {
+        // An edit frame writes its own title, with the mode and the star.
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(doc->Doc().IsModified());
+        else
+            fenetre->setWindowTitle(VersQString(doc->GetTitle()));
+    }
 }
 
 // The main frame follows the active document's mode.
-void ModeChange(CIhmProjetDoc& document, int /*mode*/)
+void ModeChange(CIhmProjetDoc& document, int mode)
 {
-    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == TrouverDocument(document))
+    CDocTemplate* modele = nullptr;
+    CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
+    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == doc)
         g_pCadre->OnModeDocument();
+    if (doc && modele)
+        for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+            if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+                edition->OnModeChanged(mode);
 }
 
 std::string NomSauvegarde(const CIhmDocument& document)
@@ -161,7 +204,10 @@ void CIhmProjetDocApp::AfficherCadres()
     if (!modele)
         return;
     for (const auto& [kind, fenetre] : modele->GetCadres(*this)) {
-        fenetre->setWindowTitle(VersQString(GetTitle()));
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(m_Doc.IsModified());
+        else
+            fenetre->setWindowTitle(VersQString(GetTitle()));
         // A front panel opened alone has that frame only.
         if (IsFaceAvant())
             fenetre->setVisible(kind == ECadre::kFaceAvant);
@@ -212,7 +258,7 @@ EConfiance CIhmLdDocTemplate::MatchDocType(const std::string& path, IIhmProjetDo
         return confiance;
     if (confiance != EConfiance::kNative)
         return FinitParImport(path) ? EConfiance::kNative : EConfiance::kEtrangere;
-    return CIhmProjetDoc::ReadLangageFichier(path) == IIhmProjetDoc::kLangageLd ? EConfiance::kNative
+    return LangageFichier(path) == IIhmProjetDoc::kLangageLd ? EConfiance::kNative
                                                                                  : EConfiance::kEtrangere;
 }
 
@@ -371,11 +417,30 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
     return doc;
 }
 
+CIhmMainFrame* CadreProgramme()
+{
+    return g_pCadre;
+}
+
+CIhmProjetDoc* ProjetActif()
+{
+    if (!g_pCadre)
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(g_pCadre->GetActiveProjetDoc());
+    return doc ? &doc->Doc() : nullptr;
+}
+
 void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;
     CIhmMainFrame* pCadre = &cadre;
-    cadre.SetCommande(ID_FILE_NEW, [pCadre] { OuvrirProjet(pCadre, {}); });
+    // New: the module choice wizard, after the open project was closed.
+    cadre.SetCommande(ID_FILE_NEW, [pCadre] {
+        if (!CloseCurrentDocument(pCadre))
+            return;
+        NouveauProjet(pCadre);
+        MettreAJourMenuRecents();
+    });
     cadre.SetCommande(ID_FILE_OPEN, [pCadre] {
         if (!CloseCurrentDocument(pCadre))
             return;
@@ -385,6 +450,7 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
             OuvrirProjet(pCadre, path);
     });
     cadre.SetCommande(ID_FILE_CLOSE, [pCadre] { CloseCurrentDocument(pCadre); });
+    InstallerCommandesProjet(cadre);
     const auto sauver = [pCadre](bool sous) {
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(pCadre->GetActiveProjetDoc());
         if (!doc)
@@ -411,12 +477,13 @@ void InstallerHooksDocuments(SAppHooks& hooks)
 {
     SModelesHooks& modeles = ModelesHooks();
     modeles.creerDocument = [] { return std::make_unique<CIhmProjetDocApp>(IIhmProjetDoc::kLangageFbd); };
-    modeles.lireLangage = &CIhmProjetDoc::ReadLangageFichier;
+    modeles.lireLangage = &LangageFichier;
     modeles.creerModeleLd = [] { return std::make_unique<CIhmLdDocTemplate>(); };
-    // No views yet: each frame is an empty window bearing the document's
-    // title.
+    // The frames whose views are not installed yet are empty windows bearing
+    // the document's title.
     for (ECadre kind : {ECadre::kFaceAvant, ECadre::kSupervision, ECadre::kEdition})
-        modeles.cadres[kind] = [](IIhmProjetDoc&) { return new QWidget; };
+        if (!modeles.cadres[kind])
+            modeles.cadres[kind] = [](IIhmProjetDoc&) { return new QWidget; };
 
     SIhmDocServices& services = IhmDocServices();
     services.askSavePath = &NomSauvegarde;
@@ -429,6 +496,14 @@ void InstallerHooksDocuments(SAppHooks& hooks)
         if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre.get()))
             InstallerCommandesFichier(*cadre);
         return fenetre;
+    };
+    hooks.bienvenue = [] {
+        if (!g_pCadre)
+            return;
+        if (const Bienvenue& bienvenue = BienvenueHook())
+            bienvenue(*g_pCadre);
+        else
+            qCritical("Quarn2: the welcome dialog is not installed");
     };
     hooks.traiterCommande = [](const SCommandLine& ligne) {
         // A file that cannot be read has been told; the program still starts.

@@ -47,6 +47,7 @@ public:
     bool SaveModified() override;
     bool CanUndo() const override { return m_Doc.GetNbUndo() > 0 && m_Doc.IsUndoActif(); }
     std::string GetUndoName() const override;
+    void RestoreUndo() override { m_Doc.RestoreUndo(); }
 
 private:
     CIhmProjetDoc m_Doc;
@@ -91,6 +92,11 @@ bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander = true);
 // empty path (the document already open is returned as it is); null when
 // nothing was opened.
 IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander = true);
+
+// The program's main frame once the file commands are installed, and the
+// project document of its active view (null when none is open).
+CIhmMainFrame* CadreProgramme();
+CIhmProjetDoc* ProjetActif();
 
 // The file commands of the main frame: New 57600, Open 57601, Close 57602,
 // Save 57603, Save as 57604, recent files 57616-57619.

@@ -1,5 +1,9 @@
 #include "frames/MainFrame.h"
+#include "frames/EditFrame.h"
 #include "frames/Menus.h"
+#include "frames/Recherche.h"
+#include "views/BaseView.h"
+#include "views/DrawBar.h"
 
 #include "DocTemplate.h"
 #include "Language.h"
@@ -9,6 +13,7 @@
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -19,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -84,6 +90,16 @@ bool CIhmMainFrame::Creer()
 {
     m_pZoneMdi = new QMdiArea(this);
     setCentralWidget(m_pZoneMdi);
+    // The active frame's view sees the commands first, and its document's
+    // menus and zooms are shown.
+    connect(m_pZoneMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* fenetre) {
+        if (fenetre)
+            if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget())) {
+                edition->Activer(*this);
+                return;
+            }
+        SetCiblesCommande(nullptr, nullptr, nullptr, nullptr);
+    });
 
     // Status bar: the link pane first.
     statusBar()->setObjectName(QString::number(ID_BARRE_ETAT));
@@ -120,14 +136,14 @@ bool CIhmMainFrame::Creer()
     m_pBarreSimu->setObjectName(QString::number(ID_BARRE_SIMU));
     addToolBar(Qt::TopToolBarArea, m_pBarreSimu);
 
-    m_pBarreDessin = new QToolBar(VersQString(LoadLangString(IDS_BARRE_DESSIN)), this);
+    auto* barreDessin = new CIhmDrawBar(VersQString(LoadLangString(IDS_BARRE_DESSIN)), this);
+    m_pBarreDessin = barreDessin;
     m_pBarreDessin->setObjectName(QString::number(ID_BARRE_DESSIN));
-    for (uint32_t id : kBoutonsDessin) {
-        if (id == 0)
-            m_pBarreDessin->addSeparator();
-        else
-            m_pBarreDessin->addAction(Commande(id));
-    }
+    // The tools' pictures follow each other in the bar's strip of pictures.
+    int image = 0;
+    for (uint32_t id : kBoutonsDessin)
+        barreDessin->AjouterOutil(id == 0 ? nullptr : Commande(id), id == 0 ? -1 : image++);
+    barreDessin->SetAfficheCouleurs();
     addToolBar(Qt::TopToolBarArea, m_pBarreDessin);
 
     // Bars the frame itself toggles, and the window commands.
@@ -144,6 +160,8 @@ bool CIhmMainFrame::Creer()
     });
     for (uint32_t id : {kCmdEdition, kCmdSimulation, kCmdMonitoring})
         SetCommande(id, [this, id] { SwitchMode(id); });
+    SetCommande(57643, [this] { Annuler(); });
+    SetCommande(57636, [this] { OuvrirRecherche(); });
 
     setWindowTitle(TexteLangue(IDS_TITRE));
     setAcceptDrops(true);
@@ -191,13 +209,35 @@ void CIhmMainFrame::SetCommande(uint32_t id, std::function<void()> executer)
     m_Executer[id] = std::move(executer);
 }
 
+void CIhmMainFrame::SetCiblesCommande(QObject* vue, IIhmCibleCommande* cibleVue, QObject* cadre,
+    IIhmCibleCommande* cibleCadre)
+{
+    m_pObjetVue = vue;
+    m_pCibleVue = cibleVue;
+    m_pObjetCadre = cadre;
+    m_pCibleCadre = cibleCadre;
+    MettreAJourCommandes();
+}
+
 void CIhmMainFrame::Executer(uint32_t id)
 {
     MettreAJourCommandes();
-    const auto it = m_Executer.find(id);
-    if (it == m_Executer.end() || !Commande(id)->isEnabled())
+    if (!Commande(id)->isEnabled())
         return;
-    it->second();
+    // The routing order: the active view, its frame, then the main frame.
+    IIhmCibleCommande* cibles[] = {m_pObjetVue ? m_pCibleVue : nullptr, m_pObjetCadre ? m_pCibleCadre : nullptr};
+    bool fait = false;
+    for (IIhmCibleCommande* cible : cibles)
+        if (cible && cible->OnCmdMsg(id, nullptr)) {
+            fait = true;
+            break;
+        }
+    if (!fait) {
+        const auto it = m_Executer.find(id);
+        if (it == m_Executer.end())
+            return;
+        it->second();
+    }
     // The help topic of the next help command.
     m_nDerniereCommande = id;
     MettreAJourCommandes();
@@ -217,6 +257,9 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
             return false;
         }
         action.setChecked(modeItem == mode);
+        // A mode the document cannot enter is not offered.
+        if (modeItem != mode && !doc->OffreMode(modeItem))
+            return false;
         // No direct move between simulation and monitoring.
         return modeItem == mode || mode == IIhmProjetDoc::kEdition || modeItem == IIhmProjetDoc::kEdition;
     }
@@ -249,6 +292,11 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
     }
 
     switch (id) {
+    case 57636: {
+        // The active view's document has a program to search.
+        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
+        return vue && vue->GetDocument() && vue->GetDocument()->GetGraphe();
+    }
     case 57643: {
         const bool actif = m_bCommandesEdition && doc && doc->CanUndo();
         if (actif)
@@ -307,7 +355,28 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
 
 void CIhmMainFrame::MettreAJourCommandes()
 {
+    // The commands of the edit popup, allowed only while it is shown (find
+    // excepted).
+    static constexpr uint32_t kEdition[] = {57634, 57635, 57637, 57632, 57642, 32917, 32981, 32916, 32915};
+    IIhmCibleCommande* cibles[] = {m_pObjetVue ? m_pCibleVue : nullptr, m_pObjetCadre ? m_pCibleCadre : nullptr};
     for (auto& [id, action] : m_Commandes) {
+        bool route = false;
+        for (IIhmCibleCommande* cible : cibles) {
+            SCmdUI ui;
+            if (cible && cible->OnCmdMsg(id, &ui)) {
+                route = true;
+                action->setEnabled(ui.enabled && (m_bCommandesEdition || !Parmi(id, kEdition)));
+                if (ui.checkable) {
+                    action->setCheckable(true);
+                    action->setChecked(ui.checked);
+                }
+                if (ui.hasText)
+                    action->setText(ui.text);
+                break;
+            }
+        }
+        if (route)
+            continue;
         const bool regle = RegleCommande(id, *action);
         action->setEnabled(regle && m_Executer.count(id) != 0);
     }
@@ -561,6 +630,78 @@ void CIhmMainFrame::CheckZoomItem()
     const QString texte = Commande(pas == m_Zooms.end() ? m_Zooms.front().commande : pas->commande)->text();
     for (QAction* action : popup->actions())
         action->setChecked(!action->menu() && action->text() == texte);
+}
+
+void CIhmMainFrame::OuvrirRecherche()
+{
+    if (m_pDlgRecherche) {
+        m_pDlgRecherche->raise();
+        m_pDlgRecherche->activateWindow();
+        return;
+    }
+    if (!m_pRecherche)
+        m_pRecherche = std::make_unique<CIhmRecherche>();
+    auto* dialogue = new CIhmDlgRecherche(m_strRecherche, this);
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    m_pDlgRecherche = dialogue;
+    connect(dialogue, &CIhmDlgRecherche::suivant, this, [this, dialogue] {
+        m_strRecherche = dialogue->GetTexte();
+        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
+        if (!vue || !vue->GetDocument() || m_strRecherche.isEmpty())
+            return;
+        m_pRecherche->Suivant(*vue, *vue->GetDocument(), platform::Utf8ToCp1252(m_strRecherche.toStdString()),
+            dialogue->IsCasse(), dialogue->IsMotEntier());
+    });
+    // Closing the dialog forgets the results and takes the marker away.
+    connect(dialogue, &QDialog::finished, this, [this] {
+        if (m_pRecherche)
+            m_pRecherche->Effacer();
+        if (auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue()))
+            vue->viewport()->update();
+    });
+    dialogue->show();
+}
+
+CIhmDlgRecherche* CIhmMainFrame::GetDlgRecherche() const
+{
+    return m_pDlgRecherche;
+}
+
+CGfxObjFound* CIhmMainFrame::GetMarqueur(uint32_t kindVue) const
+{
+    return m_pRecherche ? m_pRecherche->GetMarqueur(kindVue) : nullptr;
+}
+
+void CIhmMainFrame::Annuler()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || !doc->CanUndo())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QMdiSubWindow* actif = m_pZoneMdi->activeSubWindow();
+    // The views keep the zoom they show; their graphics come back with the
+    // snapshot.
+    auto* edition = actif ? qobject_cast<CIhmEditFrame*>(actif->widget()) : nullptr;
+    uint8_t num = 1;
+    uint8_t den = 1;
+    if (edition && edition->GetVue())
+        edition->GetVue()->GetZoom(num, den);
+    doc->RestoreUndo();
+    if (edition && edition->GetVue())
+        edition->GetVue()->SetZoom(num, den);
+    if (actif)
+        m_pZoneMdi->setActiveSubWindow(actif);
+    QApplication::restoreOverrideCursor();
+}
+
+void CIhmMainFrame::ChoisirZoomCommande(uint32_t commande)
+{
+    for (size_t i = 0; i < m_Zooms.size(); ++i)
+        if (m_Zooms[i].commande == commande) {
+            m_pComboZoom->setCurrentIndex(static_cast<int>(i));
+            ChoisirZoom(static_cast<int>(i));
+            return;
+        }
 }
 
 void CIhmMainFrame::ChoisirZoom(int index)

@@ -7,6 +7,7 @@
 // checked by an update pass; and the switch of the working mode of the
 // active project document.
 #include "ProjetDocInterface.h"
+#include "frames/CommandeCible.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -15,10 +16,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CAppSettings;
+class CGfxObjFound;
+class CIhmDlgRecherche;
+class CIhmRecherche;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -100,8 +105,13 @@ public:
     QAction* Commande(uint32_t id);
     // The handler of a command. A command without one stays disabled.
     void SetCommande(uint32_t id, std::function<void()> executer);
-    // Runs the command as the menu would, when it is enabled.
+    // Runs the command as the menu would, when it is enabled: the active
+    // view first, then its frame, then the main frame.
     void Executer(uint32_t id);
+    // The active view and its child frame, which see every command before
+    // the main frame; null when none. Each is forgotten when its object goes.
+    void SetCiblesCommande(QObject* vue, IIhmCibleCommande* cibleVue, QObject* cadre, IIhmCibleCommande* cibleCadre);
+    IIhmCibleCommande* GetCibleVue() const { return m_pObjetVue ? m_pCibleVue : nullptr; }
     // The enable and check pass over every command.
     void MettreAJourCommandes();
 
@@ -130,6 +140,18 @@ public:
     // Checks the zoom popup's item of the current zoom (first step when the
     // zoom is none of them).
     void CheckZoomItem();
+    // Find: opens the find dialog over the active view (once); its Find
+    // next shows the next object that carries the text.
+    void OuvrirRecherche();
+    CIhmDlgRecherche* GetDlgRecherche() const;
+    // The marker of the current find result, when the view of this kind
+    // shows it; null otherwise.
+    CGfxObjFound* GetMarqueur(uint32_t kindVue) const;
+    // Undo: the active document goes back to its last snapshot; the active
+    // view keeps its zoom.
+    void Annuler();
+    // Selects the zoom box's step of a Zoom command and applies it.
+    void ChoisirZoomCommande(uint32_t commande);
     // Sets a zoom on the active view when the box's selection changes.
     std::function<void(uint16_t zoom)> m_SetZoomVue;
     // Fills a context menu of a kind with the entries the filter keeps; the
@@ -244,4 +266,11 @@ private:
     uint32_t m_nDerniereCommande = 0;
     ICibleSimu* m_pCible = nullptr;
     bool m_bAnimation = false;
+    QPointer<CIhmDlgRecherche> m_pDlgRecherche;
+    std::unique_ptr<CIhmRecherche> m_pRecherche;
+    QString m_strRecherche;
+    QPointer<QObject> m_pObjetVue;
+    IIhmCibleCommande* m_pCibleVue = nullptr;
+    QPointer<QObject> m_pObjetCadre;
+    IIhmCibleCommande* m_pCibleCadre = nullptr;
 };

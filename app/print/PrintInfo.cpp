@@ -2,6 +2,7 @@
 
 #include "core/BaseBuffer.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -67,9 +68,18 @@ bool CIhmPrintInfo::Serialize(CBaseBuffer& ar)
         ar.ReadDWord(low);
         ar.ReadDWord(high);
         const uint64_t bits = (uint64_t(high) << 32) | low;
-        std::memcpy(&marge, &bits, sizeof marge);
+        double lue = 0;
+        std::memcpy(&lue, &bits, sizeof lue);
+        // A margin no page could have (not a number, negative, or wider
+        // than kMargeMax inches) keeps the margin in force.
+        if (std::isfinite(lue) && lue >= 0 && lue <= kMargeMax)
+            marge = lue;
     }
-    for (std::string& texte : m_Textes)
-        ar.ReadString(texte);
+    for (std::string& texte : m_Textes) {
+        std::string lu;
+        ar.ReadString(lu);
+        if (lu.size() <= kTexteMax)
+            texte = std::move(lu);
+    }
     return true;
 }

@@ -35,7 +35,11 @@ public:
     uint8_t m_nChoixES = 1;
     uint8_t m_nChoixTextes = 1;
     uint8_t m_nChoixAutres = 1;
-    // Margins in inches: left, top, right, bottom.
+    // Margins in inches: left, top, right, bottom. A stored margin beyond
+    // kMargeMax, and a header or footer text longer than kTexteMax, are not
+    // taken from a file.
+    static constexpr double kMargeMax = 20;
+    static constexpr size_t kTexteMax = 1024;
     std::array<double, 4> m_Marges{};
     // Header left, centre, right, then footer left, centre, right.
     std::array<std::string, 6> m_Textes;

@@ -1,4 +1,5 @@
 #include "program/Programme.h"
+#include "program/Services.h"
 
 #include "AtelierApp.h"
 #include "docs/ProjetDocApp.h"
@@ -7,8 +8,13 @@
 #include "dialogs/InstallDialogues.h"
 #include "editviews/InstallVues.h"
 
+#include <QApplication>
+#include <QMainWindow>
+
 void InstallerProgramme(SAppHooks& hooks)
 {
+    // The program's own services: documents, loader, pictures, help.
+    InstallerServicesProgramme();
     // The dialogs first: the block model's parameter sheet and the pages.
     InstallerDialogues();
     // The views and frames of the project documents.
@@ -16,4 +22,21 @@ void InstallerProgramme(SAppHooks& hooks)
     // The main frame, the document templates and the file commands.
     InstallerHooksCadre(hooks);
     InstallerHooksDocuments(hooks);
+
+    // Once the main frame is up (the libraries and the catalogue are then
+    // loaded too), every service that is still missing is logged.
+    NoterHooksApplication(hooks);
+    auto demarrer = std::move(hooks.demarrerCadre);
+    hooks.demarrerCadre = [demarrer](QMainWindow& cadre) {
+        const bool ok = !demarrer || demarrer(cadre);
+        VerifierServices();
+        return ok;
+    };
+}
+
+void NommerApplication()
+{
+    QApplication::setOrganizationName("Aldervane");
+    QApplication::setApplicationName("Quarnware2");
+    QApplication::setApplicationDisplayName("Quarnware 2");
 }

@@ -7,3 +7,7 @@ struct SAppHooks;
 // Installs the services of every part of the program and fills the
 // application object's start-up hooks.
 void InstallerProgramme(SAppHooks& hooks);
+
+// The application's names (organisation, program, title), before anything
+// reads the profile.
+void NommerApplication();

@@ -1,6 +1,7 @@
 // The main frame: its creation, the menu bar per document language, mode
 // and view kind, the enabled state of the mode commands, the mode switch of
 // the active document and closing in simulation.
+#include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
 #include "AppTestSupport.h"
@@ -28,6 +29,7 @@ class CDocFaux : public IIhmProjetDoc {
 public:
     explicit CDocFaux(int langage) : m_nLangage(langage) {}
     int GetLangage() const override { return m_nLangage; }
+    bool OffreMode(int mode) const override { return mode == kEdition || bModes; }
     int EnterSimulation(bool) override
     {
         appels.push_back("entrer simulation");
@@ -57,6 +59,7 @@ public:
 
     int m_nLangage;
     bool bEntrer = true;
+    bool bModes = true;
     bool bQuitter = true;
     int nDerniereVueLd = 0;
     std::vector<std::string> appels;
@@ -526,3 +529,38 @@ TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
 }
 
 } // namespace
+
+TEST(MainFrameModes, AModeTheDocumentCannotEnterIsNotOffered)
+{
+    EnsureApp();
+    CIhmMainFrame cadre;
+    ASSERT_TRUE(cadre.Creer());
+    cadre.SetCommande(32812, [] {});
+    cadre.SetCommande(32811, [] {});
+    CDocFaux doc(IIhmProjetDoc::kLangageFbd);
+    doc.bModes = false;
+    cadre.SetVueActive(&doc, CIhmMainFrame::kVueEdition);
+    EXPECT_FALSE(cadre.Commande(32812)->isEnabled());
+    EXPECT_TRUE(cadre.Commande(32811)->isEnabled());
+    doc.bModes = true;
+    cadre.MettreAJourCommandes();
+    EXPECT_TRUE(cadre.Commande(32812)->isEnabled());
+}
+
+TEST(EditFrame, TitleAndBarsOfAnImportedDocument)
+{
+    EnsureApp();
+    CDocFaux doc(IIhmProjetDoc::kLangageFbd);
+    doc.SetTitle("Pompe");
+    EXPECT_EQ(CIhmEditFrame::TitreCadre(doc, false), "Pompe - Edition");
+    EXPECT_EQ(CIhmEditFrame::TitreCadre(doc, true), "Pompe - Edition*");
+    {
+        CIhmEditFrame cadre(doc, nullptr);
+        EXPECT_NE(cadre.findChild<QToolBar*>("59640"), nullptr);
+    }
+    doc.SetImport(true);
+    EXPECT_EQ(CIhmEditFrame::TitreCadre(doc, false), "Pompe (en import) - Edition");
+    CIhmEditFrame cadre(doc, nullptr);
+    EXPECT_EQ(cadre.findChild<QToolBar*>("59640"), nullptr);
+    EXPECT_EQ(cadre.findChild<QToolBar*>("59639"), nullptr);
+}

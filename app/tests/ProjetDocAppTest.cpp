@@ -2,6 +2,7 @@
 // frame over the templates and the editors' document, the save question, the
 // ladder template, the recent files and the command line's file.
 #include "docs/ProjetDocApp.h"
+#include "docs/NouveauProjet.h"
 #include "AppTestSupport.h"
 
 #include "AtelierApp.h"
@@ -54,6 +55,10 @@ bool Rempli(CIhmProjetDoc& doc)
     CIhmProjetDoc attendu;
     attendu.OnNewDocument();
     Remplir(attendu);
+    // The module's part of the header comes from the module chosen at New.
+    auto& octets = attendu.GetGraphe()->GetEntete()->octets;
+    const auto& lus = doc.GetGraphe()->GetEntete()->octets;
+    std::copy(lus.begin() + 186, lus.begin() + 252, octets.begin() + 186);
     return doc.GetTitre() == attendu.GetTitre() && doc.GetHeureEte() == attendu.GetHeureEte()
         && doc.GetCouleursLiens() == attendu.GetCouleursLiens()
         && doc.GetGraphe()->GetEntete()->octets == attendu.GetGraphe()->GetEntete()->octets
@@ -80,6 +85,17 @@ protected:
         cadre->resize(900, 700);
         // The loader's libraries are not loaded here: no language popups.
         cadre->m_EtatLangue = [](unsigned, int&) { return false; };
+        // New: the module choice answers with a module of its own.
+        moduleChoisi.m_bAppliqueMode = false;
+        moduleChoisi.AddModeFonc(IIhmProjetDoc::kLangageFbd);
+        moduleChoisi.AddModeFonc(IIhmProjetDoc::kLangageLd);
+        ChoixModuleHook() = [this](SChoixModule& choix) {
+            ++choixModule;
+            choix.module = &moduleChoisi;
+            choix.langage = IIhmProjetDoc::kLangageFbd;
+            moduleChoisi.SetModeFonc(static_cast<uint16_t>(choix.langage));
+            return true;
+        };
         // The file dialogs answer from the list (empty: cancelled).
         DemandeFichierHook() = [this](std::string& nom, uint32_t titre, bool ouvrir, CDocTemplate*) {
             demandes.push_back({nom, titre, ouvrir});
@@ -100,6 +116,7 @@ protected:
         ModelesHooks() = SModelesHooks{};
         ResetIhmDocServices();
         DemandeFichierHook() = nullptr;
+        ChoixModuleHook() = nullptr;
         UnregisterKindLoader(OBJ_FONCTION);
         UnregisterKindLoader(OBJ_FCT_LIEN);
         notifier.reset();
@@ -132,6 +149,8 @@ protected:
     CIhmMainFrame* cadre = nullptr;
     std::deque<std::string> reponses;
     std::vector<Demande> demandes;
+    CDevQ2 moduleChoisi;
+    int choixModule = 0;
 };
 
 TEST_F(ProjetDocAppTest, aNewProjectIsSavedThenSavedUnderAnotherNameAndReopenedAlike)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -192,6 +193,51 @@ TEST_F(SettingsFileTest, aBadFileKeepsWhatWasReadIsToldAndDeleted)
             EXPECT_EQ(read.m_strDossierUtilisateur, "read first");
         }
     }
+}
+
+// A damaged file may hold values no dialog could have stored: each such
+// value keeps the setting in force, and the rest of the file is read.
+TEST_F(SettingsFileTest, valuesOutOfTheirRangeKeepTheSettingInForce)
+{
+    CAppSettings written;
+    written.m_strPort = "ttyUSB0123";
+    written.m_strTelephone = std::string(300, '1');
+    written.m_strDossierUtilisateur = std::string(5000, 'd');
+    written.m_nPeriodeSimuLd = 0;
+    written.m_nPeriodeSupervisionFbd = 250;
+    written.m_nCyclesLd = 0;
+    written.m_nCyclesFbd = 300;
+    written.m_nAcceleration = 0;
+    written.m_nLangue2 = 77;
+    written.m_nLangue3 = 9;
+    written.m_PrintInfo.m_Marges = {std::nan(""), -1.0, 1e300, 2.5};
+    written.m_PrintInfo.m_Textes[0] = std::string(2000, 't');
+    written.m_PrintInfo.m_Textes[1] = "Page {P}";
+    written.m_bBienvenue = false;
+    ASSERT_TRUE(CAtelierApp::WriteSettingsFile(path.string(), written));
+
+    const CAppSettings defaults;
+    CAppSettings read;
+    read.m_strPort = "ttyS0";
+    read.m_strDossierUtilisateur = "/home/u/Q2User/";
+    CAtelierApp::ReadSettingsFile(path.string(), read);
+    EXPECT_TRUE(notifier.calls.empty());
+    EXPECT_EQ(read.m_strPort, "ttyS0");
+    EXPECT_EQ(read.m_strTelephone, "");
+    EXPECT_EQ(read.m_strDossierUtilisateur, "/home/u/Q2User/");
+    EXPECT_EQ(read.m_nPeriodeSimuLd, defaults.m_nPeriodeSimuLd);
+    EXPECT_EQ(read.m_nPeriodeSupervisionFbd, 250);
+    EXPECT_EQ(read.m_nCyclesLd, defaults.m_nCyclesLd);
+    EXPECT_EQ(read.m_nCyclesFbd, defaults.m_nCyclesFbd);
+    EXPECT_EQ(read.m_nAcceleration, 1u);
+    EXPECT_EQ(read.m_nLangue2, defaults.m_nLangue2);
+    EXPECT_EQ(read.m_nLangue3, 9u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read.m_PrintInfo.m_Marges[i], defaults.m_PrintInfo.m_Marges[i]) << i;
+    EXPECT_EQ(read.m_PrintInfo.m_Marges[3], 2.5);
+    EXPECT_EQ(read.m_PrintInfo.m_Textes[0], defaults.m_PrintInfo.m_Textes[0]);
+    EXPECT_EQ(read.m_PrintInfo.m_Textes[1], "Page {P}");
+    EXPECT_FALSE(read.m_bBienvenue);
 }
 
 TEST(SettingsTest, periodsAndSpeedFollowTheDocumentInUse)

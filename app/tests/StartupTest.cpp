@@ -15,7 +15,9 @@
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -284,4 +286,58 @@ TEST(CommandLineTest, aFileOpensOrPrintsAndNothingElseAsksForADocument)
         EXPECT_EQ(line.fichier, row.file);
         EXPECT_EQ(line.embarque, row.embedded);
     }
+}
+
+// A damaged settings file may hold any corners: the window still opens whole
+// on a screen, and nothing overflows on the way.
+TEST(StartupPlacementTest, extremeStoredRectanglesOpenTheWindowOnScreen)
+{
+    EnsureApp();
+    const fs::path folder = ScratchFolder("placement");
+    const std::string path = (folder / "Infos.env").string();
+    struct Case {
+        int32_t left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {2147483632, 2147483632, -100, -100},
+        {-100, -100, 2147483632, 2147483632},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+        {2147483632, 2147483632, 2147483647, 2147483647},
+        {-100, -100, -100, -100},
+        {500, 400, 40, 30},
+    };
+    for (const Case& c : cases) {
+        CAppSettings written;
+        SWindowPlacement stored;
+        stored.showCmd = 77; // no known state: shown normally
+        stored.left = c.left;
+        stored.top = c.top;
+        stored.right = c.right;
+        stored.bottom = c.bottom;
+        written.m_Placement = stored;
+        ASSERT_TRUE(CAtelierApp::WriteSettingsFile(path, written));
+        CAppSettings read;
+        CAtelierApp::ReadSettingsFile(path, read);
+
+        QWidget window;
+        CAtelierApp::PlacementDemarrage(read).ApplyTo(window);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << c.left << " " << c.top;
+        EXPECT_GE(window.frameGeometry().width(), 100);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.isMinimized());
+    }
+    // Turned corners are put in order; the size and place of a rectangle
+    // that fits are kept.
+    SWindowPlacement turned;
+    turned.left = 500;
+    turned.top = 400;
+    turned.right = 40;
+    turned.bottom = 30;
+    EXPECT_EQ(turned.VisibleRect({QRect(0, 0, 1600, 1000)}), QRect(40, 30, 460, 370));
+    // On two screens the window goes to the one it shows most on.
+    turned.left = 1700;
+    turned.right = 2100;
+    EXPECT_EQ(turned.VisibleRect({QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)}), QRect(1700, 30, 400, 370));
+    fs::remove_all(folder);
 }

@@ -1,6 +1,9 @@
 // blockplay.so running a 250-block program for one simulated hour per
-// iteration; reports simulated seconds per wall-clock second.
+// iteration; reports simulated seconds per wall-clock second and the
+// wall-clock time per block of each program pass.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "fbdasm/FbdAsm.h"
 #include "fbdasm/SimModule.h"
@@ -8,6 +11,10 @@
 namespace {
 
 using namespace quarn::fbdasm;
+
+constexpr int kBlocks = 250;
+constexpr int kAdvancesPerHour = 360;
+constexpr int kStepsPerAdvance = 1000;
 
 // 25 groups of 10 blocks: inputs, gates, a delay, a counter, arithmetic,
 // compare, a flicker, an output.
@@ -57,16 +64,22 @@ void BM_OneSimulatedHour(benchmark::State& state)
     sim.SetU32("Coeff_Acceleration", 0, 1);
     sim.ColdStart();
     // 1000 steps of 10 ms per advance: 360 advances make an hour.
-    sim.SetU32("Coeff_Acceleration", 0, 1000);
+    sim.SetU32("Coeff_Acceleration", 0, kStepsPerAdvance);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (int i = 0; i < 360; ++i)
+        for (int i = 0; i < kAdvancesPerHour; ++i)
             sim.Advance();
         sim.SetU8("IS135_In_1_8", 0, static_cast<uint8_t>(sim.U8("IS135_In_1_8") + 1));
     }
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
     if (sim.U8("IS175_Erreur") != 0 || (sim.U16("IS163_EtatQ2") & 1) == 0)
         state.SkipWithError("the program stopped with an error");
     state.counters["simulated_s_per_s"] =
         benchmark::Counter(3600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Every step runs one program pass; the cycles around each advance run
+    // none and are counted in the time, not in the blocks.
+    const double blocks = static_cast<double>(state.iterations()) * kAdvancesPerHour * kStepsPerAdvance * kBlocks;
+    state.counters["ns_per_block"] = elapsed.count() / blocks;
 }
 // The rate is simulated time per wall-clock second.
 BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -23,9 +23,8 @@ CFctFbdCamBloc::CFctFbdCamBloc()
 void CFctFbdCamBloc::GetTexteParam(std::string& texte)
 {
     texte = " " + LoadLangString(IDS_FBD_POSITION) + " ";
-    const std::string sortie = " " + LoadLangString(IDS_FBD_SORTIE_N) + " ";
     for (int k = 1; k <= 8; ++k) {
-        texte += "\t" + platform::FormatText(sortie, k);
+        texte += "\t " + FormatLang(IDS_FBD_SORTIE_N, k) + " ";
     }
     texte += "\n";
     // A stored count beyond the step words (not reachable from the page)

@@ -346,12 +346,30 @@ int CFctBase::GetNbParamMots() const
     return m_pData ? m_pData->nMots : GetNbParams();
 }
 
+int CFctBase::NbParamsCherches() const
+{
+    return m_pData ? std::min<int>(GetType() == kTypeDisplay ? GetNbParams() : m_pData->nMots, FCT_NB_PARAMS) : 0;
+}
+
+std::unordered_map<std::string_view, int> CFctBase::IndexParams() const
+{
+    std::unordered_map<std::string_view, int> index;
+    const int count = NbParamsCherches();
+    index.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (const char* key = m_pData->params[i].pCle) {
+            index.emplace(key, i);
+        }
+    }
+    return index;
+}
+
 int CFctBase::FindParam(const char* cle) const
 {
     if (m_pData == nullptr || cle == nullptr) {
         return -1;
     }
-    const int count = std::min<int>(GetType() == kTypeDisplay ? GetNbParams() : m_pData->nMots, FCT_NB_PARAMS);
+    const int count = NbParamsCherches();
     for (int i = 0; i < count; ++i) {
         const char* key = m_pData->params[i].pCle;
         if (key != nullptr && std::strcmp(key, cle) == 0) {
@@ -609,7 +627,7 @@ void CFctBase::SetMessageChargement(const std::string& message)
 
 std::string CFctBase::FormatErreurFonction(const std::string& texte)
 {
-    return platform::FormatText(LoadLangString(IDS_FCT_FONCTION), GetNomType(), GetType(), texte);
+    return FormatLang(IDS_FCT_FONCTION, GetNomType(), GetType(), texte);
 }
 
 void CFctBase::ShowErreurFonction(const std::string& texte)

@@ -92,7 +92,7 @@ bool CFctBase::LoadDataAncien(CBaseBuffer& ar)
     }
 
     auto nonRelu = [this](const std::string& nom) {
-        ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_PARAM_NON_RELU), nom));
+        ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, nom));
     };
     auto ecrireParam = [this](const char* cle, uint32_t valeur) {
         const int index = FindParam(cle);

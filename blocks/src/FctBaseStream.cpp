@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
@@ -125,7 +129,7 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
     ar.ReadByte(versionA);
     ar.ReadByte(versionB);
     if (d != nullptr && type != 0 && (versionA != d->codeGenA || versionB != d->codeGenB)) {
-        ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_VERSION), versionA, versionB,
+        ShowErreurFonction(FormatLang(IDS_FCT_VERSION, versionA, versionB,
                                                 d->codeGenA, d->codeGenB));
     }
     if (ar.GetVersion(3) < kFormatActuel &&
@@ -159,6 +163,17 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         SetMessageChargement(LoadLangString(IDS_FCT_PINS_INCOHERENTES));
     }
 
+    // The keys that cannot be read back: the first few names, and how many.
+    constexpr size_t kNomsMontres = 8;
+    std::vector<std::string> nonRelus;
+    size_t nbNonRelus = 0;
+    auto nonRelu = [&](const std::string& nom) {
+        if (nonRelus.size() < kNomsMontres) {
+            nonRelus.push_back(nom);
+        }
+        ++nbNonRelus;
+    };
+
     uint32_t count = 0;
     ar.ReadDWord(count);
     const uint16_t previous = data ? data->nMots : 0;
@@ -166,6 +181,9 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         data->nMots = static_cast<uint16_t>(std::min<uint32_t>(count, FCT_NB_PARAMS));
     }
     const bool parPosition = type == kTypeTimeSwitch || type == kTypeLdHorloge;
+    // The stored parameters are matched by key through an index: a block may
+    // hold 2048 of them.
+    const std::unordered_map<std::string_view, int> parCle = parPosition ? decltype(parCle)() : IndexParams();
     bool final = false;
     for (uint32_t i = 0; i < count; ++i) {
         if (parPosition && !final && data) {
@@ -189,13 +207,13 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         int index = -1;
         if (parPosition) {
             index = i < FCT_NB_PARAMS ? static_cast<int>(i) : -1;
-        } else {
-            index = FindParam(key.c_str());
+        } else if (const auto trouve = parCle.find(key); trouve != parCle.end()) {
+            index = trouve->second;
         }
         if (index >= 0) {
             SetParamMot(index, value);
         } else if (type != 0) {
-            ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_PARAM_NON_RELU), key));
+            nonRelu(key);
         }
     }
 
@@ -216,11 +234,23 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
                 rec->nValeurEdit = value;
             }
         } else if (type != 0) {
-            ShowErreurFonction(platform::FormatText(LoadLangString(IDS_FCT_PARAM_NON_RELU), name));
+            nonRelu(name);
         }
         if (pinName && data && i < FCT_NB_PINS_AUX) {
             data->pinsAux[i].nom = std::move(pinName);
         }
+    }
+    // The keys that could not be read back are told once for the block,
+    // however many a damaged file holds.
+    if (nbNonRelus > 0) {
+        std::string noms;
+        for (size_t k = 0; k < nonRelus.size(); ++k) {
+            noms += (k > 0 ? ", " : "") + nonRelus[k];
+        }
+        if (nbNonRelus > nonRelus.size()) {
+            noms += platform::Format(", ... (%zu)", nbNonRelus);
+        }
+        ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, noms));
     }
     return true;
 }

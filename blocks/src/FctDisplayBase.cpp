@@ -61,7 +61,7 @@ struct SLigneModif {
     SFctRect rBitmap;
 
     SLigneModif(IFctDc& dc, bool coche, int colonne, int ligne)
-        : texte(" " + platform::FormatArgs(LoadLangString(IDS_FCT_MODIF_AUTORISEE), {ligne, colonne}) + " "),
+        : texte(" " + FormatLangArgs(IDS_FCT_MODIF_AUTORISEE, {ligne, colonne}) + " "),
           marque(coche ? IDB_FCT_REMANENT : IDB_FCT_NON_REMANENT)
     {
         dc.DrawText(texte, rTexte, FCT_DT_CALCRECT | FCT_DT_EXPANDTABS);

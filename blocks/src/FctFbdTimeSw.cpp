@@ -225,11 +225,11 @@ void CFctFbdTimeSw::GetTexteColonne(const CIhmParamFbdTimeSwTaquet& taquet, int 
             const std::string mois = taquet.nMois >= 1 && taquet.nMois <= 12
                                          ? LoadLangString(IDS_FCT_MOIS + taquet.nMois)
                                          : std::string();
-            texte = platform::FormatArgs(LoadLangString(IDS_FCT_TIMESW_ANNUEL), {taquet.nJour, mois});
+            texte = FormatLangArgs(IDS_FCT_TIMESW_ANNUEL, {taquet.nJour, mois});
             break;
         }
         case FCT_TAQUET_MENSUEL:
-            texte = platform::FormatArgs(LoadLangString(IDS_FCT_TIMESW_MENSUEL), {taquet.nJour});
+            texte = FormatLangArgs(IDS_FCT_TIMESW_MENSUEL, {taquet.nJour});
             break;
         default:
             switch (document->GetFormatDate()) {

@@ -311,13 +311,64 @@ std::string CFctGraphe::FormatNumeroBloc(uint16_t numero)
     return platform::Format("B%02d", numero);
 }
 
+namespace {
+
+enum : uint32_t { IDS_FCT_INCONNUE = 37102 }; // "Fonction inconnue"
+
+// A block read into an open document. Pasted into the supervision view, a
+// block that still lives takes the place of its copy (the pasted graphics
+// then show it), and a copy of one that does not is marked unknown. A
+// ladder element takes its place in the document's graph: what was read is
+// copied into the element of that number, or, out of a project file, an
+// unknown block stands for it.
+CBaseObjet* AjusterBloc(CBaseObjet* objet, uint32_t storedId, const SBaseLoadContext& ctx)
+{
+    auto* bloc = dynamic_cast<CFctBase*>(objet);
+    if (bloc == nullptr) {
+        return objet;
+    }
+    if (ctx.nContextKind == OBJ_VUE_SUPERVISION && !bloc->IsLadder()) {
+        auto* vivant = dynamic_cast<CFctBase*>(FindObjet(storedId));
+        if (vivant != nullptr && vivant != bloc) {
+            delete bloc;
+            AddLoadedObjet(storedId, vivant);
+            return nullptr;
+        }
+        if (bloc->GetCommentaire().empty()) {
+            bloc->SetCommentaire(LoadLangString(IDS_FCT_INCONNUE));
+        }
+        return bloc;
+    }
+    if (!bloc->IsLadder() || ctx.pDocument == nullptr) {
+        return bloc;
+    }
+    auto* graphe = dynamic_cast<CFctGraphe*>(ctx.pDocument->GetLiveObjet(OBJ_GRAPHE));
+    CFctBase* existant = graphe != nullptr ? graphe->GetBloc(bloc->GetNumero()) : nullptr;
+    if (existant != nullptr && existant != bloc) {
+        existant->CopyBloc(bloc);
+        delete bloc;
+        AddLoadedObjet(storedId, existant);
+        return nullptr;
+    }
+    if (existant == nullptr && !ctx.IsProjectFile()) {
+        auto* inconnu = new CFctInconnue(bloc->GetType());
+        delete bloc;
+        AddLoadedObjet(storedId, inconnu);
+        NoteLoadCreated(inconnu);
+        return inconnu;
+    }
+    return bloc;
+}
+
+} // namespace
+
 void CFctGraphe::RegisterLoaders()
 {
     RegisterKindLoader(OBJ_FONCTION, {[](CBaseBuffer& ar, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
         uint16_t type = 0;
         ar.ReadWord(type);
         return std::unique_ptr<CBaseObjet>(CreateBlocData(type));
-    }, {}});
+    }, &AjusterBloc});
     RegisterKindLoader(OBJ_FCT_LIEN, {[](CBaseBuffer&, const SBaseLoadContext&) {
         return std::unique_ptr<CBaseObjet>(new CFctLien());
     }, {}});
@@ -349,7 +400,7 @@ CFctBase* CFctGraphe::NewBloc(uint16_t type, IFctDocument* document)
         }
         const auto& present = FctServices().binaireMetierPresent;
         if (present && !present(bloc)) {
-            FctMessageBox(platform::FormatText(LoadLangString(IDS_FCT_BINAIRE_METIER), bloc->GetType()), true);
+            FctMessageBox(FormatLang(IDS_FCT_BINAIRE_METIER, bloc->GetType()), true);
         }
     }
     AddBloc(bloc, 1);
@@ -372,7 +423,7 @@ int CFctGraphe::AddBloc(CFctBase* bloc, int numbering)
     if (CFctInfo* info = FindInfo(bloc->GetType())) {
         if (!info->AddInstance()) {
             bloc->SetMessageChargement(
-                platform::FormatText(LoadLangString(IDS_FCT_MAX_EXEMPLAIRES), bloc->GetNomType()));
+                FormatLang(IDS_FCT_MAX_EXEMPLAIRES, bloc->GetNomType()));
             return AttachBloc(bloc);
         }
     }

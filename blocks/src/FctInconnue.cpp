@@ -53,9 +53,9 @@ void CFctInconnue::ResolveReferences()
     CFctBase* prototype = CFctGraphe::FindBlocParType(m_nCode);
     std::string message;
     if (prototype != nullptr) {
-        message = platform::FormatText(LoadLangString(IDS_FCT_INDISPONIBLE), prototype->GetNomType());
+        message = FormatLang(IDS_FCT_INDISPONIBLE, prototype->GetNomType());
     } else {
-        message = platform::FormatText(LoadLangString(IDS_FCT_INDISPONIBLE_NUM), m_nCode);
+        message = FormatLang(IDS_FCT_INDISPONIBLE_NUM, m_nCode);
     }
     AddLoadWarning(GetNom(1) + "\n" + message);
     // Before the graph takes the loaded blocks, the block knows its graph

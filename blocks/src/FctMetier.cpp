@@ -11,6 +11,9 @@
 #include "blocks/FctGraphe.h"
 #include "blocks/FctPagesBlocs.h"
 #include "core/BaseKinds.h"
+#include "core/BaseBuffer.h"
+#include "core/BaseException.h"
+#include "core/BaseLoad.h"
 #include "core/DllMetier.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
@@ -29,8 +32,10 @@ constexpr size_t kValeurIndex = 36;
 constexpr size_t kValeurPin = 37;
 constexpr size_t kValeurNombre = 38;
 constexpr size_t kTailleValeur = 104;
-constexpr size_t kNumeriqueIndex = 32;
-constexpr size_t kNumeriquePin = 33;
+// The numeric entries' parameter number is at byte 9564 for the first one
+// (36 into an entry counted from 9528).
+constexpr size_t kNumeriqueIndex = 36;
+constexpr size_t kNumeriquePin = 37;
 constexpr size_t kTailleNumerique = 128;
 
 std::string Nom(const uint8_t* p, size_t taille)
@@ -167,8 +172,13 @@ CFctMetier::~CFctMetier()
 
 uint16_t CFctMetier::GetType() const
 {
-    const SDefFonction* d = GetDescriptor();
-    return d != nullptr ? d->typeId : 0;
+    // Without the logic model's definition the library still names the
+    // function, so that the block keeps its code when it is saved.
+    if (const SDefFonction* d = GetDescriptor()) {
+        return d->typeId;
+    }
+    const CDllMetier* dll = GetDll();
+    return dll != nullptr ? dll->GetCode() : 0;
 }
 
 CDllMetier* CFctMetier::GetDll() const
@@ -421,7 +431,7 @@ int CheckSlotsMetier(CFctGraphe* graphe, CFctBase* bloc)
     }
     const int n = GetNbSlots(bloc, slots->GetCategoriePerf());
     if (slots->GetNbSlotsLibres() < n) {
-        bloc->SetMessageChargement(platform::FormatText(LoadLangString(IDS_FCT_FONCTION), bloc->GetNomType(),
+        bloc->SetMessageChargement(FormatLang(IDS_FCT_FONCTION, bloc->GetNomType(),
                                                         bloc->GetType(), LoadLangString(IDS_FCT_SLOTS_MODULE)));
         return 0;
     }
@@ -440,6 +450,23 @@ void LibereSlotsMetier(CFctBase* bloc)
 
 void InstallFctMetier(std::function<CDllMetier*(uint16_t type)> findDll)
 {
+    // A stored business-function block names its function: the library
+    // that declares it makes it, else the load stops with 37202.
+    RegisterKindLoader(OBJ_FCT_METIER_EXT, {[findDll](CBaseBuffer& ar, const SBaseLoadContext&) {
+        uint16_t code = 0;
+        ar.ReadWord(code);
+        CDllMetier* dll = findDll ? findDll(code) : nullptr;
+        if (dll == nullptr) {
+            FctMessageBox(platform::FormatText(LoadLangString(IDS_FCT_METIER_MANQUANTE), code), true);
+            // The load stops here; the user has been told why.
+            throw CBaseException(CBaseException::kDejaSignale, platform::Format("fonction %u", code));
+        }
+        auto def = std::make_shared<CFctMetierDef>(dll);
+        def->LoadDescriptor();
+        auto bloc = std::make_unique<CFctMetierExt>(std::move(def));
+        bloc->AllocData();
+        return std::unique_ptr<CBaseObjet>(std::move(bloc));
+    }, {}});
     FctServices().createMetier = [findDll](uint16_t type) -> CFctBase* {
         return findDll ? CreateMetier(type, findDll(type)) : nullptr;
     };

@@ -42,7 +42,7 @@ const Attendu kAttendus[] = {
     {86, Est<CFctFbdBitMot>,      "BITS->MOT",    0x1001, 502, 502, 502, 0, 16,  1, 0, 0, false},
     {58, Est<CFctFbdMultiplex>,   "MULTIPLEXER",  0x1001, 4043, 4043, 4043, 0, 3, 1, 0, 0, false},
     { 7, Est<CFctFbdDisplay>,     "DISPLAY",      0x1001, 181, 181, 181, 0,  2,  0, 78, 1277, true},
-    {53, Est<CFctFbdBackLight>,   "IN_BT_B",      0x1006, 350, 350, 700, 1,  1,  0, 2, 0, false},
+    {53, Est<CFctFbdBackLight>,   "IN_BT_B",      0x1006, 350, 350, 700, 1,  1,  0, 2, 2046, false},
     {43, Est<CFctFbdSfcInitStep>, "INITIAL_STEP", 0x1003, 248, 255, 255, 0,  4,  2, 0, 0, false},
     {46, Est<CFctFbdSfcConvOr2>,  "CONV_OR_2",    0x1003, 251, 260, 260, 0,  4,  1, 0, 0, false},
     {47, Est<CFctFbdSfcDivAnd2>,  "DIV_AND_2",    0x1003, 252, 261, 261, 0,  2,  2, 0, 0, false},

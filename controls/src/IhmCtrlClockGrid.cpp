@@ -33,8 +33,8 @@ std::vector<SClockSwitchPoint> CIhmCtrlClockGrid::MakeSwitchPoints(const SCanalH
         for (int d = 0; d < 7; ++d) {
             if (!ch.jours[d])
                 continue;
-            points.push_back({uint8_t(d + 1), ch.heureOn, ch.minuteOn, 1});
-            points.push_back({uint8_t(d + 1), ch.heureOff, ch.minuteOff, 0});
+            points.push_back({uint8_t(d + 1), ch.nHeureOn, ch.nMinuteOn, 1});
+            points.push_back({uint8_t(d + 1), ch.nHeureOff, ch.nMinuteOff, 0});
         }
     }
     auto before = [](const SClockSwitchPoint& a, const SClockSwitchPoint& b) {

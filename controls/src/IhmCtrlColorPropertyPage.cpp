@@ -36,12 +36,18 @@ void CIhmCtrlColorPropertyPage::ApplyTheme()
         if (IsStaticKind(child)) {
             // White on the page colour, whatever the control's own settings.
             pal.setColor(QPalette::WindowText, Qt::white);
-            pal.setColor(QPalette::Text, Qt::white);
+            // A check box or radio button draws its mark in the text colour
+            // on its white box: only its label turns white.
+            if (!qobject_cast<QCheckBox*>(child) && !qobject_cast<QRadioButton*>(child))
+                pal.setColor(QPalette::Text, Qt::white);
             pal.setColor(QPalette::Window, ToQColor(THEME_PAGE_COLOR));
             child->setAutoFillBackground(false);
         } else {
-            // Other controls keep the system colours rather than the page's.
-            pal.setColor(QPalette::Window, QPalette().color(QPalette::Window));
+            // Other controls keep the system colours rather than the page's,
+            // also inside a group box whose texts are white.
+            const QPalette systeme;
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Text})
+                pal.setColor(role, systeme.color(role));
         }
         child->setPalette(pal);
     }

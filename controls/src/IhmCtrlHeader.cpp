@@ -2,6 +2,7 @@
 
 #include "controls/IhmCtrlTheme.h"
 #include "gdi/Dc.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -20,7 +21,7 @@ void CIhmCtrlHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     dc.Draw3dRect(r, RGB(255, 255, 255), RGB(0, 0, 0));
     dc.SetBkColor(THEME_PANEL_COLOR);
     CRect textRect(r.left + 5, r.top, r.right, r.bottom);
-    dc.DrawText(text.toStdString(), textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.DrawText(platform::Utf8ToCp1252(text.toStdString()), textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     painter->restore();
 }
 

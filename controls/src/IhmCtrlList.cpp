@@ -2,6 +2,7 @@
 
 #include "controls/IhmCtrlTheme.h"
 #include "gdi/Dc.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -36,7 +37,8 @@ public:
         dc.SelectObject(CFont(LogFontFromQFont(QApplication::font())));
         dc.SetTextColor(text);
         dc.SetBkColor(back);
-        const std::string s = index.data().toString().left(CIhmCtrlList::MAX_TEXT).toStdString();
+        // The device context draws Windows-1252 text.
+        const std::string s = platform::Utf8ToCp1252(index.data().toString().left(CIhmCtrlList::MAX_TEXT).toStdString());
         dc.DrawText(s, CRect(cell.left + 1, cell.top, cell.right, cell.bottom), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         painter->restore();
     }
@@ -70,6 +72,8 @@ void CIhmCtrlList::InitOwnerDraw(int scale)
     }
     m_pHeader = new CIhmCtrlHeader(this);
     setHeader(m_pHeader);
+    // A header put in place once the list is shown is not shown by itself.
+    setHeaderHidden(false);
     setItemDelegate(new ListCellDelegate(this));
 }
 

@@ -27,10 +27,10 @@ SCanalHorloge Channel(int day, int onH, int onM, int offH, int offM)
 {
     SCanalHorloge c;
     c.jours[day] = 1;
-    c.heureOn = uint8_t(onH);
-    c.minuteOn = uint8_t(onM);
-    c.heureOff = uint8_t(offH);
-    c.minuteOff = uint8_t(offM);
+    c.nHeureOn = uint8_t(onH);
+    c.nMinuteOn = uint8_t(onM);
+    c.nHeureOff = uint8_t(offH);
+    c.nMinuteOff = uint8_t(offM);
     return c;
 }
 

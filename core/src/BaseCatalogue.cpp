@@ -70,24 +70,24 @@ std::string CBaseCatalogException::GetErrorMessage() const
     std::string message;
     switch (m_nCodeErreur) {
     case 0:
-        message = platform::FormatText(LoadLangString(IDS_CATAL_CHAINE_INCORRECTE), m_nLigne, m_strTexte1);
+        message = FormatLang(IDS_CATAL_CHAINE_INCORRECTE, m_nLigne, m_strTexte1);
         break;
     case 1:
-        message = platform::FormatText(LoadLangString(IDS_CATAL_CHAINE_ATTENDUE), m_nLigne, m_strTexte1, m_strTexte2);
+        message = FormatLang(IDS_CATAL_CHAINE_ATTENDUE, m_nLigne, m_strTexte1, m_strTexte2);
         break;
     case 2:
-        message = platform::FormatText(LoadLangString(IDS_CATAL_LECTURE_MODULE), m_strTexte1);
+        message = FormatLang(IDS_CATAL_LECTURE_MODULE, m_strTexte1);
         break;
     case 3:
-        message = platform::FormatText(LoadLangString(IDS_CATAL_LECTURE_PERF), m_strTexte1);
+        message = FormatLang(IDS_CATAL_LECTURE_PERF, m_strTexte1);
         break;
     case 4:
         return LoadLangString(IDS_CATAL_VERSION);
     case 5:
-        message = platform::FormatText(LoadLangString(IDS_CATAL_REFERENCE), m_strTexte2);
+        message = FormatLang(IDS_CATAL_REFERENCE, m_strTexte2);
         break;
     case 6:
-        message = platform::FormatText(LoadLangString(IDS_CATAL_TROP_LONGUE), m_strTexte1, m_nMaximum);
+        message = FormatLang(IDS_CATAL_TROP_LONGUE, m_strTexte1, m_nMaximum);
         break;
     case 7:
         message = LoadLangString(IDS_CATAL_VERSION_FICHIER);

@@ -512,6 +512,11 @@ void SetLoadWarningsDialog(BaseLoadWarningsDialog dialog)
     WarningsDialog() = std::move(dialog);
 }
 
+bool HasLoadWarningsDialog()
+{
+    return static_cast<bool>(WarningsDialog());
+}
+
 void ShowLoadWarnings(bool projectFile)
 {
     const std::vector<std::string>& warnings = State().warnings;

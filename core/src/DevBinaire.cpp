@@ -13,7 +13,7 @@ namespace {
 
 void SignalerErreurLecture(const std::string& path)
 {
-    platform::CurrentNotifier().Show(platform::Format(LoadLangString(TXT_ERREUR_LECTURE_BINAIRE).c_str(), path.c_str()),
+    platform::CurrentNotifier().Show(FormatLang(TXT_ERREUR_LECTURE_BINAIRE, path),
                                      platform::MB_ICONERROR, 0);
 }
 
@@ -125,7 +125,7 @@ std::unique_ptr<CDevBinaireCible> FindImage(const std::string& nom, uint8_t prem
     std::vector<std::string> fichiers = DevFindFiles(dossier, motif);
     if (fichiers.empty()) {
         platform::CurrentNotifier().Show(
-            platform::Format(LoadLangString(TXT_FIRMWARE_INTROUVABLE).c_str(), (dossier + motif).c_str()),
+            FormatLang(TXT_FIRMWARE_INTROUVABLE, dossier + motif),
             platform::MB_ICONERROR, 0);
         return nullptr;
     }

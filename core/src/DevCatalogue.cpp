@@ -149,7 +149,7 @@ CDevBase* CDevCatalogue::AskConnectedDevice(uint8_t code, int component, const C
     if (component == 0) {
         return AskDevice(LoadLangString(TXT_MODULE_CONNECTE), code, OBJ_DEV_Q2, component, module);
     }
-    std::string prompt = platform::Format(LoadLangString(TXT_EXTENSION_CONNECTEE).c_str(), "XT");
+    std::string prompt = FormatLang(TXT_EXTENSION_CONNECTEE, "XT");
     return AskDevice(prompt, code, OBJ_DEV_EXTENSION, component, module);
 }
 

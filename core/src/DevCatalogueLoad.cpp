@@ -296,7 +296,7 @@ int CDevCatalogue::Load(const std::string& path, IDevModeleLogique* modeleLogiqu
         }
         if (!incomplets.empty()) {
             platform::CurrentNotifier().Show(
-                platform::Format(LoadLangString(TXT_TEXTES_INCOMPLETS).c_str(), incomplets.c_str()),
+                FormatLang(TXT_TEXTES_INCOMPLETS, incomplets),
                 platform::MB_ICONERROR, 0);
             result = 0;
         }
@@ -314,7 +314,7 @@ int CDevCatalogue::Load(const std::string& path, IDevModeleLogique* modeleLogiqu
         result = 0;
     } catch (...) {
         platform::CurrentNotifier().Show(
-            platform::Format(LoadLangString(TXT_ERREUR_ACCES_FICHIER).c_str(), m_FichierCourant.c_str()),
+            FormatLang(TXT_ERREUR_ACCES_FICHIER, m_FichierCourant),
             platform::MB_ICONERROR, 0);
         m_nLastError = -1;
         result = 0;

@@ -131,7 +131,7 @@ int CDllDC45::ShowError(uint32_t code, const uint16_t* detail, uint32_t detailId
     case 1: texte = LoadLangString(37023); break;
     case 10:
         if (detail && *detail != 0) {
-            texte = platform::FormatArgs(LoadLangString(37090), {unsigned(*detail)});
+            texte = FormatLangArgs(37090, {unsigned(*detail)});
         } else {
             texte = LoadLangString(37024);
         }

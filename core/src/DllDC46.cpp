@@ -452,11 +452,13 @@ bool CDllDC46::Demarrer(std::function<void(uint32_t*)> travail, uint32_t* out, p
             if (out) {
                 *out = resultat;
             }
-            if (evenement) {
-                evenement->Set();
-            }
+            // The end is reported before the caller is released: once the
+            // event is set the caller may tear its wait dialog down.
             if (progression) {
                 progression(1, 1, 0);
+            }
+            if (evenement) {
+                evenement->Set();
             }
         }).detach();
     } catch (const std::system_error&) {

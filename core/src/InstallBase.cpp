@@ -365,6 +365,11 @@ void SetInstallListDialog(InstallListDialog dialog)
     DialogueListe() = std::move(dialog);
 }
 
+bool HasInstallListDialog()
+{
+    return static_cast<bool>(DialogueListe());
+}
+
 void ShowInstallList(uint32_t titreId, uint32_t enteteId, const std::vector<std::string>& items)
 {
     const std::string titre = LoadLangString(titreId);

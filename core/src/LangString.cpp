@@ -2,6 +2,8 @@
 
 #include "core/Ressources.h"
 
+#include <optional>
+
 namespace {
 
 // The first buffer size of a text read from the language file.
@@ -12,6 +14,19 @@ constexpr size_t kInitialTextSize = 80;
 std::string LoadLangString(uint32_t id)
 {
     return g_Ressources.LoadString(id, kInitialTextSize);
+}
+
+std::string FormatLangArgs(uint32_t id, std::initializer_list<platform::FormatArg> args)
+{
+    const std::string text = LoadLangString(id);
+    if (std::optional<std::string> formatted = platform::FormatChecked(text, args))
+        return std::move(*formatted);
+    const std::string builtin = CBaseRessources::LoadStringRes(id);
+    if (builtin.empty())
+        return text;
+    // The program's own text: its conversions are known to suit the callers,
+    // and the formatter never reads past the arguments even where they do not.
+    return platform::FormatArgs(builtin, args);
 }
 
 int MessageBoxStr(const std::string& text, unsigned style)
@@ -31,7 +46,7 @@ int MessageBoxLang(uint32_t id, unsigned style)
 
 int MessageBoxLangFormat(uint32_t id, const platform::FormatArg& value, unsigned style)
 {
-    return MessageBoxStr(platform::FormatArgs(LoadLangString(id), {value}), style);
+    return MessageBoxStr(FormatLangArgs(id, {value}), style);
 }
 
 int MessageBoxLangFormatWord(uint32_t id, uint16_t value, unsigned style)
@@ -41,7 +56,7 @@ int MessageBoxLangFormatWord(uint32_t id, uint16_t value, unsigned style)
 
 int MessageBoxLangFormat2(uint32_t id, const platform::FormatArg& a, const platform::FormatArg& b, unsigned style)
 {
-    return MessageBoxStr(platform::FormatArgs(LoadLangString(id), {a, b}), style);
+    return MessageBoxStr(FormatLangArgs(id, {a, b}), style);
 }
 
 int ReportDllError(uint32_t id, const platform::FormatArg& a, const platform::FormatArg& b, unsigned style)

@@ -65,6 +65,11 @@ void SetDialogueListe(DialogueListe dialogue)
     Dialogue() = std::move(dialogue);
 }
 
+bool HasDialogueListe()
+{
+    return static_cast<bool>(Dialogue());
+}
+
 void ShowListeDialogue(const std::string& titre, const std::string& texte, const std::vector<std::string>& lignes)
 {
     if (Dialogue()) {
@@ -251,7 +256,7 @@ int CheckBootVersion(const uint8_t* boot, const CDevQ2& module)
     if (boot[3] == desc.versionBoot[0] && boot[4] >= desc.versionBoot[1]) {
         return 1;
     }
-    MessageBoxStr(platform::FormatArgs(LoadLangString(MSG_BOOT), {unsigned(boot[3]), unsigned(boot[4]), unsigned(boot[5])}),
+    MessageBoxStr(FormatLangArgs(MSG_BOOT, {unsigned(boot[3]), unsigned(boot[4]), unsigned(boot[5])}),
                   platform::MB_ICONERROR);
     return 0;
 }
@@ -310,6 +315,6 @@ void ShowCatalogueMissing(const CDevBase& device, const uint8_t* ident, int comp
         soft2 = desc.versionLogicielle[1];
     }
     const uint32_t id = kind == VERSION_GENRE_EXTENSION ? MSG_CATALOGUE_EXTENSION : MSG_CATALOGUE_MODULE;
-    MessageBoxStr(platform::FormatArgs(LoadLangString(id), {NomDevice(device), hard1, hard2, soft1, soft2}),
+    MessageBoxStr(FormatLangArgs(id, {NomDevice(device), hard1, hard2, soft1, soft2}),
                   platform::MB_OK);
 }

@@ -288,7 +288,7 @@ TEST_F(DllChargeurTest, monitoringRoundWorksOnACopyOfTheInputImage)
     EXPECT_TRUE(m_Notifier.calls.empty());
 }
 
-TEST_F(DllChargeurTest, transferThreadsStoreTheCodeSignalAndReportTheEnd)
+TEST_F(DllChargeurTest, transferThreadsStoreTheCodeReportTheEndAndThenSignal)
 {
     CDllDC46& c = m_Ensemble.chargeur;
     c.SetProgression(Progression);
@@ -338,10 +338,9 @@ TEST_F(DllChargeurTest, transferThreadsStoreTheCodeSignalAndReportTheEnd)
         ASSERT_TRUE(k.demarrer(&resultat, &fin));
         ASSERT_TRUE(fin.Wait(60000));
         EXPECT_EQ(k.attendu, resultat);
-        // The end is reported after the event; wait for it without a clock.
-        while (g_Progressions == avant) {
-            std::this_thread::yield();
-        }
+        // The end is reported before the event: the waiting caller has had
+        // the worker's last callback once it is released.
+        EXPECT_EQ(avant + 1, g_Progressions.load());
         EXPECT_EQ(1001u, g_DerniereProgression.load());
     }
     EXPECT_TRUE(m_Notifier.calls.empty());

@@ -2,6 +2,10 @@
 
 #include "core/LangString.h"
 
+#include <regex>
+#include <string_view>
+#include <vector>
+
 using namespace platform;
 
 class LangStringTest : public LangFileTest {
@@ -60,15 +64,123 @@ TEST_F(LangStringTest, MessageBoxesFormatTheirTextAndPassStyleAndAnswer)
     }
 }
 
-TEST_F(LangStringTest, LanguageFormatsThatDoNotSuitTheValuesStaySafe)
+TEST_F(LangStringTest, LanguageFormatsThatDoNotSuitTheValuesGiveTheBuiltInText)
 {
     WriteLangFile(
         "[CHAINES]\n"
         "37202=Code %s absent (%d) %n %s%s%s\n"
-        "37001=Fichier %d\n");
+        "37001=Fichier %d\n"
+        "37220=%s (%d)\n"
+        "1=Texte %s sans texte du programme\n");
     MessageBoxLangFormat(37202, 17);
     MessageBoxLangFormat(37001, "/x/y.so");
-    ASSERT_EQ(m_rec.calls.size(), 2u);
-    EXPECT_EQ(m_rec.calls[0].text, "Code 17 absent ()  ");
-    EXPECT_EQ(m_rec.calls[1].text, "Fichier /x/y.so");
+    MessageBoxLangFormat2(37220, "NOM", 12);
+    MessageBoxLangFormat(1, 5);
+    ASSERT_EQ(m_rec.calls.size(), 4u);
+    EXPECT_EQ(m_rec.calls[0].text, "La fonction m\xE9tier d'extension n\xB0" "17 est manquante.");
+    EXPECT_EQ(m_rec.calls[1].text, "Erreur lors du chargement de la DLL /x/y.so");
+    EXPECT_EQ(m_rec.calls[2].text, "NOM (12)");
+    EXPECT_EQ(m_rec.calls[3].text, "Texte %s sans texte du programme"); // shown as it stands
+}
+
+namespace {
+
+// The arguments a built-in text takes, one of each kind per conversion, and
+// the text's conversions in order.
+struct TextConversions {
+    std::vector<platform::FormatArg> args;
+    std::vector<std::string> conversions;
+};
+
+TextConversions ConversionsOf(const std::string& text)
+{
+    static const std::string numbers[] = {"7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
+    static const std::regex conversion(R"(%[-+ #0]*[0-9]*(\.[0-9]+)?[hlLqjzt]*([diouxXcsfFeEgGaA%]))");
+    TextConversions out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator(); ++it) {
+        const char conv = (*it)[2].str()[0];
+        if (conv == '%')
+            continue;
+        const size_t k = out.args.size() % std::size(numbers);
+        if (conv == 's')
+            out.args.emplace_back(numbers[k]);
+        else if (std::string_view("fFeEgGaA").find(conv) != std::string_view::npos)
+            out.args.emplace_back(1.5 + static_cast<double>(k));
+        else
+            out.args.emplace_back(65 + static_cast<int>(k));
+        out.conversions.push_back(it->str());
+    }
+    return out;
+}
+
+std::string FormatWith(uint32_t id, const std::vector<platform::FormatArg>& args)
+{
+    switch (args.size()) {
+    case 1: return FormatLangArgs(id, {args[0]});
+    case 2: return FormatLangArgs(id, {args[0], args[1]});
+    case 3: return FormatLangArgs(id, {args[0], args[1], args[2]});
+    case 4: return FormatLangArgs(id, {args[0], args[1], args[2], args[3]});
+    case 5: return FormatLangArgs(id, {args[0], args[1], args[2], args[3], args[4]});
+    default: return FormatLangArgs(id, {args[0], args[1], args[2], args[3], args[4], args[5]});
+    }
+}
+
+} // namespace
+
+// Every built-in text with conversions, replaced in turn by hostile language
+// texts: the message is always the built-in one.
+TEST_F(LangStringTest, HostileLanguageTextsGiveTheBuiltInTextOfEveryFormat)
+{
+    struct Format {
+        uint32_t id;
+        TextConversions conversions;
+        std::string expected;
+    };
+    std::vector<Format> formats;
+    for (uint32_t id = 0; id <= 0xFFFF; ++id) {
+        const std::string builtin = CBaseRessources::LoadStringRes(id);
+        TextConversions conversions = ConversionsOf(builtin);
+        if (conversions.args.empty() || conversions.args.size() > 6)
+            continue;
+        formats.push_back({id, conversions, FormatWith(id, conversions.args)});
+    }
+    ASSERT_GT(formats.size(), 20u);
+
+    // Each hostile form of a text, made from the built-in text.
+    using Hostile = std::string (*)(const std::string& builtin, const TextConversions& c);
+    const std::pair<const char*, Hostile> hostiles[] = {
+        {"%s%s", [](const std::string&, const TextConversions&) { return std::string(10, 'x') + "%s%s%s%s%s%s%s"; }},
+        {"%n", [](const std::string& b, const TextConversions&) { return "%n" + b; }},
+        {"%999999999d", [](const std::string& b, const TextConversions&) { return b + "%999999999d"; }},
+        {"missing conversion", [](const std::string& b, const TextConversions& c) {
+             std::string t = b;
+             t.erase(t.rfind(c.conversions.back()), c.conversions.back().size());
+             return t;
+         }},
+        {"reordered", [](const std::string& b, const TextConversions& c) {
+             // The first conversion moved to the end, where its kind differs.
+             std::string t = b;
+             t.erase(t.find(c.conversions.front()), c.conversions.front().size());
+             return t + c.conversions.front();
+         }},
+    };
+    for (const auto& [name, make] : hostiles) {
+        std::string file = "[CHAINES]\n";
+        std::vector<const Format*> used;
+        for (const Format& f : formats) {
+            const bool reorder = std::string(name) == "reordered";
+            if (reorder && (f.conversions.conversions.size() < 2
+                    || f.conversions.args.front().kind() == f.conversions.args.back().kind()))
+                continue;
+            std::string text = make(CBaseRessources::LoadStringRes(f.id), f.conversions);
+            if (text.find_first_of("\r\n") != std::string::npos)
+                continue; // one line per key in a language file
+            file += std::to_string(f.id) + "=" + text + "\n";
+            used.push_back(&f);
+        }
+        WriteLangFile(file);
+        ASSERT_FALSE(used.empty()) << name;
+        for (const Format* f : used)
+            EXPECT_EQ(FormatWith(f->id, f->conversions.args), f->expected) << name << " " << f->id;
+    }
 }

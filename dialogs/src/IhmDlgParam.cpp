@@ -2,6 +2,7 @@
 
 #include "DataExchange.h"
 #include "blocks/FctBase.h"
+#include "blocks/FctMetier.h"
 #include "blocks/FctPagesBlocs.h"
 #include "blocks/FctServices.h"
 #include "core/LangString.h"
@@ -198,6 +199,11 @@ void InstallDlgParam()
     };
     FctServices().runSheet = [](CFctBase* bloc, SPagesParam& pages, const std::string& titre, bool commune) {
         CIhmDlgParam dlg;
-        return commune ? dlg.EditFct(bloc, titre, pages) : dlg.EditFctPages(bloc, titre, pages);
+        if (commune)
+            return dlg.EditFct(bloc, titre, pages);
+        // An extended business block's one page is its "Paramètres" tab.
+        if (dynamic_cast<CFctMetierExt*>(bloc) != nullptr)
+            return dlg.EditFctMetierExt(bloc, titre, pages);
+        return dlg.EditFctPages(bloc, titre, pages);
     };
 }

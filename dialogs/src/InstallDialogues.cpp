@@ -1,8 +1,63 @@
 #include "dialogs/InstallDialogues.h"
 
+#include "dialogs/IhmChoixModule.h"
+#include "dialogs/IhmConfigProgSheet.h"
+#include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
+
+#include "docs/NouveauProjet.h"
+#include "frames/MainFrame.h"
+
+#include "core/BaseLoad.h"
+#include "core/DevExtension.h"
+#include "core/DevQ2.h"
+#include "core/InstallBase.h"
+#include "core/LangString.h"
+#include "core/VersionChecks.h"
+#include "editors/IhmDocServices.h"
+
+#include <QApplication>
+
+namespace {
+
+enum : uint32_t { IDS_AVERTISSEMENTS = 38098 };
+
+void ListeSimple(const std::string& titre, const std::string& entete, const std::vector<std::string>& lignes)
+{
+    std::vector<std::string> textes{titre, entete};
+    textes.insert(textes.end(), lignes.begin(), lignes.end());
+    CIhmDlgListBox(textes, 0, ParentDialogues()).exec();
+}
+
+} // namespace
 
 void InstallerDialogues()
 {
     InstallDlgParam();
+
+    // The list dialog of the core's installers, version checks and loads,
+    // and of the project document.
+    SetInstallListDialog(&ListeSimple);
+    SetDialogueListe(&ListeSimple);
+    SetLoadWarningsDialog([](const std::vector<std::string>& avertissements, bool) {
+        ListeSimple(std::string(), LoadLangString(IDS_AVERTISSEMENTS), avertissements);
+    });
+    IhmDocServices().confirmList = [](CIhmProjetDoc&, const std::vector<std::string>& textes) {
+        return CIhmDlgListBox(textes, 0, ParentDialogues()).exec() == QDialog::Accepted;
+    };
+
+    // File > New: the module choice wizard.
+    ChoixModuleHook() = [](SChoixModule& choix) {
+        CIhmChoixModule assistant(ParentDialogues(), choix.moduleCourant, choix.extensionsCourantes,
+                                  choix.langageCourant);
+        if (assistant.exec() != QDialog::Accepted)
+            return false;
+        choix.module = assistant.GetModule();
+        choix.extensions.DeleteAll();
+        CDevExtension::CopyExtensions(assistant.GetExtensions(), choix.extensions);
+        choix.langage = assistant.GetLangage();
+        return true;
+    };
+    InstallConfigProgSheet();
+    InstallPetitsDialogues();
 }

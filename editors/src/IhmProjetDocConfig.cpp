@@ -116,5 +116,7 @@ void CIhmProjetDoc::OnConfigurationProgramme()
         MessageBoxLang(IDS_PERIODE_MODIFIEE, platform::MB_OK | platform::MB_ICONINFORMATION);
     }
     ApplyConfigProgramme(config);
+    // The extension's link settings travel in the program header too.
+    UpdateEnteteModule();
     OnDocModifie(0);
 }

@@ -194,6 +194,12 @@ bool CIhmProjetDoc::SwapUndoFichier(bool versFichier)
 
 void CIhmProjetDoc::ViderDocument()
 {
+    // The views let their graphics go first: they follow the blocks.
+    for (const auto& vue : m_Vues) {
+        if (auto* graphiques = dynamic_cast<IIhmVueGraphiques*>(vue.second)) {
+            graphiques->ViderVue();
+        }
+    }
     m_pModule = std::make_unique<CDevQ2>();
     m_pGraphe = std::make_unique<CFctGraphe>();
     m_pGraphe->Init(this);

@@ -58,6 +58,11 @@ void SetBitmapResourceProvider(GfxResourceProvider provider)
     Provider() = std::move(provider);
 }
 
+bool HasBitmapResourceProvider()
+{
+    return static_cast<bool>(Provider());
+}
+
 CSize GetBitmapSize(const QImage* bitmap)
 {
     if (bitmap == nullptr || bitmap->isNull()) {

@@ -646,7 +646,7 @@ void CGfxLdCellule::OnNotify(CBaseObjet* source, uint32_t code, const void* payl
         PlaceElement();
     } else if (code == ABONNE_NOTIFY_REMOVE && source != nullptr && source == m_pFonction) {
         m_pFonction = nullptr;
-    } else if (code == GFX_NOTIFY_COMMENTAIRE && size == sizeof(uint32_t)) {
+    } else if (code == GFX_NOTIFY_COMMENTAIRE_LD && size == sizeof(uint32_t)) {
         if (IGfxGestVue* gest = GetGestVue()) {
             gest->InvalidateVue(GetRectIconeCommentaire());
             gest->InvalidateVue(GetRectCommentaire());

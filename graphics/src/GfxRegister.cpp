@@ -3,10 +3,20 @@
 #include "core/BaseLoad.h"
 #include "graphics/GfxBitmap.h"
 #include "graphics/GfxComment.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxForme.h"
+#include "graphics/GfxLien.h"
+#include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxGestObjet.h"
+#include "graphics/GfxLdCellule.h"
+#include "graphics/GfxLien.h"
+#include "graphics/GfxSelection.h"
 #include "graphics/GfxTexte.h"
+
+#include <vector>
 
 namespace {
 
@@ -20,10 +30,62 @@ void Register(uint32_t kind)
     RegisterKindLoader(kind, std::move(loader));
 }
 
+// The end of every load: the links of the loaded nets that lack one of
+// their two pins go (all of them in a paste into the supervision view,
+// which shows no links).
+void NettoyerLiens(const SBaseLoadContext& ctx)
+{
+    CBaseGestObjet reseaux(false);
+    CollectLoadedByKind(OBJ_GEST_LIEN, &reseaux);
+    for (POSITION pos = reseaux.GetHeadPosition(); pos != nullptr;) {
+        auto* reseau = dynamic_cast<CGfxGestLien*>(CBaseGestObjet::GetNext(pos));
+        if (reseau == nullptr) {
+            continue;
+        }
+        CBaseGestObjet liens(false);
+        reseau->GetLiens(ctx.nContextKind == OBJ_VUE_SUPERVISION, &liens);
+        std::vector<CBaseObjet*> aSupprimer;
+        for (POSITION p = liens.GetHeadPosition(); p != nullptr;) {
+            aSupprimer.push_back(CBaseGestObjet::GetNext(p));
+        }
+        liens.RemoveAll();
+        // The net goes with its last link: it is not touched after that.
+        for (CBaseObjet* lien : aSupprimer) {
+            reseau->RemoveObjet(lien);
+            delete lien;
+        }
+    }
+}
+
 } // namespace
 
 void RegisterGfxKindLoaders()
 {
+    Register<CGfxGestObjet>(OBJ_GFX_GEST_OBJET);
+    Register<CGfxGestObjet>(OBJ_GFX_GEST_VUE);
+    Register<CGfxGestSelection>(OBJ_GFX_GEST_SELECTION);
+    Register<CGfxGestLien>(OBJ_GEST_LIEN);
+    Register<CGfxSelection>(OBJ_GFX_SELECTION);
+    Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
+    Register<CGfxLdCellule>(OBJ_GFX_LD_CELLULE);
+    Register<CGfxLdTexte>(OBJ_GFX_LD_TEXTE);
+    // A graphic link pasted into the supervision view is dropped.
+    SBaseKindLoader lien;
+    lien.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
+        return std::make_unique<CGfxLien>();
+    };
+    lien.adjust = [](CBaseObjet* objet, uint32_t storedId, const SBaseLoadContext& ctx) -> CBaseObjet* {
+        if (ctx.nContextKind != OBJ_VUE_SUPERVISION) {
+            return objet;
+        }
+        delete objet;
+        AddLoadedObjet(storedId, nullptr);
+        return nullptr;
+    };
+    RegisterKindLoader(OBJ_GFX_LIEN, std::move(lien));
+    static const int nettoyage = AddLoadFinisher(&NettoyerLiens);
+    (void)nettoyage;
+
     Register<CGfxForme>(OBJ_GFX_FORME);
     Register<CGfxCarre>(OBJ_GFX_CARRE);
     Register<CGfxEllipse>(OBJ_GFX_ELLIPSE);
@@ -37,4 +99,13 @@ void RegisterGfxKindLoaders()
     Register<CGfxComment>(OBJ_GFX_COMMENT);
     Register<CGfxFonction>(OBJ_GFX_FONCTION);
     Register<CGfxPlotES>(OBJ_GFX_PLOT_ES);
+    // The views' own graphics: pins, links and their nets, the selection
+    // frames and the managers a view record holds.
+    Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
+    Register<CGfxLien>(OBJ_GFX_LIEN);
+    Register<CGfxGestLien>(OBJ_GEST_LIEN);
+    Register<CGfxSelection>(OBJ_GFX_SELECTION);
+    Register<CGfxGestSelection>(OBJ_GFX_GEST_SELECTION);
+    Register<CGfxGestObjet>(OBJ_GFX_GEST_OBJET);
+    Register<CGfxGestVue>(OBJ_GFX_GEST_VUE);
 }

@@ -4,6 +4,7 @@
 
 #include "blocks/FctBase.h"
 #include "core/BaseBuffer.h"
+#include "graphics/GfxGestObjet.h"
 
 CGfxTexte::CGfxTexte()
 {
@@ -23,6 +24,39 @@ bool CGfxTexte::Serialize(CBaseBuffer& ar)
         m_nAutoSize = 0;
     }
     return true;
+}
+
+bool CGfxTexte::BeginEdit(uint32_t /*touche*/, const char* saisie)
+{
+    IGfxGestVue* gest = GetGestVue();
+    IGfxVue* vue = gest != nullptr ? gest->GetVueGfx() : nullptr;
+    if (vue == nullptr) {
+        return false;
+    }
+    SGfxEditTexte edition;
+    edition.rect = m_rect;
+    edition.rect.DeflateRect(BordTexte(), BordTexte());
+    edition.style = m_nStyleEdit;
+    edition.limite = m_nLimite;
+    edition.fonte = FonteTexte();
+    edition.texte = GetTexteNote();
+    edition.fond = m_crFond;
+    if (saisie != nullptr) {
+        edition.saisie = saisie;
+    }
+    // The object may be gone when the control closes (the view emptied).
+    const uint32_t id = GetId();
+    edition.fin = [this, id](const std::string& texte, bool modifie) {
+        if (!modifie || !IsObjetAlive(this, id)) {
+            return;
+        }
+        const CRect avant = m_rect;
+        SetTexte(texte);
+        if (IGfxGestVue* g = GetGestVue()) {
+            g->InvalidateVue(avant | m_rect);
+        }
+    };
+    return vue->EditerTexte(std::move(edition));
 }
 
 CGfxNumBlock::CGfxNumBlock()

@@ -198,3 +198,45 @@ TEST(GfxShapes, EveryRegisteredClassReadsBackThroughTheLoader)
         EXPECT_EQ(static_cast<CGfxObjet*>(lu)->GetRectLogique(), CRect(3, 4, 30, 40));
     }
 }
+
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxGestObjet.h"
+#include "graphics/GfxLdCellule.h"
+#include "graphics/GfxLien.h"
+#include "graphics/GfxSelection.h"
+
+// The managers, the selection, pins, links and ladder cells and texts read
+// back alone, each as the kind it was written.
+TEST(GfxShapes, ManagersPinsLinksAndLadderCellsReadBackThroughTheLoader)
+{
+    RegisterGfxKindLoaders();
+    std::vector<std::unique_ptr<CBaseObjet>> objets;
+    objets.push_back(std::make_unique<CGfxSelection>());
+    objets.push_back(std::make_unique<CGfxConnexion>());
+    objets.push_back(std::make_unique<CGfxLdCellule>());
+    objets.push_back(std::make_unique<CGfxLdTexte>());
+    objets.push_back(std::make_unique<CGfxGestObjet>());
+    objets.push_back(std::make_unique<CGfxGestSelection>());
+    objets.push_back(std::make_unique<CGfxGestLien>());
+    for (auto& objet : objets) {
+        std::vector<uint8_t> bloc(4096);
+        CBaseBuffer out(true, MEDIUM_FICHIER);
+        out.SetBuffer(bloc.data(), bloc.size());
+        objet->Serialize(out);
+        bloc.resize(out.GetOffset());
+
+        CBaseBuffer in(false, MEDIUM_FICHIER);
+        in.SetVersion(2, 0, 0, 15);
+        in.SetBuffer(bloc.data(), bloc.size());
+        // A manager writes its list of ids after its own record.
+        CBaseGestObjet lus(true);
+        {
+            CBaseLoadScope scope;
+            LoadObjets(in, 0, nullptr);
+            CollectLoadedByKind(objet->GetKind(), &lus);
+            scope.End(in);
+        }
+        EXPECT_EQ(lus.GetCount(), 1u) << std::hex << objet->GetKind();
+        EXPECT_TRUE(in.IsEnd()) << std::hex << objet->GetKind();
+    }
+}

@@ -139,10 +139,10 @@ std::string CFctLdCompare::GetTexteParam()
     const std::string x2 = GetNomOperande(Valeur(this, "P3_ENTREE_ANAL_X2"));
     const std::string h = FormatDixiemes(Valeur(this, "O4R_VALEUR_HYSTERESIS"));
     if (const uint32_t id = IdFormule(type)) {
-        return platform::FormatText(LoadLangString(id), x1, x2);
+        return FormatLang(id, x1, x2);
     }
     if (type == 7) {
-        return platform::FormatText(LoadLangString(IDS_LD_FORMULE_HYSTERESIS), x1, h, x2, x1, h);
+        return FormatLang(IDS_LD_FORMULE_HYSTERESIS, x1, h, x2, x1, h);
     }
     return LoadLangString(IDS_LD_HYSTERESIS_VOLTS) + ": " + h + "\r\n";
 }
@@ -171,14 +171,15 @@ std::string CFctLdCompare::GetTexteColonne(int colonne)
         return texte;
     }
     case 5: {
+        // The live compared values are the element's outputs 1 (X1) and 2 (X2).
         std::string texte;
         if (x1 < 255) {
             texte = GetNomOperande(x1) + " = " +
-                    FormatDixiemes(static_cast<int>(GetPinValeur(0, FCT_GROUPE_ENTREE) & 0xFF)) + volts + "  ";
+                    FormatDixiemes(static_cast<int>(GetPinValeur(1, FCT_GROUPE_SORTIE) & 0xFF)) + volts + "  ";
         }
         if (x2 < 255) {
             texte += GetNomOperande(x2) + " = " +
-                     FormatDixiemes(static_cast<int>(GetPinValeur(0, FCT_GROUPE_AUX) & 0xFF)) + volts;
+                     FormatDixiemes(static_cast<int>(GetPinValeur(2, FCT_GROUPE_SORTIE) & 0xFF)) + volts;
         }
         return texte;
     }
@@ -241,7 +242,7 @@ std::string CFctLdCompareCount::GetFormule()
     if (id == 0) {
         return {};
     }
-    return platform::FormatText(LoadLangString(id), cote(0, "O2R_OFFSET_X"), cote(1, "O3R_OFFSET_Y"));
+    return FormatLang(id, cote(0, "O2R_OFFSET_X"), cote(1, "O3R_OFFSET_Y"));
 }
 
 std::string CFctLdCompareCount::GetTexteParam()

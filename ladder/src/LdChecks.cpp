@@ -105,12 +105,12 @@ void CContexteLd::Warn(CListeWarnings* warnings, const SCelluleLd& cell, const s
 
 std::string CContexteLd::Message(uint32_t id, const std::string& a)
 {
-    return platform::FormatText(LoadLangString(id), a);
+    return FormatLang(id, a);
 }
 
 std::string CContexteLd::Message(uint32_t id, const std::string& a, const std::string& b)
 {
-    return platform::FormatText(LoadLangString(id), a, b);
+    return FormatLang(id, a, b);
 }
 
 // ---------------------------------------------------------------- shared checks

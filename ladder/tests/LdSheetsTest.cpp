@@ -40,8 +40,8 @@ protected:
         FctServices().runSheet = [this](CFctBase*, SPagesParam& pages, const std::string&, bool commune) {
             EXPECT_TRUE(commune);
             nPages = pages.nPages;
-            dialogue = pages.nPages > 0 ? static_cast<FakePage*>(pages.pages[0])->m_dialogue : 0;
-            fct = pages.nPages > 0 ? static_cast<FakePage*>(pages.pages[0])->fct : nullptr;
+            dialogue = pages.nPages > 0 ? dynamic_cast<FakePage*>(pages.pages[0])->m_dialogue : 0;
+            fct = pages.nPages > 0 ? dynamic_cast<FakePage*>(pages.pages[0])->fct : nullptr;
             return FCT_IDCANCEL;
         };
     }
@@ -67,7 +67,7 @@ TEST_F(LdSheetsTest, EachClassShowsItsOwnPage)
     const Cas table[] = {
         {151, 2039, false}, {152, 2037, true}, {153, 2038, true}, {154, 436, true}, {155, 416, true},
         {156, 2040, true}, {157, 2047, false}, {161, 0, false}, {162, 0, false}, {166, 2040, true},
-        {167, 0, false}, {168, 0, false}, {173, 2052, false},
+        {167, 2046, false}, {168, 0, false}, {173, 2052, false},
     };
     for (const Cas& c : table) {
         SCOPED_TRACE(c.type);

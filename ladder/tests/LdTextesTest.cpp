@@ -65,14 +65,23 @@ TEST_F(LdTextesTest, ComparatorFormulaAndColumns)
         noms = {"IB", "IC"};
         return true;
     };
-    auto a1 = Make<CFctLdCompare>(DefBuilder(151).Sortie("O1R").Param("P1_TYPE_COMP", 2).Param("P2_ENTREE_ANAL_X1", 2)
-                                      .Param("P3_ENTREE_ANAL_X2", 255).Aux("O4R_VALEUR_HYSTERESIS", 129)
-                                      .Aux("O5R_VALEUR_REF", 255).Param("LOCKIHM", 1),
+    auto a1 = Make<CFctLdCompare>(DefBuilder(151).Sortie("O1R").Sortie("O2R_VALEUR_X1", TYPE_DONNEE_S16)
+                                      .Sortie("O3R_VALEUR_X2", TYPE_DONNEE_S16).Param("P1_TYPE_COMP", 2)
+                                      .Param("P2_ENTREE_ANAL_X1", 2).Param("P3_ENTREE_ANAL_X2", 255)
+                                      .Aux("O4R_VALEUR_HYSTERESIS", 129).Aux("O5R_VALEUR_REF", 255).Param("LOCKIHM", 1),
                                   'A', 0);
+    // Live values: the compared values on outputs 1 and 2, the hysteresis
+    // on the third-group pin 0.
+    a1->SetPinValeur(1, FCT_GROUPE_SORTIE, 51, false);
+    a1->SetPinValeur(2, FCT_GROUPE_SORTIE, 255, false);
+    a1->SetPinValeur(0, FCT_GROUPE_AUX, 129, false);
     EXPECT_EQ(a1->GetTexteParam(), "Ib >= 9.9");
     EXPECT_EQ(a1->GetTexteColonne(3), "2: Ib >= 9.9");
     EXPECT_EQ(a1->GetTexteColonne(4), "R = 9.9V");
-    EXPECT_EQ(a1->GetTexteColonne(5), "Ib = 0.0V  ");
+    EXPECT_EQ(a1->GetTexteColonne(5), "Ib = 1.9V  ");
+    SetParam(a1.get(), "P3_ENTREE_ANAL_X2", 3);
+    EXPECT_EQ(a1->GetTexteColonne(5), "Ib = 1.9V  Ic = 9.9V");
+    SetParam(a1.get(), "P3_ENTREE_ANAL_X2", 255);
     EXPECT_EQ(a1->GetTexteColonne(6), "Oui");
     SetParam(a1.get(), "P1_TYPE_COMP", 7);
     EXPECT_EQ(a1->GetTexteParam(), "Ib - 5.0 <= 9.9 <= Ib + 5.0");

@@ -4,7 +4,10 @@
 #include "blocks/FctBase.h"
 #include "blocks/FctServices.h"
 #include "core/LangString.h"
+#include "parampages/IhmOwnerDrawListBox.h"
 #include "platform/Text.h"
+
+#include <QScrollBar>
 
 #include <QCheckBox>
 #include <QDialog>
@@ -39,10 +42,13 @@ CIhmParamCommun::CIhmParamCommun(CFctBase* bloc, QWidget* parent)
         SetControlId(*box, id);
         layout->addWidget(box);
     }
-    m_pImages = new QListWidget(this);
+    m_pImages = new CIhmOwnerDrawListBox(this);
+    m_pImages->SetFct(bloc);
     SetControlId(*m_pImages, IDC_IMAGES);
     m_pImages->setFlow(QListView::LeftToRight);
     m_pImages->setWrapping(false);
+    m_pImages->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pImages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pImages->hide();
     layout->addWidget(m_pImages);
     connect(m_pImages, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -85,10 +91,13 @@ void CIhmParamCommun::OnInitDialog()
         const uint32_t mode = m_pFct->GetModeType();
         if (n > 1 && (mode == kModesImages[0] || mode == kModesImages[1])) {
             FindControl(*this, IDC_AFFICHE_SUPERVISION)->hide();
-            for (int i = 0; i < n; ++i) {
-                auto* item = new QListWidgetItem(QString::number(i + 1), m_pImages);
-                item->setData(Qt::UserRole, m_pFct->GetBitmapEntree(i));
-            }
+            for (int i = 0; i < n; ++i)
+                m_pImages->AddItem();
+            // One row of pictures: the list is as high as a picture and its
+            // scroll bar.
+            const int hauteur = m_pImages->TailleItem().height()
+                + m_pImages->horizontalScrollBar()->sizeHint().height() + 4 + 2 * m_pImages->frameWidth();
+            m_pImages->setFixedHeight(hauteur);
             m_pImages->setCurrentRow(m_nImage >= 0 && m_nImage < n ? m_nImage : 0);
             m_pImages->show();
         }

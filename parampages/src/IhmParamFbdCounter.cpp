@@ -14,7 +14,7 @@ namespace {
 constexpr uint16_t kTypeCompteurRapide = 84;
 }
 
-CIhmParamFbdCounter::CIhmParamFbdCounter() : CIhmParamPropPage(IDD, 34005)
+CIhmParamFbdCounter::CIhmParamFbdCounter(int idDialogue) : CIhmParamPropPage(idDialogue, 34005)
 {
     auto* grille = new QGridLayout(this);
     auto* comptage = Ctrl(IDC_GROUPE_COMPTAGE, new QGroupBox(QStringLiteral("/Comptage/")));

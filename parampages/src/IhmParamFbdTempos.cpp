@@ -13,35 +13,16 @@ namespace {
 
 constexpr int kMax = 32767;
 
-// A group box of radio buttons with the given ids.
-QGroupBox* Groupe(std::initializer_list<QRadioButton*> boutons)
-{
-    auto* groupe = new QGroupBox;
-    auto* layout = new QVBoxLayout(groupe);
-    for (QRadioButton* b : boutons)
-        layout->addWidget(b);
-    return groupe;
-}
-
-// A radio group's index from a record value among valeurs (left as it is
-// when the value is none of them), and back.
-void ChargeRadio(int32_t valeur, std::initializer_list<int32_t> valeurs, int& index)
-{
-    int i = 0;
-    for (int32_t v : valeurs) {
-        if (v == valeur)
-            index = i;
-        ++i;
-    }
-}
-
 } // namespace
 
 // Up/down counter.
 
-CIhmParamFbdUpDownCounter::CIhmParamFbdUpDownCounter(int idDialogue) : CIhmParamPropPage(idDialogue, 34005)
+CIhmParamFbdUpDownCounter::CIhmParamFbdUpDownCounter(int idDialogue, int idRecup)
+    : CIhmParamPropPage(idDialogue, 34005), m_nIdRecup(idRecup)
 {
-    CaseRecup(new QGridLayout(this), 0);
+    auto* grille = new QGridLayout(this);
+    CaseRecup(grille, 0, idRecup);
+    grille->setRowStretch(1, 1);
 }
 
 void CIhmParamFbdUpDownCounter::LoadParams(const FCTMET_DES_PARAM& record)
@@ -57,7 +38,7 @@ void CIhmParamFbdUpDownCounter::StoreParams(FCTMET_DES_PARAM& record)
 void CIhmParamFbdUpDownCounter::OnInitDialog()
 {
     CIhmParamPropPage::OnInitDialog();
-    SetTextes({{36350, IDC_RECUP}});
+    SetTextes({{36350, m_nIdRecup}});
     UpdateData(false);
 }
 
@@ -65,7 +46,7 @@ void CIhmParamFbdUpDownCounter::DoDataExchange(CDataExchange& dx)
 {
     if (dx.m_bSaveAndValidate && m_bCancel)
         return;
-    DDX_Check(dx, IDC_RECUP, m_bRecup);
+    DDX_Check(dx, m_nIdRecup, m_bRecup);
 }
 
 // On/off delay.
@@ -117,7 +98,7 @@ void CIhmParamFbdDelay::DoDataExchange(CDataExchange& dx)
 CIhmParamFbdOneShot::CIhmParamFbdOneShot() : CIhmParamPropPage(IDD, 34005)
 {
     auto* grille = new QGridLayout(this);
-    auto* sortie = Ctrl(34010, Groupe({Ctrl(IDC_FONCTION_B, new QRadioButton), Ctrl(IDC_FONCTION_H, new QRadioButton)}));
+    auto* sortie = Ctrl(34010, GroupeRadios({Ctrl(IDC_FONCTION_B, new QRadioButton), Ctrl(IDC_FONCTION_H, new QRadioButton)}));
     grille->addWidget(sortie, 0, 0, 1, 5);
     // The pictures of the two functions.
     grille->addWidget(Ctrl(1285, new QLabel), 1, 0);

@@ -5,6 +5,7 @@
 #include "core/LangString.h"
 #include "parampages/IhmParamPropSheet.h"
 #include "parampages/IhmParamSpin.h"
+#include "platform/Notifier.h"
 #include "platform/Text.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QVariant>
 
 #include <cstring>
@@ -73,6 +76,38 @@ void StoreOperande(FCTMET_DES_PARAM& record, const char* nom, int valeur)
     const int i = CFctParamExplorer::FindIndexPrefixe(nom, record.pinsAux);
     if (i >= 0)
         record.pinsAux[i].nValeur = static_cast<uint16_t>(valeur);
+}
+
+void ChargeRadio(int32_t valeur, std::initializer_list<int32_t> valeurs, int& index)
+{
+    int i = 0;
+    for (int32_t v : valeurs) {
+        if (v == valeur)
+            index = i;
+        ++i;
+    }
+}
+
+bool ValeurRadio(int index, std::initializer_list<int32_t> valeurs, int32_t& valeur)
+{
+    if (index < 0 || index >= static_cast<int>(valeurs.size()))
+        return false;
+    valeur = valeurs.begin()[index];
+    return true;
+}
+
+QGroupBox* GroupeRadios(std::initializer_list<QRadioButton*> boutons)
+{
+    auto* groupe = new QGroupBox;
+    auto* layout = new QVBoxLayout(groupe);
+    for (QRadioButton* b : boutons)
+        layout->addWidget(b);
+    return groupe;
+}
+
+int MessageTexte(uint32_t id, unsigned style)
+{
+    return platform::CurrentNotifier().Show(LoadLangString(id), style, 0);
 }
 
 void DDX_Check(CDataExchange& dx, int id, int& valeur)
@@ -188,7 +223,7 @@ void CIhmParamPropPage::InitSpin(int spinId, int labelId, int min, int max)
     }
     if (labelId != 0) {
         if (QWidget* label = GetDlgItem(labelId)) {
-            const std::string texte = platform::FormatArgs(LoadLangString(38121), {min, max});
+            const std::string texte = FormatLangArgs(38121, {min, max});
             label->setProperty("text", QString::fromStdString(platform::Cp1252ToUtf8(texte)));
         }
     }
@@ -198,18 +233,21 @@ QLineEdit* CIhmParamPropPage::ChampEntier(QGridLayout* grille, int ligne, int id
     int idPlage, int idUnite)
 {
     auto* champ = Ctrl(idChamp, new QLineEdit);
+    // Wide enough for "-32768", the same in every page.
+    champ->setFixedWidth(champ->fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 12);
     grille->addWidget(Ctrl(idLibelle, new QLabel), ligne, 0);
     grille->addWidget(champ, ligne, 1);
-    grille->addWidget(Ctrl(idSpin, new CIhmParamSpin(champ)), ligne, 2);
+    if (idSpin != 0)
+        grille->addWidget(Ctrl(idSpin, new CIhmParamSpin(champ)), ligne, 2);
     if (idUnite != 0)
         grille->addWidget(Ctrl(idUnite, new QLabel(QStringLiteral("x 100ms"))), ligne, 3);
     grille->addWidget(Ctrl(idPlage, new QLabel), ligne, 4);
     return champ;
 }
 
-void CIhmParamPropPage::CaseRecup(QGridLayout* grille, int ligne)
+void CIhmParamPropPage::CaseRecup(QGridLayout* grille, int ligne, int id)
 {
-    grille->addWidget(Ctrl(1228, new QCheckBox), ligne, 0, 1, 5);
+    grille->addWidget(Ctrl(id, new QCheckBox), ligne, 0, 1, 5);
 }
 
 void CIhmValeurPropPage::OnInitDialog()

@@ -3,6 +3,16 @@
 #include "blocks/FctPagesBlocs.h"
 #include "parampages/IhmParamFbdCounter.h"
 #include "parampages/IhmParamFbdTempos.h"
+#include "parampages/IhmDlgParamMetier.h"
+#include "parampages/IhmParamFbdBacklight.h"
+#include "parampages/IhmParamFbdCompare.h"
+#include "parampages/IhmParamFbdDisplay.h"
+#include "parampages/IhmParamFbdEntrees.h"
+#include "parampages/IhmParamFbdLogique.h"
+#include "parampages/IhmParamFbdTimeSw.h"
+#include "parampages/IhmParamLdCompare.h"
+#include "parampages/IhmParamLdCompteurs.h"
+#include "parampages/IhmParamLdHorloge.h"
 
 std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
 {
@@ -14,6 +24,30 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamFbdPulse::IDD: return std::make_unique<CIhmParamFbdPulse>();
     case CIhmParamFbdFlicker::IDD: return std::make_unique<CIhmParamFbdFlicker>();
     case CIhmParamFbdHourMeter::IDD: return std::make_unique<CIhmParamFbdHourMeter>();
+    // FBD inputs, comparisons, logic tables, backlight, archive and business functions.
+    case CIhmParamFbdInAna::IDD: return std::make_unique<CIhmParamFbdInAna>();
+    case CIhmParamFbdInAnaF::IDD: return std::make_unique<CIhmParamFbdInAnaF>();
+    case CIhmParamFbdInConst::IDD: return std::make_unique<CIhmParamFbdInConst>();
+    case CIhmParamFbdInTorF::IDD: return std::make_unique<CIhmParamFbdInTorF>();
+    case CIhmParamFbdGain::IDD: return std::make_unique<CIhmParamFbdGain>();
+    case CIhmParamFbdCompare::IDD: return std::make_unique<CIhmParamFbdCompare>();
+    case CIhmParamFbdZoneCmp::IDD: return std::make_unique<CIhmParamFbdZoneCmp>();
+    case CIhmParamBooleen::IDD: return std::make_unique<CIhmParamBooleen>();
+    case CIhmParamFbdSetReset::IDD: return std::make_unique<CIhmParamFbdSetReset>();
+    case CIhmParamCamBloc::IDD: return std::make_unique<CIhmParamCamBloc>();
+    case CIhmParamFbdDisplay::IDD: return std::make_unique<CIhmParamFbdDisplay>();
+    case CIhmParamFbdBacklight::IDD: return std::make_unique<CIhmParamFbdBacklight>();
+    case CIhmParamArchiveS::IDD: return std::make_unique<CIhmParamArchiveS>();
+    case CIhmDlgParamMetier::IDD: return std::make_unique<CIhmDlgParamMetier>();
+    // Time switch and ladder element pages.
+    case CIhmParamFbdTimeSwJour::IDD: return std::make_unique<CIhmParamFbdTimeSwJour>();
+    case CIhmParamFbdTimeSwitch::IDD: return std::make_unique<CIhmParamFbdTimeSwitch>();
+    case CIhmParamLdHorloge::IDD: return std::make_unique<CIhmParamLdHorloge>();
+    case CIhmParamLdTimer::IDD: return std::make_unique<CIhmParamLdTimer>();
+    case CIhmParamLdCounter::IDD: return std::make_unique<CIhmParamLdCounter>();
+    case CIhmParamLdHSCounter::IDD: return std::make_unique<CIhmParamLdHSCounter>();
+    case CIhmParamLdAnalog::IDD: return std::make_unique<CIhmParamLdAnalog>();
+    case CIhmParamLdCompareCount::IDD: return std::make_unique<CIhmParamLdCompareCount>();
     default: return nullptr;
     }
 }

@@ -198,4 +198,53 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
     return out;
 }
 
+std::optional<std::string> FormatChecked(std::string_view format, std::initializer_list<FormatArg> args)
+{
+    const FormatArg* next = args.begin();
+    size_t i = 0;
+    const auto readNumber = [&](unsigned& value) {
+        value = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+            value = std::min(kMaxCheckedWidth + 1, value * 10 + static_cast<unsigned>(format[i++] - '0'));
+        }
+    };
+    while ((i = format.find('%', i)) != std::string_view::npos) {
+        ++i;
+        if (i < format.size() && format[i] == '%') {
+            ++i;
+            continue;
+        }
+        while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
+            ++i;
+        unsigned width = 0;
+        unsigned precision = 0;
+        readNumber(width);
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            readNumber(precision);
+        }
+        if (width > kMaxCheckedWidth || precision > kMaxCheckedWidth)
+            return std::nullopt;
+        while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos)
+            ++i;
+        if (i >= format.size() || next == args.end())
+            return std::nullopt;
+        const char conv = format[i++];
+        const FormatArg::Kind kind = (next++)->kind();
+        const bool whole = kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
+        bool suits = false;
+        if (conv == 's')
+            suits = kind == FormatArg::Kind::Text;
+        else if (std::string_view("diouxXc").find(conv) != std::string_view::npos)
+            suits = whole;
+        else if (std::string_view("fFeEgGaA").find(conv) != std::string_view::npos)
+            suits = kind == FormatArg::Kind::Real;
+        if (!suits)
+            return std::nullopt;
+    }
+    if (next != args.end())
+        return std::nullopt;
+    return FormatArgs(format, args);
+}
+
 } // namespace platform

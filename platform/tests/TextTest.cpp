@@ -102,3 +102,42 @@ TEST(FormatArgsTest, HugeWidthsAreCapped)
     EXPECT_EQ(FormatText("%999999999d", 1).size(), 4096u);
     EXPECT_EQ(FormatText("%.99999999s", "abc"), "abc");
 }
+
+TEST(FormatCheckedTest, UsesATextOnlyWhenItsConversionsTakeTheArguments)
+{
+    const auto checked = [](std::string_view format, std::initializer_list<FormatArg> args) {
+        const std::optional<std::string> text = FormatChecked(format, args);
+        return text ? *text : std::string("<refused>");
+    };
+    const std::string refused = "<refused>";
+    struct Case {
+        std::string got;
+        std::string expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {checked("Fichier %s absent (%d)", {"a.so", 3}), "Fichier a.so absent (3)"},
+        {checked("%05d|%-4u|%x|%lX|%o|%c|%.2f|%%", {42, 7u, 255, int32_t(-1), 8, 'A', 2.5}), "00042|7   |ff|FFFFFFFF|10|A|2.50|%"},
+        {checked("sans conversion", {}), "sans conversion"},
+        {checked("%s%s", {"a"}), refused},                   // one conversion too many
+        {checked("Fichier", {"a"}), refused},                // the conversion is missing
+        {checked("%d %s", {"a", 1}), refused},               // reordered
+        {checked("%s", {1}), refused},                       // a number for a text
+        {checked("%d", {"1"}), refused},                     // a text for a number
+        {checked("%f", {1}), refused},                       // a whole number for a real
+        {checked("%n", {1}), refused},
+        {checked("%p", {1}), refused},
+        {checked("%*d", {5, 1}), refused},
+        {checked("%1$s", {"a"}), refused},
+        {checked("%999999999d", {1}), refused},
+        {checked("%.256s", {"a"}), refused},
+        {checked("%255d", {1}), std::string(254, ' ') + "1"},
+        {checked("100%", {}), refused},                      // an incomplete conversion
+        {checked("%k", {1}), refused},
+    };
+    // clang-format on
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].got, cases[i].expected) << i;
+    EXPECT_EQ(FormatTextOrShow("Sortie %d%n", 3), "Sortie %d%n");
+    EXPECT_EQ(FormatTextOrShow("Sortie %d", 3), "Sortie 3");
+}

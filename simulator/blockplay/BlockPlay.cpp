@@ -5,6 +5,7 @@
 #include "FbdBlocks.h"
 #include "FbdPanel.h"
 #include "Firmware.h"
+#include "Ops.h"
 #include "abi/SimEntry.h"
 
 namespace {
@@ -14,8 +15,7 @@ using namespace quarn::sim;
 const SFlavour kFbd = {
     {44, 1, 11},
     86,
-    FbdHandlers(),
-    FbdLengths(),
+    &FbdCodes(),
     false,
     fbd::MenuKey,
     fbd::ScreenRefresh,

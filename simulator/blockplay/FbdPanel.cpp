@@ -8,6 +8,7 @@
 
 #include "Firmware.h"
 #include "Menu.h"
+#include "Ops.h"
 #include "PanelFields.h"
 #include "PanelScreens.h"
 #include "SimMemory.h"
@@ -64,7 +65,7 @@ void WalkBlocks(F f)
 {
     if (!ProgramValid())
         return;
-    const uint8_t* len = g_fw.flavour->lengths;
+    const uint8_t* len = g_fw.flavour->codes->len;
     uint32_t pos = 0;
     while (pos + 3 <= sizeof IS160_ProgNormal) {
         const uint8_t code = IS160_ProgNormal[pos];

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "FbdBlocks.h"
 #include "Firmware.h"
+#include "Ops.h"
 #include "SimMemory.h"
 
 namespace quarn::sim {
@@ -41,7 +42,7 @@ uint8_t KeyUseFlags()
         return g_fw.flavour->keyUseFlags();
     if ((IS156_TableConf2[204] & 0xF0) == 0 || !ProgramValid())
         return 0;
-    const uint8_t* len = g_fw.flavour->lengths;
+    const uint8_t* len = g_fw.flavour->codes->len;
     uint8_t flags = 0;
     uint32_t pos = 0;
     while (pos < sizeof IS160_ProgNormal) {

@@ -69,6 +69,8 @@ void FirmwareAttach(const SFlavour& flavour) noexcept
 {
     g_fw = SFirmwareState{};
     g_fw.flavour = &flavour;
+    g_fw.compiledWalk = CompiledWalkWanted();
+    ForgetCompiledList();
     PublishMemoryMap();
 }
 

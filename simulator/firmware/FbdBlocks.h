@@ -7,24 +7,25 @@
 
 namespace quarn::sim {
 
-// Handler and operand length of every code 0-255 (null / 0: no handler).
-const Handler* FbdHandlers();
-const uint8_t* FbdLengths();
+struct SCodeTable;
+
+// The FBD code table: handlers, operand lengths and layouts of codes 0-255.
+const SCodeTable& FbdCodes();
 
 // Raw discrete input k (input number - 1); false when k names no input.
 bool DiscreteInputBit(uint8_t k, bool& value);
 
-void PresetCounter(Ops& o);      // 5
-void OnOffDelay(Ops& o);         // 6
-void Display(Ops& o);            // 7
-void Flicker(Ops& o);            // 8
-void HourMeter(Ops& o);          // 10
-void OneShot(Ops& o);            // 24
-void TimeSwitch(Ops& o);         // 29
-void UpDownCounter(Ops& o);      // 30
-void FilteredDiscreteIn(Ops& o); // 36
-void Cam(Ops& o);                // 82
-void Archive(Ops& o);            // 83
-void FastCounter(Ops& o);        // 84
+template <class O> void PresetCounter(O& o);      // 5
+template <class O> void OnOffDelay(O& o);         // 6
+template <class O> void Display(O& o);            // 7
+template <class O> void Flicker(O& o);            // 8
+template <class O> void HourMeter(O& o);          // 10
+template <class O> void OneShot(O& o);            // 24
+template <class O> void TimeSwitch(O& o);         // 29
+template <class O> void UpDownCounter(O& o);      // 30
+template <class O> void FilteredDiscreteIn(O& o); // 36
+template <class O> void Cam(O& o);                // 82
+template <class O> void Archive(O& o);            // 83
+template <class O> void FastCounter(O& o);        // 84
 
 } // namespace quarn::sim

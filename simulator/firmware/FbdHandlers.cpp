@@ -11,7 +11,8 @@ namespace {
 // sees none.
 bool Rising(bool now, bool before) { return now && !before && !StartCycle(); }
 
-void Toggle(Ops& o) // 1
+template <class O>
+void Toggle(O& o) // 1
 {
     bool out = o.B(4);
     const bool in = o.B(0);
@@ -23,8 +24,8 @@ void Toggle(Ops& o) // 1
     o.SetB(4, out);
 }
 
-template <int Code>
-void Gate(Ops& o) // 2, 21, 22, 25
+template <int Code, class O>
+void Gate(O& o) // 2, 21, 22, 25
 {
     const bool a = o.B(0), b = o.B(2), c = o.B(4), d = o.B(6);
     bool r;
@@ -39,14 +40,16 @@ void Gate(Ops& o) // 2, 21, 22, 25
     o.SetB(8, r);
 }
 
-void BoolTable(Ops& o) // 3
+template <class O>
+void BoolTable(O& o) // 3
 {
     const unsigned i = o.B(0) + 2u * o.B(2) + 4u * o.B(4) + 8u * o.B(6);
     const bool t = (o.Q(10, 0) >> i) & 1;
     o.SetB(8, o.P(10, 2) == 1 ? t : !t);
 }
 
-void Compare(Ops& o) // 4
+template <class O>
+void Compare(O& o) // 4
 {
     if (!o.B(0))
         return;
@@ -65,7 +68,8 @@ void Compare(Ops& o) // 4
     o.SetB(10, r);
 }
 
-void Gain(Ops& o) // 9
+template <class O>
+void Gain(O& o) // 9
 {
     if (!o.B(0))
         return;
@@ -87,26 +91,44 @@ void Gain(Ops& o) // 9
 
 // Data moves: bit, word, internal bit, byte and long from immediates or
 // operands, some behind a retain guard.
-void MoveBitImm(Ops& o) { o.SetB(0, o.Imm8(2) != 0); }                    // 11, 41
-void MoveWordImm(Ops& o) { o.SetW(0, o.Imm16(4)); }                       // 12, 63
-void MoveIntBitImm(Ops& o) { o.SetV(0, o.Imm8(2) != 0); }                 // 13
-void MoveByteImm(Ops& o) { o.SetC(0, o.Imm8(4)); }                        // 14
-void MoveBitImmG(Ops& o) { if (o.Guard(2)) o.SetB(0, o.Imm8(6) != 0); }   // 15, 79
-void MoveWordImmG(Ops& o) { if (o.Guard(4)) o.SetW(0, o.Imm16(8)); }      // 16, 64
-void MoveIntBitImmG(Ops& o) { if (o.Guard(2)) o.SetV(0, o.Imm8(6) != 0); } // 17
-void MoveByteImmG(Ops& o) { if (o.Guard(4)) o.SetC(0, o.Imm8(8)); }       // 18
-void MoveBitToInt(Ops& o) { o.SetV(2, o.B(0)); }                          // 19
-void MoveBitToIntG(Ops& o) { if (o.Guard(4)) o.SetV(2, o.B(0)); }         // 20
-void MoveBit(Ops& o) { o.SetB(2, o.B(0)); }                               // 65
-void MoveBitG(Ops& o) { if (o.Guard(4)) o.SetB(2, o.B(0)); }              // 66
-void MoveWord(Ops& o) { o.SetW(4, o.W(0)); }                              // 67, 73
-void MoveWordG(Ops& o) { if (o.Guard(8)) o.SetW(4, o.W(0)); }             // 68, 74
-void MoveLongImm(Ops& o) { o.SetL(0, o.Imm32(4)); }                       // 69
-void MoveLongImmG(Ops& o) { if (o.Guard(4)) o.SetL(0, o.Imm32(8)); }      // 70
+template <class O>
+void MoveBitImm(O& o) { o.SetB(0, o.Imm8(2) != 0); }                    // 11, 41
+template <class O>
+void MoveWordImm(O& o) { o.SetW(0, o.Imm16(4)); }                       // 12, 63
+template <class O>
+void MoveIntBitImm(O& o) { o.SetV(0, o.Imm8(2) != 0); }                 // 13
+template <class O>
+void MoveByteImm(O& o) { o.SetC(0, o.Imm8(4)); }                        // 14
+template <class O>
+void MoveBitImmG(O& o) { if (o.Guard(2)) o.SetB(0, o.Imm8(6) != 0); }   // 15, 79
+template <class O>
+void MoveWordImmG(O& o) { if (o.Guard(4)) o.SetW(0, o.Imm16(8)); }      // 16, 64
+template <class O>
+void MoveIntBitImmG(O& o) { if (o.Guard(2)) o.SetV(0, o.Imm8(6) != 0); } // 17
+template <class O>
+void MoveByteImmG(O& o) { if (o.Guard(4)) o.SetC(0, o.Imm8(8)); }       // 18
+template <class O>
+void MoveBitToInt(O& o) { o.SetV(2, o.B(0)); }                          // 19
+template <class O>
+void MoveBitToIntG(O& o) { if (o.Guard(4)) o.SetV(2, o.B(0)); }         // 20
+template <class O>
+void MoveBit(O& o) { o.SetB(2, o.B(0)); }                               // 65
+template <class O>
+void MoveBitG(O& o) { if (o.Guard(4)) o.SetB(2, o.B(0)); }              // 66
+template <class O>
+void MoveWord(O& o) { o.SetW(4, o.W(0)); }                              // 67, 73
+template <class O>
+void MoveWordG(O& o) { if (o.Guard(8)) o.SetW(4, o.W(0)); }             // 68, 74
+template <class O>
+void MoveLongImm(O& o) { o.SetL(0, o.Imm32(4)); }                       // 69
+template <class O>
+void MoveLongImmG(O& o) { if (o.Guard(4)) o.SetL(0, o.Imm32(8)); }      // 70
 
-void Not(Ops& o) { o.SetB(2, !o.B(0)); } // 23
+template <class O>
+void Not(O& o) { o.SetB(2, !o.B(0)); } // 23
 
-void EdgePulse(Ops& o) // 26
+template <class O>
+void EdgePulse(O& o) // 26
 {
     const bool in = o.B(0);
     const uint8_t mode = o.P(6, 0);
@@ -117,7 +139,8 @@ void EdgePulse(Ops& o) // 26
     o.SetV(4, in);
 }
 
-void Trigger(Ops& o) // 27
+template <class O>
+void Trigger(O& o) // 27
 {
     if (!o.B(0))
         return;
@@ -139,16 +162,19 @@ void Trigger(Ops& o) // 27
     o.SetB(14, out);
 }
 
-void SetReset(Ops& o) // 28
+template <class O>
+void SetReset(O& o) // 28
 {
     const bool s = o.B(0), r = o.B(2);
     if (s || r)
         o.SetB(4, o.P(6, 0) == 1 ? s : !r);
 }
 
-void Xor(Ops& o) { o.SetB(4, o.B(0) != o.B(2)); } // 31
+template <class O>
+void Xor(O& o) { o.SetB(4, o.B(0) != o.B(2)); } // 31
 
-void Zone(Ops& o) // 32
+template <class O>
+void Zone(O& o) // 32
 {
     if (!o.B(0))
         return;
@@ -159,9 +185,11 @@ void Zone(Ops& o) // 32
 
 uint8_t AnalogueByte(uint8_t channel) { return channel <= 11 ? AnaIn[channel] : 0; }
 
-void AnalogueIn(Ops& o) { o.SetW(0, AnalogueByte(o.P(4, 0))); } // 33
+template <class O>
+void AnalogueIn(O& o) { o.SetW(0, AnalogueByte(o.P(4, 0))); } // 33
 
-void FilteredAnalogue(Ops& o) // 34
+template <class O>
+void FilteredAnalogue(O& o) // 34
 {
     const uint8_t n = AnalogueByte(o.P(8, 0));
     if (StartCycle()) {
@@ -175,14 +203,16 @@ void FilteredAnalogue(Ops& o) // 34
     o.SetW(0, v);
 }
 
-void DiscreteIn(Ops& o) // 35
+template <class O>
+void DiscreteIn(O& o) // 35
 {
     bool v;
     if (DiscreteInputBit(static_cast<uint8_t>(o.P(2, 0) - 1), v))
         o.SetB(0, v);
 }
 
-void DiscreteOut(Ops& o) // 38
+template <class O>
+void DiscreteOut(O& o) // 38
 {
     const uint8_t k = static_cast<uint8_t>(o.P(2, 0) - 1);
     const bool v = o.B(0);
@@ -198,11 +228,14 @@ void DiscreteOut(Ops& o) // 38
     }
 }
 
-void Const1(Ops& o) { o.SetB(0, true); }  // 39
-void Const0(Ops& o) { o.SetB(0, false); } // 40
-void StepOver(Ops&) {}                    // 37 (no simulation), 49
+template <class O>
+void Const1(O& o) { o.SetB(0, true); }  // 39
+template <class O>
+void Const0(O& o) { o.SetB(0, false); } // 40
+template <class O> void StepOver(O&) {}                    // 37 (no simulation), 49
 
-void SfcResetInitial(Ops& o) // 42
+template <class O>
+void SfcResetInitial(O& o) // 42
 {
     const bool r = o.B(0), t = o.B(2), a1 = o.B(4), a2 = o.B(6), x = o.B(8);
     bool nx, fired, resetOut;
@@ -218,8 +251,8 @@ void SfcResetInitial(Ops& o) // 42
     o.SetB(12, resetOut);
 }
 
-template <bool ResetSets>
-void SfcStep(Ops& o) // 43, 44
+template <bool ResetSets, class O>
+void SfcStep(O& o) // 43, 44
 {
     const bool t = o.B(0), a1 = o.B(2), a2 = o.B(4), r = o.B(6), x = o.B(8);
     bool nx, fired;
@@ -233,7 +266,8 @@ void SfcStep(Ops& o) // 43, 44
     o.SetB(10, fired);
 }
 
-void SfcOrDivergence(Ops& o) // 45
+template <class O>
+void SfcOrDivergence(O& o) // 45
 {
     const bool t1 = o.B(0), t2 = o.B(2), a1 = o.B(4), a2 = o.B(6), r = o.B(8), x = o.B(10);
     bool nx = false, f1 = false, f2 = false;
@@ -248,16 +282,19 @@ void SfcOrDivergence(Ops& o) // 45
     o.SetB(14, f2);
 }
 
-void SfcOrConvergence(Ops& o) { o.SetB(8, o.B(0) || o.B(2) || o.B(4) || o.B(6)); } // 46
+template <class O>
+void SfcOrConvergence(O& o) { o.SetB(8, o.B(0) || o.B(2) || o.B(4) || o.B(6)); } // 46
 
-void SfcAndDivergence(Ops& o) // 47
+template <class O>
+void SfcAndDivergence(O& o) // 47
 {
     const bool v = o.B(0) || o.B(2);
     o.SetB(4, v);
     o.SetB(6, v);
 }
 
-void SfcAndConvergence(Ops& o) // 48
+template <class O>
+void SfcAndConvergence(O& o) // 48
 {
     const bool t = o.B(0);
     bool b1 = o.B(2) || o.B(4) || o.V(18);
@@ -276,7 +313,8 @@ void SfcAndConvergence(Ops& o) // 48
     o.SetV(20, b2);
 }
 
-void SecondClock(Ops& o) // 50
+template <class O>
+void SecondClock(O& o) // 50
 {
     const uint16_t base = CycleBase();
     const uint8_t c = static_cast<uint8_t>(o.C(2) + (base == 0 ? 1 : base));
@@ -288,20 +326,24 @@ void SecondClock(Ops& o) // 50
     }
 }
 
-template <uint8_t KeyBit>
-void FrontKey(Ops& o) // 51, 52, 54, 55, 56, 57
+template <uint8_t KeyBit, class O>
+void FrontKey(O& o) // 51, 52, 54, 55, 56, 57
 {
     const uint8_t key = IS147_Touche[0];
     o.SetB(0, (key & KeyBit) != 0 && EtatTouchesZ[0] == 1 && (key & 0x01) == 0);
 }
 
-void Backlight(Ops& o) { IS204_Backlight[0] |= o.B(0) ? 1 : 0; } // 53
+template <class O>
+void Backlight(O& o) { IS204_Backlight[0] |= o.B(0) ? 1 : 0; } // 53
 
-void Mux(Ops& o) { o.SetW(10, o.B(0) ? o.W(6) : o.W(2)); } // 58
+template <class O>
+void Mux(O& o) { o.SetW(10, o.B(0) ? o.W(6) : o.W(2)); } // 58
 
-void SummerTime(Ops& o) { o.SetB(0, IS133_EteHiver[0] == 1); } // 59
+template <class O>
+void SummerTime(O& o) { o.SetB(0, IS133_EteHiver[0] == 1); } // 59
 
-void ExtWordIn(Ops& o) // 60
+template <class O>
+void ExtWordIn(O& o) // 60
 {
     const uint8_t k = o.P(4, 0);
     if ((k & 0xE0) != 0x40)
@@ -312,7 +354,8 @@ void ExtWordIn(Ops& o) // 60
     o.SetW(0, at(2 * n - 1) * 256 + at(2 * n));
 }
 
-void ExtWordOut(Ops& o) // 61
+template <class O>
+void ExtWordOut(O& o) // 61
 {
     const uint8_t k = o.P(4, 0);
     if ((k & 0xE0) != 0x40)
@@ -323,7 +366,8 @@ void ExtWordOut(Ops& o) // 61
     IS171_XdOut[2 * n + 1] = static_cast<uint8_t>(w);
 }
 
-void ModuleState(Ops& o) // 62
+template <class O>
+void ModuleState(O& o) // 62
 {
     const uint16_t e = Etat();
     o.SetB(0, e & kEtatWarning);
@@ -335,7 +379,8 @@ void ModuleState(Ops& o) // 62
     o.SetW(12, IS175_Erreur[0] & 0x3F);
 }
 
-void AddSub(Ops& o) // 80
+template <class O>
+void AddSub(O& o) // 80
 {
     if (o.B(0)) {
         o.SetW(16, 0);
@@ -347,7 +392,8 @@ void AddSub(Ops& o) // 80
     o.SetB(14, r < -32768 || r > 32767);
 }
 
-void MulDiv(Ops& o) // 81
+template <class O>
+void MulDiv(O& o) // 81
 {
     const int32_t d = o.W(10);
     if (o.B(0) || d == 0) {
@@ -360,14 +406,16 @@ void MulDiv(Ops& o) // 81
     o.SetB(14, r < -32768 || r > 32767);
 }
 
-void WordToBits(Ops& o) // 85
+template <class O>
+void WordToBits(O& o) // 85
 {
     const uint16_t w = static_cast<uint16_t>(o.W(0));
     for (unsigned k = 0; k < 16; ++k)
         o.SetB(4 + 2 * k, (w >> k) & 1);
 }
 
-void BitsToWord(Ops& o) // 86
+template <class O>
+void BitsToWord(O& o) // 86
 {
     unsigned w = 0;
     for (unsigned k = 0; k < 16; ++k)
@@ -375,99 +423,96 @@ void BitsToWord(Ops& o) // 86
     o.SetW(32, static_cast<int32_t>(static_cast<int16_t>(w)));
 }
 
-struct Tables {
-    Handler h[256] = {};
-    uint8_t len[256] = {};
-    constexpr void Put(int code, Handler fn, uint8_t n) { h[code] = fn; len[code] = n; }
-};
-
-constexpr Tables Build()
+constexpr SCodeTable Build()
 {
-    Tables t;
-    t.Put(1, Toggle, 8);
-    t.Put(2, Gate<2>, 10);
-    t.Put(21, Gate<21>, 10);
-    t.Put(22, Gate<22>, 10);
-    t.Put(25, Gate<25>, 10);
-    t.Put(3, BoolTable, 14);
-    t.Put(4, Compare, 16);
-    t.Put(5, PresetCounter, 32);
-    t.Put(6, OnOffDelay, 32);
-    t.Put(7, Display, 12);
-    t.Put(8, Flicker, 44);
-    t.Put(9, Gain, 14);
-    t.Put(10, HourMeter, 36);
-    t.Put(11, MoveBitImm, 3);
-    t.Put(41, MoveBitImm, 3);
-    t.Put(12, MoveWordImm, 6);
-    t.Put(63, MoveWordImm, 6);
-    t.Put(13, MoveIntBitImm, 3);
-    t.Put(14, MoveByteImm, 5);
-    t.Put(15, MoveBitImmG, 7);
-    t.Put(79, MoveBitImmG, 7);
-    t.Put(16, MoveWordImmG, 10);
-    t.Put(64, MoveWordImmG, 10);
-    t.Put(17, MoveIntBitImmG, 7);
-    t.Put(18, MoveByteImmG, 9);
-    t.Put(19, MoveBitToInt, 4);
-    t.Put(20, MoveBitToIntG, 8);
-    t.Put(23, Not, 4);
-    t.Put(24, OneShot, 24);
-    t.Put(26, EdgePulse, 10);
-    t.Put(27, Trigger, 16);
-    t.Put(28, SetReset, 10);
-    t.Put(29, TimeSwitch, 6);
-    t.Put(30, UpDownCounter, 26);
-    t.Put(31, Xor, 6);
-    t.Put(32, Zone, 20);
-    t.Put(33, AnalogueIn, 8);
-    t.Put(34, FilteredAnalogue, 12);
-    t.Put(35, DiscreteIn, 6);
-    t.Put(36, FilteredDiscreteIn, 10);
-    t.Put(37, StepOver, 8);
-    t.Put(38, DiscreteOut, 6);
-    t.Put(39, Const1, 2);
-    t.Put(40, Const0, 2);
-    t.Put(42, SfcResetInitial, 14);
-    t.Put(43, SfcStep<true>, 12);
-    t.Put(44, SfcStep<false>, 12);
-    t.Put(45, SfcOrDivergence, 16);
-    t.Put(46, SfcOrConvergence, 10);
-    t.Put(47, SfcAndDivergence, 8);
-    t.Put(48, SfcAndConvergence, 22);
-    t.Put(49, StepOver, 4);
-    t.Put(50, SecondClock, 6);
-    t.Put(51, FrontKey<0x20>, 2);
-    t.Put(52, FrontKey<0x04>, 2);
-    t.Put(53, Backlight, 12);
-    t.Put(54, FrontKey<0x01>, 2);
-    t.Put(55, FrontKey<0x02>, 2);
-    t.Put(56, FrontKey<0x08>, 2);
-    t.Put(57, FrontKey<0x10>, 2);
-    t.Put(58, Mux, 14);
-    t.Put(59, SummerTime, 2);
-    t.Put(60, ExtWordIn, 8);
-    t.Put(61, ExtWordOut, 8);
-    t.Put(62, ModuleState, 16);
-    t.Put(65, MoveBit, 4);
-    t.Put(66, MoveBitG, 8);
-    t.Put(67, MoveWord, 8);
-    t.Put(73, MoveWord, 8);
-    t.Put(68, MoveWordG, 12);
-    t.Put(74, MoveWordG, 12);
-    t.Put(69, MoveLongImm, 8);
-    t.Put(70, MoveLongImmG, 12);
-    t.Put(80, AddSub, 20);
-    t.Put(81, MulDiv, 20);
-    t.Put(82, Cam, 34);
-    t.Put(83, Archive, 48);
-    t.Put(84, FastCounter, 26);
-    t.Put(85, WordToBits, 36);
-    t.Put(86, BitsToWord, 36);
+    SCodeTable t;
+    t.Put(1, QUARN_HANDLER(Toggle), 8, "B0 B2 B4 V6");
+    t.Put(2, Gate<2, Ops>, Gate<2, FastOps>, 10, "B0 B2 B4 B6 B8");
+    t.Put(21, Gate<21, Ops>, Gate<21, FastOps>, 10, "B0 B2 B4 B6 B8");
+    t.Put(22, Gate<22, Ops>, Gate<22, FastOps>, 10, "B0 B2 B4 B6 B8");
+    t.Put(25, Gate<25, Ops>, Gate<25, FastOps>, 10, "B0 B2 B4 B6 B8");
+    t.Put(3, QUARN_HANDLER(BoolTable), 14, "B0 B2 B4 B6 B8 P10:3");
+    t.Put(4, QUARN_HANDLER(Compare), 16, "B0 W2 W6 B10 P12:1");
+    t.Put(5, QUARN_HANDLER(PresetCounter), 32, "B0 B2 B4 B6 W8 W12 W16 V20 V22 C24 P28:5");
+    t.Put(6, QUARN_HANDLER(OnOffDelay), 32, "B0 B2 B4 W6 W10 W14 W18 V22 C24");
+    t.Put(7, QUARN_HANDLER(Display), 12, "B0 V6");
+    t.Put(8, QUARN_HANDLER(Flicker), 44, "B0 B2 W4 W8 W12 W16 W20 W24 V28 C30 C34 V38 P40:1");
+    t.Put(9, QUARN_HANDLER(Gain), 14, "B0 W2 W6 P10:10");
+    t.Put(10, QUARN_HANDLER(HourMeter), 36, "B0 B2 B4 W6 W10 W14 W18 C22 C26 V30");
+    t.Put(11, QUARN_HANDLER(MoveBitImm), 3, "B0");
+    t.Put(41, QUARN_HANDLER(MoveBitImm), 3, "B0");
+    t.Put(12, QUARN_HANDLER(MoveWordImm), 6, "W0");
+    t.Put(63, QUARN_HANDLER(MoveWordImm), 6, "W0");
+    t.Put(13, QUARN_HANDLER(MoveIntBitImm), 3, "V0");
+    t.Put(14, QUARN_HANDLER(MoveByteImm), 5, "C0");
+    t.Put(15, QUARN_HANDLER(MoveBitImmG), 7, "B0 P2:1");
+    t.Put(79, QUARN_HANDLER(MoveBitImmG), 7, "B0 P2:1");
+    t.Put(16, QUARN_HANDLER(MoveWordImmG), 10, "W0 P4:1");
+    t.Put(64, QUARN_HANDLER(MoveWordImmG), 10, "W0 P4:1");
+    t.Put(17, QUARN_HANDLER(MoveIntBitImmG), 7, "V0 P2:1");
+    t.Put(18, QUARN_HANDLER(MoveByteImmG), 9, "C0 P4:1");
+    t.Put(19, QUARN_HANDLER(MoveBitToInt), 4, "B0 V2");
+    t.Put(20, QUARN_HANDLER(MoveBitToIntG), 8, "B0 V2 P4:1");
+    t.Put(23, QUARN_HANDLER(Not), 4, "B0 B2");
+    t.Put(24, QUARN_HANDLER(OneShot), 24, "B0 B2 B4 W6 W10 V14 C16 P20:1");
+    t.Put(26, QUARN_HANDLER(EdgePulse), 10, "B0 B2 V4 P6:1");
+    t.Put(27, QUARN_HANDLER(Trigger), 16, "B0 W2 W6 W10 B14");
+    t.Put(28, QUARN_HANDLER(SetReset), 10, "B0 B2 B4 P6:1");
+    t.Put(29, QUARN_HANDLER(TimeSwitch), 6, "B0");
+    t.Put(30, QUARN_HANDLER(UpDownCounter), 26, "B0 B2 B4 B6 W8 B12 W14 V18 V20");
+    t.Put(31, QUARN_HANDLER(Xor), 6, "B0 B2 B4");
+    t.Put(32, QUARN_HANDLER(Zone), 20, "B0 W2 W6 W10 B14 P16:1");
+    t.Put(33, QUARN_HANDLER(AnalogueIn), 8, "W0 P4:1");
+    t.Put(34, QUARN_HANDLER(FilteredAnalogue), 12, "W0 P8:2");
+    t.Put(35, QUARN_HANDLER(DiscreteIn), 6, "B0 P2:1");
+    t.Put(36, QUARN_HANDLER(FilteredDiscreteIn), 10, "B0 C2 P6:2");
+    t.Put(37, QUARN_HANDLER(StepOver), 8, "");
+    t.Put(38, QUARN_HANDLER(DiscreteOut), 6, "B0 P2:1");
+    t.Put(39, QUARN_HANDLER(Const1), 2, "B0");
+    t.Put(40, QUARN_HANDLER(Const0), 2, "B0");
+    t.Put(42, QUARN_HANDLER(SfcResetInitial), 14, "B0 B2 B4 B6 B8 B10 B12");
+    t.Put(43, SfcStep<true, Ops>, SfcStep<true, FastOps>, 12, "B0 B2 B4 B6 B8 B10");
+    t.Put(44, SfcStep<false, Ops>, SfcStep<false, FastOps>, 12, "B0 B2 B4 B6 B8 B10");
+    t.Put(45, QUARN_HANDLER(SfcOrDivergence), 16, "B0 B2 B4 B6 B8 B10 B12 B14");
+    t.Put(46, QUARN_HANDLER(SfcOrConvergence), 10, "B0 B2 B4 B6 B8");
+    t.Put(47, QUARN_HANDLER(SfcAndDivergence), 8, "B0 B2 B4 B6");
+    t.Put(48, QUARN_HANDLER(SfcAndConvergence), 22, "B0 B2 B4 B6 B8 B10 B12 B14 B16 V18 V20");
+    t.Put(49, QUARN_HANDLER(StepOver), 4, "");
+    t.Put(50, QUARN_HANDLER(SecondClock), 6, "B0 C2");
+    t.Put(51, FrontKey<0x20, Ops>, FrontKey<0x20, FastOps>, 2, "B0");
+    t.Put(52, FrontKey<0x04, Ops>, FrontKey<0x04, FastOps>, 2, "B0");
+    t.Put(53, QUARN_HANDLER(Backlight), 12, "B0");
+    t.Put(54, FrontKey<0x01, Ops>, FrontKey<0x01, FastOps>, 2, "B0");
+    t.Put(55, FrontKey<0x02, Ops>, FrontKey<0x02, FastOps>, 2, "B0");
+    t.Put(56, FrontKey<0x08, Ops>, FrontKey<0x08, FastOps>, 2, "B0");
+    t.Put(57, FrontKey<0x10, Ops>, FrontKey<0x10, FastOps>, 2, "B0");
+    t.Put(58, QUARN_HANDLER(Mux), 14, "B0 W2 W6 W10");
+    t.Put(59, QUARN_HANDLER(SummerTime), 2, "B0");
+    t.Put(60, QUARN_HANDLER(ExtWordIn), 8, "W0 P4:1");
+    t.Put(61, QUARN_HANDLER(ExtWordOut), 8, "W0 P4:1");
+    t.Put(62, QUARN_HANDLER(ModuleState), 16, "B0 B2 B4 B6 B8 B10 W12");
+    t.Put(65, QUARN_HANDLER(MoveBit), 4, "B0 B2");
+    t.Put(66, QUARN_HANDLER(MoveBitG), 8, "B0 B2 P4:1");
+    t.Put(67, QUARN_HANDLER(MoveWord), 8, "W0 W4");
+    t.Put(73, QUARN_HANDLER(MoveWord), 8, "W0 W4");
+    t.Put(68, QUARN_HANDLER(MoveWordG), 12, "W0 W4 P8:1");
+    t.Put(74, QUARN_HANDLER(MoveWordG), 12, "W0 W4 P8:1");
+    t.Put(69, QUARN_HANDLER(MoveLongImm), 8, "L0");
+    t.Put(70, QUARN_HANDLER(MoveLongImmG), 12, "L0 P4:1");
+    t.Put(80, QUARN_HANDLER(AddSub), 20, "B0 W2 W6 W10 B14 W16");
+    t.Put(81, QUARN_HANDLER(MulDiv), 20, "B0 W2 W6 W10 B14 W16");
+    // The position pattern is read at 1 + the position (at most 255).
+    t.Put(82, QUARN_HANDLER(Cam), 34, "B0 B2 B4 B6 B8 B10 B12 B14 B16 B18 B20 W22 V26 V28 P30:257");
+    t.Put(83, QUARN_HANDLER(Archive), 48, "B0 B2 W4 W8 B12 W14 W18 W22 W26 W30 W34 W38 V42");
+    t.Put(84, QUARN_HANDLER(FastCounter), 26, "B2 B4 W6 W10 W14 C18 P22:5");
+    t.Put(85, QUARN_HANDLER(WordToBits), 36,
+          "W0 B4 B6 B8 B10 B12 B14 B16 B18 B20 B22 B24 B26 B28 B30 B32 B34");
+    t.Put(86, QUARN_HANDLER(BitsToWord), 36,
+          "B0 B2 B4 B6 B8 B10 B12 B14 B16 B18 B20 B22 B24 B26 B28 B30 W32");
     return t;
 }
 
-constexpr Tables kTables = Build();
+constexpr SCodeTable kTable = Build();
 
 } // namespace
 
@@ -486,7 +531,6 @@ bool DiscreteInputBit(uint8_t k, bool& value)
     return false;
 }
 
-const Handler* FbdHandlers() { return kTables.h; }
-const uint8_t* FbdLengths() { return kTables.len; }
+const SCodeTable& FbdCodes() { return kTable; }
 
 } // namespace quarn::sim

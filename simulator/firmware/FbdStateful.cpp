@@ -13,7 +13,8 @@ bool Edge(bool now, bool before) { return now && !before && !StartCycle(); }
 
 } // namespace
 
-void PresetCounter(Ops& o) // 5
+template <class O>
+void PresetCounter(O& o) // 5
 {
     const uint16_t pulseLength = o.Q(28, 0);
     const uint8_t dir = o.P(28, 2);
@@ -72,7 +73,8 @@ void PresetCounter(Ops& o) // 5
     o.SetW(12, count);
 }
 
-void OnOffDelay(Ops& o) // 6
+template <class O>
+void OnOffDelay(O& o) // 6
 {
     const bool in = o.B(0);
     const bool before = StartCycle() ? in : o.V(22);
@@ -118,7 +120,8 @@ void OnOffDelay(Ops& o) // 6
     o.SetC(24, snap);
 }
 
-void Display(Ops& o) // 7
+template <class O>
+void Display(O& o) // 7
 {
     (void)o.V(6);
     if (!o.B(0))
@@ -151,7 +154,8 @@ void Display(Ops& o) // 7
     g_fw.displayBlockCount = counter;
 }
 
-void Flicker(Ops& o) // 8
+template <class O>
+void Flicker(O& o) // 8
 {
     if (!o.B(0)) {
         o.SetB(2, false);
@@ -209,7 +213,8 @@ void Flicker(Ops& o) // 8
     o.SetV(38, finished);
 }
 
-void HourMeter(Ops& o) // 10
+template <class O>
+void HourMeter(O& o) // 10
 {
     const bool enable = o.B(0);
     const uint8_t second = IS133_Horloge[0];
@@ -241,7 +246,8 @@ void HourMeter(Ops& o) // 10
     o.SetV(30, enable);
 }
 
-void OneShot(Ops& o) // 24
+template <class O>
+void OneShot(O& o) // 24
 {
     const bool trigger = o.B(0);
     bool out = o.B(4);
@@ -267,7 +273,8 @@ void OneShot(Ops& o) // 24
     o.SetC(16, snap);
 }
 
-void UpDownCounter(Ops& o) // 30
+template <class O>
+void UpDownCounter(O& o) // 30
 {
     const bool up = o.B(0), down = o.B(2);
     int32_t value = o.W(14);
@@ -287,7 +294,8 @@ void UpDownCounter(Ops& o) // 30
     o.SetV(20, down);
 }
 
-void FilteredDiscreteIn(Ops& o) // 36
+template <class O>
+void FilteredDiscreteIn(O& o) // 36
 {
     bool raw;
     if (!DiscreteInputBit(static_cast<uint8_t>(o.P(6, 0) - 1), raw))
@@ -305,7 +313,8 @@ void FilteredDiscreteIn(Ops& o) // 36
     }
 }
 
-void Cam(Ops& o) // 82
+template <class O>
+void Cam(O& o) // 82
 {
     const bool next = o.B(0), prev = o.B(2);
     const uint8_t count = o.P(30, 1) == 0 ? 1 : o.P(30, 1);
@@ -330,7 +339,8 @@ void Cam(Ops& o) // 82
     o.SetV(28, prev);
 }
 
-void Archive(Ops& o) // 83
+template <class O>
+void Archive(O& o) // 83
 {
     const bool trigger = o.B(0);
     if (o.B(2)) {
@@ -349,7 +359,8 @@ void Archive(Ops& o) // 83
     o.SetV(42, trigger);
 }
 
-void FastCounter(Ops& o) // 84
+template <class O>
+void FastCounter(O& o) // 84
 {
     // IS203_CompteurRapide: u16 value, u16 preset, u8 direction, u8 pulse mode, u8 reached.
     uint8_t* rec = IS203_CompteurRapide;
@@ -400,5 +411,18 @@ void FastCounter(Ops& o) // 84
     o.SetW(10, count);
     o.SetC(18, snap);
 }
+
+// Both forms of each handler, for the code tables.
+QUARN_HANDLER_FORMS(PresetCounter)
+QUARN_HANDLER_FORMS(OnOffDelay)
+QUARN_HANDLER_FORMS(Display)
+QUARN_HANDLER_FORMS(Flicker)
+QUARN_HANDLER_FORMS(HourMeter)
+QUARN_HANDLER_FORMS(OneShot)
+QUARN_HANDLER_FORMS(UpDownCounter)
+QUARN_HANDLER_FORMS(FilteredDiscreteIn)
+QUARN_HANDLER_FORMS(Cam)
+QUARN_HANDLER_FORMS(Archive)
+QUARN_HANDLER_FORMS(FastCounter)
 
 } // namespace quarn::sim

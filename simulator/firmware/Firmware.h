@@ -11,13 +11,13 @@ namespace quarn::sim {
 
 class Ops;
 using Handler = void (*)(Ops&);
+struct SCodeTable;
 
 // What differs between the FBD and the ladder firmware.
 struct SFlavour {
     SDllVersion version;
     uint8_t maxCode;              // highest built-in code (86 FBD, 173 ladder)
-    const Handler* handlers;      // 256 entries; null: no handler
-    const uint8_t* lengths;       // 256 operand lengths
+    const SCodeTable* codes;      // handlers, operand lengths and layouts of codes 0-255
     bool ladder;                  // ladder cycle differences
     // Front panel screens (the key intake and filter are shared).
     void (*menuKey)(uint8_t key, uint16_t step);   // the menu engine handles a filtered key
@@ -45,6 +45,7 @@ struct SFirmwareState {
     bool rememberedStopped = true;
     uint8_t language = 1;          // language slot of the texts in use
     bool listFault = false;        // an operand or address of the current walk is bad
+    bool compiledWalk = true;      // the cyclic list runs through its compiled form
     // Key filter.
     uint8_t heldKey = 0;
     uint8_t repeatCount = 0;
@@ -69,7 +70,19 @@ void RunCycle() noexcept;
 void ApplyForcings() noexcept;
 void ResetMemories(bool keepRetained) noexcept;
 void ResetDisplay() noexcept;
+// Walks the list at Index: the cyclic list through its compiled form, any
+// other with every entry checked as it comes.
 void RunList() noexcept;
+// The checked walk from Index, and the stop of a walk with the list error.
+void WalkChecked() noexcept;
+void StopWalk() noexcept;
+// Whether the cyclic list may run compiled (it always may, unless the
+// environment asks for the checked walk of every list).
+bool CompiledWalkWanted() noexcept;
+// The cyclic list through its compiled form (CompiledList.cpp).
+void RunCompiledList() noexcept;
+// Drops the compiled form, so that the next walk compiles the list again.
+void ForgetCompiledList() noexcept;
 
 // Front panel steps run by the cycle.
 void KeyIntake() noexcept;

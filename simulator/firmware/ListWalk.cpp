@@ -1,5 +1,9 @@
 // The function-list walk: dispatches each entry to its handler or business
-// slot and stops the module on a list it cannot run.
+// slot and stops the module on a list it cannot run. The cyclic list runs
+// through its compiled form (CompiledList.cpp), which hands over to this
+// walk where it cannot go on itself.
+#include <cstdlib>
+
 #include "Firmware.h"
 #include "Ops.h"
 
@@ -8,11 +12,6 @@ namespace quarn::sim {
 namespace {
 
 constexpr uint8_t kFirstBusinessCode = 240;
-
-void StopWalk()
-{
-    IS175_Erreur[0] = kErrorBadList;
-}
 
 // Calls business slot k; false when the slot names no entry.
 bool CallBusiness(unsigned slot)
@@ -37,10 +36,21 @@ bool CallBusiness(unsigned slot)
 
 } // namespace
 
-void RunList() noexcept
+void StopWalk() noexcept
 {
-    const SFlavour& fl = *g_fw.flavour;
-    g_fw.listFault = false;
+    IS175_Erreur[0] = kErrorBadList;
+}
+
+bool CompiledWalkWanted() noexcept
+{
+    // Every list can be walked with its checks on each entry instead, to
+    // compare the two walks.
+    return std::getenv("QUARN_SIM_CHECKED_WALK") == nullptr;
+}
+
+void WalkChecked() noexcept
+{
+    const SCodeTable& codes = *g_fw.flavour->codes;
     for (;;) {
         const uint32_t at = rd32(Index);
         const uint8_t* head = SimResolve(SimAddr{at}, 1);
@@ -67,10 +77,10 @@ void RunList() noexcept
             if (rd32(Index) < operands)
                 return StopWalk();
         } else {
-            const Handler h = code <= fl.maxCode ? fl.handlers[code] : nullptr;
+            const Handler h = code <= g_fw.flavour->maxCode ? codes.checked[code] : nullptr;
             if (h == nullptr)
                 return StopWalk();
-            const uint8_t len = fl.lengths[code];
+            const uint8_t len = codes.len[code];
             const uint8_t* bytes = SimResolve(SimAddr{operands}, len);
             if (bytes == nullptr)
                 return StopWalk(); // operands cut off by the end of the area
@@ -81,6 +91,15 @@ void RunList() noexcept
         if (g_fw.listFault)
             return StopWalk();
     }
+}
+
+void RunList() noexcept
+{
+    g_fw.listFault = false;
+    if (g_fw.compiledWalk && rd32(Index) == kSimBaseProg)
+        RunCompiledList();
+    else
+        WalkChecked();
 }
 
 } // namespace quarn::sim

@@ -1,9 +1,15 @@
 #pragma once
-// Operand access of one function-list entry. The operand bytes of the entry
-// are resolved once (the list itself is in simulated memory); each stored
-// address or bit number is then checked on use. A bad operand marks the walk
-// as faulty, reads as 0 and is never written.
+// Operand access of one function-list entry, in two forms with one interface,
+// so that every handler is written once (as a template over the form):
+// - Ops, the checked form: the operand bytes of the entry are resolved once
+//   (the list itself is in simulated memory); each stored address or bit
+//   number is then checked on use. A bad operand marks the walk as faulty,
+//   reads as 0 and is never written.
+// - FastOps, the form of an entry whose operands were all checked when its
+//   list was compiled (CompiledList.h): addresses come translated, bit
+//   numbers are known to lie in their memory, nothing is checked again.
 #include <cstdint>
+#include <iterator>
 
 #include "Firmware.h"
 #include "SimMemory.h"
@@ -116,6 +122,125 @@ private:
     uint32_t m_len;
     SimAddr m_at;
 };
+
+// The entry whose operands were checked when its list was compiled. bytes are
+// the operand bytes in the list; slots hold, at operand offset / 2, the host
+// memory of every address operand (word, long, byte, parameter record).
+class FastOps {
+public:
+    FastOps() = default;
+    FastOps(const uint8_t* bytes, uint8_t* const* slots, SimAddr at) : m_bytes(bytes), m_slots(slots), m_at(at) {}
+
+    SimAddr At() const { return m_at; }
+
+    uint8_t Imm8(uint32_t off) const { return m_bytes[off]; }
+    int16_t Imm16(uint32_t off) const { return static_cast<int16_t>(rd16(m_bytes + off)); }
+    int32_t Imm32(uint32_t off) const { return static_cast<int32_t>(rd32(m_bytes + off)); }
+    SimAddr Addr(uint32_t off) const { return SimAddr{rd32(m_bytes + off)}; }
+
+    bool B(uint32_t off) const { return BitAt(IS161_Bits, rd16(m_bytes + off)); }
+    void SetB(uint32_t off, bool v) const { PutBitAt(IS161_Bits, rd16(m_bytes + off), v); }
+    bool V(uint32_t off) const { return BitAt(IS161_BitsInt, rd16(m_bytes + off)); }
+    void SetV(uint32_t off, bool v) const { PutBitAt(IS161_BitsInt, rd16(m_bytes + off), v); }
+
+    int16_t W(uint32_t off) const { return static_cast<int16_t>(rd16(Slot(off))); }
+    void SetW(uint32_t off, int32_t v) const { wr16(Slot(off), static_cast<uint16_t>(v)); }
+    int32_t L(uint32_t off) const { return static_cast<int32_t>(rd32(Slot(off))); }
+    void SetL(uint32_t off, int32_t v) const { wr32(Slot(off), static_cast<uint32_t>(v)); }
+    uint8_t C(uint32_t off) const { return *Slot(off); }
+    void SetC(uint32_t off, uint32_t v) const { *Slot(off) = static_cast<uint8_t>(v); }
+    uint8_t P(uint32_t off, uint32_t k) const { return Slot(off)[k]; }
+    uint16_t Q(uint32_t off, uint32_t k) const { return rd16(Slot(off) + k); }
+    bool Guard(uint32_t off) const { return P(off, 0) != 0 || (Etat() & kEtatRetained) == 0; }
+
+private:
+    uint8_t* Slot(uint32_t off) const { return m_slots[off / 2]; }
+
+    const uint8_t* m_bytes = nullptr;
+    uint8_t* const* m_slots = nullptr;
+    SimAddr m_at{0};
+};
+
+using FastHandler = void (*)(FastOps&);
+
+// The operands a handler may use, by kind and offset, written as in the
+// handler tables: "B0 W2 P10:3" is the bit at 0, the word addressed at 2 and
+// a parameter record addressed at 10 of which 3 bytes are read. Operands a
+// handler resolves itself (schedules, display descriptions) and immediates
+// are not listed.
+enum class OperandKind : uint8_t { Bit, IntBit, Word, Long, Byte, Param };
+
+struct SOperand {
+    OperandKind kind = OperandKind::Bit;
+    uint8_t off = 0;
+    uint16_t extent = 0; // bytes used at the address (parameter records)
+};
+
+struct SOperandLayout {
+    uint8_t count = 0;
+    SOperand ops[24] = {};
+};
+
+constexpr SOperandLayout ParseLayout(const char* text)
+{
+    SOperandLayout l;
+    const char* p = text;
+    while (*p != '\0') {
+        while (*p == ' ')
+            ++p;
+        if (*p == '\0')
+            break;
+        SOperand op;
+        switch (*p++) {
+        case 'B': op.kind = OperandKind::Bit; break;
+        case 'V': op.kind = OperandKind::IntBit; break;
+        case 'W': op.kind = OperandKind::Word; op.extent = 2; break;
+        case 'L': op.kind = OperandKind::Long; op.extent = 4; break;
+        case 'C': op.kind = OperandKind::Byte; op.extent = 1; break;
+        case 'P': op.kind = OperandKind::Param; break;
+        default: throw "unknown operand kind";
+        }
+        unsigned off = 0;
+        while (*p >= '0' && *p <= '9')
+            off = off * 10 + static_cast<unsigned>(*p++ - '0');
+        op.off = static_cast<uint8_t>(off);
+        if (*p == ':') {
+            ++p;
+            unsigned extent = 0;
+            while (*p >= '0' && *p <= '9')
+                extent = extent * 10 + static_cast<unsigned>(*p++ - '0');
+            op.extent = static_cast<uint16_t>(extent);
+        }
+        if (l.count == std::size(l.ops))
+            throw "too many operands";
+        l.ops[l.count++] = op;
+    }
+    return l;
+}
+
+// The code table of a flavour: for each code 0-255 its checked and compiled
+// handlers (null: no handler), its operand length and its operand layout.
+struct SCodeTable {
+    Handler checked[256] = {};
+    FastHandler fast[256] = {};
+    uint8_t len[256] = {};
+    SOperandLayout layout[256] = {};
+
+    constexpr void Put(unsigned code, Handler h, FastHandler f, uint8_t n, const char* operands)
+    {
+        checked[code] = h;
+        fast[code] = f;
+        len[code] = n;
+        layout[code] = ParseLayout(operands);
+    }
+};
+
+// Both forms of a handler template, for SCodeTable::Put.
+#define QUARN_HANDLER(fn) fn<::quarn::sim::Ops>, fn<::quarn::sim::FastOps>
+// Instantiates both forms of a handler template defined in a source file.
+#define QUARN_HANDLER_FORMS(fn)                                                                    \
+    template void fn<::quarn::sim::Ops>(::quarn::sim::Ops&);                                       \
+    template void fn<::quarn::sim::FastOps>(::quarn::sim::FastOps&);
 
 // The timing rule: one tenth of a second has passed when the low byte of
 // milliseconde has moved 100 or more past the snapshot; the snapshot then

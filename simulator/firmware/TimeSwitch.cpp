@@ -79,7 +79,8 @@ int64_t LatestWeekly(const uint8_t* e, const Now& now)
 
 } // namespace
 
-void TimeSwitch(Ops& o) // 29
+template <class O>
+void TimeSwitch(O& o) // 29
 {
     const SimAddr at = o.Addr(2);
     const uint8_t* head = Ops::Resolve(at, 2);
@@ -121,5 +122,8 @@ void TimeSwitch(Ops& o) // 29
     }
     o.SetB(0, best >= 0 && state);
 }
+
+// Both forms of each handler, for the code tables.
+QUARN_HANDLER_FORMS(TimeSwitch)
 
 } // namespace quarn::sim

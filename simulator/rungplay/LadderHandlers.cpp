@@ -3,6 +3,7 @@
 // elements.
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 
 #include "FbdBlocks.h"
 #include "Ladder.h"
@@ -16,7 +17,8 @@ namespace {
 
 // The element runs only while its execution bit (the bit number stored at
 // operand offset `off`) is set.
-bool Executes(const Ops& o, uint32_t off)
+template <class O>
+bool Executes(const O& o, uint32_t off)
 {
     return ExecBit(static_cast<uint16_t>(o.Imm16(off)));
 }
@@ -43,7 +45,8 @@ template <class T> bool Compare(uint8_t op, T a, T b, bool unchanged)
     }
 }
 
-void AnalogueComparator(Ops& o) // 151
+template <class O>
+void AnalogueComparator(O& o) // 151
 {
     if (!Executes(o, 0))
         return;
@@ -60,7 +63,8 @@ void AnalogueComparator(Ops& o) // 151
     o.SetW(6, b);
 }
 
-void CounterComparator(Ops& o) // 157
+template <class O>
+void CounterComparator(O& o) // 157
 {
     if (!Executes(o, 8))
         return;
@@ -69,7 +73,8 @@ void CounterComparator(Ops& o) // 157
     o.SetB(8, Compare(o.P(18, 0), a, b, o.B(8)));
 }
 
-void ZKeyContact(Ops& o) // 162
+template <class O>
+void ZKeyContact(O& o) // 162
 {
     if (!Executes(o, 0))
         return;
@@ -115,7 +120,8 @@ void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImpulse, b
     }
 }
 
-void OutputCoil(Ops& o) // 166
+template <class O>
+void OutputCoil(O& o) // 166
 {
     bool s = o.B(8);
     uint8_t m = o.C(12);
@@ -142,7 +148,8 @@ void OutputCoil(Ops& o) // 166
     o.SetC(12, m);
 }
 
-void InternalMemory(Ops& o) // 156
+template <class O>
+void InternalMemory(O& o) // 156
 {
     if (!Executes(o, 8))
         return;
@@ -162,7 +169,8 @@ void InternalMemory(Ops& o) // 156
     o.SetC(12, m);
 }
 
-void Counter(Ops& o) // 152
+template <class O>
+void Counter(O& o) // 152
 {
     if (!Executes(o, 0))
         return;
@@ -250,7 +258,8 @@ struct TimerState {
     }
 };
 
-void Timer(Ops& o) // 153
+template <class O>
+void Timer(O& o) // 153
 {
     if (!Executes(o, 0))
         return;
@@ -455,7 +464,8 @@ void Timer(Ops& o) // 153
     o.SetV(38, rst);
 }
 
-void TextElement(Ops& o) // 154
+template <class O>
+void TextElement(O& o) // 154
 {
     const SimAddr self = o.At();
     if (o.B(2)) {
@@ -499,14 +509,18 @@ void TextElement(Ops& o) // 154
     counter = 1;
 }
 
-void RungList(Ops& o) // 158
+template <class O>
+void RungList(O& o) // 158
 {
     if (!BuildRungList(o.Addr(0).value))
         g_fw.listFault = true;
 }
 
-void RungEvaluation(Ops&) // 159
+template <class O>
+void RungEvaluation(O&) // 159
 {
+    if constexpr (std::is_same_v<O, FastOps>)
+        return EvaluateRungsCompiled();
     uint8_t* bits = IS161_Bits;
     auto get = [bits](uint32_t n) { return BitAt(bits, n); };
     auto put = [bits](uint32_t n, bool v) { PutBitAt(bits, n, v); };
@@ -547,14 +561,15 @@ void RungEvaluation(Ops&) // 159
 
 // The ladder forms of the shared handlers: each runs only while its execution
 // bit is set.
-template <Handler H>
-void Gated(Ops& o)
+template <class O, void (*H)(O&)>
+void Gated(O& o)
 {
     if (Executes(o, 0))
         H(o);
 }
 
-void LadderDiscreteIn(Ops& o) // 161
+template <class O>
+void LadderDiscreteIn(O& o) // 161
 {
     if (!Executes(o, 0))
         return;
@@ -580,51 +595,44 @@ void LadderDiscreteIn(Ops& o) // 161
     o.SetB(0, v);
 }
 
-struct Tables {
-    Handler h[256] = {};
-    uint8_t len[256] = {};
-};
-
-Tables Build()
+SCodeTable Build()
 {
-    Tables t;
-    const Handler* fh = FbdHandlers();
-    const uint8_t* fl = FbdLengths();
+    SCodeTable t;
+    const SCodeTable& fbd = FbdCodes();
     for (unsigned c = 1; c <= 86; ++c) {
-        t.h[c] = fh[c];
-        t.len[c] = fl[c];
+        t.checked[c] = fbd.checked[c];
+        t.fast[c] = fbd.fast[c];
+        t.len[c] = fbd.len[c];
+        t.layout[c] = fbd.layout[c];
     }
-    auto put = [&t](uint8_t c, Handler h, uint8_t len) {
-        t.h[c] = h;
-        t.len[c] = len;
-    };
-    put(151, AnalogueComparator, 22);
-    put(152, Counter, 22);
-    put(153, Timer, 44);
-    put(154, TextElement, 42);
-    put(155, Gated<TimeSwitch>, 6);
-    put(156, InternalMemory, 20);
-    put(157, CounterComparator, 22);
-    put(158, RungList, 4);
-    put(159, RungEvaluation, 4);
-    put(161, LadderDiscreteIn, 6);
-    put(162, ZKeyContact, 6);
-    put(166, OutputCoil, 20);
-    put(167, fh[53], 12);
-    put(168, fh[59], 2);
-    put(173, Gated<FastCounter>, 26);
+    t.Put(151, QUARN_HANDLER(AnalogueComparator), 22, "B0 W2 W6 W10 W14 P18:3");
+    t.Put(152, QUARN_HANDLER(Counter), 22, "B0 B2 B4 B6 W8 W12 V16 P18:2");
+    t.Put(153, QUARN_HANDLER(Timer), 44, "B0 B2 B4 W6 W10 W14 W18 W22 V26 C28 W32 V36 V38 P40:2");
+    t.Put(154, QUARN_HANDLER(TextElement), 42, "B0 B2");
+    t.Put(155, (Gated<Ops, TimeSwitch<Ops>>), (Gated<FastOps, TimeSwitch<FastOps>>), 6, "B0");
+    // The five bits of the memory are checked by the handler itself.
+    t.Put(156, QUARN_HANDLER(InternalMemory), 20, "B8 V10 C12");
+    t.Put(157, QUARN_HANDLER(CounterComparator), 22, "W0 W4 B8 W10 W14 P18:1");
+    t.Put(158, QUARN_HANDLER(RungList), 4, "");
+    t.Put(159, QUARN_HANDLER(RungEvaluation), 4, "");
+    t.Put(161, QUARN_HANDLER(LadderDiscreteIn), 6, "B0 P2:1");
+    t.Put(162, QUARN_HANDLER(ZKeyContact), 6, "B0 P2:1");
+    t.Put(166, QUARN_HANDLER(OutputCoil), 20, "B0 B2 B4 B6 B8 V10 C12 P16:2");
+    t.Put(167, fbd.checked[53], fbd.fast[53], 12, "B0");
+    t.Put(168, fbd.checked[59], fbd.fast[59], 2, "B0");
+    t.Put(173, (Gated<Ops, FastCounter<Ops>>), (Gated<FastOps, FastCounter<FastOps>>), 26, "B2 B4 W6 W10 W14 C18 P22:5");
     return t;
 }
 
-const Tables& TablesOnce()
+const SCodeTable& TableOnce()
 {
-    static const Tables t = Build();
+    static const SCodeTable t = Build();
     return t;
 }
 
 } // namespace
 
-const Handler* LadderHandlers() { return TablesOnce().h; }
-const uint8_t* LadderLengths() { return TablesOnce().len; }
+const SCodeTable& LadderCodes() { return TableOnce(); }
+const uint8_t* LadderLengths() { return TableOnce().len; }
 
 } // namespace quarn::sim::ladder

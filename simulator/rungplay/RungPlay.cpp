@@ -19,8 +19,7 @@ struct Attach {
         g_flavour = SFlavour{
             {74, 1, 10},
             173,
-            ladder::LadderHandlers(),
-            ladder::LadderLengths(),
+            &ladder::LadderCodes(),
             true,
             ladder::MenuKey,
             ladder::ScreenRefresh,

@@ -63,11 +63,15 @@ int LireProtection(CommandeModule& c, SProtection& p) {
     p.bloque = p.page[0] >= kEssaisVerrou;
     if (p.bloque)
         return PROGLOAD_OK;
-    uint8_t fin[64];
+    // The last header page holds header bytes 192-255; the password is in
+    // bytes 205-206, in the module's byte order.
+    constexpr size_t kPremierOctetFin = 192;
+    constexpr size_t kOctetMotDePasse = 205 - kPremierOctetFin;
+    uint8_t fin[kTailleEntete - kPremierOctetFin];
+    static_assert(kOctetMotDePasse + 2 <= sizeof fin);
     if ((r = c.lien.LireBloc(pageModule::kEnteteFin, sizeof fin, fin)) != PROGLOAD_OK)
         return r;
-    // Header bytes 205-206, in the module's byte order.
-    p.motDePasse = static_cast<uint16_t>(LireValeur(fin + 205 - 192, 2, c.carte));
+    p.motDePasse = static_cast<uint16_t>(LireValeur(&fin[kOctetMotDePasse], 2, c.carte));
     return PROGLOAD_OK;
 }
 

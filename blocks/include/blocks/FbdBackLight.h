@@ -1,12 +1,13 @@
 #pragma once
 // The backlight block: its input switches the module screen's backlight on.
-// Its parameters (the keys that switch the light on, 63, and the time it
-// stays on, 30) keep the values of a new block: the sheet shows the common
-// page only, as the ladder backlight element's does.
+// Its page edits the keys that switch the light on ("P1_TOUCHES_ACTIVES",
+// 63 for a new block) and the time it stays on ("P2_MINUTERIE", 30).
 #include "blocks/FctStandard.h"
 
 class CFctFbdBackLight final : public CFctStandardFBD<53> {
 public:
+    static constexpr uint32_t DIALOGUE_PAGE = 2046;
+
     CFctFbdBackLight() { SetBitmaps(350, {350}, {700}); }
-    void EditParam(int ligne) override { EditParamSansPage(ligne); }
+    void EditParam(int ligne) override { EditParamAvecPage(ligne, DIALOGUE_PAGE, false); }
 };

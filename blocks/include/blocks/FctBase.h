@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "abi/DefFonction.h"
@@ -302,6 +304,9 @@ public:
     uint32_t GetValeurPinAux(int i) const;
     int GetNbParamMots() const;
     int FindParam(const char* cle) const;
+    // The parameters FindParam searches, by key (the first of equal keys, as
+    // FindParam finds it): built once, it matches many keys in linear time.
+    std::unordered_map<std::string_view, int> IndexParams() const;
     int FindParamLockIhm() const;
     int FindPinAuxPrefixe(const char* nom) const;
     bool IsRemanent() const;
@@ -371,6 +376,8 @@ public:
     virtual void ResetParams() {}
 
 protected:
+    // How many parameters FindParam and IndexParams search.
+    int NbParamsCherches() const;
     // Reads the record of a previous format (ladder types of files before
     // format 15); the root reads nothing and answers false.
     virtual bool LoadDataAncien(CBaseBuffer& ar);

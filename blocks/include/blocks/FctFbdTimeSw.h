@@ -64,14 +64,14 @@ enum : uint32_t {
 
 // The summary page as the block drives it: the event list, the working mode
 // it edits in, and whether its list differs from the program as loaded.
-class IFctPageTimeSwResume : public IFctParamPage {
+class IFctPageTimeSwResume : public virtual IFctParamPage {
 public:
     virtual void SetMode(int mode) = 0;
     virtual bool IsModified() const = 0;
 };
 
 // The event editor page, which works on the summary page's list.
-class IFctPageTimeSwEditeur : public IFctParamPage {
+class IFctPageTimeSwEditeur : public virtual IFctParamPage {
 public:
     virtual void SetResume(IFctPageTimeSwResume* resume) = 0;
 };

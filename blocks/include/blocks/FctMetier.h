@@ -43,9 +43,11 @@ private:
     uint32_t m_nReserve = 0;
 };
 
-// The business parameter page: built with the library's description record.
-class IFctPageMetier : public IFctParamPage {
+// What the business parameter page adds to a parameter page (the page is
+// both): it is built with the library's description record.
+class IFctPageMetier {
 public:
+    virtual ~IFctPageMetier() = default;
     virtual void SetDescription(const uint8_t* description) = 0;
 };
 
@@ -108,6 +110,10 @@ public:
     void EditParamMetier(int ligne) override;
 };
 
+enum : uint32_t {
+    IDS_FCT_METIER_MANQUANTE = 37202, // "La fonction métier d'extension n°%d est manquante."
+};
+
 // The part of a parameter name after "PA" and the digits and underscores
 // that follow it; the whole name when it does not start with "PA".
 std::string SkipParamPrefix(const std::string& nom);
@@ -124,5 +130,6 @@ int CheckSlotsMetier(CFctGraphe* graphe, CFctBase* bloc);
 // Gives the slots back when the last block of the type leaves.
 void LibereSlotsMetier(CFctBase* bloc);
 // Lets the factory make business blocks from the libraries that findDll
-// knows, and the graph check their slots.
+// knows, and the graph check their slots; files the loader of stored
+// business-function blocks (kind OBJ_FCT_METIER_EXT).
 void InstallFctMetier(std::function<CDllMetier*(uint16_t type)> findDll);

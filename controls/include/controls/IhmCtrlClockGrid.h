@@ -1,7 +1,7 @@
 #pragma once
 // Week chart of the clock block: one row per day, the hours across, the
 // switched-on intervals of the four channels in red.
-#include "controls/ClockChannel.h"
+#include "core/CanalHorloge.h"
 #include "gdi/Dc.h"
 
 #include <QWidget>

@@ -119,6 +119,7 @@ CBaseDocContext* GetLoadDocument();
 void ShowLoadWarnings(bool projectFile);
 using BaseLoadWarningsDialog = std::function<void(const std::vector<std::string>& warnings, bool projectFile)>;
 void SetLoadWarningsDialog(BaseLoadWarningsDialog dialog);
+bool HasLoadWarningsDialog();
 
 // Text ids of the load messages.
 enum : uint32_t {

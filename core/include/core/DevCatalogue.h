@@ -86,11 +86,13 @@ public:
     // component) -> the chosen device or null (cancelled).
     using Chooser = std::function<CDevBase*(const std::string&, const std::vector<CDevBase*>&, uint32_t, int)>;
     void SetChooser(Chooser chooser) { m_Chooser = std::move(chooser); }
+    bool HasChooser() const { return static_cast<bool>(m_Chooser); }
     // Adds the business-function entries of the installed libraries to a
     // performance record before it is registered (the business-function
     // library manager installs it).
     using CompleterPerformances = std::function<void(SPerformances&)>;
     void SetCompleterPerformances(CompleterPerformances completer) { m_CompleterPerformances = std::move(completer); }
+    bool HasCompleterPerformances() const { return static_cast<bool>(m_CompleterPerformances); }
 
     // Asks the chooser; null when there is none or the user cancelled.
     CDevBase* Choose(const std::string& prompt, const std::vector<CDevBase*>& candidats, uint32_t kind,

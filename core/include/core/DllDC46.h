@@ -89,8 +89,8 @@ public:
     bool StopCibleVerif(int32_t cible, uint32_t* out, CDevQ2* module);
 
     // The long transfers on a worker thread: true when the thread started.
-    // The worker stores the code in *out, sets evenement, then reports the
-    // end to the progress callback. False (nothing signalled) when the entry
+    // The worker stores the code in *out, reports the end to the progress
+    // callback, then sets evenement. False (nothing signalled) when the entry
     // is missing, the module is null (all but the firmware load) or the
     // thread could not start.
     bool BeginWriteProgramme(int32_t cible, SImageProgramme* image, CDevQ2* module, uint32_t* out,
@@ -110,6 +110,8 @@ public:
     // of its blocks.
     using LiberationForcages = std::function<void()>;
     void SetLiberationForcages(LiberationForcages fn) { m_LiberationForcages = std::move(fn); }
+    bool HasProgression() const { return m_pProgression != nullptr; }
+    bool HasLiberationForcages() const { return static_cast<bool>(m_LiberationForcages); }
 
     // Fields of the identification record.
     static uint8_t GetCodeIdent(const uint8_t* ident, int composant);

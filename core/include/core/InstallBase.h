@@ -117,4 +117,5 @@ std::string InstallFolder(const std::string& name);
 using InstallListDialog =
     std::function<void(const std::string& titre, const std::string& entete, const std::vector<std::string>& items)>;
 void SetInstallListDialog(InstallListDialog dialog);
+bool HasInstallListDialog();
 void ShowInstallList(uint32_t titreId, uint32_t enteteId, const std::vector<std::string>& items);

@@ -77,4 +77,5 @@ void ShowCatalogueMissing(const CDevBase& device, const uint8_t* ident, int comp
 using DialogueListe =
     std::function<void(const std::string& titre, const std::string& texte, const std::vector<std::string>& lignes)>;
 void SetDialogueListe(DialogueListe dialogue);
+bool HasDialogueListe();
 void ShowListeDialogue(const std::string& titre, const std::string& texte, const std::vector<std::string>& lignes);

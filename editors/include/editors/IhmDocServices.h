@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/DevExtension.h"
 
 class CDevQ2;
 class CIhmDocument;
 class CIhmProjetDoc;
+class IFctLienLibelle;
 
 // What the program configuration sheet edits, filled from the document and
 // read back after OK.
@@ -65,7 +67,21 @@ struct SIhmDocServices {
     std::function<bool(CIhmProjetDoc& document, SIhmConfigProgramme& config)> runConfigSheet;
     // The workshop's user-interface language number (written in the file).
     std::function<uint32_t()> workshopLanguage;
+    // The list dialog: the first text is the caption, the second the
+    // heading, the others the lines; true when the user accepts with OK.
+    // No hook: a programming error, reported, and the list refused.
+    std::function<bool(CIhmProjetDoc& document, const std::vector<std::string>& textes)> confirmList;
+    // The link and background colour dialog of the document; true when its
+    // colours were applied (no hook: reported, nothing changes).
+    std::function<bool(CIhmProjetDoc& document)> runColourDialog;
+    // The labelled links of the document's FBD views, in drawing order (a
+    // document without FBD view has none).
+    std::function<std::vector<IFctLienLibelle*>(CIhmProjetDoc& document)> linkLabels;
 };
+
+// Tells that a hook the document needs was never installed: a programming
+// error of the program's start-up, written to the error output.
+void IhmHookManquant(const char* nom);
 
 SIhmDocServices& IhmDocServices();
 // Back to the defaults (tests).

@@ -16,10 +16,12 @@
 #include "editors/IhmDocServices.h"
 #include "editors/IhmDocument.h"
 #include "editors/IhmMonitorThread.h"
+#include "editors/IhmTransfert.h"
 
 class CBaseBuffer;
 class CBaseFile;
 class CBaseObjet;
+class CDevExtension;
 class CDevQ2;
 class CDllEnsemble;
 class CFctGraphe;
@@ -35,9 +37,8 @@ class Event;
 // are those of the block model (FctServices.h).
 inline constexpr int IHM_ETAT_STOP = 22;
 
-// Sizes of the program image and of the compile record.
+// Size of the program image (the compile record's is in IhmTransfert.h).
 inline constexpr size_t IHM_TAILLE_IMAGE = 196872;
-inline constexpr size_t IHM_TAILLE_COMPIL = 76;
 // The project file's signatures and the format this workshop writes.
 inline constexpr const char* IHM_MARQUE_FICHIER = "ALDERVANE_Q2";
 inline constexpr const char* IHM_MARQUE_PARTENAIRE = "HALVICK_Y2";
@@ -49,6 +50,14 @@ inline constexpr uint32_t IHM_COMPIL_NON_LANCEE = 0xFFFFFFFF;
 // Undo: snapshots held in memory, and at most this many temporary files.
 inline constexpr int IHM_UNDO_RING = 10;
 inline constexpr int IHM_UNDO_FICHIERS_MAX = 11;
+
+// A view whose graphics go into the project file (AddVueGraphiques): it is
+// emptied before an undo snapshot is read back into the document.
+class IIhmVueGraphiques {
+public:
+    virtual ~IIhmVueGraphiques() = default;
+    virtual void ViderVue() = 0;
+};
 
 class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
 public:
@@ -209,6 +218,32 @@ public:
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
+
+    // ------------------------------------------------ module and extensions
+    // A new program on the chosen module (its operating mode set) and
+    // extensions (catalogue entries, copied).
+    bool InitNewDocument(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
+    // The configuration takes the module and the extensions (an extension
+    // already on the project keeps its link settings), then the program
+    // header is rewritten from them; false when the module's operating mode
+    // cannot be applied.
+    bool SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
+    // Writes the module and its extensions into the program header.
+    void UpdateEnteteModule();
+    // The program's blocks that the module's operating mode forbids are
+    // listed; OK deletes them (true), Cancel keeps everything (false). True
+    // at once when none is forbidden.
+    bool ApplyModeFonc(int mode);
+    // The blocks of the graph that the operating mode forbids, in graph order.
+    std::vector<CFctBase*> CollecterBlocsInterdits(int mode) const;
+
+    // Renumbers the link labels as one undoable step.
+    void OnRenumeroterLiens();
+    // The link and background colours of the project (one undoable step,
+    // taken by the dialog).
+    void OnModifierCouleurs();
+    // Undo from the menu: the last snapshot is read back, the titles follow.
+    void OnEditUndo();
 
 private:
     // The end of new and open: unmodified, and the mode shown.

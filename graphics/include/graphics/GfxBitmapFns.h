@@ -25,6 +25,7 @@ GfxImage LoadBitmapResource(uint32_t id);
 // Installs the source of the built-in pictures (the program's image store).
 using GfxResourceProvider = std::function<QImage(uint32_t id)>;
 void SetBitmapResourceProvider(GfxResourceProvider provider);
+bool HasBitmapResourceProvider();
 
 CSize GetBitmapSize(const QImage* bitmap);
 CSize GetBitmapResSize(uint32_t id);

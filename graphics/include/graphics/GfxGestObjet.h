@@ -3,6 +3,8 @@
 // is drawn on top) and the manager of one view, which also keeps the view's
 // occupancy mask and invalidates the view as objects come and go.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +61,23 @@ public:
     virtual bool IsPlacable(const CRect& rect) const = 0;
 };
 
+// What a text object asks of the view for its in-place editing: the edit
+// control's place (view units, before scrolling), style, limit, font, text
+// and background; and what it is told when the control closes.
+struct SGfxEditTexte {
+    CRect rect;
+    uint32_t style = 0;
+    uint32_t limite = 0; // 0: none
+    const CFont* fonte = nullptr;
+    std::string texte;   // Windows-1252
+    uint32_t fond = 0xFFFFFF;
+    // A typed character that replaces the text, the caret after it; empty:
+    // the whole text selected.
+    std::string saisie;
+    // The text when the control closes, and whether the user changed it.
+    std::function<void(const std::string& texte, bool modifie)> fin;
+};
+
 // What the graphic objects need of the view that shows them.
 class IGfxVue {
 public:
@@ -77,6 +96,9 @@ public:
     virtual CPoint GetScrollPosition() const = 0;
     // The links of the sheet whose route contains the segment (editing view).
     virtual std::vector<CGfxLien*> GetLiensSegment(const CPoint&, const CPoint&) { return {}; }
+    // Opens an edit control over a text object; false when the view has
+    // none to give.
+    virtual bool EditerTexte(SGfxEditTexte /*edition*/) { return false; }
 };
 
 // One rectangle of a drag list with its mask code, and the secondary

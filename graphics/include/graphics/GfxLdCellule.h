@@ -40,7 +40,7 @@ enum : uint32_t {
 };
 
 // Notification code: the element's comment changed (4-byte payload).
-enum : uint32_t { GFX_NOTIFY_COMMENTAIRE = 19 };
+enum : uint32_t { GFX_NOTIFY_COMMENTAIRE_LD = 19 };
 
 // What the cells take from the project document: the colour table, the
 // run field (21: the run-time colours do not apply) and the module filter of

@@ -23,6 +23,11 @@ public:
         m_nLimite = limite;
     }
     uint32_t GetEditStyle() const { return m_nStyleEdit; }
+    // In-place editing through the view's edit control, over the displayed
+    // rectangle less the pen: the text selected, or replaced by the typed
+    // characters. The edited text comes back when the control closes.
+    // False without a view that edits.
+    bool BeginEdit(uint32_t touche, const char* saisie);
     uint32_t GetLimite() const { return m_nLimite; }
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "blocks/FctDisplayBase.h"
+#include "core/CanalHorloge.h"
 #include "ladder/FctStandardLD.h"
 
 // One screen mnemonic of a class: pin number, pattern, display-variable code.
@@ -171,22 +172,6 @@ public:
 // happens without an active document or when the element is in no graph.
 void ConvertLienTexteAncien(CFctBase* source, int pin, uint32_t kind, CFctBase* texte);
 
-// One channel of the clock program as the page and the clock grid exchange it.
-struct SCanalHorloge {
-    uint8_t nCanal = 0; // 2 x channel index, + 128 when weekly
-    uint8_t nJourOn = 0;
-    uint8_t nMoisOn = 0;
-    uint8_t nJourOff = 0;
-    uint8_t nMoisOff = 0;
-    uint32_t jours[7] = {}; // 1 = week day selected, Monday first
-    uint8_t nHeureOn = 0;
-    uint8_t nHeureOff = 0;
-    uint8_t nMinuteOn = 0;
-    uint8_t nMinuteOff = 0;
-    uint8_t bOn = 0;
-    uint8_t bOff = 0;
-};
-static_assert(sizeof(SCanalHorloge) == 44);
 
 // The clock: four channels, each an ON and an OFF event, dated or weekly,
 // kept as parameter words: 0 lock, 1 the dated count a, then a dated events
@@ -280,6 +265,9 @@ class CFctLdOutBacklight : public CFctStandardLD<167> {
 public:
     CFctLdOutBacklight();
     int CheckParamLd(CListeWarnings* warnings) override;
+    // The backlight page: the keys that light the screen and for how long.
+    int GetDialogueParam() const override { return 2046; }
+    bool IsPageLiee() const override { return false; }
 };
 
 class CFctLdInEteHiver : public CFctStandardLD<168> {

@@ -25,7 +25,7 @@ public:
 
 // The clock's parameter page: it writes the channels into the element
 // itself and says whether they changed.
-class IFctParamLdHorloge : public IFctParamPage {
+class IFctParamLdHorloge : public virtual IFctParamPage {
 public:
     virtual bool IsModified() const = 0;
 };

@@ -2,11 +2,14 @@
 // full definition records.
 #include "Catalogue.h"
 
+#include "platform/Text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace logicdefs {
 
@@ -186,9 +189,9 @@ bool ParseCatalogue(const char* texte, std::vector<TypeDef>& types, std::string&
         for (uint32_t n = premier; n <= dernier; ++n) {
             ElementDef x = e;
             if (plage) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, format.c_str(), static_cast<unsigned>(n));
-                x.label = buf;
+                std::optional<std::string> label = platform::FormatChecked(format, {n});
+                if (!label) return echec("label format");
+                x.label = std::move(*label);
             } else {
                 x.label = format;
             }

@@ -7,7 +7,7 @@
 #include "controls/IhmCtrlColorPropertyPage.h"
 
 class CFctBase;
-class QListWidget;
+class CIhmOwnerDrawListBox;
 
 class CIhmParamCommun : public CIhmCtrlColorPropertyPage {
 public:
@@ -47,7 +47,7 @@ private:
     void Charge();
 
     CFctBase* m_pFct;
-    QListWidget* m_pImages;
+    CIhmOwnerDrawListBox* m_pImages;
     QWidget* m_pCommentaire = nullptr;
     std::string m_strCommentaire;
     int m_bAfficheCommentaire = 0;

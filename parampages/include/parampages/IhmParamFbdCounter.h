@@ -26,7 +26,7 @@ public:
         IDC_UNITE = 8249,
     };
 
-    CIhmParamFbdCounter();
+    CIhmParamFbdCounter() : CIhmParamFbdCounter(IDD) {}
 
     // The fast counter: a pulse length of at least 1.
     void SetFct(CFctBase* bloc) override;
@@ -44,6 +44,8 @@ public:
     int m_nMaxImpulsion = 32767;
 
 protected:
+    // The same page on another dialog (the ladder fast counter).
+    explicit CIhmParamFbdCounter(int idDialogue);
     void OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
 

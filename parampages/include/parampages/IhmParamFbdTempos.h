@@ -7,7 +7,8 @@
 class CIhmParamFbdUpDownCounter : public CIhmParamPropPage {
 public:
     enum : int { IDD = 1340, IDC_RECUP = 1228 };
-    explicit CIhmParamFbdUpDownCounter(int idDialogue = IDD);
+    // The retain box's control id differs on other dialogs that reuse it.
+    explicit CIhmParamFbdUpDownCounter(int idDialogue = IDD, int idRecup = IDC_RECUP);
     void LoadParams(const FCTMET_DES_PARAM& record) override;
     void StoreParams(FCTMET_DES_PARAM& record) override;
     int m_bRecup = 1;
@@ -15,6 +16,7 @@ public:
 protected:
     void OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
+    const int m_nIdRecup;
 };
 
 class CIhmParamFbdDelay : public CIhmParamPropPage {

@@ -15,7 +15,9 @@
 class CFctBase;
 class CIhmParamSpin;
 class QGridLayout;
+class QGroupBox;
 class QLineEdit;
+class QRadioButton;
 
 // Record look-ups shared by the pages: the retain ("power cut") entry and
 // the lock entry, found by a part of their name over the parameter list.
@@ -34,6 +36,19 @@ void LoadOperande(const FCTMET_DES_PARAM& record, const char* nom, int& champ);
 void StoreParam(FCTMET_DES_PARAM& record, const char* nom, int valeur);
 void StoreOperande(FCTMET_DES_PARAM& record, const char* nom, int valeur);
 
+// A radio group's index from a record value among valeurs (left as it is
+// when the value is none of them).
+void ChargeRadio(int32_t valeur, std::initializer_list<int32_t> valeurs, int& index);
+// The record value of a radio group's index among valeurs; false when no
+// button is chosen.
+bool ValeurRadio(int index, std::initializer_list<int32_t> valeurs, int32_t& valeur);
+// A group box holding the radio buttons one under the other.
+QGroupBox* GroupeRadios(std::initializer_list<QRadioButton*> boutons);
+
+// Shows the language text of id in a message box of the given style
+// (platform::MessageStyle); the button pressed.
+int MessageTexte(uint32_t id, unsigned style);
+
 // Exchanges of check boxes and radio groups (the first button's id, the
 // group's buttons following in id order), and the range check.
 void DDX_Check(CDataExchange& dx, int id, int& valeur);
@@ -42,7 +57,7 @@ void DDV_MinMaxInt(CDataExchange& dx, int valeur, int min, int max);
 // An integer field and its range check.
 void DDX_Entier(CDataExchange& dx, int id, int& valeur, int min, int max);
 
-class CIhmPropPage : public CIhmCtrlColorPropertyPage, public IFctParamPage {
+class CIhmPropPage : public CIhmCtrlColorPropertyPage, public virtual IFctParamPage {
 public:
     explicit CIhmPropPage(int idDialogue, uint32_t idTitre = 0);
     CIhmPropPage() : CIhmPropPage(0) {}
@@ -104,12 +119,13 @@ public:
     void InitSpin(int spinId, int labelId, int min, int max);
 
 protected:
-    // One row of an integer field: its label, the field, its spin, its
-    // range label and, when given, its unit label; returns the field.
+    // One row of an integer field: its label, the field, its spin (none
+    // when idSpin is 0), its range label and, when given, its unit label;
+    // returns the field.
     QLineEdit* ChampEntier(QGridLayout* grille, int ligne, int idLibelle, int idChamp, int idSpin, int idPlage,
         int idUnite = 0);
     // The retain box.
-    void CaseRecup(QGridLayout* grille, int ligne);
+    void CaseRecup(QGridLayout* grille, int ligne, int id = 1228);
 };
 
 // Base of the current-value pages (live values of a running block): the

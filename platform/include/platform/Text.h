@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,18 +54,37 @@ private:
     unsigned m_bytes = 8;
 };
 
-// printf-style formatting of a format that may come from a file (a language
-// text): every conversion takes the next argument and shows it in the form
-// the conversion asks for, converting between numbers and texts when the
-// kinds differ; a conversion without an argument shows nothing, "%n" writes
-// nothing, an unknown or '*' conversion is copied as written, and widths and
-// precisions are capped at 4096.
+// printf-style formatting with typed arguments, which never reads or writes
+// beyond them whatever the format holds (a text read from a file goes
+// through FormatChecked first): every conversion takes the next argument and
+// shows it in the form the conversion asks for, converting between numbers
+// and texts when the kinds differ; a conversion without an argument shows
+// nothing, "%n" writes nothing, an unknown or '*' conversion is copied as
+// written, and widths and precisions are capped at 4096.
 std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args);
 
 template <class... Args>
 std::string FormatText(std::string_view format, const Args&... args)
 {
     return FormatArgs(format, {FormatArg(args)...});
+}
+
+// The checked use of a format that comes from a file (a language or catalogue
+// text): the text formatted only when its conversions take exactly the given
+// arguments, in order and of their kinds ("%s" a text; "%d", "%i", "%u", "%o",
+// "%x", "%X" and "%c" a whole number; "%f", "%e", "%g", "%a" and their capitals
+// a real), with widths and precisions of at most kMaxCheckedWidth; nothing for
+// any other text ("%n", "%p", '*', positional arguments, an unknown or
+// incomplete conversion, one conversion too many or too few).
+inline constexpr unsigned kMaxCheckedWidth = 255;
+std::optional<std::string> FormatChecked(std::string_view format, std::initializer_list<FormatArg> args);
+
+// FormatChecked, or the text as it stands when its conversions do not match.
+template <class... Args>
+std::string FormatTextOrShow(std::string_view format, const Args&... args)
+{
+    std::optional<std::string> text = FormatChecked(format, {FormatArg(args)...});
+    return text ? std::move(*text) : std::string(format);
 }
 
 // Windows-1252 bytes to UTF-8. The five undefined bytes (0x81, 0x8D, 0x8F,

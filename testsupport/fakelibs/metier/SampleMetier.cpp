@@ -50,6 +50,67 @@ void Definition(SDefFonction& def)
     octets[126312] = 4;
 }
 
+#ifdef METIER_PARAMETRES
+// A choice, a number, a text and a choice in an operand, listed out of
+// their numbers' order.
+void Description(uint8_t* desc)
+{
+    auto texte = [desc](size_t offset, const char* t) { std::strcpy(reinterpret_cast<char*>(desc + offset), t); };
+    auto entier = [desc](size_t offset, int32_t v) { std::memcpy(desc + offset, &v, sizeof v); };
+    desc[2] = 2; // choices
+    desc[3] = 1; // texts
+    desc[4] = 1; // numbers
+    // PA3: four modes in bits 1 and 2 of P2.
+    size_t e = 8;
+    texte(e, "PA3_Mode");
+    desc[e + 36] = 2;
+    desc[e + 38] = 1;
+    desc[e + 39] = 2;
+    desc[e + 40] = 4;
+    const char* modes[4] = {"Arret", "Manuel", "Auto", "Test"};
+    for (int c = 0; c < 4; ++c) {
+        desc[e + 41 + 33 * c] = static_cast<uint8_t>(c);
+        texte(e + 42 + 33 * c, modes[c]);
+    }
+    texte(e + 305, "Mode de marche");
+    // PA4: a direction in the first operand, editable in edition only.
+    e = 8 + 372;
+    texte(e, "PA4_Sens");
+    entier(e + 32, 2);
+    desc[e + 37] = 1;
+    desc[e + 40] = 2;
+    desc[e + 41] = 1;
+    texte(e + 42, "Montee");
+    desc[e + 41 + 33] = 2;
+    texte(e + 42 + 33, "Descente");
+    // PA2: a name of 4 characters from P3.
+    e = 7448;
+    texte(e, "PA2_Nom");
+    desc[e + 36] = 3;
+    desc[e + 38] = 4;
+    texte(e + 39, "Nom du poste");
+    // PA1: a 4-bit delay at bit 5 of P1.
+    e = 9528;
+    texte(e, "PA1_Delai");
+    desc[e + 36] = 1;
+    desc[e + 38] = 5;
+    desc[e + 39] = 4;
+    entier(e + 40, 0);
+    entier(e + 44, 12);
+    texte(e + 48, "s");
+    texte(e + 64, "Delai avant marche");
+}
+#else
+// One text of one character: the first parameter.
+void Description(uint8_t* desc)
+{
+    desc[3] = 1;
+    std::strcpy(reinterpret_cast<char*>(desc + 7448), "Seuil");
+    desc[7448 + 36] = 1;
+    desc[7448 + 38] = 1;
+}
+#endif
+
 } // namespace
 
 METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intptr_t, intptr_t p5, intptr_t p6,
@@ -86,14 +147,9 @@ METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intpt
         entree->tempsExecution = 25;
         return 0;
     }
-    case 4: {
-        auto* desc = reinterpret_cast<uint8_t*>(p11);
-        desc[3] = 1; // one 104-byte entry: the first parameter
-        std::strcpy(reinterpret_cast<char*>(desc + 7448), "Seuil");
-        desc[7448 + 36] = 1;
-        desc[7448 + 38] = 1;
+    case 4:
+        Description(reinterpret_cast<uint8_t*>(p11));
         return 0;
-    }
     case 6:
         std::memcpy(reinterpret_cast<uint8_t*>(p6), g_params, kTailleParams);
         return 0;

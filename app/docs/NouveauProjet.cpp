@@ -1,0 +1,161 @@
+#include "docs/NouveauProjet.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "core/DevExtension.h"
+#include "core/DevQ2.h"
+#include "core/LangString.h"
+#include "platform/Notifier.h"
+
+#include <QDebug>
+
+#include <vector>
+
+namespace {
+
+enum : uint32_t {
+    IDS_LANGAGE_INCOMPATIBLE = 41001,
+    IDS_UNDO_CHANGER_MODULE = 39019,
+    ID_CONFIGURATION = 32915,
+    ID_CONFIGURATION_MODULE = 33111,
+    ID_EDIT_UNDO = 57643,
+    ID_RENUMEROTER_BLOCS = 32828,
+    ID_RENUMEROTER_LIENS = 32907,
+    ID_COULEURS = 32932,
+    ID_CHOIX_MODULE = 32920,
+};
+
+std::vector<const CDevExtension*> Extensions(const CBaseGestObjet& gest)
+{
+    std::vector<const CDevExtension*> liste;
+    for (POSITION pos = gest.GetHeadPosition(); pos != nullptr;)
+        if (auto* x = dynamic_cast<const CDevExtension*>(CBaseGestObjet::GetNext(pos)))
+            liste.push_back(x);
+    return liste;
+}
+
+CIhmProjetDocApp* DocumentActif(CIhmMainFrame* cadre)
+{
+    return cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
+}
+
+// A new document of the language through its template.
+CIhmProjetDocApp* NouveauDocument(int langage)
+{
+    CIhmDocManager* manager = GetDocManager();
+    if (!manager)
+        return nullptr;
+    for (CDocTemplate* modele : manager->GetTemplates()) {
+        const bool ld = dynamic_cast<CIhmLdDocTemplate*>(modele) != nullptr;
+        const bool fbd = !ld && dynamic_cast<CIhmDocTemplateFaceAvant*>(modele) == nullptr
+            && dynamic_cast<CIhmDocTemplate*>(modele) != nullptr;
+        if ((langage == IIhmProjetDoc::kLangageLd && ld) || (langage == IIhmProjetDoc::kLangageFbd && fbd))
+            return dynamic_cast<CIhmProjetDocApp*>(modele->OpenDocumentFile({}));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ChoixModule& ChoixModuleHook()
+{
+    static ChoixModule hook;
+    return hook;
+}
+
+Bienvenue& BienvenueHook()
+{
+    static Bienvenue hook;
+    return hook;
+}
+
+void NouveauProjet(CIhmMainFrame* cadre)
+{
+    const ChoixModule& assistant = ChoixModuleHook();
+    if (!assistant) {
+        qCritical("Quarn2: the module choice wizard is not installed");
+        return;
+    }
+    CIhmProjetDocApp* doc = DocumentActif(cadre);
+    SChoixModule choix;
+    if (doc) {
+        choix.moduleCourant = doc->Doc().GetModule();
+        choix.extensionsCourantes = doc->Doc().GetModule();
+        choix.langageCourant = doc->GetLangage();
+    }
+    if (!assistant(choix))
+        return;
+    const std::vector<const CDevExtension*> extensions = Extensions(choix.extensions);
+
+    if (doc && doc->GetLangage() == choix.langage) {
+        if (!choix.module)
+            return;
+        CIhmProjetDoc& projet = doc->Doc();
+        CDevQ2& courant = *projet.GetModule();
+        std::vector<const CDevBase*> devices(extensions.begin(), extensions.end());
+        const bool change = courant.GetNom() != choix.module->GetNom() || courant.CompareExtensions(devices) != 1;
+        if (change)
+            projet.SaveUndo(IDS_UNDO_CHANGER_MODULE, true);
+        // The blocks the new module does not allow are listed first; Cancel
+        // keeps the project as it was.
+        if (!projet.SetModuleExtension(*choix.module, extensions) || !projet.ApplyModeFonc(choix.langage)) {
+            if (change)
+                projet.RestoreUndo();
+            return;
+        }
+        if (change)
+            projet.OnDocModifie(0);
+        if (cadre)
+            cadre->OnModeDocument();
+        return;
+    }
+    if (doc) {
+        if (MessageBoxLang(IDS_LANGAGE_INCOMPATIBLE, platform::MB_YESNO | platform::MB_ICONWARNING)
+            != platform::IDYES) {
+            // The catalogue module the wizard set goes back to the project's
+            // own language.
+            if (choix.module)
+                choix.module->SetModeFonc(static_cast<uint16_t>(doc->GetLangage()));
+            return;
+        }
+        if (!CloseCurrentDocument(cadre) || !DocumentsOuverts().empty() || !choix.module)
+            return;
+    }
+    if (!choix.module)
+        return;
+    CIhmProjetDocApp* nouveau = NouveauDocument(choix.langage);
+    if (!nouveau)
+        return;
+    nouveau->Doc().InitNewDocument(*choix.module, extensions);
+    nouveau->Doc().SetModifiedFlag(false);
+    if (cadre) {
+        cadre->SetVueActive(nouveau, choix.langage == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition
+                                                                                 : CIhmMainFrame::kVueEdition);
+        cadre->OnModeDocument();
+    }
+}
+
+void InstallerCommandesProjet(CIhmMainFrame& cadre)
+{
+    CIhmMainFrame* pCadre = &cadre;
+    const auto sur = [pCadre](void (CIhmProjetDoc::*commande)()) {
+        return [pCadre, commande] {
+            if (CIhmProjetDocApp* doc = DocumentActif(pCadre)) {
+                (doc->Doc().*commande)();
+                pCadre->MettreAJourCommandes();
+            }
+        };
+    };
+    cadre.SetCommande(ID_CONFIGURATION, sur(&CIhmProjetDoc::OnConfigurationProgramme));
+    cadre.SetCommande(ID_CONFIGURATION_MODULE, sur(&CIhmProjetDoc::OnConfigurationProgramme));
+    cadre.SetCommande(ID_EDIT_UNDO, sur(&CIhmProjetDoc::OnEditUndo));
+    cadre.SetCommande(ID_RENUMEROTER_BLOCS, sur(&CIhmProjetDoc::OnRenumeroterFonctions));
+    cadre.SetCommande(ID_RENUMEROTER_LIENS, sur(&CIhmProjetDoc::OnRenumeroterLiens));
+    cadre.SetCommande(ID_COULEURS, sur(&CIhmProjetDoc::OnModifierCouleurs));
+    // The module of the project in use, or a new project when none is open.
+    cadre.SetCommande(ID_CHOIX_MODULE, [pCadre] {
+        NouveauProjet(pCadre);
+        pCadre->MettreAJourCommandes();
+    });
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The child frame of a program document in the main window's MDI area: the
+// document's editing view in the middle, and around it the places of the
+// function bar, the module bar and the simulation recorder bar, which the
+// bars plug into. Its title follows the document; its activation fits the
+// main frame's menus, zoom box and command routing to its view.
+#include "frames/CommandeCible.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <string>
+
+class CIhmBaseView;
+class CIhmMainFrame;
+class IIhmProjetDoc;
+class QLabel;
+class QToolBar;
+
+class CIhmEditFrame : public QMainWindow, public IIhmCibleCommande {
+    Q_OBJECT
+public:
+    // Bars of the frame.
+    enum : uint32_t {
+        ID_BARRE_FONCTIONS = 59640,
+        ID_BARRE_MODULE = 59639,
+        ID_BARRE_MAGNETO = 59628,
+    };
+    enum : uint32_t { IDS_EN_IMPORT = 38125, IDS_EDITION = 38003 };
+
+    // The frame of doc around its view (the frame owns it).
+    CIhmEditFrame(IIhmProjetDoc& doc, CIhmBaseView* vue, QWidget* parent = nullptr);
+    ~CIhmEditFrame() override;
+
+    // The bars: the module bar, then (unless imported) the function bar;
+    // the bars' own classes plug in through these operations.
+    virtual bool CreateBars();
+    virtual void CreateModuleBar();
+    // The kind of view the frame shows (the FBD editing view).
+    virtual uint32_t GetViewKind() const { return 0x10000001; }
+    virtual void OnModeChanged(int mode);
+    virtual void SetModeBars(int mode);
+    // The module reference and the references of its two extensions.
+    void ShowModuleReferences(const std::string& module, const std::string& extension1,
+        const std::string& extension2);
+
+    CIhmBaseView* GetVue() const { return m_pVue; }
+    IIhmProjetDoc& GetDocument() const { return m_Doc; }
+    // "title[ (en import)] - Edition[*]"; modified adds the star.
+    static QString TitreCadre(const IIhmProjetDoc& doc, bool modifie);
+    // Gives the frame's window (its MDI sub-window) the title.
+    void OnUpdateFrameTitle(bool modifie);
+    // The frame became the active one: the main frame's menus, zoom box
+    // and command routing follow its view.
+    void Activer(CIhmMainFrame& cadre);
+
+    // IIhmCibleCommande: the frame's own commands.
+    bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+    IIhmProjetDoc& m_Doc;
+    CIhmBaseView* m_pVue = nullptr;
+    QPointer<QToolBar> m_pBarreFonctions;
+    QPointer<QToolBar> m_pBarreModule;
+    QPointer<QLabel> m_pLabelModule;
+};

@@ -1,0 +1,146 @@
+#pragma once
+// End-to-end tests of the running program. ProgrammeTest starts the program
+// exactly as main() does (the composition root, then the application
+// object's start-up, offscreen) from a copy of the real program folder, and
+// lets the test act as a user: run a command by id through the main frame's
+// command table as a menu click does, answer the message boxes with a chosen
+// button, and fill and close the next modal dialog.
+//
+//     class MyTest : public ProgrammeTest {};
+//     TEST_F(MyTest, newOpensADocument)
+//     {
+//         ASSERT_TRUE(Start());
+//         EXPECT_TRUE(Run(kNew));
+//         EXPECT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+//     }
+//
+// The program starts once in a test process (the logic-model library keeps
+// what it read for the life of the process); ctest runs each test case in a
+// process of its own, so every TEST_F may call Start() once.
+#include "AppTestSupport.h"
+
+#include "platform/Notifier.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CAtelierApp;
+class CIhmMainFrame;
+class CIhmProjetDoc;
+class CNotifierThreadIhm;
+class QTimer;
+
+// The message boxes of the program, recorded with the thread that showed
+// them (a worker's message reaches it on the user-interface thread, as in the
+// program); answered from `answers`, else with the box's default button.
+class CMessagesEssai : public platform::RecordingNotifier {
+public:
+    // Whether each call of `calls` was made on the user-interface thread.
+    std::vector<bool> surThreadIhm;
+
+    int Show(const std::string& text, unsigned style, unsigned helpId) override;
+    // The texts of the calls, in order (Windows-1252).
+    std::vector<std::string> Textes() const;
+};
+
+class ProgrammeTest : public ::testing::Test {
+protected:
+    ProgrammeTest();
+    ~ProgrammeTest() override;
+
+    // Makes the program folder's copy and the profile; the program is not
+    // started yet, so that a test may prepare files or answers first.
+    void SetUp() override;
+    // Closes the documents without saving, ends the program (its settings
+    // file is written as at a normal exit) and removes the folder.
+    void TearDown() override;
+
+    // Starts the program as main() does with these command-line arguments
+    // (without the program's name). A dialog shown during start-up that no
+    // queued answer takes (the welcome dialog) is closed with Cancel.
+    bool Start(const QStringList& args = {});
+    CAtelierApp& App() const { return *m_pApp; }
+    // The main frame; null before Start().
+    CIhmMainFrame* Frame() const;
+
+    // Runs a command as a click on its menu item does: the update pass,
+    // then the action when it is enabled. False when it was disabled. File >
+    // New with no dialog answer queued gets ChoisirModule()'s answer.
+    bool Run(uint32_t id);
+    // The next module choice picks this catalogue module (in the first
+    // category that lists it) and the language (2 FBD, 1 ladder), with no
+    // extension, and presses Finish.
+    void ChoisirModule(const std::string& reference = "Q2M20RAD", int langage = 2);
+    // The command's enabled state after the update pass.
+    bool IsEnabled(uint32_t id);
+    // File > New answered through ChoisirModule: the module of that
+    // catalogue name (Q2M20RAD when empty), FBD or ladder. The new project
+    // document, null when none opened.
+    CIhmProjetDoc* NewProject(const std::string& module = {}, bool ladder = false);
+
+    // The next message box gets this answer (platform::IDYES, ...).
+    void AnswerMessage(int answer) { messages.answers.push_back(answer); }
+
+    // The next modal dialog (QDialog, QMessageBox, QFileDialog...) that
+    // opens is handed to fill, which sets its fields and accepts or rejects
+    // it as a user would. Answers are taken in order; nested dialogs (opened
+    // by a handler) take the next one. A modal dialog with no answer queued
+    // fails the test after a few seconds and is rejected, so a test never
+    // hangs.
+    void AnswerNextDialog(std::function<void(QDialog&)> fill);
+    template <class Dialogue>
+    void AnswerNextDialog(std::function<void(Dialogue&)> fill)
+    {
+        AnswerNextDialog([fill = std::move(fill)](QDialog& dialog) {
+            auto* typed = qobject_cast<Dialogue*>(&dialog);
+            if (!typed) {
+                ADD_FAILURE() << "the dialog that opened is a " << dialog.metaObject()->className();
+                dialog.reject();
+                return;
+            }
+            fill(*typed);
+        });
+    }
+    // The next dialog is a file dialog: it selects the path and accepts.
+    void AnswerNextFileDialog(const std::filesystem::path& path);
+    // The answers queued that no dialog has taken yet.
+    size_t PendingDialogAnswers() const { return m_Reponses.size(); }
+
+    // Runs the event loop until the condition holds or the time is out.
+    bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    void ProcessEvents();
+
+    // The program folder's copy (each file linked), where the program runs.
+    const std::filesystem::path& Folder() const { return m_Dossier; }
+
+    CMessagesEssai messages;
+
+private:
+    void SurveillerDialogues();
+
+    std::filesystem::path m_Dossier;
+    std::unique_ptr<CNotifierThreadIhm> m_pRoute;
+    std::unique_ptr<platform::ScopedNotifier> m_pNotifier;
+    std::unique_ptr<CAtelierApp> m_pApp;
+    std::deque<std::function<void(QDialog&)>> m_Reponses;
+    QTimer* m_pSurveillance = nullptr;
+    // The dialogs answered that are still open, with when they were.
+    std::vector<std::pair<QPointer<QDialog>, std::chrono::steady_clock::time_point>> m_Repondus;
+    // The dialog in front that no answer took, and since when.
+    QPointer<QDialog> m_pDialogueVu;
+    std::chrono::steady_clock::time_point m_VuDepuis;
+    bool m_bDemarrage = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The sheet of a view: the area inside which graphics may be placed, at the
+// view's zoom and at 1/1, its snap step and its dots, the sizing edges of the
+// area, and the record it keeps with the view's graphics in the project file.
+#include "core/BaseObjet.h"
+#include "graphics/GfxGestObjet.h"
+#include "graphics/IhmZone.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CDC;
+
+class CIhmGrille : public CBaseObjet, public IGfxGrille {
+public:
+    // Sizing edges under a point (HitBord).
+    enum : uint32_t { kBordAucun = 0, kBordDroit = 2, kBordBas = 6, kBordCoin = 8 };
+
+    CIhmGrille();
+    ~CIhmGrille() override;
+
+    // Kind, id, dots flag, both steps, displayed and base areas, a zero
+    // byte, image name, colour, zoom. Reading skips kind and id and sets the
+    // area from the base area at the stored zoom. Can throw CBaseException.
+    bool Serialize(CBaseBuffer& ar) override;
+
+    // Displayed area = rect; base area = rect at 1/1.
+    void SetArea(const CRect& rect);
+    const CRect& GetBaseArea() const { return m_rectBase; }
+    void SetZoom(uint8_t numerateur, uint8_t denominateur);
+    // Attaches a step object (both steps 12); null releases it.
+    void SetZone(std::unique_ptr<CIhmZone> zone);
+    CIhmZone* GetZone() const { return m_pZone.get(); }
+    void SetPas(uint16_t pas);
+    int GetPasY() const;
+    void SetCouleur(uint32_t couleur) { m_nCouleur = couleur; }
+    uint32_t GetCouleur() const { return m_nCouleur; }
+    void SetAffichageFond(bool affiche) { m_bFond = affiche; }
+    void ToggleAffichage() { m_bPoints = !m_bPoints; }
+    bool IsAffichage() const { return m_bPoints; }
+    const std::string& GetNomImage() const { return m_strImage; }
+
+    // The edge of the displayed area under a point, 10 units either side:
+    // 6 bottom, 2 right, 8 bottom-right corner, 0 none.
+    uint32_t HitBord(const CPoint& point) const;
+    bool PtInArea(int x, int y) const { return m_rect.PtInRect(CPoint(x, y)); }
+    // The rectangle reaches beyond the displayed area.
+    bool IsOutside(const CRect& rect) const;
+    // The outline of the area and its dots, limited to the painted rectangle.
+    void DrawGrille(CDC& dc, const CRect& peint, const CRect* rect = nullptr) const;
+
+    // IGfxGrille
+    CRect GetRect() const override { return m_rect; }
+    int GetPas() const override;
+    int SnapValue(int value) const override;
+    CPoint SnapPoint(const CPoint& point) const override;
+    void SnapToSide(CPoint& position, const CSize& size) const override;
+    bool IsPlacable(const CRect& rect) const override { return !IsOutside(rect); }
+
+private:
+    std::string m_strImage;
+    CRect m_rect;     // at the view's zoom
+    CRect m_rectBase; // at 1/1
+    bool m_bPoints = false;
+    bool m_bFond = true;
+    uint32_t m_nCouleur = 0xFFFFFF;
+    std::unique_ptr<CIhmZone> m_pZone;
+    uint8_t m_nNumerateur = 1;
+    uint8_t m_nDenominateur = 1;
+};

@@ -1,0 +1,213 @@
+// A new project in the running program: File > New through the module
+// choice, Edition > program configuration with Undo, then Save and Open.
+#include "ProgrammeTestSupport.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
+#include "core/DevExtension.h"
+#include "core/DevQ2.h"
+#include "dialogs/IhmChoixModule.h"
+#include "dialogs/IhmConfigProgSheet.h"
+#include "editors/IhmProjetDoc.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+enum : uint32_t {
+    kNew = 57600,
+    kOpen = 57601,
+    kClose = 57602,
+    kSaveAs = 57604,
+    kUndo = 57643,
+    kConfiguration = 32915,
+};
+
+class NouveauProjetProgrammeTest : public ProgrammeTest {
+protected:
+    CIhmProjetDoc* Projet() const
+    {
+        auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+        return doc ? &doc->Doc() : nullptr;
+    }
+    static QTreeWidgetItem* Ligne(CIhmCtrlList* liste, const QString& texte, int colonne)
+    {
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (liste->topLevelItem(i)->text(colonne) == texte)
+                return liste->topLevelItem(i);
+        return nullptr;
+    }
+};
+
+TEST_F(NouveauProjetProgrammeTest, aProjectOnTheChosenModuleIsConfiguredUndoneSavedAndOpenedAgain)
+{
+    ASSERT_TRUE(Start());
+
+    // File > New: the second category, the 20-point module, the
+    // communication extension, FBD, Finish.
+    int pages = 0;
+    AnswerNextDialog<CIhmChoixModule>([&](CIhmChoixModule& assistant) {
+        EXPECT_EQ(assistant.GetBoutonsCategories().size(), 3u);
+        QTest::mouseClick(assistant.GetBoutonsCategories()[1], Qt::LeftButton);
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                == "Q2M20RAD")
+                liste->setCurrentItem(liste->topLevelItem(i));
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
+        pages += assistant.GetPage() == 2;
+        assistant.GetListeCompatibles()->setCurrentItem(Ligne(assistant.GetListeCompatibles(), "Q2XCOM01", 1));
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_AJOUTER), Qt::LeftButton);
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
+        pages += assistant.GetPage() == 3;
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_FBD), Qt::LeftButton);
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZFINISH), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Run(kNew));
+    EXPECT_EQ(pages, 2);
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetLangage(), 2);
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_EQ(projet->GetModule()->GetModeFonc(), 2);
+    ASSERT_NE(projet->GetModule()->GetExtension(2), nullptr);
+    EXPECT_EQ(projet->GetModule()->GetExtension(2)->GetNom(), "Q2XCOM01");
+    const uint8_t* entete = projet->GetGraphe()->GetEntete()->octets.data();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entete + 186), 8), "Q2M20RAD");
+    EXPECT_EQ(entete[200], 2);
+    EXPECT_EQ(entete[230], 2);
+    EXPECT_EQ(Frame()->GetLabelMode()->text(), "MODE EDITION");
+    EXPECT_FALSE(projet->IsModified());
+
+    // Edition > program configuration: four tabs with the extension; the
+    // project name and the comment change, OK.
+    int onglets = 0;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(&dialogue);
+        ASSERT_NE(sheet, nullptr);
+        onglets = sheet->GetPageCount();
+        sheet->m_Page1.m_pNom->setText("Pompe");
+        sheet->m_Page1.m_pCommentaire->setPlainText("Station de pompage");
+        sheet->accept();
+    });
+    const std::string titreAvant = projet->GetTitreModule();
+    ASSERT_TRUE(Run(kConfiguration));
+    EXPECT_EQ(onglets, 4);
+    EXPECT_EQ(projet->GetTitre(), "Station de pompage");
+    EXPECT_EQ(projet->GetTitreModule().substr(0, 6), "Pompe\n");
+    EXPECT_TRUE(projet->IsModified());
+    // Edition shows the step's name; Undo brings the old title back.
+    ASSERT_TRUE(IsEnabled(kUndo));
+    EXPECT_TRUE(Frame()->Commande(kUndo)->text().contains(QString::fromUtf8("Propriétés")));
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(projet->GetTitreModule(), titreAvant);
+    EXPECT_EQ(projet->GetTitre(), "");
+    EXPECT_FALSE(IsEnabled(kUndo));
+
+    // Configured again, saved, closed and opened: module, extension and
+    // configuration are those of the file.
+    AnswerNextDialog([&](QDialog& dialogue) {
+        auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(&dialogue);
+        ASSERT_NE(sheet, nullptr);
+        sheet->m_Page1.m_pCommentaire->setPlainText("Gardé");
+        sheet->m_PageExt.m_pAdresse->setValue(17);
+        sheet->accept();
+    });
+    ASSERT_TRUE(Run(kConfiguration));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "pompe.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(std::filesystem::exists(chemin));
+    ASSERT_TRUE(Run(kClose));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    ASSERT_NE(projet->GetModule()->GetExtension(2), nullptr);
+    EXPECT_EQ(projet->GetModule()->GetExtension(2)->GetLiaison().adresse, 17);
+    EXPECT_EQ(projet->GetTitre(), "Gard\xE9");
+    EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[235], 17);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(NouveauProjetProgrammeTest, cancellingTheModuleChoiceOpensNothing)
+{
+    ASSERT_TRUE(Start());
+    AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) { assistant.reject(); });
+    ASSERT_TRUE(Run(kNew));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_TRUE(DocumentsOuverts().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, anotherModuleForTheOpenProjectListsTheBlocksItForbidsFirst)
+{
+    ASSERT_TRUE(Start());
+    const auto choisir = [this](int categorie, const char* nom) {
+        AnswerNextDialog<CIhmChoixModule>([categorie, nom](CIhmChoixModule& assistant) {
+            while (assistant.GetPage() != 1)
+                assistant.Precedent();
+            assistant.ChoisirCategorie(categorie);
+            CIhmCtrlList* liste = assistant.GetListeModules();
+            for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                    == nom)
+                    liste->setCurrentItem(liste->topLevelItem(i));
+            assistant.SetLangage(2);
+            assistant.Terminer();
+        });
+    };
+    choisir(1, "Q2M20RAD");
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    // A display block, which the small module does not have.
+    ASSERT_NE(projet->GetGraphe()->NewBloc(7, projet), nullptr);
+    projet->SetModifiedFlag(false);
+
+    // Module > module choice: the small module; the list of what it forbids
+    // is cancelled, and the project stays as it was.
+    constexpr uint32_t kChoixModule = 32920;
+    choisir(0, "Q2M10RDN");
+    std::vector<int> lignes;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        if (auto* liste = dialogue.findChild<QListWidget*>("1247"))
+            lignes.push_back(liste->count());
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_EQ(lignes, std::vector<int>{1});
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
+    EXPECT_EQ(projet->GetNbUndo(), 0);
+    EXPECT_FALSE(projet->IsModified());
+
+    // Again, with OK: the block goes, the module changes, as one step.
+    choisir(0, "Q2M10RDN");
+    AnswerNextDialog([](QDialog& dialogue) { dialogue.accept(); });
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M10RDN");
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 0u);
+    EXPECT_EQ(projet->GetUndoLibelleId(), 39019u);
+    EXPECT_TRUE(projet->IsModified());
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
+}
+
+} // namespace

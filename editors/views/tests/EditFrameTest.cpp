@@ -1,0 +1,352 @@
+// The FBD edit frame in the running program: a new document's window is the
+// edit frame over the document's sheet; blocks and links drawn by the base
+// view at two zooms, selected by a rubber band, copied, dropped into another
+// view, and brought back by undo, all through the command table.
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmEditView.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+#include "frames/Recherche.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLien.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+
+enum : uint32_t {
+    kNew = 57600,
+    kCopy = 57634,
+    kPaste = 57637,
+    kSelectAll = 57642,
+    kUndo = 57643,
+    kClear = 57632,
+    kZoom50 = 32952,
+    kSimulation = 32812,
+};
+
+class EditFrameTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(), nullptr);
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetre, nullptr);
+        cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+        ASSERT_NE(vue, nullptr);
+        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+        vue->resize(800, 600);
+    }
+
+    // A block of the type with its box, pins and labels on the sheet.
+    CGfxFonction* Bloc(uint16_t type, const CPoint& position)
+    {
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
+        EXPECT_NE(bloc, nullptr) << type;
+        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+        box->MoveTo(position);
+        return box;
+    }
+    static CGfxConnexion* Pin(CGfxFonction* box, uint32_t type)
+    {
+        CBaseGestObjet pins(false);
+        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
+        CGfxConnexion* trouve = nullptr;
+        for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
+            if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos)); pin->GetType() == type)
+                trouve = pin;
+        pins.RemoveAll();
+        return trouve;
+    }
+    CGfxLien* Lier(CGfxFonction* de, CGfxFonction* a)
+    {
+        CGfxLien* lien = CGfxLien::Create(Pin(de, GFX_PIN_SORTIE), Pin(a, GFX_PIN_ENTREE), true);
+        EXPECT_NE(lien, nullptr);
+        vue->AddGfxObjet(lien);
+        return lien;
+    }
+    // The boxes of the view.
+    std::vector<CGfxFonction*> Boites() const
+    {
+        std::vector<CGfxFonction*> boites;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            if (auto* box = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos)))
+                boites.push_back(box);
+        return boites;
+    }
+    size_t NbBlocs() const { return static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()); }
+    void Glisser(const CPoint& de, const CPoint& a)
+    {
+        const CPoint s = vue->GetScrollPos();
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, QPoint(de.x - s.x, de.y - s.y));
+        QTest::mouseMove(vue->viewport(), QPoint(a.x - s.x, a.y - s.y));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, QPoint(a.x - s.x, a.y - s.y));
+    }
+    static bool Blanc(const QImage& image, const CPoint& p, const CPoint& scroll = {})
+    {
+        return (image.pixel(p.x - scroll.x, p.y - scroll.y) & 0xFFFFFF) == 0xFFFFFF;
+    }
+
+    CIhmEditFrame* cadre = nullptr;
+    CIhmEditView* vue = nullptr;
+    CIhmProjetDoc* doc = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditFrameTest, ANewFbdDocumentOpensTheEditFrameOverItsSheet)
+{
+    Ouvrir();
+    EXPECT_EQ(vue->GetKind(), uint32_t(GFX_VUE_EDITION));
+    EXPECT_EQ(vue->GetDocument(), doc);
+    EXPECT_TRUE(cadre->parentWidget()->windowTitle().endsWith(" - Edition"))
+        << cadre->parentWidget()->windowTitle().toStdString();
+    // The main frame's zoom box shows the view's steps at 100 %.
+    EXPECT_EQ(Frame()->GetComboZoom()->count(), 7);
+    EXPECT_EQ(Frame()->GetComboZoom()->currentText(), "100%");
+    // Commands that act on a selection wait for one; a command of a view
+    // that is not built yet stays disabled.
+    EXPECT_FALSE(IsEnabled(kCopy));
+    EXPECT_FALSE(IsEnabled(kClear));
+    EXPECT_TRUE(IsEnabled(kSelectAll));
+    EXPECT_FALSE(IsEnabled(57609));
+    EXPECT_FALSE(IsEnabled(kSimulation));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, BlocksAndLinksAreDrawnAtTheZoomAndARubberBandSelectsTwo)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 220));
+    CGfxLien* l1 = Lier(entree, non);
+    Lier(non, sortie);
+    ASSERT_EQ(NbBlocs(), 3u);
+
+    const CRect r = non->GetRectLogique();
+    QImage image = vue->RendreImage();
+    // The box's frame, inside it the block's picture on white, and the
+    // first link's wire between the two boxes.
+    EXPECT_FALSE(Blanc(image, CPoint(r.left, (r.top + r.bottom) / 2)));
+    const CPoint milieu((l1->GetRoute()[1].x + l1->GetRoute()[2].x) / 2, (l1->GetRoute()[1].y + l1->GetRoute()[2].y) / 2);
+    EXPECT_FALSE(Blanc(image, milieu));
+    EXPECT_TRUE(Blanc(image, CPoint(500, 120)));
+
+    // Zoom 50 % through the command: the same drawing at half its place.
+    ASSERT_TRUE(Run(kZoom50));
+    EXPECT_EQ(Frame()->GetComboZoom()->currentText(), "50%");
+    EXPECT_EQ(non->GetRect().left, r.left / 2);
+    const CPoint scroll = vue->GetScrollPos();
+    image = vue->RendreImage();
+    EXPECT_FALSE(Blanc(image, CPoint(non->GetRect().left, (non->GetRect().top + non->GetRect().bottom) / 2), scroll));
+    ASSERT_TRUE(Run(32949));
+
+    // A rubber band around the first two blocks selects them alone.
+    Glisser(CPoint(100, 80), CPoint(r.right + 10, r.bottom + 30));
+    int boites = 0;
+    for (CGfxObjet* objet : vue->ObjetsSelectionnes())
+        boites += objet->GetKind() == OBJ_GFX_FONCTION ? 1 : 0;
+    EXPECT_EQ(boites, 2);
+    EXPECT_TRUE(IsEnabled(kCopy));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, EraseThenUndoBringsTheSheetBack)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    ASSERT_EQ(Boites().size(), 2u);
+    const int objets = vue->GetGestVue().GetCount();
+
+    ASSERT_TRUE(Run(kSelectAll));
+    ASSERT_TRUE(Run(kClear));
+    EXPECT_EQ(Boites().size(), 0u);
+    EXPECT_EQ(NbBlocs(), 0u);
+    // The pins, labels and links went with their boxes.
+    EXPECT_EQ(vue->GetGestVue().GetCount(), 0);
+    ASSERT_TRUE(IsEnabled(kUndo));
+
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(Boites().size(), 2u);
+    EXPECT_EQ(NbBlocs(), 2u);
+    EXPECT_EQ(vue->GetGestVue().GetCount(), objets);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheLinkBetweenThem)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    ASSERT_TRUE(Run(kCopy));
+    ASSERT_TRUE(IsEnabled(kPaste));
+    ASSERT_TRUE(Run(kPaste));
+    const std::vector<CGfxFonction*> boites = Boites();
+    ASSERT_EQ(boites.size(), 4u);
+    EXPECT_EQ(NbBlocs(), 4u);
+    for (size_t i = 2; i < boites.size(); ++i) {
+        EXPECT_NE(boites[i]->GetBloc(), nullptr);
+        EXPECT_NE(boites[i]->GetId(), entree->GetId());
+        EXPECT_NE(boites[i]->GetId(), non->GetId());
+    }
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+    EXPECT_EQ(liens, 2);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, TheSheetIsSavedWithTheProjectAndReadBack)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    const CRect place = non->GetRectLogique();
+    ASSERT_TRUE(Run(kZoom50));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "feuille.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57604));
+    ASSERT_TRUE(Run(57602));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57601));
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_NE(fenetre, nullptr);
+    cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+    ASSERT_NE(cadre, nullptr);
+    vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+    doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+    EXPECT_EQ(NbBlocs(), 2u);
+    const std::vector<CGfxFonction*> boites = Boites();
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_EQ(boites[1]->GetRectLogique(), place);
+    EXPECT_NE(boites[1]->GetBloc(), nullptr);
+    uint8_t num = 0;
+    uint8_t den = 0;
+    vue->GetZoom(num, den);
+    EXPECT_EQ(num * 256 + den, 0x0102);
+    EXPECT_EQ(Frame()->GetComboZoom()->currentText(), "50%");
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+    EXPECT_EQ(liens, 1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, DraggedIntoAnotherDocumentsSheetTheBlocksAreCopied)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+
+    CIhmProjetDoc autre(FCT_LANGAGE_FBD);
+    autre.OnNewDocument();
+    {
+        CIhmEditView cible;
+        cible.SetDocument(&autre);
+        cible.resize(800, 600);
+        cible.OnInitialUpdate();
+        ASSERT_TRUE(cible.DoDrop(data, CPoint(300, 200), false));
+        EXPECT_EQ(autre.GetGraphe()->GetBlocs().GetCount(), 2);
+        int boites = 0;
+        int liens = 0;
+        for (POSITION pos = cible.GetGestVue().GetHeadPosition(); pos;) {
+            const uint32_t kind = cible.GetGestVue().GetNext(pos)->GetKind();
+            boites += kind == OBJ_GFX_FONCTION ? 1 : 0;
+            liens += kind == OBJ_GFX_LIEN ? 1 : 0;
+        }
+        EXPECT_EQ(boites, 2);
+        EXPECT_EQ(liens, 1);
+        // The source keeps its blocks: a drop from another view copies.
+        EXPECT_EQ(NbBlocs(), 2u);
+        EXPECT_EQ(autre.GetUndoLibelleId(), 39004u);
+        // Undo in the receiving document takes the drop back.
+        autre.RestoreUndo();
+        EXPECT_EQ(autre.GetGraphe()->GetBlocs().GetCount(), 0);
+        EXPECT_EQ(cible.GetGestVue().GetCount(), 0);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, ErasingABlockTakesItsLinksOutOfTheProgram)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 100));
+    Lier(entree, non);
+    Lier(non, sortie);
+    CFctBase* blocSortie = sortie->GetBloc();
+    ASSERT_TRUE(blocSortie->IsEntreeConnectee(0));
+    vue->SelectObjet(non);
+    vue->setFocus();
+    QTest::keyPress(vue, Qt::Key_Delete);
+    EXPECT_EQ(NbBlocs(), 2u);
+    EXPECT_FALSE(blocSortie->IsEntreeConnectee(0));
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+    EXPECT_EQ(liens, 0);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39006u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, FindShowsEachBlockThatCarriesTheTextThenSaysThereIsNoOther)
+{
+    Ouvrir();
+    Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Bloc(38, CPoint(400, 100));
+    const std::string nom = non->GetBloc()->GetNom(1);
+    ASSERT_FALSE(nom.empty());
+
+    ASSERT_TRUE(Run(57636));
+    CIhmDlgRecherche* dialogue = Frame()->GetDlgRecherche();
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->GetChamp()->setText(QString::fromStdString(nom).toLower());
+    emit dialogue->suivant();
+    const std::vector<CGfxObjet*> choisis = vue->ObjetsSelectionnes();
+    ASSERT_EQ(choisis.size(), 1u);
+    EXPECT_EQ(choisis.front(), non);
+    ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    emit dialogue->suivant();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().back(), "Pas d'autre bloc");
+    dialogue->GetChamp()->setText("zzzz");
+    emit dialogue->suivant();
+    EXPECT_EQ(messages.Textes().back(), "Aucun bloc trouv\xE9");
+    // Closing the dialog takes the marker away.
+    dialogue->reject();
+    EXPECT_EQ(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+}

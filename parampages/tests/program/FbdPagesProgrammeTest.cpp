@@ -1,0 +1,177 @@
+// The FBD blocks' parameter sheets in the running program: every block
+// class put in a project document opens its sheet with its own pages, and
+// pages filled as a user fills them change the block's parameters.
+#include "ProgrammeTestSupport.h"
+
+#include "AtelierApp.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctStandard.h"
+#include "controls/IhmCtrlEditGrid.h"
+#include "dialogs/IhmDlgParam.h"
+#include "docs/ProjetDocApp.h"
+#include "editors/IhmProjetDoc.h"
+#include "frames/MainFrame.h"
+#include "parampages/IhmParamFbdBacklight.h"
+#include "parampages/IhmParamFbdCompare.h"
+#include "parampages/IhmParamFbdLogique.h"
+#include "parampages/IhmParamPropSheet.h"
+#include "parampages/IhmPropPage.h"
+#include "platform/Text.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <map>
+
+namespace {
+
+enum : uint32_t { kNew = 57600 };
+
+class FbdPagesProgrammeTest : public ProgrammeTest {
+protected:
+    // Starts the program with a new FBD project; its document.
+    CIhmProjetDoc* NouveauProjet()
+    {
+        return Start() ? NewProject() : nullptr;
+    }
+    // Opens the block's sheet as a double-click on it does; fill sees the
+    // dialog while it is open.
+    void Edite(CFctBase& bloc, std::function<void(CIhmDlgParam&)> fill)
+    {
+        AnswerNextDialog([fill = std::move(fill)](QDialog& dialog) {
+            auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialog);
+            if (dlg == nullptr) {
+                ADD_FAILURE() << "not a parameter dialog";
+                dialog.reject();
+                return;
+            }
+            fill(*dlg);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        bloc.EditParam(0);
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
+    template <class T>
+    static T& Page(CIhmDlgParam& dlg)
+    {
+        auto* page = dynamic_cast<T*>(dlg.GetSheet().GetPage(1));
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    static QLineEdit* Champ(CIhmPropPage& page, int id) { return static_cast<QLineEdit*>(page.GetDlgItem(id)); }
+    static int32_t Param(CFctBase& bloc, const char* nom)
+    {
+        const int i = bloc.FindParam(nom);
+        return i >= 0 ? static_cast<int32_t>(bloc.GetParamMot(i)) : -1;
+    }
+};
+
+TEST_F(FbdPagesProgrammeTest, everyFbdBlockClassOpensItsSheetWithItsOwnPages)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    // The page each class shows after the comment page; 0: the comment
+    // page alone.
+    const std::map<uint16_t, int> pages = {{3, 155}, {4, 531}, {5, 2017}, {6, 2021}, {7, 1277}, {8, 2014},
+        {9, 2018}, {10, 1300}, {24, 2015}, {26, 2022}, {28, 130}, {30, 1340}, {32, 158}, {33, 309}, {34, 311},
+        {36, 307}, {49, 319}, {53, 2046}, {82, 106}, {83, 2040}, {84, 2017}};
+    // The time switch's two pages are made elsewhere.
+    constexpr uint16_t kTimeSwitch = 29;
+    int classes = 0;
+    for (uint16_t type = 1; type <= 86; ++type) {
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
+        if (bloc == nullptr || dynamic_cast<CFctInconnue*>(bloc) != nullptr || type == kTimeSwitch)
+            continue;
+        ++classes;
+        SCOPED_TRACE(type);
+        const auto attendu = pages.find(type);
+        const int dialogue = attendu != pages.end() ? attendu->second : 0;
+        Edite(*bloc, [&](CIhmDlgParam& dlg) {
+            CIhmParamPropSheet& sheet = dlg.GetSheet();
+            ASSERT_EQ(sheet.GetPageCount(), dialogue != 0 ? 2 : 1);
+            EXPECT_EQ(sheet.GetTabControl()->tabText(0), "Commentaires");
+            if (dialogue == 0)
+                return;
+            EXPECT_EQ(sheet.GetPage(1)->GetTemplateId(), dialogue);
+            EXPECT_EQ(sheet.GetTabControl()->tabText(1), "Paramètres");
+            EXPECT_EQ(sheet.GetTabControl()->currentIndex(), 1);
+            ProcessEvents();
+            if (type == 7) {
+                auto* page = dynamic_cast<CIhmPropPage*>(sheet.GetPage(1));
+                EXPECT_EQ(Champ(*page, 8117)->text(), "1");
+                EXPECT_EQ(page->GetMode(), 3);
+            }
+            std::filesystem::create_directories("/tmp/fbdpages");
+            dlg.grab().save(QString("/tmp/fbdpages/sheet_%1.png").arg(type));
+        });
+    }
+    EXPECT_GE(classes, 40);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdPagesProgrammeTest, aGainWithCrossedBoundsStaysOpenUntilTheyAreRight)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* gain = doc->GetGraphe()->NewBloc(9, doc);
+    ASSERT_NE(gain, nullptr);
+    Edite(*gain, [this](CIhmDlgParam& dlg) {
+        auto& page = Page<CIhmParamFbdGain>(dlg);
+        Champ(page, CIhmParamFbdGain::IDC_A)->setText("3");
+        Champ(page, CIhmParamFbdGain::IDC_B)->setText("2");
+        Champ(page, CIhmParamFbdGain::IDC_SUPERIEURE)->setText("10");
+        Champ(page, CIhmParamFbdGain::IDC_INFERIEURE)->setText("20");
+        dlg.GetButton(1)->click();
+        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_EQ(platform::Cp1252ToUtf8(messages.calls[0].text),
+            "Attention, la limite inférieure doit avoir une valeur plus faible que la limite supérieure");
+        Champ(page, CIhmParamFbdGain::IDC_INFERIEURE)->setText("-20");
+        dlg.GetButton(1)->click();
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(Param(*gain, "P1"), 3);
+    EXPECT_EQ(Param(*gain, "P2"), 2);
+    EXPECT_EQ(Param(*gain, "P4"), 10);
+    EXPECT_EQ(Param(*gain, "P5"), -20);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(FbdPagesProgrammeTest, theTruthTableAndTheBacklightAreEditedInTheirPages)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* booleen = doc->GetGraphe()->NewBloc(3, doc);
+    ASSERT_NE(booleen, nullptr);
+    booleen->SetParamMot(booleen->FindParam("P1"), 0x8001);
+    Edite(*booleen, [this](CIhmDlgParam& dlg) {
+        auto& page = Page<CIhmParamBooleen>(dlg);
+        CIhmCtrlEditGrid& grille = page.GetGrille();
+        for (long r = 1; r <= 16; ++r)
+            EXPECT_EQ(grille.GetTextMatrix(r, 4), r == 1 || r == 16 ? "1" : "0") << r;
+        grille.SetTextMatrix(2, 4, "1");
+        dlg.GetButton(1)->click();
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(Param(*booleen, "P1") & 0xFFFF, 0x8003);
+
+    CFctBase* lumiere = doc->GetGraphe()->NewBloc(53, doc);
+    ASSERT_NE(lumiere, nullptr);
+    EXPECT_EQ(Param(*lumiere, "P2_MINUTERIE"), 30);
+    Edite(*lumiere, [this](CIhmDlgParam& dlg) {
+        auto& page = Page<CIhmParamFbdBacklight>(dlg);
+        EXPECT_TRUE(static_cast<QCheckBox*>(page.GetDlgItem(CIhmParamFbdBacklight::IDC_ALLUMAGE))->isChecked());
+        static_cast<QCheckBox*>(page.GetDlgItem(CIhmParamFbdBacklight::IDC_BAS))->click();
+        Champ(page, CIhmParamFbdBacklight::IDC_TEMPS)->setText("12");
+        dlg.GetButton(1)->click();
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(Param(*lumiere, "P1_TOUCHES_ACTIVES"), 63 & ~16);
+    EXPECT_EQ(Param(*lumiere, "P2_MINUTERIE"), 12);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+} // namespace

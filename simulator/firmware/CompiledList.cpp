@@ -1,0 +1,192 @@
+// The cyclic function list compiled for the walk. Every entry is checked
+// once, when the list is compiled: its code, that its operands lie in the
+// area, and every operand its handler may use (bit numbers inside their
+// memory, addresses translated into host memory with the room the handler
+// reads or writes there). An entry that passes runs with FastOps and no
+// further checks; one that does not runs with the checked Ops, exactly as the
+// checked walk would run it, so that a bad operand still reads as 0, is never
+// written and stops the walk with the list error after its handler. Where the
+// compiled form cannot follow the list (a business function steps Index
+// itself, an unknown code, an entry cut off by the end of the area) it hands
+// over to the checked walk.
+//
+// The list lives in simulated memory and may change between walks (a
+// program written, a menu edit): before each walk the bytes the form was
+// compiled from are compared with the list, and any difference compiles it
+// again. Within a walk nothing changes them: a list whose operands may write
+// into a program area is not compiled at all.
+#include <algorithm>
+#include <cstring>
+
+#include "Firmware.h"
+#include "Ops.h"
+
+namespace quarn::sim {
+
+namespace {
+
+constexpr uint32_t kListRoom = sizeof IS160_ProgNormal;
+
+enum class StepKind : uint8_t {
+    Fast,    // the entry's operands were all checked
+    Checked, // the entry runs with its operands checked on use
+    Rest,    // the checked walk takes over at this entry
+    End,     // the end mark
+};
+
+struct SStep {
+    FastHandler fast;
+    FastOps ops;            // Fast: the entry's operands, translated
+    Handler checked;
+    const uint8_t* bytes;   // operand bytes in the list
+    uint32_t at;            // simulated address of the operands (Rest, End: of the entry)
+    uint8_t len;
+    StepKind kind;
+};
+
+struct SCompiledList {
+    bool built = false;
+    uint32_t imageLength = 0;     // list bytes the steps were compiled from
+    uint8_t image[kListRoom];
+    SStep steps[kListRoom / 3 + 1];
+    uint8_t* slots[kListRoom / 2 + 1];
+};
+
+SCompiledList g_list;
+
+bool InProgramArea(uint32_t addr)
+{
+    const uint32_t area = addr >> 16;
+    return area == kSimBaseProg >> 16 || area == kSimBaseInit >> 16;
+}
+
+// Checks the operands of one entry against its layout and fills its slots;
+// false when one of them would be refused on use. writesProgram is set when
+// an operand the handler may write names a program area.
+bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t** slots, bool& writesProgram)
+{
+    bool ok = true;
+    for (uint32_t i = 0; i < layout.count; ++i) {
+        const SOperand& op = layout.ops[i];
+        switch (op.kind) {
+        case OperandKind::Bit:
+            ok = ok && rd16(bytes + op.off) / 8u < sizeof IS161_Bits;
+            break;
+        case OperandKind::IntBit:
+            ok = ok && rd16(bytes + op.off) / 8u < sizeof IS161_BitsInt;
+            break;
+        case OperandKind::Word:
+        case OperandKind::Long:
+        case OperandKind::Byte:
+        case OperandKind::Param: {
+            const uint32_t addr = rd32(bytes + op.off);
+            if (op.kind != OperandKind::Param && InProgramArea(addr))
+                writesProgram = true;
+            uint8_t* p = SimResolve(SimAddr{addr}, op.extent);
+            slots[op.off / 2] = p;
+            ok = ok && p != nullptr;
+            break;
+        }
+        }
+    }
+    return ok;
+}
+
+void Compile()
+{
+    const SFlavour& fl = *g_fw.flavour;
+    const SCodeTable& codes = *fl.codes;
+    const uint8_t* list = IS160_ProgNormal;
+    uint32_t pos = 0;
+    uint32_t seen = 0;
+    uint32_t steps = 0;
+    uint32_t slots = 0;
+    bool writesProgram = false;
+    for (;;) {
+        SStep& s = g_list.steps[steps++];
+        s = SStep{};
+        s.at = kSimBaseProg + pos;
+        s.kind = StepKind::Rest;
+        if (pos >= kListRoom) {
+            seen = kListRoom;
+            break;
+        }
+        const uint8_t code = list[pos];
+        seen = pos + 1;
+        if (code == 0) {
+            s.kind = StepKind::End;
+            break;
+        }
+        const Handler h = code <= fl.maxCode ? codes.checked[code] : nullptr;
+        const uint32_t len = codes.len[code];
+        if (h == nullptr || pos + 3 + len > kListRoom) {
+            // A business function, a code without handler or an entry the
+            // area cuts off: the checked walk knows what to do.
+            break;
+        }
+        const uint32_t operands = pos + 3;
+        uint8_t** entrySlots = g_list.slots + slots;
+        const uint32_t slotCount = (len + 1) / 2;
+        std::fill(entrySlots, entrySlots + slotCount, nullptr);
+        slots += slotCount;
+        s.bytes = list + operands;
+        s.at = kSimBaseProg + operands;
+        s.len = static_cast<uint8_t>(len);
+        s.checked = h;
+        s.fast = codes.fast[code];
+        s.ops = FastOps(s.bytes, entrySlots, SimAddr{s.at});
+        const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
+        s.kind = ok && s.fast != nullptr ? StepKind::Fast : StepKind::Checked;
+        pos = operands + len;
+    }
+    if (writesProgram) {
+        // The list may rewrite a program area while it runs: it is walked
+        // checked, entry by entry, as it stands at each step.
+        g_list.steps[0] = SStep{};
+        g_list.steps[0].at = kSimBaseProg;
+        g_list.steps[0].kind = StepKind::Rest;
+    }
+    std::memcpy(g_list.image, list, seen);
+    g_list.imageLength = seen;
+    g_list.built = true;
+}
+
+} // namespace
+
+void ForgetCompiledList() noexcept
+{
+    g_list.built = false;
+}
+
+void RunCompiledList() noexcept
+{
+    if (!g_list.built || std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0)
+        Compile();
+    // No handler writes the state word: the forcing bit stands for the walk.
+    const bool forcing = (Etat() & kEtatForcing) != 0;
+    for (SStep* s = g_list.steps;; ++s) {
+        if (s->kind == StepKind::Fast) [[likely]] {
+            if (forcing)
+                ApplyForcings();
+            s->fast(s->ops);
+        } else if (s->kind == StepKind::Checked) {
+            if (forcing)
+                ApplyForcings();
+            Ops o(s->bytes, s->len, SimAddr{s->at});
+            s->checked(o);
+        } else {
+            wr32(Index, s->at);
+            if (s->kind == StepKind::Rest)
+                return WalkChecked();
+            if (forcing)
+                ApplyForcings();
+            return;
+        }
+        if (g_fw.listFault) [[unlikely]] {
+            wr32(Index, s->at + s->len);
+            return StopWalk();
+        }
+    }
+}
+
+} // namespace quarn::sim

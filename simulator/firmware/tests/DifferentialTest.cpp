@@ -1,0 +1,390 @@
+// The compiled walk of the cyclic list against the checked walk: the same
+// random programs, valid and damaged, run in both flavours with the same
+// inputs, forcings, key presses, clock settings and program changes, must
+// leave the same simulated memory. QUARN_SIM_CHECKED_WALK selects the checked
+// walk when a flavour library is loaded. QUARN_DIFFERENTIAL_PROGRAMS raises
+// the number of programs per case for a longer run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "abi/SharedVars.h"
+#include "fbdasm/FbdAsm.h"
+#include "fbdasm/SimModule.h"
+
+namespace {
+
+using quarn::fbdasm::SimModule;
+
+struct SVar {
+    const char* name;
+    uint32_t room;
+};
+
+#define QUARN_DIFF_VAR(name, room) SVar{#name, room},
+const SVar kVars[] = {QUARN_SHAREDVARS_ALL(QUARN_DIFF_VAR)};
+#undef QUARN_DIFF_VAR
+
+// Operands of a code as the generator fills them: B bit, V internal bit,
+// W word, L long, C byte, P parameter record of the given extent, A address
+// of a data block the handler finds itself (schedule, description, rung
+// table). Bytes not listed are immediates and stay random.
+struct SCode {
+    uint8_t code;
+    uint8_t len;
+    const char* operands;
+};
+
+const SCode kFbdCodes[] = {
+    {1, 8, "B0 B2 B4 V6"}, {2, 10, "B0 B2 B4 B6 B8"}, {21, 10, "B0 B2 B4 B6 B8"}, {22, 10, "B0 B2 B4 B6 B8"},
+    {25, 10, "B0 B2 B4 B6 B8"}, {3, 14, "B0 B2 B4 B6 B8 P10:3"}, {4, 16, "B0 W2 W6 B10 P12:1"},
+    {5, 32, "B0 B2 B4 B6 W8 W12 W16 V20 V22 C24 P28:5"}, {6, 32, "B0 B2 B4 W6 W10 W14 W18 V22 C24"},
+    {7, 12, "B0 V6 A8"}, {8, 44, "B0 B2 W4 W8 W12 W16 W20 W24 V28 C30 C34 V38 P40:1"},
+    {9, 14, "B0 W2 W6 P10:10"}, {10, 36, "B0 B2 B4 W6 W10 W14 W18 C22 C26 V30"}, {11, 3, "B0"},
+    {12, 6, "W0"}, {13, 3, "V0"}, {14, 5, "C0"}, {15, 7, "B0 P2:1"}, {16, 10, "W0 P4:1"}, {17, 7, "V0 P2:1"},
+    {18, 9, "C0 P4:1"}, {19, 4, "B0 V2"}, {20, 8, "B0 V2 P4:1"}, {23, 4, "B0 B2"},
+    {24, 24, "B0 B2 B4 W6 W10 V14 C16 P20:1"}, {26, 10, "B0 B2 V4 P6:1"}, {27, 16, "B0 W2 W6 W10 B14"},
+    {28, 10, "B0 B2 B4 P6:1"}, {29, 6, "B0 A2"}, {30, 26, "B0 B2 B4 B6 W8 B12 W14 V18 V20"}, {31, 6, "B0 B2 B4"},
+    {32, 20, "B0 W2 W6 W10 B14 P16:1"}, {33, 8, "W0 P4:1"}, {34, 12, "W0 P8:2"}, {35, 6, "B0 P2:1"},
+    {36, 10, "B0 C2 P6:2"}, {37, 8, ""}, {38, 6, "B0 P2:1"}, {39, 2, "B0"}, {40, 2, "B0"},
+    {42, 14, "B0 B2 B4 B6 B8 B10 B12"}, {43, 12, "B0 B2 B4 B6 B8 B10"}, {44, 12, "B0 B2 B4 B6 B8 B10"},
+    {45, 16, "B0 B2 B4 B6 B8 B10 B12 B14"}, {46, 10, "B0 B2 B4 B6 B8"}, {47, 8, "B0 B2 B4 B6"},
+    {48, 22, "B0 B2 B4 B6 B8 B10 B12 B14 B16 V18 V20"}, {50, 6, "B0 C2"}, {51, 2, "B0"}, {52, 2, "B0"},
+    {53, 12, "B0"}, {55, 2, "B0"}, {56, 2, "B0"}, {57, 2, "B0"}, {58, 14, "B0 W2 W6 W10"}, {59, 2, "B0"},
+    {60, 8, "W0 P4:1"}, {61, 8, "W0 P4:1"}, {62, 16, "B0 B2 B4 B6 B8 B10 W12"}, {65, 4, "B0 B2"},
+    {66, 8, "B0 B2 P4:1"}, {67, 8, "W0 W4"}, {68, 12, "W0 W4 P8:1"}, {69, 8, "L0"}, {70, 12, "L0 P4:1"},
+    {80, 20, "B0 W2 W6 W10 B14 W16"}, {81, 20, "B0 W2 W6 W10 B14 W16"},
+    {82, 34, "B0 B2 B4 B6 B8 B10 B12 B14 B16 B18 B20 W22 V26 V28 P30:257"},
+    {83, 48, "B0 B2 W4 W8 B12 W14 W18 W22 W26 W30 W34 W38 V42"}, {84, 26, "B2 B4 W6 W10 W14 C18 P22:5"},
+    {85, 36, "W0 B4 B6 B8 B10 B12 B14 B16 B18 B20 B22 B24 B26 B28 B30 B32 B34"},
+    {86, 36, "B0 B2 B4 B6 B8 B10 B12 B14 B16 B18 B20 B22 B24 B26 B28 B30 W32"},
+};
+
+// The ladder elements; the execution bit at offset 0 (8 for the memory and
+// the counter comparator) is one of the bits the rung table names.
+const SCode kLadderCodes[] = {
+    {151, 22, "E0 W2 W6 W10 W14 P18:3"}, {152, 22, "E0 B2 B4 B6 W8 W12 V16 P18:2"},
+    {153, 44, "E0 B2 B4 W6 W10 W14 W18 W22 V26 C28 W32 V36 V38 P40:2"}, {154, 42, "E0 B2 A38"},
+    {155, 6, "E0 A2"}, {156, 20, "M0 E8 V10 C12"}, {157, 22, "W0 W4 E8 W10 W14 P18:1"}, {161, 6, "E0 P2:1"},
+    {162, 6, "E0 P2:1"}, {166, 20, "B0 B2 B4 B6 B8 V10 C12 P16:2"}, {167, 12, "B0"}, {168, 2, "B0"},
+    {173, 26, "E0 B2 B4 W6 W10 W14 C18 P22:5"}, {2, 10, "B0 B2 B4 B6 B8"}, {6, 32, "B0 B2 B4 W6 W10 W14 W18 V22 C24"},
+    {23, 4, "B0 B2"}, {67, 8, "W0 W4"}, {80, 20, "B0 W2 W6 W10 B14 W16"},
+};
+
+constexpr uint32_t kRungTableAt = 0x1800;
+constexpr unsigned kRungRows = 12;
+
+class Generator {
+public:
+    explicit Generator(uint32_t seed) : m_random(seed) {}
+
+    // Word operands that now and then name the start of the cyclic list
+    // (a program that rewrites itself).
+    bool selfWriting = false;
+
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(m_random() % n); }
+    uint8_t Byte() { return static_cast<uint8_t>(m_random()); }
+
+    std::vector<uint8_t> Bytes(size_t n)
+    {
+        std::vector<uint8_t> b(n);
+        for (auto& x : b)
+            x = Byte();
+        return b;
+    }
+
+    // A list of `count` entries drawn from `codes`, every listed operand valid.
+    std::vector<uint8_t> List(const SCode* codes, size_t nCodes, unsigned count)
+    {
+        std::vector<uint8_t> list;
+        for (unsigned i = 0; i < count; ++i) {
+            const SCode& c = codes[Below(static_cast<uint32_t>(nCodes))];
+            list.push_back(c.code);
+            list.push_back(static_cast<uint8_t>(i + 1));
+            list.push_back(0);
+            std::vector<uint8_t> ops = Bytes(c.len);
+            Fill(c.operands, ops);
+            list.insert(list.end(), ops.begin(), ops.end());
+        }
+        list.push_back(0);
+        return list;
+    }
+
+    // The list with a few bytes changed at random.
+    std::vector<uint8_t> Damage(std::vector<uint8_t> list)
+    {
+        const unsigned n = 1 + Below(4);
+        for (unsigned i = 0; i < n; ++i) {
+            const uint32_t at = Below(static_cast<uint32_t>(list.size()));
+            list[at] = Below(3) == 0 ? static_cast<uint8_t>(list[at] ^ (1u << Below(8))) : Byte();
+        }
+        return list;
+    }
+
+private:
+    void Put16(std::vector<uint8_t>& ops, uint32_t off, uint32_t v)
+    {
+        ops[off] = static_cast<uint8_t>(v);
+        ops[off + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    void Put32(std::vector<uint8_t>& ops, uint32_t off, uint32_t v)
+    {
+        Put16(ops, off, v & 0xFFFF);
+        Put16(ops, off + 2, v >> 16);
+    }
+
+    void Fill(const char* text, std::vector<uint8_t>& ops)
+    {
+        const char* p = text;
+        while (*p != '\0') {
+            const char kind = *p++;
+            const uint32_t off = static_cast<uint32_t>(std::strtoul(p, const_cast<char**>(&p), 10));
+            uint32_t extent = 0;
+            if (*p == ':')
+                extent = static_cast<uint32_t>(std::strtoul(p + 1, const_cast<char**>(&p), 10));
+            while (*p == ' ')
+                ++p;
+            switch (kind) {
+            case 'B': Put16(ops, off, Below(160)); break;                // shared bits, feeding each other
+            case 'V': Put16(ops, off, Below(400)); break;
+            case 'E': Put16(ops, off, 2 + Below(30)); break;             // an execution bit of the rung table
+            case 'M': Put16(ops, off, 3 + Below(150)); break;            // five bits from N - 1
+            case 'W':
+                Put32(ops, off, selfWriting && Below(8) == 0 ? kSimBaseProg + Below(64)
+                                                             : quarn::fbdasm::Mots(2 * Below(127)));
+                break;
+            case 'L': Put32(ops, off, quarn::fbdasm::Mots(2 * Below(126))); break;
+            case 'C': Put32(ops, off, quarn::fbdasm::MotsInt(Below(256))); break;
+            case 'P': Put32(ops, off, quarn::fbdasm::Param(Below(0x1000 - extent))); break;
+            case 'A': Put32(ops, off, quarn::fbdasm::Param(0x1000 + Below(0x400))); break;
+            default: ADD_FAILURE() << "operand kind " << kind; break;
+            }
+        }
+    }
+
+    std::mt19937 m_random;
+};
+
+// One program with its set-up, and what changes while it runs.
+struct SScenario {
+    const char* flavour;
+    const char* entry;
+    std::vector<uint8_t> init;
+    std::vector<uint8_t> program;
+    std::vector<uint8_t> changed;  // written over the program part-way, when not empty
+    std::vector<uint8_t> params;
+    std::vector<uint8_t> rungTable;
+    uint32_t seed;
+    unsigned advances;
+};
+
+using Memory = std::vector<std::vector<uint8_t>>;
+
+// Runs the scenario in a freshly loaded module, walking the cyclic list
+// compiled or checked, and returns the whole simulated memory.
+Memory RunScenario(const SScenario& s, bool checked)
+{
+    if (checked)
+        setenv("QUARN_SIM_CHECKED_WALK", "1", 1);
+    else
+        unsetenv("QUARN_SIM_CHECKED_WALK");
+    SimModule sim(QUARN_BIN_DIR, s.flavour, s.entry);
+    unsetenv("QUARN_SIM_CHECKED_WALK");
+    if (!sim.Loaded()) {
+        ADD_FAILURE() << sim.Error();
+        return {};
+    }
+    sim.SetBytes("IS162_ParamNormal", 0, s.params);
+    if (!s.rungTable.empty())
+        sim.SetBytes("IS162_ParamNormal", kRungTableAt, s.rungTable);
+    sim.SetInit(s.init);
+    sim.SetProgram(s.program);
+    sim.SetU8("IS156_TableConf2", 212, 0);
+    sim.SetU8("IS131_Eeprom", 28, 0x08); // a clock, with the summer/winter change
+    sim.SetU32("Coeff_Acceleration", 0, 1);
+    sim.ColdStart();
+
+    std::mt19937 events(s.seed);
+    auto below = [&events](uint32_t n) { return static_cast<uint32_t>(events() % n); };
+    for (unsigned a = 0; a < s.advances; ++a) {
+        sim.SetU8("IS135_In_1_8", 0, static_cast<uint8_t>(events()));
+        sim.SetU8("IS135_In_9_G", 0, static_cast<uint8_t>(events()));
+        sim.SetU8("IS135_In_H_R", below(2), static_cast<uint8_t>(events()));
+        sim.SetU8("AnaIn", below(12), static_cast<uint8_t>(events()));
+        sim.SetU8("IS147_ToucheSim", 0, below(3) == 0 ? static_cast<uint8_t>(1u << below(6)) : 0);
+        sim.SetU8("EtatTouchesZ", 0, static_cast<uint8_t>(below(2)));
+        sim.SetU32("Coeff_Acceleration", 0, 1 + below(12));
+        if (below(10) == 0) {
+            // Forcing switched on or off, with latched and momentary forcings.
+            const uint16_t etat = sim.U16("IS163_EtatQ2");
+            sim.SetU16("IS163_EtatQ2", 0, static_cast<uint16_t>(etat ^ 0x0002));
+            const uint16_t n = static_cast<uint16_t>(below(4));
+            sim.SetU16("NbrForcageSimu", 0, n);
+            for (uint16_t i = 0; i < n; ++i)
+                sim.SetBytes("ForceVerrouSimu", 6u * i,
+                             {static_cast<uint8_t>(1 + below(2)), 0, static_cast<uint8_t>(below(200)), 0,
+                              static_cast<uint8_t>(events()), 0});
+            sim.SetBytes("ForceFujSimu", 0, {1, 0, static_cast<uint8_t>(below(160)), 0, 1, 0});
+        }
+        if (below(40) == 0) {
+            // The clock set from the workshop.
+            sim.SetBytes("IS133_Horloge", 0,
+                         {static_cast<uint8_t>(below(60)), static_cast<uint8_t>(below(60)),
+                          static_cast<uint8_t>(below(24)), static_cast<uint8_t>(below(7)),
+                          static_cast<uint8_t>(1 + below(28)), static_cast<uint8_t>(1 + below(12)),
+                          static_cast<uint8_t>(1 + below(30))});
+            sim.Entry(3);
+        }
+        if (below(25) == 0) {
+            // A parameter changed while the program runs.
+            sim.SetU8("IS162_ParamNormal", below(0x1000), static_cast<uint8_t>(events()));
+        }
+        if (!s.changed.empty() && a == s.advances / 2)
+            sim.SetProgram(s.changed);
+        sim.Advance();
+    }
+
+    Memory m;
+    for (const SVar& v : kVars) {
+        const uint8_t* p = sim.Var(v.name);
+        m.emplace_back(p, p + v.room);
+    }
+    return m;
+}
+
+void ExpectSameMemory(const SScenario& s, const std::string& what)
+{
+    const Memory compiled = RunScenario(s, false);
+    const Memory checked = RunScenario(s, true);
+    ASSERT_EQ(compiled.size(), checked.size());
+    for (size_t i = 0; i < compiled.size(); ++i) {
+        if (compiled[i] == checked[i])
+            continue;
+        size_t at = 0;
+        while (compiled[i][at] == checked[i][at])
+            ++at;
+        ADD_FAILURE() << what << ": " << kVars[i].name << "[" << at << "] is " << int(compiled[i][at])
+                      << " compiled, " << int(checked[i][at]) << " checked";
+        return;
+    }
+}
+
+unsigned Programs(unsigned normal)
+{
+    const char* env = std::getenv("QUARN_DIFFERENTIAL_PROGRAMS");
+    return env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : normal;
+}
+
+// A rung table of kRungRows rows: contacts of random execution bits and
+// wires, each row ending in a coil of a random bit, one family record.
+std::vector<uint8_t> RungTable(Generator& g)
+{
+    std::vector<uint8_t> t{kRungRows, 1};
+    for (unsigned r = 0; r < kRungRows; ++r) {
+        for (unsigned c = 0; c < 6; ++c) {
+            uint16_t cell = c < 5 ? static_cast<uint16_t>(g.Below(3) == 0 ? 1 : 2 + g.Below(30))
+                                  : static_cast<uint16_t>(2 + g.Below(150));
+            if (c < 5 && g.Below(4) == 0)
+                cell |= 0x0400;                 // a negated contact
+            if (c < 5)
+                cell |= 0x3000;                 // joined to the right
+            if (c < 5 && r + 1 < kRungRows && g.Below(6) == 0)
+                cell |= 0x4000;                 // a vertical link to the next row
+            t.push_back(static_cast<uint8_t>(cell));
+            t.push_back(static_cast<uint8_t>(cell >> 8));
+        }
+    }
+    t.insert(t.end(), {'I', 'i', 8, '1', 2, 0, 0});
+    return t;
+}
+
+std::vector<uint8_t> Entry4(uint8_t code, uint32_t addr)
+{
+    return {code, 1, 0, static_cast<uint8_t>(addr), static_cast<uint8_t>(addr >> 8),
+            static_cast<uint8_t>(addr >> 16), static_cast<uint8_t>(addr >> 24)};
+}
+
+SScenario FbdScenario(uint32_t seed, bool selfWriting = false)
+{
+    Generator g(seed);
+    g.selfWriting = selfWriting;
+    SScenario s{"blockplay", "BLOCKPLAY", {}, {}, {}, g.Bytes(8192), {}, seed, 150};
+    s.init = g.List(kFbdCodes, std::size(kFbdCodes), 10);
+    s.program = g.List(kFbdCodes, std::size(kFbdCodes), 20 + g.Below(80));
+    return s;
+}
+
+SScenario LadderScenario(uint32_t seed)
+{
+    Generator g(seed);
+    SScenario s{"rungplay", "RUNGPLAY", {}, {}, {}, g.Bytes(8192), {}, seed, 150};
+    s.rungTable = RungTable(g);
+    s.init = Entry4(158, quarn::fbdasm::Param(kRungTableAt));
+    s.init.push_back(0);
+    s.program = Entry4(159, quarn::fbdasm::Param(kRungTableAt));
+    const std::vector<uint8_t> rest = g.List(kLadderCodes, std::size(kLadderCodes), 10 + g.Below(40));
+    s.program.insert(s.program.end(), rest.begin(), rest.end());
+    return s;
+}
+
+TEST(DifferentialTest, validFbdProgramsLeaveTheSameMemory)
+{
+    for (uint32_t k = 0; k < Programs(12); ++k)
+        ExpectSameMemory(FbdScenario(1000 + k), "FBD program " + std::to_string(k));
+}
+
+TEST(DifferentialTest, validLadderProgramsLeaveTheSameMemory)
+{
+    for (uint32_t k = 0; k < Programs(12); ++k)
+        ExpectSameMemory(LadderScenario(2000 + k), "ladder program " + std::to_string(k));
+}
+
+TEST(DifferentialTest, damagedProgramsLeaveTheSameMemory)
+{
+    for (uint32_t k = 0; k < Programs(24); ++k) {
+        SScenario s = k % 2 == 0 ? FbdScenario(3000 + k) : LadderScenario(3000 + k);
+        Generator g(4000 + k);
+        s.program = g.Damage(s.program);
+        ExpectSameMemory(s, "damaged program " + std::to_string(k));
+    }
+}
+
+TEST(DifferentialTest, programsChangedWhileRunningAreSeenByTheNextCycle)
+{
+    for (uint32_t k = 0; k < Programs(12); ++k) {
+        SScenario s = k % 2 == 0 ? FbdScenario(5000 + k) : LadderScenario(5000 + k);
+        Generator g(6000 + k);
+        // Every third change is a new program, the others one damaged entry.
+        s.changed = k % 3 == 0 ? (k % 2 == 0 ? FbdScenario(7000 + k) : LadderScenario(7000 + k)).program
+                               : g.Damage(s.program);
+        ExpectSameMemory(s, "changed program " + std::to_string(k));
+    }
+}
+
+TEST(DifferentialTest, programsThatRewriteThemselvesLeaveTheSameMemory)
+{
+    for (uint32_t k = 0; k < Programs(8); ++k)
+        ExpectSameMemory(FbdScenario(8000 + k, true), "self-writing program " + std::to_string(k));
+}
+
+TEST(DifferentialTest, damagedProgramsStopWithTheListError)
+{
+    // A list whose entry names an unknown code stops the module with 180 on
+    // both walks; one with a bad operand too, once the operand is used.
+    for (bool checked : {false, true}) {
+        SScenario s = FbdScenario(42);
+        s.program = {39, 1, 0, 5, 0, 23, 2, 0, 5, 0, 0xFF, 0xFF, 99, 3, 0, 0};
+        s.advances = 2;
+        const Memory m = RunScenario(s, checked);
+        size_t err = 0;
+        while (std::string(kVars[err].name) != "IS175_Erreur")
+            ++err;
+        EXPECT_EQ(m[err][0], 180) << (checked ? "checked" : "compiled");
+    }
+}
+
+} // namespace
