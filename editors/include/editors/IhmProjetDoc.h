@@ -216,6 +216,13 @@ public:
     bool DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement = nullptr,
                          int largeur = 490, int hauteur = 0, int pasGrille = 12);
 
+    // A ladder program's structure for the module's ladder working mode: the
+    // rung grid and the element families; the elements the program had keep
+    // their numbers, cells and values when the module still has them, the
+    // others are deleted. Nothing for an FBD program, or when the module
+    // has no ladder mode with a rung grid.
+    void ConstruireElementsLd();
+
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
 
