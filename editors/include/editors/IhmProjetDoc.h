@@ -206,7 +206,8 @@ public:
     // after a finished one), null before any.
     const CFctModeleCompil* GetModeleCompil() const { return m_pModeleCompil.get(); }
     // Writes the image to a loader target (PROGLOAD_CIBLE_*) and waits for
-    // the loader; *code receives its result. False when the write failed.
+    // the loader; *code receives its result, IHM_COMPIL_NON_LANCEE when the
+    // write could not start or did not end. False when the write failed.
     bool EcrireProgramme(int32_t cible, uint32_t* code);
     // Replaces the program with the one an image holds: decompiled, its
     // blocks made, linked and numbered as recorded, the header taken, then
