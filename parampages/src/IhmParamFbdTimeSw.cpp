@@ -267,10 +267,14 @@ void CIhmParamFbdTimeSwitch::Renumerote(QTreeWidgetItem* ligne, const std::strin
     CIhmParamFbdTimeSwTaquet* taquet = TaquetDe(ligne);
     int numero = 0;
     if (taquet != nullptr && m_nMode == FCT_MODE_EDITION && ParseNumero(texte, numero)) {
-        if (FindTaquet(numero) != nullptr)
+        if (FindTaquet(numero) != nullptr) {
             MessageBoxLangFormat(IDS_NUMERO_UTILISE, static_cast<unsigned>(numero), platform::MB_ICONERROR);
-        else
+        } else {
+            // The event chosen for the editor stays chosen under its new number.
+            if (m_strNumeroChoisi == Numero(taquet->nNumero))
+                m_strNumeroChoisi = Numero(numero);
             taquet->nNumero = static_cast<uint8_t>(numero);
+        }
     }
     TextesLigne(ligne);
 }
@@ -465,11 +469,18 @@ CIhmParamFbdTimeSwJour::CIhmParamFbdTimeSwJour() : CIhmParamPropPage(IDD, 34005)
         heures->addWidget(Ctrl(spin, new CIhmParamSpin(edit)));
     }
     heures->addSpacing(20);
+    // A parent of their own: radio buttons exclude each other among all
+    // those below their parent, the kind radios included.
+    auto* etats = new QWidget;
+    auto* ligneEtats = new QHBoxLayout(etats);
+    ligneEtats->setContentsMargins(0, 0, 0, 0);
     for (int id : {int(IDC_ARRET), int(IDC_MARCHE)}) {
         auto* radio = Ctrl(id, new QRadioButton);
-        heures->addWidget(radio);
+        radio->setParent(etats);
+        ligneEtats->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this, [this] { PageToTaquet(); });
     }
+    heures->addWidget(etats);
     heures->addStretch(1);
     colonne->addLayout(heures);
     colonne->addStretch(1);

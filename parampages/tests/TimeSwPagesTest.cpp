@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QPushButton>
+#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -175,6 +178,81 @@ TEST_F(TimeSwPagesTest, DatesAreCheckedByKind)
     EXPECT_TRUE(editeur->OnOK());
     EXPECT_EQ(taquet->nGenre, FCT_TAQUET_ANNUEL);
     EXPECT_EQ(taquet->bPeriodique, 0u);
+}
+
+TEST_F(TimeSwPagesTest, TheCalendarShowsTheEventsDateAndGivesItTheDayChosen)
+{
+    Ouvre();
+    CIhmParamFbdTimeSwTaquet* taquet = resume->AddTaquet(2);
+    *taquet = {2, 0, 24, 29, 2, 31, 127, 6, 0, FCT_TAQUET_DATE, 1};
+    editeur->show();
+    editeur->MontreCalendrier();
+    QCalendarWidget* calendrier = editeur->GetCalendrier();
+    EXPECT_TRUE(calendrier->isVisible());
+    EXPECT_EQ(calendrier->selectedDate(), QDate(2024, 2, 29));
+    calendrier->setSelectedDate(QDate(2031, 12, 25));
+    editeur->PrendCalendrier();
+    EXPECT_FALSE(calendrier->isVisible());
+    EXPECT_EQ(static_cast<QLineEdit*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ANNEE))->text(), "31");
+    EXPECT_EQ(taquet->nAnnee, 31);
+    EXPECT_EQ(taquet->nMois, 12);
+    EXPECT_EQ(taquet->nJour, 25);
+}
+
+TEST_F(TimeSwPagesTest, ANewEventTakesTheKindAndStateClicked)
+{
+    Ouvre();
+    editeur->show();
+    static_cast<QPushButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_NOUVEAU))->click();
+    CIhmParamFbdTimeSwTaquet* taquet = editeur->GetCourant();
+    ASSERT_NE(taquet, nullptr);
+    EXPECT_EQ(taquet->nGenre, FCT_TAQUET_PERIODIQUE);
+    EXPECT_EQ(taquet->nEtat, 1u);
+    auto* annuel = static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ANNUEL));
+    annuel->click();
+    // Clicking the state already chosen keeps it, and the kind stays chosen.
+    static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_MARCHE))->click();
+    EXPECT_EQ(taquet->nEtat, 1u);
+    static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ARRET))->click();
+    EXPECT_EQ(taquet->nEtat, 0u);
+    EXPECT_TRUE(annuel->isChecked());
+    EXPECT_EQ(taquet->nGenre, FCT_TAQUET_ANNUEL);
+    EXPECT_EQ(taquet->bPeriodique, 0u);
+}
+
+TEST_F(TimeSwPagesTest, AnEventRenumberedInTheSummaryStaysTheOneEdited)
+{
+    Ouvre();
+    CIhmParamFbdTimeSwTaquet* taquet = resume->AddTaquet(1);
+    resume->AddTaquet(4);
+    editeur->show();
+    ASSERT_EQ(editeur->GetCourant(), taquet);
+    editeur->hide();
+    resume->show();
+    resume->Renumerote(resume->GetListe()->topLevelItem(0), "9");
+    editeur->show();
+    EXPECT_EQ(editeur->GetCourant(), taquet);
+    EXPECT_EQ(static_cast<QComboBox*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_COMBO))->currentText(), "09");
+    EXPECT_TRUE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_EFFACER)->isEnabled());
+}
+
+TEST_F(TimeSwPagesTest, OutsideEditionEventsAreShownAndNothingIsWritten)
+{
+    bloc->SetNbPlages(0, 1);
+    for (int i = 0; i < 6; ++i)
+        bloc->SetParamMot(2 + i, std::array<uint32_t, 6>{1, 197, 31, 127, 8, 0}[i]);
+    document.mode = FCT_MODE_SIMULATION;
+    Ouvre();
+    resume->SetMode(FCT_MODE_SIMULATION);
+    editeur->show();
+    EXPECT_NE(editeur->GetCourant(), nullptr);
+    EXPECT_FALSE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_NOUVEAU)->isEnabled());
+    EXPECT_FALSE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_HEURE)->isEnabled());
+    EXPECT_TRUE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_COMBO)->isEnabled());
+    resume->AddTaquet(9);
+    Stocke();
+    EXPECT_EQ(bloc->GetParamMot(2), 1u);
+    EXPECT_EQ(bloc->GetNbParamMots(), 8);
 }
 
 TEST_F(TimeSwPagesTest, FirstHeaderClickSortsDescendingThenAscending)
