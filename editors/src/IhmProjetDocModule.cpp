@@ -86,6 +86,7 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         m_pModule->AddObjet(copie.release());
     }
     UpdateEnteteModule();
+    ConstruireElementsLd();
     if (IhmDocServices().refreshTitles) {
         IhmDocServices().refreshTitles(*this);
     }
