@@ -632,7 +632,7 @@ void CIhmChoixModule::RemplirResume()
         case IDS_HORLOGE: valeur->setText(T(m_pModule->m_bHorloge ? IDS_OUI : IDS_NON)); break;
         case IDS_LANGUE: valeur->setText(langages ? T(langages) : QString()); break;
         case IDS_TOTAL_ES:
-            valeur->setText(Q(platform::FormatText(LoadLangString(IDS_FORMAT_ES), entrees, sorties)));
+            valeur->setText(Q(FormatLang(IDS_FORMAT_ES, entrees, sorties)));
             break;
         default: break;
         }
