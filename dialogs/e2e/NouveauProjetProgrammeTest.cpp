@@ -69,6 +69,10 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnTheChosenModuleIsConfiguredUndoneSa
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_AJOUTER), Qt::LeftButton);
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
         pages += assistant.GetPage() == 3;
+        // The pictures come from the program's picture store.
+        EXPECT_FALSE(assistant.GetButton(CIhmChoixModule::IDC_FBD)->icon().isNull());
+        EXPECT_FALSE(assistant.GetButton(CIhmChoixModule::IDC_LD)->icon().isNull());
+        EXPECT_FALSE(assistant.GetBoutonsCategories()[0]->icon().isNull());
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_FBD), Qt::LeftButton);
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZFINISH), Qt::LeftButton);
     });
