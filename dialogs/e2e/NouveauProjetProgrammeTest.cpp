@@ -3,6 +3,7 @@
 #include "ProgrammeTestSupport.h"
 
 #include "docs/ProjetDocApp.h"
+#include "Settings.h"
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
@@ -11,8 +12,10 @@
 #include "core/DevQ2.h"
 #include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmConfigProgSheet.h"
+#include "dialogs/IhmDlgHelp.h"
 #include "editors/IhmProjetDoc.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -212,6 +215,31 @@ TEST_F(NouveauProjetProgrammeTest, anotherModuleForTheOpenProjectListsTheBlocksI
     ASSERT_TRUE(Run(kUndo));
     EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
     EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, theWelcomeDialogAtStartUpCreatesANewProgram)
+{
+    bool bienvenue = false;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        auto* debutant = dynamic_cast<CIhmDlgDebutant*>(&dialogue);
+        ASSERT_NE(debutant, nullptr);
+        bienvenue = true;
+        EXPECT_FALSE(debutant->GetBouton(CIhmDlgDebutant::ID_NOUVEAU)->icon().isNull());
+        debutant->GetPlusAfficher()->setChecked(true);
+        QTest::mouseClick(debutant->GetBouton(CIhmDlgDebutant::ID_NOUVEAU), Qt::LeftButton);
+    });
+    ChoisirModule("Q2M10RAD", 1);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(bienvenue);
+    ASSERT_TRUE(WaitFor([this] { return Projet() != nullptr; }));
+    EXPECT_EQ(Projet()->GetLangage(), 1);
+    EXPECT_EQ(Projet()->GetModule()->GetNom(), "Q2M10RAD");
+    EXPECT_EQ(Projet()->GetModule()->GetModeFonc(), 1);
+    EXPECT_FALSE(AppSettings().m_bBienvenue);
 }
 
 } // namespace
