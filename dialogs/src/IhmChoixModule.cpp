@@ -537,10 +537,10 @@ void CIhmChoixModule::TrierColonne(int colonne)
 {
     if (colonne < 0 || colonne >= 8)
         return;
-    m_Croissant[colonne] = !m_Croissant[colonne];
-    const bool croissant = !m_Croissant[colonne] ? true : false;
-    // The flag was 1 at the start and is toggled first: the first click sorts
+    // The flag is 1 at the start and toggled first: the first click sorts
     // ascending, the next descending.
+    m_Croissant[colonne] = !m_Croissant[colonne];
+    const bool croissant = !m_Croissant[colonne];
     QList<QTreeWidgetItem*> items;
     while (m_pListeModules->topLevelItemCount() > 0)
         items.push_back(m_pListeModules->takeTopLevelItem(0));
@@ -682,7 +682,6 @@ void CIhmChoixModule::ActiverPage2()
         if (m_pCompatibles->topLevelItemCount() > 0)
             m_pCompatibles->setCurrentItem(m_pCompatibles->topLevelItem(0));
     }
-    m_bPremiereVisite = false;
     RafraichirPage2();
 }
 

@@ -136,7 +136,6 @@ private:
     QPushButton* m_pAjouter = nullptr;
     QPushButton* m_pSupprimer = nullptr;
     const CDevQ2* m_pModuleVu = nullptr;
-    bool m_bPremiereVisite = true;
     std::vector<QLabel*> m_Resumes;
 
     // Page 3.
