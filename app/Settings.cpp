@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "Language.h"
 #include "core/BaseBuffer.h"
 #include "core/DllEnsemble.h"
 
@@ -145,10 +146,13 @@ void CAppSettings::ReadInfos(CBaseBuffer& ar)
     for (uint32_t& couleur : m_CouleursLiens)
         ar.ReadDWord(couleur);
     ar.ReadBool(m_bResultatsCompilation);
-    ar.ReadDWord(m_nLangue2);
-    ar.ReadBool(m_bLangue2);
-    ar.ReadDWord(m_nLangue3);
-    ar.ReadBool(m_bLangue3);
+    // A language setting names one of the program's languages.
+    for (auto [langue, drapeau] : {std::pair{&m_nLangue2, &m_bLangue2}, std::pair{&m_nLangue3, &m_bLangue3}}) {
+        uint32_t lue = 0;
+        ar.ReadDWord(lue);
+        Bound<uint32_t>(*langue, lue, 0, kNombreLangues - 1);
+        ar.ReadBool(*drapeau);
+    }
     ar.ReadBool(m_bBienvenue);
     ar.ReadBool(m_bSimuEnPause);
     // A period of 0 ms would refresh without pause, and the cycles per step

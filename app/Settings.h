@@ -55,8 +55,9 @@ public:
     // Reads everything after the brand, version and two reserved words. A
     // placement length other than 44 or a modem block longer than what is
     // left of the file throws CBaseException. A text longer than its setting
-    // allows, a refresh period of 0, cycles per step of 0 or beyond 254 and
-    // an acceleration of 0 keep the setting in force.
+    // allows, a language past the ten languages, a refresh period of 0,
+    // cycles per step of 0 or beyond 254 and an acceleration of 0 keep the
+    // setting in force.
     void ReadInfos(CBaseBuffer& ar);
 
     // Keeps a copy of the modem configuration block (nothing when data is null).

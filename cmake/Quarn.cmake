@@ -14,7 +14,10 @@ function(quarn_shared_library name)
     BUILD_RPATH "$ORIGIN"
     INSTALL_RPATH "$ORIGIN")
   target_link_libraries(${name} PRIVATE quarn_abi ${A_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # clang leaves the sanitizer runtime to the program that loads the library.
+  if(NOT QUARN_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   quarn_unloadable(${name})
 endfunction()
 

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -61,6 +62,34 @@ bool FinitParImport(const std::string& path)
     for (char& c : ext)
         c = platform::AsciiLower(c);
     return ext == "qrn";
+}
+
+// The language of a project file from its header, read once for all the
+// templates that ask during one open (a file changed since has another size
+// or time), and silently: the open that follows tells what is wrong with it.
+int LangageFichier(const std::string& path)
+{
+    struct SMemo {
+        std::string path;
+        std::uintmax_t taille = 0;
+        std::filesystem::file_time_type date;
+        int langage = 0;
+    };
+    static SMemo memo;
+    std::error_code erreur;
+    const std::uintmax_t taille = std::filesystem::file_size(path, erreur);
+    const auto date = erreur ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, erreur);
+    if (!erreur && memo.path == path && memo.taille == taille && memo.date == date)
+        return memo.langage;
+    platform::RecordingNotifier muet;
+    int langage = 0;
+    {
+        platform::ScopedNotifier garde(muet);
+        langage = CIhmProjetDoc::ReadLangageFichier(path);
+    }
+    if (!erreur)
+        memo = {path, taille, date, langage};
+    return langage;
 }
 
 void RafraichirTitres(CIhmProjetDoc& document)
@@ -229,7 +258,7 @@ EConfiance CIhmLdDocTemplate::MatchDocType(const std::string& path, IIhmProjetDo
         return confiance;
     if (confiance != EConfiance::kNative)
         return FinitParImport(path) ? EConfiance::kNative : EConfiance::kEtrangere;
-    return CIhmProjetDoc::ReadLangageFichier(path) == IIhmProjetDoc::kLangageLd ? EConfiance::kNative
+    return LangageFichier(path) == IIhmProjetDoc::kLangageLd ? EConfiance::kNative
                                                                                  : EConfiance::kEtrangere;
 }
 
@@ -448,7 +477,7 @@ void InstallerHooksDocuments(SAppHooks& hooks)
 {
     SModelesHooks& modeles = ModelesHooks();
     modeles.creerDocument = [] { return std::make_unique<CIhmProjetDocApp>(IIhmProjetDoc::kLangageFbd); };
-    modeles.lireLangage = &CIhmProjetDoc::ReadLangageFichier;
+    modeles.lireLangage = &LangageFichier;
     modeles.creerModeleLd = [] { return std::make_unique<CIhmLdDocTemplate>(); };
     // The frames whose views are not installed yet are empty windows bearing
     // the document's title.

@@ -4,6 +4,7 @@
 #include "frames/Menus.h"
 #include "views/BaseView.h"
 
+#include "Language.h"
 #include "ProjetDocInterface.h"
 #include "docs/ProjetDocApp.h"
 
@@ -14,12 +15,14 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QSettings>
 #include <QToolBar>
 
 namespace {
 
 constexpr uint32_t kCmdEdition = 32811;
 constexpr uint32_t IDS_BARRE_FONCTIONS = 36010;
+constexpr const char* kEtatSimu = "DockState_EditFrame_Simu";
 
 QString VersQString(const std::string& cp1252)
 {
@@ -105,6 +108,13 @@ void CIhmEditFrame::SetModeBars(int mode)
     // The function bar serves edition only.
     if (m_pBarreFonctions && !m_pBarreFonctions->actions().isEmpty())
         m_pBarreFonctions->setVisible(mode == IIhmProjetDoc::kEdition);
+    // The bars keep one layout for simulation and monitoring, taken up
+    // again at the next of them.
+    auto profil = OpenProfile();
+    if (mode == IIhmProjetDoc::kEdition)
+        profil->setValue(kEtatSimu, saveState());
+    else if (profil->contains(kEtatSimu))
+        restoreState(profil->value(kEtatSimu).toByteArray());
 }
 
 QString CIhmEditFrame::TitreCadre(const IIhmProjetDoc& doc, bool modifie)

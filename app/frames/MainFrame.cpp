@@ -1,7 +1,9 @@
 #include "frames/MainFrame.h"
 #include "frames/EditFrame.h"
 #include "frames/Menus.h"
+#include "frames/Recherche.h"
 #include "views/BaseView.h"
+#include "views/DrawBar.h"
 
 #include "DocTemplate.h"
 #include "Language.h"
@@ -134,14 +136,14 @@ bool CIhmMainFrame::Creer()
     m_pBarreSimu->setObjectName(QString::number(ID_BARRE_SIMU));
     addToolBar(Qt::TopToolBarArea, m_pBarreSimu);
 
-    m_pBarreDessin = new QToolBar(VersQString(LoadLangString(IDS_BARRE_DESSIN)), this);
+    auto* barreDessin = new CIhmDrawBar(VersQString(LoadLangString(IDS_BARRE_DESSIN)), this);
+    m_pBarreDessin = barreDessin;
     m_pBarreDessin->setObjectName(QString::number(ID_BARRE_DESSIN));
-    for (uint32_t id : kBoutonsDessin) {
-        if (id == 0)
-            m_pBarreDessin->addSeparator();
-        else
-            m_pBarreDessin->addAction(Commande(id));
-    }
+    // The tools' pictures follow each other in the bar's strip of pictures.
+    int image = 0;
+    for (uint32_t id : kBoutonsDessin)
+        barreDessin->AjouterOutil(id == 0 ? nullptr : Commande(id), id == 0 ? -1 : image++);
+    barreDessin->SetAfficheCouleurs();
     addToolBar(Qt::TopToolBarArea, m_pBarreDessin);
 
     // Bars the frame itself toggles, and the window commands.
@@ -159,6 +161,7 @@ bool CIhmMainFrame::Creer()
     for (uint32_t id : {kCmdEdition, kCmdSimulation, kCmdMonitoring})
         SetCommande(id, [this, id] { SwitchMode(id); });
     SetCommande(57643, [this] { Annuler(); });
+    SetCommande(57636, [this] { OuvrirRecherche(); });
 
     setWindowTitle(TexteLangue(IDS_TITRE));
     setAcceptDrops(true);
@@ -289,6 +292,11 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
     }
 
     switch (id) {
+    case 57636: {
+        // The active view's document has a program to search.
+        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
+        return vue && vue->GetDocument() && vue->GetDocument()->GetGraphe();
+    }
     case 57643: {
         const bool actif = m_bCommandesEdition && doc && doc->CanUndo();
         if (actif)
@@ -622,6 +630,46 @@ void CIhmMainFrame::CheckZoomItem()
     const QString texte = Commande(pas == m_Zooms.end() ? m_Zooms.front().commande : pas->commande)->text();
     for (QAction* action : popup->actions())
         action->setChecked(!action->menu() && action->text() == texte);
+}
+
+void CIhmMainFrame::OuvrirRecherche()
+{
+    if (m_pDlgRecherche) {
+        m_pDlgRecherche->raise();
+        m_pDlgRecherche->activateWindow();
+        return;
+    }
+    if (!m_pRecherche)
+        m_pRecherche = std::make_unique<CIhmRecherche>();
+    auto* dialogue = new CIhmDlgRecherche(m_strRecherche, this);
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    m_pDlgRecherche = dialogue;
+    connect(dialogue, &CIhmDlgRecherche::suivant, this, [this, dialogue] {
+        m_strRecherche = dialogue->GetTexte();
+        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
+        if (!vue || !vue->GetDocument() || m_strRecherche.isEmpty())
+            return;
+        m_pRecherche->Suivant(*vue, *vue->GetDocument(), platform::Utf8ToCp1252(m_strRecherche.toStdString()),
+            dialogue->IsCasse(), dialogue->IsMotEntier());
+    });
+    // Closing the dialog forgets the results and takes the marker away.
+    connect(dialogue, &QDialog::finished, this, [this] {
+        if (m_pRecherche)
+            m_pRecherche->Effacer();
+        if (auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue()))
+            vue->viewport()->update();
+    });
+    dialogue->show();
+}
+
+CIhmDlgRecherche* CIhmMainFrame::GetDlgRecherche() const
+{
+    return m_pDlgRecherche;
+}
+
+CGfxObjFound* CIhmMainFrame::GetMarqueur(uint32_t kindVue) const
+{
+    return m_pRecherche ? m_pRecherche->GetMarqueur(kindVue) : nullptr;
 }
 
 void CIhmMainFrame::Annuler()

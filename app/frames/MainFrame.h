@@ -16,10 +16,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CAppSettings;
+class CGfxObjFound;
+class CIhmDlgRecherche;
+class CIhmRecherche;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -136,6 +140,13 @@ public:
     // Checks the zoom popup's item of the current zoom (first step when the
     // zoom is none of them).
     void CheckZoomItem();
+    // Find: opens the find dialog over the active view (once); its Find
+    // next shows the next object that carries the text.
+    void OuvrirRecherche();
+    CIhmDlgRecherche* GetDlgRecherche() const;
+    // The marker of the current find result, when the view of this kind
+    // shows it; null otherwise.
+    CGfxObjFound* GetMarqueur(uint32_t kindVue) const;
     // Undo: the active document goes back to its last snapshot; the active
     // view keeps its zoom.
     void Annuler();
@@ -255,6 +266,9 @@ private:
     uint32_t m_nDerniereCommande = 0;
     ICibleSimu* m_pCible = nullptr;
     bool m_bAnimation = false;
+    QPointer<CIhmDlgRecherche> m_pDlgRecherche;
+    std::unique_ptr<CIhmRecherche> m_pRecherche;
+    QString m_strRecherche;
     QPointer<QObject> m_pObjetVue;
     IIhmCibleCommande* m_pCibleVue = nullptr;
     QPointer<QObject> m_pObjetCadre;

@@ -4,15 +4,18 @@
 #include "AppTestSupport.h"
 
 #include "views/BaseView.h"
+#include "views/DrawBar.h"
 
 #include "core/BaseBuffer.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "graphics/GfxRegister.h"
 #include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
 #include "graphics/IhmZone.h"
 #include "platform/Notifier.h"
 
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,6 +159,12 @@ TEST(BaseViewZoom, SnappingToTwelveAndTheAcceleratingArrowSteps)
     for (int compteur = 1; compteur <= 13; ++compteur)
         EXPECT_EQ(CIhmBaseView::PasFleche(compteur, 1, 1), pas[compteur - 1]) << compteur;
     EXPECT_EQ(CIhmBaseView::PasFleche(1, 1, 2), 4);
+    // Auto-scroll: nothing for the first four moves out of the quiet zone,
+    // then one more pixel every five moves.
+    int compteur = 1;
+    const int defilement[] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+    for (int attendu : defilement)
+        EXPECT_EQ(CIhmBaseView::PasDefilement(compteur), attendu);
 }
 
 TEST_F(BaseViewTest, ObjectsAreDrawnAtTheirZoomedPlaceOverTheSheet)
@@ -221,6 +230,22 @@ TEST_F(BaseViewTest, ArrowKeysMoveTheSelectionFasterAsTheKeyRepeats)
     for (int i = 0; i < 60; ++i)
         QTest::keyPress(&vue, Qt::Key_Left);
     EXPECT_GE(carre->GetRectLogique().left, 80);
+}
+
+TEST_F(BaseViewTest, ADropOfTheViewsOwnSelectionMovesIt)
+{
+    CGfxCarre* carre = Carre(CRect(120, 60, 160, 100));
+    vue.SelectObjet(carre);
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue.EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+    // The outline (the frame, 6 around the square) lands on a grid point.
+    ASSERT_TRUE(vue.DoDrop(data, CPoint(216, 108), false));
+    EXPECT_EQ(vue.GetGestVue().GetCount(), 1);
+    EXPECT_EQ(carre->GetRectLogique().TopLeft(), CPoint(222, 114));
+    EXPECT_EQ(doc.GetUndoLibelleId(), 39007u);
+    // With the copy key the same drop copies.
+    ASSERT_TRUE(vue.DoDrop(data, CPoint(300, 240), true));
+    EXPECT_EQ(vue.GetGestVue().GetCount(), 2);
 }
 
 TEST_F(BaseViewTest, DistributionNeedsThreeObjectsAndSpacesTheInnerOnesEvenly)
@@ -298,4 +323,65 @@ TEST(IhmGrille, EdgeBandsSidesAndItsRecord)
     EXPECT_EQ(lue.GetBaseArea(), CRect(80, 20, 570, 370));
     EXPECT_TRUE(lue.IsAffichage());
     EXPECT_EQ(lue.GetPas(), 24);
+}
+
+TEST_F(BaseViewTest, ADoubleClickEditsATextInPlaceAsOneUndoStep)
+{
+    auto* texte = new CGfxTexte;
+    texte->SetRectLogique(CRect(150, 100, 300, 140));
+    texte->SetTexte("Pompe");
+    vue.AddGfxObjet(texte);
+    QTest::mouseDClick(vue.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    QPlainTextEdit* edit = vue.GetEditTexte();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toPlainText(), "Pompe");
+    EXPECT_EQ(edit->textCursor().selectedText(), "Pompe");
+    edit->insertPlainText(QString::fromUtf8("Vanne \xC3\xA9t\xC3\xA9"));
+    vue.CloseEditTexte();
+    EXPECT_EQ(vue.GetEditTexte(), nullptr);
+    EXPECT_EQ(texte->GetTexteNote(), "Vanne \xE9t\xE9");
+    EXPECT_EQ(doc.GetUndoLibelleId(), 39022u);
+
+    // Closed unchanged, the edit leaves no undo step.
+    const int pas = doc.GetNbUndo();
+    ASSERT_TRUE(texte->BeginEdit(0, nullptr));
+    vue.CloseEditTexte();
+    EXPECT_EQ(doc.GetNbUndo(), pas);
+    EXPECT_EQ(texte->GetTexteNote(), "Vanne \xE9t\xE9");
+}
+
+TEST(DrawBar, TheColourStripsShowOnceAskedInTheShadowWithoutAView)
+{
+    EnsureApp();
+    CIhmDrawBar barre("Barre de dessin");
+    QAction trait("Couleur des traits");
+    trait.setData(32797u);
+    barre.AjouterOutil(&trait, 6);
+    barre.show();
+    QWidget* bouton = barre.widgetForAction(&trait);
+    ASSERT_NE(bouton, nullptr);
+    const QRect bande = CIhmDrawBar::RectBande(bouton->rect());
+    ASSERT_GT(bande.width(), 0);
+    EXPECT_EQ(bande.bottom(), bouton->height() - 3);
+    const QColor ombre = barre.palette().color(QPalette::Dark);
+    EXPECT_NE(bouton->grab().toImage().pixel(bande.center()), ombre.rgb());
+    barre.SetAfficheCouleurs();
+    EXPECT_EQ(bouton->grab().toImage().pixel(bande.center()), ombre.rgb());
+}
+
+TEST_F(BaseViewTest, TheGridItemsSetAndCheckTheSpacingsTwelveToFortyEight)
+{
+    const struct {
+        uint32_t commande;
+        int pas;
+    } cas[] = {{32782, 12}, {32783, 24}, {32784, 36}, {32785, 48}};
+    for (const auto& c : cas) {
+        vue.OnCmdMsg(c.commande, nullptr);
+        EXPECT_EQ(vue.GetGrilleFeuille().GetPas(), c.pas);
+        for (const auto& autre : cas) {
+            SCmdUI ui;
+            ASSERT_TRUE(vue.OnCmdMsg(autre.commande, &ui));
+            EXPECT_EQ(ui.checked, autre.commande == c.commande);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // The main frame: its creation, the menu bar per document language, mode
 // and view kind, the enabled state of the mode commands, the mode switch of
 // the active document and closing in simulation.
+#include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
 #include "AppTestSupport.h"
@@ -544,4 +545,22 @@ TEST(MainFrameModes, AModeTheDocumentCannotEnterIsNotOffered)
     doc.bModes = true;
     cadre.MettreAJourCommandes();
     EXPECT_TRUE(cadre.Commande(32812)->isEnabled());
+}
+
+TEST(EditFrame, TitleAndBarsOfAnImportedDocument)
+{
+    EnsureApp();
+    CDocFaux doc(IIhmProjetDoc::kLangageFbd);
+    doc.SetTitle("Pompe");
+    EXPECT_EQ(CIhmEditFrame::TitreCadre(doc, false), "Pompe - Edition");
+    EXPECT_EQ(CIhmEditFrame::TitreCadre(doc, true), "Pompe - Edition*");
+    {
+        CIhmEditFrame cadre(doc, nullptr);
+        EXPECT_NE(cadre.findChild<QToolBar*>("59640"), nullptr);
+    }
+    doc.SetImport(true);
+    EXPECT_EQ(CIhmEditFrame::TitreCadre(doc, false), "Pompe (en import) - Edition");
+    CIhmEditFrame cadre(doc, nullptr);
+    EXPECT_EQ(cadre.findChild<QToolBar*>("59640"), nullptr);
+    EXPECT_EQ(cadre.findChild<QToolBar*>("59639"), nullptr);
 }

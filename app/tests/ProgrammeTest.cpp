@@ -19,6 +19,7 @@
 
 #include <map>
 #include <set>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -116,8 +117,7 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
     ASSERT_TRUE(Start());
 
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
-    ASSERT_TRUE(Run(kNew));
-    CIhmProjetDoc* projet = ProjetActif();
+    CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     EXPECT_EQ(GetActiveFctDocument(), projet);
     EXPECT_EQ(GfxModeDocument(), projet->GetMode());
@@ -151,4 +151,15 @@ TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThrea
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].text, "depuis le fil");
     EXPECT_TRUE(messages.surThreadIhm[0]);
+}
+
+TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
+{
+    const std::filesystem::path chemin = Folder() / "abime.qy2";
+    std::ofstream(chemin, std::ios::binary) << std::string("QUARNWARE2\x01\x02\x03 pas un projet", 26);
+    ASSERT_TRUE(Start());
+    AnswerNextFileDialog(chemin);
+    EXPECT_TRUE(Run(kOpen));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
 }

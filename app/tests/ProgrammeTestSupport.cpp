@@ -5,6 +5,7 @@
 #include "QtNotifier.h"
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
+#include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 #include "program/Programme.h"
 
@@ -143,6 +144,16 @@ bool ProgrammeTest::IsEnabled(uint32_t id)
         return false;
     cadre->MettreAJourCommandes();
     return cadre->Commande(id)->isEnabled();
+}
+
+CIhmProjetDoc* ProgrammeTest::NewProject(const std::string& module, bool ladder)
+{
+    ChoisirModule(module.empty() ? "Q2M20RAD" : module, ladder ? 1 : 2);
+    constexpr uint32_t kNouveau = 57600;
+    if (!Run(kNouveau))
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+    return doc != nullptr ? &doc->Doc() : nullptr;
 }
 
 bool ProgrammeTest::Run(uint32_t id)

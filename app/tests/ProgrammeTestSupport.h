@@ -39,6 +39,7 @@
 
 class CAtelierApp;
 class CIhmMainFrame;
+class CIhmProjetDoc;
 class CNotifierThreadIhm;
 class QTimer;
 
@@ -85,6 +86,10 @@ protected:
     void ChoisirModule(const std::string& reference = "Q2M20RAD", int langage = 2);
     // The command's enabled state after the update pass.
     bool IsEnabled(uint32_t id);
+    // File > New answered through ChoisirModule: the module of that
+    // catalogue name (Q2M20RAD when empty), FBD or ladder. The new project
+    // document, null when none opened.
+    CIhmProjetDoc* NewProject(const std::string& module = {}, bool ladder = false);
 
     // The next message box gets this answer (platform::IDYES, ...).
     void AnswerMessage(int answer) { messages.answers.push_back(answer); }

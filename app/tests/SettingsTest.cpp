@@ -208,6 +208,8 @@ TEST_F(SettingsFileTest, valuesOutOfTheirRangeKeepTheSettingInForce)
     written.m_nCyclesLd = 0;
     written.m_nCyclesFbd = 300;
     written.m_nAcceleration = 0;
+    written.m_nLangue2 = 77;
+    written.m_nLangue3 = 9;
     written.m_PrintInfo.m_Marges = {std::nan(""), -1.0, 1e300, 2.5};
     written.m_PrintInfo.m_Textes[0] = std::string(2000, 't');
     written.m_PrintInfo.m_Textes[1] = "Page {P}";
@@ -228,6 +230,8 @@ TEST_F(SettingsFileTest, valuesOutOfTheirRangeKeepTheSettingInForce)
     EXPECT_EQ(read.m_nCyclesLd, defaults.m_nCyclesLd);
     EXPECT_EQ(read.m_nCyclesFbd, defaults.m_nCyclesFbd);
     EXPECT_EQ(read.m_nAcceleration, 1u);
+    EXPECT_EQ(read.m_nLangue2, defaults.m_nLangue2);
+    EXPECT_EQ(read.m_nLangue3, 9u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(read.m_PrintInfo.m_Marges[i], defaults.m_PrintInfo.m_Marges[i]) << i;
     EXPECT_EQ(read.m_PrintInfo.m_Marges[3], 2.5);

@@ -8,6 +8,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLien.h"
+#include "graphics/GfxNote.h"
 #include "graphics/GfxTexte.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
@@ -91,6 +92,7 @@ int CIhmBaseView::GetModeDocument() const
 
 void CIhmBaseView::OnInitialUpdate()
 {
+    m_dragSource.SetVue(this);
     if (m_numZoom == 0)
         m_numZoom = 1;
     if (m_denZoom == 0)
@@ -168,6 +170,9 @@ void CIhmBaseView::SetZoom(uint8_t num, uint8_t den)
     m_selection.SetZoom(num, den);
     m_selection2.SetZoom(num, den);
     m_grille.SetZoom(num, den);
+    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+        if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
+            marqueur->SetZoom(num, den);
     m_dragRect.SetZoom(ancienNum, ancienDen);
     m_numZoom = num;
     m_denZoom = den;
@@ -276,6 +281,10 @@ void CIhmBaseView::OnDraw(CDC& dc, const CRect& /*visible*/)
         m_gestVue.Draw(dc);
     if (m_bSelectionDessus)
         m_selection.Draw(dc);
+    // The marker of the main frame's find result, when this view shows it.
+    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+        if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
+            marqueur->Draw(dc);
     // A selected link shows a handle on each point of its route.
     const CBrush ancien = dc.SelectObject(CBrush(RGB(0, 0, 0)));
     for (CGfxLien* lien : m_liens)
@@ -324,7 +333,9 @@ QImage CIhmBaseView::RendreImage()
     const QSize taille = viewport()->size().expandedTo(QSize(1, 1));
     if (m_tampon.size() != taille)
         m_tampon = QImage(taille, QImage::Format_RGB32);
-    m_tampon.fill(Qt::white);
+    // The background painting covers every pixel once an area is set.
+    if (!m_bZoneDefinie)
+        m_tampon.fill(Qt::white);
     QPainter painter(&m_tampon);
     const CRect visible = GetClientRectLogique();
     painter.translate(-visible.left, -visible.top);

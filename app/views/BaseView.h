@@ -34,6 +34,20 @@ class CGfxLien;
 class CGfxObjet;
 class QMimeData;
 
+class CIhmBaseView;
+
+// The source of a drag of graphic objects: runs the drag for its view and
+// tells the view when it ends.
+class CIhmDragSource : public CBaseObjet {
+public:
+    void SetVue(CIhmBaseView* vue) { m_pVue = vue; }
+    // Drags the record; the effect the target took (copy, move, or none).
+    Qt::DropAction Lancer(const QByteArray& record);
+
+private:
+    QPointer<CIhmBaseView> m_pVue;
+};
+
 class CIhmBaseView : public QAbstractScrollArea, public CBaseObjet, public IGfxVue, public IIhmCibleCommande,
                      public IIhmVueGraphiques {
     Q_OBJECT
@@ -141,6 +155,9 @@ public:
     static CPoint SnapPoint12(const CPoint& point);
     // The step of an arrow key at the repeat counter (1 on the first press).
     static int PasFleche(int compteur, uint8_t num, uint8_t den);
+    // The auto-scroll step at a counter (1 when the mouse leaves the quiet
+    // zone), which then grows by one.
+    static int PasDefilement(int& compteur);
     // Shows an object: scrolls it into view when it lies outside.
     bool MontreObjet(CGfxObjet* objet);
     // In edition, for any mode but edition the selection is cleared.
@@ -265,6 +282,9 @@ protected:
     void DeplacerSelection(const CPoint& decalage);
     void DeplacerFleches(int dx, int dy);
     void StartDrag();
+    // Scrolls towards the mouse when it leaves the window's inner part
+    // during an interaction.
+    void DefilementAuto(const QPoint& client);
     // The offset of a drag over the view from the outlines' start.
     void SuivreDrag(const QPoint& client, Qt::KeyboardModifiers touches);
 
@@ -275,6 +295,7 @@ protected:
     CBaseGestObjet m_objetsGardes;
     CIhmGrille m_grille;
     CIhmDragRect m_dragRect;
+    CIhmDragSource m_dragSource;
     std::array<uint8_t, 44> m_placement{};
     std::array<CFont, 6> m_fonts;
     std::recursive_mutex m_lock;
@@ -289,6 +310,7 @@ protected:
     uint32_t m_bordTouche = 0;
     bool m_bRepetTouche = false;
     int m_nCompteurFleche = 0;
+    int m_nCompteurDefilement = 1;
     QPointer<QPlainTextEdit> m_pEditTexte;
     std::function<void(const std::string&, bool)> m_finEditTexte;
     // Drag and drop: a press on a selected object waits for a move to start

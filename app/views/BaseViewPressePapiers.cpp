@@ -336,14 +336,24 @@ void CIhmBaseView::StartDrag()
     const QByteArray record = EcrireRecord(kTransfertDrag, true);
     if (record.isEmpty())
         return;
+    m_dragSource.Lancer(record);
+    m_bDragDedans = false;
+    viewport()->update();
+}
+
+Qt::DropAction CIhmDragSource::Lancer(const QByteArray& record)
+{
+    if (!m_pVue)
+        return Qt::IgnoreAction;
     auto* data = new QMimeData;
     data->setData(kMimeObjetsQuarn, record);
-    auto* drag = new QDrag(this);
+    auto* drag = new QDrag(m_pVue);
     drag->setMimeData(data);
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    m_bDragDedans = false;
-    OnFinDrag();
-    viewport()->update();
+    const Qt::DropAction effet = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // The buttons are up: the view ends what the drag left.
+    if (m_pVue)
+        m_pVue->OnFinDrag();
+    return effet;
 }
 
 void CIhmBaseView::SuivreDrag(const QPoint& client, Qt::KeyboardModifiers touches)

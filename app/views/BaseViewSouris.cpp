@@ -5,10 +5,12 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/IhmZone.h"
 #include "graphics/GfxLien.h"
 #include "graphics/GfxTexte.h"
 #include "platform/Notifier.h"
@@ -55,6 +57,10 @@ enum : uint32_t {
     ID_GROUPER = 32809,
     ID_DISSOCIER = 32810,
     ID_PARAMETRAGE = 32834,
+    ID_GRILLE_12 = 32782,
+    ID_GRILLE_60 = 32785,
+    ID_COMMENTAIRES_AUCUN = 32940,
+    ID_COMMENTAIRES_TOUS = 32941,
     ID_ZOOM_400 = 32945,
     ID_ZOOM_25 = 32953,
     ID_EDIT_CLEAR = 57632,
@@ -208,10 +214,13 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    if (m_nEtat == kEtatElastique) {
-        m_ptCourant = point;
-        viewport()->update();
-        return;
+    if (m_nEtat != kEtatAucun && m_nEtat != kEtatSegment) {
+        DefilementAuto(event->position().toPoint());
+        if (m_nEtat == kEtatElastique) {
+            m_ptCourant = VersLogique(event->position().toPoint());
+            viewport()->update();
+            return;
+        }
     }
     if (!(event->buttons() & Qt::LeftButton) && m_pDoc && GetModeDocument() == FCT_MODE_EDITION) {
         const uint32_t bord = m_grille.HitBord(point);
@@ -224,6 +233,41 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
         else
             viewport()->unsetCursor();
     }
+}
+
+int CIhmBaseView::PasDefilement(int& compteur)
+{
+    return compteur++ / 5;
+}
+
+void CIhmBaseView::DefilementAuto(const QPoint& client)
+{
+    // Inside the window less 15 pixels nothing scrolls and the steps start
+    // again slowly.
+    const QRect calme = viewport()->rect().adjusted(15, 15, -15, -15);
+    if (calme.contains(client)) {
+        m_nCompteurDefilement = 1;
+        return;
+    }
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    int dx = 0;
+    int dy = 0;
+    if (client.y() > calme.bottom() && v->value() < v->maximum())
+        dy = 1;
+    else if (client.y() < calme.top() && v->value() > v->minimum())
+        dy = -1;
+    if (client.x() > calme.right() && h->value() < h->maximum())
+        dx = 1;
+    else if (client.x() < calme.left() && h->value() > h->minimum())
+        dx = -1;
+    if (dx == 0 && dy == 0) {
+        m_nCompteurDefilement = 1;
+        return;
+    }
+    const int pas = PasDefilement(m_nCompteurDefilement);
+    h->setValue(h->value() + dx * pas);
+    v->setValue(v->value() + dy * pas);
 }
 
 void CIhmBaseView::mouseReleaseEvent(QMouseEvent* event)
@@ -609,26 +653,42 @@ void CIhmBaseView::Dissocier()
 void CIhmBaseView::DeleteSelection()
 {
     std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
+    std::vector<std::pair<CGfxObjet*, uint32_t>> liens;
     for (CGfxLien* lien : m_liens)
-        objets.push_back(lien);
+        liens.emplace_back(lien, lien->GetId());
     m_liens.clear();
     m_selection.SetPermanentSeul(true);
     m_selection.DeleteAll();
     m_selection.SetPermanentSeul(false);
+    // The links of the objects' pins go first, while both their ends still
+    // stand: leaving a pin takes the link out of the block model.
+    for (CGfxObjet* objet : objets) {
+        CBaseGestObjet suivants(false);
+        CollectAbonnes(objet, &suivants, 2, OBJ_GFX_LIEN);
+        for (POSITION pos = suivants.GetHeadPosition(); pos;) {
+            CBaseObjet* lien = CBaseGestObjet::GetNext(pos);
+            liens.emplace_back(static_cast<CGfxObjet*>(lien), lien->GetId());
+        }
+        suivants.RemoveAll();
+    }
+    for (const auto& [lien, id] : liens)
+        if (IsObjetAlive(lien, id))
+            delete lien;
     CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
     for (CGfxObjet* objet : objets) {
         if (!IsObjetAlive(objet, objet->GetId()))
             continue;
         CFctBase* bloc = objet->GetKind() == OBJ_GFX_FONCTION ? static_cast<CGfxFonction*>(objet)->GetBloc() : nullptr;
+        // Its pins, number label and comment go with the object.
+        DeleteAbonnes(objet, 1, 0);
         m_gestVue.Remove(objet);
         delete objet;
-        // The block goes with its box: the model drops it and its links.
+        // The block goes with its box.
         if (bloc && graphe) {
             graphe->RemoveObjet(bloc);
             delete bloc;
         }
     }
-    // The box's pins, labels and the links that lost an end went with it.
     DocumentModifie();
 }
 
@@ -757,6 +817,32 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     }
     default:
         break;
+    }
+    // Grid spacing: the items name 12, 24, 48 and 60 pixels; the spacings
+    // they set and check are 12, 24, 36 and 48.
+    if (id >= ID_GRILLE_12 && id <= ID_GRILLE_60) {
+        const int pas = 12 * static_cast<int>(id - ID_GRILLE_12 + 1);
+        if (ui) {
+            ui->Enable(m_grille.GetZone() != nullptr && (!cadre || cadre->m_bGrille));
+            ui->SetCheck(m_grille.GetZone() && m_grille.GetZone()->GetPasY() == pas);
+        } else if (m_grille.GetZone()) {
+            m_grille.SetPas(static_cast<uint16_t>(pas));
+            viewport()->update();
+        }
+        return true;
+    }
+    // Every block's comment shown (Tous) or hidden (Aucun).
+    if (id == ID_COMMENTAIRES_AUCUN || id == ID_COMMENTAIRES_TOUS) {
+        CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+        if (ui)
+            ui->Enable(graphe != nullptr);
+        else if (graphe) {
+            for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;)
+                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos)))
+                    bloc->SetAfficheCommentaire(id == ID_COMMENTAIRES_TOUS);
+            viewport()->update();
+        }
+        return true;
     }
     if (id >= ID_ZOOM_400 && id <= ID_ZOOM_25) {
         const auto it = std::find_if(m_zooms.begin(), m_zooms.end(), [id](const SZoomVue& z) { return z.commande == id; });

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
@@ -161,6 +163,17 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         SetMessageChargement(LoadLangString(IDS_FCT_PINS_INCOHERENTES));
     }
 
+    // The keys that cannot be read back: the first few names, and how many.
+    constexpr size_t kNomsMontres = 8;
+    std::vector<std::string> nonRelus;
+    size_t nbNonRelus = 0;
+    auto nonRelu = [&](const std::string& nom) {
+        if (nonRelus.size() < kNomsMontres) {
+            nonRelus.push_back(nom);
+        }
+        ++nbNonRelus;
+    };
+
     uint32_t count = 0;
     ar.ReadDWord(count);
     const uint16_t previous = data ? data->nMots : 0;
@@ -200,7 +213,7 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
         if (index >= 0) {
             SetParamMot(index, value);
         } else if (type != 0) {
-            ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, key));
+            nonRelu(key);
         }
     }
 
@@ -221,11 +234,23 @@ bool CFctBase::LoadData(CBaseBuffer& ar)
                 rec->nValeurEdit = value;
             }
         } else if (type != 0) {
-            ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, name));
+            nonRelu(name);
         }
         if (pinName && data && i < FCT_NB_PINS_AUX) {
             data->pinsAux[i].nom = std::move(pinName);
         }
+    }
+    // The keys that could not be read back are told once for the block,
+    // however many a damaged file holds.
+    if (nbNonRelus > 0) {
+        std::string noms;
+        for (size_t k = 0; k < nonRelus.size(); ++k) {
+            noms += (k > 0 ? ", " : "") + nonRelus[k];
+        }
+        if (nbNonRelus > nonRelus.size()) {
+            noms += platform::Format(", ... (%zu)", nbNonRelus);
+        }
+        ShowErreurFonction(FormatLang(IDS_FCT_PARAM_NON_RELU, noms));
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "blocks/FctPagesBlocs.h"
 #include "core/BaseKinds.h"
 #include "core/BaseBuffer.h"
+#include "core/BaseException.h"
 #include "core/BaseLoad.h"
 #include "core/DllMetier.h"
 #include "core/LangString.h"
@@ -31,8 +32,10 @@ constexpr size_t kValeurIndex = 36;
 constexpr size_t kValeurPin = 37;
 constexpr size_t kValeurNombre = 38;
 constexpr size_t kTailleValeur = 104;
-constexpr size_t kNumeriqueIndex = 32;
-constexpr size_t kNumeriquePin = 33;
+// The numeric entries' parameter number is at byte 9564 for the first one
+// (36 into an entry counted from 9528).
+constexpr size_t kNumeriqueIndex = 36;
+constexpr size_t kNumeriquePin = 37;
 constexpr size_t kTailleNumerique = 128;
 
 std::string Nom(const uint8_t* p, size_t taille)
@@ -455,7 +458,8 @@ void InstallFctMetier(std::function<CDllMetier*(uint16_t type)> findDll)
         CDllMetier* dll = findDll ? findDll(code) : nullptr;
         if (dll == nullptr) {
             FctMessageBox(platform::FormatText(LoadLangString(IDS_FCT_METIER_MANQUANTE), code), true);
-            return std::unique_ptr<CBaseObjet>();
+            // The load stops here; the user has been told why.
+            throw CBaseException(CBaseException::kDejaSignale, platform::Format("fonction %u", code));
         }
         auto def = std::make_shared<CFctMetierDef>(dll);
         def->LoadDescriptor();

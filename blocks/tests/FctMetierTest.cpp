@@ -88,7 +88,7 @@ TEST_F(MetierTest, SummaryNamesValuesNumbersAndChoices)
     d[DC1A_DESC_OFFSET_104 + 38] = 3;
     d[DC1A_DESC_NB_128] = 1; // parameter 4 as a number
     Nom(d, DC1A_DESC_OFFSET_128, "PA02__SEUIL");
-    d[DC1A_DESC_OFFSET_128 + 32] = 4;
+    d[9564] = 4; // the first numeric entry's parameter number
     d[DC1A_DESC_NB_372] = 1; // parameter 5 matching two choices
     Nom(d, DC1A_DESC_OFFSET_372, "MODE");
     d[DC1A_DESC_OFFSET_372 + 36] = 5;
@@ -223,3 +223,66 @@ TEST_F(MetierTest, SheetsCarryTheBusinessPage)
 }
 
 } // namespace
+
+#include "core/BaseBuffer.h"
+#include "core/BaseLoad.h"
+
+// A business block keeps its library's function code when the logic model
+// lacks its definition; an extended block reads back through the library
+// that declares its code, and a code no library declares stops the load with
+// one message.
+TEST_F(MetierTest, StoredBusinessBlocksKeepAndFindTheirFunction)
+{
+    defs.erase(201);
+    {
+        auto sansDefinition = Bloc();
+        ASSERT_NE(sansDefinition, nullptr);
+        EXPECT_EQ(sansDefinition->GetDescriptor(), nullptr);
+        EXPECT_EQ(sansDefinition->GetType(), 201);
+    }
+    Define(DefBuilder(201, "ECHANTILLON").Param("P1"));
+
+    InstallFctMetier([this](uint16_t code) { return code == 201 ? &dll : nullptr; });
+    auto def = std::make_shared<CFctMetierDef>(&dll);
+    def->LoadDescriptor();
+    CFctMetierExt ext(def);
+    ext.AllocData();
+    ext.SetIndexSlot(2);
+    std::vector<uint8_t> octets(8192);
+    CBaseBuffer out(true, MEDIUM_FICHIER);
+    out.SetBuffer(octets.data(), octets.size());
+    ext.Serialize(out);
+    octets.resize(out.GetOffset());
+
+    const auto lire = [&octets]() -> std::unique_ptr<CBaseObjet> {
+        CBaseBuffer in(false, MEDIUM_FICHIER);
+        in.SetVersion(2, 0, 0, 15);
+        in.SetBuffer(octets.data(), octets.size());
+        CBaseLoadScope scope;
+        CBaseObjet* lu = LoadObjet(in);
+        scope.End(in);
+        return std::unique_ptr<CBaseObjet>(lu);
+    };
+    {
+        std::unique_ptr<CBaseObjet> lu = lire();
+        auto* bloc = dynamic_cast<CFctMetierExt*>(lu.get());
+        ASSERT_NE(bloc, nullptr);
+        EXPECT_EQ(bloc->GetKind(), OBJ_FCT_METIER_EXT);
+        EXPECT_EQ(bloc->GetType(), 201);
+        EXPECT_EQ(bloc->GetIndexSlot(), 2);
+    }
+    EXPECT_TRUE(messages.empty());
+
+    // The code word follows the kind and the id.
+    octets[8] = 202;
+    try {
+        lire();
+        ADD_FAILURE() << "a block of no library was read";
+    } catch (const CBaseException& e) {
+        EXPECT_EQ(e.GetCode(), CBaseException::kDejaSignale);
+        AbortLoad();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "La fonction m\xE9tier d'extension n\xB0" "202 est manquante.");
+    UnregisterKindLoader(OBJ_FCT_METIER_EXT);
+}

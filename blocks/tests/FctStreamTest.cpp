@@ -9,6 +9,7 @@
 #include "core/BaseException.h"
 #include "core/BaseLoad.h"
 #include "platform/Notifier.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -143,10 +144,10 @@ TEST_F(FctStreamTest, LoadingAMissingKeyOrVersionReportsAndGoesOn)
     *aux = 'X';
     auto copie = Make(80);
     ReadBloc(*copie, bytes, MEDIUM_FICHIER);
-    ASSERT_EQ(messages.size(), 3u);
+    // The keys that cannot be read back are told in one message.
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Fonction ADDSUB (80) : la version (7.2) est diff\xE9rente de celle de Quarnware 2 (1.2).");
-    EXPECT_EQ(messages[1], "Fonction ADDSUB (80) : le param\xE8tre P9_A n'a pas pu \xEAtre relu");
-    EXPECT_EQ(messages[2], "Fonction ADDSUB (80) : le param\xE8tre X1D n'a pas pu \xEAtre relu");
+    EXPECT_EQ(messages[1], "Fonction ADDSUB (80) : le param\xE8tre P9_A, X1D n'a pas pu \xEAtre relu");
     EXPECT_EQ(copie->GetParamMot(1), 55u);
     EXPECT_EQ(copie->GetMessageChargement(), nullptr);
     // The stored mode word now holds for every block of the type.
@@ -379,4 +380,69 @@ TEST_F(FctStreamTest, OldFormatsOfTheHeader)
     in3.SetBuffer(bytes.data(), bytes.size());
     graphe.Serialize(in3);
     EXPECT_TRUE(in3.IsEnd());
+}
+
+// Link names come from the graph's counter, which is stored with it: after
+// a save and a reopening new names go on from where they were.
+TEST_F(FctStreamTest, LinkNamesGoOnFromTheStoredCounter)
+{
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    EXPECT_EQ(graphe.TakeNextLibelle(), 1);
+    EXPECT_EQ(graphe.TakeNextLibelle(), 2);
+    std::vector<uint8_t> octets(8192);
+    CBaseBuffer out(true, MEDIUM_FICHIER);
+    out.SetVersion(0, 0, 0, 15);
+    out.SetBuffer(octets.data(), octets.size());
+    graphe.Serialize(out);
+
+    // The graph's own fields follow its kind and id.
+    CFctGraphe relu;
+    relu.Init(&document);
+    CBaseBuffer in(false, MEDIUM_FICHIER);
+    in.SetVersion(0, 0, 0, 15);
+    in.SetBuffer(octets.data() + 8, out.GetOffset() - 8);
+    relu.Serialize(in);
+    EXPECT_EQ(relu.TakeNextLibelle(), 3);
+    EXPECT_EQ(relu.TakeNextLibelle(), 4);
+    EXPECT_EQ(graphe.TakeNextLibelle(), 3);
+}
+
+// A damaged block holding thousands of unknown parameter keys tells them in
+// one message.
+TEST_F(FctStreamTest, ThousandsOfUnknownKeysGiveOneMessage)
+{
+    Define(DefBuilder(80, "ADDSUB").Param("P1_A", 1).Param("P2_B", 2));
+    auto bloc = Make(80);
+    std::vector<uint8_t> bytes = StoreObjet(*bloc, MEDIUM_FICHIER);
+    const auto premiere = std::search(bytes.begin(), bytes.end(), std::begin("P1_A"), std::end("P1_A") - 1);
+    const auto seconde = std::search(bytes.begin(), bytes.end(), std::begin("P2_B"), std::end("P2_B") - 1);
+    ASSERT_NE(premiere, bytes.end());
+    ASSERT_NE(seconde, bytes.end());
+    uint32_t longueur = 0;
+    std::memcpy(&longueur, &*(premiere - 4), 4);
+    // The count, then (length, key and its NUL, value) for each parameter.
+    const size_t debut = static_cast<size_t>(premiere - bytes.begin()) - 8;
+    const size_t fin = static_cast<size_t>(seconde - bytes.begin()) + longueur + 1 + 4;
+    std::vector<uint8_t> abime(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(debut));
+    auto put32 = [&abime](uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            abime.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    };
+    constexpr uint32_t kCles = 5000;
+    put32(kCles);
+    for (uint32_t k = 0; k < kCles; ++k) {
+        const std::string cle = platform::Format("Z%04u", k);
+        put32(static_cast<uint32_t>(cle.size()));
+        abime.insert(abime.end(), cle.begin(), cle.end());
+        abime.push_back(0);
+        put32(k);
+    }
+    abime.insert(abime.end(), bytes.begin() + static_cast<std::ptrdiff_t>(fin), bytes.end());
+
+    auto copie = Make(80);
+    ReadBloc(*copie, abime, MEDIUM_FICHIER);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Z0000, Z0001"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("(5000)"), std::string::npos) << messages[0];
 }

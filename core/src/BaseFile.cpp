@@ -1,6 +1,7 @@
 // The file archive over POSIX files and over a memory block.
 #include "core/BaseFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 namespace {
 constexpr size_t kLineChunk = 512;
 constexpr size_t kCopyChunk = 20480;
+// Reads and writes of the disk form go to the file in pieces of this size.
+constexpr size_t kBufferSize = 64 * 1024;
 } // namespace
 
 CBaseFile::CBaseFile(bool storing, bool inMemory) : CBaseBuffer(storing, MEDIUM_FICHIER), m_bInMemory(inMemory)
@@ -38,39 +41,62 @@ bool CBaseFile::NewFile(size_t growStep)
 
 bool CBaseFile::Open(const std::string& path, CBaseFileException* error)
 {
-    return OpenWithMode(path, IsStoring() ? "r+b" : "rb", error);
+    return OpenWithFlags(path, IsStoring() ? O_RDWR : O_RDONLY, error);
 }
 
 bool CBaseFile::Create(const std::string& path, CBaseFileException* error)
 {
-    return OpenWithMode(path, "w+b", error);
+    return OpenWithFlags(path, O_RDWR | O_CREAT | O_TRUNC, error);
 }
 
-bool CBaseFile::OpenWithMode(const std::string& path, const char* mode, CBaseFileException* error)
+bool CBaseFile::OpenWithFlags(const std::string& path, int flags, CBaseFileException* error)
 {
     NewFile(2048);
     m_strPath = path;
     if (m_bInMemory) {
         return true;
     }
-    m_pFile = std::fopen(path.c_str(), mode);
-    if (m_pFile == nullptr) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fd = -1;
+        errno = err;
+    }
+    if (fd < 0) {
         if (error != nullptr) {
             *error = CBaseFileException(CBaseFileException::kGeneric, errno, GetFileName());
         }
         return false;
     }
-    m_nLastOp = 0;
+    m_nFd = fd;
+    m_nPos = 0;
+    m_nLength = static_cast<uint64_t>(st.st_size);
+    DropBuffer();
     return true;
 }
 
 bool CBaseFile::Close()
 {
     bool ok = true;
-    if (m_pFile != nullptr) {
+    if (m_nFd >= 0) {
         // Buffered bytes reach the disk here: a full disk shows up now.
-        ok = std::fclose(m_pFile) == 0;
-        m_pFile = nullptr;
+        try {
+            FlushWrites();
+        } catch (const CBaseFileException&) {
+            ok = false;
+        }
+        if (::close(m_nFd) != 0 && errno != EINTR) {
+            ok = false;
+        }
+        m_nFd = -1;
+        DropBuffer();
+        m_Buffer.clear();
+        m_Buffer.shrink_to_fit();
     }
     m_bMemOpen = false;
     return ok;
@@ -78,7 +104,7 @@ bool CBaseFile::Close()
 
 bool CBaseFile::IsOpen() const
 {
-    return m_bInMemory ? m_bMemOpen : m_pFile != nullptr;
+    return m_bInMemory ? m_bMemOpen : m_nFd >= 0;
 }
 
 void CBaseFile::ThrowSys(int sysError) const
@@ -98,14 +124,115 @@ void CBaseFile::RequireOpen() const
     }
 }
 
-void CBaseFile::PrepareFor(bool writing)
+void CBaseFile::DropBuffer()
 {
-    // A stream opened for update needs a seek between reading and writing.
-    const int op = writing ? 2 : 1;
-    if (m_nLastOp != 0 && m_nLastOp != op) {
-        std::fseek(m_pFile, 0, SEEK_CUR);
+    m_nBuffered = 0;
+    m_eBuffer = BufferUse::None;
+}
+
+void CBaseFile::FlushWrites()
+{
+    if (m_eBuffer != BufferUse::Writing) {
+        return;
     }
-    m_nLastOp = op;
+    size_t done = 0;
+    while (done < m_nBuffered) {
+        const ssize_t n = ::pwrite(m_nFd, m_Buffer.data() + done, m_nBuffered - done,
+                                   static_cast<off_t>(m_nBufferAt + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            DropBuffer();
+            ThrowSys(err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    DropBuffer();
+}
+
+size_t CBaseFile::DiskRead(void* bytes, size_t n)
+{
+    FlushWrites();
+    auto* out = static_cast<uint8_t*>(bytes);
+    size_t count = 0;
+    while (count < n) {
+        if (m_eBuffer == BufferUse::Reading && m_nPos >= m_nBufferAt && m_nPos < m_nBufferAt + m_nBuffered) {
+            const size_t at = static_cast<size_t>(m_nPos - m_nBufferAt);
+            const size_t piece = std::min(n - count, m_nBuffered - at);
+            std::memcpy(out + count, m_Buffer.data() + at, piece);
+            count += piece;
+            m_nPos += piece;
+            continue;
+        }
+        // Large reads go straight to the caller; small ones fill the buffer.
+        const bool direct = n - count >= kBufferSize;
+        if (!direct && m_Buffer.size() < kBufferSize) {
+            m_Buffer.resize(kBufferSize);
+        }
+        uint8_t* into = direct ? out + count : m_Buffer.data();
+        const size_t want = direct ? n - count : kBufferSize;
+        ssize_t got;
+        do {
+            got = ::pread(m_nFd, into, want, static_cast<off_t>(m_nPos));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            ThrowSys(errno);
+        }
+        if (got == 0) {
+            break; // the end of the file
+        }
+        if (direct) {
+            count += static_cast<size_t>(got);
+            m_nPos += static_cast<uint64_t>(got);
+        } else {
+            m_nBufferAt = m_nPos;
+            m_nBuffered = static_cast<size_t>(got);
+            m_eBuffer = BufferUse::Reading;
+        }
+    }
+    return count;
+}
+
+void CBaseFile::DiskWrite(const void* bytes, size_t n)
+{
+    if (m_eBuffer == BufferUse::Reading) {
+        DropBuffer();
+    }
+    // Bytes that continue the pending ones join them; anything else flushes
+    // them first.
+    if (m_eBuffer == BufferUse::Writing
+        && (m_nPos != m_nBufferAt + m_nBuffered || m_nBuffered + n > kBufferSize)) {
+        FlushWrites();
+    }
+    if (n >= kBufferSize) {
+        size_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::pwrite(m_nFd, static_cast<const uint8_t*>(bytes) + done, n - done,
+                                       static_cast<off_t>(m_nPos + done));
+            if (w < 0 && errno == EINTR) {
+                continue;
+            }
+            if (w <= 0) {
+                ThrowSys(w < 0 ? errno : EIO);
+            }
+            done += static_cast<size_t>(w);
+        }
+    } else {
+        if (m_Buffer.size() < kBufferSize) {
+            m_Buffer.resize(kBufferSize);
+        }
+        if (m_eBuffer != BufferUse::Writing) {
+            m_nBufferAt = m_nPos;
+            m_nBuffered = 0;
+            m_eBuffer = BufferUse::Writing;
+        }
+        std::memcpy(m_Buffer.data() + m_nBuffered, bytes, n);
+        m_nBuffered += n;
+    }
+    m_nPos += n;
+    m_nLength = std::max(m_nLength, m_nPos);
 }
 
 size_t CBaseFile::RawRead(void* bytes, size_t n)
@@ -123,15 +250,7 @@ size_t CBaseFile::RawRead(void* bytes, size_t n)
         m_nMemPos += count;
         return count;
     }
-    PrepareFor(false);
-    const size_t count = std::fread(bytes, 1, n, m_pFile);
-    if (count < n && std::ferror(m_pFile)) {
-        const int err = errno;
-        std::clearerr(m_pFile);
-        ThrowSys(err);
-    }
-    std::clearerr(m_pFile);
-    return count;
+    return DiskRead(bytes, n);
 }
 
 void CBaseFile::RawWrite(const void* bytes, size_t n)
@@ -148,12 +267,7 @@ void CBaseFile::RawWrite(const void* bytes, size_t n)
         m_nMemPos += n;
         return;
     }
-    PrepareFor(true);
-    if (std::fwrite(bytes, 1, n, m_pFile) != n) {
-        const int err = errno;
-        std::clearerr(m_pFile);
-        ThrowSys(err != 0 ? err : EIO);
-    }
+    DiskWrite(bytes, n);
 }
 
 void CBaseFile::ReadExact(void* bytes, size_t n)
@@ -172,10 +286,7 @@ void CBaseFile::RawSeek(uint64_t position)
         m_nMemPos = position;
         return;
     }
-    if (fseeko(m_pFile, static_cast<off_t>(position), SEEK_SET) != 0) {
-        ThrowSys(errno);
-    }
-    m_nLastOp = 0;
+    m_nPos = position;
 }
 
 uint64_t CBaseFile::SeekToBegin()
@@ -196,6 +307,13 @@ uint64_t CBaseFile::Seek(int64_t offset, SeekOrigin origin)
     if (target < 0) {
         ThrowSys(EINVAL);
     }
+    if (!m_bInMemory) {
+        // As with a stream of the C library, a seek hands the pending bytes
+        // to the file and forgets what was read ahead: whoever shares the
+        // file sees the writes, and the next read sees the file as it is.
+        FlushWrites();
+        DropBuffer();
+    }
     RawSeek(static_cast<uint64_t>(target));
     return static_cast<uint64_t>(target);
 }
@@ -205,15 +323,7 @@ uint64_t CBaseFile::GetLength() const
     if (m_bInMemory) {
         return m_Mem.size();
     }
-    if (m_pFile == nullptr) {
-        return 0;
-    }
-    std::fflush(m_pFile);
-    struct stat st {};
-    if (fstat(fileno(m_pFile), &st) != 0) {
-        return 0;
-    }
-    return static_cast<uint64_t>(st.st_size);
+    return m_nFd >= 0 ? m_nLength : 0;
 }
 
 uint64_t CBaseFile::GetPosition() const
@@ -221,11 +331,7 @@ uint64_t CBaseFile::GetPosition() const
     if (m_bInMemory) {
         return m_nMemPos;
     }
-    if (m_pFile == nullptr) {
-        return 0;
-    }
-    const off_t pos = ftello(m_pFile);
-    return pos < 0 ? 0 : static_cast<uint64_t>(pos);
+    return m_nFd >= 0 ? m_nPos : 0;
 }
 
 std::string CBaseFile::GetFileName() const
@@ -252,10 +358,12 @@ void CBaseFile::Truncate()
         m_nMemPos = 0;
         return;
     }
-    std::fflush(m_pFile);
-    if (ftruncate(fileno(m_pFile), 0) != 0) {
+    FlushWrites();
+    DropBuffer();
+    if (ftruncate(m_nFd, 0) != 0) {
         ThrowSys(errno);
     }
+    m_nLength = 0;
     RawSeek(0);
 }
 
@@ -440,5 +548,8 @@ size_t CBaseFile::Skip(size_t n)
     if (!IsStoring() && n > GetRemaining()) {
         ThrowEndOfFile();
     }
-    return static_cast<size_t>(Seek(static_cast<int64_t>(n), kCurrent));
+    // A skip is a read past the bytes: what was read ahead stays.
+    const uint64_t target = GetPosition() + n;
+    RawSeek(target);
+    return static_cast<size_t>(target);
 }

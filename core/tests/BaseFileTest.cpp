@@ -248,6 +248,79 @@ TEST_F(BaseFileTest, openCreateRemoveAndTruncateOnDisk)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The disk form reads and writes through a buffer: fields that straddle its
+// edge, reads that follow writes in the same file, writes made visible to
+// others by a seek, and reads after a seek that see the file as it is now.
+TEST_F(BaseFileTest, diskFormThroughItsBufferKeepsEveryByteInPlace)
+{
+    const std::string path = m_dir.File("big.bin");
+    const uint32_t kFields = 40000; // about 280 KB: several buffers
+    {
+        CBaseFile out(true);
+        ASSERT_TRUE(out.Create(path));
+        for (uint32_t i = 0; i < kFields; ++i) {
+            out.WriteByte(static_cast<uint8_t>(i));
+            out.WriteWord(static_cast<uint16_t>(i * 3));
+            out.WriteDWord(i * 7);
+            if (i % 1000 == 0) {
+                out.WriteString("field " + std::to_string(i));
+            }
+        }
+        EXPECT_EQ(out.GetLength(), out.GetPosition());
+        ASSERT_TRUE(out.Close());
+    }
+    CBaseFile in(false);
+    ASSERT_TRUE(in.Open(path));
+    EXPECT_EQ(in.GetLength(), std::filesystem::file_size(path));
+    for (uint32_t i = 0; i < kFields; ++i) {
+        uint8_t b = 0;
+        uint16_t w = 0;
+        uint32_t d = 0;
+        in.ReadByte(b);
+        in.ReadWord(w);
+        in.ReadDWord(d);
+        ASSERT_EQ(b, static_cast<uint8_t>(i));
+        ASSERT_EQ(w, static_cast<uint16_t>(i * 3));
+        ASSERT_EQ(d, i * 7);
+        if (i % 1000 == 0) {
+            std::string t;
+            in.ReadString(t);
+            ASSERT_EQ(t, "field " + std::to_string(i));
+        }
+    }
+    EXPECT_TRUE(in.IsEnd());
+
+    // Read and write in one file: a write after a read lands at the position,
+    // a read after a write sees it.
+    CBaseFile both(true);
+    ASSERT_TRUE(both.Open(path));
+    uint32_t d = 0;
+    both.Skip(3);
+    both.ReadDWord(d);
+    EXPECT_EQ(d, 0u);
+    both.WriteDWord(0xA1B2C3D4);  // over the first bytes of the string that follows
+    both.SeekToBegin();
+    both.Skip(7);
+    both.ReadDWord(d);
+    EXPECT_EQ(d, 0xA1B2C3D4u);
+    both.Seek(0, CBaseFile::kEnd);
+    both.WriteString("tail");
+    both.Seek(0, CBaseFile::kCurrent);
+    EXPECT_EQ(ReadFile(path).substr(ReadFile(path).size() - 5), std::string("tail\0", 5));
+
+    // A change made by someone else is read after a seek.
+    {
+        std::fstream other(path, std::ios::binary | std::ios::in | std::ios::out);
+        other.seekp(7);
+        other.put('\x55');
+    }
+    both.Seek(7, CBaseFile::kBegin);
+    uint8_t b = 0;
+    both.ReadByte(b);
+    EXPECT_EQ(b, 0x55);
+    EXPECT_TRUE(both.Close());
+}
+
 TEST_F(BaseFileTest, fullDiskIsReportedNotSwallowed)
 {
     if (access("/dev/full", W_OK) != 0) {

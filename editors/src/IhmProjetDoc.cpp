@@ -132,11 +132,12 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
     bool ok = false;
     try {
         ok = Serialize(file, true);
-    } catch (const CBaseException&) {
+    } catch (const CBaseException& e) {
         // A damaged or cut file: the document is emptied again, never shown
-        // as loaded.
+        // as loaded. A reader that refused a record has said why already.
         AbortLoad();
-        MessageBoxLang(IDS_FORMAT_FICHIER_INVALIDE);
+        if (e.GetCode() != CBaseException::kDejaSignale)
+            MessageBoxLang(IDS_FORMAT_FICHIER_INVALIDE);
         ok = false;
     }
     file.Close();

@@ -3,6 +3,7 @@
 // the monitoring thread; then read back from their image.
 #include "ProgrammeTestSupport.h"
 
+#include "core/DevModeFonc.h"
 #include "ladder/FctLdDispatcher.h"
 
 namespace {
@@ -21,48 +22,32 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Ouvrir(FCT_LANGAGE_LADDER));
     }
 
-    // The rung grid of the program with its families, their base items, and
-    // the elements of each family numbered 1, 2, ... (inputs and outputs on
-    // the module's pins of the same number).
+    // The program's ladder structure for a working mode that allows these
+    // families (numbered from 1, inputs and outputs on the module's pins of
+    // the same number) and a grid of that many rows.
     void Grille(int lignes, std::initializer_list<SFamille> familles)
     {
-        grille = dynamic_cast<CFctLdDispatcher*>(Bloc(LD_TYPE_DISPATCHER));
-        ASSERT_NE(nullptr, grille);
-        grille->InitGrille(lignes);
+        CDevModeFonc mode;
+        mode.AddRemarqBloc(LD_TYPE_DISPATCHER, REGLE_LIMITE, 1)->AddPropVal(PROP_MAXLIGNELD, uint32_t(lignes));
         for (const SFamille& f : familles) {
+            types.insert(f.type);
             std::unique_ptr<CFctBase> modele(CFctGraphe::CreateBloc(f.type));
             auto* famille = dynamic_cast<IFctFamilleLd*>(modele.get());
             ASSERT_NE(nullptr, famille) << f.type;
-            SEnregistrementLd e = famille->GetFamilleLd();
-            e.nNombre = f.nombre;
-            e.nPremier = '1';
-            grille->AddEnregistrement(e);
+            CDevRemarqBloc* bloc = mode.AddRemarqBloc(f.type, REGLE_LIMITE, f.nombre);
+            bloc->AddPropVal(PROP_LETTRE, famille->GetFamilleLd().nCle1);
+            bloc->AddPropVal(PROP_DEBUT_NUMERO, 0);
         }
-        grille->LibereParamsInutiles();
-        SExportGrilleLd table;
-        ASSERT_EQ(0, ExportGrilleLd(doc->GetGraphe()->GetTableEntete(), table));
-        uint16_t o = grille->GetPremierEnregistrement();
-        for (size_t k = 0; k < familles.size(); ++k) {
-            const uint16_t ici = o;
-            SEnregistrementLd e;
-            grille->GetNextEnregistrement(o, e);
-            e.nBase = CalcIndexBaseLd(table, uint16_t((e.nCle1 + 0x80) << 8 | LdPositionNumero(e.nPremier)));
-            grille->WriteEnregistrement(ici, e);
-        }
-        for (const SFamille& f : familles) {
-            std::unique_ptr<CFctBase> modele(CFctGraphe::CreateBloc(f.type));
-            const uint8_t lettre = uint8_t(dynamic_cast<IFctFamilleLd*>(modele.get())->GetFamilleLd().nCle1);
-            for (uint8_t k = 0; k < f.nombre; ++k) {
-                CFctBase* bloc = Bloc(f.type);
-                bloc->SetNumero(CFctBase::MakeNumeroBlocLd(lettre, k));
-                if (f.type == 161 || f.type == 166) {
-                    bloc->SetSortiePhysique(k + 1, 0);
-                }
-                elements[{lettre, k}] = bloc;
-            }
-        }
+        types.insert(LD_TYPE_DISPATCHER);
+        grille = CreateElementsLd(*doc->GetGraphe(), mode, doc.get());
+        ASSERT_NE(nullptr, grille);
     }
-    CFctBase* El(char lettre, int n) { return elements.at({uint8_t(lettre), uint8_t(n - 1)}); }
+    CFctBase* El(char lettre, int n)
+    {
+        CFctBase* bloc = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+        EXPECT_NE(nullptr, bloc) << lettre << n;
+        return bloc;
+    }
 
     // A rung: contacts (letter, number, negated) from column 0, wires up to
     // the coil column, and the coil sub-item of an element there.
@@ -104,7 +89,6 @@ protected:
     }
 
     CFctLdDispatcher* grille = nullptr;
-    std::map<std::pair<uint8_t, uint8_t>, CFctBase*> elements;
 };
 
 TEST_F(ProgrammeLadderTest, contactDrivesItsCoilAndReadsBack)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
@@ -38,13 +37,6 @@ CSize MesureTexte(const std::string& texte, CFont* fonte)
     return dc.GetTextExtent(texte);
 }
 
-// Names handed out per graph beyond its stored counter.
-std::unordered_map<uint32_t, uint16_t>& NomsDonnes()
-{
-    static std::unordered_map<uint32_t, uint16_t> noms;
-    return noms;
-}
-
 } // namespace
 
 SGfxDocument& GfxDocument()
@@ -66,12 +58,7 @@ int GfxModeDocument()
 std::string GfxNomLienSuivant(CFctBase* bloc)
 {
     CFctGraphe* graphe = bloc != nullptr ? bloc->GetGraphe() : nullptr;
-    const uint32_t cle = graphe != nullptr ? graphe->GetId() : 0;
-    const uint16_t base = graphe != nullptr ? graphe->GetNextLibelle() : 1;
-    uint16_t& donnes = NomsDonnes()[cle];
-    const int numero = base + donnes;
-    ++donnes;
-    return platform::Format("L%02d", numero);
+    return platform::Format("L%02d", graphe != nullptr ? graphe->TakeNextLibelle() : 1);
 }
 
 CGfxConnexion::CGfxConnexion()

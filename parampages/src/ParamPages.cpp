@@ -48,7 +48,6 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamLdHSCounter::IDD: return std::make_unique<CIhmParamLdHSCounter>();
     case CIhmParamLdAnalog::IDD: return std::make_unique<CIhmParamLdAnalog>();
     case CIhmParamLdCompareCount::IDD: return std::make_unique<CIhmParamLdCompareCount>();
-    case CIhmParamLdMem::IDD: return std::make_unique<CIhmParamLdMem>();
     default: return nullptr;
     }
 }

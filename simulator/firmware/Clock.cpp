@@ -1,6 +1,8 @@
 // Calendar conversions and the clock arithmetic of the simulated module.
 #include "Clock.h"
 
+#include <cstdint>
+
 #include "SimMemory.h"
 
 namespace quarn::sim {
@@ -52,19 +54,32 @@ void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) 
 
 ClockBytes ClockFromTime(uint64_t fileTime) noexcept
 {
+    // The time moves by a few milliseconds per cycle: the calendar date of
+    // the last day asked for is kept.
+    static struct {
+        int64_t days = INT64_MIN;
+        uint8_t dow = 0, day = 0, month = 0, year = 0;
+    } s_date;
     const int64_t days = static_cast<int64_t>(fileTime / kTicksPerDay) - kDays1601To1970;
     const uint64_t secOfDay = (fileTime % kTicksPerDay) / kTicksPerSecond;
-    int64_t year;
-    unsigned month, day;
-    CivilFromDays(days, year, month, day);
+    if (days != s_date.days) {
+        int64_t year;
+        unsigned month, day;
+        CivilFromDays(days, year, month, day);
+        s_date.dow = static_cast<uint8_t>(WeekdayOf(year, month, day));
+        s_date.day = static_cast<uint8_t>(day);
+        s_date.month = static_cast<uint8_t>(month);
+        s_date.year = static_cast<uint8_t>(year - 2000);
+        s_date.days = days;
+    }
     ClockBytes c{};
     c.b[kSec] = static_cast<uint8_t>(secOfDay % 60);
     c.b[kMin] = static_cast<uint8_t>(secOfDay / 60 % 60);
     c.b[kHour] = static_cast<uint8_t>(secOfDay / 3600);
-    c.b[kDow] = static_cast<uint8_t>(WeekdayOf(year, month, day));
-    c.b[kDay] = static_cast<uint8_t>(day);
-    c.b[kMonth] = static_cast<uint8_t>(month);
-    c.b[kYear] = static_cast<uint8_t>(year - 2000);
+    c.b[kDow] = s_date.dow;
+    c.b[kDay] = s_date.day;
+    c.b[kMonth] = s_date.month;
+    c.b[kYear] = s_date.year;
     return c;
 }
 

@@ -43,11 +43,16 @@ SRungTable LocateRungTable() noexcept;
 // Execution bits: cleared, then set for every item index above 1 that a cell
 // of the rung table holds; marks the cycle as holding a lengthy operation.
 void RebuildExecBits(bool markLongOperation = true) noexcept;
-bool ExecBit(uint32_t n) noexcept;
+inline constexpr uint32_t kExecBitCount = 8 * sizeof IS161_Bits_Exec;
+inline bool ExecBit(uint32_t n) noexcept { return n < kExecBitCount && BitAt(IS161_Bits_Exec, n); }
 
 // Builds the rung evaluation list from a rung table at simulated address `at`;
 // false when the table does not lie in the simulated memory.
 bool BuildRungList(uint32_t at) noexcept;
+
+// Code 159 over the rung evaluation list compiled when it last changed: the
+// same evaluation as the entry-by-entry walk of the list.
+void EvaluateRungsCompiled() noexcept;
 
 // The ladder flavour's cold-start step.
 void AfterColdStart() noexcept;

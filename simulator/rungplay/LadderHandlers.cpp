@@ -3,6 +3,7 @@
 // elements.
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 
 #include "FbdBlocks.h"
 #include "Ladder.h"
@@ -518,6 +519,8 @@ void RungList(O& o) // 158
 template <class O>
 void RungEvaluation(O&) // 159
 {
+    if constexpr (std::is_same_v<O, FastOps>)
+        return EvaluateRungsCompiled();
     uint8_t* bits = IS161_Bits;
     auto get = [bits](uint32_t n) { return BitAt(bits, n); };
     auto put = [bits](uint32_t n, bool v) { PutBitAt(bits, n, v); };

@@ -11,7 +11,6 @@ namespace quarn::sim::ladder {
 
 namespace {
 
-constexpr uint32_t kExecBitCount = 8 * sizeof IS161_Bits_Exec;
 
 // Length of a rung table at host address p whose first `avail` bytes lie in
 // simulated memory; 0 when the table runs past them.
@@ -221,11 +220,6 @@ SRungTable LocateRungTable() noexcept
         pos += 3u + len[code];
     }
     return t;
-}
-
-bool ExecBit(uint32_t n) noexcept
-{
-    return n < kExecBitCount && BitAt(IS161_Bits_Exec, n);
 }
 
 void RebuildExecBits(bool markLongOperation) noexcept

@@ -162,6 +162,9 @@ public:
     void RenumeroteLiens(const std::vector<IFctLienLibelle*>& liens);
     uint8_t GetNextNumero() const { return m_nNextNumero; }
     uint16_t GetNextLibelle() const { return m_nNextLibelle; }
+    // The number of the next link name, the counter then moving on (it is
+    // stored with the graph, so that names go on after a reopening).
+    uint16_t TakeNextLibelle() { return m_nNextLibelle++; }
 
     // ------------------------------------------------ groups, bit moves, limits
     CFctGroupe* FindOrAddGroupe(uint16_t type, uint32_t valeur);

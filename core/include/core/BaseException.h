@@ -15,6 +15,7 @@ public:
         kPasDeMemoire = 1,        // no memory block attached
         kDonneesInattendues = 2,  // read past the end, or data that makes no sense
         kErreurFichier = 3,       // a system error of the file under a file archive
+        kDejaSignale = 4,         // a record refused by its reader, which has told the user why
     };
 
     explicit CBaseException(uint32_t code = 0, std::string detail = {});

@@ -1,9 +1,10 @@
 #pragma once
 // The archive over a file on disk or over a growable block in memory (the
 // form the undo snapshots use), with the byte layout of the memory archive,
-// plus the line reading of the catalogue and import readers.
+// plus the line reading of the catalogue and import readers. The disk form
+// keeps its own position and reads and writes through one buffer, so that
+// the many small fields of an object stream cost no system call each.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,8 @@ public:
     size_t Skip(size_t n) override;
 
 private:
-    // Open and Create: a fresh file at path, opened on disk with mode.
-    bool OpenWithMode(const std::string& path, const char* mode, CBaseFileException* error);
+    // Open and Create: a fresh file at path, opened on disk with the flags.
+    bool OpenWithFlags(const std::string& path, int flags, CBaseFileException* error);
     [[noreturn]] void ThrowSys(int sysError) const;
     [[noreturn]] void ThrowEndOfFile() const;
     void RequireOpen() const;
@@ -86,13 +87,24 @@ private:
     // n bytes exactly, or the end-of-file exception with the position kept.
     void ReadExact(void* bytes, size_t n);
     void RawSeek(uint64_t position);
-    void PrepareFor(bool writing);
+    // Disk form: the buffer's bytes from the file, and its pending bytes to it.
+    size_t DiskRead(void* bytes, size_t n);
+    void DiskWrite(const void* bytes, size_t n);
+    void FlushWrites();
+    void DropBuffer();
+
+    enum class BufferUse { None, Reading, Writing };
 
     bool m_bInMemory;
     std::string m_strPath;
-    FILE* m_pFile = nullptr;            // disk form
+    int m_nFd = -1;                     // disk form
+    uint64_t m_nPos = 0;                // disk form: the archive's position
+    uint64_t m_nLength = 0;             // disk form: the file's length, pending bytes included
+    std::vector<uint8_t> m_Buffer;      // disk form: bytes read ahead, or written and not yet flushed
+    uint64_t m_nBufferAt = 0;           // file offset of m_Buffer[0]
+    size_t m_nBuffered = 0;             // bytes of m_Buffer in use
+    BufferUse m_eBuffer = BufferUse::None;
     bool m_bMemOpen = false;            // memory form
     std::vector<uint8_t> m_Mem;
     uint64_t m_nMemPos = 0;
-    int m_nLastOp = 0;                  // disk form: 1 after a read, 2 after a write
 };

@@ -9,6 +9,7 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
+#include "frames/Recherche.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
@@ -17,6 +18,7 @@
 #include "graphics/GfxLien.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -40,7 +42,7 @@ protected:
     void Ouvrir()
     {
         ASSERT_TRUE(Start());
-        ASSERT_TRUE(Run(kNew));
+        ASSERT_NE(NewProject(), nullptr);
         QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
         ASSERT_NE(fenetre, nullptr);
         cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
@@ -179,6 +181,8 @@ TEST_F(EditFrameTest, EraseThenUndoBringsTheSheetBack)
     ASSERT_TRUE(Run(kClear));
     EXPECT_EQ(Boites().size(), 0u);
     EXPECT_EQ(NbBlocs(), 0u);
+    // The pins, labels and links went with their boxes.
+    EXPECT_EQ(vue->GetGestVue().GetCount(), 0);
     ASSERT_TRUE(IsEnabled(kUndo));
 
     ASSERT_TRUE(Run(kUndo));
@@ -212,4 +216,137 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheLinkBetweenThem)
         liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
     EXPECT_EQ(liens, 2);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, TheSheetIsSavedWithTheProjectAndReadBack)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    const CRect place = non->GetRectLogique();
+    ASSERT_TRUE(Run(kZoom50));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "feuille.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57604));
+    ASSERT_TRUE(Run(57602));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57601));
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_NE(fenetre, nullptr);
+    cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+    ASSERT_NE(cadre, nullptr);
+    vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+    doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+    EXPECT_EQ(NbBlocs(), 2u);
+    const std::vector<CGfxFonction*> boites = Boites();
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_EQ(boites[1]->GetRectLogique(), place);
+    EXPECT_NE(boites[1]->GetBloc(), nullptr);
+    uint8_t num = 0;
+    uint8_t den = 0;
+    vue->GetZoom(num, den);
+    EXPECT_EQ(num * 256 + den, 0x0102);
+    EXPECT_EQ(Frame()->GetComboZoom()->currentText(), "50%");
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+    EXPECT_EQ(liens, 1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, DraggedIntoAnotherDocumentsSheetTheBlocksAreCopied)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+
+    CIhmProjetDoc autre(FCT_LANGAGE_FBD);
+    autre.OnNewDocument();
+    {
+        CIhmEditView cible;
+        cible.SetDocument(&autre);
+        cible.resize(800, 600);
+        cible.OnInitialUpdate();
+        ASSERT_TRUE(cible.DoDrop(data, CPoint(300, 200), false));
+        EXPECT_EQ(autre.GetGraphe()->GetBlocs().GetCount(), 2);
+        int boites = 0;
+        int liens = 0;
+        for (POSITION pos = cible.GetGestVue().GetHeadPosition(); pos;) {
+            const uint32_t kind = cible.GetGestVue().GetNext(pos)->GetKind();
+            boites += kind == OBJ_GFX_FONCTION ? 1 : 0;
+            liens += kind == OBJ_GFX_LIEN ? 1 : 0;
+        }
+        EXPECT_EQ(boites, 2);
+        EXPECT_EQ(liens, 1);
+        // The source keeps its blocks: a drop from another view copies.
+        EXPECT_EQ(NbBlocs(), 2u);
+        EXPECT_EQ(autre.GetUndoLibelleId(), 39004u);
+        // Undo in the receiving document takes the drop back.
+        autre.RestoreUndo();
+        EXPECT_EQ(autre.GetGraphe()->GetBlocs().GetCount(), 0);
+        EXPECT_EQ(cible.GetGestVue().GetCount(), 0);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, ErasingABlockTakesItsLinksOutOfTheProgram)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 100));
+    Lier(entree, non);
+    Lier(non, sortie);
+    CFctBase* blocSortie = sortie->GetBloc();
+    ASSERT_TRUE(blocSortie->IsEntreeConnectee(0));
+    vue->SelectObjet(non);
+    vue->setFocus();
+    QTest::keyPress(vue, Qt::Key_Delete);
+    EXPECT_EQ(NbBlocs(), 2u);
+    EXPECT_FALSE(blocSortie->IsEntreeConnectee(0));
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+    EXPECT_EQ(liens, 0);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39006u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, FindShowsEachBlockThatCarriesTheTextThenSaysThereIsNoOther)
+{
+    Ouvrir();
+    Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Bloc(38, CPoint(400, 100));
+    const std::string nom = non->GetBloc()->GetNom(1);
+    ASSERT_FALSE(nom.empty());
+
+    ASSERT_TRUE(Run(57636));
+    CIhmDlgRecherche* dialogue = Frame()->GetDlgRecherche();
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->GetChamp()->setText(QString::fromStdString(nom).toLower());
+    emit dialogue->suivant();
+    const std::vector<CGfxObjet*> choisis = vue->ObjetsSelectionnes();
+    ASSERT_EQ(choisis.size(), 1u);
+    EXPECT_EQ(choisis.front(), non);
+    ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    emit dialogue->suivant();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().back(), "Pas d'autre bloc");
+    dialogue->GetChamp()->setText("zzzz");
+    emit dialogue->suivant();
+    EXPECT_EQ(messages.Textes().back(), "Aucun bloc trouv\xE9");
+    // Closing the dialog takes the marker away.
+    dialogue->reject();
+    EXPECT_EQ(Frame()->GetMarqueur(vue->GetKind()), nullptr);
 }

@@ -12,6 +12,7 @@
 // item), 10 second key, 11 kept, 12-13 compile bits, 14 link down, 15 link up.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ladder/FctStandardLD.h"
 
@@ -124,6 +125,20 @@ private:
     template <typename F>
     bool ForEachEnregistrement(F f) const;
 };
+
+class CDevModeFonc;
+
+// Builds the ladder structure of a program for a module's working mode: a new
+// rung grid of the mode's row count, then, for each element family the mode
+// allows (its letter, count, first number and extension flag), the family's
+// elements, numbered and given their physical pins, its record in the grid
+// and its group; the records' base items are then computed. An element of
+// the reuse list that already bears a number is taken from the list into the
+// graph instead of a new one. An older grid's cells are copied into the new
+// grid, and the older grid is removed and deleted. Returns the new grid, or
+// null when the mode allows no rung grid (nothing is changed then).
+CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode, IFctDocument* document,
+                                   std::vector<CFctBase*>* reutilises = nullptr);
 
 // Pos of a number character in the element-number alphabet, 0 when absent.
 int LdPositionNumero(uint32_t c);

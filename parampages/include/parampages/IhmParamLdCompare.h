@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "parampages/IhmParamFbdBacklight.h"
 #include "parampages/IhmParamFbdTempos.h"
 #include "parampages/IhmPropPage.h"
 
@@ -143,9 +144,6 @@ private:
     bool m_bPret = false;
 };
 
-// Internal memory bits and output coils: the retain box alone.
-class CIhmParamLdMem : public CIhmParamFbdUpDownCounter {
-public:
-    enum : int { IDD = 2040 };
-    CIhmParamLdMem() : CIhmParamFbdUpDownCounter(IDD) {}
-};
+// Internal memory bits and output coils: the retain box alone, on the one
+// dialog they share with the archive block.
+using CIhmParamLdMem = CIhmParamArchiveS;

@@ -34,9 +34,7 @@ protected:
     // Starts the program with a new FBD project; its document.
     CIhmProjetDoc* NouveauProjet()
     {
-        if (!Start() || !Run(kNew) || Frame()->GetActiveProjetDoc() == nullptr)
-            return nullptr;
-        return &dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc())->Doc();
+        return Start() ? NewProject() : nullptr;
     }
     // Opens the block's sheet as a double-click on it does; fill sees the
     // dialog while it is open.

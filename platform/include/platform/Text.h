@@ -54,12 +54,13 @@ private:
     unsigned m_bytes = 8;
 };
 
-// printf-style formatting of a format that may come from a file (a language
-// text): every conversion takes the next argument and shows it in the form
-// the conversion asks for, converting between numbers and texts when the
-// kinds differ; a conversion without an argument shows nothing, "%n" writes
-// nothing, an unknown or '*' conversion is copied as written, and widths and
-// precisions are capped at 4096.
+// printf-style formatting with typed arguments, which never reads or writes
+// beyond them whatever the format holds (a text read from a file goes
+// through FormatChecked first): every conversion takes the next argument and
+// shows it in the form the conversion asks for, converting between numbers
+// and texts when the kinds differ; a conversion without an argument shows
+// nothing, "%n" writes nothing, an unknown or '*' conversion is copied as
+// written, and widths and precisions are capped at 4096.
 std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args);
 
 template <class... Args>

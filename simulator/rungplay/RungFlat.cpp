@@ -1,0 +1,211 @@
+// The rung evaluation list compiled for the evaluation of code 159. Which way
+// power flows at each entry (on to the right, a parallel branch, a coil)
+// depends only on the columns of the list, never on the bits: it is worked
+// out once, when the list changes, and the evaluation then only reads the
+// contacts and moves power. So is whether power can be pending at a column
+// (only a branch leaves it there): where it cannot, the step skips it.
+#include <algorithm>
+#include <cstring>
+
+#include "Ladder.h"
+
+namespace quarn::sim::ladder {
+
+namespace {
+
+enum class RungOp : uint8_t {
+    Series,    // on to the right, nothing pending at the previous column
+    Right,     // on to the right, joining what is pending at the previous column
+    Branch,    // a parallel branch from column c - 1
+    CoilDirect,// a coil right after column 5, nothing pending there
+    Coil,
+};
+
+struct SRungStep {
+    uint8_t* byte;  // the byte of IS161_Bits holding the bit
+    uint8_t mask;   // the bit in it
+    uint16_t bit;   // contact or coil bit (below 1024)
+    uint8_t from;   // the column power comes from (pc for Right, c - 1 for Branch)
+    uint8_t pc;     // previous column
+    uint8_t c;      // this entry's column
+    bool negated;
+    RungOp op;
+};
+
+struct SRungProgram {
+    bool built = false;
+    uint32_t entries = 0;                      // list entries the steps came from
+    uint32_t count = 0;                        // steps
+    uint8_t image[3 * kRungListMaxEntries + 2]; // those entries and the coil count
+    SRungStep steps[kRungListMaxEntries];
+};
+
+SRungProgram g_rungs;
+
+// The list entries the evaluation walks: up to the last coil the count
+// names, within the list room.
+uint32_t EntriesUsed()
+{
+    uint32_t remaining = rd16(IS200_tab_ladder + kRungListCountAt);
+    uint32_t e = 0;
+    for (; remaining != 0 && e < kRungListMaxEntries; ++e)
+        if (IS200_tab_ladder[3 * e] > 5)
+            --remaining;
+    return e;
+}
+
+bool Current()
+{
+    if (!g_rungs.built || rd16(g_rungs.image + 3 * g_rungs.entries) != rd16(IS200_tab_ladder + kRungListCountAt))
+        return false;
+    return std::memcmp(g_rungs.image, IS200_tab_ladder, 3 * g_rungs.entries) == 0;
+}
+
+// The p columns a step reads and writes.
+uint32_t Reads(const SRungStep& s)
+{
+    switch (s.op) {
+    case RungOp::Branch: return 1u << s.from;
+    case RungOp::Coil: return 1u << 5;
+    default: return 0;
+    }
+}
+
+uint32_t Writes(const SRungStep& s)
+{
+    switch (s.op) {
+    case RungOp::Series:
+    case RungOp::Branch: return 1u << s.c;
+    case RungOp::Right: return (1u << s.c) | (1u << s.pc);
+    case RungOp::Coil: return 1u << 5;
+    default: return 0;
+    }
+}
+
+// Drops the plain wires that only pass power on: a wire reads bit 1, which
+// stays 1 through the evaluation unless a coil writes it, so such a step
+// leaves cur as it is, and it can go when no later step reads the column it
+// writes before that column is written again.
+void DropIdleWires(uint32_t entries)
+{
+    bool bitOneConstant = true;
+    for (uint32_t e = 0; e < entries; ++e)
+        if ((g_rungs.steps[e].op == RungOp::Coil || g_rungs.steps[e].op == RungOp::CoilDirect)
+            && g_rungs.steps[e].bit == 1)
+            bitOneConstant = false;
+    bool drop[kRungListMaxEntries] = {};
+    uint32_t live = 0;
+    for (uint32_t e = entries; e-- > 0;) {
+        const SRungStep& s = g_rungs.steps[e];
+        drop[e] = bitOneConstant && s.op == RungOp::Series && s.bit == 1 && !s.negated && !(live & (1u << s.c));
+        live = (live & ~Writes(s)) | Reads(s);
+    }
+    uint32_t n = 0;
+    for (uint32_t e = 0; e < entries; ++e)
+        if (!drop[e])
+            g_rungs.steps[n++] = g_rungs.steps[e];
+    g_rungs.count = n;
+}
+
+void Compile()
+{
+    const uint32_t entries = EntriesUsed();
+    unsigned pc = 0;
+    uint32_t pending = 0; // columns where a branch may have left power pending
+    for (uint32_t e = 0; e < entries; ++e) {
+        const uint8_t* entry = IS200_tab_ladder + 3 * e;
+        // Columns beyond the coil column count as the coil column.
+        const unsigned c = std::min<unsigned>(entry[0], 6);
+        const uint16_t cell = rd16(entry + 1);
+        SRungStep& s = g_rungs.steps[e];
+        s.bit = cell & 0x3FF;
+        s.byte = IS161_Bits + s.bit / 8;
+        s.mask = static_cast<uint8_t>(1u << (s.bit & 7));
+        s.negated = (cell & 0x400) != 0;
+        s.pc = static_cast<uint8_t>(pc);
+        s.c = static_cast<uint8_t>(c);
+        const uint32_t pcBit = 1u << pc;
+        if (c > 5) {
+            s.op = pc == 5 && !(pending & pcBit) ? RungOp::CoilDirect : RungOp::Coil;
+            pending &= ~(1u << 5);
+        } else if (c > pc) {
+            s.op = pending & pcBit ? RungOp::Right : RungOp::Series;
+            s.from = static_cast<uint8_t>(pc);
+            pending &= ~pcBit;
+        } else {
+            s.op = RungOp::Branch;
+            // Column 0 is the left rail: an entry there is powered from it.
+            s.from = static_cast<uint8_t>(c == 0 ? 0 : c - 1);
+            pending |= pcBit;
+        }
+        pc = c;
+    }
+    DropIdleWires(entries);
+    std::memcpy(g_rungs.image, IS200_tab_ladder, 3 * entries);
+    wr16(g_rungs.image + 3 * entries, rd16(IS200_tab_ladder + kRungListCountAt));
+    g_rungs.entries = entries;
+    g_rungs.built = true;
+}
+
+} // namespace
+
+void EvaluateRungsCompiled() noexcept
+{
+    if (!Current())
+        Compile();
+    uint8_t* bits = IS161_Bits;
+    PutBitAt(bits, 0, false);
+    PutBitAt(bits, 1, true);
+    // Power and pending power by column (0 the left rail, 6 past the coils,
+    // never powered). cur is the power of the previous entry's column (always
+    // equal to p[pc]): power flows from entry to entry through it, the arrays
+    // serve the branches and the coils.
+    uint8_t p[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    uint8_t q[8] = {};
+    uint8_t cur = 1;
+    auto contact = [](const SRungStep& s) { return static_cast<uint8_t>(((*s.byte & s.mask) != 0) != s.negated); };
+    auto coil = [](const SRungStep& s, uint8_t r) {
+        *s.byte = r ? (*s.byte | s.mask) : (*s.byte & static_cast<uint8_t>(~s.mask));
+    };
+    for (uint32_t e = 0; e < g_rungs.count; ++e) {
+        const SRungStep& s = g_rungs.steps[e];
+        switch (s.op) {
+        case RungOp::Series:
+            cur = static_cast<uint8_t>(cur & contact(s));
+            p[s.c] = cur;
+            break;
+        case RungOp::Right: {
+            const uint8_t v = contact(s);
+            const uint8_t from = static_cast<uint8_t>(cur | q[s.pc]);
+            p[s.pc] = from;
+            q[s.pc] = 0;
+            cur = static_cast<uint8_t>(from & v);
+            p[s.c] = cur;
+            break;
+        }
+        case RungOp::Branch: {
+            const uint8_t v = contact(s);
+            q[s.pc] = static_cast<uint8_t>(q[s.pc] | cur);
+            cur = static_cast<uint8_t>(p[s.from] & v);
+            p[s.c] = cur;
+            break;
+        }
+        case RungOp::CoilDirect:
+            coil(s, cur);
+            bits[0] &= 0xFE;
+            cur = 0; // p[6]
+            break;
+        case RungOp::Coil: {
+            const uint8_t r = static_cast<uint8_t>(p[5] | q[5]);
+            p[5] = r;
+            coil(s, r);
+            q[5] = 0;
+            bits[0] &= 0xFE;
+            cur = p[6];
+            break;
+        }
+        }
+    }
+}
+
+} // namespace quarn::sim::ladder
