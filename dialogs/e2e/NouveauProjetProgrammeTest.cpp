@@ -14,6 +14,7 @@
 #include "dialogs/IhmConfigProgSheet.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "editors/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -240,6 +241,27 @@ TEST_F(NouveauProjetProgrammeTest, theWelcomeDialogAtStartUpCreatesANewProgram)
     EXPECT_EQ(Projet()->GetModule()->GetNom(), "Q2M10RAD");
     EXPECT_EQ(Projet()->GetModule()->GetModeFonc(), 1);
     EXPECT_FALSE(AppSettings().m_bBienvenue);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, aLadderProjectGetsTheRungGridAndElementsOfItsModule)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M20RAD", true);
+    ASSERT_NE(projet, nullptr);
+    ASSERT_EQ(projet->GetLangage(), 1);
+    auto* grille = dynamic_cast<CFctLdDispatcher*>(projet->GetGraphe()->FindLdDispatcher());
+    ASSERT_NE(grille, nullptr);
+    EXPECT_EQ(grille->GetNbLignes(), 120);
+    // The module's inputs and outputs are elements of the program.
+    CFctBase* i1 = projet->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('I', 1));
+    ASSERT_NE(i1, nullptr);
+    EXPECT_EQ(i1->GetType(), 161);
+    EXPECT_NE(projet->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('Q', 1)), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[200], 1);
 }
 
 } // namespace

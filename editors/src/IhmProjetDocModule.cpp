@@ -14,6 +14,7 @@
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
 namespace {
@@ -85,11 +86,45 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         }
         m_pModule->AddObjet(copie.release());
     }
+    if (m_nLangage == FCT_LANGAGE_LADDER) {
+        ConstruireLadder();
+    }
     UpdateEnteteModule();
     if (IhmDocServices().refreshTitles) {
         IhmDocServices().refreshTitles(*this);
     }
     return ok;
+}
+
+void CIhmProjetDoc::ConstruireLadder()
+{
+    const CDevModeFonc* mode = m_pModule->GetModeFoncCourant();
+    if (mode == nullptr) {
+        return;
+    }
+    // The elements leave the graph and come back by their numbers into the
+    // families of the module's mode; the cells follow from the older grid.
+    std::vector<CFctBase*> reutilises;
+    for (POSITION pos = m_pGraphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc != nullptr && bloc->IsLadder() && bloc->GetType() != LD_TYPE_DISPATCHER) {
+            reutilises.push_back(bloc);
+        }
+    }
+    for (CFctBase* bloc : reutilises) {
+        m_pGraphe->RemoveObjet(bloc);
+    }
+    if (CreateElementsLd(*m_pGraphe, *mode, this, &reutilises) == nullptr) {
+        // A mode without rung grid changes nothing: the elements go back.
+        for (CFctBase* bloc : reutilises) {
+            m_pGraphe->AddBloc(bloc, 0);
+        }
+        return;
+    }
+    // Elements of families the new module does not have.
+    for (CFctBase* bloc : reutilises) {
+        delete bloc;
+    }
 }
 
 void CIhmProjetDoc::UpdateEnteteModule()

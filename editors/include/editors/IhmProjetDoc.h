@@ -229,6 +229,10 @@ public:
     bool SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
     // Writes the module and its extensions into the program header.
     void UpdateEnteteModule();
+    // A ladder program's structure for the module's mode: the rung grid and
+    // the element families, elements of the same number kept with their
+    // cells, the others deleted.
+    void ConstruireLadder();
     // The program's blocks that the module's operating mode forbids are
     // listed; OK deletes them (true), Cancel keeps everything (false). True
     // at once when none is forbidden.
