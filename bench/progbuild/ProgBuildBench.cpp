@@ -2,6 +2,7 @@
 // entry and the built-in catalogue, as the workshop does.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <memory>
@@ -53,7 +54,10 @@ void CompileLargestProgram(benchmark::State& state) {
     }
     modelbuilder::ModelBuilder mb;
     std::mt19937 random(42);
-    const bool loops = state.range(0) != 0;
+    const bool loops = (state.range(0) & 1) != 0;
+    // The workshop compiles now and then: between two compilations the
+    // allocator may have handed its free memory back to the system.
+    const bool trimmed = (state.range(0) & 2) != 0;
     for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
         mb.Add(slot % 8 == 7 ? *counter : *and4, uint16_t(slot + 1), slot);
     for (int slot = loops ? 0 : 1; slot < MODELE_NB_FONCTIONS; ++slot) {
@@ -68,6 +72,11 @@ void CompileLargestProgram(benchmark::State& state) {
     SRapportRessources report{};
     const uint16_t moduleCode = 1;
     for (auto _ : state) {
+        if (trimmed) {
+            state.PauseTiming();
+            malloc_trim(0);
+            state.ResumeTiming();
+        }
         const int32_t rc = entry(PROGBUILD_CMD_FBD, nullptr, &mb.Model(), &moduleCode, nullptr, nullptr, 0,
                                  image.get(), &report, nullptr, libs.logic);
         if (rc != 0) {
@@ -80,4 +89,5 @@ void CompileLargestProgram(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CompileLargestProgram)->ArgName("loops")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument: 1 feedback loops, 2 the heap trimmed before each compilation.
+BENCHMARK(CompileLargestProgram)->ArgName("loops+trimmed")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -17,9 +17,11 @@
 #include <QTimer>
 
 #include "blocks/FbdCompteurs.h"
+#include "blocks/FctMetier.h"
 #include "blocks/FctParamExplorer.h"
 #include "dialogs/IhmDlgParam.h"
 #include "ladder/LdServices.h"
+#include "parampages/IhmDlgParamMetier.h"
 #include "parampages/IhmParamCommun.h"
 #include "parampages/IhmParamFbdCounter.h"
 #include "parampages/IhmParamPropSheet.h"
@@ -223,6 +225,26 @@ TEST_F(DlgParamTest, LadderElementHasAOneLineCommentAndNoNumberBox)
     EXPECT_EQ(ligne->text(), "contact");
     EXPECT_TRUE(FindControl(page, CIhmParamCommun::IDC_AFFICHE_NUMERO)->isHidden());
     EXPECT_TRUE(FindControl(page, CIhmParamCommun::IDC_IMAGES)->isHidden());
+}
+
+TEST_F(DlgParamTest, AnExtendedBusinessBlockShowsItsOnePageAsParametres)
+{
+    CFctMetierExt bloc(std::make_shared<CFctMetierDef>(nullptr));
+    CIhmDlgParamMetier page;
+    SPagesParam pages;
+    pages.pages[0] = &page;
+    pages.nPages = 1;
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<CIhmDlgParam*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        vu = true;
+        EXPECT_EQ(dlg->GetSheet().GetPageCount(), 1);
+        EXPECT_EQ(dlg->GetSheet().GetTabControl()->tabText(0), "Paramètres");
+        dlg->GetButton(1)->click();
+    });
+    EXPECT_EQ(FctServices().runSheet(&bloc, pages, "REGLAGES", false), FCT_IDOK);
+    EXPECT_TRUE(vu);
 }
 
 } // namespace

@@ -86,8 +86,10 @@ struct SPinRef {
 
 class Compilateur {
 public:
+    // The definition records are fetched into the records of `reserve`,
+    // which it lends from one compilation to the next (it grows as needed).
     Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool ladder,
-                const uint32_t* tableCaracteres);
+                const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve);
 
     // Runs the whole compilation into `image` and `rapport` (both cleared first).
     int32_t Compiler(const uint16_t* codeModule, const uint8_t* codeExt1, const uint8_t* codeExt2,
@@ -139,7 +141,9 @@ private:
     bool m_ladder;
     std::vector<uint32_t> m_caracteres;
 
-    std::unordered_map<uint16_t, std::unique_ptr<SDefFonction>> m_definitions;
+    std::vector<std::unique_ptr<SDefFonction>>& m_reserve;
+    size_t m_reserveUtilisee = 0;
+    std::unordered_map<uint16_t, const SDefFonction*> m_definitions; // null: refused
     std::unordered_map<const void*, SPinRef> m_pins;
     std::vector<uint32_t> m_rangs;           // per slot
     std::vector<uint16_t> m_grafcet;         // per slot, chart number

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 #include "Compiler.h"
 
@@ -34,8 +36,8 @@ uint32_t SAllocation::Valeur() const noexcept {
 }
 
 Compilateur::Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool ladder,
-                         const uint32_t* tableCaracteres)
-    : m_liaison(liaison), m_modele(modele), m_ladder(ladder) {
+                         const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve)
+    : m_liaison(liaison), m_modele(modele), m_ladder(ladder), m_reserve(reserve) {
     if (ladder && tableCaracteres != nullptr) {
         const uint32_t nombre = tableCaracteres[0] & 0xFF;
         m_caracteres.assign(tableCaracteres + 1, tableCaracteres + 1 + nombre);
@@ -45,17 +47,22 @@ Compilateur::Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool 
 const SDefFonction* Compilateur::Definition(uint16_t typeId) {
     auto it = m_definitions.find(typeId);
     if (it != m_definitions.end())
-        return it->second.get();
-    auto def = std::make_unique<SDefFonction>();
+        return it->second;
+    if (m_reserveUtilisee == m_reserve.size())
+        m_reserve.push_back(std::make_unique<SDefFonction>());
+    SDefFonction* def = m_reserve[m_reserveUtilisee].get();
+    std::memset(def, 0, sizeof *def);
     const uint16_t id = typeId;
     const SDefFonction* resultat = nullptr;
-    if (m_liaison.logique(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &id, def.get()) == LOGICDEFS_OK &&
+    if (m_liaison.logique(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &id, def) == LOGICDEFS_OK &&
         def->nbEntrees <= DEF_NB_MAX_ENTREES && def->nbSorties <= DEF_NB_MAX_SORTIES &&
         def->nbOperandes <= DEF_NB_MAX_OPERANDES && def->nbParams <= DEF_NB_MAX_PARAMS &&
-        def->nbVarInternes <= DEF_NB_MAX_VAR_INTERNES)
-        resultat = def.get();
+        def->nbVarInternes <= DEF_NB_MAX_VAR_INTERNES) {
+        resultat = def;
+        ++m_reserveUtilisee; // a refused record's room serves the next fetch
+    }
     // A refused record is remembered as missing so that it is fetched once.
-    m_definitions.emplace(typeId, resultat ? std::move(def) : nullptr);
+    m_definitions.emplace(typeId, resultat);
     return resultat;
 }
 
@@ -192,13 +199,25 @@ PROGBUILD(int32_t commande, SDllVersion* version, SModeleProgramme* modele,
     try {
         // Built aside and copied only when the image is complete, so that a
         // failed compilation leaves the caller's image and report as they were.
-        auto brouillon = std::make_unique<SImageProgramme>();
+        // The draft (about 200 KB) and the definition records (about 120 KB
+        // each) are kept from one compilation to the next: allocated afresh,
+        // they would be zeroed twice and, once the allocator has given the
+        // memory back, faulted in page by page each time. The compilation
+        // clears them itself.
+        static std::mutex s_verrou;
+        static std::unique_ptr<SImageProgramme> s_brouillon;
+        static std::vector<std::unique_ptr<SDefFonction>> s_definitions;
+        const std::lock_guard<std::mutex> verrou(s_verrou);
+        if (!s_brouillon)
+            s_brouillon.reset(new SImageProgramme);
+        SImageProgramme* brouillon = s_brouillon.get();
         SRapportRessources rapportBrouillon{};
-        Compilateur compilateur(liaison, *modele, commande == PROGBUILD_CMD_LADDER, tableCaracteres);
+        Compilateur compilateur(liaison, *modele, commande == PROGBUILD_CMD_LADDER, tableCaracteres,
+                                s_definitions);
         const int32_t rc = compilateur.Compiler(codeModule, codeExt1, codeExt2, *brouillon,
                                                 rapportBrouillon);
         if (rc == PROGBUILD_OK || (rc >= 70 && rc <= 79) || rc == PROGBUILD_CONFLIT_RESSOURCES) {
-            std::memcpy(image, brouillon.get(), sizeof *image);
+            std::memcpy(image, brouillon, sizeof *image);
             *rapport = rapportBrouillon;
         }
         return rc;

@@ -1,6 +1,7 @@
 #include "parampages/IhmOwnerDrawListBox.h"
 
 #include "blocks/FctBase.h"
+#include "gdi/Color.h"
 #include "graphics/GfxBitmapFns.h"
 
 #include <QPainter>
@@ -12,11 +13,6 @@ namespace {
 
 constexpr int kTailleSansImage = 40;
 constexpr int kMarge = 4;
-
-QColor Couleur(uint32_t colorref)
-{
-    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
-}
 
 class CDelegueImages final : public QStyledItemDelegate {
 public:
@@ -68,12 +64,12 @@ void CIhmOwnerDrawListBox::DrawItem(QPainter& p, const QRect& rect, int i, bool 
             p.setPen(Qt::black);
             p.drawText(rect, Qt::AlignCenter, QString::number(i + 1));
         }
-        p.setPen(Couleur(COULEUR_CADRE));
+        p.setPen(ToQColor(COULEUR_CADRE));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect.adjusted(0, 0, -1, -1));
     }
     if (selectionne) {
-        p.setPen(Couleur(COULEUR_CHOIX));
+        p.setPen(ToQColor(COULEUR_CHOIX));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect.adjusted(0, 0, -1, -1));
     }

@@ -1,5 +1,6 @@
 #include "parampages/IhmParamFbdCompare.h"
 
+#include "blocks/FbdCompare.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctParamExplorer.h"
 #include "graphics/GfxBitmapFns.h"
@@ -119,14 +120,8 @@ void CIhmParamFbdGain::DoDataExchange(CDataExchange& dx)
 
 uint32_t CIhmParamFbdCompare::ImageOperateur(int code)
 {
-    switch (code) {
-    case 2: return 1004;
-    case 3: return 1006;
-    case 4: return 1002;
-    case 5: return 1005;
-    case 6: return 1007;
-    default: return 1003;
-    }
+    // The same picture as the block's box shows.
+    return CFctFbdCompare::GetIconeOperateur(static_cast<uint32_t>(code));
 }
 
 CIhmParamFbdCompare::CIhmParamFbdCompare() : CIhmParamPropPage(IDD, 34005)

@@ -202,7 +202,9 @@ void CIhmParamFbdDisplay::Charge(const FCTMET_DES_PARAM& record)
     }
 }
 
-void CIhmParamFbdDisplay::StoreParams(FCTMET_DES_PARAM& record)
+void CIhmParamFbdDisplay::StoreParams(FCTMET_DES_PARAM& record) { EcritReglages(record); }
+
+void CIhmParamFbdDisplay::EcritReglages(FCTMET_DES_PARAM& record) const
 {
     Ecrit(record, kColonne, static_cast<uint32_t>(m_nColonne - 1));
     Ecrit(record, kLigne, static_cast<uint32_t>(m_nLigne - 1));
@@ -257,7 +259,7 @@ void CIhmParamFbdDisplay::Item(int i, std::string& masque, int& colonne, int& li
     }
     // The edited block: the settings shown, in its record's form.
     auto record = std::make_unique<FCTMET_DES_PARAM>(*m_Records[i]);
-    const_cast<CIhmParamFbdDisplay*>(this)->StoreParams(*record);
+    EcritReglages(*record);
     std::copy(std::begin(m_Connectees), std::end(m_Connectees), std::begin(record->connectees));
     if (display != nullptr)
         display->GetMasqueLcd(masque, *record);

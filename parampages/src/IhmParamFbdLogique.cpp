@@ -4,6 +4,7 @@
 #include "blocks/FctParamExplorer.h"
 #include "controls/IhmCtrlEditGrid.h"
 #include "core/LangString.h"
+#include "gdi/Color.h"
 #include "platform/Text.h"
 
 #include <QCheckBox>
@@ -26,11 +27,6 @@ constexpr int kNbEntreesBooleen = 4;
 constexpr int kNbCombinaisons = 16;
 // Width of a truth-table column, in pixels.
 constexpr int kLargeurColonne = 72;
-
-QColor Couleur(uint32_t colorref)
-{
-    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
-}
 
 } // namespace
 
@@ -219,9 +215,9 @@ void CIhmParamGridCtrl::paintEvent(QPaintEvent*)
     for (int ligne = 0; ligne < NB_LIGNES; ++ligne) {
         const QRect rangee(0, ligne * m_nHauteurLigne, largeur * NB_COLONNES, m_nHauteurLigne);
         if (ligne > m_nNbPas) {
-            p.fillRect(rangee, Couleur(COULEUR_HORS_PAS));
+            p.fillRect(rangee, ToQColor(COULEUR_HORS_PAS));
         } else {
-            p.fillRect(rangee, ligne == 0 ? Couleur(COULEUR_ENTETE) : QColor(Qt::white));
+            p.fillRect(rangee, ligne == 0 ? ToQColor(COULEUR_ENTETE) : QColor(Qt::white));
             for (int c = 0; c < NB_COLONNES; ++c) {
                 QString texte;
                 if (ligne == 0) {
@@ -235,11 +231,11 @@ void CIhmParamGridCtrl::paintEvent(QPaintEvent*)
                 p.drawText(QRect(c * largeur, rangee.top(), largeur, m_nHauteurLigne), Qt::AlignCenter, texte);
             }
         }
-        p.setPen(Couleur(COULEUR_ENTETE));
+        p.setPen(ToQColor(COULEUR_ENTETE));
         p.drawLine(rangee.bottomLeft(), rangee.bottomRight());
         p.setPen(palette().color(QPalette::Text));
     }
-    p.setPen(Couleur(COULEUR_ENTETE));
+    p.setPen(ToQColor(COULEUR_ENTETE));
     for (int c = 1; c <= NB_COLONNES; ++c)
         p.drawLine(c * largeur - 1, 0, c * largeur - 1, NB_LIGNES * m_nHauteurLigne);
 }

@@ -465,11 +465,18 @@ CIhmParamFbdTimeSwJour::CIhmParamFbdTimeSwJour() : CIhmParamPropPage(IDD, 34005)
         heures->addWidget(Ctrl(spin, new CIhmParamSpin(edit)));
     }
     heures->addSpacing(20);
+    // A parent of their own: radio buttons exclude each other among all
+    // those below their parent, the kind radios included.
+    auto* etats = new QWidget;
+    auto* ligneEtats = new QHBoxLayout(etats);
+    ligneEtats->setContentsMargins(0, 0, 0, 0);
     for (int id : {int(IDC_ARRET), int(IDC_MARCHE)}) {
         auto* radio = Ctrl(id, new QRadioButton);
-        heures->addWidget(radio);
+        radio->setParent(etats);
+        ligneEtats->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this, [this] { PageToTaquet(); });
     }
+    heures->addWidget(etats);
     heures->addStretch(1);
     colonne->addLayout(heures);
     colonne->addStretch(1);

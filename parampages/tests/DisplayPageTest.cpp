@@ -163,4 +163,17 @@ TEST_F(DisplayPageTest, OkAppliesTheSettingsOfEveryBlockEdited)
     EXPECT_EQ(b->GetParamMot(2), 2u);
 }
 
+TEST_F(DisplayPageTest, OutsideEditionNothingCanBeChangedOrApplied)
+{
+    Texte(*a, "A", 0, 0);
+    document.mode = FCT_MODE_SIMULATION;
+    auto page = Page(a);
+    for (int id : {CIhmParamFbdDisplay::IDC_COLONNE, CIhmParamFbdDisplay::IDC_DATE, CIhmParamFbdDisplay::IDC_BLOCS})
+        EXPECT_FALSE(Item(*page, id)->isEnabled()) << id;
+    EXPECT_TRUE(Item<QLineEdit>(*page, CIhmParamFbdDisplay::IDC_TEXTE)->isReadOnly());
+    page->m_nLigne = 3;
+    EXPECT_TRUE(page->OnOK());
+    EXPECT_EQ(a->GetParamMot(2), 0u);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The business-function page over the description of a sample library:
 // the list's order, the editor each kind of parameter gets and the bits
 // each one writes.
+#include "FctTestSupport.h"
 #include "ParamPagesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,19 @@ TEST_F(MetierPageTest, AHostileDescriptionStaysWithinItsRecords)
     for (int i = 0; i < page->GetListe()->count(); ++i)
         page->GetListe()->setCurrentRow(i);
     page->StoreParams(b.record);
+}
+
+TEST_F(MetierPageTest, AParameterForEditionOnlyIsGreyedInSimulation)
+{
+    FakeDocument document;
+    document.mode = FCT_MODE_SIMULATION;
+    FctServices().documentActif = [&document] { return &document; };
+    auto page = Page();
+    Choisit(*page, "Sens");
+    EXPECT_FALSE(Item(*page, CIhmDlgParamMetier::IDC_CHOIX_1)->isEnabled());
+    Choisit(*page, "Delai");
+    EXPECT_TRUE(Item(*page, CIhmDlgParamMetier::IDC_NOMBRE)->isEnabled());
+    ResetFctServices();
 }
 
 } // namespace

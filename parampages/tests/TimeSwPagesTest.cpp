@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QPushButton>
+#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -173,6 +176,46 @@ TEST_F(TimeSwPagesTest, DatesAreCheckedByKind)
     // A yearly 29 February holds whatever the current year.
     static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ANNUEL))->click();
     EXPECT_TRUE(editeur->OnOK());
+    EXPECT_EQ(taquet->nGenre, FCT_TAQUET_ANNUEL);
+    EXPECT_EQ(taquet->bPeriodique, 0u);
+}
+
+TEST_F(TimeSwPagesTest, TheCalendarShowsTheEventsDateAndGivesItTheDayChosen)
+{
+    Ouvre();
+    CIhmParamFbdTimeSwTaquet* taquet = resume->AddTaquet(2);
+    *taquet = {2, 0, 24, 29, 2, 31, 127, 6, 0, FCT_TAQUET_DATE, 1};
+    editeur->show();
+    editeur->MontreCalendrier();
+    QCalendarWidget* calendrier = editeur->GetCalendrier();
+    EXPECT_TRUE(calendrier->isVisible());
+    EXPECT_EQ(calendrier->selectedDate(), QDate(2024, 2, 29));
+    calendrier->setSelectedDate(QDate(2031, 12, 25));
+    editeur->PrendCalendrier();
+    EXPECT_FALSE(calendrier->isVisible());
+    EXPECT_EQ(static_cast<QLineEdit*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ANNEE))->text(), "31");
+    EXPECT_EQ(taquet->nAnnee, 31);
+    EXPECT_EQ(taquet->nMois, 12);
+    EXPECT_EQ(taquet->nJour, 25);
+}
+
+TEST_F(TimeSwPagesTest, ANewEventTakesTheKindAndStateClicked)
+{
+    Ouvre();
+    editeur->show();
+    static_cast<QPushButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_NOUVEAU))->click();
+    CIhmParamFbdTimeSwTaquet* taquet = editeur->GetCourant();
+    ASSERT_NE(taquet, nullptr);
+    EXPECT_EQ(taquet->nGenre, FCT_TAQUET_PERIODIQUE);
+    EXPECT_EQ(taquet->nEtat, 1u);
+    auto* annuel = static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ANNUEL));
+    annuel->click();
+    // Clicking the state already chosen keeps it, and the kind stays chosen.
+    static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_MARCHE))->click();
+    EXPECT_EQ(taquet->nEtat, 1u);
+    static_cast<QRadioButton*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_ARRET))->click();
+    EXPECT_EQ(taquet->nEtat, 0u);
+    EXPECT_TRUE(annuel->isChecked());
     EXPECT_EQ(taquet->nGenre, FCT_TAQUET_ANNUEL);
     EXPECT_EQ(taquet->bPeriodique, 0u);
 }

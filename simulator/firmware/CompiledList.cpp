@@ -2,7 +2,7 @@
 // once, when the list is compiled: its code, that its operands lie in the
 // area, and every operand its handler may use (bit numbers inside their
 // memory, addresses translated into host memory with the room the handler
-// reads or writes there). An entry that passes runs with FastOps and no
+// reads or writes there); each is kept as the host byte or object it names. An entry that passes runs with FastOps and no
 // further checks; one that does not runs with the checked Ops, exactly as the
 // checked walk would run it, so that a bad operand still reads as 0, is never
 // written and stops the walk with the list error after its handler. Where the
@@ -70,11 +70,15 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t**
         const SOperand& op = layout.ops[i];
         switch (op.kind) {
         case OperandKind::Bit:
-            ok = ok && rd16(bytes + op.off) / 8u < sizeof IS161_Bits;
+        case OperandKind::IntBit: {
+            const bool internal = op.kind == OperandKind::IntBit;
+            const uint32_t byte = rd16(bytes + op.off) / 8u;
+            if (byte < (internal ? sizeof IS161_BitsInt : sizeof IS161_Bits))
+                slots[op.off / 2] = (internal ? IS161_BitsInt : IS161_Bits) + byte;
+            else
+                ok = false;
             break;
-        case OperandKind::IntBit:
-            ok = ok && rd16(bytes + op.off) / 8u < sizeof IS161_BitsInt;
-            break;
+        }
         case OperandKind::Word:
         case OperandKind::Long:
         case OperandKind::Byte:

@@ -36,17 +36,15 @@ void ApplyForcing(const uint8_t* rec)
 }
 
 // Key-use flags: which front-key codes the program uses.
-uint8_t KeyUseFlags()
+uint8_t ScanKeyUseFlags(uint32_t& scanned)
 {
-    if (g_fw.flavour->keyUseFlags != nullptr)
-        return g_fw.flavour->keyUseFlags();
-    if ((IS156_TableConf2[204] & 0xF0) == 0 || !ProgramValid())
-        return 0;
     const uint8_t* len = g_fw.flavour->codes->len;
     uint8_t flags = 0;
     uint32_t pos = 0;
+    scanned = 0;
     while (pos < sizeof IS160_ProgNormal) {
         const uint8_t code = IS160_ProgNormal[pos];
+        scanned = pos + 1;
         // The end mark, or a code whose length the table does not know
         // (business functions step themselves), ends the scan.
         if (code == 0 || code > g_fw.flavour->maxCode || len[code] == 0)
@@ -61,6 +59,28 @@ uint8_t KeyUseFlags()
         pos += 3u + len[code];
     }
     return flags;
+}
+
+uint8_t KeyUseFlags()
+{
+    if (g_fw.flavour->keyUseFlags != nullptr)
+        return g_fw.flavour->keyUseFlags();
+    if ((IS156_TableConf2[204] & 0xF0) == 0 || !ProgramValid())
+        return 0;
+    // The icons ask every cycle of an accelerated advance: the flags are kept
+    // with the list bytes the scan read, and scanned again when those change.
+    static struct {
+        bool valid = false;
+        uint8_t flags = 0;
+        uint32_t scanned = 0;
+        uint8_t image[sizeof IS160_ProgNormal];
+    } s_keys;
+    if (!s_keys.valid || std::memcmp(s_keys.image, IS160_ProgNormal, s_keys.scanned) != 0) {
+        s_keys.flags = ScanKeyUseFlags(s_keys.scanned);
+        std::memcpy(s_keys.image, IS160_ProgNormal, s_keys.scanned);
+        s_keys.valid = true;
+    }
+    return s_keys.flags;
 }
 
 uint32_t KeyUseIcons(uint8_t flags)

@@ -125,7 +125,8 @@ private:
 
 // The entry whose operands were checked when its list was compiled. bytes are
 // the operand bytes in the list; slots hold, at operand offset / 2, the host
-// memory of every address operand (word, long, byte, parameter record).
+// memory of every operand: the byte of a bit, the object an address names
+// (word, long, byte, parameter record).
 class FastOps {
 public:
     FastOps() = default;
@@ -138,10 +139,12 @@ public:
     int32_t Imm32(uint32_t off) const { return static_cast<int32_t>(rd32(m_bytes + off)); }
     SimAddr Addr(uint32_t off) const { return SimAddr{rd32(m_bytes + off)}; }
 
-    bool B(uint32_t off) const { return BitAt(IS161_Bits, rd16(m_bytes + off)); }
-    void SetB(uint32_t off, bool v) const { PutBitAt(IS161_Bits, rd16(m_bytes + off), v); }
-    bool V(uint32_t off) const { return BitAt(IS161_BitsInt, rd16(m_bytes + off)); }
-    void SetV(uint32_t off, bool v) const { PutBitAt(IS161_BitsInt, rd16(m_bytes + off), v); }
+    // A bit operand's slot holds the byte of its bit; the bit within it is
+    // the low three bits of the number.
+    bool B(uint32_t off) const { return ((*Slot(off) >> (m_bytes[off] & 7)) & 1) != 0; }
+    void SetB(uint32_t off, bool v) const { PutBitAt(Slot(off), m_bytes[off] & 7u, v); }
+    bool V(uint32_t off) const { return B(off); }
+    void SetV(uint32_t off, bool v) const { SetB(off, v); }
 
     int16_t W(uint32_t off) const { return static_cast<int16_t>(rd16(Slot(off))); }
     void SetW(uint32_t off, int32_t v) const { wr16(Slot(off), static_cast<uint16_t>(v)); }
@@ -232,6 +235,14 @@ struct SCodeTable {
         fast[code] = f;
         len[code] = n;
         layout[code] = ParseLayout(operands);
+        // Every operand lies within the entry (a table built at compile time
+        // does not compile otherwise).
+        for (uint32_t i = 0; i < layout[code].count; ++i) {
+            const SOperand& op = layout[code].ops[i];
+            const bool bit = op.kind == OperandKind::Bit || op.kind == OperandKind::IntBit;
+            if (op.off + (bit ? 2u : 4u) > n)
+                throw "operand beyond its entry";
+        }
     }
 };
 

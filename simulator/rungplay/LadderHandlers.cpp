@@ -86,7 +86,7 @@ void ZKeyContact(O& o) // 162
 
 // The coil logic shared by the output coil and the internal memory: state s
 // and mode m from the coil, impulse, set and reset inputs.
-void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImpulse, bool set, bool reset)
+inline void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImpulse, bool set, bool reset)
 {
     const bool p = StartMarks() ? impulse : prevImpulse;
     const bool rising = impulse && !p;

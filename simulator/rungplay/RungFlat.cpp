@@ -17,6 +17,7 @@ enum class RungOp : uint8_t {
     Series,    // on to the right, nothing pending at the previous column
     Right,     // on to the right, joining what is pending at the previous column
     Branch,    // a parallel branch from column c - 1
+    Start,     // a branch from the left rail right after a coil (nothing to leave pending)
     CoilDirect,// a coil right after column 5, nothing pending there
     Coil,
 };
@@ -29,6 +30,7 @@ struct SRungStep {
     uint8_t pc;     // previous column
     uint8_t c;      // this entry's column
     bool negated;
+    uint8_t flip;   // mask when negated, else 0
     RungOp op;
 };
 
@@ -65,7 +67,8 @@ bool Current()
 uint32_t Reads(const SRungStep& s)
 {
     switch (s.op) {
-    case RungOp::Branch: return 1u << s.from;
+    case RungOp::Branch:
+    case RungOp::Start: return 1u << s.from;
     case RungOp::Coil: return 1u << 5;
     default: return 0;
     }
@@ -75,7 +78,8 @@ uint32_t Writes(const SRungStep& s)
 {
     switch (s.op) {
     case RungOp::Series:
-    case RungOp::Branch: return 1u << s.c;
+    case RungOp::Branch:
+    case RungOp::Start: return 1u << s.c;
     case RungOp::Right: return (1u << s.c) | (1u << s.pc);
     case RungOp::Coil: return 1u << 5;
     default: return 0;
@@ -112,6 +116,10 @@ void Compile()
     const uint32_t entries = EntriesUsed();
     unsigned pc = 0;
     uint32_t pending = 0; // columns where a branch may have left power pending
+    bool railConstant = true;
+    for (uint32_t e = 0; e < entries; ++e)
+        if (IS200_tab_ladder[3 * e] == 0)
+            railConstant = false;
     for (uint32_t e = 0; e < entries; ++e) {
         const uint8_t* entry = IS200_tab_ladder + 3 * e;
         // Columns beyond the coil column count as the coil column.
@@ -122,6 +130,7 @@ void Compile()
         s.byte = IS161_Bits + s.bit / 8;
         s.mask = static_cast<uint8_t>(1u << (s.bit & 7));
         s.negated = (cell & 0x400) != 0;
+        s.flip = s.negated ? s.mask : 0;
         s.pc = static_cast<uint8_t>(pc);
         s.c = static_cast<uint8_t>(c);
         const uint32_t pcBit = 1u << pc;
@@ -133,9 +142,11 @@ void Compile()
             s.from = static_cast<uint8_t>(pc);
             pending &= ~pcBit;
         } else {
-            s.op = RungOp::Branch;
             // Column 0 is the left rail: an entry there is powered from it.
             s.from = static_cast<uint8_t>(c == 0 ? 0 : c - 1);
+            // Right after a coil no power stands at the previous column, and
+            // the rail stays powered while no entry lies in column 0.
+            s.op = pc == 6 && s.from == 0 && railConstant ? RungOp::Start : RungOp::Branch;
             pending |= pcBit;
         }
         pc = c;
@@ -163,15 +174,23 @@ void EvaluateRungsCompiled() noexcept
     uint8_t p[8] = {1, 0, 0, 0, 0, 0, 0, 0};
     uint8_t q[8] = {};
     uint8_t cur = 1;
-    auto contact = [](const SRungStep& s) { return static_cast<uint8_t>(((*s.byte & s.mask) != 0) != s.negated); };
+    auto contact = [](const SRungStep& s) { return static_cast<uint8_t>(((*s.byte ^ s.flip) & s.mask) != 0); };
     auto coil = [](const SRungStep& s, uint8_t r) {
         *s.byte = r ? (*s.byte | s.mask) : (*s.byte & static_cast<uint8_t>(~s.mask));
     };
-    for (uint32_t e = 0; e < g_rungs.count; ++e) {
-        const SRungStep& s = g_rungs.steps[e];
+    // Copies the loop bounds: the coils' stores could otherwise be taken to
+    // change them.
+    const SRungStep* const steps = g_rungs.steps;
+    const uint32_t count = g_rungs.count;
+    for (uint32_t e = 0; e < count; ++e) {
+        const SRungStep& s = steps[e];
         switch (s.op) {
         case RungOp::Series:
             cur = static_cast<uint8_t>(cur & contact(s));
+            p[s.c] = cur;
+            break;
+        case RungOp::Start:
+            cur = contact(s);
             p[s.c] = cur;
             break;
         case RungOp::Right: {

@@ -89,8 +89,9 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
 
 private:
-    // The members from a display block's record.
+    // The members from a display block's record, and back.
     void Charge(const FCTMET_DES_PARAM& record);
+    void EcritReglages(FCTMET_DES_PARAM& record) const;
     void Active();
     void DessineEcran();
     // The placeholder and start of block i's item from its kept record, or

@@ -1,13 +1,12 @@
 #pragma once
-// The pages of the ladder comparators and of the coils that keep a bit:
-// the analog comparator (operator, the two compared values, reference and
-// hysteresis in volts), the counter comparator (operator, the two counters
-// and their offsets) and the memory page (retain).
+// The pages of the ladder comparators: the analog comparator (operator,
+// the two compared values, reference and hysteresis in volts) and the
+// counter comparator (operator, the two counters and their offsets). The
+// memory bits and output coils open dialog 2040, the retain page they share
+// with the FBD archive block.
 #include <string>
 #include <vector>
 
-#include "parampages/IhmParamFbdBacklight.h"
-#include "parampages/IhmParamFbdTempos.h"
 #include "parampages/IhmPropPage.h"
 
 class CFctBase;
@@ -143,7 +142,3 @@ private:
     bool m_bRelie[2] = {false, false};
     bool m_bPret = false;
 };
-
-// Internal memory bits and output coils: the retain box alone, on the one
-// dialog they share with the archive block.
-using CIhmParamLdMem = CIhmParamArchiveS;

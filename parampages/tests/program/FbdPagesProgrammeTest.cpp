@@ -99,10 +99,11 @@ TEST_F(FbdPagesProgrammeTest, everyFbdBlockClassOpensItsSheetWithItsOwnPages)
             EXPECT_EQ(sheet.GetTabControl()->tabText(1), "Paramètres");
             EXPECT_EQ(sheet.GetTabControl()->currentIndex(), 1);
             ProcessEvents();
-            if (type == 7) {
+            if (type == 4) {
+                // The operators' pictures come from the program folder.
                 auto* page = dynamic_cast<CIhmPropPage*>(sheet.GetPage(1));
-                EXPECT_EQ(Champ(*page, 8117)->text(), "1");
-                EXPECT_EQ(page->GetMode(), 3);
+                for (int id : {int(CIhmParamFbdCompare::IDC_OPERATEUR), 1104, 1109})
+                    EXPECT_FALSE(static_cast<QPushButton*>(page->GetDlgItem(id))->icon().isNull()) << id;
             }
             std::filesystem::create_directories("/tmp/fbdpages");
             dlg.grab().save(QString("/tmp/fbdpages/sheet_%1.png").arg(type));

@@ -247,6 +247,24 @@ TEST_F(CycleTest, iconWord)
     EXPECT_EQ(sim->U32("IS144_Icone") & ((1u << 1) | (1u << 10)), 0u);
 }
 
+TEST_F(CycleTest, keyUseIconsFollowAProgramWrittenWhileRunning)
+{
+    ListAsm prog;
+    prog.Fn(51, {Bit(30)}).Fn(57, {Bit(31)});
+    sim->SetU8("IS156_TableConf2", 204, 0x10);
+    Boot(prog);
+    Advance();
+    EXPECT_NE(sim->U32("IS144_Icone") & (1u << 1), 0u);
+    EXPECT_NE(sim->U32("IS144_Icone") & (1u << 10), 0u);
+    // Key A gives way to a constant, key - stays: the next advance shows it.
+    ListAsm changed;
+    changed.Fn(39, {Bit(30)}).Fn(57, {Bit(31)});
+    sim->SetProgram(changed.Bytes());
+    Advance();
+    EXPECT_EQ(sim->U32("IS144_Icone") & (1u << 1), 0u);
+    EXPECT_NE(sim->U32("IS144_Icone") & (1u << 10), 0u);
+}
+
 TEST_F(CycleTest, keyBlocksSeeTheFrontKeysOnlyWhenTheZKeysAreOn)
 {
     ListAsm prog;

@@ -1,5 +1,6 @@
 // The compiled walk of the cyclic list against the checked walk: the same
-// random programs, valid and damaged, run in both flavours with the same
+// random programs, valid and damaged, assembled or built and compiled by the
+// workshop's own libraries, run in both flavours with the same
 // inputs, forcings, key presses, clock settings and program changes, must
 // leave the same simulated memory. QUARN_SIM_CHECKED_WALK selects the checked
 // walk when a flavour library is loaded. QUARN_DIFFERENTIAL_PROGRAMS raises
@@ -12,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
+#include "ModelBuilder.h"
+#include "abi/LogicDefs.h"
+#include "abi/ProgBuild.h"
+#include "abi/ProgLoad.h"
 #include "abi/SharedVars.h"
 #include "fbdasm/FbdAsm.h"
 #include "fbdasm/SimModule.h"
@@ -171,6 +178,7 @@ private:
 
 // One program with its set-up, and what changes while it runs.
 struct SScenario {
+    std::vector<uint8_t> conf;     // IS156_TableConf2 as the loader left it, when not empty
     const char* flavour;
     const char* entry;
     std::vector<uint8_t> init;
@@ -198,6 +206,8 @@ Memory RunScenario(const SScenario& s, bool checked)
         ADD_FAILURE() << sim.Error();
         return {};
     }
+    if (!s.conf.empty())
+        sim.SetBytes("IS156_TableConf2", 0, s.conf);
     sim.SetBytes("IS162_ParamNormal", 0, s.params);
     if (!s.rungTable.empty())
         sim.SetBytes("IS162_ParamNormal", kRungTableAt, s.rungTable);
@@ -312,7 +322,7 @@ SScenario FbdScenario(uint32_t seed, bool selfWriting = false)
 {
     Generator g(seed);
     g.selfWriting = selfWriting;
-    SScenario s{"blockplay", "BLOCKPLAY", {}, {}, {}, g.Bytes(8192), {}, seed, 150};
+    SScenario s{{}, "blockplay", "BLOCKPLAY", {}, {}, {}, g.Bytes(8192), {}, seed, 150};
     s.init = g.List(kFbdCodes, std::size(kFbdCodes), 10);
     s.program = g.List(kFbdCodes, std::size(kFbdCodes), 20 + g.Below(80));
     return s;
@@ -321,7 +331,7 @@ SScenario FbdScenario(uint32_t seed, bool selfWriting = false)
 SScenario LadderScenario(uint32_t seed)
 {
     Generator g(seed);
-    SScenario s{"rungplay", "RUNGPLAY", {}, {}, {}, g.Bytes(8192), {}, seed, 150};
+    SScenario s{{}, "rungplay", "RUNGPLAY", {}, {}, {}, g.Bytes(8192), {}, seed, 150};
     s.rungTable = RungTable(g);
     s.init = Entry4(158, quarn::fbdasm::Param(kRungTableAt));
     s.init.push_back(0);
@@ -329,6 +339,191 @@ SScenario LadderScenario(uint32_t seed)
     const std::vector<uint8_t> rest = g.List(kLadderCodes, std::size(kLadderCodes), 10 + g.Below(40));
     s.program.insert(s.program.end(), rest.begin(), rest.end());
     return s;
+}
+
+// FBD types a random program is made of: those that need neither a chart
+// nor a data block of their own.
+const uint16_t kCompiledTypes[] = {1,  2,  3,  4,  5,  6,  8,  9,  10, 21, 22, 23, 24, 25, 26, 27, 28,
+                                   30, 31, 32, 33, 34, 35, 36, 38, 39, 40, 50, 51, 53, 58, 59, 62,
+                                   80, 81, 82, 83, 85, 86};
+
+// Ladder elements a random ladder program is made of.
+const uint16_t kCompiledElements[] = {151, 152, 153, 156, 157, 161, 162, 166, 168};
+
+// Characters that number the elements of a section.
+constexpr char kElementCharacters[] = "123456789ABCDEFGHJKLNPQRSTUV";
+
+// The random blocks of an FBD program: each input linked to an earlier
+// output of its data type.
+void AddFbdBlocks(Generator& g, LogicDefsModeleLogiqueFn defs, modelbuilder::ModelBuilder& mb)
+{
+    std::vector<std::unique_ptr<SDefFonction>> types;
+    const unsigned blocks = 10 + g.Below(60);
+    for (unsigned b = 0; b < blocks; ++b) {
+        uint16_t type = kCompiledTypes[g.Below(std::size(kCompiledTypes))];
+        auto def = std::make_unique<SDefFonction>();
+        if (defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()) != 0)
+            continue;
+        const int slot = mb.Add(*def, static_cast<uint16_t>(b + 1));
+        for (int i = 0; i < def->nbParams && i < 4; ++i)
+            if (g.Below(2) == 0)
+                mb.SetParam(slot, i, 1 + g.Below(20));
+        for (int i = 0; i < def->nbEntrees; ++i) {
+            for (int tries = 0; tries < 8 && slot > 0; ++tries) {
+                const int from = static_cast<int>(g.Below(static_cast<uint32_t>(slot)));
+                const SDefFonction& src = *types[static_cast<size_t>(from)];
+                const int out = src.nbSorties > 0 ? static_cast<int>(g.Below(src.nbSorties)) : -1;
+                if (out >= 0 && src.sorties[out].typeDonnee == def->entrees[i].typeDonnee
+                    && mb.OutputLink(from, out).nbLiens < COMPIL_NB_LIENS_MAX) {
+                    mb.Link(from, out, slot, i);
+                    break;
+                }
+            }
+        }
+        types.push_back(std::move(def));
+    }
+}
+
+// The random blocks of a ladder program: one section per element type, its
+// cells the type's bit pins, and a dispatcher whose rows join random cells
+// of the grid through series contacts and vertical links to a coil.
+void AddLadderBlocks(Generator& g, LogicDefsModeleLogiqueFn defs, modelbuilder::ModelBuilder& mb)
+{
+    struct SSection {
+        std::unique_ptr<SDefFonction> def;
+        uint32_t count;
+        uint32_t cells;
+    };
+    std::vector<SSection> sections;
+    uint32_t grid = 2;
+    for (uint16_t type : kCompiledElements) {
+        auto def = std::make_unique<SDefFonction>();
+        if (g.Below(3) == 0 || defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()) != 0)
+            continue;
+        uint32_t bits = 0;
+        for (int i = 0; i < def->nbEntrees; ++i)
+            bits += def->entrees[i].typeDonnee == TYPE_DONNEE_LOGIQUE;
+        for (int i = 0; i < def->nbSorties; ++i)
+            bits += def->sorties[i].typeDonnee == TYPE_DONNEE_LOGIQUE;
+        const uint32_t count = 1 + g.Below(4);
+        const uint32_t cells = bits == 0 ? 1 : bits;
+        grid += count * cells;
+        sections.push_back({std::move(def), count, cells});
+    }
+    const uint32_t rows = 4 + g.Below(12);
+    std::vector<std::pair<uint32_t, uint32_t>> params{{8, rows}, {8, static_cast<uint32_t>(sections.size())}};
+    for (uint32_t r = 0; r < rows; ++r) {
+        for (uint32_t c = 0; c < 6; ++c) {
+            uint32_t cell = c < 5 && g.Below(3) == 0 ? 1 : 2 + g.Below(grid - 2);
+            if (c < 5 && g.Below(5) == 0)
+                cell |= 0x0400;
+            if (c < 5)
+                cell |= 0x3000;
+            if (c < 5 && r + 1 < rows && g.Below(6) == 0)
+                cell |= 0x4000;
+            params.push_back({8, cell});
+        }
+    }
+    for (size_t k = 0; k < sections.size(); ++k) {
+        const SSection& sec = sections[k];
+        for (uint32_t v : {uint32_t(k + 1), 0u, sec.count, uint32_t(kElementCharacters[0]), 0u, sec.cells - 1})
+            params.push_back({8, v});
+        for (uint32_t c = 0; c + 1 < sec.cells; ++c)
+            params.push_back({8, 0});
+    }
+    auto dispatcher = std::make_unique<SDefFonction>();
+    uint16_t dispatcherType = 159;
+    if (defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &dispatcherType, dispatcher.get()) != 0)
+        return;
+    mb.SetOwnParams(mb.Add(*dispatcher, 0), params);
+    for (size_t k = 0; k < sections.size(); ++k)
+        for (uint32_t e = 0; e < sections[k].count; ++e)
+            mb.Add(*sections[k].def, static_cast<uint16_t>(((k + 1) << 8) | e));
+}
+
+// A random program built with the model builder from the logic model's
+// definitions, compiled by progbuild and written by progload into a fresh
+// simulator of its flavour. Empty when the compiler refused it.
+SScenario CompiledScenario(uint32_t seed, bool ladder)
+{
+    SScenario s{{}, ladder ? "rungplay" : "blockplay", ladder ? "RUNGPLAY" : "BLOCKPLAY", {}, {}, {}, {}, {},
+                seed, 150};
+    SimModule sim(QUARN_BIN_DIR, s.flavour, s.entry);
+    const std::string bin = QUARN_BIN_DIR;
+    void* logic = dlopen((bin + "/logicdefs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* compiler = dlopen((bin + "/progbuild.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* loader = dlopen((bin + "/progload.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* flavour = dlopen((bin + "/" + s.flavour + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!sim.Loaded() || !logic || !compiler || !loader || !flavour) {
+        ADD_FAILURE() << "libraries not loaded: " << sim.Error();
+    } else {
+        auto defs = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(logic, LOGICDEFS_NOM_MODELE_LOGIQUE));
+        auto q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(logic, LOGICDEFS_NOM_MODELE_Q2));
+        auto build = reinterpret_cast<ProgBuildFn>(dlsym(compiler, PROGBUILD_NOM_ENTREE));
+        auto load = reinterpret_cast<ProgLoadFn>(dlsym(loader, PROGLOAD_NOM_ENTREE));
+        auto module = std::make_unique<SDescModule>();
+        const uint8_t code = 1;
+        modelbuilder::DescribeSmallModule(*module, code);
+        q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
+        q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get());
+
+        Generator g(seed);
+        modelbuilder::ModelBuilder mb;
+        if (ladder)
+            AddLadderBlocks(g, defs, mb);
+        else
+            AddFbdBlocks(g, defs, mb);
+        mb.Model().entete.nbPeriodesBase = 1;
+        uint32_t characters[1 + sizeof kElementCharacters] = {sizeof kElementCharacters - 1};
+        for (size_t k = 0; k + 1 < sizeof kElementCharacters; ++k)
+            characters[1 + k] = static_cast<uint8_t>(kElementCharacters[k]);
+        auto image = std::make_unique<SImageProgramme>();
+        SRapportRessources report{};
+        const uint16_t moduleCode = code;
+        const int32_t rc = build(ladder ? PROGBUILD_CMD_LADDER : PROGBUILD_CMD_FBD, nullptr, &mb.Model(),
+                                 &moduleCode, nullptr, nullptr, 0, image.get(), &report, characters, logic);
+        if (rc == PROGBUILD_OK || (rc >= 70 && rc <= 79)) {
+            auto desc = std::make_unique<SDescModule>();
+            std::memcpy(desc->designation, "Q2-SIMU\0\0\0AB", 13);
+            desc->code = 0x84;
+            SArgsChargeur a;
+            a.cible = ladder ? PROGLOAD_CIBLE_SIMU_LADDER : PROGLOAD_CIBLE_SIMU_FBD;
+            a.commande = PROGLOAD_CMD_ECRIRE_PROGRAMME;
+            a.image = image.get();
+            a.descModule = desc.get();
+            a.hLogicDefs = logic;
+            (ladder ? a.hRungPlay : a.hBlockPlay) = flavour;
+            if (AppelerChargeur(load, a) == PROGLOAD_OK) {
+                auto copy = [&sim](const char* name, uint32_t room) {
+                    const uint8_t* p = sim.Var(name);
+                    return std::vector<uint8_t>(p, p + room);
+                };
+                s.program = copy("IS160_ProgNormal", 8192);
+                s.init = copy("IS166_InitNormal", 16384);
+                s.params = copy("IS162_ParamNormal", 8192);
+                s.conf = copy("IS156_TableConf2", 258);
+            }
+        }
+    }
+    for (void* h : {flavour, loader, compiler, logic})
+        if (h != nullptr)
+            dlclose(h);
+    return s;
+}
+
+TEST(DifferentialTest, compiledProgramsLeaveTheSameMemory)
+{
+    for (bool ladder : {false, true}) {
+        unsigned compiled = 0;
+        for (uint32_t k = 0; k < Programs(12); ++k) {
+            const SScenario s = CompiledScenario(9000 + k, ladder);
+            if (s.program.empty())
+                continue;
+            ++compiled;
+            ExpectSameMemory(s, std::string(ladder ? "compiled ladder " : "compiled FBD ") + std::to_string(k));
+        }
+        EXPECT_GE(compiled, Programs(12) / 2) << (ladder ? "ladder" : "FBD") << ": too few programs compiled";
+    }
 }
 
 TEST(DifferentialTest, validFbdProgramsLeaveTheSameMemory)

@@ -1,0 +1,176 @@
+// The time switch and the ladder elements in the running program: blocks
+// put in project documents open their parameter sheets as the program opens
+// them, a user fills the pages, and the blocks keep what was entered.
+#include "ProgrammeTestSupport.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
+#include "blocks/FctParamExplorer.h"
+#include "dialogs/IhmChoixModule.h"
+#include "dialogs/IhmDlgParam.h"
+#include "parampages/IhmParamFbdTimeSw.h"
+#include "parampages/IhmParamLdCompare.h"
+#include "parampages/IhmParamLdCompteurs.h"
+#include "parampages/IhmParamLdHorloge.h"
+#include "parampages/IhmParamPropSheet.h"
+
+namespace {
+
+enum : uint32_t { kNew = 57600 };
+
+class LdPagesProgrammeTest : public ProgrammeTest {
+protected:
+    // File > New on the first module of the second category, in ladder or
+    // in FBD; the new project's document.
+    CIhmProjetDoc* Nouveau(bool ladder)
+    {
+        AnswerNextDialog<CIhmChoixModule>([ladder](CIhmChoixModule& assistant) {
+            assistant.ChoisirCategorie(1);
+            assistant.SetLangage(ladder ? IIhmProjetDoc::kLangageLd : IIhmProjetDoc::kLangageFbd);
+            assistant.Terminer();
+        });
+        if (!Run(kNew))
+            return nullptr;
+        auto* app = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+        return app != nullptr ? &app->Doc() : nullptr;
+    }
+    static CFctBase* Element(CIhmProjetDoc& doc, uint16_t type, char lettre)
+    {
+        CFctBase* bloc = doc.GetGraphe()->NewBloc(type, &doc);
+        if (bloc != nullptr && lettre != 0)
+            bloc->SetNumero(CFctBase::MakeNumeroBlocLd(static_cast<uint8_t>(lettre), 0));
+        return bloc;
+    }
+    // The element's sheet, filled by fill on its page of the given class.
+    template <class Page>
+    void Edite(CFctBase& bloc, std::function<void(CIhmDlgParam&, Page&)> fill)
+    {
+        bool vu = false;
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* param = dynamic_cast<CIhmDlgParam*>(&dialogue);
+            ASSERT_NE(param, nullptr);
+            CIhmDlgParam& dlg = *param;
+            auto* page = dynamic_cast<Page*>(dlg.GetSheet().GetPage(1));
+            ASSERT_NE(page, nullptr);
+            vu = true;
+            dlg.GetSheet().GetTabControl()->setCurrentIndex(1);
+            fill(dlg, *page);
+            if (dlg.isVisible())
+                dlg.GetButton(1)->click();
+        });
+        bloc.EditParam(0);
+        EXPECT_TRUE(vu);
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
+    template <class T>
+    static T* Item(QWidget& page, int id)
+    {
+        return static_cast<T*>(dynamic_cast<CIhmPropPage&>(page).GetDlgItem(id));
+    }
+    static int32_t Valeur(CFctBase& bloc, const char* nom)
+    {
+        auto record = std::make_unique<FCTMET_DES_PARAM>();
+        bloc.GetParams(*record);
+        return nom[0] == 'O' && nom[2] == 'R' ? CFctParamExplorer::GetValeurPrefixe(nom, record->pinsAux)
+                                              : CFctParamExplorer::GetValeur(nom, record->params);
+    }
+    static std::vector<uint32_t> Mots(const CFctBase& bloc, int premier, int n)
+    {
+        std::vector<uint32_t> mots;
+        for (int i = premier; i < premier + n; ++i)
+            mots.push_back(bloc.GetParamMot(i));
+        return mots;
+    }
+};
+
+TEST_F(LdPagesProgrammeTest, aTimeSwitchEventEnteredInItsSheetIsProgrammedInTheBlock)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(false);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* bloc = Element(*doc, 29, 0);
+    ASSERT_NE(bloc, nullptr);
+    Edite<CIhmParamFbdTimeSwJour>(*bloc, [](CIhmDlgParam& dlg, CIhmParamFbdTimeSwJour& editeur) {
+        QTabBar* onglets = dlg.GetSheet().GetTabControl();
+        ASSERT_EQ(onglets->count(), 3);
+        EXPECT_EQ(onglets->tabText(2), "Résumé");
+        Item<QPushButton>(editeur, CIhmParamFbdTimeSwJour::IDC_NOUVEAU)->click();
+        Item<QLineEdit>(editeur, CIhmParamFbdTimeSwJour::IDC_JOUR)->setText("14");
+        Item<QLineEdit>(editeur, CIhmParamFbdTimeSwJour::IDC_MOIS)->setText("7");
+        Item<QRadioButton>(editeur, CIhmParamFbdTimeSwJour::IDC_ANNUEL)->click();
+        Item<QLineEdit>(editeur, CIhmParamFbdTimeSwJour::IDC_HEURE)->setText("8");
+        Item<QLineEdit>(editeur, CIhmParamFbdTimeSwJour::IDC_MINUTE)->setText("30");
+        Item<QRadioButton>(editeur, CIhmParamFbdTimeSwJour::IDC_MARCHE)->click();
+        // The summary lists it; its number is typed over as 03.
+        onglets->setCurrentIndex(2);
+        auto* resume = dynamic_cast<CIhmParamFbdTimeSwitch*>(dlg.GetSheet().GetPage(2));
+        ASSERT_NE(resume, nullptr);
+        QTreeWidgetItem* ligne = resume->GetListe()->topLevelItem(0);
+        ASSERT_NE(ligne, nullptr);
+        EXPECT_EQ(ligne->text(3), "Chaque année le 14 Juillet");
+        ligne->setText(0, "03");
+        EXPECT_EQ(ligne->text(0), "03");
+    });
+    EXPECT_EQ(bloc->GetParamMot(1), 1u);
+    EXPECT_EQ(Mots(*bloc, 2, 6), (std::vector<uint32_t>{67, 0, 7, 14, 8, 30}));
+    EXPECT_EQ(bloc->GetParamMot(8), 0u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdPagesProgrammeTest, ladderClockTimerAndComparatorPagesStoreWhatTheUserEnters)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(true);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetLangage(), IIhmProjetDoc::kLangageLd);
+
+    // Clock: channel A weekly, Monday and Friday, 07:30 to 18:00; the other
+    // channels are left incomplete and the user goes on.
+    CFctBase* h1 = Element(*doc, 155, 'H');
+    ASSERT_NE(h1, nullptr);
+    AnswerMessage(platform::IDYES);
+    Edite<CIhmParamLdHorloge>(*h1, [](CIhmDlgParam&, CIhmParamLdHorloge& page) {
+        const CIhmParamLdHorloge::SIdsCanal& a = CIhmParamLdHorloge::s_Ids[0];
+        Item<QCheckBox>(page, a.lundi)->click();
+        Item<QCheckBox>(page, a.lundi + 4)->click();
+        Item<QLineEdit>(page, a.on)->setText("07:30");
+        Item<QLineEdit>(page, a.off)->setText("18:00");
+    });
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_NE(messages.Textes()[0].find("Canal B:ev\xE9nement ON incomplet."), std::string::npos);
+    EXPECT_EQ(Mots(*h1, 1, 2), (std::vector<uint32_t>{0, 8}));
+    EXPECT_EQ(Mots(*h1, 3, 10), (std::vector<uint32_t>{192, 31, 17, 7, 30, 129, 31, 17, 18, 0}));
+
+    // Timer: one and a half seconds in the hundredths unit.
+    CFctBase* t1 = Element(*doc, 153, 'T');
+    ASSERT_NE(t1, nullptr);
+    Edite<CIhmParamLdTimer>(*t1, [](CIhmDlgParam&, CIhmParamLdTimer& page) {
+        auto* unites = Item<QComboBox>(page, CIhmParamLdTimer::IDC_UNITE);
+        unites->setCurrentIndex(0);
+        emit unites->activated(0);
+        Item<QLineEdit>(page, CIhmParamLdTimer::IDC_CONSIGNE_A)->setText("01.50");
+    });
+    EXPECT_EQ(Valeur(*t1, "O2R"), 150);
+    EXPECT_EQ(Valeur(*t1, "O6R"), 1);
+
+    // Analog comparator: a reference of 5.0 V.
+    CFctBase* a1 = Element(*doc, 151, 'A');
+    ASSERT_NE(a1, nullptr);
+    Edite<CIhmParamLdAnalog>(*a1, [](CIhmDlgParam&, CIhmParamLdAnalog& page) {
+        Item<QLineEdit>(page, CIhmParamLdAnalog::IDC_REFERENCE)->setText("5.0");
+    });
+    EXPECT_EQ(Valeur(*a1, "O5R"), 129);
+    EXPECT_EQ(messages.calls.size(), 1u);
+}
+
+} // namespace
