@@ -17,6 +17,7 @@
 #include "ladder/FctLdDispatcher.h"
 
 #include <QCheckBox>
+#include <cstring>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -262,6 +263,42 @@ TEST_F(NouveauProjetProgrammeTest, aLadderProjectGetsTheRungGridAndElementsOfIts
     EXPECT_EQ(i1->GetType(), 161);
     EXPECT_NE(projet->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('Q', 1)), nullptr);
     EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[200], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, aProjectOnAModuleTheCatalogueLacksAsksForOneInTheModuleList)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M20RAD");
+    ASSERT_NE(projet, nullptr);
+    std::strcpy(projet->GetModule()->GetDesc().nom, "Q2ABSENT");
+    const std::filesystem::path chemin = Folder() / "Q2User" / "absent.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+
+    // Opening it: the message, then the module list in which the user
+    // picks the 12-point module.
+    int lignes = 0;
+    AnswerNextFileDialog(chemin);
+    AnswerNextDialog([&](QDialog& dialogue) {
+        auto* choix = dynamic_cast<CIhmDlgListContExt*>(&dialogue);
+        ASSERT_NE(choix, nullptr);
+        lignes = choix->GetListe()->topLevelItemCount();
+        for (int i = 0; i < lignes; ++i)
+            if (choix->GetListe()->topLevelItem(i)->text(1) == "Q2M12TDD")
+                choix->GetListe()->setCurrentItem(choix->GetListe()->topLevelItem(i));
+        choix->accept();
+    });
+    ASSERT_TRUE(Run(kOpen));
+    EXPECT_GT(lignes, 6);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M12TDD");
 }
 
 } // namespace
