@@ -8,7 +8,9 @@
 
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlList.h"
+#include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmConfigProgSheet.h"
@@ -299,6 +301,42 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnAModuleTheCatalogueLacksAsksForOneI
     projet = Projet();
     ASSERT_NE(projet, nullptr);
     EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M12TDD");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, aLadderModuleWithFewerLinesAsksFirst)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M20RAD", true);
+    ASSERT_NE(projet, nullptr);
+    // A module of the catalogue with 60 rung lines only.
+    auto* petit = dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom("Q2M12TDD", OBJ_DEV_Q2));
+    ASSERT_NE(petit, nullptr);
+    auto* grille = const_cast<CDevRemarqBloc*>(petit->FindModeFonc(1)->FindRemarqBloc(LD_TYPE_DISPATCHER));
+    ASSERT_NE(grille, nullptr);
+    for (SPropVal& propriete : grille->m_PropVals)
+        if (propriete.cle == PROP_MAXLIGNELD)
+            propriete.valeur = 60;
+
+    constexpr uint32_t kChoixModule = 32920;
+    ChoisirModule("Q2M12TDD", 1);
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kChoixModule));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes()[0].substr(0, 10), "Attention,");
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_EQ(projet->GetNbUndo(), 0);
+
+    ChoisirModule("Q2M12TDD", 1);
+    AnswerMessage(platform::IDYES);
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M12TDD");
+    auto* nouvelle = dynamic_cast<CFctLdDispatcher*>(projet->GetGraphe()->FindLdDispatcher());
+    ASSERT_NE(nouvelle, nullptr);
+    EXPECT_EQ(nouvelle->GetNbLignes(), 60);
 }
 
 } // namespace
