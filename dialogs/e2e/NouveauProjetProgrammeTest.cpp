@@ -3,6 +3,7 @@
 #include "ProgrammeTestSupport.h"
 
 #include "docs/ProjetDocApp.h"
+#include "Language.h"
 #include "Settings.h"
 #include "frames/MainFrame.h"
 
@@ -340,3 +341,58 @@ TEST_F(NouveauProjetProgrammeTest, aLadderModuleWithFewerLinesAsksFirst)
 }
 
 } // namespace
+
+#ifdef QUARN_FAKELIBS_DIR
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockAndFindsItAgainAfterOpening)
+{
+    const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
+    std::filesystem::create_directories(dossier);
+    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so",
+                               dossier / "Q2DC1A00201.so");
+    ASSERT_TRUE(Start());
+    // The relay extension carries business function 201 in this test.
+    auto* relais = dynamic_cast<CDevExtension*>(DevCatalogue().FindObjetByNom("Q2XE8R08", OBJ_DEV_EXTENSION));
+    ASSERT_NE(relais, nullptr);
+    relais->GetDesc().caracteristiques = static_cast<uint16_t>(201 - GetLangue());
+
+    AnswerNextDialog<CIhmChoixModule>([this](CIhmChoixModule& assistant) {
+        assistant.ChoisirCategorie(1);
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                == "Q2M20RAD")
+                liste->setCurrentItem(liste->topLevelItem(i));
+        assistant.Suivant();
+        assistant.GetListeCompatibles()->setCurrentItem(Ligne(assistant.GetListeCompatibles(), "Q2XE8R08", 1));
+        assistant.Ajouter();
+        assistant.SetLangage(2);
+        assistant.Terminer();
+    });
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    const CDevExtension* extension = projet->GetModule()->GetExtension(3);
+    ASSERT_NE(extension, nullptr);
+    ASSERT_NE(extension->GetFctMetierExt(), nullptr);
+    EXPECT_EQ(extension->GetFctMetierExt()->GetType(), 201);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 1u);
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "metier.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    extension = projet->GetModule()->GetExtension(3);
+    ASSERT_NE(extension, nullptr);
+    ASSERT_NE(extension->GetFctMetierExt(), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+} // namespace
+#endif
