@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <cstring>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -99,6 +101,12 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnTheChosenModuleIsConfiguredUndoneSa
     EXPECT_EQ(entete[230], 2);
     EXPECT_EQ(Frame()->GetLabelMode()->text(), "MODE EDITION");
     EXPECT_FALSE(projet->IsModified());
+    // The editing frame shows, titled after the document.
+    bool titre = false;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        titre = titre
+            || (fenetre->isVisible() && fenetre->windowTitle().startsWith(QString::fromStdString(projet->GetTitle())));
+    EXPECT_TRUE(titre);
 
     // Edition > program configuration: four tabs with the extension; the
     // project name and the comment change, OK.
