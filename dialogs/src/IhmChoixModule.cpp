@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -769,6 +770,11 @@ void CIhmChoixModule::CreerPage3()
         (*bouton)->setIconSize(QSize(120, 90));
         (*bouton)->setFixedSize(132, 102);
         auto* label = new QLabel(T(texte), page);
+        label->setObjectName(QString::number(mode == 2 ? 8313 : 8314));
+        label->setProperty("mode", mode);
+        label->installEventFilter(this);
+        (*bouton)->setProperty("mode", mode);
+        (*bouton)->installEventFilter(this);
         label->setFont(gras);
         label->setAlignment(Qt::AlignHCenter);
         colonne->addWidget(*bouton, 0, Qt::AlignHCenter);
@@ -782,6 +788,23 @@ void CIhmChoixModule::CreerPage3()
     layout->addStretch();
     m_pPages->addWidget(page);
     ActiverPage3();
+}
+
+bool CIhmChoixModule::eventFilter(QObject* objet, QEvent* evenement)
+{
+    const QVariant mode = objet->property("mode");
+    if (mode.isValid()) {
+        if (evenement->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton*>(objet)) {
+            SetLangage(mode.toInt());
+            Terminer();
+            return true;
+        }
+        if (evenement->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(objet)) {
+            SetLangage(mode.toInt());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
 }
 
 void CIhmChoixModule::ActiverPage3()

@@ -93,6 +93,11 @@ public:
     void Ajouter();
     void Supprimer();
 
+protected:
+    // A double click on a language picture finishes; a click on its label
+    // chooses it.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     void CreerPage1();
     void CreerPage2();
