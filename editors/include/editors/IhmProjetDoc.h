@@ -241,6 +241,15 @@ public:
     bool SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
     // Writes the module and its extensions into the program header.
     void UpdateEnteteModule();
+    // A ladder program's structure for the module's mode: the rung grid and
+    // the element families, elements of the same number kept with their
+    // cells, the others deleted.
+    void ConstruireLadder();
+    // Each extension whose characteristics word is not 0 gets its extended
+    // business-function block: the graph's own of that code and slot, else
+    // one made from the installed library of that code (37202 when there is
+    // none and messages are on).
+    void BindExtensionsMetier(bool messages = true);
     // The program's blocks that the module's operating mode forbids are
     // listed; OK deletes them (true), Cancel keeps everything (false). True
     // at once when none is forbidden.
