@@ -40,6 +40,8 @@ CIhmProjetDocApp* DocumentActif(CIhmMainFrame* cadre)
     return cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
 }
 
+} // namespace
+
 // A new document of the language through its template.
 CIhmProjetDocApp* NouveauDocument(int langage)
 {
@@ -55,8 +57,6 @@ CIhmProjetDocApp* NouveauDocument(int langage)
     }
     return nullptr;
 }
-
-} // namespace
 
 ChoixModule& ChoixModuleHook()
 {
