@@ -44,6 +44,8 @@ CIhmProjetDocApp* DocumentActif(CIhmMainFrame* cadre)
     return cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
 }
 
+} // namespace
+
 // A new document of the language through its template.
 CIhmProjetDocApp* NouveauDocument(int langage)
 {
@@ -59,6 +61,8 @@ CIhmProjetDocApp* NouveauDocument(int langage)
     }
     return nullptr;
 }
+
+namespace {
 
 // The rung lines a module offers in its ladder mode (0 without one).
 uint32_t LignesLadder(const CDevQ2& module)

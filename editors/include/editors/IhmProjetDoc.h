@@ -227,6 +227,30 @@ public:
     // has no ladder mode with a rung grid.
     void ConstruireElementsLd();
 
+    // ------------------------------------------------ compile and transfer commands
+    // Compiles under the busy animation and handles the compiler's answer:
+    // an error is shown (false); findings (90) are shown with the detail
+    // (38021 asks whether to go on); a cycle too long for the module offers
+    // the smallest multiplier of the base period that fits (asked when the
+    // program header wants it and the caller is interactive, 13) and
+    // compiles again, a bounded number of times. resultat receives the last
+    // code. True without error, refusal or findings.
+    bool CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant);
+    // The compile report of a code (shown when forced or when the
+    // preferences ask for it).
+    virtual void ShowCompileResult(uint32_t code, bool force);
+    // Edition > Verify.
+    void OnVerifierProgramme();
+    // PC > Module: probe, identify, stop, password, firmware, compile, write
+    // options and confirmation, write under the wait dialog, then RUN or
+    // monitoring as chosen. True when the program was written.
+    bool OnTransfertPcModule();
+    // Compare with the module (its report shown).
+    void OnComparerProgramme();
+    // Compares the compiled program with the target's: true when identical
+    // (38032 when signaler); the differences are told.
+    bool ComparerProgramme(bool signaler, int32_t cible);
+
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
 
