@@ -199,6 +199,9 @@ bool CIhmParamLdHorloge::IsCanalModifie(const SCanalHorloge& a, const SCanalHorl
 
 bool CIhmParamLdHorloge::IsModified() const
 {
+    // Nothing is stored outside edition, so nothing is to be undone.
+    if (m_nMode != FCT_MODE_EDITION)
+        return false;
     for (int c = 0; c < NB_CANAUX_HORLOGE; ++c) {
         if (IsCanalModifie(m_Canaux[c], m_Reference[c]))
             return true;
