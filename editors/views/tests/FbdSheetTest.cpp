@@ -12,6 +12,7 @@
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
+#include "core/DllDC42.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
@@ -230,7 +231,7 @@ TEST_F(FbdSheetTest, LinksFollowTheConnectionRules)
     EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
 }
 
-TEST_F(FbdSheetTest, ADrawnProgramIsSavedAndReadBackWithItsTerminals)
+TEST_F(FbdSheetTest, ADrawnProgramIsSavedReadBackWithItsTerminalsAndCompiles)
 {
     Ouvrir("Q2M20RAD");
     CGfxFonction* entree = Bloc(35, CPoint(180, 120));
@@ -255,4 +256,8 @@ TEST_F(FbdSheetTest, ADrawnProgramIsSavedAndReadBackWithItsTerminals)
     ASSERT_EQ(liens.size(), 1u);
     EXPECT_TRUE(AngleDroit(*liens[0]));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // The program drawn on the sheet compiles.
+    const uint32_t code = doc->CompilerGraphe();
+    EXPECT_FALSE(IsErreurCompilateur(code)) << code;
 }
