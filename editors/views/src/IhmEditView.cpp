@@ -1,5 +1,6 @@
 #include "editviews/IhmEditView.h"
 
+#include "blocks/FctBase.h"
 #include "core/BaseAbonne.h"
 #include "core/DevExtension.h"
 #include "core/DevQ2.h"
@@ -303,9 +304,11 @@ bool CIhmEditView::AttachToPlot(CGfxSelection* cadre)
     auto* box = dynamic_cast<CGfxFonction*>(BlocDuCadre(cadre));
     if (!box)
         return false;
-    const uint32_t code = box->GetCodeMasque();
-    const bool entree = code == GFX_MASQUE_ENTREE_LIBRE || code == GFX_MASQUE_ENTREE_PLACEE;
-    const bool sortie = code == GFX_MASQUE_SORTIE_LIBRE || code == GFX_MASQUE_SORTIE_PLACEE;
+    // The block's side comes from its function (input or output block):
+    // its mask code tells it only for blocks not yet wired to a point.
+    const uint32_t mode = box->GetBloc()->GetModeType();
+    const bool entree = mode == FCT_MODE_TYPE_ENTREE;
+    const bool sortie = mode == FCT_MODE_TYPE_SORTIE;
     CGfxPlotES* ancien = box->GetTerminal();
     const CRect rect = box->GetRect();
     CGfxPlotES* gagnant = nullptr;

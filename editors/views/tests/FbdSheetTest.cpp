@@ -261,3 +261,27 @@ TEST_F(FbdSheetTest, ADrawnProgramIsSavedReadBackWithItsTerminalsAndCompiles)
     const uint32_t code = doc->CompilerGraphe();
     EXPECT_FALSE(IsErreurCompilateur(code)) << code;
 }
+
+TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxPlotES* i1 = Plots(1)[0];
+    CGfxPlotES* i2 = Plots(1)[1];
+    // Over I1 and a little of I2: the larger overlap wins.
+    CGfxFonction* entree = Bloc(35, CPoint(i1->GetRect().left + 10, i1->GetRect().top + 20));
+    vue->DeselectAll(true);
+    vue->SelectObjet(entree);
+    vue->AttachDroppedObjets();
+    ASSERT_EQ(entree->GetTerminal(), i1);
+    EXPECT_EQ(i1->GetObjetAttache(), 1u);
+    EXPECT_EQ(i2->GetObjetAttache(), 0u);
+    // Aligned on the terminal: left edges together on the input side.
+    EXPECT_EQ(entree->GetRect().left, i1->GetRect().left);
+    // An output terminal does not take an input block.
+    CGfxFonction* autre = Bloc(35, CPoint(Plots(0)[0]->GetRect().left + 5, Plots(0)[0]->GetRect().top));
+    vue->DeselectAll(true);
+    vue->SelectObjet(autre);
+    vue->AttachDroppedObjets();
+    EXPECT_EQ(autre->GetTerminal(), nullptr);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
