@@ -40,8 +40,6 @@ const std::map<std::string, std::string> kEnAttente = {
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
     {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
-    {"GfxLdDocument.filtreModule", "the ladder document"},
-    {"GfxLdDocument.policeSymbole", "the ladder document"},
     {"ModemPanneau", "the communication dialog"},
     {"DllChargeur.Progression", "the transfer wait dialog"},
 };

@@ -366,6 +366,11 @@ void CIhmLdEditView::OnDraw(CDC& dc, const CRect& visible)
     }
 }
 
+const CFont* CIhmLdEditView::GetPoliceSymbole(int index) const
+{
+    return index == 0 || index == 1 ? &m_fonts[static_cast<size_t>(3 + index)] : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Selection
 

@@ -8,6 +8,11 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 
+#include "blocks/FctBase.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
+#include "editors/IhmLdDoc.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/GfxRegister.h"
 
 #include <QWidget>
@@ -17,6 +22,21 @@ void InstallerVues()
     // The graphics that views write into project files, undo snapshots and
     // the clipboard read back.
     RegisterGfxKindLoaders();
+
+    // The ladder cells ask the active project: whether its module keeps an
+    // element, and the symbol fonts of its rung view.
+    SGfxLdDocument& ld = GfxLdDocument();
+    ld.filtreModule = [](CFctBase* bloc) {
+        const CIhmProjetDoc* doc = ProjetActif();
+        const CDevModeFonc* mode = doc && doc->GetModule() ? doc->GetModule()->GetModeFoncCourant() : nullptr;
+        const CDevRemarqBloc* regle = mode && bloc ? mode->FindRemarqBloc(bloc->GetType()) : nullptr;
+        return !regle || regle->m_nRegle != REGLE_INTERDITE;
+    };
+    ld.policeSymbole = [](int index) -> const CFont* {
+        auto* doc = dynamic_cast<CIhmLdDoc*>(ProjetActif());
+        auto* vue = doc ? dynamic_cast<CIhmLdEditView*>(doc->GetVueLd()) : nullptr;
+        return vue ? vue->GetPoliceSymbole(index) : nullptr;
+    };
 
     // A program document's editing frame: the FBD sheet over the document.
     ModelesHooks().cadres[ECadre::kEdition] = [](IIhmProjetDoc& doc) -> QWidget* {

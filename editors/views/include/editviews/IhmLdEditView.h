@@ -81,6 +81,9 @@ public:
     // 4 right, 5 first row, 6 last row, 7 page up, 8 page down); extending
     // keeps the first selected cell and selects the band to the new one.
     void DeplacerSelection(int mouvement, bool etendre);
+    // The symbol fonts whose glyphs stand for the label markers: 0 at the
+    // normal size, 1 at the zoom.
+    const CFont* GetPoliceSymbole(int index) const;
     // The cells and comments of the selection, in selection order.
     std::vector<CGfxObjet*> ObjetsLdSelectionnes();
 
