@@ -435,6 +435,12 @@ CIhmProjetDoc* ProjetActif()
     return doc ? &doc->Doc() : nullptr;
 }
 
+std::vector<InstallCommandes>& CommandesCadreHooks()
+{
+    static std::vector<InstallCommandes> hooks;
+    return hooks;
+}
+
 void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;
@@ -456,6 +462,8 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
     });
     cadre.SetCommande(ID_FILE_CLOSE, [pCadre] { CloseCurrentDocument(pCadre); });
     InstallerCommandesProjet(cadre);
+    for (const InstallCommandes& installer : CommandesCadreHooks())
+        installer(cadre);
     const auto sauver = [pCadre](bool sous) {
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(pCadre->GetActiveProjetDoc());
         if (!doc)

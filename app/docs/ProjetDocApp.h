@@ -100,6 +100,11 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
 CIhmMainFrame* CadreProgramme();
 CIhmProjetDoc* ProjetActif();
 
+// The commands that other folders give the main frame, installed with the
+// file commands (the dialogs add the transfer commands there).
+using InstallCommandes = std::function<void(CIhmMainFrame& cadre)>;
+std::vector<InstallCommandes>& CommandesCadreHooks();
+
 // The file commands of the main frame: New 57600, Open 57601, Close 57602,
 // Save 57603, Save as 57604, recent files 57616-57619.
 void InstallerCommandesFichier(CIhmMainFrame& cadre);
