@@ -343,6 +343,10 @@ void CIhmLdEditView::UpdateBarres()
 
 void CIhmLdEditView::OnEraseBkgnd(CDC& dc, const CRect& visible)
 {
+    // A program whose rung grid came or changed since the last paint (a
+    // module chosen, a file read) is shown as it is now.
+    if (m_bInitialise)
+        Reconstruire();
     CIhmBaseView::OnEraseBkgnd(dc, visible);
     m_Fond.Draw(dc);
     m_Fond.DrawSeparateurs(dc);

@@ -49,15 +49,12 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
         ASSERT_NO_FATAL_FAILURE(Prendre());
-        // The rung grid of the module's ladder mode (the module choice
-        // builds it when the program has none yet).
-        if (!doc->GetGrille()) {
-            ASSERT_NE(CreateElementsLd(*doc->GetGraphe(), *doc->GetModule()->GetModeFoncCourant(), doc), nullptr);
-            doc->AfficherVues();
-        }
-        ASSERT_TRUE(vue->Reconstruire());
+        // The module choice gave the program the rung grid of the module's
+        // ladder mode; the view shows it at its next paint.
+        ASSERT_NE(doc->GetGrille(), nullptr);
         vue->resize(900, 700);
         ProcessEvents();
+        vue->RendreImage();
     }
     void Prendre()
     {
@@ -214,7 +211,7 @@ TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndR
     ASSERT_NO_FATAL_FAILURE(Prendre());
     vue->resize(900, 700);
     ProcessEvents();
-    ASSERT_TRUE(vue->Reconstruire());
+    vue->RendreImage();
     EXPECT_EQ(Mots(), mots);
     EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
     EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 0)->GetFonction(), Element('Q', 1));
