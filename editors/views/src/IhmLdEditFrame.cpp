@@ -59,7 +59,7 @@ CIhmListeElementsLd::CIhmListeElementsLd(QWidget* parent) : QListWidget(parent)
     setFlow(QListView::LeftToRight);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
+    setMovement(QListView::Snap);
     setIconSize(QSize(24, 24));
     setGridSize(QSize(44, 48));
 }

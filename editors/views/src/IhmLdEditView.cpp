@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -117,6 +118,28 @@ std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
 
 } // namespace
 
+// The band over the rungs that names the columns; it stays in place while
+// the rows scroll.
+class CIhmLdEnTete : public QWidget {
+public:
+    CIhmLdEnTete(CGfxLdFond& fond, QWidget* parent) : QWidget(parent), m_Fond(fond) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (!m_Fond.IsConstruit())
+            return;
+        painter.translate(0, -m_Fond.GetRect().top);
+        CDC dc(painter);
+        m_Fond.DrawEnTete(dc);
+    }
+
+private:
+    CGfxLdFond& m_Fond;
+};
+
 CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
 {
     m_nKind = GFX_VUE_LD_EDITION;
@@ -133,6 +156,8 @@ CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
     m_Trace.SetFond(m_Fond.GetInterfaceLd());
     m_grille.SetArea(CRect(kMarge, kMarge, kMarge + 490, kMarge + 350));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pEnTete = new CIhmLdEnTete(m_Fond, this);
+    setViewportMargins(0, GFX_LD_HAUTEUR_ENTETE, 0, 0);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     // The colour around the grid.
@@ -245,11 +270,14 @@ void CIhmLdEditView::Disposer()
     horizontalScrollBar()->setRange(0, 0);
     m_gestVue.RebuildMasque();
     viewport()->update();
+    m_pEnTete->update();
 }
 
 void CIhmLdEditView::resizeEvent(QResizeEvent* event)
 {
     CIhmBaseView::resizeEvent(event);
+    const QRect zone = viewport()->geometry();
+    m_pEnTete->setGeometry(zone.left(), zone.top() - GFX_LD_HAUTEUR_ENTETE, zone.width(), GFX_LD_HAUTEUR_ENTETE);
     Disposer();
 }
 

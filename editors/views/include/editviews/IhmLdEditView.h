@@ -19,6 +19,7 @@
 
 class CFctBase;
 class CGfxLdCellule;
+class CIhmLdEnTete;
 
 // The drag format of an element taken from an element bar: its 16-bit block
 // number, low byte first.
@@ -117,6 +118,8 @@ private:
 
     CGfxLdFond m_Fond;
     CGfxCxnPath m_Trace;
+    // The column titles over the rungs (a child widget).
+    CIhmLdEnTete* m_pEnTete = nullptr;
     bool m_bInitialise = false;
     bool m_bEffaceTrace = false;
     CPoint m_ptAncre;
