@@ -323,3 +323,25 @@ TEST_F(LdEditFrameTest, SimulationAndBackRestoreEachModesDockLayout)
     EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatEdition).toByteArray().isEmpty());
     EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
 }
+
+TEST_F(LdEditFrameTest, ADoubleClickOnAnElementOpensItsParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 1, LD_COLONNE_BOBINE, 0));
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    // An empty cell opens nothing.
+    const CRect& vide = vue->GetObjet(2, 3)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((vide.left + vide.right) / 2, vide.top + vide.Height() / 4)));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
