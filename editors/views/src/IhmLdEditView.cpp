@@ -162,6 +162,8 @@ CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
     viewport()->setAcceptDrops(true);
     // The colour around the grid.
     m_couleurFond = RGB(255, 255, 255);
+    m_Live.setInterval(kPeriodeLive);
+    connect(&m_Live, &QTimer::timeout, this, &CIhmLdEditView::RafraichirLive);
 }
 
 CIhmLdEditView::~CIhmLdEditView()
@@ -294,7 +296,27 @@ void CIhmLdEditView::OnChangeMode(int mode)
     m_Fond.ResetEtats();
     if (CIhmLdDoc* doc = GetLdDoc())
         doc->ResetValeursPrecedentes();
+    if (mode == FCT_MODE_EDITION || !GetLdDoc())
+        m_Live.stop();
+    else
+        m_Live.start();
     viewport()->update();
+}
+
+void CIhmLdEditView::RafraichirLive()
+{
+    CIhmLdDoc* doc = GetLdDoc();
+    if (!doc || GetModeDocument() == FCT_MODE_EDITION || !Reconstruire()) {
+        m_Live.stop();
+        return;
+    }
+    // The values are read while the monitoring thread waits; a busy thread
+    // leaves this tick out.
+    CIhmMonitorThread& moniteur = doc->GetMonitor();
+    if (!moniteur.Lock(20))
+        return;
+    doc->RefreshLdValeurs();
+    moniteur.Unlock();
 }
 
 void CIhmLdEditView::ViderVue()
@@ -356,9 +378,12 @@ void CIhmLdEditView::RedrawEtats()
     if (!m_Fond.IsConstruit())
         return;
     m_Fond.PropagerEtats();
+    // The cells repaint what changed in their own state; a live value that
+    // changed may change the power flow of the whole rung.
     m_Fond.RedrawEtats();
+    if (m_bMarques)
+        viewport()->update();
     m_bMarques = false;
-    viewport()->update();
 }
 
 void CIhmLdEditView::UpdateBarres()

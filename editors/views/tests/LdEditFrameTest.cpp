@@ -345,3 +345,20 @@ TEST_F(LdEditFrameTest, ADoubleClickOnAnElementOpensItsParameters)
         Client(CPoint((vide.left + vide.right) / 2, vide.top + vide.Height() / 4)));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
+
+TEST_F(LdEditFrameTest, InRunModesTheRungsShowTheLiveStatesOnATimer)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+    doc->SetMode(IIhmProjetDoc::kSimulation);
+    EXPECT_TRUE(vue->IsRafraichissementLive());
+    // Ticks run with the monitoring thread's lock and draw the rung.
+    WaitFor([] { return false; }, std::chrono::milliseconds(2 * CIhmLdEditView::kPeriodeLive));
+    vue->RafraichirLive();
+    const QImage image = vue->RendreImage();
+    EXPECT_FALSE(image.isNull());
+    doc->SetMode(IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

@@ -13,6 +13,7 @@
 #include "graphics/GfxLdFond.h"
 
 #include <QByteArray>
+#include <QTimer>
 
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     void MarquerElement(uint16_t index) override;
     void RedrawEtats() override;
     void UpdateBarres() override;
+
+    // In simulation and supervision the live states are refreshed on a
+    // timer, with the monitoring thread held off meanwhile.
+    static constexpr int kPeriodeLive = 200;
+    bool IsRafraichissementLive() const { return m_Live.isActive(); }
+    void RafraichirLive();
 
     // Editing, each one undo step (edition mode only).
     // The element of that block number dropped at a logical point: contacts
@@ -129,4 +136,5 @@ private:
     CGfxObjet* m_pFinClavier = nullptr;
     // The live values changed since the last redraw.
     bool m_bMarques = false;
+    QTimer m_Live;
 };
