@@ -286,6 +286,20 @@ TEST_F(LdEditFrameTest, KeysMoveTheCellSpaceTogglesDeleteClearsAndCopyPastesARun
         EXPECT_EQ(grille->GetCellule(2, c), grille->GetCellule(0, c)) << c;
     EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 2)->GetFonction(), Element('Q', 1));
 
+    // A copied coil has no place on a contact cell; Space with two cells
+    // selected toggles nothing.
+    Cliquer(LD_COLONNE_BOBINE, 0);
+    ASSERT_TRUE(Run(kCopy));
+    Cliquer(0, 3);
+    ASSERT_TRUE(Run(kPaste));
+    EXPECT_EQ(grille->GetCellule(3, 0), 0);
+    Cliquer(0, 0);
+    Cliquer(1, 0, Qt::ControlModifier);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 2u);
+    vue->setFocus();
+    QTest::keyClick(vue, Qt::Key_Space);
+    EXPECT_FALSE(grille->IsCelluleFlag(0, 0));
+
     // Delete clears the selected cells; the rung is gone from the grid.
     Cliquer(0, 2);
     Cliquer(LD_COLONNE_BOBINE, 2, Qt::ShiftModifier);
