@@ -5,6 +5,7 @@
 #include "core/BaseAbonne.h"
 #include "core/BaseGestObjet.h"
 #include "core/LangString.h"
+#include "controls/IhmCtrlJauge.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
@@ -410,6 +411,19 @@ void CIhmLdEditView::OnDraw(CDC& dc, const CRect& visible)
     if (!m_bInitialise)
         return;
     CIhmBaseView::OnDraw(dc, visible);
+    if (m_pJauge && m_Fond.IsConstruit()) {
+        if (m_pJauge->GetElementCount() == 0)
+            m_pJauge->InitElements(m_Fond.GetNbLignes());
+        for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+            m_pJauge->SetElement(r, m_Fond.IsLigneUtilisee(r));
+        m_pJauge->m_nMarker = m_Fond.GetLigneAt(CPoint(m_Fond.GetRect().left, visible.top));
+        if (m_pJauge->m_nMarker < 0) {
+            int c = 0;
+            m_Fond.GetColLigneAt(m_Fond.ClampPoint(CPoint(m_Fond.GetRect().left + GFX_LD_LARGEUR_NUMEROS, visible.top)),
+                c, m_pJauge->m_nMarker);
+        }
+        m_pJauge->update();
+    }
     if (m_nEtat == kEtatTrace && m_Trace.IsValide())
         m_Trace.Draw(dc);
     if (m_nEtat == kEtatBandeCellules || m_nEtat == kEtatBandeLignes) {

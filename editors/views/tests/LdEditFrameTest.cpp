@@ -12,6 +12,7 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlJauge.h"
 #include "core/DevQ2.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxLdCellule.h"
@@ -183,6 +184,12 @@ TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndR
     for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
         EXPECT_TRUE(grille->IsCelluleOccupee(0, c)) << c;
     EXPECT_EQ(doc->GetUndoLibelleId(), 39032u);
+    // The rows gauge of the status bar counts the used row.
+    vue->RendreImage();
+    ASSERT_NE(vue->GetJauge(), nullptr);
+    EXPECT_EQ(vue->GetJauge()->GetElementCount(), doc->GetNbLignes());
+    EXPECT_EQ(vue->GetJauge()->GetUsedCount(), 1);
+    EXPECT_EQ(vue->GetJauge()->m_nMarker, 0);
     std::vector<SIhmResultatCheck> resultats;
     EXPECT_TRUE(doc->CheckLiensLd(resultats)) << resultats.front().texte;
 

@@ -8,11 +8,13 @@
 // selected cell.
 #include "views/BaseView.h"
 
+#include "controls/IhmCtrlJauge.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxCxnPath.h"
 #include "graphics/GfxLdFond.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -66,6 +68,11 @@ public:
     void MarquerElement(uint16_t index) override;
     void RedrawEtats() override;
     void UpdateBarres() override;
+
+    // The frame's rows gauge (not owned): one element per row, set when the
+    // row is used, and the row at the top of the window marked.
+    void SetJauge(CIhmCtrlJauge* jauge) { m_pJauge = jauge; }
+    CIhmCtrlJauge* GetJauge() const { return m_pJauge; }
 
     // In simulation and supervision the live states are refreshed on a
     // timer, with the monitoring thread held off meanwhile.
@@ -137,4 +144,5 @@ private:
     // The live values changed since the last redraw.
     bool m_bMarques = false;
     QTimer m_Live;
+    QPointer<CIhmCtrlJauge> m_pJauge;
 };
