@@ -206,6 +206,26 @@ TEST_F(TransfertProgrammeTest, DISABLED_aProgramWrittenComparesIdenticalAndReads
                              IHM_TAILLE_IMAGE - IMAGE_TAILLE_ENTETE));
 }
 
+TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    pty->Module().SetRunning(true);
+    pty->Module().ClearRequests();
+    // "Voulez-vous arrêter le module ?" No.
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_EQ(Textes().size(), 1u);
+    EXPECT_EQ(Textes()[0].substr(0, 60), std::string("Impossible d'écrire un programme dans le module quand il est").substr(0, 60));
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    EXPECT_TRUE(pty->Module().Running());
+    EXPECT_FALSE(pty->Module().ProgramPresent());
+}
+
 TEST_F(TransfertProgrammeTest, aLinePulledInTheMiddleOfAWriteIsReportedAndNeverAsWritten)
 {
     ASSERT_TRUE(Start());
