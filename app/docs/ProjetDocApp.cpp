@@ -8,6 +8,7 @@
 
 #include "core/LangString.h"
 #include "editors/IhmDocServices.h"
+#include "editors/IhmLdDoc.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
@@ -181,7 +182,11 @@ void OuvrirRecent(CIhmMainFrame& cadre, int index)
 
 // ---------------------------------------------------------------------------
 
-CIhmProjetDocApp::CIhmProjetDocApp(int langage) : m_Doc(langage) {}
+CIhmProjetDocApp::CIhmProjetDocApp(int langage)
+    : m_pDoc(langage == kLangageLd ? std::make_unique<CIhmLdDoc>() : std::make_unique<CIhmProjetDoc>(langage))
+    , m_Doc(*m_pDoc)
+{
+}
 
 bool CIhmProjetDocApp::OnNewDocument()
 {

@@ -21,8 +21,9 @@ class CIhmProjetDocApp : public IIhmProjetDoc {
 public:
     explicit CIhmProjetDocApp(int langage = IIhmProjetDoc::kLangageFbd);
 
-    CIhmProjetDoc& Doc() { return m_Doc; }
-    const CIhmProjetDoc& Doc() const { return m_Doc; }
+    // A ladder program's document is the ladder document.
+    CIhmProjetDoc& Doc() { return *m_pDoc; }
+    const CIhmProjetDoc& Doc() const { return *m_pDoc; }
 
     int GetLangage() const override { return m_Doc.GetLangage(); }
     int GetMode() const override { return m_Doc.GetMode(); }
@@ -50,7 +51,8 @@ public:
     void RestoreUndo() override { m_Doc.RestoreUndo(); }
 
 private:
-    CIhmProjetDoc m_Doc;
+    std::unique_ptr<CIhmProjetDoc> m_pDoc;
+    CIhmProjetDoc& m_Doc;
 };
 
 // The ladder template: claims ladder project files natively and the

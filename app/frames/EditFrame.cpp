@@ -73,6 +73,11 @@ void CIhmEditFrame::CreateModuleBar()
     m_pLabelModule = new QLabel(m_pBarreModule);
     m_pBarreModule->addWidget(m_pLabelModule);
     addToolBar(Qt::BottomToolBarArea, m_pBarreModule);
+    MajModule();
+}
+
+void CIhmEditFrame::MajModule()
+{
     std::string module;
     if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
         if (CDevQ2* q2 = projet->Doc().GetModule())
@@ -130,6 +135,8 @@ QString CIhmEditFrame::TitreCadre(const IIhmProjetDoc& doc, bool modifie)
 
 void CIhmEditFrame::OnUpdateFrameTitle(bool modifie)
 {
+    // The titles follow the document, and so does its module.
+    MajModule();
     const QString titre = TitreCadre(m_Doc, modifie);
     setWindowTitle(titre);
     if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -138,6 +145,7 @@ void CIhmEditFrame::OnUpdateFrameTitle(bool modifie)
 
 void CIhmEditFrame::Activer(CIhmMainFrame& cadre)
 {
+    MajModule();
     if (m_Doc.IsImport())
         cadre.SetImportMenus();
     cadre.SetVueActive(&m_Doc, GetViewKind());

@@ -60,6 +60,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The module bar shows the document's module as it is now.
+    void MajModule();
 
     IIhmProjetDoc& m_Doc;
     CIhmBaseView* m_pVue = nullptr;

@@ -16,6 +16,7 @@
 #include "core/BaseKinds.h"
 #include "core/BaseLoad.h"
 #include "core/DevCatalogue.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/DllDC43.h"
 #include "core/DllDC46.h"
@@ -125,7 +126,14 @@ void VerifierModule(CIhmProjetDoc&, CDevQ2& module, bool messages)
         return;
     if (!messages && !DevCatalogue().FindObjetByNom(module.GetNom(), OBJ_DEV_Q2))
         return;
-    module.RefreshFromCatalogue();
+    if (!module.RefreshFromCatalogue())
+        return;
+    // A file that kept only the module's name (formats 11 to 14) has no
+    // description: its mode, else the first one, gives it the catalogue's.
+    const SDescModule& desc = module.GetDesc();
+    if (desc.tailleFlash == 0 && desc.cycleTotal == 0 && !module.GetModesFonc().empty())
+        module.SetModeFonc(module.FindModeFonc(module.GetModeFonc()) ? module.GetModeFonc()
+                                                                        : module.GetModesFonc().front()->m_nNumero);
 }
 
 // The release of all forcing on a ladder simulation drops the program's

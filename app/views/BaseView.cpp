@@ -304,6 +304,30 @@ void CIhmBaseView::DrawElastique(CDC& dc)
     dc.SelectObject(ancien);
 }
 
+void CIhmBaseView::DrawToolOutline(CDC& dc)
+{
+    const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
+    const CBrush ancienBrush = dc.SelectObject(CBrush::Null());
+    CRect r(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
+    r.NormalizeRect();
+    switch (m_nEtat == kEtatLien ? 32793u : m_nOutil) {
+    case 32794: // rectangle, text zone, picture
+    case 32902:
+    case 32912:
+        dc.Rectangle(r);
+        break;
+    case 32795:
+        dc.Ellipse(r);
+        break;
+    default: // the line, and a link being drawn
+        dc.MoveTo(m_ptDebut);
+        dc.LineTo(m_ptCourant);
+        break;
+    }
+    dc.SelectObject(ancienBrush);
+    dc.SelectObject(ancien);
+}
+
 void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
 {
     if (!m_bZoneDefinie)
@@ -312,6 +336,8 @@ void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
     OnDraw(dc, visible);
     if (m_nEtat == kEtatElastique)
         DrawElastique(dc);
+    else if (m_nEtat == kEtatOutil || m_nEtat == kEtatLien)
+        DrawToolOutline(dc);
     // The outlines of a drag over the view, red where they cannot land.
     if (m_bDragDedans && !m_dragRect.IsEmpty()) {
         std::vector<bool> refuses;
@@ -606,6 +632,8 @@ void CIhmBaseView::ResetInteraction()
     m_bordTouche = 0;
     m_bDragEnAttente = false;
     m_bDragDedans = false;
+    m_pPinDepart = nullptr;
+    m_pObjetDeplace = nullptr;
 }
 
 void CIhmBaseView::SetEtat(int etat)

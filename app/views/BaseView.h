@@ -30,6 +30,7 @@
 #include <mutex>
 #include <vector>
 
+class CGfxConnexion;
 class CGfxLien;
 class CGfxObjet;
 class QMimeData;
@@ -247,6 +248,9 @@ protected:
     virtual void OnDraw(CDC& dc, const CRect& visible);
     // The rubber band's outline (states 6).
     virtual void DrawElastique(CDC& dc);
+    // The outline of the tool in use, or of the link being drawn, between
+    // the start and current points: a line, a rectangle or an ellipse.
+    void DrawToolOutline(CDC& dc);
     // Ends an interaction (states 2 to 9) on button up; the base view ends
     // the rubber band.
     virtual void FinInteraction(const CPoint& point);
@@ -306,6 +310,13 @@ protected:
     int m_nEtat = kEtatAucun;
     CPoint m_ptDebut;
     CPoint m_ptCourant;
+    // The drawing tool in use (its command), the pin a link is drawn from,
+    // the link whose segment moves.
+    uint32_t m_nOutil = 0;
+    CGfxConnexion* m_pPinDepart = nullptr;
+    uint32_t m_nIdPinDepart = 0;
+    CGfxObjet* m_pObjetDeplace = nullptr;
+    uint32_t m_nIdObjetDeplace = 0;
     std::list<CGfxLien*> m_liens;
     uint32_t m_bordTouche = 0;
     bool m_bRepetTouche = false;

@@ -9,6 +9,7 @@
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/IhmZone.h"
 #include "graphics/GfxLien.h"
@@ -40,6 +41,7 @@ enum : uint32_t {
     IDS_UNDO_REPARTIR = 39008,
     IDS_UNDO_AVANT = 39011,
     IDS_UNDO_ARRIERE = 39012,
+    IDS_UNDO_PARAMETRES = 39021,
 };
 
 enum : uint32_t {
@@ -61,6 +63,8 @@ enum : uint32_t {
     ID_GRILLE_60 = 32785,
     ID_COMMENTAIRES_AUCUN = 32940,
     ID_COMMENTAIRES_TOUS = 32941,
+    ID_NUMEROS_TOUS = 33109,
+    ID_NUMEROS_AUCUN = 33110,
     ID_ZOOM_400 = 32945,
     ID_ZOOM_25 = 32953,
     ID_EDIT_CLEAR = 57632,
@@ -173,13 +177,36 @@ void CIhmBaseView::mousePressEvent(QMouseEvent* event)
         }
     } else if (objet->GetKind() == OBJ_GFX_LIEN) {
         auto* lien = static_cast<CGfxLien*>(objet);
-        if (!shift && std::find(m_liens.begin(), m_liens.end(), lien) == m_liens.end())
-            DeselectLiens();
-        if (shift && std::find(m_liens.begin(), m_liens.end(), lien) != m_liens.end()) {
+        const bool selectionne = std::find(m_liens.begin(), m_liens.end(), lien) != m_liens.end();
+        if (shift && selectionne) {
+            // The link becomes the first of the selected ones.
             m_liens.remove(lien);
+            m_liens.push_front(lien);
             InvalidateObjet(lien);
-        } else
+        } else if (selectionne) {
+            // A selected link's segment moves with the mouse: across a
+            // vertical segment, along a horizontal one; some do not move.
+            const int type = lien->GetTypeSegment();
+            if (type != 2) {
+                m_pObjetDeplace = lien;
+                m_nIdObjetDeplace = lien->GetId();
+                m_ptDebut = m_ptCourant = point;
+                viewport()->setCursor(type == 0 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+                SetEtat(kEtatSegment);
+            }
+        } else {
+            if (!shift)
+                DeselectLiens();
             SelectLien(lien);
+        }
+    } else if (objet->GetKind() == OBJ_GFX_CONNEXION && GetKind() == GFX_VUE_EDITION) {
+        // A link is drawn from the pin; the FBD view makes it on button up.
+        DeselectAll(true);
+        m_pPinDepart = static_cast<CGfxConnexion*>(objet);
+        m_nIdPinDepart = objet->GetId();
+        m_ptDebut = m_ptCourant = m_pPinDepart->GetPointConnexion();
+        viewport()->setCursor(Qt::CrossCursor);
+        SetEtat(kEtatLien);
     } else if (objet->GetKind() == OBJ_GFX_PLOT_ES || EstEncadrable(objet->GetKind())) {
         // Terminals are selected only with terminals.
         const bool plot = objet->GetKind() == OBJ_GFX_PLOT_ES;
@@ -216,7 +243,7 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
     }
     if (m_nEtat != kEtatAucun && m_nEtat != kEtatSegment) {
         DefilementAuto(event->position().toPoint());
-        if (m_nEtat == kEtatElastique) {
+        if (m_nEtat == kEtatElastique || m_nEtat == kEtatLien || m_nEtat == kEtatOutil) {
             m_ptCourant = VersLogique(event->position().toPoint());
             viewport()->update();
             return;
@@ -302,6 +329,9 @@ void CIhmBaseView::FinInteraction(const CPoint& point)
             SelectObjetsInRect(elastique);
     }
     SetEtat(kEtatAucun);
+    m_pPinDepart = nullptr;
+    m_pObjetDeplace = nullptr;
+    viewport()->unsetCursor();
     viewport()->update();
 }
 
@@ -838,9 +868,28 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->Enable(graphe != nullptr);
         else if (graphe) {
             for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;)
-                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos)))
+                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos))) {
                     bloc->SetAfficheCommentaire(id == ID_COMMENTAIRES_TOUS);
+                    bloc->PublishProprietes();
+                }
             viewport()->update();
+        }
+        return true;
+    }
+    // Every block's number shown or hidden, as one undo step.
+    if (id == ID_NUMEROS_TOUS || id == ID_NUMEROS_AUCUN) {
+        CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+        if (ui)
+            ui->Enable(graphe != nullptr && GetModeDocument() == FCT_MODE_EDITION);
+        else if (graphe) {
+            SaveUndo(IDS_UNDO_PARAMETRES);
+            for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;)
+                if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos))) {
+                    bloc->SetAfficheNumero(id == ID_NUMEROS_TOUS);
+                    bloc->PublishProprietes();
+                }
+            viewport()->update();
+            DocumentModifie();
         }
         return true;
     }

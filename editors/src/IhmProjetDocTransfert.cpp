@@ -172,7 +172,7 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
     CDllDC42& compilateur = GetBibliotheques().compilateur;
     bool constats = false;
     for (int essai = 0;; ++essai) {
-        resultat = CompileProgramme([](platform::Event& fin) { AttendreTravail(fin, 0); });
+        resultat = CompilerGraphe([](platform::Event& fin) { AttendreTravail(fin, 0); });
         if (resultat == IHM_COMPIL_NON_LANCEE)
             return false;
         if (IsErreurCompilateur(resultat)) {

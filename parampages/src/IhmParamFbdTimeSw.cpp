@@ -267,10 +267,14 @@ void CIhmParamFbdTimeSwitch::Renumerote(QTreeWidgetItem* ligne, const std::strin
     CIhmParamFbdTimeSwTaquet* taquet = TaquetDe(ligne);
     int numero = 0;
     if (taquet != nullptr && m_nMode == FCT_MODE_EDITION && ParseNumero(texte, numero)) {
-        if (FindTaquet(numero) != nullptr)
+        if (FindTaquet(numero) != nullptr) {
             MessageBoxLangFormat(IDS_NUMERO_UTILISE, static_cast<unsigned>(numero), platform::MB_ICONERROR);
-        else
+        } else {
+            // The event chosen for the editor stays chosen under its new number.
+            if (m_strNumeroChoisi == Numero(taquet->nNumero))
+                m_strNumeroChoisi = Numero(numero);
             taquet->nNumero = static_cast<uint8_t>(numero);
+        }
     }
     TextesLigne(ligne);
 }

@@ -47,7 +47,6 @@ const SUniteTimer& Unite(int unite) { return kUnites[UniteValide(unite) - 1]; }
 // Function captions, function 1 first.
 constexpr uint32_t kTextesFonctions[] = {36258, 36259, 36260, 36261, 36262, 36263, 36264, 36265, 36326, 36327, 36328};
 
-#define LD_IDS_FONCTIONS {8369, 8370, 8371, 8372, 8373, 8374, 8375, 8376, 8377, 8378, 8379}
 
 } // namespace
 
@@ -58,8 +57,8 @@ CIhmParamLdTimer::CIhmParamLdTimer() : CIhmParamPropPage(IDD, 34005)
     auto* grille = new QGridLayout(this);
     auto* fonctions = new QGroupBox;
     auto* colonne = new QVBoxLayout(fonctions);
-    for (int id : LD_IDS_FONCTIONS) {
-        auto* radio = Ctrl(id, new QRadioButton);
+    for (int i = 0; i < NB_FONCTIONS; ++i) {
+        auto* radio = Ctrl(IDC_FONCTION_1 + i, new QRadioButton);
         colonne->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this, [this] {
             UpdateData(true);
@@ -68,7 +67,6 @@ CIhmParamLdTimer::CIhmParamLdTimer() : CIhmParamPropPage(IDD, 34005)
     }
     grille->addWidget(fonctions, 0, 0, 7, 1);
     auto* image = Ctrl(IDC_IMAGE, new QLabel);
-    image->setMinimumSize(160, 64);
     image->setAlignment(Qt::AlignCenter);
     grille->addWidget(image, 0, 1, 1, 2);
     grille->addWidget(Ctrl(IDC_LIBELLE_DUREE, new QLabel), 1, 1);
@@ -157,7 +155,7 @@ void CIhmParamLdTimer::DoDataExchange(CDataExchange& dx)
 {
     if (dx.m_bSaveAndValidate && m_bCancel)
         return;
-    DDX_Radio(dx, LD_IDS_FONCTIONS, m_nFonction);
+    DDX_Radio(dx, {8369, 8370, 8371, 8372, 8373, 8374, 8375, 8376, 8377, 8378, 8379}, m_nFonction);
     DDX_Check(dx, IDC_RECUP, m_bRecup);
     DDX_Check(dx, IDC_VERROU, m_nVerrou);
     for (auto [id, texte] : {std::pair{IDC_CONSIGNE_A, &m_strConsigneA}, std::pair{IDC_CONSIGNE_B, &m_strConsigneB}}) {
@@ -179,7 +177,9 @@ void CIhmParamLdTimer::AfficheFonction()
     Champ(IDC_CONSIGNE_B)->setEnabled(deuxDurees);
     auto* image = static_cast<QLabel*>(GetDlgItem(IDC_IMAGE));
     const GfxImage diagramme = LoadBitmapResource(CFctLdTimer::GetDiagramme(fonction));
+    // Without the program's picture of the function the place stays free.
     image->setPixmap(diagramme ? QPixmap::fromImage(*diagramme) : QPixmap());
+    image->setVisible(diagramme != nullptr);
 }
 
 void CIhmParamLdTimer::ChangeUnite(int index)

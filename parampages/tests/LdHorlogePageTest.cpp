@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QTest>
 
 #include "controls/IhmCtrlMaskEdit.h"
@@ -155,6 +156,16 @@ TEST_F(LdHorlogePageTest, OneDigitTypedCompletesTheTimeAndOnlyARealChangeCounts)
     EXPECT_EQ(on->text(), "10:00");
     EXPECT_EQ(page.m_Canaux[0].nHeureOn, 10);
     EXPECT_TRUE(page.IsModified());
+
+    // In simulation the page shows the channels and changes nothing.
+    document.mode = FCT_MODE_SIMULATION;
+    CIhmParamLdHorloge simulation;
+    Ouvre(simulation);
+    EXPECT_FALSE(simulation.GetDlgItem(CIhmParamLdHorloge::s_Ids[0].on)->isEnabled());
+    EXPECT_TRUE(simulation.GetDlgItem(CIhmParamLdHorloge::IDC_VERROU)->isEnabled());
+    static_cast<QCheckBox*>(simulation.GetDlgItem(CIhmParamLdHorloge::IDC_VERROU))->setChecked(true);
+    EXPECT_TRUE(simulation.ValidateParams());
+    EXPECT_FALSE(simulation.IsModified());
 }
 
 } // namespace

@@ -220,6 +220,41 @@ TEST_F(TimeSwPagesTest, ANewEventTakesTheKindAndStateClicked)
     EXPECT_EQ(taquet->bPeriodique, 0u);
 }
 
+TEST_F(TimeSwPagesTest, AnEventRenumberedInTheSummaryStaysTheOneEdited)
+{
+    Ouvre();
+    CIhmParamFbdTimeSwTaquet* taquet = resume->AddTaquet(1);
+    resume->AddTaquet(4);
+    editeur->show();
+    ASSERT_EQ(editeur->GetCourant(), taquet);
+    editeur->hide();
+    resume->show();
+    resume->Renumerote(resume->GetListe()->topLevelItem(0), "9");
+    editeur->show();
+    EXPECT_EQ(editeur->GetCourant(), taquet);
+    EXPECT_EQ(static_cast<QComboBox*>(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_COMBO))->currentText(), "09");
+    EXPECT_TRUE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_EFFACER)->isEnabled());
+}
+
+TEST_F(TimeSwPagesTest, OutsideEditionEventsAreShownAndNothingIsWritten)
+{
+    bloc->SetNbPlages(0, 1);
+    for (int i = 0; i < 6; ++i)
+        bloc->SetParamMot(2 + i, std::array<uint32_t, 6>{1, 197, 31, 127, 8, 0}[i]);
+    document.mode = FCT_MODE_SIMULATION;
+    Ouvre();
+    resume->SetMode(FCT_MODE_SIMULATION);
+    editeur->show();
+    EXPECT_NE(editeur->GetCourant(), nullptr);
+    EXPECT_FALSE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_NOUVEAU)->isEnabled());
+    EXPECT_FALSE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_HEURE)->isEnabled());
+    EXPECT_TRUE(editeur->GetDlgItem(CIhmParamFbdTimeSwJour::IDC_COMBO)->isEnabled());
+    resume->AddTaquet(9);
+    Stocke();
+    EXPECT_EQ(bloc->GetParamMot(2), 1u);
+    EXPECT_EQ(bloc->GetNbParamMots(), 8);
+}
+
 TEST_F(TimeSwPagesTest, FirstHeaderClickSortsDescendingThenAscending)
 {
     Ouvre();

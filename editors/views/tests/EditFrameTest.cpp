@@ -18,6 +18,8 @@
 #include "graphics/GfxLien.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +47,7 @@ protected:
         ASSERT_NE(NewProject(), nullptr);
         QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
         ASSERT_NE(fenetre, nullptr);
+        EXPECT_TRUE(fenetre->isVisible());
         cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
         ASSERT_NE(cadre, nullptr);
         vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
@@ -115,6 +118,11 @@ TEST_F(EditFrameTest, ANewFbdDocumentOpensTheEditFrameOverItsSheet)
     Ouvrir();
     EXPECT_EQ(vue->GetKind(), uint32_t(GFX_VUE_EDITION));
     EXPECT_EQ(vue->GetDocument(), doc);
+    // The module bar names the module chosen for the project.
+    auto* module = cadre->findChild<QToolBar*>("59639");
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(module->isVisible());
+    EXPECT_FALSE(module->findChild<QLabel*>()->text().isEmpty());
     EXPECT_TRUE(cadre->parentWidget()->windowTitle().endsWith(" - Edition"))
         << cadre->parentWidget()->windowTitle().toStdString();
     // The main frame's zoom box shows the view's steps at 100 %.
@@ -349,4 +357,67 @@ TEST_F(EditFrameTest, FindShowsEachBlockThatCarriesTheTextThenSaysThereIsNoOther
     // Closing the dialog takes the marker away.
     dialogue->reject();
     EXPECT_EQ(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+}
+
+TEST_F(EditFrameTest, APressOnAPinStartsALinkAndOnASelectedLinkASegmentMove)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxLien* lien = Lier(entree, non);
+    const CPoint s = vue->GetScrollPos();
+    const auto client = [s](const CPoint& p) { return QPoint(p.x - s.x, p.y - s.y); };
+
+    // From the output pin a link is drawn; this view leaves making it to
+    // the FBD editing.
+    const CPoint pin = Pin(non, GFX_PIN_SORTIE)->GetPointConnexion();
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, client(CPoint(pin.x - 1, pin.y)));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatLien));
+    QTest::mouseMove(vue->viewport(), client(CPoint(pin.x + 60, pin.y + 40)));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, client(CPoint(pin.x + 60, pin.y + 40)));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
+
+    // A click selects the link; pressed again, its segment moves.
+    const std::vector<CPoint>& route = lien->GetRoute();
+    const CPoint milieu((route[1].x + route[2].x) / 2, (route[1].y + route[2].y) / 2);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, client(milieu));
+    ASSERT_EQ(vue->GetLiensSelectionnes().size(), 1u);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, client(milieu));
+    EXPECT_EQ(vue->GetEtat(), lien->GetTypeSegment() == 2 ? int(CIhmBaseView::kEtatAucun) : int(CIhmBaseView::kEtatSegment));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, client(milieu));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
+}
+
+TEST_F(EditFrameTest, ClosingTheFrameClosesTheDocumentAfterItsSaveQuestion)
+{
+    Ouvrir();
+    doc->SetModifiedFlag(true);
+    // Cancel keeps the document and its frame.
+    AnswerMessage(platform::IDCANCEL);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    fenetre->close();
+    ProcessEvents();
+    ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(messages.calls.size(), 1u);
+    AnswerMessage(platform::IDNO);
+    fenetre->close();
+    EXPECT_TRUE(WaitFor([this] { return Frame()->GetActiveProjetDoc() == nullptr; }));
+    EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
+}
+
+TEST_F(EditFrameTest, BlockNumbersAreHiddenAndShownAllAtOnceAsOneUndoStep)
+{
+    Ouvrir();
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CBaseGestObjet etiquettes(false);
+    CollectAbonnes(non, &etiquettes, 1, OBJ_GFX_NUM_BLOCK);
+    ASSERT_EQ(etiquettes.GetCount(), 1);
+    auto* numero = dynamic_cast<CGfxObjet*>(etiquettes.GetHead());
+    etiquettes.RemoveAll();
+    ASSERT_TRUE(Run(33110));
+    EXPECT_FALSE(numero->IsVisible());
+    EXPECT_FALSE(non->GetBloc()->IsAfficheNumero());
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39021u);
+    ASSERT_TRUE(Run(33109));
+    EXPECT_TRUE(numero->IsVisible());
 }

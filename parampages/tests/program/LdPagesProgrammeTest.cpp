@@ -120,6 +120,11 @@ TEST_F(LdPagesProgrammeTest, aTimeSwitchEventEnteredInItsSheetIsProgrammedInTheB
         EXPECT_EQ(ligne->text(3), "Chaque année le 14 Juillet");
         ligne->setText(0, "03");
         EXPECT_EQ(ligne->text(0), "03");
+        // A double click on the row brings the event back in the editor.
+        emit resume->GetListe()->itemDoubleClicked(ligne, 0);
+        EXPECT_EQ(onglets->currentIndex(), 1);
+        EXPECT_EQ(Item<QComboBox>(editeur, CIhmParamFbdTimeSwJour::IDC_COMBO)->currentText(), "03");
+        EXPECT_EQ(Item<QLineEdit>(editeur, CIhmParamFbdTimeSwJour::IDC_JOUR)->text(), "14");
     });
     EXPECT_EQ(bloc->GetParamMot(1), 1u);
     EXPECT_EQ(Mots(*bloc, 2, 6), (std::vector<uint32_t>{67, 0, 7, 14, 8, 30}));
@@ -171,6 +176,38 @@ TEST_F(LdPagesProgrammeTest, ladderClockTimerAndComparatorPagesStoreWhatTheUserE
     });
     EXPECT_EQ(Valeur(*a1, "O5R"), 129);
     EXPECT_EQ(messages.calls.size(), 1u);
+}
+
+TEST_F(LdPagesProgrammeTest, eachLadderElementOpensItsOwnPage)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(true);
+    ASSERT_NE(doc, nullptr);
+    // Element type, letter, and the dialog of the page after the comment page.
+    struct Cas {
+        uint16_t type;
+        char lettre;
+        int dialogue;
+    };
+    for (const Cas& c : {Cas{151, 'A', 2039}, Cas{152, 'C', 2037}, Cas{153, 'T', 2038}, Cas{155, 'H', 416},
+             Cas{156, 'M', 2040}, Cas{157, 'V', 2047}, Cas{166, 'Q', 2040}, Cas{173, 'K', 2052}}) {
+        SCOPED_TRACE(c.type);
+        CFctBase* bloc = Element(*doc, c.type, c.lettre);
+        ASSERT_NE(bloc, nullptr);
+        bool vu = false;
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_EQ(dlg->GetSheet().GetPageCount(), 2);
+            EXPECT_EQ(dlg->GetSheet().GetPage(1)->GetTemplateId(), c.dialogue);
+            EXPECT_EQ(dlg->GetSheet().GetTabControl()->tabText(1), "Paramètres");
+            vu = true;
+            dlg->reject();
+        });
+        bloc->EditParam(0);
+        EXPECT_TRUE(vu);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 } // namespace
