@@ -68,8 +68,12 @@ protected:
 
     // The fake module: the project's module in STOP, its software of the
     // project's mode, no program password.
-    void Brancher(const CDevQ2& module)
+    void Brancher(CDevQ2& module)
     {
+        // The fake module's program pages hold 5 KB each: the project's
+        // module announces areas that fit them.
+        module.GetDesc().programmeByte = 4096;
+        module.GetDesc().programmeInitByte = 4096;
         ASSERT_TRUE(SetPortLiaison(pty->PortName()));
         testsupport::FakeModule& m = pty->Module();
         m.SetLowByteFirst(module.GetDesc().littleEndian != 0);
@@ -165,11 +169,7 @@ TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmat
     ForgetDialogAnswers();
 }
 
-// The module's cyclic program page stays empty after the loader's write of
-// this program on this module (the initial-value page and the header are
-// written), so the compare answers 42 and the read-back has no blocks: kept
-// disabled until the loader's module codec writes the block table.
-TEST_F(TransfertProgrammeTest, DISABLED_aProgramWrittenComparesIdenticalAndReadsBackEqual)
+TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual)
 {
     ASSERT_TRUE(Start());
     CIhmProjetDoc* projet = NewProject();
@@ -193,11 +193,17 @@ TEST_F(TransfertProgrammeTest, DISABLED_aProgramWrittenComparesIdenticalAndReads
     // back opens in a new document of the module.
     messages.calls.clear();
     AnswerMessage(platform::IDNO);
+    projet->SetTitre("Ecrit");
     ASSERT_TRUE(Run(kModulePc));
     CIhmProjetDoc* relu = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu != projet; }, std::chrono::seconds(60)))
+    // The project written is told from the new one by a title of its own
+    // (the new document may take its place in memory).
+    ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre().empty(); },
+                        std::chrono::seconds(60)))
         << ::testing::PrintToString(Textes());
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Enregistrer les modifications apportées à SansTitre ?"});
     EXPECT_EQ(relu->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_TRUE(relu->IsModified());
     EXPECT_EQ(relu->GetGraphe()->GetBlocs().GetCount(), 3);
     // Compiled again, the program read back gives the image written.
     uint32_t code = 0;
