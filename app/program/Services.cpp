@@ -30,6 +30,7 @@
 #include "editors/IhmDocServices.h"
 #include "editors/IhmMonitorThread.h"
 #include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
@@ -229,6 +230,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
     const SLdServices& ld = LdServices();
     const SIhmDocServices& doc = IhmDocServices();
     const SGfxDocument& gfx = GfxDocument();
+    const SIhmTransfertServices& transfert = IhmTransfertServices();
     const SGfxLdDocument& ldGfx = GfxLdDocument();
     std::vector<SServiceProgramme> services{
         {"FctServices.documentActif", bool(fct.documentActif)},
@@ -281,6 +283,18 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"LoadWarningsDialog", HasLoadWarningsDialog()},
         {"DllChargeur.Progression", g_DllChargeur.HasProgression()},
         {"DllChargeur.LiberationForcages", g_DllChargeur.HasLiberationForcages()},
+        {"IhmTransfertServices.attendre", bool(transfert.attendre)},
+        {"IhmTransfertServices.probeModule", bool(transfert.probeModule)},
+        {"IhmTransfertServices.motDePasse", bool(transfert.motDePasse)},
+        {"IhmTransfertServices.optionsEcriture", bool(transfert.optionsEcriture)},
+        {"IhmTransfertServices.rapportCompilation", bool(transfert.rapportCompilation)},
+        {"IhmTransfertServices.splash", bool(transfert.splash)},
+        {"IhmTransfertServices.runModule", bool(transfert.runModule)},
+        {"IhmTransfertServices.demarrerSupervision", bool(transfert.demarrerSupervision)},
+        {"IhmTransfertServices.dossierTravail", bool(transfert.dossierTravail)},
+        {"IhmTransfertServices.sauver", bool(transfert.sauver)},
+        {"IhmTransfertServices.chargerFirmware", bool(transfert.chargerFirmware)},
+        {"IhmTransfertServices.curseurAttente", bool(transfert.curseurAttente)},
     };
     services.insert(services.end(), HooksApplication().begin(), HooksApplication().end());
     return services;

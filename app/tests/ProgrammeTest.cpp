@@ -56,7 +56,7 @@ const std::map<std::string, std::string> kEnAttente = {
     {"GfxLdDocument.filtreModule", "the ladder document"},
     {"GfxLdDocument.policeSymbole", "the ladder document"},
     {"ModemPanneau", "the communication dialog"},
-    {"DllChargeur.Progression", "the transfer wait dialog"},
+    {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "editviews/InstallVues.h"
 
 #include "editviews/IhmEditView.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
 
 #include "DocTemplate.h"
 #include "docs/ProjetDocApp.h"
@@ -21,10 +23,12 @@ void InstallerVues()
         auto* projet = dynamic_cast<CIhmProjetDocApp*>(&doc);
         if (!projet)
             return nullptr;
-        // The ladder document's frame comes with its rung view; until then
-        // its window stays empty.
-        if (doc.GetLangage() != IIhmProjetDoc::kLangageFbd)
-            return new QWidget;
+        // A ladder program is entered on its rung grid.
+        if (doc.GetLangage() == IIhmProjetDoc::kLangageLd) {
+            auto* rungs = new CIhmLdEditView;
+            rungs->SetDocument(&projet->Doc());
+            return new CIhmLdEditFrame(doc, rungs);
+        }
         auto* vue = new CIhmEditView;
         vue->SetDocument(&projet->Doc());
         return new CIhmEditFrame(doc, vue);
