@@ -297,9 +297,9 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     ShowCompileResult(resultat, resultat != 0);
     uint8_t version[11] = {};
     GetVersionIdent(version, ident, 0);
-    // Bytes 8 and 9 of the version: the firmware's major and minor.
+    // Bytes 6 and 7 of the version: the module software's major and minor.
     if (g_pDevModeleLogique &&
-        !CheckFirmwareVersion(*m_pModule, {}, version[8], version[9], true, *g_pDevModeleLogique))
+        !CheckFirmwareVersion(*m_pModule, {}, version[6], version[7], true, *g_pDevModeleLogique))
         return false;
 
     // The write options, preset from the image.

@@ -8,10 +8,15 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 
+#include "blocks/FctBase.h"
 #include "core/BaseAbonne.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
 #include "editors/IhmDocServices.h"
+#include "editors/IhmLdDoc.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/GfxRegister.h"
 
 #include <QWidget>
@@ -36,6 +41,21 @@ void InstallerVues()
         auto* box = dynamic_cast<CGfxFonction*>(boites.GetHead());
         boites.RemoveAll();
         return box != nullptr && box->GetTerminal() != nullptr;
+    };
+
+    // The ladder cells ask the active project: whether its module keeps an
+    // element, and the symbol fonts of its rung view.
+    SGfxLdDocument& ld = GfxLdDocument();
+    ld.filtreModule = [](CFctBase* bloc) {
+        const CIhmProjetDoc* doc = ProjetActif();
+        const CDevModeFonc* mode = doc && doc->GetModule() ? doc->GetModule()->GetModeFoncCourant() : nullptr;
+        const CDevRemarqBloc* regle = mode && bloc ? mode->FindRemarqBloc(bloc->GetType()) : nullptr;
+        return !regle || regle->m_nRegle != REGLE_INTERDITE;
+    };
+    ld.policeSymbole = [](int index) -> const CFont* {
+        auto* doc = dynamic_cast<CIhmLdDoc*>(ProjetActif());
+        auto* vue = doc ? dynamic_cast<CIhmLdEditView*>(doc->GetVueLd()) : nullptr;
+        return vue ? vue->GetPoliceSymbole(index) : nullptr;
     };
 
     // A program document's editing frame: the FBD sheet over the document.
