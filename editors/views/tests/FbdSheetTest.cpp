@@ -229,6 +229,9 @@ TEST_F(FbdSheetTest, LinksFollowTheConnectionRules)
     ASSERT_TRUE(Run(kUndo));
     Rattacher();
     EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    // The terminals come back with the snapshot, once each.
+    EXPECT_EQ(vue->GetPlots().size(), 20u);
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), 20u);
 }
 
 TEST_F(FbdSheetTest, ADrawnProgramIsSavedReadBackWithItsTerminalsAndCompiles)
