@@ -95,6 +95,8 @@ CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, std::function<void(uint32_t, QW
         bouton->setObjectName(QString::number(b.id));
         bouton->setIcon(icone);
         bouton->setIconSize(normal.size());
+        // The bar would shrink its buttons' faces to its own icon size.
+        setIconSize(normal.size());
         bouton->setAutoRaise(true);
         bouton->setToolTip(legende);
         connect(bouton, &QToolButton::clicked, this, [clic, id = b.id, bouton] {
