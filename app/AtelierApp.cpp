@@ -24,6 +24,7 @@
 #include "platform/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMainWindow>
@@ -246,6 +247,11 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     RegisterBlocsLd();
     CFctGraphe::CreatePrototypesFbd();
     CFctGraphe::CreatePrototypesLd();
+    // The function names in the user's language (French when that language
+    // has no file), of the module catalogue's version.
+    CFctCatalogueTextes::SetLangue(
+        QFileInfo::exists(QString::fromStdString(CFctCatalogueTextes::GetDefaultPath(GetLangue()))) ? GetLangue() : 0);
+    CFctCatalogueTextes::SetVersionAttendue(m_nVersionCatalogue[0], m_nVersionCatalogue[1]);
     try {
         CFctCatalogueTextes textes;
         textes.Load(nullptr);

@@ -3,9 +3,12 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
+#include "blocks/FctGraphe.h"
 #include "core/DevExtension.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
+#include "ladder/FctLdDispatcher.h"
 #include "platform/Notifier.h"
 
 #include <QDebug>
@@ -16,6 +19,7 @@ namespace {
 
 enum : uint32_t {
     IDS_LANGAGE_INCOMPATIBLE = 41001,
+    IDS_MOINS_DE_LIGNES = 41006,
     IDS_UNDO_CHANGER_MODULE = 39019,
     ID_CONFIGURATION = 32915,
     ID_CONFIGURATION_MODULE = 33111,
@@ -40,6 +44,8 @@ CIhmProjetDocApp* DocumentActif(CIhmMainFrame* cadre)
     return cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
 }
 
+} // namespace
+
 // A new document of the language through its template.
 CIhmProjetDocApp* NouveauDocument(int langage)
 {
@@ -54,6 +60,17 @@ CIhmProjetDocApp* NouveauDocument(int langage)
             return dynamic_cast<CIhmProjetDocApp*>(modele->OpenDocumentFile({}));
     }
     return nullptr;
+}
+
+namespace {
+
+// The rung lines a module offers in its ladder mode (0 without one).
+uint32_t LignesLadder(const CDevQ2& module)
+{
+    const CDevModeFonc* mode = module.FindModeFonc(IIhmProjetDoc::kLangageLd);
+    const CDevRemarqBloc* grille = mode ? mode->FindRemarqBloc(LD_TYPE_DISPATCHER) : nullptr;
+    uint32_t lignes = 0;
+    return grille && grille->GetPropVal(PROP_MAXLIGNELD, &lignes) ? lignes : 0;
 }
 
 } // namespace
@@ -89,9 +106,15 @@ void NouveauProjet(CIhmMainFrame* cadre)
     const std::vector<const CDevExtension*> extensions = Extensions(choix.extensions);
 
     if (doc && doc->GetLangage() == choix.langage) {
+        CIhmProjetDoc& projet = doc->Doc();
+        // Fewer rung lines: the lines beyond them would go.
+        const auto* grille = dynamic_cast<const CFctLdDispatcher*>(projet.GetGraphe()->FindLdDispatcher());
+        if (choix.langage == IIhmProjetDoc::kLangageLd && choix.module && grille
+            && LignesLadder(*choix.module) < static_cast<uint32_t>(grille->GetNbLignes())
+            && MessageBoxLang(IDS_MOINS_DE_LIGNES, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+            return;
         if (!choix.module)
             return;
-        CIhmProjetDoc& projet = doc->Doc();
         CDevQ2& courant = *projet.GetModule();
         std::vector<const CDevBase*> devices(extensions.begin(), extensions.end());
         const bool change = courant.GetNom() != choix.module->GetNom() || courant.CompareExtensions(devices) != 1;

@@ -33,6 +33,11 @@ ChoixModule& ChoixModuleHook();
 using Bienvenue = std::function<void(CIhmMainFrame& cadre)>;
 Bienvenue& BienvenueHook();
 
+// A new document of the language (2 FBD, 1 ladder) through its template;
+// null when none could be made.
+class CIhmProjetDocApp;
+CIhmProjetDocApp* NouveauDocument(int langage);
+
 // File > New: the module choice for a new project, or for the project in
 // use when one is open.
 void NouveauProjet(CIhmMainFrame* cadre);

@@ -8,6 +8,7 @@
 
 #include "core/LangString.h"
 #include "editors/IhmDocServices.h"
+#include "editors/IhmLdDoc.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
@@ -181,7 +182,11 @@ void OuvrirRecent(CIhmMainFrame& cadre, int index)
 
 // ---------------------------------------------------------------------------
 
-CIhmProjetDocApp::CIhmProjetDocApp(int langage) : m_Doc(langage) {}
+CIhmProjetDocApp::CIhmProjetDocApp(int langage)
+    : m_pDoc(langage == kLangageLd ? std::make_unique<CIhmLdDoc>() : std::make_unique<CIhmProjetDoc>(langage))
+    , m_Doc(*m_pDoc)
+{
+}
 
 bool CIhmProjetDocApp::OnNewDocument()
 {
@@ -430,6 +435,12 @@ CIhmProjetDoc* ProjetActif()
     return doc ? &doc->Doc() : nullptr;
 }
 
+std::vector<InstallCommandes>& CommandesCadreHooks()
+{
+    static std::vector<InstallCommandes> hooks;
+    return hooks;
+}
+
 void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;
@@ -451,6 +462,8 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
     });
     cadre.SetCommande(ID_FILE_CLOSE, [pCadre] { CloseCurrentDocument(pCadre); });
     InstallerCommandesProjet(cadre);
+    for (const InstallCommandes& installer : CommandesCadreHooks())
+        installer(cadre);
     const auto sauver = [pCadre](bool sous) {
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(pCadre->GetActiveProjetDoc());
         if (!doc)

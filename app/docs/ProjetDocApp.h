@@ -21,8 +21,9 @@ class CIhmProjetDocApp : public IIhmProjetDoc {
 public:
     explicit CIhmProjetDocApp(int langage = IIhmProjetDoc::kLangageFbd);
 
-    CIhmProjetDoc& Doc() { return m_Doc; }
-    const CIhmProjetDoc& Doc() const { return m_Doc; }
+    // A ladder program's document is the ladder document.
+    CIhmProjetDoc& Doc() { return *m_pDoc; }
+    const CIhmProjetDoc& Doc() const { return *m_pDoc; }
 
     int GetLangage() const override { return m_Doc.GetLangage(); }
     int GetMode() const override { return m_Doc.GetMode(); }
@@ -50,7 +51,8 @@ public:
     void RestoreUndo() override { m_Doc.RestoreUndo(); }
 
 private:
-    CIhmProjetDoc m_Doc;
+    std::unique_ptr<CIhmProjetDoc> m_pDoc;
+    CIhmProjetDoc& m_Doc;
 };
 
 // The ladder template: claims ladder project files natively and the
@@ -97,6 +99,11 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
 // project document of its active view (null when none is open).
 CIhmMainFrame* CadreProgramme();
 CIhmProjetDoc* ProjetActif();
+
+// The commands that other folders give the main frame, installed with the
+// file commands (the dialogs add the transfer commands there).
+using InstallCommandes = std::function<void(CIhmMainFrame& cadre)>;
+std::vector<InstallCommandes>& CommandesCadreHooks();
 
 // The file commands of the main frame: New 57600, Open 57601, Close 57602,
 // Save 57603, Save as 57604, recent files 57616-57619.

@@ -2,6 +2,7 @@
 
 #include "AtelierApp.h"
 #include "ImageStore.h"
+#include "ModemPanel.h"
 #include "Language.h"
 #include "docs/NouveauProjet.h"
 #include "docs/ProjetDocApp.h"
@@ -16,6 +17,7 @@
 #include "core/BaseKinds.h"
 #include "core/BaseLoad.h"
 #include "core/DevCatalogue.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/DllDC43.h"
 #include "core/DllDC46.h"
@@ -29,6 +31,7 @@
 #include "editors/IhmDocServices.h"
 #include "editors/IhmMonitorThread.h"
 #include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
@@ -124,7 +127,14 @@ void VerifierModule(CIhmProjetDoc&, CDevQ2& module, bool messages)
         return;
     if (!messages && !DevCatalogue().FindObjetByNom(module.GetNom(), OBJ_DEV_Q2))
         return;
-    module.RefreshFromCatalogue();
+    if (!module.RefreshFromCatalogue())
+        return;
+    // A file that kept only the module's name (formats 11 to 14) has no
+    // description: its mode, else the first one, gives it the catalogue's.
+    const SDescModule& desc = module.GetDesc();
+    if (desc.tailleFlash == 0 && desc.cycleTotal == 0 && !module.GetModesFonc().empty())
+        module.SetModeFonc(module.FindModeFonc(module.GetModeFonc()) ? module.GetModeFonc()
+                                                                        : module.GetModesFonc().front()->m_nNumero);
 }
 
 // The release of all forcing on a ladder simulation drops the program's
@@ -186,6 +196,8 @@ void InstallerServicesProgramme()
     ldGfx.documentActif = [] { return ProjetActif() != nullptr; };
 
     SetBitmapResourceProvider(&ImageProgramme);
+    static CIhmModemPanneau panneauModem;
+    SetModemPanneau(&panneauModem);
     CIhmDlgParam::LireImageBloc() = &ImageBloc;
     CIhmDlgParam::AfficheAide() = [](uint32_t contexte) {
         if (CIhmMainFrame* cadre = CadreProgramme())
@@ -221,6 +233,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
     const SLdServices& ld = LdServices();
     const SIhmDocServices& doc = IhmDocServices();
     const SGfxDocument& gfx = GfxDocument();
+    const SIhmTransfertServices& transfert = IhmTransfertServices();
     const SGfxLdDocument& ldGfx = GfxLdDocument();
     std::vector<SServiceProgramme> services{
         {"FctServices.documentActif", bool(fct.documentActif)},
@@ -273,6 +286,18 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"LoadWarningsDialog", HasLoadWarningsDialog()},
         {"DllChargeur.Progression", g_DllChargeur.HasProgression()},
         {"DllChargeur.LiberationForcages", g_DllChargeur.HasLiberationForcages()},
+        {"IhmTransfertServices.attendre", bool(transfert.attendre)},
+        {"IhmTransfertServices.probeModule", bool(transfert.probeModule)},
+        {"IhmTransfertServices.motDePasse", bool(transfert.motDePasse)},
+        {"IhmTransfertServices.optionsEcriture", bool(transfert.optionsEcriture)},
+        {"IhmTransfertServices.rapportCompilation", bool(transfert.rapportCompilation)},
+        {"IhmTransfertServices.splash", bool(transfert.splash)},
+        {"IhmTransfertServices.runModule", bool(transfert.runModule)},
+        {"IhmTransfertServices.demarrerSupervision", bool(transfert.demarrerSupervision)},
+        {"IhmTransfertServices.dossierTravail", bool(transfert.dossierTravail)},
+        {"IhmTransfertServices.sauver", bool(transfert.sauver)},
+        {"IhmTransfertServices.chargerFirmware", bool(transfert.chargerFirmware)},
+        {"IhmTransfertServices.curseurAttente", bool(transfert.curseurAttente)},
     };
     services.insert(services.end(), HooksApplication().begin(), HooksApplication().end());
     return services;

@@ -6,19 +6,38 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "program/Services.h"
+#include "ModemPanel.h"
+#include "views/BaseView.h"
 
+#include "blocks/FbdBlocs.h"
+#include "blocks/FctGraphe.h"
+#include "Language.h"
 #include "blocks/FctServices.h"
+#include "core/DevCatalogue.h"
+#include "core/DevQ2.h"
+#include "editors/IhmDocServices.h"
 #include "core/LangString.h"
 #include "graphics/GfxBitmapFns.h"
+#include "graphics/GfxForme.h"
+#include "graphics/GfxGestObjet.h"
+#include "graphics/GfxNote.h"
+#include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
 #include "graphics/GfxConnexion.h"
 #include "ladder/LdServices.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <map>
 #include <set>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -40,10 +59,7 @@ const std::map<std::string, std::string> kEnAttente = {
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
     {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
-    {"GfxLdDocument.filtreModule", "the ladder document"},
-    {"GfxLdDocument.policeSymbole", "the ladder document"},
-    {"ModemPanneau", "the communication dialog"},
-    {"DllChargeur.Progression", "the transfer wait dialog"},
+    {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
 };
 
 } // namespace
@@ -136,6 +152,11 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
 
     EXPECT_TRUE(Run(kClose));
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
+
+    // The function names read at start-up give every pin its own text.
+    std::string texte;
+    CFctGraphe::FindBlocParType(2)->GetTexteEntree(0, texte);
+    EXPECT_EQ(texte, GetLangue() == 1 ? "INPUT 1" : "ENTREE 1");
 }
 
 TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThread)
@@ -162,4 +183,134 @@ TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
     EXPECT_TRUE(Run(kOpen));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+}
+
+// A project of an older format keeps only its module's name: after it is
+// read, the module configuration takes its description from the catalogue.
+TEST_F(ProgrammeDemarreTest, aModuleKnownOnlyByItsNameTakesTheCataloguesDescription)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(DevCatalogue().GetModules().empty());
+    const CDevQ2& reference = *DevCatalogue().GetModules().front();
+    ASSERT_NE(reference.GetDesc().tailleFlash, 0u);
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    CDevQ2& module = *projet->GetModule();
+    SDescModule& desc = module.GetDesc();
+    desc = SDescModule{};
+    std::memcpy(desc.nom, reference.GetDesc().nom, sizeof desc.nom);
+    IhmDocServices().checkModule(*projet, module, false);
+    EXPECT_EQ(desc.tailleFlash, reference.GetDesc().tailleFlash);
+    EXPECT_EQ(desc.cycleTotal, reference.GetDesc().cycleTotal);
+    EXPECT_FALSE(module.GetModesFonc().empty());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // The cycle of the filtered analogue input now comes from that module.
+    uint16_t periode = 0;
+    uint32_t cycle = 0;
+    ASSERT_TRUE(FbdServices().tempsCycle(periode, cycle));
+    EXPECT_EQ(cycle, reference.GetDesc().cycleTotal);
+}
+
+// A project holding blocks, a link net and graphic objects of the edit view
+// saves and reopens equal through the document's own save and open.
+TEST_F(ProgrammeDemarreTest, aProjectWithGraphicObjectsSavesAndReopensEqual)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    auto* vue = dynamic_cast<CIhmBaseView*>(projet->GetLiveObjet(OBJ_VUE_EDIT));
+    ASSERT_NE(vue, nullptr) << "no edit view registered with the document";
+    CGfxGestVue& gest = vue->GetGestVue();
+    const size_t avant = gest.GetCount();
+    auto* carre = new CGfxCarre;
+    carre->SetRectLogique({12, 24, 60, 72});
+    auto* texte = new CGfxTexte;
+    texte->SetRectLogique({100, 24, 160, 48});
+    auto* note = new CGfxNote;
+    note->SetRectLogique({200, 24, 260, 72});
+    auto* ligne = new CGfxLigne;
+    ligne->SetRectLogique({12, 120, 120, 132});
+    for (CGfxObjet* objet : {static_cast<CGfxObjet*>(carre), static_cast<CGfxObjet*>(texte),
+             static_cast<CGfxObjet*>(note), static_cast<CGfxObjet*>(ligne)})
+        gest.AddObjet(objet);
+    CFctGraphe& graphe = *projet->GetGraphe();
+    const size_t blocsAvant = graphe.GetBlocs().GetCount();
+    CFctBase* et = graphe.NewBloc(2, projet);
+    ASSERT_NE(et, nullptr);
+    ASSERT_EQ(graphe.AddBloc(et, 1), 1);
+    const uint16_t numero = et->GetNumero();
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "tout.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    vue = dynamic_cast<CIhmBaseView*>(projet->GetLiveObjet(OBJ_VUE_EDIT));
+    ASSERT_NE(vue, nullptr);
+    std::multiset<uint32_t> kinds;
+    std::map<uint32_t, CRect> rects;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos != nullptr;) {
+        auto* objet = dynamic_cast<CGfxObjet*>(CBaseGestObjet::GetNext(pos));
+        ASSERT_NE(objet, nullptr);
+        kinds.insert(objet->GetKind());
+        rects[objet->GetKind()] = objet->GetRectLogique();
+    }
+    EXPECT_EQ(vue->GetGestVue().GetCount(), avant + 4);
+    for (uint32_t kind : {OBJ_GFX_CARRE, OBJ_GFX_TEXTE, OBJ_GFX_NOTE, OBJ_GFX_LIGNE})
+        EXPECT_EQ(kinds.count(kind), 1u) << std::hex << kind;
+    EXPECT_EQ(rects[OBJ_GFX_CARRE], CRect(12, 24, 60, 72));
+    EXPECT_EQ(rects[OBJ_GFX_NOTE], CRect(200, 24, 260, 72));
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocsAvant + 1);
+    ASSERT_NE(projet->GetGraphe()->GetBloc(numero), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetBloc(numero)->GetType(), 2);
+}
+
+TEST_F(ProgrammeDemarreTest, theModemPanelDeclaresAModemAndEditsItsCalls)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(ModemPanneau(), nullptr);
+    ModemsDeclares().clear();
+    // Without a name OK stays off; a name and a port declare the modem.
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* ok = dialogue.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        EXPECT_FALSE(ok->isEnabled());
+        dialogue.findChild<QLineEdit*>(CIhmModemPanneau::kNom)->setText("Bureau");
+        dialogue.findChild<QComboBox*>(CIhmModemPanneau::kPort)->setEditText("ttyUSB1");
+        dialogue.findChild<QLineEdit*>(CIhmModemPanneau::kInit)->setText("AT&F");
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+    });
+    ASSERT_TRUE(ModemPanneau()->AjouterModem());
+    ASSERT_EQ(ModemsDeclares().size(), 1u);
+    EXPECT_EQ(ModemsDeclares()[0].nom, "Bureau");
+    EXPECT_EQ(ModemsDeclares()[0].port, "ttyUSB1");
+    EXPECT_EQ(ModemsDeclares()[0].init, "AT&F");
+
+    SModemConfig config;
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* vitesse = dialogue.findChild<QComboBox*>(CIhmModemPanneau::kVitesse);
+        vitesse->setCurrentIndex(vitesse->findData(9600u));
+        dialogue.findChild<QSpinBox*>(CIhmModemPanneau::kGarde)->setValue(1500);
+        dialogue.findChild<QComboBox*>(CIhmModemPanneau::kFormat)->setCurrentIndex(1);
+        dialogue.accept();
+    });
+    ASSERT_TRUE(ModemPanneau()->EditerConfiguration(ModemsDeclares()[0], config));
+    EXPECT_EQ(config.vitesse, 9600u);
+    EXPECT_EQ(config.delaiGarde, 1500);
+    EXPECT_EQ(config.format, 1);
+    // What the panel gives is a configuration the program keeps.
+    const std::vector<uint8_t> bloc = config.Encode();
+    EXPECT_TRUE(SModemConfig::Decode(bloc.data(), bloc.size()).has_value());
+
+    AnswerNextDialog([](QDialog& dialogue) { dialogue.reject(); });
+    EXPECT_FALSE(ModemPanneau()->AjouterModem());
+    EXPECT_EQ(ModemsDeclares().size(), 1u);
+    ModemsDeclares().clear();
 }

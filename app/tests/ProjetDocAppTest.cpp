@@ -158,6 +158,8 @@ TEST_F(ProjetDocAppTest, aNewProjectIsSavedThenSavedUnderAnotherNameAndReopenedA
     // Save needs a document.
     EXPECT_FALSE(cadre->Commande(kSave)->isEnabled());
     cadre->Executer(kNew);
+    // New asks for the module first.
+    EXPECT_EQ(choixModule, 1);
     CIhmProjetDocApp* doc = Document();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetLangage(), IIhmProjetDoc::kLangageFbd);

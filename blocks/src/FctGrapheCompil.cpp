@@ -76,6 +76,10 @@ int CFctGraphe::CreateBlocsTable(const SModeleProgramme& modele)
             }
         }
         AddBloc(bloc, 0);
+        // A ladder element belongs to the group of its family.
+        if (IsTypeLadder(r->typeId) && r->typeId != kTypeDispatcher) {
+            FindOrAddGroupe(r->typeId, (r->numero >> 8) & 0x7F);
+        }
         crees.push_back({bloc, r});
     }
     for (const SCree& c : crees) {

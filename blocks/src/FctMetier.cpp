@@ -457,7 +457,7 @@ void InstallFctMetier(std::function<CDllMetier*(uint16_t type)> findDll)
         ar.ReadWord(code);
         CDllMetier* dll = findDll ? findDll(code) : nullptr;
         if (dll == nullptr) {
-            FctMessageBox(platform::FormatText(LoadLangString(IDS_FCT_METIER_MANQUANTE), code), true);
+            FctMessageBox(FormatLang(IDS_FCT_METIER_MANQUANTE, code), true);
             // The load stops here; the user has been told why.
             throw CBaseException(CBaseException::kDejaSignale, platform::Format("fonction %u", code));
         }

@@ -240,7 +240,28 @@ TEST_F(FctTest, ShippedCataloguesMatchTheLogicModel)
     EXPECT_EQ(addsub->GetNomType(), "Addition/soustraction");
     std::string texte;
     addsub->GetDescription2(texte);
-    EXPECT_EQ(texte, "PROPAGATION_D'ERREUR;ENTREE_1;ENTREE_2;ENTREE_3");
+    EXPECT_EQ(texte, "I1L_PROPAGATION_D'ERREUR;I2L_ENTREE_1;I3L_ENTREE_2;I4L_ENTREE_3");
+    // Every pin finds its own text by its key (the whole description, with
+    // its separators, would come back for a pin it lacks).
+    for (POSITION pos = CFctGraphe::Prototypes().GetHeadPosition(); pos != nullptr;) {
+        CFctBase* bloc = static_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        for (int i = 0; i < bloc->GetNbEntrees(); ++i) {
+            bloc->GetTexteEntree(i, texte);
+            EXPECT_TRUE(!texte.empty() && texte.find(';') == std::string::npos) << bloc->GetType() << " input " << i;
+        }
+        for (int i = 0; i < bloc->GetNbSorties(); ++i) {
+            bloc->GetTexteSortie(i, texte);
+            EXPECT_TRUE(!texte.empty() && texte.find(';') == std::string::npos) << bloc->GetType() << " output " << i;
+        }
+        for (int i = 0; i < bloc->GetNbPinsAux(); ++i) {
+            bloc->GetTexteParamPin(i, texte);
+            EXPECT_TRUE(!texte.empty() && texte.find(';') == std::string::npos) << bloc->GetType() << " pin " << i;
+        }
+    }
+    CFctGraphe::FindBlocParType(2)->GetTexteEntree(0, texte);
+    EXPECT_EQ(texte, "ENTREE 1");
+    CFctGraphe::FindBlocParType(5)->GetTexteParamPin(0, texte);
+    EXPECT_EQ(texte, "VALEUR DE PRESELECTION");
     EXPECT_EQ(CFctGraphe::FindBlocParType(159)->GetLibelle(), "Grille");
     CFctGraphe::DeletePrototypes();
     dlclose(handle);

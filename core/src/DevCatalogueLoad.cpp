@@ -343,6 +343,9 @@ void CDevCatalogue::LireCatalogue(const std::string& path)
     }
     m_nMajeurCatalogue = majeur;
     m_nMineurCatalogue = mineur;
+    // The version the other catalogue files of the program must carry.
+    m_nVersionMajeure = majeur;
+    m_nVersionMineure = mineur;
     LireCategories();
     LireControleurs();
     LireExtensions();
@@ -657,7 +660,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
         if (mot != "INTERDITE") {
             ThrowBadString(mot, 0);
         }
-        mode->AddRemarqExt(reference, 1);
+        mode->AddRemarqExt(reference, REMARQ_EXT_INTERDITE);
     }
 
     ExpectLigne("DEBUT_MEMOIRES_REMARQUABLES", false);

@@ -1,5 +1,6 @@
 #include "core/DevModeFonc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/DevCatalogue.h"
@@ -65,6 +66,23 @@ void CDevRemarqES::Apply(CDevQ2& module) const
 
 void CDevRemarqExt::Apply(CDevQ2& module) const
 {
+    if (m_nAction == REMARQ_EXT_INTERDITE) {
+        // An extension the mode forbids is no longer offered with the
+        // module; a count goes down only for an extension that was offered.
+        const auto& offertes = module.GetExtensionsCompatibles();
+        if (std::find(offertes.begin(), offertes.end(), m_Nom) == offertes.end()) {
+            return;
+        }
+        module.RemoveExtensionCompatible(m_Nom);
+        auto* extension = dynamic_cast<CDevExtension*>(DevCatalogue().FindObjetByNom(m_Nom, OBJ_DEV_EXTENSION));
+        SDescModule& desc = module.GetDesc();
+        if (extension && extension->GetTypeCatalogue() == 1 && desc.compteurExtensions1 > 0) {
+            --desc.compteurExtensions1;
+        } else if (extension && extension->GetTypeCatalogue() == 2 && desc.compteurExtensions2 > 0) {
+            --desc.compteurExtensions2;
+        }
+        return;
+    }
     if (m_nAction != REMARQ_EXT_RETRAIT) {
         return;
     }

@@ -163,7 +163,7 @@ TEST(DevModeFoncTest, inputOutputItemKeepsTheGroupName)
     EXPECT_STREQ("B", d.sorties[0].valeurs[1]);
 }
 
-TEST(DevModeFoncTest, extensionItemActsOnlyWithTheRemovalCode)
+TEST(DevModeFoncTest, aForbiddenExtensionIsNoLongerOfferedAndTheRemovalCodeTakesItOut)
 {
     CDevCatalogue catalogue;
     auto* xt = new CDevExtension();
@@ -175,11 +175,16 @@ TEST(DevModeFoncTest, extensionItemActsOnlyWithTheRemovalCode)
     auto module = MakeModule();
     module->AddExtensionCompatible("XT2");
     module->AddExtensionCompatible("ABSENTE");
+    module->GetDesc().compteurExtensions2 = 1;
     CDevModeFonc interdite;
-    interdite.AddRemarqExt("XT2", 1);
+    interdite.AddRemarqExt("XT2", REMARQ_EXT_INTERDITE);
     interdite.Apply(*module);
-    EXPECT_EQ(2u, module->GetExtensionsCompatibles().size());
+    EXPECT_EQ(std::vector<std::string>{"ABSENTE"}, module->GetExtensionsCompatibles());
     EXPECT_EQ(0, module->GetDesc().compteurExtensions2);
+    // Forbidden again (a mode applied twice): nothing more goes down.
+    interdite.Apply(*module);
+    EXPECT_EQ(0, module->GetDesc().compteurExtensions2);
+    module->AddExtensionCompatible("XT2");
 
     CDevModeFonc retrait;
     retrait.AddRemarqExt("XT2", REMARQ_EXT_RETRAIT);

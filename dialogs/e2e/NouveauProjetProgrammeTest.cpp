@@ -3,17 +3,27 @@
 #include "ProgrammeTestSupport.h"
 
 #include "docs/ProjetDocApp.h"
+#include "Language.h"
+#include "Settings.h"
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlList.h"
+#include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmConfigProgSheet.h"
+#include "dialogs/IhmDlgHelp.h"
 #include "editors/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 
+#include <QCheckBox>
+#include <cstring>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,6 +79,10 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnTheChosenModuleIsConfiguredUndoneSa
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_AJOUTER), Qt::LeftButton);
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
         pages += assistant.GetPage() == 3;
+        // The pictures come from the program's picture store.
+        EXPECT_FALSE(assistant.GetButton(CIhmChoixModule::IDC_FBD)->icon().isNull());
+        EXPECT_FALSE(assistant.GetButton(CIhmChoixModule::IDC_LD)->icon().isNull());
+        EXPECT_FALSE(assistant.GetBoutonsCategories()[0]->icon().isNull());
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_FBD), Qt::LeftButton);
         QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZFINISH), Qt::LeftButton);
     });
@@ -87,6 +101,12 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnTheChosenModuleIsConfiguredUndoneSa
     EXPECT_EQ(entete[230], 2);
     EXPECT_EQ(Frame()->GetLabelMode()->text(), "MODE EDITION");
     EXPECT_FALSE(projet->IsModified());
+    // The editing frame shows, titled after the document.
+    bool titre = false;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        titre = titre
+            || (fenetre->isVisible() && fenetre->windowTitle().startsWith(QString::fromStdString(projet->GetTitle())));
+    EXPECT_TRUE(titre);
 
     // Edition > program configuration: four tabs with the extension; the
     // project name and the comment change, OK.
@@ -211,3 +231,176 @@ TEST_F(NouveauProjetProgrammeTest, anotherModuleForTheOpenProjectListsTheBlocksI
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, theWelcomeDialogAtStartUpCreatesANewProgram)
+{
+    bool bienvenue = false;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        auto* debutant = dynamic_cast<CIhmDlgDebutant*>(&dialogue);
+        ASSERT_NE(debutant, nullptr);
+        bienvenue = true;
+        EXPECT_FALSE(debutant->GetBouton(CIhmDlgDebutant::ID_NOUVEAU)->icon().isNull());
+        debutant->GetPlusAfficher()->setChecked(true);
+        QTest::mouseClick(debutant->GetBouton(CIhmDlgDebutant::ID_NOUVEAU), Qt::LeftButton);
+    });
+    ChoisirModule("Q2M10RAD", 1);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(bienvenue);
+    ASSERT_TRUE(WaitFor([this] { return Projet() != nullptr; }));
+    EXPECT_EQ(Projet()->GetLangage(), 1);
+    EXPECT_EQ(Projet()->GetModule()->GetNom(), "Q2M10RAD");
+    EXPECT_EQ(Projet()->GetModule()->GetModeFonc(), 1);
+    EXPECT_FALSE(AppSettings().m_bBienvenue);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, aLadderProjectGetsTheRungGridAndElementsOfItsModule)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M20RAD", true);
+    ASSERT_NE(projet, nullptr);
+    ASSERT_EQ(projet->GetLangage(), 1);
+    auto* grille = dynamic_cast<CFctLdDispatcher*>(projet->GetGraphe()->FindLdDispatcher());
+    ASSERT_NE(grille, nullptr);
+    EXPECT_EQ(grille->GetNbLignes(), 120);
+    // The module's inputs and outputs are elements of the program.
+    CFctBase* i1 = projet->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('I', 1));
+    ASSERT_NE(i1, nullptr);
+    EXPECT_EQ(i1->GetType(), 161);
+    EXPECT_NE(projet->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('Q', 1)), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[200], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, aProjectOnAModuleTheCatalogueLacksAsksForOneInTheModuleList)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M20RAD");
+    ASSERT_NE(projet, nullptr);
+    std::strcpy(projet->GetModule()->GetDesc().nom, "Q2ABSENT");
+    const std::filesystem::path chemin = Folder() / "Q2User" / "absent.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+
+    // Opening it: the message, then the module list in which the user
+    // picks the 12-point module.
+    int lignes = 0;
+    AnswerNextFileDialog(chemin);
+    AnswerNextDialog([&](QDialog& dialogue) {
+        auto* choix = dynamic_cast<CIhmDlgListContExt*>(&dialogue);
+        ASSERT_NE(choix, nullptr);
+        lignes = choix->GetListe()->topLevelItemCount();
+        for (int i = 0; i < lignes; ++i)
+            if (choix->GetListe()->topLevelItem(i)->text(1) == "Q2M12TDD")
+                choix->GetListe()->setCurrentItem(choix->GetListe()->topLevelItem(i));
+        choix->accept();
+    });
+    ASSERT_TRUE(Run(kOpen));
+    EXPECT_GT(lignes, 6);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M12TDD");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, aLadderModuleWithFewerLinesAsksFirst)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M20RAD", true);
+    ASSERT_NE(projet, nullptr);
+    // A module of the catalogue with 60 rung lines only.
+    auto* petit = dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom("Q2M12TDD", OBJ_DEV_Q2));
+    ASSERT_NE(petit, nullptr);
+    auto* grille = const_cast<CDevRemarqBloc*>(petit->FindModeFonc(1)->FindRemarqBloc(LD_TYPE_DISPATCHER));
+    ASSERT_NE(grille, nullptr);
+    for (SPropVal& propriete : grille->m_PropVals)
+        if (propriete.cle == PROP_MAXLIGNELD)
+            propriete.valeur = 60;
+
+    constexpr uint32_t kChoixModule = 32920;
+    ChoisirModule("Q2M12TDD", 1);
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kChoixModule));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes()[0].substr(0, 10), "Attention,");
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_EQ(projet->GetNbUndo(), 0);
+
+    ChoisirModule("Q2M12TDD", 1);
+    AnswerMessage(platform::IDYES);
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M12TDD");
+    auto* nouvelle = dynamic_cast<CFctLdDispatcher*>(projet->GetGraphe()->FindLdDispatcher());
+    ASSERT_NE(nouvelle, nullptr);
+    EXPECT_EQ(nouvelle->GetNbLignes(), 60);
+}
+
+} // namespace
+
+#ifdef QUARN_FAKELIBS_DIR
+namespace {
+
+TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockAndFindsItAgainAfterOpening)
+{
+    const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
+    std::filesystem::create_directories(dossier);
+    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so",
+                               dossier / "Q2DC1A00201.so");
+    ASSERT_TRUE(Start());
+    // The relay extension carries business function 201 in this test.
+    auto* relais = dynamic_cast<CDevExtension*>(DevCatalogue().FindObjetByNom("Q2XE8R08", OBJ_DEV_EXTENSION));
+    ASSERT_NE(relais, nullptr);
+    relais->GetDesc().caracteristiques = static_cast<uint16_t>(201 - GetLangue());
+
+    AnswerNextDialog<CIhmChoixModule>([this](CIhmChoixModule& assistant) {
+        assistant.ChoisirCategorie(1);
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                == "Q2M20RAD")
+                liste->setCurrentItem(liste->topLevelItem(i));
+        assistant.Suivant();
+        assistant.GetListeCompatibles()->setCurrentItem(Ligne(assistant.GetListeCompatibles(), "Q2XE8R08", 1));
+        assistant.Ajouter();
+        assistant.SetLangage(2);
+        assistant.Terminer();
+    });
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    const CDevExtension* extension = projet->GetModule()->GetExtension(3);
+    ASSERT_NE(extension, nullptr);
+    ASSERT_NE(extension->GetFctMetierExt(), nullptr);
+    EXPECT_EQ(extension->GetFctMetierExt()->GetType(), 201);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 1u);
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "metier.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    extension = projet->GetModule()->GetExtension(3);
+    ASSERT_NE(extension, nullptr);
+    ASSERT_NE(extension->GetFctMetierExt(), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+} // namespace
+#endif

@@ -2,6 +2,8 @@
 
 #include "dialogs/IhmDlgParam.h"
 
+#include "graphics/GfxBitmapFns.h"
+
 #include "controls/IhmCtrlList.h"
 #include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
@@ -11,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -143,50 +146,13 @@ uint32_t TexteLangages(const CDevQ2& module)
     return ld && fbd ? uint32_t{IDS_LD_FBD} : ld ? uint32_t{IDS_LD} : fbd ? uint32_t{IDS_FBD} : uint32_t{0};
 }
 
-// The programming pictures: a function block diagram and ladder rungs, in
-// colour when chosen, grey when the other language is.
+// The programming pictures of the picture store: FBD 883 chosen, 754 not;
+// ladder 882 chosen, 755 not.
 QPixmap ImageLangage(bool fbd, bool choisi)
 {
-    QPixmap image(120, 90);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor trait = choisi ? QColor(0, 0, 0) : QColor(150, 150, 150);
-    const QColor corps = choisi ? QColor(0, 160, 80) : QColor(210, 210, 210);
-    p.setPen(QPen(trait, 2));
-    if (fbd) {
-        p.setBrush(corps);
-        p.drawRect(20, 15, 30, 25);
-        p.drawRect(20, 50, 30, 25);
-        p.drawRect(75, 30, 30, 30);
-        p.drawLine(5, 22, 20, 22);
-        p.drawLine(5, 33, 20, 33);
-        p.drawLine(5, 62, 20, 62);
-        p.drawLine(50, 27, 62, 27);
-        p.drawLine(62, 27, 62, 38);
-        p.drawLine(62, 38, 75, 38);
-        p.drawLine(50, 62, 62, 62);
-        p.drawLine(62, 62, 62, 52);
-        p.drawLine(62, 52, 75, 52);
-        p.drawLine(105, 45, 118, 45);
-        p.setPen(trait);
-        p.drawText(QRect(75, 30, 30, 30), Qt::AlignCenter, "&");
-    } else {
-        p.drawLine(8, 8, 8, 82);
-        p.drawLine(112, 8, 112, 82);
-        for (int y : {25, 60}) {
-            p.drawLine(8, y, 30, y);
-            p.drawLine(30, y - 10, 30, y + 10);
-            p.drawLine(40, y - 10, 40, y + 10);
-            p.drawLine(40, y, 80, y);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(corps.darker(120), 2));
-            p.drawEllipse(QPoint(90, y), 10, 10);
-            p.setPen(QPen(trait, 2));
-            p.drawLine(100, y, 112, y);
-        }
-    }
-    return image;
+    const uint32_t id = fbd ? (choisi ? 883 : 754) : (choisi ? 882 : 755);
+    const GfxImage image = LoadBitmapResource(id);
+    return image ? QPixmap::fromImage(*image) : QPixmap();
 }
 
 } // namespace
@@ -572,10 +538,10 @@ void CIhmChoixModule::TrierColonne(int colonne)
 {
     if (colonne < 0 || colonne >= 8)
         return;
-    m_Croissant[colonne] = !m_Croissant[colonne];
-    const bool croissant = !m_Croissant[colonne] ? true : false;
-    // The flag was 1 at the start and is toggled first: the first click sorts
+    // The flag is 1 at the start and toggled first: the first click sorts
     // ascending, the next descending.
+    m_Croissant[colonne] = !m_Croissant[colonne];
+    const bool croissant = !m_Croissant[colonne];
     QList<QTreeWidgetItem*> items;
     while (m_pListeModules->topLevelItemCount() > 0)
         items.push_back(m_pListeModules->takeTopLevelItem(0));
@@ -632,7 +598,7 @@ void CIhmChoixModule::RemplirResume()
         case IDS_HORLOGE: valeur->setText(T(m_pModule->m_bHorloge ? IDS_OUI : IDS_NON)); break;
         case IDS_LANGUE: valeur->setText(langages ? T(langages) : QString()); break;
         case IDS_TOTAL_ES:
-            valeur->setText(Q(platform::FormatText(LoadLangString(IDS_FORMAT_ES), entrees, sorties)));
+            valeur->setText(Q(FormatLang(IDS_FORMAT_ES, entrees, sorties)));
             break;
         default: break;
         }
@@ -717,7 +683,6 @@ void CIhmChoixModule::ActiverPage2()
         if (m_pCompatibles->topLevelItemCount() > 0)
             m_pCompatibles->setCurrentItem(m_pCompatibles->topLevelItem(0));
     }
-    m_bPremiereVisite = false;
     RafraichirPage2();
 }
 
@@ -805,6 +770,11 @@ void CIhmChoixModule::CreerPage3()
         (*bouton)->setIconSize(QSize(120, 90));
         (*bouton)->setFixedSize(132, 102);
         auto* label = new QLabel(T(texte), page);
+        label->setObjectName(QString::number(mode == 2 ? 8313 : 8314));
+        label->setProperty("mode", mode);
+        label->installEventFilter(this);
+        (*bouton)->setProperty("mode", mode);
+        (*bouton)->installEventFilter(this);
         label->setFont(gras);
         label->setAlignment(Qt::AlignHCenter);
         colonne->addWidget(*bouton, 0, Qt::AlignHCenter);
@@ -820,13 +790,31 @@ void CIhmChoixModule::CreerPage3()
     ActiverPage3();
 }
 
+bool CIhmChoixModule::eventFilter(QObject* objet, QEvent* evenement)
+{
+    const QVariant mode = objet->property("mode");
+    if (mode.isValid()) {
+        if (evenement->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton*>(objet)) {
+            SetLangage(mode.toInt());
+            Terminer();
+            return true;
+        }
+        if (evenement->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(objet)) {
+            SetLangage(mode.toInt());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
 void CIhmChoixModule::ActiverPage3()
 {
     if (!m_pFbd)
         return;
+    // The ladder picture is the chosen one unless FBD is chosen.
     const bool fbd = m_nChoix == kChoixFbd;
     m_pFbd->setIcon(ImageLangage(true, fbd));
-    m_pLd->setIcon(ImageLangage(false, m_nChoix == kChoixLd));
+    m_pLd->setIcon(ImageLangage(false, !fbd));
     m_pTexteLangage->setText(GetLangage() == 2 ? T(IDS_FBD) : GetLangage() == 1 ? T(IDS_LADDER) : QString());
     const uint32_t vide = m_pModule && m_pModule->CountExtensionsCompatibles() > 0 ? IDS_NON_SELECTIONNE
                                                                                     : IDS_NON_DISPONIBLE;

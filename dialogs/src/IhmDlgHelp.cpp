@@ -2,10 +2,14 @@
 
 #include "dialogs/IhmDlgParam.h"
 
+#include "core/DevModeFonc.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,6 +20,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -176,4 +182,120 @@ void ShowSplashMessage(uint32_t id, int delai)
     splash.SetTexte(LoadLangString(id));
     splash.SetDelai(delai);
     splash.exec();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString TexteMode(const CDevModeFonc& mode)
+{
+    return Q(!mode.m_TexteLangue.m_Texte.empty() ? mode.m_TexteLangue.m_Texte : mode.m_Texte);
+}
+
+// OK and Cancel under a dialog's fields.
+void Boutons(QDialog& dialogue, QVBoxLayout& layout, QWidget* aide = nullptr)
+{
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    auto* ok = new QPushButton(T(IDS_OK), &dialogue);
+    auto* annuler = new QPushButton(T(IDS_ANNULER), &dialogue);
+    annuler->setObjectName(QString::number(CIhmDlgHelp::ID_CANCEL));
+    ok->setDefault(true);
+    boutons->addWidget(ok);
+    boutons->addWidget(annuler);
+    if (aide)
+        boutons->addWidget(aide);
+    layout.addLayout(boutons);
+    QObject::connect(ok, &QPushButton::clicked, &dialogue, &QDialog::accept);
+    QObject::connect(annuler, &QPushButton::clicked, &dialogue, &QDialog::reject);
+}
+
+} // namespace
+
+CIhmDlgChoixMode::CIhmDlgChoixMode(const std::vector<const CDevModeFonc*>& modes, uint16_t courant, QWidget* parent)
+    : CIhmDlgHelp(IDD, parent), m_Modes(modes)
+{
+    std::erase(m_Modes, nullptr);
+    setWindowTitle(T(36236));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(T(36237), this);
+    label->setObjectName("8254");
+    layout->addWidget(label);
+    const auto it = std::find_if(m_Modes.begin(), m_Modes.end(),
+                                 [courant](const CDevModeFonc* m) { return m->m_nNumero == courant; });
+    const size_t choisi = it != m_Modes.end() ? static_cast<size_t>(it - m_Modes.begin()) : 0;
+    if (!m_Modes.empty())
+        m_nMode = m_Modes[choisi]->m_nNumero;
+    if (m_Modes.size() > kMaxRadios) {
+        m_pCombo = new QComboBox(this);
+        m_pCombo->setObjectName(QString::number(IDC_COMBO));
+        for (const CDevModeFonc* mode : m_Modes)
+            m_pCombo->addItem(TexteMode(*mode), mode->m_nNumero);
+        m_pCombo->setCurrentIndex(static_cast<int>(choisi));
+        connect(m_pCombo, &QComboBox::currentIndexChanged, this,
+                [this](int index) { m_nMode = static_cast<uint16_t>(m_pCombo->itemData(index).toUInt()); });
+        layout->addWidget(m_pCombo);
+    } else {
+        m_pRadios = new QButtonGroup(this);
+        for (size_t i = 0; i < m_Modes.size(); ++i) {
+            auto* radio = new QRadioButton(TexteMode(*m_Modes[i]), this);
+            radio->setObjectName(QString::number(IDC_RADIO1 + static_cast<int>(i)));
+            m_pRadios->addButton(radio, static_cast<int>(i));
+            layout->addWidget(radio);
+        }
+        if (QAbstractButton* radio = m_pRadios->button(static_cast<int>(choisi)))
+            radio->setChecked(true);
+    }
+    Boutons(*this, *layout, BoutonAide(this));
+}
+
+void CIhmDlgChoixMode::accept()
+{
+    if (m_pRadios && m_pRadios->checkedId() >= 0)
+        m_nMode = m_Modes[static_cast<size_t>(m_pRadios->checkedId())]->m_nNumero;
+    QDialog::accept();
+}
+
+CIhmDlgInput::CIhmDlgInput(const std::string& titre, const std::string& prompt, const std::string& texte,
+                           QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(Q(titre));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(Q(prompt), this);
+    label->setObjectName(QString::number(IDC_PROMPT));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    m_pTexte = new QLineEdit(Q(texte), this);
+    m_pTexte->setObjectName(QString::number(IDC_TEXTE));
+    m_pTexte->setMinimumWidth(360);
+    layout->addWidget(m_pTexte);
+    Boutons(*this, *layout);
+}
+
+std::string CIhmDlgInput::GetTexte() const
+{
+    return platform::Utf8ToCp1252(m_pTexte->text().toStdString());
+}
+
+CIhmDlgTextLien::CIhmDlgTextLien(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(T(36007));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(T(36008), this));
+    m_pTexte = new QLineEdit(this);
+    m_pTexte->setObjectName(QString::number(IDC_TEXTE));
+    layout->addWidget(m_pTexte);
+    Boutons(*this, *layout);
+}
+
+void CIhmDlgTextLien::SetTexte(const std::string& texte)
+{
+    m_pTexte->setText(Q(texte));
+}
+
+std::string CIhmDlgTextLien::GetTexte() const
+{
+    return platform::Utf8ToCp1252(m_pTexte->text().toStdString());
 }

@@ -10,6 +10,7 @@
 #include "controls/IhmCtrlList.h"
 #include "editors/IhmDocServices.h"
 #include "editors/IhmProjetDoc.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
@@ -29,7 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyle>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -249,24 +250,27 @@ CIhmDlgDebutant::CIhmDlgDebutant(std::vector<std::string> recents, QWidget* pare
     setPalette(fond);
     auto* layout = new QVBoxLayout(this);
     auto* grille = new QGridLayout;
+    // Each button with its picture of the picture store, its text and its
+    // label control.
     struct SBouton {
         uint32_t id;
-        QStyle::StandardPixmap image;
+        uint32_t image;
         uint32_t texte;
         int label;
     };
     const SBouton boutons[] = {
-        {ID_NOUVEAU, QStyle::SP_FileIcon, 36281, 8354},
-        {ID_OUVRIR, QStyle::SP_DialogOpenButton, 36282, 8346},
-        {ID_RECENTS, QStyle::SP_FileDialogDetailedView, 36283, 8347},
-        {8343, QStyle::SP_ArrowDown, 36284, 8349},
-        {8344, QStyle::SP_ComputerIcon, 36285, 8350},
-        {ID_QUITTER, QStyle::SP_DialogCloseButton, 35003, 8351},
+        {ID_NOUVEAU, 760, 36281, 8354},
+        {ID_OUVRIR, 836, 36282, 8346},
+        {ID_RECENTS, 761, 36283, 8347},
+        {8343, 756, 36284, 8349},
+        {8344, 837, 36285, 8350},
+        {ID_QUITTER, 758, 35003, 8351},
     };
     int ligne = 0;
     for (const SBouton& b : boutons) {
         auto* bouton = Nomme(new QPushButton(this), static_cast<int>(b.id));
-        bouton->setIcon(style()->standardIcon(b.image));
+        if (const GfxImage image = LoadBitmapResource(b.image))
+            bouton->setIcon(QPixmap::fromImage(*image));
         bouton->setIconSize(QSize(32, 32));
         bouton->setFixedSize(44, 44);
         QString texte = T(b.texte);

@@ -60,4 +60,5 @@ void InstallerDialogues()
     };
     InstallConfigProgSheet();
     InstallPetitsDialogues();
+    InstallTransfert();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -165,7 +166,10 @@ TEST_F(ChoixModuleTest, aUserPicksACategoryAModuleAnExtensionAndTheLanguage)
     ASSERT_EQ(assistant.GetPage(), 3);
     QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_FBD), Qt::LeftButton);
     EXPECT_EQ(assistant.GetLangage(), 2);
-    QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZFINISH), Qt::LeftButton);
+    // The label chooses too; a double click on a picture finishes.
+    QTest::mouseClick(assistant.findChild<QLabel*>("8314"), Qt::LeftButton);
+    EXPECT_EQ(assistant.GetLangage(), 1);
+    QTest::mouseDClick(assistant.GetButton(CIhmChoixModule::IDC_FBD), Qt::LeftButton);
     EXPECT_EQ(assistant.result(), QDialog::Accepted);
     EXPECT_EQ(assistant.GetModule()->GetModeFonc(), 2);
     ASSERT_EQ(assistant.GetExtensions().size(), 1u);

@@ -7,6 +7,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "controls/IhmCtrlList.h"
 #include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "platform/Notifier.h"
@@ -179,6 +182,56 @@ TEST_F(PetitsDialoguesTest, forcingValuesStayInTheirRangeAndNeedAChoice)
     permanent.accept();
     EXPECT_EQ(permanent.result(), QDialog::Accepted);
     EXPECT_EQ(permanent.GetChoix(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PetitsDialoguesTest, fourOperatingModesGiveTheListThreeTheRadios)
+{
+    std::vector<std::unique_ptr<CDevModeFonc>> modes;
+    std::vector<const CDevModeFonc*> liste;
+    for (uint16_t n : {1, 2, 5, 7}) {
+        modes.push_back(std::make_unique<CDevModeFonc>());
+        modes.back()->m_nNumero = n;
+        modes.back()->m_Texte = "Mode " + std::to_string(n);
+        liste.push_back(modes.back().get());
+    }
+    CIhmDlgChoixMode quatre(liste, 5);
+    ASSERT_NE(quatre.GetCombo(), nullptr);
+    EXPECT_EQ(quatre.GetRadios(), nullptr);
+    EXPECT_EQ(quatre.GetCombo()->currentText(), "Mode 5");
+    quatre.GetCombo()->setCurrentIndex(3);
+    quatre.accept();
+    EXPECT_EQ(quatre.GetMode(), 7);
+
+    liste.pop_back();
+    // A mode the module does not have shows the first one chosen.
+    CIhmDlgChoixMode trois(liste, 9);
+    EXPECT_EQ(trois.GetCombo(), nullptr);
+    ASSERT_NE(trois.GetRadios(), nullptr);
+    EXPECT_EQ(trois.GetRadios()->buttons().size(), 3);
+    EXPECT_EQ(trois.GetRadios()->checkedId(), 0);
+    trois.GetRadios()->button(2)->click();
+    trois.accept();
+    EXPECT_EQ(trois.GetMode(), 5);
+}
+
+TEST_F(PetitsDialoguesTest, theLineInputAndTheLinkTextGiveBackWhatIsTyped)
+{
+    CIhmDlgInput saisie("Chemin d'acc\xE8s", "Chemin :", "/tmp/a.qy2");
+    EXPECT_EQ(saisie.windowTitle(), QString::fromUtf8("Chemin d'accès"));
+    EXPECT_EQ(saisie.GetTexte(), "/tmp/a.qy2");
+    saisie.GetEdit()->clear();
+    saisie.GetEdit()->insert(QString::fromUtf8("/tmp/é.qy2"));
+    EXPECT_EQ(saisie.GetTexte(), "/tmp/\xE9.qy2");
+
+    CIhmDlgTextLien lien;
+    lien.SetTexte("L01");
+    EXPECT_EQ(lien.GetEdit()->text(), "L01");
+    lien.GetEdit()->setText("Pompe");
+    EXPECT_EQ(lien.GetTexte(), "Pompe");
 }
 
 } // namespace

@@ -46,7 +46,7 @@ const SRapportRessources& CIhmProjetDoc::GetRapport() const
     return *reinterpret_cast<const SRapportRessources*>(m_Compil.data());
 }
 
-uint32_t CIhmProjetDoc::CompileProgramme(const std::function<void(platform::Event&)>& attente)
+uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(platform::Event&)>& attente)
 {
     if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE || m_Compil.size() != IHM_TAILLE_COMPIL) {
         return IHM_COMPIL_NON_LANCEE;
@@ -134,7 +134,7 @@ bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SF
     // graph; a program the compiler refuses keeps its blocks unplaced.
     if (placement != nullptr) {
         placement->clear();
-        if (!IsErreurCompilateur(CompileProgramme()) && m_pModeleCompil) {
+        if (!IsErreurCompilateur(CompilerGraphe()) && m_pModeleCompil) {
             *placement = m_pGraphe->ArrangeBlocs(*m_pModeleCompil, largeur, hauteur, pasGrille);
         }
     }

@@ -292,4 +292,8 @@ void CIhmProjetDoc::ApresChargement(bool messages)
     if (m_pModule && IhmDocServices().checkModule) {
         IhmDocServices().checkModule(*this, *m_pModule, messages);
     }
+    // The extensions find their business-function blocks again.
+    if (m_pModule) {
+        BindExtensionsMetier(messages);
+    }
 }

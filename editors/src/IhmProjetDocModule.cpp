@@ -12,8 +12,10 @@
 #include "core/DevExtension.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
+#include "core/DllGlobals.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
 namespace {
@@ -85,11 +87,89 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         }
         m_pModule->AddObjet(copie.release());
     }
+    if (m_nLangage == FCT_LANGAGE_LADDER) {
+        ConstruireLadder();
+    }
+    BindExtensionsMetier();
     UpdateEnteteModule();
+    ConstruireElementsLd();
     if (IhmDocServices().refreshTitles) {
         IhmDocServices().refreshTitles(*this);
     }
     return ok;
+}
+
+void CIhmProjetDoc::ConstruireLadder()
+{
+    const CDevModeFonc* mode = m_pModule->GetModeFoncCourant();
+    if (mode == nullptr) {
+        return;
+    }
+    // The elements leave the graph and come back by their numbers into the
+    // families of the module's mode; the cells follow from the older grid.
+    std::vector<CFctBase*> reutilises;
+    for (POSITION pos = m_pGraphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc != nullptr && bloc->IsLadder() && bloc->GetType() != LD_TYPE_DISPATCHER) {
+            reutilises.push_back(bloc);
+        }
+    }
+    for (CFctBase* bloc : reutilises) {
+        m_pGraphe->RemoveObjet(bloc);
+    }
+    if (CreateElementsLd(*m_pGraphe, *mode, this, &reutilises) == nullptr) {
+        // A mode without rung grid changes nothing: the elements go back.
+        for (CFctBase* bloc : reutilises) {
+            m_pGraphe->AddBloc(bloc, 0);
+        }
+        return;
+    }
+    // Elements of families the new module does not have.
+    for (CFctBase* bloc : reutilises) {
+        delete bloc;
+    }
+}
+
+void CIhmProjetDoc::BindExtensionsMetier(bool messages)
+{
+    const auto& langue = IhmDocServices().workshopLanguage;
+    const auto decalage = static_cast<uint16_t>(langue ? langue() : 0);
+    uint8_t position = 0;
+    for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
+        auto* extension = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos));
+        if (extension == nullptr) {
+            continue;
+        }
+        // The block's slot is the extension's place in the module.
+        const uint8_t index = position++;
+        extension->SetFctMetierExt(nullptr);
+        const uint16_t mot = extension->GetMotCaracteristique();
+        if (mot == 0) {
+            continue;
+        }
+        const auto code = static_cast<uint16_t>(mot + decalage);
+        auto* bloc = dynamic_cast<CFctMetierExt*>(m_pGraphe->FindMetierExt(code, index));
+        if (bloc == nullptr) {
+            CDllMetier* dll = g_GestMetier.FindMetier(code);
+            if (dll == nullptr) {
+                if (messages) {
+                    MessageBoxLangFormat(IDS_FCT_METIER_MANQUANTE, code, platform::MB_OK | platform::MB_ICONERROR);
+                }
+                continue;
+            }
+            auto definition = std::make_shared<CFctMetierDef>(dll);
+            definition->LoadDescriptor();
+            auto nouveau = std::make_unique<CFctMetierExt>(std::move(definition));
+            nouveau->AllocData();
+            nouveau->SetIndexSlot(index);
+            bloc = nouveau.get();
+            if (m_pGraphe->AddBloc(nouveau.release(), 0) == 0) {
+                delete bloc;
+                continue;
+            }
+        }
+        extension->SetFctMetierExt(bloc);
+    }
 }
 
 void CIhmProjetDoc::UpdateEnteteModule()

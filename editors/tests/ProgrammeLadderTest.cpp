@@ -86,6 +86,7 @@ protected:
         ASSERT_NE(nullptr, copie);
         ASSERT_TRUE(copie->DecompilerImage(*reinterpret_cast<const SImageProgramme*>(doc->GetImage())));
         EXPECT_EQ(Contenu(*doc->GetGraphe()), Contenu(*copie->GetGraphe()));
+        EXPECT_EQ(doc->GetGraphe()->GetNbGroupes(), copie->GetGraphe()->GetNbGroupes());
     }
 
     CFctLdDispatcher* grille = nullptr;

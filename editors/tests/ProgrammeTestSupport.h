@@ -85,7 +85,7 @@ protected:
     void Compiler()
     {
         doc->GetGraphe()->GetEntete()->octets[210] = 1; // one base period per cycle
-        const uint32_t code = doc->CompileProgramme();
+        const uint32_t code = doc->CompilerGraphe();
         ASSERT_FALSE(IsErreurCompilateur(code)) << code;
     }
 

@@ -8,6 +8,7 @@
 #include "core/DevCatalogue.h"
 #include "core/DevModeleLogique.h"
 #include "core/LangString.h"
+#include "ladder/FctLdDispatcher.h"
 
 namespace {
 
@@ -170,6 +171,44 @@ TEST_F(ProjetModuleTest, renumberingTheLinksIsOneUndoableStep)
     doc->OnEditUndo();
     EXPECT_EQ(doc->GetNbUndo(), 0);
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(ProjetModuleTest, aLadderProgramGetsTheRungGridAndFamiliesOfTheModulesLadderMode)
+{
+    Define(DefBuilder(159, "LD_DISPATCHEUR").Param("P1", 0, 7).Param("P2", 0, 7));
+    Define(DefBuilder(161, "LD_IN_TOR").Sortie("O1R").Param("P1_N0_SORTIE_PHYSIQUE", 0, 7));
+    RegisterBlocsLd();
+    CIhmProjetDoc doc(FCT_LANGAGE_LADDER);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.InitNewDocument(Module("Q2M10RDN", FCT_LANGAGE_LADDER), {}));
+    CFctGraphe& graphe = *doc.GetGraphe();
+    auto element = [&graphe](char lettre, int position) {
+        return graphe.GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(position)));
+    };
+    auto* grille = dynamic_cast<CFctLdDispatcher*>(graphe.FindLdDispatcher());
+    ASSERT_NE(nullptr, grille);
+    EXPECT_EQ(120, grille->GetNbLignes());
+    // The grid and the families the shipped ladder mode allows: I1-6, Q1-4,
+    // M, T, C, V and A 1-15, and the one fast counter.
+    EXPECT_EQ(1 + 6 + 4 + 5 * 15 + 1, graphe.GetBlocs().GetCount());
+    CFctBase* i6 = element('I', 5);
+    ASSERT_NE(nullptr, i6);
+    EXPECT_EQ(nullptr, element('I', 6));
+    EXPECT_EQ(6u, i6->GetParamMot(0));
+    ASSERT_NE(nullptr, element('R', 0));
+    EXPECT_EQ(element('R', 0), [&] {
+        grille->SetCelluleElement(1, 0, 'R', 0);
+        return grille->GetBlocCellule(1, 0);
+    }());
+
+    // The module set again: a new grid, the same elements, the cells kept.
+    grille->SetCelluleElement(0, 0, 'I', 5);
+    ASSERT_TRUE(doc.SetModuleExtension(Module("Q2M10RDN", FCT_LANGAGE_LADDER), {}));
+    auto* nouvelle = dynamic_cast<CFctLdDispatcher*>(graphe.FindLdDispatcher());
+    ASSERT_NE(nullptr, nouvelle);
+    EXPECT_EQ(1 + 6 + 4 + 5 * 15 + 1, graphe.GetBlocs().GetCount());
+    EXPECT_EQ(i6, element('I', 5));
+    EXPECT_EQ(i6, nouvelle->GetBlocCellule(0, 0));
 }
 
 } // namespace

@@ -36,3 +36,18 @@ void CGfxFctDc::DrawBitmap(uint32_t id, int x, int y)
     const CRect source(0, 0, copie.width(), copie.height());
     DrawTransparent(copie, m_dc, CRect(x, y, x + copie.width(), y + copie.height()), masque, source);
 }
+
+void CGfxFctDc::SelectPolice(const std::string& face, int dixiemesPoint)
+{
+    CFont police;
+    police.CreatePointFont(dixiemesPoint, face, &m_dc);
+    m_Precedentes.push_back(m_dc.SelectObject(police));
+}
+
+void CGfxFctDc::RestorePolice()
+{
+    if (!m_Precedentes.empty()) {
+        m_dc.SelectObject(m_Precedentes.back());
+        m_Precedentes.pop_back();
+    }
+}

@@ -4,6 +4,7 @@
 #include "ladder/FctLdDispatcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 
@@ -105,6 +106,13 @@ CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode,
             }
         }
         SEnregistrementLd e = gabarit->GetFamilleLd();
+        // The grid finds an element by the letter of its number: a module
+        // that names a family with another letter than its class gives the
+        // record that letter (and its lower case for the second key).
+        if (e.nCle1 != lettre) {
+            e.nCle2 = e.nCle2 != 0 ? static_cast<uint32_t>(std::tolower(static_cast<int>(lettre))) : 0;
+            e.nCle1 = lettre;
+        }
         e.nNombre = static_cast<uint8_t>(nombre);
         e.nPremier = static_cast<uint8_t>(CFctGraphe::GetCaractereNumero(premier));
         e.nBase = 0;

@@ -99,29 +99,11 @@ protected:
         AddAbonne(bloc, cellules.back().get());
     }
 
+    // Every element is checked through the root class's slot.
     int Check(CFctBase* bloc)
     {
         warnings.clear();
-        auto* famille = dynamic_cast<CFctStandardLD<166>*>(bloc);
-        if (famille != nullptr) {
-            return famille->CheckParamLd(&warnings);
-        }
-        return CheckLd(bloc, &warnings);
-    }
-
-    static int CheckLd(CFctBase* bloc, CListeWarnings* w)
-    {
-        if (auto* e = dynamic_cast<CFctLdMemoireInterne*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdCounter*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdTimer*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdCompareCount*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdInTor*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdInEteHiver*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdInBtZ*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdCompare*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdText*>(bloc)) return e->CheckParamLd(w);
-        if (auto* e = dynamic_cast<CFctLdHorloge*>(bloc)) return e->CheckParamLd(w);
-        return -1;
+        return bloc->CheckParam(&warnings);
     }
 
     std::vector<std::string> Messages() const

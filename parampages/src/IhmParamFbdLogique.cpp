@@ -222,7 +222,7 @@ void CIhmParamGridCtrl::paintEvent(QPaintEvent*)
                 QString texte;
                 if (ligne == 0) {
                     texte = QString::fromStdString(platform::Cp1252ToUtf8(
-                        c == 0 ? LoadLangString(34254) : platform::FormatArgs(LoadLangString(34255), {c})));
+                        c == 0 ? LoadLangString(34254) : FormatLangArgs(34255, {c})));
                 } else if (c == 0) {
                     texte = QString::number(ligne);
                 } else {

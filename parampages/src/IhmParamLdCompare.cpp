@@ -325,9 +325,9 @@ void CIhmParamLdAnalog::Resume()
     const std::string x1 = TexteSource(IDC_SOURCE_1, m_nSource1);
     const std::string x2 = TexteSource(IDC_SOURCE_2, m_nSource2);
     const std::string h = CFctLdCompare::FormatDixiemes(m_nHysteresis);
-    const std::string formule = LoadLangString(IdFormuleOperateur(m_nOperateur));
+    const uint32_t formule = IdFormuleOperateur(m_nOperateur);
     SetResume(LoadLangString(libelle) + "\r\n\r\n"
-        + (m_nOperateur == 7 ? platform::FormatText(formule, x1, h, x2, x1, h) : platform::FormatText(formule, x1, x2)));
+        + (m_nOperateur == 7 ? FormatLang(formule, x1, h, x2, x1, h) : FormatLang(formule, x1, x2)));
 }
 
 void CIhmParamLdAnalog::LitTension(int id, int& octet)
@@ -454,11 +454,10 @@ void CIhmParamLdCompareCount::Resume()
         SetResume({});
         return;
     }
-    const std::string texte = LoadLangString(formule);
     auto cote = [this](int id, int offset) {
         const std::string valeur = platform::Format("%d", offset);
         return Combo(id)->currentIndex() > 0 ? DeQt(Combo(id)->currentText()) + " + " + valeur : valeur;
     };
-    SetResume("\r\n" + platform::FormatText(texte, LoadLangString(36357) + " + x", LoadLangString(36358) + " + y")
-        + "\r\n\r\n" + Majuscules(platform::FormatText(texte, cote(IDC_SOURCE_1, m_nOffsetX), cote(IDC_SOURCE_2, m_nOffsetY))));
+    SetResume("\r\n" + FormatLang(formule, LoadLangString(36357) + " + x", LoadLangString(36358) + " + y")
+        + "\r\n\r\n" + Majuscules(FormatLang(formule, cote(IDC_SOURCE_1, m_nOffsetX), cote(IDC_SOURCE_2, m_nOffsetY))));
 }

@@ -336,11 +336,11 @@ bool CIhmParamLdHorloge::ValidateParams()
         const bool date = (canal.nCanal & kHebdo) == 0;
         auto saisi = [this](int id) { return IsInitialise() && !Heure(id)->text().contains(QLatin1Char('_')); };
         if (!canal.bOn && (saisi(s_Ids[c].on) || (date && (canal.nJourOn != 0 || canal.nMoisOn != 0))))
-            avertissements += platform::FormatText(LoadLangString(IDS_ON_INCOMPLET), nom) + saut;
+            avertissements += FormatLang(IDS_ON_INCOMPLET, nom) + saut;
         if (!canal.bOff && (saisi(s_Ids[c].off) || (date && (canal.nJourOff != 0 || canal.nMoisOff != 0))))
-            avertissements += platform::FormatText(LoadLangString(IDS_OFF_INCOMPLET), nom) + saut;
+            avertissements += FormatLang(IDS_OFF_INCOMPLET, nom) + saut;
         if (!date && AJours(canal) && !canal.bOn && !canal.bOff)
-            avertissements += platform::FormatText(LoadLangString(IDS_INCOMPLET), nom) + saut;
+            avertissements += FormatLang(IDS_INCOMPLET, nom) + saut;
     }
     if (avertissements.empty())
         return true;

@@ -4,6 +4,7 @@
 // flags, the block stream, copying, published properties and forcing.
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "abi/DefFonction.h"
 #include "core/BaseObjet.h"
+#include "core/DevBase.h"
 #include "blocks/FctServices.h"
 
 class CBaseBuffer;
@@ -174,6 +176,9 @@ public:
     virtual void PlacePin(int x, int y) = 0;
 };
 
+// The warning list of the coherence bar that the checks fill.
+using CListeWarnings = std::list<CWarning>;
+
 class CFctBase : public CBaseObjet {
 public:
     CFctBase();
@@ -191,7 +196,11 @@ public:
     virtual uint16_t GetType() const { return 0; }
     virtual void EditParam(int /*ligne*/) {}
     virtual void EditValeur() {}
-    virtual int CheckParam() { return 1; }
+    // The coherence check (slot 10): 1 when the block is coherent, else 0
+    // with one warning per place concerned filed in the list (none filed
+    // with a null list).
+    virtual int CheckParam(CListeWarnings* /*warnings*/) { return 1; }
+    int CheckParam() { return CheckParam(nullptr); }
     virtual uint32_t GetMnemonique() const { return 0; }
     virtual uint32_t GetBitmap() const { return 0; }
     virtual uint32_t GetBitmapEntree(int) const { return 0; }

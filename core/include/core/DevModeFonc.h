@@ -38,7 +38,9 @@ enum DEV_PROP_BLOC : uint32_t {
     PROP_FIN = 5,
 };
 
-// The action code that takes an extension out of a module.
+// The action codes of a mode's extension item: forbidden in the mode (the
+// catalogue's "INTERDITE"), and taken out of the module.
+inline constexpr uint32_t REMARQ_EXT_INTERDITE = 1;
 inline constexpr uint32_t REMARQ_EXT_RETRAIT = 12;
 
 struct SPropVal {

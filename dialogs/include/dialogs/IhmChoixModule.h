@@ -93,6 +93,11 @@ public:
     void Ajouter();
     void Supprimer();
 
+protected:
+    // A double click on a language picture finishes; a click on its label
+    // chooses it.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     void CreerPage1();
     void CreerPage2();
@@ -136,7 +141,6 @@ private:
     QPushButton* m_pAjouter = nullptr;
     QPushButton* m_pSupprimer = nullptr;
     const CDevQ2* m_pModuleVu = nullptr;
-    bool m_bPremiereVisite = true;
     std::vector<QLabel*> m_Resumes;
 
     // Page 3.

@@ -232,3 +232,52 @@ private:
 
 // Installs the dialogs of this file where the program opens them.
 void InstallPetitsDialogues();
+
+class CDevModeFonc;
+class QLineEdit;
+
+// The operating mode of a module: radio buttons for up to three modes, a
+// drop-down list beyond.
+class CIhmDlgChoixMode : public CIhmDlgHelp {
+public:
+    enum : int { IDD = 2048, IDC_COMBO = 8258, IDC_RADIO1 = 8255, kMaxRadios = 3 };
+    // modes: the module's list; courant: the mode to show chosen (the first
+    // when the list has none of that number).
+    CIhmDlgChoixMode(const std::vector<const CDevModeFonc*>& modes, uint16_t courant, QWidget* parent = nullptr);
+    uint16_t GetMode() const { return m_nMode; }
+    QComboBox* GetCombo() const { return m_pCombo; }
+    QButtonGroup* GetRadios() const { return m_pRadios; }
+    void accept() override;
+
+private:
+    std::vector<const CDevModeFonc*> m_Modes;
+    uint16_t m_nMode = 0;
+    QComboBox* m_pCombo = nullptr;
+    QButtonGroup* m_pRadios = nullptr;
+};
+
+// One line of text asked with a caption and a prompt.
+class CIhmDlgInput : public QDialog {
+public:
+    enum : int { IDD = 321, IDC_TEXTE = 1128, IDC_PROMPT = 1129 };
+    CIhmDlgInput(const std::string& titre, const std::string& prompt, const std::string& texte,
+                 QWidget* parent = nullptr);
+    std::string GetTexte() const;
+    QLineEdit* GetEdit() const { return m_pTexte; }
+
+private:
+    QLineEdit* m_pTexte;
+};
+
+// The text of a link of the FBD sheet.
+class CIhmDlgTextLien : public QDialog {
+public:
+    enum : int { IDD = 242, IDC_TEXTE = 1047 };
+    explicit CIhmDlgTextLien(QWidget* parent = nullptr);
+    void SetTexte(const std::string& texte);
+    std::string GetTexte() const;
+    QLineEdit* GetEdit() const { return m_pTexte; }
+
+private:
+    QLineEdit* m_pTexte;
+};

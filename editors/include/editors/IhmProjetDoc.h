@@ -45,7 +45,7 @@ inline constexpr const char* IHM_MARQUE_PARTENAIRE = "HALVICK_Y2";
 inline constexpr uint8_t IHM_FORMAT_FICHIER = 15;
 // Bytes of the file header (signature to reserved bytes).
 inline constexpr size_t IHM_TAILLE_ENTETE_FICHIER = 85;
-// CompileProgramme's answer when no compilation could start.
+// CompilerGraphe's answer when no compilation could start.
 inline constexpr uint32_t IHM_COMPIL_NON_LANCEE = 0xFFFFFFFF;
 // Undo: snapshots held in memory, and at most this many temporary files.
 inline constexpr int IHM_UNDO_RING = 10;
@@ -129,6 +129,9 @@ public:
     // ------------------------------------------------ accessors
     void SetMode(int mode);
     CFctGraphe* GetGraphe() const { return m_pGraphe.get(); }
+    // The ladder program's coherence: the check of every element placed in
+    // the rung grid, ANDed; each files its warnings in the list (may be null).
+    bool VerifierElementsLd(CListeWarnings* warnings);
     CDevQ2* GetModule() const { return m_pModule.get(); }
     CIhmMonitorThread& GetMonitor() { return m_Monitor; }
     SValeursCible* GetValeursLive() { return m_pValeurs.get(); }
@@ -190,7 +193,8 @@ public:
     // program's set unless another is given).
     void SetBibliotheques(CDllEnsemble* bibliotheques);
     CDllEnsemble& GetBibliotheques() const;
-    // Compiles the graph into the document's image in the compile thread:
+    // Compiles the graph into the document's image in the compile thread (the
+    // step under the compile command, which adds the dialogs and messages):
     // FBD programs with command 2, ladder programs with command 3 after the
     // rung grid's link bits are normalised. attente is given the thread's
     // event while it runs (the busy animation); without one the call waits.
@@ -198,14 +202,15 @@ public:
     // receive their addresses, the resource report becomes the compile
     // record and the image is no longer stale. Returns the compiler's code,
     // IHM_COMPIL_NON_LANCEE when nothing could start. Codes are not shown.
-    uint32_t CompileProgramme(const std::function<void(platform::Event&)>& attente = {});
+    uint32_t CompilerGraphe(const std::function<void(platform::Event&)>& attente = {});
     // The report of the last compilation (the compile record).
     const SRapportRessources& GetRapport() const;
     // The model of the last compilation (ranks, identifiers; meaningful
     // after a finished one), null before any.
     const CFctModeleCompil* GetModeleCompil() const { return m_pModeleCompil.get(); }
     // Writes the image to a loader target (PROGLOAD_CIBLE_*) and waits for
-    // the loader; *code receives its result. False when the write failed.
+    // the loader; *code receives its result, IHM_COMPIL_NON_LANCEE when the
+    // write could not start or did not end. False when the write failed.
     bool EcrireProgramme(int32_t cible, uint32_t* code);
     // Replaces the program with the one an image holds: decompiled, its
     // blocks made, linked and numbered as recorded, the header taken, then
@@ -214,6 +219,37 @@ public:
     // record has no block class.
     bool DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement = nullptr,
                          int largeur = 490, int hauteur = 0, int pasGrille = 12);
+
+    // A ladder program's structure for the module's ladder working mode: the
+    // rung grid and the element families; the elements the program had keep
+    // their numbers, cells and values when the module still has them, the
+    // others are deleted. Nothing for an FBD program, or when the module
+    // has no ladder mode with a rung grid.
+    void ConstruireElementsLd();
+
+    // ------------------------------------------------ compile and transfer commands
+    // Compiles under the busy animation and handles the compiler's answer:
+    // an error is shown (false); findings (90) are shown with the detail
+    // (38021 asks whether to go on); a cycle too long for the module offers
+    // the smallest multiplier of the base period that fits (asked when the
+    // program header wants it and the caller is interactive, 13) and
+    // compiles again, a bounded number of times. resultat receives the last
+    // code. True without error, refusal or findings.
+    bool CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant);
+    // The compile report of a code (shown when forced or when the
+    // preferences ask for it).
+    virtual void ShowCompileResult(uint32_t code, bool force);
+    // Edition > Verify.
+    void OnVerifierProgramme();
+    // PC > Module: probe, identify, stop, password, firmware, compile, write
+    // options and confirmation, write under the wait dialog, then RUN or
+    // monitoring as chosen. True when the program was written.
+    bool OnTransfertPcModule();
+    // Compare with the module (its report shown).
+    void OnComparerProgramme();
+    // Compares the compiled program with the target's: true when identical
+    // (38032 when signaler); the differences are told.
+    bool ComparerProgramme(bool signaler, int32_t cible);
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
@@ -229,6 +265,15 @@ public:
     bool SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
     // Writes the module and its extensions into the program header.
     void UpdateEnteteModule();
+    // A ladder program's structure for the module's mode: the rung grid and
+    // the element families, elements of the same number kept with their
+    // cells, the others deleted.
+    void ConstruireLadder();
+    // Each extension whose characteristics word is not 0 gets its extended
+    // business-function block: the graph's own of that code and slot, else
+    // one made from the installed library of that code (37202 when there is
+    // none and messages are on).
+    void BindExtensionsMetier(bool messages = true);
     // The program's blocks that the module's operating mode forbids are
     // listed; OK deletes them (true), Cancel keeps everything (false). True
     // at once when none is forbidden.

@@ -1,11 +1,18 @@
 #include "editviews/InstallVues.h"
 
 #include "editviews/IhmEditView.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
 
 #include "DocTemplate.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 
+#include "blocks/FctBase.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
+#include "editors/IhmLdDoc.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/GfxRegister.h"
 
 #include <QWidget>
@@ -16,15 +23,32 @@ void InstallerVues()
     // the clipboard read back.
     RegisterGfxKindLoaders();
 
+    // The ladder cells ask the active project: whether its module keeps an
+    // element, and the symbol fonts of its rung view.
+    SGfxLdDocument& ld = GfxLdDocument();
+    ld.filtreModule = [](CFctBase* bloc) {
+        const CIhmProjetDoc* doc = ProjetActif();
+        const CDevModeFonc* mode = doc && doc->GetModule() ? doc->GetModule()->GetModeFoncCourant() : nullptr;
+        const CDevRemarqBloc* regle = mode && bloc ? mode->FindRemarqBloc(bloc->GetType()) : nullptr;
+        return !regle || regle->m_nRegle != REGLE_INTERDITE;
+    };
+    ld.policeSymbole = [](int index) -> const CFont* {
+        auto* doc = dynamic_cast<CIhmLdDoc*>(ProjetActif());
+        auto* vue = doc ? dynamic_cast<CIhmLdEditView*>(doc->GetVueLd()) : nullptr;
+        return vue ? vue->GetPoliceSymbole(index) : nullptr;
+    };
+
     // A program document's editing frame: the FBD sheet over the document.
     ModelesHooks().cadres[ECadre::kEdition] = [](IIhmProjetDoc& doc) -> QWidget* {
         auto* projet = dynamic_cast<CIhmProjetDocApp*>(&doc);
         if (!projet)
             return nullptr;
-        // The ladder document's frame comes with its rung view; until then
-        // its window stays empty.
-        if (doc.GetLangage() != IIhmProjetDoc::kLangageFbd)
-            return new QWidget;
+        // A ladder program is entered on its rung grid.
+        if (doc.GetLangage() == IIhmProjetDoc::kLangageLd) {
+            auto* rungs = new CIhmLdEditView;
+            rungs->SetDocument(&projet->Doc());
+            return new CIhmLdEditFrame(doc, rungs);
+        }
         auto* vue = new CIhmEditView;
         vue->SetDocument(&projet->Doc());
         return new CIhmEditFrame(doc, vue);

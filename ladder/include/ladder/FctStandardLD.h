@@ -13,9 +13,6 @@
 #include "blocks/FctStandard.h"
 #include "core/DevBase.h"
 
-// Ladder warning list of the coherence bar.
-using CListeWarnings = std::list<CWarning>;
-
 // Screen-character coil letters of outputs and internal memories.
 inline constexpr uint32_t LD_BOBINE_ETAT = 250;
 inline constexpr uint32_t LD_BOBINE_FRONT = 18;
@@ -93,10 +90,10 @@ public:
     bool IsBitmapEntreeSortieDiff(int) const override { return false; }
     int GetNbEntreesBitmap() const override { return 0; }
 
-    // The checks' slot 10 overload with the coherence bar's list; the
-    // list-less slot answers the same without filing.
+    // The coherence check of the element classes (slot 10).
     virtual int CheckParamLd(CListeWarnings* /*warnings*/) { return 1; }
-    int CheckParam() override { return CheckParamLd(nullptr); }
+    int CheckParam(CListeWarnings* warnings) override { return CheckParamLd(warnings); }
+    using CFctStandard<N>::CheckParam;
 
     // The parameter summary and the texts of the element list (columns
     // 1-7); the base gives the root class's summary, the type name, the

@@ -1,0 +1,232 @@
+// The compile and transfer commands in the program: the dialogs behind the
+// document's transfer services, the loader's progress report, the module
+// probe, and the main frame's commands Verify, PC > Module, Compare and
+// Module > PC.
+#include "dialogs/InstallDialogues.h"
+#include "dialogs/IhmDlgTransfert.h"
+
+#include "Settings.h"
+#include "docs/NouveauProjet.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctModeleCompil.h"
+#include "core/DevQ2.h"
+#include "core/DllEnsemble.h"
+#include "core/LangString.h"
+#include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
+#include "platform/Notifier.h"
+#include "platform/Sync.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum : uint32_t {
+    ID_VERIFIER = 32916,
+    ID_PC_MODULE = 32842,
+    ID_COMPARER = 32928,
+    ID_MODULE_PC = 32843,
+    ID_RUN_MODULE = 32926,
+    ID_MONITORING = 32813,
+    ID_FILE_SAVE = 57603,
+    IDS_LECTURE_MODULE = 41232,
+    IDS_MODELE_INCONNU = 37105,
+};
+
+constexpr size_t kTailleIdent = 102;
+constexpr size_t kIdentLangage = 58;
+
+CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
+{
+    auto* doc = cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
+    return doc ? &doc->Doc() : nullptr;
+}
+
+// The probe before a module command: with a modem link nothing is asked and
+// the command does not go on; otherwise the module is probed quietly, and a
+// module that answers must be of a model the catalogue knows.
+bool ProbeModule(bool demander)
+{
+    if (AppSettings().m_bModem)
+        return false;
+    if (!demander)
+        return true;
+    CDllDC46& chargeur = g_DllChargeur;
+    uint8_t tampon[4] = {};
+    uint32_t code = 0;
+    const bool ancien = chargeur.SetReportErrors(false);
+    const bool sonde = chargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &code);
+    chargeur.SetReportErrors(ancien);
+    // A probe that fails lets the command go on: its own exchange reports
+    // the link.
+    if (!sonde || code == PROGLOAD_SANS_CODE)
+        return true;
+    return chargeur.CheckModeleCible(PROGLOAD_CIBLE_MODULE, &code);
+}
+
+// Module > PC: the program read from the module goes into a new project
+// document of its language, on the module identified, shown in its editor.
+void LireModule(CIhmMainFrame& cadre)
+{
+    struct SCurseur {
+        SCurseur() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~SCurseur() { QApplication::restoreOverrideCursor(); }
+    } curseur;
+    if (!ProbeModule(true))
+        return;
+    CDllDC46& chargeur = g_DllChargeur;
+    uint8_t ident[kTailleIdent] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+        return;
+    CDevQ2* module = CDevQ2::IdentifyModule(chargeur);
+    if (!module)
+        return;
+    if (!CheckMotDePasseModule(chargeur, 6, module))
+        return;
+    auto image = std::make_unique<SImageProgramme>();
+    std::memset(image.get(), 0, sizeof *image);
+    uint8_t chemin[129] = {};
+    platform::Event fin(true);
+    uint32_t resultat = 0;
+    if (!chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, nullptr, image.get(), chemin, module, &resultat, &fin))
+        return;
+    if (!AttendreTravail(fin, IDS_LECTURE_MODULE) || resultat != PROGLOAD_OK)
+        return; // the loader's binding told the user
+    if (!CloseCurrentDocument(&cadre) || !DocumentsOuverts().empty())
+        return;
+    const int langage = ident[kIdentLangage] == IIhmProjetDoc::kLangageLd ? IIhmProjetDoc::kLangageLd
+                                                                           : IIhmProjetDoc::kLangageFbd;
+    CIhmProjetDocApp* nouveau = NouveauDocument(langage);
+    if (!nouveau)
+        return;
+    CIhmProjetDoc& doc = nouveau->Doc();
+    module->SetModeFonc(static_cast<uint16_t>(langage));
+    doc.InitNewDocument(*module, {});
+    std::vector<SFctPlacement> placement;
+    if (!doc.DecompilerImage(*image, &placement)) {
+        MessageBoxLang(IDS_MODELE_INCONNU, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    // The module's summer-time rule comes with the program.
+    SHorlogeModule horloge{};
+    if (chargeur.ReadHorloge(PROGLOAD_CIBLE_MODULE, &horloge, &code, doc.GetModule()))
+        std::memcpy(doc.GetHeureEte().data(), horloge.heureEte, sizeof horloge.heureEte);
+    doc.SetModifiedFlag(true);
+    cadre.SetVueActive(nouveau, langage == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition
+                                                                      : CIhmMainFrame::kVueEdition);
+    cadre.OnModeDocument();
+}
+
+void InstallerServices(CIhmMainFrame& cadre)
+{
+    CIhmMainFrame* pCadre = &cadre;
+    SIhmTransfertServices& s = IhmTransfertServices();
+    s.attendre = [](platform::Event& evenement, uint32_t texteId) {
+        if (texteId == 0) {
+            CIhmDlgAnim dialogue(evenement, ParentDialogues());
+            dialogue.exec();
+        } else {
+            CIhmDlgAttenteProgress dialogue(evenement, texteId, ParentDialogues());
+            dialogue.exec();
+        }
+    };
+    s.probeModule = &ProbeModule;
+    s.motDePasse = [](int essai, uint16_t& valeur) {
+        CIhmDlgPassword dialogue(essai, ParentDialogues());
+        if (dialogue.exec() != QDialog::Accepted)
+            return false;
+        valeur = static_cast<uint16_t>(dialogue.GetMotDePasse());
+        return true;
+    };
+    s.optionsEcriture = [](CIhmProjetDoc& doc, SIhmOptionsEcriture& options) {
+        CIhmDlgOptionEcriture dialogue(doc.GetLangage() == IIhmProjetDoc::kLangageFbd, ParentDialogues());
+        dialogue.SetProtection(options.protection);
+        dialogue.SetMotDePasse(options.motDePasse);
+        dialogue.SetVerrou(options.verrou);
+        dialogue.SetZxInactives(options.zxInactives);
+        if (dialogue.exec() != QDialog::Accepted)
+            return false;
+        options.protection = dialogue.GetProtection();
+        options.motDePasse = dialogue.GetMotDePasse();
+        options.verrou = dialogue.GetVerrou();
+        options.zxInactives = dialogue.GetZxInactives();
+        options.sauver = dialogue.GetSauver();
+        options.run = dialogue.GetRun();
+        options.monitoring = dialogue.GetMonitoring();
+        return true;
+    };
+    s.rapportCompilation = [](CIhmProjetDoc&, const SIhmRapportCompilation& r) {
+        CAppSettings& settings = AppSettings();
+        if (!r.force && !settings.m_bResultatsCompilation)
+            return;
+        CIhmDlgCompilation dialogue(r.ladder, r.compil, ParentDialogues());
+        dialogue.SetMultiplicateur(r.multiplicateur);
+        dialogue.SetCode(r.code);
+        dialogue.SetTimeProg(r.timeProg);
+        dialogue.SetDisplay(r.display);
+        dialogue.SetResetInit(r.resetInit);
+        dialogue.SetAfficher(settings.m_bResultatsCompilation);
+        if (dialogue.exec() == QDialog::Accepted)
+            settings.m_bResultatsCompilation = dialogue.GetAfficher();
+    };
+    s.splash = [](uint32_t texteId, int ms) { ShowSplashMessage(texteId, ms); };
+    s.runModule = [pCadre](CIhmProjetDoc&) { pCadre->Executer(ID_RUN_MODULE); };
+    s.demarrerSupervision = [pCadre](CIhmProjetDoc& doc) {
+        pCadre->SwitchMode(ID_MONITORING);
+        return doc.GetMode() == FCT_MODE_SUPERVISION;
+    };
+    s.dossierTravail = [] { return AppSettings().m_strDossierUtilisateur; };
+    s.sauver = [pCadre](CIhmProjetDoc& doc) {
+        pCadre->Executer(ID_FILE_SAVE);
+        return !doc.IsModified();
+    };
+    s.curseurAttente = [](bool attente) {
+        if (attente)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+}
+
+void InstallerCommandes(CIhmMainFrame& cadre)
+{
+    InstallerServices(cadre);
+    CIhmMainFrame* pCadre = &cadre;
+    cadre.SetCommande(ID_VERIFIER, [pCadre] {
+        if (CIhmProjetDoc* doc = Projet(pCadre))
+            doc->OnVerifierProgramme();
+    });
+    cadre.SetCommande(ID_PC_MODULE, [pCadre] {
+        if (CIhmProjetDoc* doc = Projet(pCadre))
+            doc->OnTransfertPcModule();
+        pCadre->MettreAJourCommandes();
+    });
+    cadre.SetCommande(ID_COMPARER, [pCadre] {
+        if (CIhmProjetDoc* doc = Projet(pCadre))
+            doc->OnComparerProgramme();
+    });
+    cadre.SetCommande(ID_MODULE_PC, [pCadre] {
+        LireModule(*pCadre);
+        pCadre->MettreAJourCommandes();
+    });
+}
+
+} // namespace
+
+void InstallTransfert()
+{
+    // The wait dialog shows the progress the loader's workers report.
+    g_DllChargeur.SetProgression(&CIhmDlgAttenteProgress::SetProgress);
+    CommandesCadreHooks().push_back(&InstallerCommandes);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// What the compile and transfer commands of the project document need from
+// the user interface: the waits on a worker, the module probe, the password
+// and write-option dialogs, the compile report, the timed message and the
+// steps after a write. The program installs them; without one the commands
+// report the missing hook and stop (the waits simply wait).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDevQ2;
+class CDllDC46;
+class CIhmProjetDoc;
+namespace platform {
+class Event;
+}
+
+// The write options as the dialog shows them and gives them back.
+struct SIhmOptionsEcriture {
+    bool verrou = false;        // front-panel lock (FBD)
+    bool zxInactives = false;   // Zx keys inactive (ladder)
+    bool protection = false;
+    uint16_t motDePasse = 0;    // 0: none
+    bool sauver = true;
+    bool run = false;
+    bool monitoring = false;
+};
+
+// What the compile report shows.
+struct SIhmRapportCompilation {
+    bool ladder = false;
+    uint16_t multiplicateur = 1;
+    const uint8_t* compil = nullptr; // the 76-byte compile record
+    uint32_t code = 0;
+    bool timeProg = false;           // blocks of type 29
+    bool display = false;            // blocks of type 42
+    int resetInit = 0;               // blocks of type 7 whose first flag is set
+    bool force = false;              // shown even when the setting is off
+};
+
+struct SIhmTransfertServices {
+    // Runs while a worker works until its event is set: texteId 0 the busy
+    // animation, else the wait dialog with that text (41230 and up). Called
+    // only when the event was not set within 100 ms.
+    std::function<void(platform::Event& evenement, uint32_t texteId)> attendre;
+    // The probe before a command that talks to the module.
+    std::function<bool(bool demander)> probeModule;
+    // The module program password for an attempt code (-1 first, 34-37);
+    // false when the user cancels.
+    std::function<bool(int essai, uint16_t& motDePasse)> motDePasse;
+    // The write options; false on Cancel.
+    std::function<bool(CIhmProjetDoc& document, SIhmOptionsEcriture& options)> optionsEcriture;
+    // The compile report (shown when forced or when the preferences ask).
+    std::function<void(CIhmProjetDoc& document, const SIhmRapportCompilation& rapport)> rapportCompilation;
+    // A timed message.
+    std::function<void(uint32_t texteId, int ms)> splash;
+    // After a write: the main frame's RUN command; the switch to monitoring
+    // (false when it could not start).
+    std::function<void(CIhmProjetDoc& document)> runModule;
+    std::function<bool(CIhmProjetDoc& document)> demarrerSupervision;
+    // The working folder of the preferences.
+    std::function<std::string()> dossierTravail;
+    // Saves the document (the Save command); false when it was not saved.
+    std::function<bool(CIhmProjetDoc& document)> sauver;
+    // Loads the firmware of a programming language into the module.
+    std::function<bool(CIhmProjetDoc& document, int langage)> chargerFirmware;
+    // Shows the wait cursor (true) or takes it back (false).
+    std::function<void(bool)> curseurAttente;
+};
+
+SIhmTransfertServices& IhmTransfertServices();
+void ResetIhmTransfertServices();
+
+// Waits for a worker's event: 100 ms first, then the hook (or a plain wait
+// without one); false when the event never came within the bound.
+bool AttendreTravail(platform::Event& evenement, uint32_t texteId);
+
+// The module program password check before an operation (5 compare, 6 read,
+// 9 write, 13 monitoring, 27 clock): the loader says whether the program is
+// protected; a protected one asks the password until the loader accepts it,
+// the module locks or the user cancels. True when the operation may go on.
+bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module);
+
+// Compiler results that the commands act on.
+inline constexpr uint32_t IHM_COMPIL_CONSTATS = 90;
+// The bound of the recompilations of one compile command.
+inline constexpr int IHM_COMPIL_ESSAIS_MAX = 8;

@@ -1,0 +1,395 @@
+// The project document's compile and transfer commands: verify, write to the
+// module, compare with the module. The libraries do the work in their
+// workers; the user interface comes through the transfer services.
+#include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
+
+#include <cstring>
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
+#include "core/DevModeleLogique.h"
+#include "core/DevQ2.h"
+#include "core/DllEnsemble.h"
+#include "core/LangString.h"
+#include "core/VersionChecks.h"
+#include "platform/Notifier.h"
+#include "platform/Sync.h"
+
+namespace {
+
+enum : uint32_t {
+    IDS_AJUSTER_PERIODE = 37037,
+    IDS_ARRETER_MODULE = 37066,
+    IDS_COMPARAISON_NON_FAITE = 37067,
+    IDS_LECTURE_NON_FAITE = 37069,
+    IDS_ECRITURE_NON_FAITE = 37068,
+    IDS_MONITORING_INTERDIT = 37070,
+    IDS_MODULE_BLOQUE = 37096,
+    IDS_CONTINUER = 38021,
+    IDS_MINUTES = 38028,
+    IDS_PROGRAMME_DETRUIT = 38029,
+    IDS_ECRITURE_REUSSIE = 38031,
+    IDS_IDENTIQUES = 38032,
+    IDS_DIFFERENTS = 38033,
+    IDS_PARAMETRES_DIFFERENTS = 38034,
+    IDS_LIRE_OU_ECRIRE = 38035,
+    IDS_FIRMWARE = 41018,
+    IDS_TRANSFERT_PC_MODULE = 41231,
+    IDS_LECTURE = 41237,
+};
+
+constexpr int kAppelantInteractif = 13;
+constexpr uint16_t kTypeTimeProg = 29;
+constexpr uint16_t kTypeDisplay = 42;
+constexpr uint16_t kTypeResetInit = 7;
+// Octet 58 of the identification record: the firmware's language.
+constexpr size_t kIdentLangage = 58;
+constexpr size_t kTailleIdent = 102;
+
+uint32_t Mot(const uint8_t* compil, int i)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, compil + 4 * i, sizeof v);
+    return v;
+}
+
+std::string DeuxTextes(uint32_t a, uint32_t b)
+{
+    return LoadLangString(a) + "\n\n" + LoadLangString(b);
+}
+
+// The wait cursor for the length of a command.
+class CCurseurAttente {
+public:
+    CCurseurAttente() { Basculer(true); }
+    ~CCurseurAttente() { Basculer(false); }
+
+private:
+    static void Basculer(bool attente)
+    {
+        if (const auto& curseur = IhmTransfertServices().curseurAttente)
+            curseur(attente);
+    }
+};
+
+class CCompteur : public IFctVisiteur {
+public:
+    void Visit(CFctBase*) override { ++n; }
+    int n = 0;
+};
+
+int CompterBlocs(CFctGraphe* graphe, uint16_t type)
+{
+    CCompteur compteur;
+    if (graphe)
+        graphe->ForEachBlocType(&compteur, type);
+    return compteur.n;
+}
+
+bool ProbeModule()
+{
+    const auto& probe = IhmTransfertServices().probeModule;
+    if (!probe) {
+        IhmHookManquant("IhmTransfertServices.probeModule");
+        return false;
+    }
+    return probe(true);
+}
+
+} // namespace
+
+SIhmTransfertServices& IhmTransfertServices()
+{
+    static SIhmTransfertServices services;
+    return services;
+}
+
+void ResetIhmTransfertServices()
+{
+    IhmTransfertServices() = SIhmTransfertServices();
+}
+
+bool AttendreTravail(platform::Event& evenement, uint32_t texteId)
+{
+    if (evenement.Wait(100))
+        return true;
+    if (const auto& attendre = IhmTransfertServices().attendre)
+        attendre(evenement, texteId);
+    // The dialog ends with the event; the bound only keeps a hung library
+    // from hanging the program for ever.
+    return evenement.Wait(120000);
+}
+
+bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module)
+{
+    uint8_t tampon[4] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetProtectionCible(PROGLOAD_CIBLE_MODULE, tampon, &code, module))
+        return false;
+    const auto bloque = [] {
+        MessageBoxStr(DeuxTextes(IDS_MODULE_BLOQUE, IDS_MINUTES), platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    };
+    if (code == PROGLOAD_VERROUILLE)
+        return bloque();
+    if (code != PROGLOAD_AVEC_MOT_DE_PASSE)
+        return true;
+    const auto& demander = IhmTransfertServices().motDePasse;
+    if (!demander) {
+        IhmHookManquant("IhmTransfertServices.motDePasse");
+        return false;
+    }
+    int essai = -1;
+    for (;;) {
+        uint16_t valeur = 0;
+        if (!demander(essai, valeur)) {
+            uint32_t texte = IDS_ECRITURE_NON_FAITE;
+            switch (operation) {
+            case 5: texte = IDS_COMPARAISON_NON_FAITE; break;
+            case 6: texte = IDS_LECTURE_NON_FAITE; break;
+            case 13: texte = IDS_MONITORING_INTERDIT; break;
+            default: break;
+            }
+            MessageBoxStr(DeuxTextes(texte, IDS_MINUTES), platform::MB_OK | platform::MB_ICONERROR);
+            return false;
+        }
+        // The password travels high byte first.
+        uint8_t octets[2] = {static_cast<uint8_t>(valeur >> 8), static_cast<uint8_t>(valeur & 0xFF)};
+        if (!chargeur.CheckPasswordCible(PROGLOAD_CIBLE_MODULE, octets, &code, module))
+            return false;
+        if (code == PROGLOAD_OK)
+            return true;
+        if (code == PROGLOAD_VERROUILLE)
+            return bloque();
+        essai = static_cast<int>(code);
+    }
+}
+
+bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant)
+{
+    CDllDC42& compilateur = GetBibliotheques().compilateur;
+    bool constats = false;
+    for (int essai = 0;; ++essai) {
+        resultat = CompilerGraphe([](platform::Event& fin) { AttendreTravail(fin, 0); });
+        if (resultat == IHM_COMPIL_NON_LANCEE)
+            return false;
+        if (IsErreurCompilateur(resultat)) {
+            compilateur.ShowError(resultat, 0);
+            return false;
+        }
+        if (resultat != IHM_COMPIL_CONSTATS)
+            break;
+        const uint8_t* compil = m_Compil.data();
+        constats = HasConstatsCompil(compil);
+        uint32_t multiplicateur = 0;
+        CDevQ2* module = m_pModule.get();
+        uint8_t* entete = m_pGraphe->GetEntete()->octets.data();
+        const uint32_t courant = static_cast<uint32_t>(entete[210] | (entete[211] << 8));
+        if (Mot(compil, 16) > Mot(compil, 17) * 1000) {
+            const uint32_t base = module ? module->GetDesc().cycleTotal : 0;
+            const uint32_t maximum = module && module->GetDesc().coefMax ? module->GetDesc().coefMax : 1;
+            multiplicateur = ChercherMultiplicateur(base, maximum, courant ? courant : 1, Mot(compil, 16),
+                                                    Mot(compil, 17));
+        }
+        if (constats && compilateur.ShowError(resultat, detailId) == platform::IDNO && detailId == IDS_CONTINUER)
+            return false;
+        // Nothing more to gain: no larger multiplier, or the bound of the
+        // recompilations reached (the module's maximum gives the same answer).
+        if (multiplicateur == 0 || multiplicateur == courant || essai + 1 >= IHM_COMPIL_ESSAIS_MAX)
+            break;
+        const uint32_t base = module ? module->GetDesc().cycleTotal : 0;
+        if (entete[212] != 0) {
+            if (!demander || appelant != kAppelantInteractif)
+                break;
+            const std::string question =
+                FormatLang(IDS_AJUSTER_PERIODE, static_cast<int>(multiplicateur), static_cast<int>(base));
+            if (MessageBoxStr(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                break;
+        }
+        entete[210] = static_cast<uint8_t>(multiplicateur);
+        entete[211] = static_cast<uint8_t>(multiplicateur >> 8);
+    }
+    m_bImagePerimee = false;
+    return !constats;
+}
+
+void CIhmProjetDoc::ShowCompileResult(uint32_t code, bool force)
+{
+    const auto& rapport = IhmTransfertServices().rapportCompilation;
+    if (!rapport) {
+        IhmHookManquant("IhmTransfertServices.rapportCompilation");
+        return;
+    }
+    SIhmRapportCompilation r;
+    r.ladder = m_nLangage == FCT_LANGAGE_LADDER;
+    const uint8_t* entete = m_pGraphe ? m_pGraphe->GetEntete()->octets.data() : nullptr;
+    r.multiplicateur = entete ? static_cast<uint16_t>(entete[210] | (entete[211] << 8)) : 1;
+    if (r.multiplicateur == 0)
+        r.multiplicateur = 1;
+    r.compil = m_Compil.data();
+    r.code = code;
+    r.timeProg = CompterBlocs(m_pGraphe.get(), kTypeTimeProg) > 0;
+    r.display = CompterBlocs(m_pGraphe.get(), kTypeDisplay) > 0;
+    r.resetInit = CompterBlocs(m_pGraphe.get(), kTypeResetInit);
+    r.force = force;
+    rapport(*this, r);
+}
+
+void CIhmProjetDoc::OnVerifierProgramme()
+{
+    uint32_t code = 0;
+    if (CompileProgramme(code, 0, false, kAppelantInteractif)) {
+        if (!IsErreurCompilateur(code))
+            ShowCompileResult(code, true);
+    } else if (code == IHM_COMPIL_CONSTATS) {
+        ShowCompileResult(code, true);
+    }
+}
+
+bool CIhmProjetDoc::OnTransfertPcModule()
+{
+    CCurseurAttente curseur;
+    SIhmTransfertServices& services = IhmTransfertServices();
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    if (!ProbeModule())
+        return false;
+    uint8_t ident[kTailleIdent] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+        return false;
+    CDevQ2* identifie = CDevQ2::IdentifyModule(chargeur);
+    if (!identifie || !m_pModule)
+        return false;
+    uint8_t etat[4] = {};
+    if (!chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get()))
+        return false;
+    if (code != IHM_ETAT_STOP) {
+        if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return false;
+        if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+            return false;
+    }
+    if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()))
+        return false;
+    if (!CheckConnectedModule(*m_pModule, ident, &chargeur))
+        return false;
+    // The module's firmware must run the document's language.
+    bool firmwareCharge = false;
+    if (ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
+        if (MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return false;
+        if (!services.chargerFirmware) {
+            IhmHookManquant("IhmTransfertServices.chargerFirmware");
+            return false;
+        }
+        if (!services.chargerFirmware(*this, m_nLangage))
+            return false;
+        firmwareCharge = true;
+        if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code) ||
+            !CheckConnectedModule(*m_pModule, ident, &chargeur))
+            return false;
+    }
+    uint32_t resultat = 0;
+    if (!CompileProgramme(resultat, 0, true, kAppelantInteractif) || IsErreurCompilateur(resultat))
+        return false;
+    ShowCompileResult(resultat, resultat != 0);
+    uint8_t version[11] = {};
+    GetVersionIdent(version, ident, 0);
+    // Bytes 6 and 7 of the version: the module software's major and minor.
+    if (g_pDevModeleLogique &&
+        !CheckFirmwareVersion(*m_pModule, {}, version[6], version[7], true, *g_pDevModeleLogique))
+        return false;
+
+    // The write options, preset from the image.
+    uint8_t* octets = m_Image.data();
+    SIhmOptionsEcriture options;
+    options.protection = (octets[204] & 0x0F) == 1;
+    options.motDePasse = static_cast<uint16_t>(octets[206] | (octets[207] << 8));
+    if (!services.optionsEcriture) {
+        IhmHookManquant("IhmTransfertServices.optionsEcriture");
+        return false;
+    }
+    if (!services.optionsEcriture(*this, options))
+        return false;
+    octets[206] = static_cast<uint8_t>(options.motDePasse);
+    octets[207] = static_cast<uint8_t>(options.motDePasse >> 8);
+    octets[204] = static_cast<uint8_t>((options.protection ? 1 : 0) + ((octets[204] & 0x10) ? 16 : 0));
+    if (options.sauver && services.sauver)
+        services.sauver(*this);
+    EcrireNomImage(octets, GetPathName(), services.dossierTravail ? services.dossierTravail() : std::string());
+    if (!firmwareCharge &&
+        MessageBoxStr(DeuxTextes(IDS_PROGRAMME_DETRUIT, IDS_CONTINUER), platform::MB_YESNO | platform::MB_ICONQUESTION)
+            != platform::IDYES)
+        return false;
+
+    platform::Event fin(true);
+    uint32_t transfert = 0;
+    auto* programme = reinterpret_cast<SImageProgramme*>(m_Image.data());
+    if (!chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_MODULE, programme, m_pModule.get(), &transfert, &fin))
+        return false;
+    if (!AttendreTravail(fin, IDS_TRANSFERT_PC_MODULE) || transfert != PROGLOAD_OK)
+        return false; // the loader's binding told the user
+    if (services.splash)
+        services.splash(IDS_ECRITURE_REUSSIE, 2000);
+    SHorlogeModule horloge{};
+    std::memcpy(horloge.heureEte, m_HeureEte.data(), sizeof horloge.heureEte);
+    if (!chargeur.WriteHeureEte(PROGLOAD_CIBLE_MODULE, &horloge, &code, m_pModule.get()))
+        return true;
+    if (options.run && services.runModule) {
+        services.runModule(*this);
+    } else if (options.monitoring && services.demarrerSupervision) {
+        if (!services.demarrerSupervision(*this))
+            SetMode(FCT_MODE_EDITION);
+    }
+    return true;
+}
+
+void CIhmProjetDoc::OnComparerProgramme()
+{
+    CCurseurAttente curseur;
+    if (!ProbeModule())
+        return;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    if (!CDevQ2::IdentifyModule(chargeur))
+        return;
+    if (!CheckMotDePasseModule(chargeur, 5, m_pModule.get()))
+        return;
+    ComparerProgramme(true, PROGLOAD_CIBLE_MODULE);
+}
+
+bool CIhmProjetDoc::ComparerProgramme(bool signaler, int32_t cible)
+{
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    uint8_t ident[kTailleIdent] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(cible, ident, &code) || !CDevQ2::IdentifyModule(chargeur) || !m_pModule)
+        return false;
+    uint32_t resultat = PROGLOAD_PROGRAMME_DIFFERENT;
+    if (ident[kIdentLangage] == static_cast<uint8_t>(m_nLangage)) {
+        uint32_t compil = 0;
+        if (!CompileProgramme(compil, IDS_COMPARAISON_NON_FAITE, true, kAppelantInteractif) ||
+            IsErreurCompilateur(compil))
+            return false;
+        platform::Event fin(true);
+        auto* image = reinterpret_cast<SImageProgramme*>(m_Image.data());
+        if (!chargeur.BeginCompareProgramme(cible, m_Compil.data(), image, m_pModule.get(), &resultat, &fin) ||
+            !AttendreTravail(fin, IDS_LECTURE))
+            return false;
+    }
+    switch (resultat) {
+    case PROGLOAD_IDENTIQUES:
+        if (signaler)
+            MessageBoxLang(IDS_IDENTIQUES, platform::MB_OK | platform::MB_ICONINFORMATION);
+        return true;
+    case PROGLOAD_PARAMETRES_DIFFERENTS:
+        MessageBoxStr(DeuxTextes(IDS_PARAMETRES_DIFFERENTS, IDS_LIRE_OU_ECRIRE), platform::MB_OK);
+        return false;
+    case PROGLOAD_PROGRAMME_DIFFERENT:
+        MessageBoxStr(DeuxTextes(IDS_DIFFERENTS, IDS_LIRE_OU_ECRIRE), platform::MB_OK);
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The child frame of a ladder program: its views (the rung view first),
+// the element bars docked around them (discrete inputs, coils, discrete
+// outputs, keys, analog inputs, function blocks), from which elements are
+// dragged into the rungs, and one dock layout for edition and one for
+// simulation and supervision, kept in the profile.
+#include "frames/EditFrame.h"
+
+#include <QListWidget>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CIhmLdEditView;
+class QDockWidget;
+
+// The list of an element bar: its items are the elements of one family,
+// dragged out in the rung view's element format.
+class CIhmListeElementsLd : public QListWidget {
+    Q_OBJECT
+public:
+    explicit CIhmListeElementsLd(QWidget* parent = nullptr);
+
+protected:
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+};
+
+class CIhmLdEditFrame : public CIhmEditFrame {
+    Q_OBJECT
+public:
+    // Bars of the frame.
+    enum : uint32_t {
+        ID_BARRE_EDIT = 59641,
+        ID_BARRE_ENTETE = 59634,
+        ID_BARRE_COHERENCE = 59638,
+        ID_BARRE_RECHERCHE = 59637,
+        ID_BARRE_ENTREES = 59635,
+        ID_BARRE_BOBINES = 59633,
+        ID_BARRE_SORTIES = 59632,
+        ID_BARRE_TOUCHES = 59631,
+        ID_BARRE_ANALOGIQUES = 59630,
+        ID_BARRE_BLOCS = 59636,
+    };
+    // The view kinds of the four views.
+    enum : uint32_t {
+        kVueLadder = 0x10000040,
+        kVueQuarn = 0x10000080,
+        kVueParametres = 0x10000100,
+        kVueTextes = 0x10000200,
+    };
+    // The profile keys of the two dock layouts.
+    static constexpr const char* kEtatEdition = "DockState_LdEditFrame";
+    static constexpr const char* kEtatSimulation = "DockState_LdEditFrame_Simu";
+
+    CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidget* parent = nullptr);
+    ~CIhmLdEditFrame() override;
+
+    CIhmLdEditView* GetVueLd() const;
+    uint32_t GetViewKind() const override { return kVueLadder; }
+    void SetModeBars(int mode) override;
+    bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
+
+    // The element bar of a bar id, null when none.
+    QDockWidget* GetBarre(uint32_t id) const;
+    CIhmListeElementsLd* GetListe(uint32_t id) const;
+    // The element bars list the program's elements again.
+    void MettreAJourBarres();
+
+    // The ladder block types that each element bar shows; the function
+    // blocks bar shows the other ladder elements.
+    static uint32_t BarreDuType(uint16_t type);
+
+private:
+    void CreerBarresElements();
+
+    struct SBarre {
+        uint32_t id;
+        uint32_t commande;
+        uint32_t titre;
+        QPointer<QDockWidget> dock;
+        QPointer<CIhmListeElementsLd> liste;
+    };
+    std::vector<SBarre> m_Barres;
+    int m_nModeBarres;
+};

@@ -1,0 +1,259 @@
+#include "editviews/IhmLdEditFrame.h"
+
+#include "editviews/IhmLdEditView.h"
+
+#include "ImageStore.h"
+#include "Language.h"
+#include "ProjetDocInterface.h"
+#include "docs/ProjetDocApp.h"
+
+#include "blocks/FctBase.h"
+#include "controls/IhmCtrlJauge.h"
+#include "blocks/FctGraphe.h"
+#include "core/LangString.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
+
+#include <QDockWidget>
+#include <QStatusBar>
+#include <QMimeData>
+#include <QPixmap>
+#include <QSettings>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+enum : uint32_t {
+    ID_SAISIE_LADDER = 32918,
+    ID_AFFICHER_ENTREES = 32995,
+    ID_AFFICHER_BOBINES = 32996,
+    ID_AFFICHER_SORTIES = 32997,
+    ID_AFFICHER_TOUCHES = 32998,
+    ID_AFFICHER_ANALOGIQUES = 32999,
+    ID_AFFICHER_BLOCS = 33000,
+};
+
+// Ladder element types of the element bars.
+enum : uint16_t {
+    kTypeComparateur = 151,
+    kTypeMemoire = 156,
+    kTypeEntree = 161,
+    kTypeTouche = 162,
+    kTypeSortie = 166,
+    kTypeRetroEclairage = 167,
+};
+
+QString VersQString(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+} // namespace
+
+CIhmListeElementsLd::CIhmListeElementsLd(QWidget* parent) : QListWidget(parent)
+{
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Snap);
+    setIconSize(QSize(24, 24));
+    setGridSize(QSize(44, 48));
+}
+
+QMimeData* CIhmListeElementsLd::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    if (items.isEmpty())
+        return nullptr;
+    const auto numero = static_cast<uint16_t>(items.front()->data(Qt::UserRole).toUInt());
+    auto* data = new QMimeData;
+    QByteArray element;
+    element.append(static_cast<char>(numero & 0xFF));
+    element.append(static_cast<char>(numero >> 8));
+    data->setData(kMimeElementLd, element);
+    return data;
+}
+
+CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidget* parent)
+    : CIhmEditFrame(doc, vue, parent), m_nModeBarres(doc.GetMode())
+{
+    setObjectName("CIhmLdEditFrame");
+    CreerBarresElements();
+    if (vue) {
+        connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
+        // The rows gauge of the rung view, in the frame's status bar.
+        auto* jauge = new CIhmCtrlJauge(statusBar());
+        jauge->setObjectName("JaugeLignes");
+        jauge->setMinimumSize(200, 16);
+        statusBar()->addPermanentWidget(jauge);
+        vue->SetJauge(jauge);
+    }
+    MettreAJourBarres();
+    // The edition layout of the last session.
+    if (m_nModeBarres == IIhmProjetDoc::kEdition) {
+        auto profil = OpenProfile();
+        if (profil->contains(kEtatEdition))
+            restoreState(profil->value(kEtatEdition).toByteArray());
+    }
+}
+
+CIhmLdEditFrame::~CIhmLdEditFrame()
+{
+    // The layout of the mode in use is kept for the next ladder frame.
+    OpenProfile()->setValue(m_nModeBarres == IIhmProjetDoc::kEdition ? kEtatEdition : kEtatSimulation, saveState());
+}
+
+CIhmLdEditView* CIhmLdEditFrame::GetVueLd() const
+{
+    return qobject_cast<CIhmLdEditView*>(m_pVue);
+}
+
+uint32_t CIhmLdEditFrame::BarreDuType(uint16_t type)
+{
+    switch (type) {
+    case kTypeEntree:
+        return ID_BARRE_ENTREES;
+    case kTypeMemoire:
+        return ID_BARRE_BOBINES;
+    case kTypeSortie:
+    case kTypeRetroEclairage:
+        return ID_BARRE_SORTIES;
+    case kTypeTouche:
+        return ID_BARRE_TOUCHES;
+    case kTypeComparateur:
+        return ID_BARRE_ANALOGIQUES;
+    default:
+        return ID_BARRE_BLOCS;
+    }
+}
+
+void CIhmLdEditFrame::CreerBarresElements()
+{
+    if (m_Doc.IsImport())
+        return;
+    m_Barres = {
+        {ID_BARRE_ENTREES, ID_AFFICHER_ENTREES, 36359, {}, {}},
+        {ID_BARRE_BOBINES, ID_AFFICHER_BOBINES, 36362, {}, {}},
+        {ID_BARRE_SORTIES, ID_AFFICHER_SORTIES, 36363, {}, {}},
+        {ID_BARRE_TOUCHES, ID_AFFICHER_TOUCHES, 36360, {}, {}},
+        {ID_BARRE_ANALOGIQUES, ID_AFFICHER_ANALOGIQUES, 36361, {}, {}},
+        {ID_BARRE_BLOCS, ID_AFFICHER_BLOCS, 36365, {}, {}},
+    };
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    QDockWidget* precedent = nullptr;
+    for (SBarre& barre : m_Barres) {
+        barre.dock = new QDockWidget(VersQString(LoadLangString(barre.titre)), this);
+        barre.dock->setObjectName(QString::number(barre.id));
+        barre.dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        barre.liste = new CIhmListeElementsLd(barre.dock);
+        barre.liste->setObjectName(QString("Liste%1").arg(barre.id));
+        barre.dock->setWidget(barre.liste);
+        barre.dock->setMinimumWidth(120);
+        // The five element bars stand in a column on the right, the
+        // function blocks under them.
+        addDockWidget(Qt::RightDockWidgetArea, barre.dock);
+        if (precedent && barre.id != ID_BARRE_BLOCS)
+            tabifyDockWidget(precedent, barre.dock);
+        precedent = barre.dock;
+    }
+    if (!m_Barres.empty())
+        m_Barres.front().dock->raise();
+}
+
+QDockWidget* CIhmLdEditFrame::GetBarre(uint32_t id) const
+{
+    for (const SBarre& barre : m_Barres)
+        if (barre.id == id)
+            return barre.dock;
+    return nullptr;
+}
+
+CIhmListeElementsLd* CIhmLdEditFrame::GetListe(uint32_t id) const
+{
+    for (const SBarre& barre : m_Barres)
+        if (barre.id == id)
+            return barre.liste;
+    return nullptr;
+}
+
+void CIhmLdEditFrame::MettreAJourBarres()
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
+    std::map<uint32_t, std::vector<CFctBase*>> familles;
+    if (graphe)
+        for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;) {
+            auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+            if (bloc && bloc->IsLadder() && bloc->GetType() != LD_TYPE_DISPATCHER)
+                familles[BarreDuType(bloc->GetType())].push_back(bloc);
+        }
+    for (SBarre& barre : m_Barres) {
+        if (!barre.liste)
+            continue;
+        std::vector<CFctBase*>& blocs = familles[barre.id];
+        std::sort(blocs.begin(), blocs.end(),
+            [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
+        // The list is rebuilt only when its elements changed.
+        bool pareil = barre.liste->count() == static_cast<int>(blocs.size());
+        for (int i = 0; pareil && i < barre.liste->count(); ++i)
+            pareil = barre.liste->item(i)->data(Qt::UserRole).toUInt() == blocs[static_cast<size_t>(i)]->GetNumero()
+                && barre.liste->item(i)->text() == VersQString(blocs[static_cast<size_t>(i)]->GetNom(1));
+        if (pareil)
+            continue;
+        barre.liste->clear();
+        const QImage image = ImageProgramme(barre.id);
+        const QIcon icone = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+        for (CFctBase* bloc : blocs) {
+            auto* item = new QListWidgetItem(icone, VersQString(bloc->GetNom(1)), barre.liste);
+            item->setData(Qt::UserRole, static_cast<uint>(bloc->GetNumero()));
+            item->setToolTip(VersQString(bloc->GetNomType()));
+        }
+    }
+}
+
+void CIhmLdEditFrame::SetModeBars(int mode)
+{
+    if (m_Doc.IsImport())
+        return;
+    const bool edition = mode == IIhmProjetDoc::kEdition;
+    const bool avant = m_nModeBarres == IIhmProjetDoc::kEdition;
+    m_nModeBarres = mode;
+    if (edition == avant)
+        return;
+    // The layout of the mode left is kept; the other one is taken up again.
+    auto profil = OpenProfile();
+    profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
+    const char* cle = edition ? kEtatEdition : kEtatSimulation;
+    if (profil->contains(cle))
+        restoreState(profil->value(cle).toByteArray());
+    else if (!edition)
+        // Elements are placed in edition only.
+        for (SBarre& barre : m_Barres)
+            if (barre.dock)
+                barre.dock->hide();
+}
+
+bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
+{
+    if (id == ID_SAISIE_LADDER) {
+        // The rung view is the only one built: it is always the active one.
+        if (ui)
+            ui->Enable(false);
+        return true;
+    }
+    for (SBarre& barre : m_Barres)
+        if (barre.commande == id && barre.dock) {
+            if (ui) {
+                ui->Enable(true);
+                ui->SetCheck(barre.dock->isVisible());
+            } else
+                barre.dock->setVisible(!barre.dock->isVisible());
+            return true;
+        }
+    return CIhmEditFrame::OnCmdMsg(id, ui);
+}

@@ -1,0 +1,1153 @@
+#include "editviews/IhmLdEditView.h"
+
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
+#include "core/BaseGestObjet.h"
+#include "core/LangString.h"
+#include "controls/IhmCtrlJauge.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxLdCellule.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Notifier.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDataStream>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+enum : uint32_t {
+    IDS_UNDO_COUPER = 39003,
+    IDS_UNDO_DEPOSER = 39004,
+    IDS_UNDO_EFFACER = 39006,
+    IDS_UNDO_COLLER = 39009,
+    IDS_UNDO_PARAMETRES = 39021,
+    IDS_UNDO_TRACE = 39032,
+    IDS_UNDO_INSERER_LIGNE = 39033,
+    IDS_UNDO_SUPPRIMER_LIGNE = 39034,
+    IDS_PARAM_IMPOSSIBLE = 37094,
+};
+
+enum : uint32_t {
+    ID_INSERER_LIGNE = 32917,
+    ID_SUPPRIMER_LIGNE = 32981,
+    ID_NORMALEMENT_OUVERT = 33083,
+    ID_NORMALEMENT_FERME = 33084,
+    ID_EDIT_CLEAR = 57632,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_SELECT_ALL = 57642,
+    ID_EDIT_UNDO = 57643,
+    ID_ZOOM_400 = 32945,
+    ID_ZOOM_25 = 32953,
+};
+
+// The moves of the grid's neighbour search.
+enum : int { kHaut = 1, kBas = 2, kGauche = 3, kDroite = 4, kDebut = 5, kFin = 6, kPageHaut = 7, kPageBas = 8 };
+
+bool IsObjetLd(CGfxObjet* objet)
+{
+    return objet != nullptr && (objet->GetKind() == OBJ_GFX_LD_CELLULE || objet->GetKind() == OBJ_GFX_LD_TEXTE);
+}
+
+CPoint Centre(CGfxObjet* objet)
+{
+    const CRect& r = objet->GetRect();
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// One copied place: its offset from the copy's top-left place, and what it
+// showed (a cell's element, coil index and state word, or a comment).
+struct SCelluleCopiee {
+    int dc = 0;
+    int dr = 0;
+    bool bobine = false;
+    bool commentaire = false;
+    uint16_t numero = 0;
+    uint32_t indexBobine = 0;
+    uint32_t etat = 0;
+    QByteArray texte;
+};
+
+QByteArray EcrireCopie(const std::vector<SCelluleCopiee>& cellules)
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << static_cast<quint32>(cellules.size());
+    for (const SCelluleCopiee& c : cellules)
+        out << qint32(c.dc) << qint32(c.dr) << c.bobine << c.commentaire << quint16(c.numero)
+            << quint32(c.indexBobine) << quint32(c.etat) << c.texte;
+    return record;
+}
+
+std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
+{
+    std::vector<SCelluleCopiee> cellules;
+    QDataStream in(record);
+    quint32 nombre = 0;
+    in >> nombre;
+    // Each place takes at least 24 bytes: a damaged count stops at the data.
+    for (quint32 i = 0; i < nombre && in.status() == QDataStream::Ok && !in.atEnd(); ++i) {
+        SCelluleCopiee c;
+        qint32 dc = 0;
+        qint32 dr = 0;
+        quint16 numero = 0;
+        quint32 index = 0;
+        quint32 etat = 0;
+        in >> dc >> dr >> c.bobine >> c.commentaire >> numero >> index >> etat >> c.texte;
+        if (in.status() != QDataStream::Ok)
+            break;
+        c.dc = dc;
+        c.dr = dr;
+        c.numero = numero;
+        c.indexBobine = index;
+        c.etat = etat;
+        cellules.push_back(std::move(c));
+    }
+    return cellules;
+}
+
+} // namespace
+
+// The band over the rungs that names the columns; it stays in place while
+// the rows scroll.
+class CIhmLdEnTete : public QWidget {
+public:
+    CIhmLdEnTete(CGfxLdFond& fond, QWidget* parent) : QWidget(parent), m_Fond(fond) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (!m_Fond.IsConstruit())
+            return;
+        painter.translate(0, -m_Fond.GetRect().top);
+        CDC dc(painter);
+        m_Fond.DrawEnTete(dc);
+    }
+
+private:
+    CGfxLdFond& m_Fond;
+};
+
+CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
+{
+    m_nKind = GFX_VUE_LD_EDITION;
+    setObjectName("CIhmLdEditView");
+    m_zooms = {
+        {0x0302, 32947}, // 150 %
+        {0x0504, 32948}, // 125 %
+        {0x0101, 32949}, // 100 %
+        {0x0304, 32950}, // 75 %
+        {0x0203, 32951}, // 66 %
+        {0x0102, 32952}, // 50 %
+        {0x0104, 32953}, // 25 %
+    };
+    m_Trace.SetFond(m_Fond.GetInterfaceLd());
+    m_grille.SetArea(CRect(kMarge, kMarge, kMarge + 490, kMarge + 350));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pEnTete = new CIhmLdEnTete(m_Fond, this);
+    setViewportMargins(0, GFX_LD_HAUTEUR_ENTETE, 0, 0);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    // The colour around the grid.
+    m_couleurFond = RGB(255, 255, 255);
+    m_Live.setInterval(kPeriodeLive);
+    connect(&m_Live, &QTimer::timeout, this, &CIhmLdEditView::RafraichirLive);
+}
+
+CIhmLdEditView::~CIhmLdEditView()
+{
+    if (CIhmLdDoc* doc = GetLdDoc(); doc && doc->GetVueLd() == this)
+        doc->SetVueLd(nullptr);
+    if (m_pDoc)
+        m_pDoc->RemoveVueGraphiques(&m_Fond);
+    RetirerCellules();
+}
+
+void CIhmLdEditView::SetDocument(CIhmProjetDoc* doc)
+{
+    if (m_pDoc == doc)
+        return;
+    if (CIhmLdDoc* ancien = GetLdDoc(); ancien && ancien->GetVueLd() == this)
+        ancien->SetVueLd(nullptr);
+    if (m_pDoc)
+        m_pDoc->RemoveVueGraphiques(&m_Fond);
+    RetirerCellules();
+    CIhmBaseView::SetDocument(doc);
+    if (m_pDoc)
+        // The row comments go into the project file with the view.
+        m_pDoc->AddVueGraphiques(m_Fond.GetKind(), &m_Fond);
+    if (CIhmLdDoc* ld = GetLdDoc())
+        ld->SetVueLd(this);
+}
+
+CIhmLdDoc* CIhmLdEditView::GetLdDoc() const
+{
+    return dynamic_cast<CIhmLdDoc*>(m_pDoc);
+}
+
+bool CIhmLdEditView::Edition() const
+{
+    return m_pDoc && GetModeDocument() == FCT_MODE_EDITION;
+}
+
+void CIhmLdEditView::OnInitialUpdate()
+{
+    CIhmBaseView::OnInitialUpdate();
+    m_bInitialise = true;
+    Reconstruire();
+    Disposer();
+}
+
+// ---------------------------------------------------------------------------
+// The grid and its layout
+
+void CIhmLdEditView::RetirerCellules()
+{
+    m_pAncreClavier = m_pFinClavier = nullptr;
+    if (!m_Fond.IsConstruit())
+        return;
+    DeselectAll(true);
+    for (int c = 0; c < GFX_LD_NB_COLONNES; ++c)
+        for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+            if (CGfxObjet* objet = m_Fond.GetCellule(c, r))
+                m_gestVue.Remove(objet);
+    m_Fond.LibererCellules();
+}
+
+bool CIhmLdEditView::Reconstruire(bool forcer)
+{
+    CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+    auto* grille = graphe ? dynamic_cast<CFctLdDispatcher*>(graphe->FindLdDispatcher()) : nullptr;
+    if (!grille) {
+        RetirerCellules();
+        return false;
+    }
+    if (!forcer && m_Fond.IsConstruit() && m_Fond.GetProgramme() == graphe
+        && m_Fond.GetNbLignes() == std::min(grille->GetNbLignes(), 255))
+        return true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RetirerCellules();
+    Disposer();
+    m_Fond.SetProgramme(graphe);
+    for (int c = 0; c < GFX_LD_NB_COLONNES; ++c)
+        for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+            m_gestVue.Add(m_Fond.GetCellule(c, r));
+    Disposer();
+    UpdateLiensLd();
+    QApplication::restoreOverrideCursor();
+    emit programmeModifie();
+    return true;
+}
+
+void CIhmLdEditView::Disposer()
+{
+    const uint8_t num = std::max<uint8_t>(m_numZoom, 1);
+    const uint8_t den = std::max<uint8_t>(m_denZoom, 1);
+    m_Fond.SetZoomGrille(num, den);
+    const int largeur = std::max(viewport()->width() - 2 * kMarge, 0);
+    const CRect zone(kMarge, kMarge, kMarge + largeur, kMarge + m_Fond.GetHauteurTotale() + 1);
+    m_Fond.SetRectLogique(CRect(zone.left, zone.top, zone.right - 1, zone.bottom - 1));
+    // The cells take their places in the new width.
+    m_Fond.SetZoomGrille(num, den);
+    m_grille.SetArea(zone);
+    m_bZoneDefinie = true;
+    const int ligne = std::max(1, static_cast<int>(GFX_LD_HAUTEUR_LIGNE) * num / den);
+    const int visibles = std::max(2, viewport()->height() / ligne);
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, std::max(0, zone.bottom + kMarge - viewport()->height()));
+    v->setSingleStep(ligne);
+    v->setPageStep((visibles - 1) * ligne);
+    horizontalScrollBar()->setRange(0, 0);
+    m_gestVue.RebuildMasque();
+    viewport()->update();
+    m_pEnTete->update();
+}
+
+void CIhmLdEditView::resizeEvent(QResizeEvent* event)
+{
+    CIhmBaseView::resizeEvent(event);
+    const QRect zone = viewport()->geometry();
+    m_pEnTete->setGeometry(zone.left(), zone.top() - GFX_LD_HAUTEUR_ENTETE, zone.width(), GFX_LD_HAUTEUR_ENTETE);
+    Disposer();
+}
+
+void CIhmLdEditView::SetZoom(uint8_t num, uint8_t den)
+{
+    CIhmBaseView::SetZoom(num, den);
+    Disposer();
+    viewport()->repaint();
+}
+
+void CIhmLdEditView::OnChangeMode(int mode)
+{
+    CIhmBaseView::OnChangeMode(mode);
+    m_Fond.ResetEtats();
+    if (CIhmLdDoc* doc = GetLdDoc())
+        doc->ResetValeursPrecedentes();
+    if (mode == FCT_MODE_EDITION || !GetLdDoc())
+        m_Live.stop();
+    else
+        m_Live.start();
+    viewport()->update();
+}
+
+void CIhmLdEditView::RafraichirLive()
+{
+    CIhmLdDoc* doc = GetLdDoc();
+    if (!doc || GetModeDocument() == FCT_MODE_EDITION || !Reconstruire()) {
+        m_Live.stop();
+        return;
+    }
+    // The values are read while the monitoring thread waits; a busy thread
+    // leaves this tick out.
+    CIhmMonitorThread& moniteur = doc->GetMonitor();
+    if (!moniteur.Lock(20))
+        return;
+    doc->RefreshLdValeurs();
+    moniteur.Unlock();
+}
+
+void CIhmLdEditView::ViderVue()
+{
+    // The document's graph is about to be replaced: the cells let go of it.
+    RetirerCellules();
+    CIhmBaseView::ViderVue();
+}
+
+void CIhmLdEditView::AfterLoad(CBaseBuffer& ar)
+{
+    CIhmBaseView::AfterLoad(ar);
+    Reconstruire(true);
+    UpdateBarres();
+}
+
+// ---------------------------------------------------------------------------
+// The ladder document's requests
+
+void CIhmLdEditView::UpdateLiensLd()
+{
+    CFctLdDispatcher* grille = m_Fond.IsConstruit() ? m_Fond.GetGrille() : nullptr;
+    if (!grille)
+        return;
+    for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+        for (int c = 0; c < LD_NB_COLONNES; ++c) {
+            CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r);
+            CFctBase* bloc = grille->GetBlocCellule(r, c);
+            if (!cellule || cellule->GetFonction() == bloc)
+                continue;
+            if (CFctBase* ancien = cellule->GetFonction())
+                RemoveAbonne(ancien, cellule);
+            if (!bloc)
+                continue;
+            // The cell shows the element as the grid holds it: its coil
+            // index, and the word as it was (the subscription places the
+            // element again).
+            uint32_t cle = 0;
+            uint8_t position = 0;
+            uint8_t sous = 0;
+            grille->DecodeCellule(r, c, cle, position, &sous);
+            const uint16_t mot = grille->GetCellule(r, c);
+            const bool flag = grille->IsCelluleFlag(r, c);
+            cellule->SetIndexBobine(c == LD_COLONNE_BOBINE && sous > 0 ? sous - 1u : 0u);
+            AddAbonne(bloc, cellule);
+            grille->SetCelluleBits(r, c, 0xF3FF, mot & 0xF3FF);
+            grille->SetCelluleFlag(r, c, flag);
+        }
+    viewport()->update();
+}
+
+void CIhmLdEditView::MarquerElement(uint16_t)
+{
+    m_bMarques = true;
+}
+
+void CIhmLdEditView::RedrawEtats()
+{
+    if (!m_Fond.IsConstruit())
+        return;
+    m_Fond.PropagerEtats();
+    // The cells repaint what changed in their own state; a live value that
+    // changed may change the power flow of the whole rung.
+    m_Fond.RedrawEtats();
+    if (m_bMarques)
+        viewport()->update();
+    m_bMarques = false;
+}
+
+void CIhmLdEditView::UpdateBarres()
+{
+    emit programmeModifie();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CIhmLdEditView::OnEraseBkgnd(CDC& dc, const CRect& visible)
+{
+    // A program whose rung grid came or changed since the last paint (a
+    // module chosen, a file read) is shown as it is now.
+    if (m_bInitialise)
+        Reconstruire();
+    CIhmBaseView::OnEraseBkgnd(dc, visible);
+    m_Fond.Draw(dc);
+    m_Fond.DrawSeparateurs(dc);
+}
+
+void CIhmLdEditView::OnDraw(CDC& dc, const CRect& visible)
+{
+    if (!m_bInitialise)
+        return;
+    CIhmBaseView::OnDraw(dc, visible);
+    if (m_pJauge && m_Fond.IsConstruit()) {
+        if (m_pJauge->GetElementCount() == 0)
+            m_pJauge->InitElements(m_Fond.GetNbLignes());
+        for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+            m_pJauge->SetElement(r, m_Fond.IsLigneUtilisee(r));
+        m_pJauge->m_nMarker = m_Fond.GetLigneAt(CPoint(m_Fond.GetRect().left, visible.top));
+        if (m_pJauge->m_nMarker < 0) {
+            int c = 0;
+            m_Fond.GetColLigneAt(m_Fond.ClampPoint(CPoint(m_Fond.GetRect().left + GFX_LD_LARGEUR_NUMEROS, visible.top)),
+                c, m_pJauge->m_nMarker);
+        }
+        m_pJauge->update();
+    }
+    if (m_nEtat == kEtatTrace && m_Trace.IsValide())
+        m_Trace.Draw(dc);
+    if (m_nEtat == kEtatBandeCellules || m_nEtat == kEtatBandeLignes) {
+        CRect r(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
+        r.NormalizeRect();
+        const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 128)));
+        const CBrush ancienBrush = dc.SelectObject(CBrush::Null());
+        dc.Rectangle(r);
+        dc.SelectObject(ancienBrush);
+        dc.SelectObject(ancien);
+    }
+}
+
+const CFont* CIhmLdEditView::GetPoliceSymbole(int index) const
+{
+    return index == 0 || index == 1 ? &m_fonts[static_cast<size_t>(3 + index)] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+std::vector<CGfxObjet*> CIhmLdEditView::ObjetsLdSelectionnes()
+{
+    std::vector<CGfxObjet*> objets;
+    for (CGfxObjet* objet : ObjetsSelectionnes())
+        if (IsObjetLd(objet))
+            objets.push_back(objet);
+    return objets;
+}
+
+CGfxObjet* CIhmLdEditView::DernierSelectionne()
+{
+    const std::vector<CGfxObjet*> objets = ObjetsLdSelectionnes();
+    return objets.empty() ? nullptr : objets.back();
+}
+
+int CIhmLdEditView::LigneSelection()
+{
+    int ligne = -1;
+    for (CGfxObjet* objet : ObjetsLdSelectionnes()) {
+        int c = 0;
+        int r = 0;
+        if (m_Fond.FindCellule(objet, c, r) && (ligne < 0 || r < ligne))
+            ligne = r;
+    }
+    return ligne;
+}
+
+void CIhmLdEditView::SelectionnerBande(const CPoint& de, const CPoint& a, bool lignes)
+{
+    std::vector<CGfxObjet*> objets;
+    m_Fond.GetCellulesRect(objets, de, a, lignes);
+    const std::vector<CGfxObjet*> deja = ObjetsLdSelectionnes();
+    for (CGfxObjet* objet : objets)
+        if (objet && std::find(deja.begin(), deja.end(), objet) == deja.end())
+            SelectObjet(objet);
+}
+
+void CIhmLdEditView::SelectionnerLigne(int ligne)
+{
+    for (int c = 0; c < GFX_LD_NB_COLONNES; ++c)
+        if (CGfxObjet* objet = m_Fond.GetCellule(c, ligne))
+            SelectObjet(objet);
+}
+
+void CIhmLdEditView::SelectionnerCellules()
+{
+    DeselectAll(true);
+    for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+        SelectionnerLigne(r);
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void CIhmLdEditView::mousePressEvent(QMouseEvent* event)
+{
+    CloseEditTexte();
+    if (event->button() != Qt::LeftButton || !Edition() || !Reconstruire()) {
+        CIhmBaseView::mousePressEvent(event);
+        return;
+    }
+    setFocus();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const CPoint point = VersLogique(event->position().toPoint());
+    m_pAncreClavier = m_pFinClavier = nullptr;
+
+    // A wire's anchor: the trace starts there, and erases a wire already
+    // drawn in that direction.
+    uint32_t code = 0;
+    if (CGfxLdCellule* cellule = m_Fond.GetCelluleLien(point, code); cellule && code != 0) {
+        uint32_t etat = 0;
+        cellule->GetEtat(&etat);
+        DeselectAll(true);
+        m_bEffaceTrace = (etat & code) != 0;
+        m_Trace.SetStart(point);
+        if (m_Trace.IsValide()) {
+            m_ptDebut = m_ptCourant = point;
+            SetEtat(kEtatTrace);
+        }
+        viewport()->update();
+        return;
+    }
+    // The row-number band selects whole rows.
+    if (const int ligne = m_Fond.GetLigneAt(point); ligne >= 0) {
+        int ancre = ligne;
+        if (shift) {
+            int min = -1;
+            int max = -1;
+            for (CGfxObjet* objet : ObjetsLdSelectionnes()) {
+                int c = 0;
+                int r = 0;
+                if (m_Fond.FindCellule(objet, c, r)) {
+                    min = min < 0 ? r : std::min(min, r);
+                    max = std::max(max, r);
+                }
+            }
+            if (min >= 0 && ligne < min)
+                ancre = max;
+            else if (min >= 0 && ligne > max)
+                ancre = min;
+        } else if (!ctrl)
+            DeselectAll(true);
+        m_ptDebut = Centre(m_Fond.GetCellule(0, ancre));
+        m_ptCourant = Centre(m_Fond.GetCellule(GFX_LD_COLONNE_COMMENTAIRE, ligne));
+        SelectionnerBande(m_ptDebut, m_ptCourant, true);
+        SetEtat(kEtatBandeLignes);
+        viewport()->update();
+        return;
+    }
+    CGfxObjet* objet = HitTestObjet(point);
+    if (!IsObjetLd(objet)) {
+        if (!ctrl)
+            DeselectAll(true);
+        viewport()->update();
+        return;
+    }
+    const std::vector<CGfxObjet*> selection = ObjetsLdSelectionnes();
+    const bool selectionne = std::find(selection.begin(), selection.end(), objet) != selection.end();
+    if (shift && !selection.empty()) {
+        m_ptDebut = Centre(selection.front());
+        DeselectAll(true);
+        SelectObjet(selection.front());
+        SelectionnerBande(m_ptDebut, point, false);
+    } else {
+        if (!ctrl && !selectionne)
+            DeselectAll(true);
+        if (!selectionne)
+            SelectObjet(objet);
+        m_ptDebut = point;
+    }
+    m_ptCourant = point;
+    SetEtat(kEtatBandeCellules);
+    viewport()->update();
+}
+
+void CIhmLdEditView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || m_nEtat < kEtatBandeCellules) {
+        if (!Edition())
+            CIhmBaseView::mouseMoveEvent(event);
+        return;
+    }
+    DefilementAuto(event->position().toPoint());
+    const CPoint point = VersLogique(event->position().toPoint());
+    if (point == m_ptCourant)
+        return;
+    switch (m_nEtat) {
+    case kEtatTrace: {
+        CRect ligne;
+        CRect zone;
+        if (m_Trace.GetSegment(CRect(m_ptDebut.x, m_ptDebut.y, point.x, point.y), ligne))
+            m_Trace.SetLine(ligne, zone);
+        m_ptCourant = point;
+        break;
+    }
+    case kEtatBandeLignes: {
+        int ligne = m_Fond.GetLigneAt(point);
+        if (ligne < 0) {
+            int c = 0;
+            m_Fond.GetColLigneAt(m_Fond.ClampPoint(point), c, ligne);
+        }
+        ligne = std::clamp(ligne, 0, m_Fond.GetNbLignes() - 1);
+        m_ptCourant = Centre(m_Fond.GetCellule(GFX_LD_COLONNE_COMMENTAIRE, ligne));
+        DeselectAll(true);
+        SelectionnerBande(m_ptDebut, m_ptCourant, true);
+        break;
+    }
+    default: {
+        // The band grows to the cell under the mouse once it leaves the
+        // first one.
+        m_ptCourant = point;
+        int c0 = 0;
+        int r0 = 0;
+        int c1 = 0;
+        int r1 = 0;
+        m_Fond.GetColLigneAt(m_ptDebut, c0, r0);
+        m_Fond.GetColLigneAt(point, c1, r1);
+        if (c0 != c1 || r0 != r1) {
+            DeselectAll(true);
+            SelectionnerBande(m_ptDebut, m_Fond.ClampPoint(point), false);
+        }
+        break;
+    }
+    }
+    viewport()->update();
+}
+
+void CIhmLdEditView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_nEtat < kEtatBandeCellules) {
+        CIhmBaseView::mouseReleaseEvent(event);
+        return;
+    }
+    const CPoint point = VersLogique(event->position().toPoint());
+    if (m_nEtat == kEtatTrace) {
+        CRect ligne;
+        if (m_Trace.GetSegment(CRect(m_ptDebut.x, m_ptDebut.y, point.x, point.y), ligne)) {
+            CRect zone;
+            m_Trace.SetLine(ligne, zone);
+            SaveUndo(IDS_UNDO_TRACE);
+            m_Trace.Apply(m_bEffaceTrace ? 0 : 1, zone);
+            DocumentModifie();
+        }
+        m_Trace.SetStart(CPoint(-1, -1));
+    }
+    SetEtat(kEtatAucun);
+    viewport()->update();
+}
+
+void CIhmLdEditView::OnDoubleClic(CGfxObjet* objet, const CPoint& point)
+{
+    if (!Edition()) {
+        CIhmBaseView::OnDoubleClic(objet, point);
+        return;
+    }
+    if (objet->GetKind() == OBJ_GFX_LD_CELLULE) {
+        auto* cellule = static_cast<CGfxLdCellule*>(objet);
+        if (!cellule->HasFonction())
+            return;
+        if (!cellule->EditParam())
+            MessageBoxLang(IDS_PARAM_IMPOSSIBLE);
+        cellule->RefreshFonction();
+        viewport()->update();
+    } else if (objet->GetKind() == OBJ_GFX_LD_TEXTE) {
+        DeselectAll(true);
+        static_cast<CGfxTexte*>(objet)->BeginEdit(0, nullptr);
+    } else
+        CIhmBaseView::OnDoubleClic(objet, point);
+}
+
+// ---------------------------------------------------------------------------
+// Elements dropped from the element bars
+
+bool CIhmLdEditView::DeposerElement(const CPoint& point, uint16_t numero)
+{
+    if (!Edition() || !Reconstruire())
+        return false;
+    int c = 0;
+    int r = 0;
+    m_Fond.GetColLigneAt(point, c, r);
+    CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r);
+    CFctBase* bloc = m_pDoc->GetGraphe()->GetBloc(numero);
+    if (!cellule || !bloc || !bloc->IsLadder() || bloc->GetType() == LD_TYPE_DISPATCHER)
+        return false;
+    // A contact shows an element's output, a coil drives one of its inputs.
+    const bool bobine = c == LD_COLONNE_BOBINE;
+    if (bobine ? bloc->CountEntreesType2() == 0 : bloc->CountSortiesType2() == 0)
+        return false;
+    SaveUndo(IDS_UNDO_DEPOSER);
+    CFctLdDispatcher* grille = m_Fond.GetGrille();
+    const uint16_t liens = grille->GetCellule(r, c) & (LD_CELLULE_LIEN_A | LD_CELLULE_LIEN_B);
+    if (CFctBase* ancien = cellule->GetFonction())
+        RemoveAbonne(ancien, cellule);
+    grille->SetCelluleFlag(r, c, false);
+    cellule->SetIndexBobine(0);
+    AddAbonne(bloc, cellule);
+    grille->SetCelluleBits(r, c, LD_CELLULE_LIEN_A | LD_CELLULE_LIEN_B, liens);
+    DeselectAll(true);
+    SelectObjet(cellule);
+    DocumentModifie();
+    viewport()->update();
+    return true;
+}
+
+void CIhmLdEditView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(kMimeElementLd)) {
+        if (Edition())
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
+    CIhmBaseView::dragEnterEvent(event);
+}
+
+void CIhmLdEditView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(kMimeElementLd)) {
+        const CPoint point = VersLogique(event->position().toPoint());
+        if (Edition() && m_Fond.GetCelluleLd(0, 0)) {
+            int c = 0;
+            int r = 0;
+            m_Fond.GetColLigneAt(point, c, r);
+            if (m_Fond.GetCelluleLd(c, r)) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+        event->ignore();
+        return;
+    }
+    CIhmBaseView::dragMoveEvent(event);
+}
+
+void CIhmLdEditView::dropEvent(QDropEvent* event)
+{
+    const QByteArray element = event->mimeData()->data(kMimeElementLd);
+    if (element.size() == 2) {
+        const auto numero = static_cast<uint16_t>(static_cast<uint8_t>(element[0]) | static_cast<uint8_t>(element[1]) << 8);
+        if (DeposerElement(VersLogique(event->position().toPoint()), numero)) {
+            event->acceptProposedAction();
+            setFocus();
+        } else
+            event->ignore();
+        return;
+    }
+    CIhmBaseView::dropEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+void CIhmLdEditView::DeplacerLigne(int de, int a)
+{
+    for (int c = 0; c < LD_NB_COLONNES; ++c) {
+        CGfxLdCellule* source = m_Fond.GetCelluleLd(c, de);
+        CGfxLdCellule* cible = m_Fond.GetCelluleLd(c, a);
+        cible->CopyEtat(source);
+        source->Clear(0);
+    }
+    std::string* source = m_Fond.GetCommentaire(de);
+    std::string* cible = m_Fond.GetCommentaire(a);
+    if (source && cible) {
+        *cible = *source;
+        source->clear();
+    }
+}
+
+void CIhmLdEditView::InsererLigne()
+{
+    const int r = LigneSelection();
+    if (!Edition() || r < 0)
+        return;
+    int l = m_Fond.GetNbLignes() - 1;
+    if (r >= l)
+        return;
+    // The row taken is the free row nearest to the bottom.
+    while (l > r && m_Fond.IsLigneUtilisee(l))
+        --l;
+    if (l <= r)
+        return;
+    SaveUndo(IDS_UNDO_INSERER_LIGNE);
+    DeselectAll(true);
+    // The free row's vertical wires go with the rows that move.
+    for (int c = 0; c < LD_NB_COLONNES; ++c)
+        m_Fond.GetCelluleLd(c, l)->Clear(1);
+    if (std::string* texte = m_Fond.GetCommentaire(l))
+        texte->clear();
+    for (int ligne = l - 1; ligne >= r; --ligne)
+        DeplacerLigne(ligne, ligne + 1);
+    SelectObjet(m_Fond.GetCellule(0, r));
+    DocumentModifie();
+    viewport()->update();
+}
+
+void CIhmLdEditView::SupprimerLigne()
+{
+    const int r = LigneSelection();
+    if (!Edition() || r < 0)
+        return;
+    SaveUndo(IDS_UNDO_SUPPRIMER_LIGNE);
+    DeselectAll(true);
+    for (int c = 0; c < LD_NB_COLONNES; ++c)
+        m_Fond.GetCelluleLd(c, r)->Clear(1);
+    if (std::string* texte = m_Fond.GetCommentaire(r))
+        texte->clear();
+    for (int ligne = r + 1; ligne < m_Fond.GetNbLignes(); ++ligne)
+        DeplacerLigne(ligne, ligne - 1);
+    SelectObjet(m_Fond.GetCellule(0, r));
+    DocumentModifie();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Cells
+
+void CIhmLdEditView::SetContact(bool ouvert)
+{
+    if (!Edition())
+        return;
+    std::vector<CGfxLdCellule*> cellules;
+    for (CGfxObjet* objet : ObjetsLdSelectionnes())
+        if (objet->GetKind() == OBJ_GFX_LD_CELLULE && static_cast<CGfxLdCellule*>(objet)->HasFonction())
+            cellules.push_back(static_cast<CGfxLdCellule*>(objet));
+    if (cellules.empty())
+        return;
+    SaveUndo(IDS_UNDO_EFFACER);
+    for (CGfxLdCellule* cellule : cellules)
+        cellule->SetEtat(ouvert ? 1 : 0);
+    DocumentModifie();
+    viewport()->update();
+}
+
+void CIhmLdEditView::EffacerCellules()
+{
+    const std::vector<CGfxObjet*> objets = ObjetsLdSelectionnes();
+    if (!Edition() || objets.empty())
+        return;
+    SaveUndo(IDS_UNDO_EFFACER);
+    CBaseGestObjet liste(false);
+    for (CGfxObjet* objet : objets)
+        liste.AddObjet(objet);
+    CGfxLdCellule::ClearLdObjets(liste);
+    liste.RemoveAll();
+    DocumentModifie();
+    viewport()->update();
+}
+
+void CIhmLdEditView::BasculerCellule()
+{
+    const std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
+    if (!Edition() || objets.size() != 1 || objets.front()->GetKind() != OBJ_GFX_LD_CELLULE)
+        return;
+    auto* cellule = static_cast<CGfxLdCellule*>(objets.front());
+    if (!cellule->HasFonction())
+        return;
+    SaveUndo(IDS_UNDO_PARAMETRES);
+    cellule->OnTouche(' ');
+    DocumentModifie();
+    viewport()->update();
+}
+
+bool CIhmLdEditView::CopierCellules(bool couper)
+{
+    const std::vector<CGfxObjet*> objets = ObjetsLdSelectionnes();
+    if (!Edition() || objets.empty())
+        return false;
+    int c0 = GFX_LD_NB_COLONNES;
+    int r0 = m_Fond.GetNbLignes();
+    for (CGfxObjet* objet : objets) {
+        int c = 0;
+        int r = 0;
+        if (m_Fond.FindCellule(objet, c, r)) {
+            c0 = std::min(c0, c);
+            r0 = std::min(r0, r);
+        }
+    }
+    std::vector<SCelluleCopiee> copie;
+    for (CGfxObjet* objet : objets) {
+        SCelluleCopiee place;
+        int c = 0;
+        int r = 0;
+        if (!m_Fond.FindCellule(objet, c, r))
+            continue;
+        place.dc = c - c0;
+        place.dr = r - r0;
+        if (objet->GetKind() == OBJ_GFX_LD_TEXTE) {
+            place.commentaire = true;
+            if (const std::string* texte = m_Fond.GetCommentaire(r))
+                place.texte = QByteArray::fromStdString(*texte);
+        } else {
+            auto* cellule = static_cast<CGfxLdCellule*>(objet);
+            place.bobine = cellule->IsBobine();
+            place.numero = cellule->HasFonction() ? cellule->GetFonction()->GetNumero() : 0;
+            place.indexBobine = cellule->GetIndexBobine();
+            place.etat = cellule->GetMotEtat();
+        }
+        copie.push_back(std::move(place));
+    }
+    if (couper)
+        SaveUndo(IDS_UNDO_COUPER);
+    auto* data = new QMimeData;
+    data->setData(kMimeCellulesLd, EcrireCopie(copie));
+    QGuiApplication::clipboard()->setMimeData(data);
+    const bool copiee = QGuiApplication::clipboard()->mimeData()
+        && QGuiApplication::clipboard()->mimeData()->hasFormat(kMimeCellulesLd);
+    if (couper) {
+        if (copiee) {
+            CBaseGestObjet liste(false);
+            for (CGfxObjet* objet : objets)
+                liste.AddObjet(objet);
+            CGfxLdCellule::ClearLdObjets(liste);
+            liste.RemoveAll();
+        }
+        DocumentModifie();
+        viewport()->update();
+    }
+    return copiee;
+}
+
+void CIhmLdEditView::CollerCellules()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!Edition() || !data || !data->hasFormat(kMimeCellulesLd) || !Reconstruire())
+        return;
+    const std::vector<SCelluleCopiee> copie = LireCopie(data->data(kMimeCellulesLd));
+    if (copie.empty())
+        return;
+    // The block lands on the first selected place; without a selection on
+    // the first row.
+    int c0 = 0;
+    int r0 = 0;
+    if (CGfxObjet* premier = ObjetsLdSelectionnes().empty() ? nullptr : ObjetsLdSelectionnes().front())
+        m_Fond.FindCellule(premier, c0, r0);
+    SaveUndo(IDS_UNDO_COLLER);
+    DeselectAll(true);
+    CFctLdDispatcher* grille = m_Fond.GetGrille();
+    for (const SCelluleCopiee& place : copie) {
+        const int c = c0 + place.dc;
+        const int r = r0 + place.dr;
+        CGfxObjet* cible = m_Fond.GetCellule(c, r);
+        if (!cible)
+            continue;
+        if (place.commentaire) {
+            // A comment goes into the comment column only.
+            if (c == GFX_LD_COLONNE_COMMENTAIRE)
+                if (std::string* texte = m_Fond.GetCommentaire(r))
+                    *texte = place.texte.toStdString();
+            continue;
+        }
+        auto* cellule = m_Fond.GetCelluleLd(c, r);
+        // Contacts into the contact columns, coils into the coil column.
+        if (!cellule || cellule->IsBobine() != place.bobine)
+            continue;
+        cellule->Clear(0);
+        CFctBase* bloc = place.numero ? m_pDoc->GetGraphe()->GetBloc(place.numero) : nullptr;
+        if (bloc) {
+            cellule->SetIndexBobine(place.indexBobine);
+            AddAbonne(bloc, cellule);
+        }
+        grille->SetLienA(r, c, (place.etat & GFX_LD_FIL_HAUT) != 0);
+        grille->SetLienB(r, c, (place.etat & GFX_LD_FIL_BAS) != 0);
+        if (!bloc)
+            grille->SetCelluleOccupee(r, c, (place.etat & GFX_LD_FIL_HORIZONTAL) != 0 ? 1 : 0);
+        else
+            grille->SetCelluleFlag(r, c, (place.etat & 0x40000000) != 0);
+        SelectObjet(cellule);
+    }
+    DocumentModifie();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard
+
+void CIhmLdEditView::DeplacerSelection(int mouvement, bool etendre)
+{
+    CGfxObjet* depart = etendre && m_pFinClavier ? m_pFinClavier : DernierSelectionne();
+    if (!Edition() || !depart)
+        return;
+    const int hauteur = std::max(1, m_Fond.GetHauteurLigne(0));
+    const int page = std::max(1, viewport()->height() / hauteur);
+    CGfxObjet* cible = m_Fond.GetCelluleVoisine(Centre(depart), mouvement, page);
+    if (!cible)
+        return;
+    if (etendre) {
+        if (!m_pAncreClavier) {
+            m_pAncreClavier = depart;
+        }
+        m_pFinClavier = cible;
+        DeselectAll(true);
+        SelectObjet(m_pAncreClavier);
+        SelectionnerBande(Centre(m_pAncreClavier), Centre(cible), false);
+    } else {
+        m_pAncreClavier = m_pFinClavier = nullptr;
+        DeselectAll(true);
+        SelectObjet(cible);
+    }
+    // The new cell is brought into view.
+    const CRect r = cible->GetRect();
+    const CRect client = GetClientRectLogique();
+    QScrollBar* v = verticalScrollBar();
+    if (mouvement == kDebut)
+        v->setValue(0);
+    else if (mouvement == kFin)
+        v->setValue(v->maximum());
+    else if (r.top < client.top)
+        v->setValue(v->value() - (client.top - r.top));
+    else if (r.bottom > client.bottom)
+        v->setValue(v->value() + (r.bottom - client.bottom));
+    viewport()->update();
+}
+
+void CIhmLdEditView::keyPressEvent(QKeyEvent* event)
+{
+    if (!Edition()) {
+        CIhmBaseView::keyPressEvent(event);
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: {
+        // Only cells holding something are cleared by the key.
+        bool plein = false;
+        for (CGfxObjet* objet : ObjetsLdSelectionnes())
+            if (objet->GetKind() == OBJ_GFX_LD_CELLULE) {
+                auto* cellule = static_cast<CGfxLdCellule*>(objet);
+                plein = plein || cellule->HasFonction() || cellule->GetEtat();
+            }
+        if (plein)
+            EffacerCellules();
+        return;
+    }
+    case Qt::Key_Space:
+        BasculerCellule();
+        return;
+    case Qt::Key_Insert:
+        InsererLigne();
+        return;
+    case Qt::Key_Up:
+        DeplacerSelection(kHaut, shift);
+        return;
+    case Qt::Key_Down:
+        DeplacerSelection(kBas, shift);
+        return;
+    case Qt::Key_Left:
+        DeplacerSelection(kGauche, shift);
+        return;
+    case Qt::Key_Right:
+        DeplacerSelection(kDroite, shift);
+        return;
+    case Qt::Key_Home:
+        DeplacerSelection(kDebut, shift);
+        return;
+    case Qt::Key_End:
+        DeplacerSelection(kFin, shift);
+        return;
+    case Qt::Key_PageUp:
+        DeplacerSelection(kPageHaut, shift);
+        return;
+    case Qt::Key_PageDown:
+        DeplacerSelection(kPageBas, shift);
+        return;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
+{
+    const bool edition = Edition() && m_Fond.IsConstruit();
+    const std::vector<CGfxObjet*> selection = ObjetsLdSelectionnes();
+    const bool selectionne = !selection.empty();
+    switch (id) {
+    case ID_INSERER_LIGNE:
+    case ID_SUPPRIMER_LIGNE:
+        if (ui)
+            ui->Enable(edition && selectionne);
+        else if (id == ID_INSERER_LIGNE)
+            InsererLigne();
+        else
+            SupprimerLigne();
+        return true;
+    case ID_NORMALEMENT_OUVERT:
+    case ID_NORMALEMENT_FERME: {
+        CGfxLdCellule* premiere = nullptr;
+        for (CGfxObjet* objet : selection)
+            if (!premiere && objet->GetKind() == OBJ_GFX_LD_CELLULE)
+                premiere = static_cast<CGfxLdCellule*>(objet);
+        if (ui) {
+            ui->Enable(edition && premiere);
+            ui->SetCheck(premiere && premiere->IsEtat() == (id == ID_NORMALEMENT_OUVERT));
+        } else
+            SetContact(id == ID_NORMALEMENT_OUVERT);
+        return true;
+    }
+    case ID_EDIT_CLEAR:
+        if (ui)
+            ui->Enable(edition && selectionne);
+        else
+            EffacerCellules();
+        return true;
+    case ID_EDIT_SELECT_ALL:
+        if (ui)
+            ui->Enable(edition);
+        else
+            SelectionnerCellules();
+        return true;
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+        if (m_pEditTexte)
+            return CIhmBaseView::OnCmdMsg(id, ui);
+        if (ui)
+            ui->Enable(edition && selectionne);
+        else
+            CopierCellules(id == ID_EDIT_CUT);
+        return true;
+    case ID_EDIT_PASTE: {
+        if (m_pEditTexte)
+            return CIhmBaseView::OnCmdMsg(id, ui);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (ui)
+            ui->Enable(edition && data && data->hasFormat(kMimeCellulesLd));
+        else
+            CollerCellules();
+        return true;
+    }
+    case ID_EDIT_UNDO:
+        return CIhmBaseView::OnCmdMsg(id, ui);
+    default:
+        break;
+    }
+    if (id >= ID_ZOOM_400 && id <= ID_ZOOM_25)
+        return CIhmBaseView::OnCmdMsg(id, ui);
+    // The moves, alignments and groupings of free graphics have no place
+    // on the rung grid.
+    return false;
+}
