@@ -26,8 +26,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <cstdio>
 #include <unistd.h>
@@ -179,6 +181,20 @@ SWindowPlacement CAtelierApp::PlacementDemarrage(const CAppSettings& settings)
     placement.top = 9;
     placement.right = 594;
     placement.bottom = 594;
+    // The first start's window is made for a small screen; on a large one a
+    // sheet and its bars would not fit in it, so the window takes four fifths
+    // of the screen, centred.
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QRect dispo = ecran->availableGeometry();
+        if (dispo.width() >= 1200 && dispo.height() >= 800) {
+            const QRect voulu(0, 0, dispo.width() * 4 / 5, dispo.height() * 4 / 5);
+            const QRect centre = voulu.translated(dispo.center() - voulu.center());
+            placement.left = centre.left();
+            placement.top = centre.top();
+            placement.right = centre.left() + centre.width();
+            placement.bottom = centre.top() + centre.height();
+        }
+    }
     return placement;
 }
 

@@ -1,5 +1,7 @@
 #include "editviews/IhmLdEditFrame.h"
 
+#include <QToolBar>
+
 #include "editviews/IhmLdEditView.h"
 
 #include "ImageStore.h"
@@ -83,6 +85,12 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     : CIhmEditFrame(doc, vue, parent), m_nModeBarres(doc.GetMode())
 {
     setObjectName("CIhmLdEditFrame");
+    // The FBD block families have no place beside the rungs: the ladder frame
+    // places its elements from its own element bars.
+    if (QToolBar* familles = GetBarreFonctions()) {
+        removeToolBar(familles);
+        delete familles;
+    }
     CreerBarresElements();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);

@@ -170,6 +170,8 @@ TEST_F(LdEditFrameTest, ANewLadderProjectShowsNumberedRungsColumnsAndElementBars
     ASSERT_NE(cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_ENTREES), nullptr);
     EXPECT_GT(cadre->GetListe(CIhmLdEditFrame::ID_BARRE_ENTREES)->count(), 0);
     EXPECT_GT(cadre->GetListe(CIhmLdEditFrame::ID_BARRE_SORTIES)->count(), 0);
+    // The FBD block families are not offered beside the rungs.
+    EXPECT_EQ(cadre->GetBarreFonctions(), nullptr);
     EXPECT_EQ(cadre->GetListe(CIhmLdEditFrame::ID_BARRE_ENTREES)->item(0)->text(), "I1");
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
