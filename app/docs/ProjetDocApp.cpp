@@ -217,15 +217,33 @@ public:
 
 CCibleChargeur g_CibleChargeur;
 
-// Every view of the document's frames draws again.
-void RedessinerCadres(IIhmProjetDoc& doc)
+// Every view of the document's frames draws again; the front panel takes
+// the module's screen (LCD and icons).
+void RedessinerCadres(IIhmProjetDoc& doc, const char* faceAvant = "MajLcd")
 {
     CDocTemplate* modele = ModeleDe(doc);
     if (!modele)
         return;
-    for (const auto& [kind, fenetre] : modele->GetCadres(doc))
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc)) {
+        if (kind == ECadre::kFaceAvant && fenetre->widget())
+            QMetaObject::invokeMethod(fenetre->widget(), faceAvant);
         for (QWidget* widget : fenetre->findChildren<QWidget*>())
             widget->update();
+    }
+}
+
+// The front panel frame of a document shows during a run.
+void MontrerFaceAvant(IIhmProjetDoc& doc, bool montrer)
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele || doc.IsFaceAvant())
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc))
+        if (kind == ECadre::kFaceAvant) {
+            fenetre->setVisible(montrer);
+            if (montrer)
+                fenetre->raise();
+        }
 }
 
 } // namespace
@@ -251,6 +269,7 @@ int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
         QObject::connect(m_pTimerSimu.get(), &QTimer::timeout, [this] { RafraichirSimulation(); });
     }
     m_pTimerSimu->start();
+    MontrerFaceAvant(*this, true);
     RedessinerCadres(*this);
     return 1;
 }
@@ -274,7 +293,8 @@ int CIhmProjetDocApp::LeaveSimulation(int cible)
     if (m_pTimerSimu)
         m_pTimerSimu->stop();
     const bool fait = m_Doc.StopSimulation(cible);
-    RedessinerCadres(*this);
+    RedessinerCadres(*this, "EffaceLcd");
+    MontrerFaceAvant(*this, false);
     return fait ? 1 : 0;
 }
 

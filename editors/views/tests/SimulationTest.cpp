@@ -5,6 +5,7 @@
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmEditView.h"
+#include "editviews/IhmFaceAvantView.h"
 
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
@@ -18,6 +19,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 namespace {
 
@@ -72,6 +74,21 @@ protected:
         return v;
     }
 
+    CIhmFaceAvantView* FaceAvant() const
+    {
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (auto* face = qobject_cast<CIhmFaceAvantView*>(fenetre->widget()))
+                return face;
+        return nullptr;
+    }
+    std::string Lcd() const
+    {
+        std::string texte;
+        for (int i = 0; i < 4; ++i)
+            texte += FaceAvant()->GetLigne(i) + "|";
+        return texte;
+    }
+
     CIhmEditView* vue = nullptr;
     CIhmProjetDoc* doc = nullptr;
 };
@@ -101,6 +118,23 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
     EXPECT_TRUE(IsEnabled(kPauseRun));
 
+    // The front panel shows with the simulated module's LCD; a click on OK
+    // is sent to the simulator, whose menu then changes the LCD.
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->parentWidget()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
+    const std::string avant = Lcd();
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    QTest::mousePress(face, Qt::LeftButton, {}, ok);
+    EXPECT_EQ(face->GetDernierEnvoi(), FA_TOUCHE_OK);
+    ProcessEvents();
+    QTest::qWait(300);
+    QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0);
+    EXPECT_TRUE(WaitFor([&] { return Lcd() != avant; })) << avant;
+    EXPECT_FALSE(face->Rendre().isNull());
+
     // Pause freezes the cycles; a single step runs one.
     ASSERT_TRUE(Run(kPauseRun));
     EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuPause);
@@ -121,5 +155,37 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
     EXPECT_FALSE(doc->GetMonitor().IsVivant());
     EXPECT_EQ(blocNon->GetSortie(0)->nValeur, 0u);
+    EXPECT_FALSE(face->parentWidget()->isVisible());
+    EXPECT_EQ(Lcd().find_first_not_of(" |"), std::string::npos);
     EXPECT_LE(messages.calls.size(), 1u);
+}
+
+TEST_F(SimulationTest, TheFrontPanelKeysMakeTheKeyByte)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    // The right button on SHIFT presses SHIFT and OK together.
+    const QPoint shift = CIhmFaceAvantView::RectTouche(FA_TOUCHE_SHIFT).center();
+    QTest::mousePress(face, Qt::RightButton, {}, shift);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x03);
+    QTest::mouseRelease(face, Qt::RightButton, {}, shift);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0);
+    // Shift held and Up pressed: 0x09; an auto-repeat sends nothing more.
+    QKeyEvent shiftBas(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(face, &shiftBas);
+    QKeyEvent haut(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(face, &haut);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x09);
+    QKeyEvent hautRelache(QEvent::KeyRelease, Qt::Key_Up, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(face, &hautRelache);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x01);
+    QKeyEvent repetition(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier, QString(), true);
+    QCoreApplication::sendEvent(face, &repetition);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x01);
+    EXPECT_EQ(BitToucheClavier(Qt::Key_A), 0);
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
 }
