@@ -3,9 +3,11 @@
 
 #include "AtelierApp.h"
 #include "Language.h"
+#include "Settings.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
+#include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "editors/IhmDocServices.h"
 #include "editors/IhmLdDoc.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -178,9 +181,130 @@ void OuvrirRecent(CIhmMainFrame& cadre, int index)
     }
 }
 
+// The simulators as the main frame's simulation commands drive them.
+class CCibleChargeur : public ICibleSimu {
+public:
+    bool Envoyer(int cible, int code) override
+    {
+        CDllDC46& chargeur = DllEnsemble().chargeur;
+        uint32_t out = 0;
+        switch (code) {
+        case 24:
+            return chargeur.RunCibleV2(cible, &out);
+        case 25:
+            return chargeur.RunCibleV3(cible, &out);
+        default:
+            return chargeur.RunCible(cible, &out);
+        }
+    }
+    bool Arreter(int cible) override
+    {
+        uint32_t out = 0;
+        CIhmProjetDoc* doc = ProjetActif();
+        return DllEnsemble().chargeur.StopCibleVerif(cible, &out, doc ? doc->GetModule() : nullptr);
+    }
+    bool LireEtat(int cible, int& etat) override
+    {
+        uint8_t buffer[64] = {};
+        uint32_t out = 0;
+        CIhmProjetDoc* doc = ProjetActif();
+        if (!DllEnsemble().chargeur.GetEtatCible(cible, buffer, &out, doc ? doc->GetModule() : nullptr))
+            return false;
+        etat = static_cast<int>(out);
+        return true;
+    }
+};
+
+CCibleChargeur g_CibleChargeur;
+
+// Every view of the document's frames draws again; the front panel takes
+// the module's screen (LCD and icons).
+void RedessinerCadres(IIhmProjetDoc& doc, const char* faceAvant = "MajLcd")
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele)
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc)) {
+        if (kind == ECadre::kFaceAvant && fenetre->widget())
+            QMetaObject::invokeMethod(fenetre->widget(), faceAvant);
+        for (QWidget* widget : fenetre->findChildren<QWidget*>())
+            widget->update();
+    }
+}
+
+// The front panel frame of a document shows during a run.
+void MontrerFaceAvant(IIhmProjetDoc& doc, bool montrer)
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele || doc.IsFaceAvant())
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc))
+        if (kind == ECadre::kFaceAvant) {
+            fenetre->setVisible(montrer);
+            if (montrer)
+                fenetre->raise();
+        }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+CIhmProjetDocApp::~CIhmProjetDocApp()
+{
+    if (m_pTimerSimu)
+        m_pTimerSimu->stop();
+    m_Doc.GetMonitor().Stop();
+}
+
+int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
+{
+    const CAppSettings& reglages = AppSettings();
+    const auto langue = static_cast<uint8_t>(reglages.m_nLangue3);
+    if (!m_Doc.StartSimulation(reglages.m_bSimuEnPause, langue))
+        return 0;
+    if (!m_pTimerSimu) {
+        m_pTimerSimu = std::make_unique<QTimer>();
+        m_pTimerSimu->setInterval(100);
+        QObject::connect(m_pTimerSimu.get(), &QTimer::timeout, [this] { RafraichirSimulation(); });
+    }
+    m_pTimerSimu->start();
+    MontrerFaceAvant(*this, true);
+    RedessinerCadres(*this);
+    return 1;
+}
+
+void CIhmProjetDocApp::RafraichirSimulation()
+{
+    if (m_Doc.GetMode() != kSimulation)
+        return;
+    if (m_Doc.RefreshSimu()) {
+        RedessinerCadres(*this);
+        return;
+    }
+    // The thread ended on a failed exchange: back to edition.
+    m_pTimerSimu->stop();
+    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == this)
+        g_pCadre->SwitchMode(kCmdEdition);
+}
+
+int CIhmProjetDocApp::LeaveSimulation(int cible)
+{
+    if (m_pTimerSimu)
+        m_pTimerSimu->stop();
+    const bool fait = m_Doc.StopSimulation(cible);
+    RedessinerCadres(*this, "EffaceLcd");
+    MontrerFaceAvant(*this, false);
+    return fait ? 1 : 0;
+}
+
+void CIhmProjetDocApp::AjouterPas()
+{
+    CIhmMonitorThread& moniteur = m_Doc.GetMonitor();
+    moniteur.SetFige(false);
+    moniteur.RunSteps(1);
+    moniteur.SetFige(true);
+}
 
 CIhmProjetDocApp::CIhmProjetDocApp(int langage)
     : m_pDoc(langage == kLangageLd ? std::make_unique<CIhmLdDoc>() : std::make_unique<CIhmProjetDoc>(langage))
@@ -445,6 +569,7 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
 {
     g_pCadre = &cadre;
     CIhmMainFrame* pCadre = &cadre;
+    cadre.SetCible(&g_CibleChargeur);
     // New: the module choice wizard, after the open project was closed.
     cadre.SetCommande(ID_FILE_NEW, [pCadre] {
         if (!CloseCurrentDocument(pCadre))

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CIhmMainFrame;
+class QTimer;
 struct SAppHooks;
 
 // One project document of the program: the shell asks, the editors'
@@ -31,6 +32,16 @@ public:
     int GetEtatSimu() const override { return m_Doc.GetEtatSimu(); }
     void SetEtatSimu(int etat) override { m_Doc.SetEtatSimu(etat); }
     int GetEtatCible() const override { return m_Doc.GetEtatCible(); }
+    void SetEtatCible(int etat) override { m_Doc.SetEtatCible(etat); }
+    // Simulation runs on the simulator of the program's language.
+    bool OffreMode(int mode) const override { return mode != kSupervision; }
+    // Compiles and loads the program into the simulator, then refreshes the
+    // live values on the sheets every 100 ms until the run ends.
+    int EnterSimulation(bool show) override;
+    int LeaveSimulation(int cible) override;
+    // One cycle of the paused simulation, run at once.
+    void AjouterPas() override;
+    ~CIhmProjetDocApp() override;
     bool IsImport() const override { return m_Doc.IsImport(); }
     void SetImport(bool import) override { m_Doc.SetImport(import); }
     bool IsFaceAvant() const override { return m_Doc.IsFaceAvant(); }
@@ -51,7 +62,10 @@ public:
     void RestoreUndo() override { m_Doc.RestoreUndo(); }
 
 private:
+    void RafraichirSimulation();
+
     std::unique_ptr<CIhmProjetDoc> m_pDoc;
+    std::unique_ptr<QTimer> m_pTimerSimu;
     CIhmProjetDoc& m_Doc;
 };
 

@@ -138,8 +138,10 @@ public:
     uint8_t* GetImage() { return m_Image.data(); }
     uint8_t* GetCompil() { return m_Compil.data(); }
     int GetEtatSimu() const { return m_nEtatSimu; }
-    void SetEtatSimu(int etat) { m_nEtatSimu = etat; }
+    // 0 and 1 stop the thread's cycles, 2 and 3 freeze them, 4 runs them.
+    void SetEtatSimu(int etat);
     int GetEtatCible() const { return m_nEtatCible; }
+    void SetEtatCible(int etat) { m_nEtatCible = etat; }
     bool IsImport() const { return m_bImportModele; }
     void SetImport(bool import) { m_bImportModele = import; }
     bool IsImportDocument() const { return m_bImport; }
@@ -254,6 +256,21 @@ public:
     // monitoring, the simulator in simulation) after a question; nothing in
     // edition.
     void OnRelacherTout();
+
+    // ------------------------------------------------ simulation
+    // The simulator of the program's language (PROGLOAD_CIBLE_SIMU_*).
+    int32_t GetCibleSimulation() const;
+    // Compiles, loads the program into the simulator (language, image,
+    // summer time, time step, forcing), then RUN, or STOP when started
+    // paused (one cycle run, state 2); starts the monitoring thread on it.
+    // False, with the simulator closed, after the failing step's message.
+    bool StartSimulation(bool pause, uint8_t langue);
+    // The live values of the last cycle into the pins (under the thread's
+    // lock); false when the thread has ended and the run is over.
+    bool RefreshSimu();
+    // Stops the thread and closes forcing on the target; parameters changed
+    // during the run are kept as initial values when the user says so (38096).
+    bool StopSimulation(int32_t cible);
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);

@@ -1,6 +1,7 @@
 #include "editviews/InstallVues.h"
 
 #include "editviews/IhmEditView.h"
+#include "editviews/IhmFaceAvantView.h"
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
 
@@ -26,6 +27,12 @@ void InstallerVues()
     // The graphics that views write into project files, undo snapshots and
     // the clipboard read back.
     RegisterGfxKindLoaders();
+
+    // The front panel: the module's face over the document's monitoring.
+    ModelesHooks().cadres[ECadre::kFaceAvant] = [](IIhmProjetDoc& doc) -> QWidget* {
+        auto* projet = dynamic_cast<CIhmProjetDocApp*>(&doc);
+        return new CIhmFaceAvantView(projet ? &projet->Doc() : nullptr);
+    };
 
     // The FBD sheet lays the module's terminals out again when the module
     // or its extensions change.

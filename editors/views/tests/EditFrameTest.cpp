@@ -134,7 +134,7 @@ TEST_F(EditFrameTest, ANewFbdDocumentOpensTheEditFrameOverItsSheet)
     EXPECT_FALSE(IsEnabled(kClear));
     EXPECT_TRUE(IsEnabled(kSelectAll));
     EXPECT_FALSE(IsEnabled(57609));
-    EXPECT_FALSE(IsEnabled(kSimulation));
+    EXPECT_TRUE(IsEnabled(kSimulation));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

@@ -1,0 +1,185 @@
+// The project document in simulation: the program compiled and loaded into
+// the simulator of its language, the monitoring thread started on it, the
+// live values taken into the blocks at each refresh, and the way back to
+// edition with the parameters changed during the run.
+#include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "abi/ProgLoad.h"
+#include "abi/ProgramImage.h"
+#include "blocks/FctGraphe.h"
+#include "core/DevQ2.h"
+#include "core/DllEnsemble.h"
+#include "core/LangString.h"
+#include "platform/Notifier.h"
+
+namespace {
+
+enum : uint32_t {
+    IDS_DETAIL_SIMULATION = 37071,
+    IDS_GARDER_PARAMETRES = 38096,
+};
+constexpr int kAppelantInteractif = 13;
+// The simulator's default time step, for a report that gives no base period.
+constexpr uint8_t kPasParDefaut = 10;
+
+} // namespace
+
+int32_t CIhmProjetDoc::GetCibleSimulation() const
+{
+    return m_nLangage == FCT_LANGAGE_LADDER ? PROGLOAD_CIBLE_SIMU_LADDER : PROGLOAD_CIBLE_SIMU_FBD;
+}
+
+bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
+{
+    m_nEtatCible = IHM_ETAT_STOP;
+    if (!m_pGraphe)
+        return false;
+    uint32_t code = 0;
+    if (!CompileProgramme(code, IDS_DETAIL_SIMULATION, true, kAppelantInteractif)) {
+        if (code == IHM_COMPIL_CONSTATS)
+            ShowCompileResult(code, true);
+        return false;
+    }
+    if (IsErreurCompilateur(code))
+        return false;
+    ShowCompileResult(code, code != 0);
+
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    const int32_t cible = GetCibleSimulation();
+    CDevQ2* module = m_pModule.get();
+    uint32_t out = 0;
+    // A simulator without the workshop's language keeps its own.
+    if (!chargeur.GetEtatLangue(cible, langue, &out) && out != PROGLOAD_LANGUE_ABSENTE)
+        return false;
+    if (out != PROGLOAD_LANGUE_ABSENTE && !chargeur.SetLangue(cible, langue, &out))
+        return false;
+    if (module != nullptr && !EcrireProgramme(cible, &out)) {
+        if (out != IHM_COMPIL_NON_LANCEE)
+            chargeur.ShowError(out, 0);
+        return false;
+    }
+    SHorlogeModule horloge{};
+    std::copy(m_HeureEte.begin(), m_HeureEte.end(), horloge.heureEte);
+    if (!chargeur.WriteHeureEte(cible, &horloge, &out, module))
+        return false;
+    const uint32_t periode = GetRapport().periodeBase;
+    const auto pas = static_cast<uint8_t>(periode == 0 ? kPasParDefaut : std::min<uint32_t>(periode, 255));
+    if (!chargeur.SetTempsSimu(cible, pas, &out))
+        return false;
+    if (!chargeur.BeginForcage(cible, &out, module))
+        return false;
+    // Started paused, the simulator stays in STOP and the thread runs one
+    // cycle on the stopped module; otherwise the program runs at once (the
+    // plain RUN: the initialising RUN holds a simulator in its start-up).
+    if (pause ? !chargeur.StopCible(cible, &out) : !chargeur.RunCibleV3(cible, &out)) {
+        chargeur.EndForcage(cible, &out, module);
+        return false;
+    }
+
+    *m_pValeurs = SValeursCible{};
+    const int32_t mode = cible == PROGLOAD_CIBLE_SIMU_LADDER ? IHM_SURVEILLANCE_SIMU_LADDER : IHM_SURVEILLANCE_SIMU_FBD;
+    if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), 1, module, pause)) {
+        chargeur.EndForcage(cible, &out, module);
+        return false;
+    }
+    m_pGraphe->ClearSortiesLive();
+    if (pause) {
+        m_Monitor.RunSteps(1);
+        if (!chargeur.StopCible(cible, &out)) {
+            m_Monitor.Stop();
+            chargeur.EndForcage(cible, &out, module);
+            return false;
+        }
+        SetEtatSimu(2);
+        m_Monitor.ClearPause();
+    }
+    else {
+        SetEtatSimu(4);
+    }
+    m_Monitor.ReadEtatCible();
+    for (int i = 0; i < 1000 && !m_Monitor.IsRunning() && m_Monitor.IsVivant(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_nEtatCible = pause ? IHM_ETAT_STOP : PROGLOAD_RUN;
+    RefreshSimu();
+    return true;
+}
+
+void CIhmProjetDoc::SetEtatSimu(int etat)
+{
+    m_nEtatSimu = etat;
+    switch (etat) {
+    case 0:
+    case 1:
+        m_Monitor.SetArrete(true);
+        m_Monitor.SetFige(false);
+        break;
+    case 2:
+    case 3:
+        m_Monitor.SetFige(true);
+        break;
+    case 4:
+        m_Monitor.SetArrete(false);
+        m_Monitor.SetFige(false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CIhmProjetDoc::RefreshSimu()
+{
+    CIhmMonitorThread& m = m_Monitor;
+    if (!m.IsVivant())
+        return false;
+    const int32_t demande = m.DemandeArret().load();
+    if (demande == 1)
+        return true;
+    if (demande == 2) {
+        // The thread stopped the target: the target state follows.
+        if (m.Lock(1000)) {
+            m.DemandeArret().store(0);
+            m.Unlock();
+        }
+        m_nEtatCible = IHM_ETAT_STOP;
+        return true;
+    }
+    if (m.CycleFait().load() == 0)
+        return true;
+    if (!m.Lock(1000))
+        return true;
+    m.CycleFait().fetch_sub(1);
+    if (m_pGraphe)
+        m_pGraphe->RefreshBlocs();
+    if (m.GetEtatRunStop() == PROGLOAD_RUN || m.GetEtatRunStop() == PROGLOAD_STOP)
+        m_nEtatCible = m.GetEtatRunStop();
+    m.Unlock();
+    return true;
+}
+
+bool CIhmProjetDoc::StopSimulation(int32_t cible)
+{
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    CDevQ2* module = m_pModule.get();
+    m_Monitor.Stop();
+    uint32_t out = 0;
+    // Closing the forcing session releases every forcing of the target.
+    chargeur.EndForcage(cible, &out, module);
+    if (m_pGraphe) {
+        if (m_pGraphe->HasValeursLive() &&
+            MessageBoxLang(IDS_GARDER_PARAMETRES, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+            m_pGraphe->ApplyValeursLive();
+            SetModifiedFlag(true);
+        }
+        m_pGraphe->ClearSortiesLive();
+        m_pGraphe->RefreshBlocs();
+    }
+    m_nEtatSimu = 0;
+    m_nEtatCible = IHM_ETAT_STOP;
+    return true;
+}

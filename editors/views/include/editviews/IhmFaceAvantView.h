@@ -1,0 +1,69 @@
+#pragma once
+// The front panel window: the module's face drawn in code, its 4 x 18 LCD
+// and icon row repainted from the monitoring thread's screen record, and its
+// six keys, pressed with the mouse or the keyboard, sent as one key byte to
+// the simulator or the module the document runs on.
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CIhmProjetDoc;
+
+// The key bits of the key byte.
+enum : uint8_t {
+    FA_TOUCHE_SHIFT = 0x01,
+    FA_TOUCHE_OK = 0x02,
+    FA_TOUCHE_DROITE = 0x04,
+    FA_TOUCHE_HAUT = 0x08,
+    FA_TOUCHE_BAS = 0x10,
+    FA_TOUCHE_GAUCHE = 0x20,
+};
+
+// The bit of a keyboard key (Qt::Key), 0 for a key of no panel key.
+uint8_t BitToucheClavier(int key);
+
+class CIhmFaceAvantView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    // The LCD and icons from the document's monitoring thread (under its
+    // lock); a changed screen repaints the LCD.
+    Q_INVOKABLE void MajLcd();
+    // Blank LCD and icons (simulation or monitoring stopped).
+    Q_INVOKABLE void EffaceLcd();
+    // The LCD's four lines as last shown.
+    std::string GetLigne(int i) const;
+    uint32_t GetIcones() const { return m_nIcones; }
+    // The key's rectangle (hit test and drawing): bit of the key.
+    static QRect RectTouche(uint8_t bit);
+    // The key byte last sent.
+    uint8_t GetDernierEnvoi() const { return m_nDernierEnvoi; }
+    // Draws the whole face into an image.
+    QImage Rendre();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Dessiner(QPainter& p);
+    uint8_t ToucheA(const QPoint& point) const;
+    // Sends mouse mask | keyboard mask to the document's target.
+    void EnvoieTouches();
+    bool CoupureSecteur() const;
+
+    CIhmProjetDoc* m_pDoc;
+    std::array<uint8_t, 72> m_Texte{};
+    uint32_t m_nIcones = 0;
+    uint8_t m_nClavier = 0;
+    uint8_t m_nSouris = 0;
+    uint8_t m_nDernierEnvoi = 0;
+};

@@ -1,0 +1,191 @@
+// Mode > Simulation in the running program: a NOT-gate program drawn on the
+// sheet is compiled, loaded into the FBD simulator and run; the live values
+// reach the sheet's blocks, pause and single step hold and advance the run,
+// and leaving brings the document back to edition.
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmEditView.h"
+#include "editviews/IhmFaceAvantView.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLien.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+
+enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296 };
+
+class SimulationTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(), nullptr);
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetre, nullptr);
+        auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+        ASSERT_NE(vue, nullptr);
+        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+    }
+
+    CGfxFonction* Bloc(uint16_t type, const CPoint& position)
+    {
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
+        EXPECT_NE(bloc, nullptr) << type;
+        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+        box->MoveTo(position);
+        return box;
+    }
+    static CGfxConnexion* Pin(CGfxFonction* box, uint32_t type)
+    {
+        CBaseGestObjet pins(false);
+        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
+        CGfxConnexion* trouve = nullptr;
+        for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
+            if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos)); pin->GetType() == type)
+                trouve = pin;
+        pins.RemoveAll();
+        return trouve;
+    }
+    void Lier(CGfxFonction* de, CGfxFonction* a)
+    {
+        CGfxLien* lien = CGfxLien::Create(Pin(de, GFX_PIN_SORTIE), Pin(a, GFX_PIN_ENTREE), true);
+        ASSERT_NE(lien, nullptr);
+        vue->AddGfxObjet(lien);
+    }
+    uint32_t Valeur(CFctBase* bloc, int sortie)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetSortie(sortie)->nValeur;
+        m.Unlock();
+        return v;
+    }
+
+    CIhmFaceAvantView* FaceAvant() const
+    {
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (auto* face = qobject_cast<CIhmFaceAvantView*>(fenetre->widget()))
+                return face;
+        return nullptr;
+    }
+    std::string Lcd() const
+    {
+        std::string texte;
+        for (int i = 0; i < 4; ++i)
+            texte += FaceAvant()->GetLigne(i) + "|";
+        return texte;
+    }
+
+    CIhmEditView* vue = nullptr;
+    CIhmProjetDoc* doc = nullptr;
+};
+
+} // namespace
+
+TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 220));
+    // The module's first input and first output.
+    entree->GetBloc()->SetParamMot(0, 1);
+    sortie->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    Lier(non, sortie);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuMarche);
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_TRUE(messages.calls.empty());
+    // The input is off: the NOT's output, and the output block, are on.
+    CFctBase* blocNon = non->GetBloc();
+    ASSERT_NE(blocNon, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+    EXPECT_TRUE(IsEnabled(kPauseRun));
+
+    // The front panel shows with the simulated module's LCD; a click on OK
+    // is sent to the simulator, whose menu then changes the LCD.
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->parentWidget()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
+    const std::string avant = Lcd();
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    QTest::mousePress(face, Qt::LeftButton, {}, ok);
+    EXPECT_EQ(face->GetDernierEnvoi(), FA_TOUCHE_OK);
+    ProcessEvents();
+    QTest::qWait(300);
+    QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0);
+    EXPECT_TRUE(WaitFor([&] { return Lcd() != avant; })) << avant;
+    EXPECT_FALSE(face->Rendre().isNull());
+
+    // Pause freezes the cycles; a single step runs one.
+    ASSERT_TRUE(Run(kPauseRun));
+    EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuPause);
+    EXPECT_TRUE(doc->GetMonitor().IsFige());
+    const uint32_t passes = doc->GetMonitor().GetCompteur();
+    ASSERT_TRUE(Run(kUnPas));
+    EXPECT_TRUE(WaitFor([&] { return doc->GetMonitor().GetCompteur() > passes; }));
+    EXPECT_TRUE(doc->GetMonitor().IsFige());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    ASSERT_TRUE(Run(kPauseRun));
+    EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuMarche);
+    EXPECT_TRUE(messages.calls.empty());
+
+    // Back to edition: the thread ends and the live values go; the question
+    // whether to keep the parameters read during the run is answered No.
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(doc->GetMonitor().IsVivant());
+    EXPECT_EQ(blocNon->GetSortie(0)->nValeur, 0u);
+    EXPECT_FALSE(face->parentWidget()->isVisible());
+    EXPECT_EQ(Lcd().find_first_not_of(" |"), std::string::npos);
+    EXPECT_LE(messages.calls.size(), 1u);
+}
+
+TEST_F(SimulationTest, TheFrontPanelKeysMakeTheKeyByte)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    // The right button on SHIFT presses SHIFT and OK together.
+    const QPoint shift = CIhmFaceAvantView::RectTouche(FA_TOUCHE_SHIFT).center();
+    QTest::mousePress(face, Qt::RightButton, {}, shift);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x03);
+    QTest::mouseRelease(face, Qt::RightButton, {}, shift);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0);
+    // Shift held and Up pressed: 0x09; an auto-repeat sends nothing more.
+    QKeyEvent shiftBas(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(face, &shiftBas);
+    QKeyEvent haut(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(face, &haut);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x09);
+    QKeyEvent hautRelache(QEvent::KeyRelease, Qt::Key_Up, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(face, &hautRelache);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x01);
+    QKeyEvent repetition(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier, QString(), true);
+    QCoreApplication::sendEvent(face, &repetition);
+    EXPECT_EQ(face->GetDernierEnvoi(), 0x01);
+    EXPECT_EQ(BitToucheClavier(Qt::Key_A), 0);
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}
