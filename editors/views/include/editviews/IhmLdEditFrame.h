@@ -14,6 +14,7 @@
 #include <vector>
 
 class CIhmLdEditView;
+class CIhmLdTextesView;
 class QDockWidget;
 
 // The list of an element bar: its items are the elements of one family,
@@ -68,6 +69,13 @@ public:
     // The element bars list the program's elements again.
     void MettreAJourBarres();
 
+    // The view shown in the frame's middle (one of the view kinds), and
+    // the switch to another one.
+    uint32_t GetVueAffichee() const { return m_nVueAffichee; }
+    void AfficherVue(uint32_t kind);
+    // The texts view, null until first shown.
+    CIhmLdTextesView* GetVueTextes() const;
+
     // The ladder block types that each element bar shows; the function
     // blocks bar shows the other ladder elements.
     static uint32_t BarreDuType(uint16_t type);
@@ -84,4 +92,6 @@ private:
     };
     std::vector<SBarre> m_Barres;
     int m_nModeBarres;
+    uint32_t m_nVueAffichee = kVueLadder;
+    QPointer<QWidget> m_pVueTextes;
 };
