@@ -1,6 +1,7 @@
 #include "editviews/IhmLdEditFrame.h"
 
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 
 #include "ImageStore.h"
@@ -31,6 +32,7 @@ namespace {
 
 enum : uint32_t {
     ID_SAISIE_LADDER = 32918,
+    ID_VUE_PARAMETRES = 33113,
     ID_VUE_TEXTES = 33114,
     ID_AFFICHER_ENTREES = 32995,
     ID_AFFICHER_BOBINES = 32996,
@@ -248,6 +250,27 @@ CIhmLdTextesView* CIhmLdEditFrame::GetVueTextes() const
     return qobject_cast<CIhmLdTextesView*>(m_pVueTextes.data());
 }
 
+CIhmLdParamView* CIhmLdEditFrame::GetVueParametres() const
+{
+    return qobject_cast<CIhmLdParamView*>(m_pVueParametres.data());
+}
+
+std::vector<CFctBase*> CIhmLdEditFrame::FonctionsUtilisees() const
+{
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* bloc) override
+        {
+            if (BarreDuType(bloc->GetType()) == ID_BARRE_BLOCS)
+                blocs.push_back(bloc);
+        }
+        std::vector<CFctBase*> blocs;
+    } collecte;
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    if (CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr)
+        graphe->ForEachElementLd(&collecte, 0);
+    return collecte.blocs;
+}
+
 void CIhmLdEditFrame::AfficherVue(uint32_t kind)
 {
     if (kind == m_nVueAffichee)
@@ -261,6 +284,10 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
             m_pVueTextes = new CIhmLdTextesView(projet ? &projet->Doc() : nullptr, this);
         }
         vue = m_pVueTextes;
+    } else if (kind == kVueParametres) {
+        if (!m_pVueParametres)
+            m_pVueParametres = new CIhmLdParamView(this);
+        vue = m_pVueParametres;
     }
     if (!vue)
         throw std::logic_error("ladder edit frame: no view of this kind");
@@ -283,7 +310,9 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
         else
             principal->SetCiblesCommande(this, this, this, this);
     }
-    if (auto* textes = GetVueTextes(); textes && kind == kVueTextes)
+    if (auto* parametres = GetVueParametres(); parametres && kind == kVueParametres)
+        parametres->Remplir(FonctionsUtilisees());
+    else if (auto* textes = GetVueTextes(); textes && kind == kVueTextes)
         textes->Remplir();
     else if (kind == kVueLadder)
         MettreAJourBarres();
@@ -291,7 +320,8 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
 
 bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
 {
-    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_TEXTES, kVueTextes}};
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
+        {ID_VUE_TEXTES, kVueTextes}};
     for (const auto& [commande, kind] : vues)
         if (id == commande) {
             if (ui) {

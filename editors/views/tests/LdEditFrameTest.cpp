@@ -7,6 +7,7 @@
 
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 
 #include "Language.h"
@@ -15,13 +16,17 @@
 
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlJauge.h"
+#include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +52,7 @@ enum : uint32_t {
     kPaste = 57637,
     kSaisieLadder = 32918,
     kVueTextes = 33114,
+    kVueParametres = 33113,
 };
 
 class LdEditFrameTest : public ProgrammeTest {
@@ -493,5 +499,52 @@ TEST_F(LdEditFrameTest, ACommentTypedInTheTextsViewIsKeptThroughSaveAndReopen)
     ASSERT_NE(textes, nullptr);
     ASSERT_GT(LigneDe(textes->GetGrille(), i1), 0) << "the families of a program read back";
     EXPECT_EQ(textes->GetGrille()->GetCellText(LigneDe(textes->GetGrille(), i1), 2), "   Bouton marche");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingThenAscending)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // The first two function elements of their bar, placed in the rungs.
+    CIhmListeElementsLd* blocs = cadre->GetListe(CIhmLdEditFrame::ID_BARRE_BLOCS);
+    ASSERT_NE(blocs, nullptr);
+    ASSERT_GT(blocs->count(), 1);
+    std::vector<CFctBase*> places;
+    for (int i = 0; i < 2; ++i) {
+        const auto numero = uint16_t(blocs->item(i)->data(Qt::UserRole).toUInt());
+        ASSERT_NO_FATAL_FAILURE(Deposer(char(numero >> 8), (numero & 0xFF) + 1, 0, i));
+        places.push_back(doc->GetGraphe()->GetBloc(numero));
+    }
+    ASSERT_TRUE(Run(kVueParametres));
+    ProcessEvents();
+    CIhmLdParamView* parametres = cadre->GetVueParametres();
+    ASSERT_NE(parametres, nullptr);
+    EXPECT_EQ(cadre->centralWidget(), parametres);
+    CIhmFonctUtilListCtrl& liste = parametres->GetListe();
+    // The short list: no current value column.
+    ASSERT_EQ(liste.GetListe()->columnCount(), 7);
+    EXPECT_EQ(liste.GetListe()->headerItem()->text(1), "Fonction");
+    ASSERT_EQ(liste.GetListe()->topLevelItemCount(), 2);
+    EXPECT_EQ(liste.GetBloc(0), places[0]);
+    EXPECT_EQ(liste.GetListe()->topLevelItem(0)->text(1),
+        QString::fromStdString(platform::Cp1252ToUtf8(places[0]->GetTexteColonne(1))));
+
+    // First click on "Label": descending; the second: ascending.
+    const auto noms = [&] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 2; ++i)
+            v.push_back(liste.GetBloc(i)->GetTexteColonne(2));
+        return v;
+    };
+    ASSERT_NE(noms()[0], noms()[1]);
+    emit liste.GetListe()->header()->sectionClicked(2);
+    std::vector<std::string> v = noms();
+    EXPECT_GT(v[0], v[1]);
+    emit liste.GetListe()->header()->sectionClicked(2);
+    v = noms();
+    EXPECT_LT(v[0], v[1]);
+    // A column beyond the list sorts nothing.
+    liste.Trier(7);
+    EXPECT_EQ(noms(), v);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

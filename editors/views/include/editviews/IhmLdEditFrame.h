@@ -15,6 +15,8 @@
 
 class CIhmLdEditView;
 class CIhmLdTextesView;
+class CIhmLdParamView;
+class CFctBase;
 class QDockWidget;
 
 // The list of an element bar: its items are the elements of one family,
@@ -75,6 +77,11 @@ public:
     void AfficherVue(uint32_t kind);
     // The texts view, null until first shown.
     CIhmLdTextesView* GetVueTextes() const;
+    // The parameters view, null until first shown.
+    CIhmLdParamView* GetVueParametres() const;
+    // The function elements placed in the rungs, listed by the parameters
+    // view.
+    std::vector<CFctBase*> FonctionsUtilisees() const;
 
     // The ladder block types that each element bar shows; the function
     // blocks bar shows the other ladder elements.
@@ -94,4 +101,5 @@ private:
     int m_nModeBarres;
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;
+    QPointer<QWidget> m_pVueParametres;
 };
