@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -130,11 +131,24 @@ CIhmLdParamView::CIhmLdParamView(QWidget* parent) : QWidget(parent)
     m_pListe->InitColonnes(CIhmFonctUtilListCtrl::kCourt);
     liste->InitOwnerDraw(1);
     QObject::connect(liste->header(), &QHeaderView::sectionClicked, this, [this](int c) { m_pListe->Trier(c); });
-    QObject::connect(liste, &QTreeWidget::itemDoubleClicked, this,
-        [this](QTreeWidgetItem* item, int c) { m_pListe->OuvrirLigne(item, c); });
+    // A double click acts on the row and column under the point; below the
+    // last row there is none.
+    liste->viewport()->installEventFilter(this);
 }
 
 CIhmLdParamView::~CIhmLdParamView() = default;
+
+bool CIhmLdParamView::eventFilter(QObject* objet, QEvent* event)
+{
+    QTreeWidget* liste = m_pListe ? m_pListe->GetListe() : nullptr;
+    if (liste && objet == liste->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (QTreeWidgetItem* item = liste->itemAt(point))
+            m_pListe->OuvrirLigne(item, liste->columnAt(point.x()));
+        return true;
+    }
+    return QWidget::eventFilter(objet, event);
+}
 
 void CIhmLdParamView::Remplir(const std::vector<CFctBase*>& blocs)
 {

@@ -546,5 +546,24 @@ TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingTh
     // A column beyond the list sorts nothing.
     liste.Trier(7);
     EXPECT_EQ(noms(), v);
+
+    // A double click on a row opens the element's parameters; below the
+    // last row, nothing.
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    parametres->resize(900, 600);
+    ProcessEvents();
+    QTreeWidget* arbre = liste.GetListe();
+    const QRect ligne = arbre->visualItemRect(arbre->topLevelItem(0));
+    QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, ligne.center());
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    const QRect derniere = arbre->visualItemRect(arbre->topLevelItem(1));
+    QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(derniere.center().x(), derniere.bottom() + 40));
+    ProcessEvents();
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
