@@ -265,6 +265,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.confirmList", bool(doc.confirmList)},
         {"IhmDocServices.runColourDialog", bool(doc.runColourDialog)},
         {"IhmDocServices.linkLabels", bool(doc.linkLabels)},
+        {"IhmDocServices.moduleChanged", bool(doc.moduleChanged)},
         {"ChoixModuleHook", bool(ChoixModuleHook())},
         {"GfxDocument.mode", bool(gfx.mode)},
         {"GfxDocument.forcagePermanent", bool(gfx.forcagePermanent)},

@@ -57,7 +57,6 @@ const std::map<std::string, std::string> kEnAttente = {
     {"LdServices.lienTexteVariable", "the ladder text page"},
     {"IhmDocServices.importFile", "the import of previous-generation projects"},
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
-    {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
     {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
 };
@@ -260,11 +259,14 @@ TEST_F(ProgrammeDemarreTest, aProjectWithGraphicObjectsSavesAndReopensEqual)
         auto* objet = dynamic_cast<CGfxObjet*>(CBaseGestObjet::GetNext(pos));
         ASSERT_NE(objet, nullptr);
         kinds.insert(objet->GetKind());
-        rects[objet->GetKind()] = objet->GetRectLogique();
+        // The module's terminals carry label notes of their own.
+        if (objet->GetKind() != OBJ_GFX_NOTE || objet->GetRectLogique() == CRect(200, 24, 260, 72))
+            rects[objet->GetKind()] = objet->GetRectLogique();
     }
     EXPECT_EQ(vue->GetGestVue().GetCount(), avant + 4);
-    for (uint32_t kind : {OBJ_GFX_CARRE, OBJ_GFX_TEXTE, OBJ_GFX_NOTE, OBJ_GFX_LIGNE})
+    for (uint32_t kind : {OBJ_GFX_CARRE, OBJ_GFX_TEXTE, OBJ_GFX_LIGNE})
         EXPECT_EQ(kinds.count(kind), 1u) << std::hex << kind;
+    EXPECT_EQ(kinds.count(OBJ_GFX_NOTE), 1u + kinds.count(OBJ_GFX_PLOT_ES));
     EXPECT_EQ(rects[OBJ_GFX_CARRE], CRect(12, 24, 60, 72));
     EXPECT_EQ(rects[OBJ_GFX_NOTE], CRect(200, 24, 260, 72));
     EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocsAvant + 1);

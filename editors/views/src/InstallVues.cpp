@@ -9,9 +9,13 @@
 #include "frames/EditFrame.h"
 
 #include "blocks/FctBase.h"
+#include "core/BaseAbonne.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
+#include "editors/IhmDocServices.h"
 #include "editors/IhmLdDoc.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
 #include "graphics/GfxLdCellule.h"
 #include "graphics/GfxRegister.h"
 
@@ -22,6 +26,22 @@ void InstallerVues()
     // The graphics that views write into project files, undo snapshots and
     // the clipboard read back.
     RegisterGfxKindLoaders();
+
+    // The FBD sheet lays the module's terminals out again when the module
+    // or its extensions change.
+    IhmDocServices().moduleChanged = [](CIhmProjetDoc& doc) {
+        if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
+            vue->BuildPlots();
+    };
+    // A block's pins take the placed-I/O mask codes while its box stands on
+    // a terminal of the sheet.
+    GfxDocument().plotBord = [](CFctBase* bloc) {
+        CBaseGestObjet boites(false);
+        CollectAbonnes(bloc, &boites, 1, OBJ_GFX_FONCTION);
+        auto* box = dynamic_cast<CGfxFonction*>(boites.GetHead());
+        boites.RemoveAll();
+        return box != nullptr && box->GetTerminal() != nullptr;
+    };
 
     // The ladder cells ask the active project: whether its module keeps an
     // element, and the symbol fonts of its rung view.
