@@ -3,11 +3,14 @@
 #include <QToolBar>
 
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdParamView.h"
+#include "editviews/IhmLdTextesView.h"
 
 #include "ImageStore.h"
 #include "Language.h"
 #include "ProjetDocInterface.h"
 #include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
 
 #include "blocks/FctBase.h"
 #include "controls/IhmCtrlJauge.h"
@@ -17,6 +20,7 @@
 #include "platform/Text.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QMimeData>
 #include <QPixmap>
@@ -24,11 +28,14 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
 enum : uint32_t {
     ID_SAISIE_LADDER = 32918,
+    ID_VUE_PARAMETRES = 33113,
+    ID_VUE_TEXTES = 33114,
     ID_AFFICHER_ENTREES = 32995,
     ID_AFFICHER_BOBINES = 32996,
     ID_AFFICHER_SORTIES = 32997,
@@ -246,12 +253,100 @@ void CIhmLdEditFrame::SetModeBars(int mode)
                 barre.dock->hide();
 }
 
+CIhmLdTextesView* CIhmLdEditFrame::GetVueTextes() const
+{
+    return qobject_cast<CIhmLdTextesView*>(m_pVueTextes.data());
+}
+
+CIhmLdParamView* CIhmLdEditFrame::GetVueParametres() const
+{
+    return qobject_cast<CIhmLdParamView*>(m_pVueParametres.data());
+}
+
+std::vector<CFctBase*> CIhmLdEditFrame::FonctionsUtilisees() const
+{
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* bloc) override
+        {
+            if (BarreDuType(bloc->GetType()) == ID_BARRE_BLOCS)
+                blocs.push_back(bloc);
+        }
+        std::vector<CFctBase*> blocs;
+    } collecte;
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    if (CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr)
+        graphe->ForEachElementLd(&collecte, 0);
+    return collecte.blocs;
+}
+
+void CIhmLdEditFrame::AfficherVue(uint32_t kind)
+{
+    if (kind == m_nVueAffichee)
+        return;
+    QWidget* vue = nullptr;
+    if (kind == kVueLadder)
+        vue = m_pVue;
+    else if (kind == kVueTextes) {
+        if (!m_pVueTextes) {
+            auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+            m_pVueTextes = new CIhmLdTextesView(projet ? &projet->Doc() : nullptr, this);
+        }
+        vue = m_pVueTextes;
+    } else if (kind == kVueParametres) {
+        if (!m_pVueParametres)
+            m_pVueParametres = new CIhmLdParamView(this);
+        vue = m_pVueParametres;
+    }
+    if (!vue)
+        throw std::logic_error("ladder edit frame: no view of this kind");
+    if (m_nVueAffichee == kVueLadder && m_pVue)
+        m_pVue->CloseEditTexte();
+    // The view left stays with the frame, hidden, for the next switch.
+    if (QWidget* ancienne = takeCentralWidget()) {
+        ancienne->setParent(this);
+        ancienne->hide();
+    }
+    setCentralWidget(vue);
+    vue->show();
+    m_nVueAffichee = kind;
+    // The commands of the frame's active view go to the rung view while it
+    // shows, to the frame otherwise.
+    if (auto* principal = qobject_cast<CIhmMainFrame*>(window());
+        principal && (principal->GetCibleVue() == m_pVue || principal->GetCibleVue() == this)) {
+        if (kind == kVueLadder)
+            principal->SetCiblesCommande(m_pVue, m_pVue, this, this);
+        else
+            principal->SetCiblesCommande(this, this, this, this);
+    }
+    if (auto* parametres = GetVueParametres(); parametres && kind == kVueParametres)
+        parametres->Remplir(FonctionsUtilisees());
+    else if (auto* textes = GetVueTextes(); textes && kind == kVueTextes)
+        textes->Remplir();
+    else if (kind == kVueLadder)
+        MettreAJourBarres();
+}
+
 bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
 {
-    if (id == ID_SAISIE_LADDER) {
-        // The rung view is the only one built: it is always the active one.
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
+        {ID_VUE_TEXTES, kVueTextes}};
+    for (const auto& [commande, kind] : vues)
+        if (id == commande) {
+            if (ui) {
+                ui->Enable(true);
+                ui->SetCheck(m_nVueAffichee == kind);
+            } else
+                AfficherVue(kind);
+            return true;
+        }
+    // In the texts view, the clipboard commands act on the comment being
+    // typed, and on nothing else.
+    if (m_nVueAffichee == kVueTextes && (id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE)) {
+        auto* textes = GetVueTextes();
         if (ui)
-            ui->Enable(false);
+            ui->Enable(textes && textes->GetGrille()->viewport()->findChild<QLineEdit*>() != nullptr);
+        else if (textes)
+            textes->CommandeEdition(id);
         return true;
     }
     for (SBarre& barre : m_Barres)

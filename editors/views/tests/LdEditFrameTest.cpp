@@ -1,11 +1,14 @@
 // The ladder edit frame in the running program: a new ladder project shows
 // its numbered rungs and the element bars; elements dropped into the cells
 // and a traced wire make a connected rung, kept through save and reopen;
-// rows are inserted as one undo step; the dock layouts follow the mode.
+// rows are inserted as one undo step; the dock layouts follow the mode;
+// the texts view lists the element families and takes their comments.
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdParamView.h"
+#include "editviews/IhmLdTextesView.h"
 
 #include "Language.h"
 #include "docs/ProjetDocApp.h"
@@ -13,12 +16,18 @@
 
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlJauge.h"
+#include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
 
+#include <QComboBox>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -41,6 +50,9 @@ enum : uint32_t {
     kClear = 57632,
     kCopy = 57634,
     kPaste = 57637,
+    kSaisieLadder = 32918,
+    kVueTextes = 33114,
+    kVueParametres = 33113,
 };
 
 class LdEditFrameTest : public ProgrammeTest {
@@ -135,6 +147,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Deposer('Q', 1, LD_COLONNE_BOBINE, 0));
         const CRect& debut = vue->GetObjet(1, 0)->GetRect();
         Glisser(CPoint(debut.left + debut.Width() / 2, (debut.top + debut.bottom) / 2), Centre(4, 0));
+    }
+
+    // The texts view, shown through its command.
+    CIhmLdTextesView* Textes()
+    {
+        EXPECT_TRUE(Run(kVueTextes));
+        ProcessEvents();
+        return cadre->GetVueTextes();
+    }
+    static int LigneDe(CIhmGrilleSaisieTextes* grille, CFctBase* element)
+    {
+        for (int r = 1; r < grille->GetRowCount(); ++r)
+            if (grille->GetElement(r) == element)
+                return r;
+        return -1;
     }
 
     CIhmLdEditFrame* cadre = nullptr;
@@ -383,5 +410,162 @@ TEST_F(LdEditFrameTest, InRunModesTheRungsShowTheLiveStatesOnATimer)
     EXPECT_FALSE(image.isNull());
     doc->SetMode(IIhmProjetDoc::kEdition);
     EXPECT_FALSE(vue->IsRafraichissementLive());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TextsViewListsEveryFamilyOrTheElementsInUse)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 0));
+
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
+    EXPECT_EQ(cadre->centralWidget(), textes);
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    EXPECT_EQ(grille->GetCellText(0, 2), "Commentaire");
+    const size_t groupes = doc->GetGraphe()->GetNbGroupes();
+    ASSERT_GT(groupes, 1u);
+    ASSERT_EQ(textes->GetLignesGroupes().size(), groupes);
+    // Every element is listed under its family, numbered from 1.
+    const int i1 = LigneDe(grille, Element('I', 1)), i2 = LigneDe(grille, Element('I', 2));
+    ASSERT_GT(i1, 0);
+    EXPECT_EQ(i2, i1 + 1);
+    EXPECT_TRUE(grille->IsTitre(i1 - 1));
+    EXPECT_EQ(grille->GetCellText(i1, 0), "   01");
+    EXPECT_EQ(grille->GetCellText(i2, 1), "I2");
+    EXPECT_EQ(grille->GetCellState(i1, 0) & GVIS_READONLY, uint32_t(GVIS_READONLY));
+    EXPECT_FALSE(grille->IsCellEditable(i1, 1));
+
+    // Only I2 is in the rungs: every other family shows its title alone.
+    textes->GetListe()->setCurrentIndex(1);
+    EXPECT_EQ(textes->GetFiltre(), 1);
+    EXPECT_EQ(grille->GetRowCount(), 1 + int(groupes) + 1);
+    EXPECT_EQ(LigneDe(grille, Element('I', 1)), -1);
+    const int seul = LigneDe(grille, Element('I', 2));
+    ASSERT_GT(seul, 0);
+    EXPECT_EQ(grille->GetCellText(seul, 0), "   01");
+
+    // Keyboard moves skip the title rows and stay in the comment column;
+    // Copy does nothing while no comment is being typed.
+    grille->SetFocusCell(seul, 0);
+    grille->setFocus();
+    QTest::keyClick(grille, Qt::Key_Down);
+    EXPECT_EQ(grille->GetFocusCell().row, seul);
+    EXPECT_EQ(grille->GetFocusCell().col, 2);
+    EXPECT_FALSE(IsEnabled(kCopy));
+
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(cadre->centralWidget(), vue);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ACommentTypedInTheTextsViewIsKeptThroughSaveAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    textes->resize(800, 600);
+    ProcessEvents();
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const int ligne = LigneDe(grille, Element('I', 1));
+    ASSERT_GT(ligne, 0);
+    grille->SetFocusCell(ligne, 2);
+    grille->setFocus();
+    QTest::keyClick(grille, Qt::Key_Return);
+    auto* edition = grille->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edition, nullptr) << "the comment is typed in place";
+    EXPECT_TRUE(IsEnabled(kCopy));
+    edition->setText("Bouton marche");
+    QTest::keyClick(edition, Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Bouton marche");
+    EXPECT_EQ(grille->GetCellText(ligne, 2), "   Bouton marche");
+    EXPECT_TRUE(doc->IsModified());
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "textes.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    vue->resize(900, 700);
+    ProcessEvents();
+    vue->RendreImage();
+    CFctBase* i1 = vue->GetCellule(0, 0)->GetFonction();
+    ASSERT_EQ(i1, Element('I', 1));
+    EXPECT_EQ(i1->GetCommentaire(), "Bouton marche");
+    textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    ASSERT_GT(LigneDe(textes->GetGrille(), i1), 0) << "the families of a program read back";
+    EXPECT_EQ(textes->GetGrille()->GetCellText(LigneDe(textes->GetGrille(), i1), 2), "   Bouton marche");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingThenAscending)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // The first two function elements of their bar, placed in the rungs.
+    CIhmListeElementsLd* blocs = cadre->GetListe(CIhmLdEditFrame::ID_BARRE_BLOCS);
+    ASSERT_NE(blocs, nullptr);
+    ASSERT_GT(blocs->count(), 1);
+    std::vector<CFctBase*> places;
+    for (int i = 0; i < 2; ++i) {
+        const auto numero = uint16_t(blocs->item(i)->data(Qt::UserRole).toUInt());
+        ASSERT_NO_FATAL_FAILURE(Deposer(char(numero >> 8), (numero & 0xFF) + 1, 0, i));
+        places.push_back(doc->GetGraphe()->GetBloc(numero));
+    }
+    ASSERT_TRUE(Run(kVueParametres));
+    ProcessEvents();
+    CIhmLdParamView* parametres = cadre->GetVueParametres();
+    ASSERT_NE(parametres, nullptr);
+    EXPECT_EQ(cadre->centralWidget(), parametres);
+    CIhmFonctUtilListCtrl& liste = parametres->GetListe();
+    // The short list: no current value column.
+    ASSERT_EQ(liste.GetListe()->columnCount(), 7);
+    EXPECT_EQ(liste.GetListe()->headerItem()->text(1), "Fonction");
+    ASSERT_EQ(liste.GetListe()->topLevelItemCount(), 2);
+    EXPECT_EQ(liste.GetBloc(0), places[0]);
+    EXPECT_EQ(liste.GetListe()->topLevelItem(0)->text(1),
+        QString::fromStdString(platform::Cp1252ToUtf8(places[0]->GetTexteColonne(1))));
+
+    // First click on "Label": descending; the second: ascending.
+    const auto noms = [&] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 2; ++i)
+            v.push_back(liste.GetBloc(i)->GetTexteColonne(2));
+        return v;
+    };
+    ASSERT_NE(noms()[0], noms()[1]);
+    emit liste.GetListe()->header()->sectionClicked(2);
+    std::vector<std::string> v = noms();
+    EXPECT_GT(v[0], v[1]);
+    emit liste.GetListe()->header()->sectionClicked(2);
+    v = noms();
+    EXPECT_LT(v[0], v[1]);
+    // A column beyond the list sorts nothing.
+    liste.Trier(7);
+    EXPECT_EQ(noms(), v);
+
+    // A double click on a row opens the element's parameters; below the
+    // last row, nothing.
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    parametres->resize(900, 600);
+    ProcessEvents();
+    QTreeWidget* arbre = liste.GetListe();
+    const QRect ligne = arbre->visualItemRect(arbre->topLevelItem(0));
+    QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, ligne.center());
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    const QRect derniere = arbre->visualItemRect(arbre->topLevelItem(1));
+    QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(derniere.center().x(), derniere.bottom() + 40));
+    ProcessEvents();
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

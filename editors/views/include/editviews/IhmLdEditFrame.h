@@ -14,6 +14,9 @@
 #include <vector>
 
 class CIhmLdEditView;
+class CIhmLdTextesView;
+class CIhmLdParamView;
+class CFctBase;
 class QDockWidget;
 
 // The list of an element bar: its items are the elements of one family,
@@ -68,6 +71,18 @@ public:
     // The element bars list the program's elements again.
     void MettreAJourBarres();
 
+    // The view shown in the frame's middle (one of the view kinds), and
+    // the switch to another one.
+    uint32_t GetVueAffichee() const { return m_nVueAffichee; }
+    void AfficherVue(uint32_t kind);
+    // The texts view, null until first shown.
+    CIhmLdTextesView* GetVueTextes() const;
+    // The parameters view, null until first shown.
+    CIhmLdParamView* GetVueParametres() const;
+    // The function elements placed in the rungs, listed by the parameters
+    // view.
+    std::vector<CFctBase*> FonctionsUtilisees() const;
+
     // The ladder block types that each element bar shows; the function
     // blocks bar shows the other ladder elements.
     static uint32_t BarreDuType(uint16_t type);
@@ -84,4 +99,7 @@ private:
     };
     std::vector<SBarre> m_Barres;
     int m_nModeBarres;
+    uint32_t m_nVueAffichee = kVueLadder;
+    QPointer<QWidget> m_pVueTextes;
+    QPointer<QWidget> m_pVueParametres;
 };
