@@ -9,13 +9,21 @@
 #include "print/PrintInfo.h"
 #include "views/BaseView.h"
 
+#include "dialogs/IhmDlgPrintConfig.h"
+
 #include "blocks/FctGraphe.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "graphics/GfxFonction.h"
 #include "platform/Text.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,7 +34,7 @@
 
 namespace {
 
-enum : uint32_t { kPrint = 57607, kPrintPreview = 57609 };
+enum : uint32_t { kPrint = 57607, kPrintSetup = 57606 };
 
 // The text of a PDF file as pdftotext reads it, pages separated by form
 // feeds.
@@ -154,6 +162,70 @@ TEST_F(PrintTest, refusedJobsSayWhy)
     EXPECT_EQ(messages.Textes()[1], LoadLangString(37547));
     EXPECT_FALSE(std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0 &&
         !TextePdf(pdf).empty() && TextePdf(pdf).find_first_not_of(" \n\f") != std::string::npos);
+}
+
+TEST_F(PrintTest, printSetupEditsTheSettingsTheNextJobUses)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_bImprimeSupervision = true;
+    AnswerNextDialog<CIhmDlgPrintConfig>([](CIhmDlgPrintConfig& d) {
+        // An FBD program: no table choices; the sheets list follows its box.
+        EXPECT_FALSE(d.m_pChoix[0]->buttons().front()->isVisible());
+        EXPECT_TRUE(d.m_pFeuillesEdition->isEnabled());
+        d.m_pSupervision->setChecked(false);
+        EXPECT_FALSE(d.m_pFeuillesSupervision->isEnabled());
+        EXPECT_FALSE(d.m_pFondSupervision->isEnabled());
+        EXPECT_FALSE(d.m_pZoneSupervision->buttons().front()->isEnabled());
+        d.m_pFeuillesEdition->setCurrentIndex(1);
+        d.m_pZoneEdition->button(0)->setChecked(true);
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kPrintSetup));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_FALSE(info.m_bImprimeSupervision);
+    EXPECT_EQ(info.m_nFeuillesEdition, 2u);
+    EXPECT_EQ(info.m_nZoneEdition, 1u);
+    // The next job prints two sheets.
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString((Folder() / "two.pdf").string()));
+    ASSERT_TRUE(vue->Imprimer(imprimante));
+    EXPECT_EQ(info.m_Pages[0] * info.m_Pages[1], 2u);
+}
+
+TEST_F(PrintTest, headerDialogInsertsFieldsAndKeepsTextAndLogoApart)
+{
+    ASSERT_TRUE(Start());
+    CIhmDlgPrintEnTete d;
+    d.m_Textes = {"a", "", "{image:logo.bmp}", "", "", "b"};
+    d.show();
+    d.m_pCellules[0]->setPlainText("p");
+    d.m_pCellules[0]->moveCursor(QTextCursor::End);
+    d.ChoisirCellule(0);
+    d.m_pChamps[0]->click();
+    EXPECT_EQ(d.m_pCellules[0]->toPlainText().toStdString(), "p{num\u00e9ro de page}");
+    // Text to logo asks; No keeps the text.
+    AnswerMessage(platform::IDNO);
+    d.OnLogo();
+    EXPECT_EQ(d.m_pCellules[0]->toPlainText().toStdString(), "p{num\u00e9ro de page}");
+    EXPECT_TRUE(d.m_pTexte->isChecked());
+    AnswerMessage(platform::IDYES);
+    d.OnLogo();
+    EXPECT_TRUE(d.m_pCellules[0]->toPlainText().isEmpty());
+    EXPECT_FALSE(d.m_pChamps[0]->isEnabled());
+    d.PlacerImage("c:\\img\\l.bmp");
+    EXPECT_EQ(d.m_pCellules[0]->toPlainText().toStdString(), "{image:c:\\img\\l.bmp}");
+    EXPECT_TRUE(d.m_pCellules[0]->isReadOnly());
+    // A logo goes back to text without a question.
+    d.OnTexte();
+    EXPECT_TRUE(d.m_pCellules[0]->toPlainText().isEmpty());
+    EXPECT_FALSE(d.m_pCellules[0]->isReadOnly());
+    EXPECT_EQ(messages.calls.size(), 2u);
+    d.m_pCellules[1]->setPlainText("{Document}");
+    d.accept();
+    EXPECT_EQ(d.m_Textes[1], "{Document}");
+    EXPECT_EQ(d.m_Textes[0], "");
 }
 
 TEST(PrintFieldsTest, fieldsAreReplacedEverywhereAndLogoCellsKeptAsTheyAre)
