@@ -9,6 +9,9 @@
 
 #include "core/BaseObjet.h"
 
+class CDC;
+struct CRect;
+
 class CIhmPrintInfo : public CBaseObjet {
 public:
     CIhmPrintInfo();
@@ -43,4 +46,44 @@ public:
     std::array<double, 4> m_Marges{};
     // Header left, centre, right, then footer left, centre, right.
     std::array<std::string, 6> m_Textes;
+
+    // ---------------------------------------------- one print job
+    // Not stored: reset when a job is prepared.
+    // The cell texts with their fields replaced for the page printing.
+    std::array<std::string, 6> m_TextesRemplaces;
+    // Pages across and down for the editing window, the supervision window
+    // and the summary table.
+    std::array<uint32_t, 6> m_Pages{};
+    // Band heights in inches, -1 until measured in the job; the footer's
+    // texts alone.
+    double m_dHauteurEnTete = -1.0;
+    double m_dHauteurPied = -1.0;
+    double m_dHauteurTextesPied = 0;
+    bool m_bEditionVide = false;
+    // Print font size in tenths of a point.
+    static constexpr int kFontePoints = 80;
+
+    // Forgets what the previous job measured.
+    void ResetJob();
+
+    // ---------------------------------------------- header and footer
+    // The file name of a logo cell's marker, empty when the cell has no logo
+    // marker or no closing brace after it.
+    static std::string GetImageTagName(const std::string& texte);
+    // Rebuilds the expanded texts: every field marker replaced, logo cells
+    // kept as they are. date and heure are the texts of the moment.
+    void ReplaceHeaderFooterFields(int page, int pages, const std::string& date, const std::string& heure,
+        const std::string& document);
+    // Band heights in inches, measured once per job with the print font on
+    // the printer context; logos in screen pixels per inch.
+    double GetHeaderHeight(CDC& imprimante, int dpiEcran);
+    double GetFooterHeight(CDC& imprimante, int dpiEcran);
+    // Draws the header above and the footer below the body, in printer
+    // pixels: the body spans gauche..droite horizontally, haut..bas vertically.
+    void DessinerEnTete(CDC& dc, int gauche, int droite, int haut, int dpiEcran);
+    void DessinerPied(CDC& dc, int gauche, int droite, int bas, int dpiEcran);
+
+private:
+    double HauteurBande(CDC& dc, int premier, int dpiEcran, double* hauteurTextes);
+    void DessinerBande(CDC& dc, int premier, const CRect& bande, int hautTextes);
 };

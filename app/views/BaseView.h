@@ -31,6 +31,7 @@
 #include <vector>
 
 class CGfxConnexion;
+class QPrinter;
 class CGfxLien;
 class CGfxObjet;
 class QMimeData;
@@ -224,6 +225,19 @@ public:
     CPoint GetScrollPosition() const override { return GetScrollPos(); }
     bool EditerTexte(SGfxEditTexte edition) override;
 
+    // ------------------------------------------------ printing
+    // The printed extent of the view in logical units for a print area: 1
+    // the whole sheet, 2 the selection, else the visible portion. Empty when
+    // there is nothing to print.
+    virtual CRect GetPrintExtent(uint8_t zone);
+    // Prints the document's job on the printer (a real printer, a PDF file
+    // or a preview): false when the job was refused or nothing printed.
+    bool Imprimer(QPrinter& imprimante);
+    // File > Print: the print dialog, then the job.
+    void OnFilePrint();
+    // File > Print preview.
+    void OnFilePrintPreview();
+
     // ------------------------------------------------ commands
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
@@ -260,6 +274,15 @@ protected:
     virtual void OnDoubleClic(CGfxObjet* objet, const CPoint& point);
     // The context menu at a logical point (kind and filter of the menu).
     virtual void OnMenuContextuel(CGfxObjet* objet, const QPoint& ecran);
+
+    // The steps of a print job, in the order they run: the job is checked
+    // and its sections measured, the page count computed, then each page's
+    // mapping is set and the page drawn, and the job ends.
+    virtual bool OnPreparePrinting();
+    virtual int OnBeginPrinting(CDC& dc);
+    virtual bool OnPrepareDC(CDC& dc, int page, int pages);
+    virtual void OnPrint(CDC& dc);
+    virtual void OnEndPrinting();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -338,6 +361,10 @@ protected:
     // The stored ids of the managers read with the view record.
     uint32_t m_idsGest[3] = {0, 0, 0};
     QImage m_tampon;
+    // The print job: the editing window's extent and the body of the page
+    // being printed, in printer pixels.
+    CRect m_rectImpression;
+    CRect m_corpsPage;
 };
 
 // The clipboard and drag format of graphic objects.

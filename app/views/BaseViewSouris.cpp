@@ -756,6 +756,19 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         return true;
     }
     switch (id) {
+    case 57607:
+    case 57608:
+    case 57609:
+        // A document prints in edition.
+        if (ui) {
+            ui->Enable(edition);
+            return true;
+        }
+        if (id == 57609)
+            OnFilePrintPreview();
+        else
+            OnFilePrint();
+        return true;
     case 57643:
         // While a text is edited in place, undo is the editor's own.
         if (!m_pEditTexte)

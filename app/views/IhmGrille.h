@@ -37,6 +37,7 @@ public:
     void SetCouleur(uint32_t couleur) { m_nCouleur = couleur; }
     uint32_t GetCouleur() const { return m_nCouleur; }
     void SetAffichageFond(bool affiche) { m_bFond = affiche; }
+    bool IsAffichageFond() const { return m_bFond; }
     void ToggleAffichage() { m_bPoints = !m_bPoints; }
     bool IsAffichage() const { return m_bPoints; }
     const std::string& GetNomImage() const { return m_strImage; }

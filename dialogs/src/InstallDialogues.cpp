@@ -4,8 +4,11 @@
 #include "dialogs/IhmConfigProgSheet.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
+#include "dialogs/IhmDlgPrintConfig.h"
 
+#include "Settings.h"
 #include "docs/NouveauProjet.h"
+#include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
 #include "core/BaseLoad.h"
@@ -61,4 +64,15 @@ void InstallerDialogues()
     InstallConfigProgSheet();
     InstallPetitsDialogues();
     InstallTransfert();
+
+    // File > Print set-up: the print configuration of the whole run.
+    CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
+        CIhmMainFrame* pCadre = &cadre;
+        cadre.SetCommande(57606, [pCadre] {
+            const IIhmProjetDoc* doc = pCadre->GetActiveProjetDoc();
+            CIhmDlgPrintConfig dialogue(doc && doc->GetLangage() == IIhmProjetDoc::kLangageLd, ParentDialogues());
+            dialogue.SetPrintInfo(&AppSettings().m_PrintInfo);
+            dialogue.exec();
+        });
+    });
 }

@@ -133,7 +133,8 @@ TEST_F(EditFrameTest, ANewFbdDocumentOpensTheEditFrameOverItsSheet)
     EXPECT_FALSE(IsEnabled(kCopy));
     EXPECT_FALSE(IsEnabled(kClear));
     EXPECT_TRUE(IsEnabled(kSelectAll));
-    EXPECT_FALSE(IsEnabled(57609));
+    // The sheet prints in edition, and an FBD program can be simulated.
+    EXPECT_TRUE(IsEnabled(57609));
     EXPECT_TRUE(IsEnabled(kSimulation));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
