@@ -393,8 +393,14 @@ void AjouterModeles()
     fbd->SetLecteurLangage(hooks.lireLangage);
     preparer(*fbd);
     g_pDocManager->AddDocTemplate(std::move(fbd));
-    if (hooks.creerModeleLd)
-        g_pDocManager->AddDocTemplate(hooks.creerModeleLd());
+    if (hooks.creerModeleLd) {
+        // The ladder template's documents open in the same frames.
+        std::unique_ptr<CDocTemplate> ld = hooks.creerModeleLd();
+        if (auto* projet = dynamic_cast<CIhmDocTemplate*>(ld.get()))
+            projet->SetLecteurLangage(hooks.lireLangage);
+        preparer(*ld);
+        g_pDocManager->AddDocTemplate(std::move(ld));
+    }
     auto faceAvant = std::make_unique<CIhmDocTemplateFaceAvant>(hooks.creerDocument);
     faceAvant->SetLecteurLangage(hooks.lireLangage);
     preparer(*faceAvant);

@@ -1,5 +1,8 @@
 #include "frames/EditFrame.h"
 
+#include "bars/BarFct.h"
+#include "bars/FctPalette.h"
+
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
 #include "views/BaseView.h"
@@ -15,12 +18,15 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QToolButton>
 #include <QSettings>
 #include <QToolBar>
 
 namespace {
 
 constexpr uint32_t kCmdEdition = 32811;
+constexpr uint32_t kCmdBarreFonctions = 32790;
 constexpr uint32_t IDS_BARRE_FONCTIONS = 36010;
 constexpr const char* kEtatSimu = "DockState_EditFrame_Simu";
 
@@ -55,11 +61,10 @@ bool CIhmEditFrame::CreateBars()
     // families of the function bars, which fill it.
     if (m_pBarreFonctions)
         delete m_pBarreFonctions.data();
-    m_pBarreFonctions = new QToolBar(VersQString(LoadLangString(IDS_BARRE_FONCTIONS)), this);
+    m_pBarreFonctions = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_FONCTIONS)),
+        [this](uint32_t id, QWidget* bouton) { OuvrirPalette(id, bouton); }, this);
     m_pBarreFonctions->setObjectName(QString::number(ID_BARRE_FONCTIONS));
     addToolBar(Qt::BottomToolBarArea, m_pBarreFonctions);
-    // Empty until the bars fill it: nothing to show meanwhile.
-    m_pBarreFonctions->hide();
     return true;
 }
 
@@ -163,11 +168,67 @@ void CIhmEditFrame::Activer(CIhmMainFrame& cadre)
         };
         cadre.UpdateMenusForFrame(&pas, static_cast<uint16_t>(num * 256 + den));
     }
+    // The frame's own commands join the main frame's table.
+    for (uint32_t id : {uint32_t(CIhmQ2BarFct::ID_ENTREES), uint32_t(CIhmQ2BarFct::ID_SORTIES),
+             uint32_t(CIhmQ2BarFct::ID_LOGIQUE), uint32_t(CIhmQ2BarFct::ID_SFC), uint32_t(CIhmQ2BarFct::ID_FBD),
+             kCmdBarreFonctions})
+        cadre.Commande(id);
     cadre.SetCiblesCommande(m_pVue, m_pVue, this, this);
 }
 
-bool CIhmEditFrame::OnCmdMsg(uint32_t, SCmdUI*)
+CIhmQ2FctWnd* CIhmEditFrame::GetPalette() const
 {
+    return m_pPalette;
+}
+
+void CIhmEditFrame::OuvrirPalette(uint32_t id, QWidget* bouton)
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    if (!projet)
+        return;
+    const uint32_t famille = CIhmQ2BarFct::FamilleDe(id);
+    if (!m_pPalette)
+        m_pPalette = new CIhmQ2FctWnd(this);
+    m_pPalette->hide();
+    m_pPalette->Fill(ListeFonctionsFamille(projet->Doc(), famille ? famille : id));
+    // Under the button, or under the bar's left end.
+    QWidget* ancre = bouton ? bouton : m_pBarreFonctions.data();
+    QPoint position = ancre ? ancre->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(0, 0));
+    if (ancre) {
+        // The bar lies along the bottom: the palette opens above it when
+        // there is no room below.
+        const int dessous = position.y() + ancre->height();
+        const QRect ecran = ancre->screen() ? ancre->screen()->availableGeometry() : QRect();
+        position.setY(ecran.isValid() && dessous + m_pPalette->height() > ecran.bottom()
+                ? position.y() - m_pPalette->height()
+                : dessous);
+    }
+    m_pPalette->move(position);
+    m_pPalette->show();
+    m_pPalette->raise();
+}
+
+bool CIhmEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
+{
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(m_pBarreFonctions.data());
+    if (CIhmQ2BarFct::FamilleDe(id)) {
+        if (!barre)
+            return false;
+        if (ui)
+            ui->Enable(m_Doc.GetMode() == IIhmProjetDoc::kEdition);
+        else
+            OuvrirPalette(id, barre->GetBouton(id));
+        return true;
+    }
+    if (id == kCmdBarreFonctions) {
+        if (!barre)
+            return false;
+        if (ui)
+            ui->SetCheck(barre->isVisible());
+        else
+            barre->setVisible(!barre->isVisible());
+        return true;
+    }
     return false;
 }
 

@@ -14,9 +14,10 @@
 
 class CIhmBaseView;
 class CIhmMainFrame;
+class CIhmQ2FctWnd;
 class IIhmProjetDoc;
 class QLabel;
-class QToolBar;
+#include <QToolBar>
 
 class CIhmEditFrame : public QMainWindow, public IIhmCibleCommande {
     Q_OBJECT
@@ -58,6 +59,14 @@ public:
     // IIhmCibleCommande: the frame's own commands.
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
+    // The function bar, null for an imported document.
+    QToolBar* GetBarreFonctions() const { return m_pBarreFonctions; }
+    // The palette of a function bar button's family, shown under the
+    // button; any other id names a family itself.
+    void OuvrirPalette(uint32_t id, QWidget* bouton);
+    // The palette window, null until a family was opened.
+    CIhmQ2FctWnd* GetPalette() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The module bar shows the document's module as it is now.
@@ -68,4 +77,5 @@ protected:
     QPointer<QToolBar> m_pBarreFonctions;
     QPointer<QToolBar> m_pBarreModule;
     QPointer<QLabel> m_pLabelModule;
+    QPointer<CIhmQ2FctWnd> m_pPalette;
 };

@@ -1011,6 +1011,14 @@ void CIhmMainFrame::dropEvent(QDropEvent* event)
     DeposerFichiers(fichiers);
 }
 
+void CIhmMainFrame::LoadBarState()
+{
+    const auto profil = OpenProfile();
+    const QByteArray etat = profil->value("DockState").toByteArray();
+    if (!etat.isEmpty())
+        restoreState(etat);
+}
+
 void CIhmMainFrame::closeEvent(QCloseEvent* event)
 {
     if (m_Fermeture && !m_Fermeture()) {

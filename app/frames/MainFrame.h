@@ -167,6 +167,9 @@ public:
     std::function<bool(unsigned langue, int& etat)> m_EtatLangue;
 
     void ShowModeBars(int mode);
+    // Takes back the bar layout that the last closing kept in the profile
+    // ("DockState"); nothing when none was kept.
+    void LoadBarState();
     void ShowMainBar(bool show);
     void SetModeLabel(int mode);
     // 21 plays the communication animation, other states stop it; the last

@@ -2,6 +2,7 @@
 
 #include "AtelierApp.h"
 #include "ImageStore.h"
+#include "ModemPanel.h"
 #include "Language.h"
 #include "docs/NouveauProjet.h"
 #include "docs/ProjetDocApp.h"
@@ -195,6 +196,8 @@ void InstallerServicesProgramme()
     ldGfx.documentActif = [] { return ProjetActif() != nullptr; };
 
     SetBitmapResourceProvider(&ImageProgramme);
+    static CIhmModemPanneau panneauModem;
+    SetModemPanneau(&panneauModem);
     CIhmDlgParam::LireImageBloc() = &ImageBloc;
     CIhmDlgParam::AfficheAide() = [](uint32_t contexte) {
         if (CIhmMainFrame* cadre = CadreProgramme())
@@ -262,6 +265,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.confirmList", bool(doc.confirmList)},
         {"IhmDocServices.runColourDialog", bool(doc.runColourDialog)},
         {"IhmDocServices.linkLabels", bool(doc.linkLabels)},
+        {"IhmDocServices.moduleChanged", bool(doc.moduleChanged)},
         {"ChoixModuleHook", bool(ChoixModuleHook())},
         {"GfxDocument.mode", bool(gfx.mode)},
         {"GfxDocument.forcagePermanent", bool(gfx.forcagePermanent)},

@@ -392,6 +392,23 @@ TEST_F(MainFrameTest, closingInSimulationReturnsToEditionThenKeepsTheLayout)
     EXPECT_FALSE(OpenProfile()->value("DockState").toByteArray().isEmpty());
 }
 
+TEST_F(MainFrameTest, theBarLayoutKeptAtClosingComesBackAtTheNextStart)
+{
+    auto* dessin = cadre->findChild<QToolBar*>(QString::number(CIhmMainFrame::ID_BARRE_DESSIN));
+    ASSERT_NE(dessin, nullptr);
+    cadre->show();
+    cadre->addToolBar(Qt::LeftToolBarArea, dessin);
+    cadre->close();
+    cadre = std::make_unique<CIhmMainFrame>();
+    ASSERT_TRUE(cadre->Creer());
+    dessin = cadre->findChild<QToolBar*>(QString::number(CIhmMainFrame::ID_BARRE_DESSIN));
+    ASSERT_NE(dessin, nullptr);
+    EXPECT_NE(cadre->toolBarArea(dessin), Qt::LeftToolBarArea);
+    cadre->LoadBarState();
+    cadre->ShowModeBars(IIhmProjetDoc::kEdition);
+    EXPECT_EQ(cadre->toolBarArea(dessin), Qt::LeftToolBarArea);
+}
+
 TEST_F(MainFrameTest, theZoomBoxAndPopupFollowTheActiveViewsSteps)
 {
     CDocFaux doc(2);

@@ -6,6 +6,7 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "program/Services.h"
+#include "ModemPanel.h"
 #include "views/BaseView.h"
 
 #include "blocks/FbdBlocs.h"
@@ -27,7 +28,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <map>
 #include <set>
@@ -50,11 +56,7 @@ const std::map<std::string, std::string> kEnAttente = {
     {"LdServices.texteLcd", "the ladder text page"},
     {"LdServices.lienTexteVariable", "the ladder text page"},
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
-    {"GfxDocument.plotBord", "the FBD sheet view"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
-    {"GfxLdDocument.filtreModule", "the ladder document"},
-    {"GfxLdDocument.policeSymbole", "the ladder document"},
-    {"ModemPanneau", "the communication dialog"},
     {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
 };
 
@@ -256,14 +258,60 @@ TEST_F(ProgrammeDemarreTest, aProjectWithGraphicObjectsSavesAndReopensEqual)
         auto* objet = dynamic_cast<CGfxObjet*>(CBaseGestObjet::GetNext(pos));
         ASSERT_NE(objet, nullptr);
         kinds.insert(objet->GetKind());
-        rects[objet->GetKind()] = objet->GetRectLogique();
+        // The module's terminals carry label notes of their own.
+        if (objet->GetKind() != OBJ_GFX_NOTE || objet->GetRectLogique() == CRect(200, 24, 260, 72))
+            rects[objet->GetKind()] = objet->GetRectLogique();
     }
     EXPECT_EQ(vue->GetGestVue().GetCount(), avant + 4);
-    for (uint32_t kind : {OBJ_GFX_CARRE, OBJ_GFX_TEXTE, OBJ_GFX_NOTE, OBJ_GFX_LIGNE})
+    for (uint32_t kind : {OBJ_GFX_CARRE, OBJ_GFX_TEXTE, OBJ_GFX_LIGNE})
         EXPECT_EQ(kinds.count(kind), 1u) << std::hex << kind;
+    EXPECT_EQ(kinds.count(OBJ_GFX_NOTE), 1u + kinds.count(OBJ_GFX_PLOT_ES));
     EXPECT_EQ(rects[OBJ_GFX_CARRE], CRect(12, 24, 60, 72));
     EXPECT_EQ(rects[OBJ_GFX_NOTE], CRect(200, 24, 260, 72));
     EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocsAvant + 1);
     ASSERT_NE(projet->GetGraphe()->GetBloc(numero), nullptr);
     EXPECT_EQ(projet->GetGraphe()->GetBloc(numero)->GetType(), 2);
+}
+
+TEST_F(ProgrammeDemarreTest, theModemPanelDeclaresAModemAndEditsItsCalls)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(ModemPanneau(), nullptr);
+    ModemsDeclares().clear();
+    // Without a name OK stays off; a name and a port declare the modem.
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* ok = dialogue.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        EXPECT_FALSE(ok->isEnabled());
+        dialogue.findChild<QLineEdit*>(CIhmModemPanneau::kNom)->setText("Bureau");
+        dialogue.findChild<QComboBox*>(CIhmModemPanneau::kPort)->setEditText("ttyUSB1");
+        dialogue.findChild<QLineEdit*>(CIhmModemPanneau::kInit)->setText("AT&F");
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+    });
+    ASSERT_TRUE(ModemPanneau()->AjouterModem());
+    ASSERT_EQ(ModemsDeclares().size(), 1u);
+    EXPECT_EQ(ModemsDeclares()[0].nom, "Bureau");
+    EXPECT_EQ(ModemsDeclares()[0].port, "ttyUSB1");
+    EXPECT_EQ(ModemsDeclares()[0].init, "AT&F");
+
+    SModemConfig config;
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* vitesse = dialogue.findChild<QComboBox*>(CIhmModemPanneau::kVitesse);
+        vitesse->setCurrentIndex(vitesse->findData(9600u));
+        dialogue.findChild<QSpinBox*>(CIhmModemPanneau::kGarde)->setValue(1500);
+        dialogue.findChild<QComboBox*>(CIhmModemPanneau::kFormat)->setCurrentIndex(1);
+        dialogue.accept();
+    });
+    ASSERT_TRUE(ModemPanneau()->EditerConfiguration(ModemsDeclares()[0], config));
+    EXPECT_EQ(config.vitesse, 9600u);
+    EXPECT_EQ(config.delaiGarde, 1500);
+    EXPECT_EQ(config.format, 1);
+    // What the panel gives is a configuration the program keeps.
+    const std::vector<uint8_t> bloc = config.Encode();
+    EXPECT_TRUE(SModemConfig::Decode(bloc.data(), bloc.size()).has_value());
+
+    AnswerNextDialog([](QDialog& dialogue) { dialogue.reject(); });
+    EXPECT_FALSE(ModemPanneau()->AjouterModem());
+    EXPECT_EQ(ModemsDeclares().size(), 1u);
+    ModemsDeclares().clear();
 }

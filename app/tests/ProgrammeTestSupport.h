@@ -116,6 +116,9 @@ protected:
     }
     // The next dialog is a file dialog: it selects the path and accepts.
     void AnswerNextFileDialog(const std::filesystem::path& path);
+    // Drops the answers no dialog has taken (an answer kept for dialogs
+    // that may or may not open).
+    void ForgetDialogAnswers() { m_Reponses.clear(); }
     // The answers queued that no dialog has taken yet.
     size_t PendingDialogAnswers() const { return m_Reponses.size(); }
 

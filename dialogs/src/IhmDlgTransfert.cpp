@@ -404,8 +404,12 @@ void CIhmDlgCompilation::RemplirGrille()
     }
     m_pGrille->SetRow(1);
     m_pGrille->SetCol(1);
-    m_pGrille->setMinimumSize(420, (nbLignes + 1) * 24 + 6);
-    FitFlexGridColumns(*m_pGrille);
+    // Widths in twips (15 a pixel): the zone names, then the two figures.
+    m_pGrille->SetColWidth(0, 190 * 15);
+    m_pGrille->SetColWidth(1, 110 * 15);
+    m_pGrille->SetColWidth(2, 110 * 15);
+    m_pGrille->setMinimumSize(416, 0);
+    FitFlexGridHeight(*m_pGrille, this, IDC_GRILLE);
 }
 
 void CIhmDlgCompilation::RemplirComposants()
@@ -424,7 +428,11 @@ void CIhmDlgCompilation::RemplirComposants()
         m_pComposants->SetTextMatrix(ligne, 2, std::to_string(c.disponible));
         ++ligne;
     }
-    m_pComposants->setMinimumSize(420, 120);
+    m_pComposants->SetColWidth(0, 190 * 15);
+    m_pComposants->SetColWidth(1, 110 * 15);
+    m_pComposants->SetColWidth(2, 110 * 15);
+    m_pComposants->setMinimumSize(416, 0);
+    FitFlexGridHeight(*m_pComposants, this, IDC_COMPOSANTS);
 }
 
 void CIhmDlgCompilation::ConstruireAvertissements()

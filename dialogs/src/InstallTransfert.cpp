@@ -36,6 +36,7 @@ enum : uint32_t {
     ID_PC_MODULE = 32842,
     ID_COMPARER = 32928,
     ID_MODULE_PC = 32843,
+    ID_RELACHER_TOUT = 32893,
     ID_RUN_MODULE = 32926,
     ID_MONITORING = 32813,
     ID_FILE_SAVE = 57603,
@@ -215,6 +216,10 @@ void InstallerCommandes(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_COMPARER, [pCadre] {
         if (CIhmProjetDoc* doc = Projet(pCadre))
             doc->OnComparerProgramme();
+    });
+    cadre.SetCommande(ID_RELACHER_TOUT, [pCadre] {
+        if (CIhmProjetDoc* doc = Projet(pCadre))
+            doc->OnRelacherTout();
     });
     cadre.SetCommande(ID_MODULE_PC, [pCadre] {
         LireModule(*pCadre);

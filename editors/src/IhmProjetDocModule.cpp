@@ -93,6 +93,9 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
     BindExtensionsMetier();
     UpdateEnteteModule();
     ConstruireElementsLd();
+    if (IhmDocServices().moduleChanged) {
+        IhmDocServices().moduleChanged(*this);
+    }
     if (IhmDocServices().refreshTitles) {
         IhmDocServices().refreshTitles(*this);
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "abi/ProgLoad.h"
+#include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
 #include "core/DevModeleLogique.h"
@@ -37,6 +38,7 @@ enum : uint32_t {
     IDS_LIRE_OU_ECRIRE = 38035,
     IDS_FIRMWARE = 41018,
     IDS_TRANSFERT_PC_MODULE = 41231,
+    IDS_LIBERER_TOUT = 38022,
     IDS_LECTURE = 41237,
 };
 
@@ -297,9 +299,9 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     ShowCompileResult(resultat, resultat != 0);
     uint8_t version[11] = {};
     GetVersionIdent(version, ident, 0);
-    // Bytes 8 and 9 of the version: the firmware's major and minor.
+    // Bytes 6 and 7 of the version: the module software's major and minor.
     if (g_pDevModeleLogique &&
-        !CheckFirmwareVersion(*m_pModule, {}, version[8], version[9], true, *g_pDevModeleLogique))
+        !CheckFirmwareVersion(*m_pModule, {}, version[6], version[7], true, *g_pDevModeleLogique))
         return false;
 
     // The write options, preset from the image.
@@ -392,4 +394,42 @@ bool CIhmProjetDoc::ComparerProgramme(bool signaler, int32_t cible)
     default:
         return false;
     }
+}
+
+void CIhmProjetDoc::OnRelacherTout()
+{
+    if (MessageBoxStr(DeuxTextes(IDS_LIBERER_TOUT, IDS_CONTINUER), platform::MB_YESNO | platform::MB_ICONQUESTION)
+        != platform::IDYES)
+        return;
+    int32_t cible = 0;
+    if (m_nMode == FCT_MODE_SUPERVISION)
+        cible = PROGLOAD_CIBLE_MODULE;
+    else if (m_nMode == FCT_MODE_SIMULATION)
+        cible = m_nLangage == FCT_LANGAGE_LADDER ? PROGLOAD_CIBLE_SIMU_LADDER : PROGLOAD_CIBLE_SIMU_FBD;
+    else
+        return;
+    // Every forced pin of the block table is released (forced 1 or 2 to 3).
+    const auto relacher = [](uint32_t& etat) {
+        if (etat == 1 || etat == 2)
+            etat = 3;
+    };
+    if (SFctData** table = m_pGraphe ? m_pGraphe->GetTableEntete() : nullptr) {
+        for (int i = 0; i < 256; ++i) {
+            SFctData* bloc = table[i];
+            if (!bloc)
+                continue;
+            for (size_t s = 0; s < bloc->nSorties && s < bloc->sorties.size(); ++s)
+                if (bloc->sorties[s].pRec)
+                    relacher(bloc->sorties[s].pRec->nEtat);
+            for (size_t a = 0; a < bloc->nPinsAux && a < bloc->pinsAux.size(); ++a)
+                if (bloc->pinsAux[a].pRec)
+                    relacher(bloc->pinsAux[a].pRec->nEtat);
+        }
+    }
+    // One change record: release everything.
+    alignas(SForcage) uint8_t changement[32] = {};
+    changement[1] = FORCAGE_LIBERER_TOUT;
+    uint32_t code = 0;
+    GetBibliotheques().chargeur.WriteForcage(cible, reinterpret_cast<SForcage*>(changement), &code, m_pModule.get());
+    RedrawViews(1, 1);
 }

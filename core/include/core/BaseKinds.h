@@ -45,6 +45,7 @@ enum TYPE_OBJET : uint32_t {
     OBJ_GFX_LIGNE = 0x40000400,        // CGfxLigne: line
     OBJ_GFX_ELLIPSE = 0x40000800,      // CGfxEllipse: ellipse
     OBJ_GFX_CARRE = 0x40001000,        // CGfxCarre: rectangle
+    OBJ_GFX_ICONE = 0x40002000,        // CGfxIcone: icon of a function in the palette
     OBJ_GFX_LIEN = 0x40004000,         // CGfxLien: graphic link
     OBJ_GFX_OBJ_FOUND = 0x40008000,    // CGfxObjFound: search-result marker
     OBJ_GFX_TEXTE = 0x40020000,        // CGfxTexte: text

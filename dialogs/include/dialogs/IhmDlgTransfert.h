@@ -25,6 +25,7 @@ class Event;
 // Turns while a worker runs; closes itself with OK once the worker's event
 // is set (polled every 200 ms).
 class CIhmDlgAnim : public QDialog {
+    Q_OBJECT
 public:
     enum : int { IDD = 412, IDC_ANIMATION = 8259, IDC_TEXTE = 8260, kPeriode = 200 };
     CIhmDlgAnim(platform::Event& evenement, QWidget* parent = nullptr);
@@ -50,6 +51,7 @@ private:
 // keeps the figures; the 100 ms timer shows them on the user-interface
 // thread and closes the dialog about one second after the event is set.
 class CIhmDlgAttenteProgress : public QDialog {
+    Q_OBJECT
 public:
     enum : int { IDD = 2054, IDC_PROGRESS = 8567, IDC_TEXTE = 8568, IDC_AVERTISSEMENT = 8571, kPeriode = 100,
                  kDecompte = 10 };
@@ -83,6 +85,7 @@ private:
 // statuses, the cycle time and the period, the ladder components, and the
 // warnings of the program's special functions.
 class CIhmDlgCompilation : public CIhmDlgHelp {
+    Q_OBJECT
 public:
     enum : int {
         IDD = 266, IDC_RESULTAT = 36019, IDC_AFFICHER = 36135, IDC_GRILLE = 1060, IDC_COMPOSANTS = 8536,
@@ -160,6 +163,7 @@ private:
 
 // The write options asked before a program goes to the module.
 class CIhmDlgOptionEcriture : public CIhmDlgHelp {
+    Q_OBJECT
 public:
     enum : int {
         IDD = 293, IDC_VERROU = 8438, IDC_ZX = 8441, IDC_PROTECTION = 36085, IDC_SAUVER = 36086, IDC_RUN = 8445,
@@ -208,6 +212,7 @@ private:
 
 // The module program password: 4 digits, the line of the attempt code.
 class CIhmDlgPassword : public QDialog {
+    Q_OBJECT
 public:
     enum : int { IDD = 2032, IDC_MOT_DE_PASSE = 1066, IDC_MESSAGE = 1065, IDC_AIDE = 1067, IDC_LIBELLE = 8448 };
     // essai: -1 the first request, 34 to 37 the wrong attempts.

@@ -77,6 +77,9 @@ struct SIhmDocServices {
     // The labelled links of the document's FBD views, in drawing order (a
     // document without FBD view has none).
     std::function<std::vector<IFctLienLibelle*>(CIhmProjetDoc& document)> linkLabels;
+    // The module or its extensions changed: the FBD views lay their
+    // terminals out again.
+    std::function<void(CIhmProjetDoc& document)> moduleChanged;
 };
 
 // Tells that a hook the document needs was never installed: a programming

@@ -250,6 +250,10 @@ public:
     // Compares the compiled program with the target's: true when identical
     // (38032 when signaler); the differences are told.
     bool ComparerProgramme(bool signaler, int32_t cible);
+    // Releases every forcing of the target of the mode (the module in
+    // monitoring, the simulator in simulation) after a question; nothing in
+    // edition.
+    void OnRelacherTout();
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);

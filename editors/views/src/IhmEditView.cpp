@@ -1,8 +1,61 @@
 #include "editviews/IhmEditView.h"
 
+#include "blocks/FctBase.h"
+#include "core/BaseAbonne.h"
+#include "core/DevExtension.h"
+#include "core/DevQ2.h"
+#include "core/LangString.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLien.h"
+#include "graphics/GfxNote.h"
 #include "graphics/IhmZone.h"
 
+#include <QDropEvent>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// Distance by which a block leaving a terminal is moved off its side.
+constexpr int kEcartDetache = 10;
+
+SGfxDescrPlot DescrPlot(const SDescGroupeES& groupe)
+{
+    SGfxDescrPlot descr{};
+    static_assert(sizeof(SDescGroupeES) == GFX_TAILLE_DESCR_PLOT);
+    std::memcpy(descr.data(), &groupe, descr.size());
+    return descr;
+}
+
+std::string NomGroupe(const SDescGroupeES& groupe)
+{
+    return std::string(groupe.nom, strnlen(groupe.nom, sizeof(groupe.nom)));
+}
+
+// The devices of the module: the base module, then its extensions in order.
+std::vector<CDevExtension*> Extensions(const CDevQ2& module)
+{
+    std::vector<CDevExtension*> liste;
+    for (POSITION pos = module.GetHeadPosition(); pos;)
+        if (auto* extension = dynamic_cast<CDevExtension*>(module.GetNext(pos)))
+            liste.push_back(extension);
+    return liste;
+}
+
+// The first graphic subscribed to an object with a kind, null when none.
+CGfxObjet* PremierAbonne(CBaseObjet* source, uint32_t kind)
+{
+    CBaseGestObjet liste(false);
+    CollectAbonnes(source, &liste, 1, kind);
+    auto* premier = dynamic_cast<CGfxObjet*>(liste.GetHead());
+    liste.RemoveAll();
+    return premier;
+}
+
+} // namespace
 
 CIhmEditView::CIhmEditView(QWidget* parent)
     : CIhmBaseView(parent)
@@ -21,11 +74,354 @@ CIhmEditView::CIhmEditView(QWidget* parent)
     m_grille.SetArea(CRect(80, 20, 570, 370));
     // The colour painted outside the page.
     m_couleurFond = RGB(49, 101, 156);
+    m_gestVue.SetMasque(&m_masque);
+}
+
+CIhmEditView::~CIhmEditView()
+{
+    m_gestVue.SetMasque(nullptr);
+    m_gestVue.SetZoneMasque(nullptr);
+    m_plots.clear();
 }
 
 void CIhmEditView::OnInitialUpdate()
 {
     if (!m_grille.GetZone())
         m_grille.SetZone(std::make_unique<CIhmZone>());
+    if (!m_masque.GetZone()) {
+        m_masque.SetZone(std::make_unique<CIhmZone>());
+        m_gestVue.SetZoneMasque(m_masque.GetZone());
+    }
     CIhmBaseView::OnInitialUpdate();
+    BuildPlots();
+}
+
+void CIhmEditView::ViderVue()
+{
+    CIhmBaseView::ViderVue();
+    m_plots.clear();
+}
+
+void CIhmEditView::SetZoom(uint8_t num, uint8_t den)
+{
+    CIhmBaseView::SetZoom(num, den);
+    for (CGfxPlotES* plot : m_plots)
+        AlignPlotLabel(plot);
+}
+
+bool CIhmEditView::SetZoneDessin(const CRect& rect)
+{
+    const int dx = rect.right - m_grille.GetRect().right;
+    const bool accepte = CIhmBaseView::SetZoneDessin(rect);
+    if (dx == 0)
+        return accepte;
+    for (CGfxPlotES* plot : m_plots) {
+        if (accepte && plot->GetCodeMasqueAlt() == GFX_MASQUE_SORTIE_LIBRE) {
+            InvalidateObjet(plot);
+            plot->Move(CPoint(dx, 0), false);
+            AlignPlotLabel(plot);
+            InvalidateObjet(plot);
+        } else if (!accepte) {
+            m_gestVue.MarkObjetMasque(plot);
+        }
+    }
+    return accepte;
+}
+
+void CIhmEditView::AfterLoad(CBaseBuffer& ar)
+{
+    CIhmBaseView::AfterLoad(ar);
+    m_plots.clear();
+    if (!m_pDoc || !m_pDoc->GetModule())
+        return;
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* plot = dynamic_cast<CGfxPlotES*>(m_gestVue.GetNext(pos)))
+            m_plots.push_back(plot);
+    for (CGfxPlotES* plot : m_plots)
+        AlignPlotLabel(plot);
+    BuildPlots();
+}
+
+// ---------------------------------------------------------------------------
+// Terminals
+
+void CIhmEditView::BuildPlots()
+{
+    if (!m_pDoc || !m_pDoc->GetModule())
+        return;
+    const CDevQ2& module = *m_pDoc->GetModule();
+    const int num = std::max<uint8_t>(m_numZoom, 1);
+    const int den = std::max<uint8_t>(m_denZoom, 1);
+    const int h = 36 * num / den;
+    const CRect zone = m_grille.GetRect();
+    std::vector<CGfxPlotES*> vus;
+    int yEntree = zone.top + h;
+    int ySortie = zone.top + h;
+    auto poser = [&](const SDescGroupeES& groupe, uint16_t numero, uint16_t famille, uint32_t code,
+                     uint8_t direction, int& y, const std::string& libelle) {
+        bool nouveau = false;
+        const int x = direction != 0 ? 0 : m_grille.GetRect().right;
+        CGfxPlotES* plot = GetPlot(CPoint(x, y), numero, famille, code, DescrPlot(groupe), direction, nouveau);
+        plot->SetNom(NomGroupe(groupe));
+        plot->SetLibelle(libelle);
+        AlignPlotLabel(plot);
+        vus.push_back(plot);
+        y += 2 * h;
+    };
+    const SDescModule& desc = module.GetDesc();
+    for (int i = 0; i < std::min<int>(desc.nbGroupesEntrees, DESC_NB_GROUPES_ES); ++i)
+        poser(desc.entrees[i], static_cast<uint16_t>(i), 0, module.GetCode(), 1, yEntree, {});
+    for (int i = 0; i < std::min<int>(desc.nbGroupesSorties, DESC_NB_GROUPES_ES); ++i)
+        poser(desc.sorties[i], static_cast<uint16_t>(i), 0, module.GetCode(), 0, ySortie, {});
+    uint16_t famille = 0;
+    for (CDevExtension* extension : Extensions(module)) {
+        ++famille;
+        const SDescExtension& ext = extension->GetDesc();
+        const std::string libelle = extension->GetLibelle() + " " + extension->GetNom();
+        for (int i = 0; i < std::min<int>(ext.nbGroupesEntrees, DESC_NB_GROUPES_ES); ++i)
+            poser(ext.entrees[i], static_cast<uint16_t>(i), famille, ext.code, 1, yEntree, libelle);
+        for (int i = 0; i < std::min<int>(ext.nbGroupesSorties, DESC_NB_GROUPES_ES); ++i)
+            poser(ext.sorties[i], static_cast<uint16_t>(i), famille, ext.code, 0, ySortie, libelle);
+    }
+    // Terminals of the former layout that are gone release their blocks.
+    std::vector<CGfxPlotES*> perdus;
+    for (CGfxPlotES* plot : m_plots)
+        if (std::find(vus.begin(), vus.end(), plot) == vus.end())
+            perdus.push_back(plot);
+    for (CGfxPlotES* plot : perdus) {
+        if (auto* box = PremierAbonne(plot, OBJ_GFX_FONCTION))
+            DetacherPlot(box, plot, true);
+        CBaseGestObjet notes(false);
+        CollectAbonnes(plot, &notes, 1, OBJ_GFX_NOTE);
+        for (POSITION pos = notes.GetHeadPosition(); pos;) {
+            CBaseObjet* note = notes.GetNext(pos);
+            m_gestVue.RemoveObjet(note);
+            delete note;
+        }
+        notes.RemoveAll();
+        InvalidateObjet(plot);
+        m_gestVue.RemoveObjet(plot);
+        delete plot;
+    }
+    m_plots = vus;
+    m_gestVue.RebuildMasque();
+    viewport()->update();
+}
+
+CGfxPlotES* CIhmEditView::GetPlot(CPoint point, uint16_t numero, uint16_t famille, uint32_t code,
+    const SGfxDescrPlot& descr, uint8_t direction, bool& nouveau)
+{
+    const int num = std::max<uint8_t>(m_numZoom, 1);
+    const int den = std::max<uint8_t>(m_denZoom, 1);
+    const int h = 36 * num / den;
+    if (point.y + 36 > m_grille.GetRect().bottom) {
+        CRect zone = m_grille.GetRect();
+        zone.bottom += 2 * h;
+        SetZoneDessin(zone);
+    }
+    // The terminal's place at 1/1: y on the 12-unit grid, x against its own
+    // side of the page (the right edge of an input terminal 1 unit inside
+    // the left side, the left edge of an output terminal 1 unit inside the
+    // right side).
+    CPoint base = SnapPoint12(CPoint(point.x * den / num, point.y * den / num));
+    const CRect aire = m_grille.GetBaseArea();
+    base.y = std::clamp<int>(base.y, aire.top, std::max(aire.top, aire.bottom - GFX_TAILLE_PLOT.cy));
+    base.x = direction != 0 ? aire.left + 1 - GFX_TAILLE_PLOT.cx : aire.right - 1;
+
+    CGfxPlotES* plot = FindPlotByNum(numero, famille, direction);
+    nouveau = plot == nullptr;
+    if (nouveau) {
+        plot = CGfxPlotES::Create(base, GFX_TAILLE_PLOT);
+    } else {
+        plot->SetZoom(1, 1);
+        plot->MoveTo(base);
+    }
+    plot->SetDescription(numero, famille, code, descr, direction);
+    plot->SetZoom(static_cast<uint8_t>(num), static_cast<uint8_t>(den));
+    if (nouveau) {
+        AddGfxObjet(plot);
+        m_plots.push_back(plot);
+        auto* note = new CGfxNote();
+        note->SetZoom(static_cast<uint8_t>(num), static_cast<uint8_t>(den));
+        AddGfxObjet(note);
+        ::AddAbonne(plot, note);
+    }
+    return plot;
+}
+
+CGfxPlotES* CIhmEditView::FindPlotByNum(uint16_t numero, uint16_t famille, uint8_t direction) const
+{
+    for (CGfxPlotES* plot : m_plots)
+        if (plot->IsSame(numero, famille, direction))
+            return plot;
+    return nullptr;
+}
+
+void CIhmEditView::AlignPlotLabel(CGfxPlotES* plot)
+{
+    if (!plot)
+        return;
+    if (auto* box = PremierAbonne(plot, OBJ_GFX_FONCTION))
+        plot->AlignObjet(box);
+    plot->MajNote();
+}
+
+CGfxObjet* CIhmEditView::BlocDuCadre(CGfxSelection* cadre) const
+{
+    if (!cadre || cadre->IsPermanent())
+        return nullptr;
+    auto* box = dynamic_cast<CGfxFonction*>(cadre->GetFirstObjet());
+    if (!box || !box->IsTerminalBlock())
+        return nullptr;
+    return box;
+}
+
+void CIhmEditView::DetacherPlot(CGfxObjet* box, CGfxPlotES* plot, bool eloigner)
+{
+    ::RemoveAbonne(plot, box);
+    if (eloigner) {
+        // Off the terminal's side: right of an input terminal, left of an
+        // output terminal.
+        const CRect r = plot->GetRect();
+        const CRect b = box->GetRect();
+        const int x = plot->GetDirection() != 0 ? r.right + kEcartDetache : r.left - kEcartDetache - b.Width();
+        box->Move(CPoint(x - b.left, 0), false);
+    }
+}
+
+void CIhmEditView::AttachDroppedObjets()
+{
+    bool change = false;
+    for (POSITION pos = m_selection.GetHeadPosition(); pos;)
+        if (auto* cadre = dynamic_cast<CGfxSelection*>(m_selection.GetNext(pos)))
+            change = AttachToPlot(cadre) || change;
+    if (change)
+        m_gestVue.RebuildMasque();
+}
+
+bool CIhmEditView::AttachToPlot(CGfxSelection* cadre)
+{
+    auto* box = dynamic_cast<CGfxFonction*>(BlocDuCadre(cadre));
+    if (!box)
+        return false;
+    // The block's side comes from its function (input or output block):
+    // its mask code tells it only for blocks not yet wired to a point.
+    const uint32_t mode = box->GetBloc()->GetModeType();
+    const bool entree = mode == FCT_MODE_TYPE_ENTREE;
+    const bool sortie = mode == FCT_MODE_TYPE_SORTIE;
+    CGfxPlotES* ancien = box->GetTerminal();
+    const CRect rect = box->GetRect();
+    CGfxPlotES* gagnant = nullptr;
+    long long meilleure = 0;
+    for (CGfxPlotES* plot : m_plots) {
+        if (!plot->IsVisible() || (plot->GetObjetAttache() && plot != ancien))
+            continue;
+        const uint32_t cp = plot->GetCodeMasque();
+        if (!((cp == GFX_MASQUE_PLOT_ENTREE && entree) || (cp == GFX_MASQUE_PLOT_SORTIE && sortie)))
+            continue;
+        CRect inter;
+        if (!inter.IntersectRect(rect, plot->GetRect()))
+            continue;
+        const long long aire = static_cast<long long>(inter.Width()) * inter.Height();
+        // With equal overlaps the first terminal met stays.
+        if (aire > meilleure) {
+            meilleure = aire;
+            gagnant = plot;
+        }
+    }
+    if (gagnant) {
+        InvalidateObjet(box);
+        if (ancien)
+            DetacherPlot(box, ancien, false);
+        if (!gagnant->AcceptsBlock(box->GetBloc())) {
+            MessageBoxLang(IDS_TYPES_INCOMPATIBLES);
+            DetacherPlot(box, gagnant, true);
+        } else {
+            gagnant->AlignObjet(box);
+            ::AddAbonne(gagnant, box);
+            // Drawn over the terminal.
+            m_gestVue.RemoveObjet(box);
+            m_gestVue.AddObjet(box);
+        }
+        cadre->SetRectCadre(box->GetRect());
+        InvalidateObjet(box);
+        return true;
+    }
+    if (ancien) {
+        CRect inter;
+        if (!inter.IntersectRect(rect, ancien->GetRect())) {
+            DetacherPlot(box, ancien, false);
+            cadre->SetRectCadre(box->GetRect());
+            m_gestVue.ClearRectMasque(rect,
+                ancien->GetDirection() != 0 ? GFX_MASQUE_ENTREE_PLACEE : GFX_MASQUE_SORTIE_PLACEE);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CIhmEditView::dropEvent(QDropEvent* event)
+{
+    CIhmBaseView::dropEvent(event);
+    if (event->isAccepted() && event->dropAction() != Qt::IgnoreAction)
+        AttachDroppedObjets();
+}
+
+// ---------------------------------------------------------------------------
+// Links
+
+uint32_t CIhmEditView::RegleLien(CGfxConnexion* debut, CGfxConnexion* fin)
+{
+    if (debut->IsEntree() && fin->IsEntree())
+        return IDS_ENTREE_ENTREE;
+    if (!debut->IsEntree() && !fin->IsEntree())
+        return IDS_SORTIE_SORTIE;
+    if (debut->GetTypeDonnee() != fin->GetTypeDonnee())
+        return IDS_TYPE_DIFFERENT;
+    CGfxConnexion* entree = debut->IsEntree() ? debut : fin;
+    if (entree->IsConnectee())
+        return IDS_ENTREE_CONNECTEE;
+    return 0;
+}
+
+uint32_t CIhmEditView::CreateLien(CGfxConnexion* fin)
+{
+    CGfxConnexion* debut = m_pPinDepart;
+    if (!debut || !fin || debut == fin)
+        return IDS_GFX_LIEN_REFUSE;
+    if (const uint32_t refus = RegleLien(debut, fin)) {
+        MessageBoxLang(refus);
+        return refus;
+    }
+    CGfxConnexion* sortie = debut->IsEntree() ? fin : debut;
+    CGfxConnexion* entree = debut->IsEntree() ? debut : fin;
+    // A new link joins its output's group and takes its display mode.
+    bool filaire = m_bModeFilaireDefaut;
+    if (sortie->IsConnectee() && sortie->GetNet())
+        filaire = sortie->GetNet()->AreLiensVisibles();
+    sortie->CreateNet();
+    CGfxLien* lien = CGfxLien::Create(sortie, entree, true);
+    if (!lien)
+        return IDS_GFX_LIEN_REFUSE;
+    lien->SetZoom(m_numZoom, m_denZoom);
+    lien->Move(CPoint(0, 0), false);
+    if (CGfxGestLien* net = sortie->GetNet())
+        net->SetLiensVisibles(filaire);
+    AddGfxObjet(lien);
+    InvalidateObjet(lien);
+    return 0;
+}
+
+void CIhmEditView::FinInteraction(const CPoint& point)
+{
+    if (m_nEtat == kEtatLien && m_pPinDepart && IsObjetAlive(m_pPinDepart, m_nIdPinDepart)) {
+        auto* fin = dynamic_cast<CGfxConnexion*>(HitTestObjet(point));
+        if (fin && fin != m_pPinDepart) {
+            // The undo step comes before the rules: a refused link leaves it.
+            SaveUndo(IDS_UNDO_LIAISON);
+            CreateLien(fin);
+            DocumentModifie();
+        }
+    }
+    CIhmBaseView::FinInteraction(point);
 }

@@ -8,12 +8,14 @@
 #include "docs/ProjetDocApp.h"
 
 #include "blocks/FctBase.h"
+#include "controls/IhmCtrlJauge.h"
 #include "blocks/FctGraphe.h"
 #include "core/LangString.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
 #include <QDockWidget>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QPixmap>
 #include <QSettings>
@@ -59,7 +61,7 @@ CIhmListeElementsLd::CIhmListeElementsLd(QWidget* parent) : QListWidget(parent)
     setFlow(QListView::LeftToRight);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
+    setMovement(QListView::Snap);
     setIconSize(QSize(24, 24));
     setGridSize(QSize(44, 48));
 }
@@ -82,8 +84,15 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
 {
     setObjectName("CIhmLdEditFrame");
     CreerBarresElements();
-    if (vue)
+    if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
+        // The rows gauge of the rung view, in the frame's status bar.
+        auto* jauge = new CIhmCtrlJauge(statusBar());
+        jauge->setObjectName("JaugeLignes");
+        jauge->setMinimumSize(200, 16);
+        statusBar()->addPermanentWidget(jauge);
+        vue->SetJauge(jauge);
+    }
     MettreAJourBarres();
     // The edition layout of the last session.
     if (m_nModeBarres == IIhmProjetDoc::kEdition) {

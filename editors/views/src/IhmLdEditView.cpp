@@ -5,6 +5,7 @@
 #include "core/BaseAbonne.h"
 #include "core/BaseGestObjet.h"
 #include "core/LangString.h"
+#include "controls/IhmCtrlJauge.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -117,6 +119,28 @@ std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
 
 } // namespace
 
+// The band over the rungs that names the columns; it stays in place while
+// the rows scroll.
+class CIhmLdEnTete : public QWidget {
+public:
+    CIhmLdEnTete(CGfxLdFond& fond, QWidget* parent) : QWidget(parent), m_Fond(fond) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (!m_Fond.IsConstruit())
+            return;
+        painter.translate(0, -m_Fond.GetRect().top);
+        CDC dc(painter);
+        m_Fond.DrawEnTete(dc);
+    }
+
+private:
+    CGfxLdFond& m_Fond;
+};
+
 CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
 {
     m_nKind = GFX_VUE_LD_EDITION;
@@ -133,10 +157,14 @@ CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
     m_Trace.SetFond(m_Fond.GetInterfaceLd());
     m_grille.SetArea(CRect(kMarge, kMarge, kMarge + 490, kMarge + 350));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pEnTete = new CIhmLdEnTete(m_Fond, this);
+    setViewportMargins(0, GFX_LD_HAUTEUR_ENTETE, 0, 0);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     // The colour around the grid.
     m_couleurFond = RGB(255, 255, 255);
+    m_Live.setInterval(kPeriodeLive);
+    connect(&m_Live, &QTimer::timeout, this, &CIhmLdEditView::RafraichirLive);
 }
 
 CIhmLdEditView::~CIhmLdEditView()
@@ -245,11 +273,14 @@ void CIhmLdEditView::Disposer()
     horizontalScrollBar()->setRange(0, 0);
     m_gestVue.RebuildMasque();
     viewport()->update();
+    m_pEnTete->update();
 }
 
 void CIhmLdEditView::resizeEvent(QResizeEvent* event)
 {
     CIhmBaseView::resizeEvent(event);
+    const QRect zone = viewport()->geometry();
+    m_pEnTete->setGeometry(zone.left(), zone.top() - GFX_LD_HAUTEUR_ENTETE, zone.width(), GFX_LD_HAUTEUR_ENTETE);
     Disposer();
 }
 
@@ -266,7 +297,27 @@ void CIhmLdEditView::OnChangeMode(int mode)
     m_Fond.ResetEtats();
     if (CIhmLdDoc* doc = GetLdDoc())
         doc->ResetValeursPrecedentes();
+    if (mode == FCT_MODE_EDITION || !GetLdDoc())
+        m_Live.stop();
+    else
+        m_Live.start();
     viewport()->update();
+}
+
+void CIhmLdEditView::RafraichirLive()
+{
+    CIhmLdDoc* doc = GetLdDoc();
+    if (!doc || GetModeDocument() == FCT_MODE_EDITION || !Reconstruire()) {
+        m_Live.stop();
+        return;
+    }
+    // The values are read while the monitoring thread waits; a busy thread
+    // leaves this tick out.
+    CIhmMonitorThread& moniteur = doc->GetMonitor();
+    if (!moniteur.Lock(20))
+        return;
+    doc->RefreshLdValeurs();
+    moniteur.Unlock();
 }
 
 void CIhmLdEditView::ViderVue()
@@ -328,9 +379,12 @@ void CIhmLdEditView::RedrawEtats()
     if (!m_Fond.IsConstruit())
         return;
     m_Fond.PropagerEtats();
+    // The cells repaint what changed in their own state; a live value that
+    // changed may change the power flow of the whole rung.
     m_Fond.RedrawEtats();
+    if (m_bMarques)
+        viewport()->update();
     m_bMarques = false;
-    viewport()->update();
 }
 
 void CIhmLdEditView::UpdateBarres()
@@ -343,6 +397,10 @@ void CIhmLdEditView::UpdateBarres()
 
 void CIhmLdEditView::OnEraseBkgnd(CDC& dc, const CRect& visible)
 {
+    // A program whose rung grid came or changed since the last paint (a
+    // module chosen, a file read) is shown as it is now.
+    if (m_bInitialise)
+        Reconstruire();
     CIhmBaseView::OnEraseBkgnd(dc, visible);
     m_Fond.Draw(dc);
     m_Fond.DrawSeparateurs(dc);
@@ -353,6 +411,19 @@ void CIhmLdEditView::OnDraw(CDC& dc, const CRect& visible)
     if (!m_bInitialise)
         return;
     CIhmBaseView::OnDraw(dc, visible);
+    if (m_pJauge && m_Fond.IsConstruit()) {
+        if (m_pJauge->GetElementCount() == 0)
+            m_pJauge->InitElements(m_Fond.GetNbLignes());
+        for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+            m_pJauge->SetElement(r, m_Fond.IsLigneUtilisee(r));
+        m_pJauge->m_nMarker = m_Fond.GetLigneAt(CPoint(m_Fond.GetRect().left, visible.top));
+        if (m_pJauge->m_nMarker < 0) {
+            int c = 0;
+            m_Fond.GetColLigneAt(m_Fond.ClampPoint(CPoint(m_Fond.GetRect().left + GFX_LD_LARGEUR_NUMEROS, visible.top)),
+                c, m_pJauge->m_nMarker);
+        }
+        m_pJauge->update();
+    }
     if (m_nEtat == kEtatTrace && m_Trace.IsValide())
         m_Trace.Draw(dc);
     if (m_nEtat == kEtatBandeCellules || m_nEtat == kEtatBandeLignes) {
@@ -364,6 +435,11 @@ void CIhmLdEditView::OnDraw(CDC& dc, const CRect& visible)
         dc.SelectObject(ancienBrush);
         dc.SelectObject(ancien);
     }
+}
+
+const CFont* CIhmLdEditView::GetPoliceSymbole(int index) const
+{
+    return index == 0 || index == 1 ? &m_fonts[static_cast<size_t>(3 + index)] : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,15 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 
+#include "blocks/FctBase.h"
+#include "core/BaseAbonne.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
+#include "editors/IhmDocServices.h"
+#include "editors/IhmLdDoc.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/GfxRegister.h"
 
 #include <QWidget>
@@ -17,6 +26,37 @@ void InstallerVues()
     // The graphics that views write into project files, undo snapshots and
     // the clipboard read back.
     RegisterGfxKindLoaders();
+
+    // The FBD sheet lays the module's terminals out again when the module
+    // or its extensions change.
+    IhmDocServices().moduleChanged = [](CIhmProjetDoc& doc) {
+        if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
+            vue->BuildPlots();
+    };
+    // A block's pins take the placed-I/O mask codes while its box stands on
+    // a terminal of the sheet.
+    GfxDocument().plotBord = [](CFctBase* bloc) {
+        CBaseGestObjet boites(false);
+        CollectAbonnes(bloc, &boites, 1, OBJ_GFX_FONCTION);
+        auto* box = dynamic_cast<CGfxFonction*>(boites.GetHead());
+        boites.RemoveAll();
+        return box != nullptr && box->GetTerminal() != nullptr;
+    };
+
+    // The ladder cells ask the active project: whether its module keeps an
+    // element, and the symbol fonts of its rung view.
+    SGfxLdDocument& ld = GfxLdDocument();
+    ld.filtreModule = [](CFctBase* bloc) {
+        const CIhmProjetDoc* doc = ProjetActif();
+        const CDevModeFonc* mode = doc && doc->GetModule() ? doc->GetModule()->GetModeFoncCourant() : nullptr;
+        const CDevRemarqBloc* regle = mode && bloc ? mode->FindRemarqBloc(bloc->GetType()) : nullptr;
+        return !regle || regle->m_nRegle != REGLE_INTERDITE;
+    };
+    ld.policeSymbole = [](int index) -> const CFont* {
+        auto* doc = dynamic_cast<CIhmLdDoc*>(ProjetActif());
+        auto* vue = doc ? dynamic_cast<CIhmLdEditView*>(doc->GetVueLd()) : nullptr;
+        return vue ? vue->GetPoliceSymbole(index) : nullptr;
+    };
 
     // A program document's editing frame: the FBD sheet over the document.
     ModelesHooks().cadres[ECadre::kEdition] = [](IIhmProjetDoc& doc) -> QWidget* {

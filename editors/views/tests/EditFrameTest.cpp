@@ -189,8 +189,9 @@ TEST_F(EditFrameTest, EraseThenUndoBringsTheSheetBack)
     ASSERT_TRUE(Run(kClear));
     EXPECT_EQ(Boites().size(), 0u);
     EXPECT_EQ(NbBlocs(), 0u);
-    // The pins, labels and links went with their boxes.
-    EXPECT_EQ(vue->GetGestVue().GetCount(), 0);
+    // The pins, labels and links went with their boxes; the module's
+    // terminals and their labels stay.
+    EXPECT_EQ(vue->GetGestVue().GetCount(), static_cast<int>(2 * vue->GetPlots().size()));
     ASSERT_TRUE(IsEnabled(kUndo));
 
     ASSERT_TRUE(Run(kUndo));

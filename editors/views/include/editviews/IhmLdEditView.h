@@ -8,17 +8,21 @@
 // selected cell.
 #include "views/BaseView.h"
 
+#include "controls/IhmCtrlJauge.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxCxnPath.h"
 #include "graphics/GfxLdFond.h"
 
 #include <QByteArray>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdint>
 #include <vector>
 
 class CFctBase;
 class CGfxLdCellule;
+class CIhmLdEnTete;
 
 // The drag format of an element taken from an element bar: its 16-bit block
 // number, low byte first.
@@ -65,6 +69,17 @@ public:
     void RedrawEtats() override;
     void UpdateBarres() override;
 
+    // The frame's rows gauge (not owned): one element per row, set when the
+    // row is used, and the row at the top of the window marked.
+    void SetJauge(CIhmCtrlJauge* jauge) { m_pJauge = jauge; }
+    CIhmCtrlJauge* GetJauge() const { return m_pJauge; }
+
+    // In simulation and supervision the live states are refreshed on a
+    // timer, with the monitoring thread held off meanwhile.
+    static constexpr int kPeriodeLive = 200;
+    bool IsRafraichissementLive() const { return m_Live.isActive(); }
+    void RafraichirLive();
+
     // Editing, each one undo step (edition mode only).
     // The element of that block number dropped at a logical point: contacts
     // into columns 0 to 4, coils into column 5. False when it has no place.
@@ -81,6 +96,9 @@ public:
     // 4 right, 5 first row, 6 last row, 7 page up, 8 page down); extending
     // keeps the first selected cell and selects the band to the new one.
     void DeplacerSelection(int mouvement, bool etendre);
+    // The symbol fonts whose glyphs stand for the label markers: 0 at the
+    // normal size, 1 at the zoom.
+    const CFont* GetPoliceSymbole(int index) const;
     // The cells and comments of the selection, in selection order.
     std::vector<CGfxObjet*> ObjetsLdSelectionnes();
 
@@ -114,6 +132,8 @@ private:
 
     CGfxLdFond m_Fond;
     CGfxCxnPath m_Trace;
+    // The column titles over the rungs (a child widget).
+    CIhmLdEnTete* m_pEnTete = nullptr;
     bool m_bInitialise = false;
     bool m_bEffaceTrace = false;
     CPoint m_ptAncre;
@@ -123,4 +143,6 @@ private:
     CGfxObjet* m_pFinClavier = nullptr;
     // The live values changed since the last redraw.
     bool m_bMarques = false;
+    QTimer m_Live;
+    QPointer<CIhmCtrlJauge> m_pJauge;
 };

@@ -1,0 +1,240 @@
+#include "bars/FctPalette.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
+#include "core/DevQ2.h"
+#include "editors/IhmProjetDoc.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxIcone.h"
+#include "platform/Text.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kBleuNuit = RGB(0, 44, 99);
+
+} // namespace
+
+std::vector<CFctBase*> ListeFonctionsFamille(const CIhmProjetDoc& doc, uint32_t famille)
+{
+    const CDevQ2* module = doc.GetModule();
+    const CDevModeFonc* mode = module ? module->FindModeFonc(static_cast<uint16_t>(doc.GetLangage())) : nullptr;
+    CFctGraphe* graphe = doc.GetGraphe();
+    std::vector<CFctBase*> fonctions;
+    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!proto || proto->IsLadder() || proto->GetModeType() != famille)
+            continue;
+        const uint16_t type = proto->GetType();
+        if (mode)
+            if (const CDevRemarqBloc* regle = mode->FindRemarqBloc(type); regle && regle->m_nRegle == REGLE_INTERDITE)
+                continue;
+        if (graphe)
+            if (const CFctInfo* info = graphe->FindInfo(type); info && info->m_nMode == FCT_INFO_INTERDIT)
+                continue;
+        fonctions.push_back(proto);
+    }
+    std::sort(fonctions.begin(), fonctions.end(),
+        [](CFctBase* a, CFctBase* b) { return a->GetType() < b->GetType(); });
+    return fonctions;
+}
+
+// ---------------------------------------------------------------------------
+// The view
+
+CIhmQ2FctView::CIhmQ2FctView(QWidget* parent)
+    : CIhmBaseView(parent)
+{
+    m_nKind = GFX_VUE_BARRE;
+    setObjectName("CIhmQ2FctView");
+    m_couleurFond = kBleuNuit;
+    // The palette only gives: nothing is dropped on it.
+    setAcceptDrops(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    m_grille.SetAffichageFond(false);
+    m_grille.SetArea(CRect(0, 0, 12, 12));
+    OnInitialUpdate();
+    // A palette is far smaller than any sheet, and draws all the same.
+    m_bZoneDefinie = true;
+}
+
+CIhmQ2FctView::~CIhmQ2FctView() = default;
+
+void CIhmQ2FctView::Fill(const std::vector<CFctBase*>& fonctions)
+{
+    DeselectAll(true);
+    m_gestVue.SetAutoDelete(true);
+    m_gestVue.DeleteAll();
+    m_gestVue.SetAutoDelete(false);
+    std::vector<CGfxIcone*> icones;
+    for (CFctBase* fonction : fonctions) {
+        auto* icone = new CGfxIcone;
+        icone->SetFonction(fonction);
+        AddGfxObjet(icone);
+        icones.push_back(icone);
+    }
+    m_taille = QSize();
+    if (icones.empty()) {
+        viewport()->update();
+        return;
+    }
+    // Rows of kColonnes from (-1, -1), each icon one unit over its
+    // neighbour's border, so that neighbours share their borders.
+    const CRect premier = icones.front()->GetRectLogique();
+    const int w = premier.Width();
+    const int h = premier.Height();
+    for (size_t i = 0; i < icones.size(); ++i) {
+        const int colonne = static_cast<int>(i % kColonnes);
+        const int ligne = static_cast<int>(i / kColonnes);
+        icones[i]->SetSize(CSize(w, h));
+        icones[i]->MoveTo(CPoint(-1 + colonne * (w - 1), -1 + ligne * (h - 1)));
+    }
+    const int n = static_cast<int>(icones.size());
+    const int colonnes = std::min(n, static_cast<int>(kColonnes));
+    const int lignes = (n + kColonnes - 1) / kColonnes;
+    m_taille = QSize(colonnes * (w - 1) - 1, lignes * (h - 1) - 1);
+    m_grille.SetArea(CRect(0, 0, m_taille.width(), m_taille.height()));
+    viewport()->update();
+}
+
+std::vector<CGfxIcone*> CIhmQ2FctView::GetIcones()
+{
+    std::vector<CGfxIcone*> icones;
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* icone = dynamic_cast<CGfxIcone*>(m_gestVue.GetNext(pos)))
+            icones.push_back(icone);
+    return icones;
+}
+
+CGfxIcone* CIhmQ2FctView::IconeEn(const CPoint& point)
+{
+    for (CGfxIcone* icone : GetIcones())
+        if (icone->HitTest(point))
+            return icone;
+    return nullptr;
+}
+
+void CIhmQ2FctView::OnEraseBkgnd(CDC& dc, const CRect& visible)
+{
+    dc.FillSolidRect(visible, kBleuNuit);
+}
+
+CFctBase* CIhmQ2FctView::PreparerBloc(CGfxIcone* icone, const CPoint& point)
+{
+    if (!icone || !icone->GetFonction())
+        return nullptr;
+    CFctBase* bloc = CFctGraphe::CreateBlocData(icone->GetFonction()->GetType());
+    if (!bloc)
+        return nullptr;
+    CGfxFonction* box = GfxCreateGraphiques(bloc, &m_gestVue);
+    if (!box) {
+        delete bloc;
+        return nullptr;
+    }
+    box->SetZoom(1, 1);
+    // The box is grabbed by its centre.
+    const CRect r = box->GetRectLogique();
+    box->MoveTo(CPoint(point.x - r.Width() / 2, point.y - r.Height() / 2));
+    DeselectAll(true);
+    SelectObjet(box);
+    return bloc;
+}
+
+void CIhmQ2FctView::OublierBloc(CFctBase* bloc)
+{
+    // The temporary box goes with its pins and labels, then its block (no
+    // document holds it).
+    DeleteSelection();
+    DeselectAll(true);
+    delete bloc;
+    viewport()->update();
+}
+
+QByteArray CIhmQ2FctView::RecordNouveauBloc(CGfxIcone* icone, const CPoint& point)
+{
+    CFctBase* bloc = PreparerBloc(icone, point);
+    if (!bloc)
+        return {};
+    const QByteArray record = EcrireRecord(kTransfertDrag, true);
+    OublierBloc(bloc);
+    return record;
+}
+
+void CIhmQ2FctView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const CPoint point = VersLogique(event->position().toPoint());
+    CGfxIcone* icone = IconeEn(point);
+    CFctBase* bloc = PreparerBloc(icone, point);
+    if (!bloc)
+        return;
+    // The pop-up goes before the drag starts, out of the way of the sheet.
+    if (QWidget* fenetre = window(); fenetre && fenetre != this)
+        fenetre->hide();
+    StartDrag();
+    OublierBloc(bloc);
+}
+
+void CIhmQ2FctView::mouseMoveEvent(QMouseEvent*) {}
+
+void CIhmQ2FctView::mouseReleaseEvent(QMouseEvent*) {}
+
+void CIhmQ2FctView::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void CIhmQ2FctView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        if (QWidget* fenetre = window(); fenetre && fenetre != this)
+            fenetre->hide();
+}
+
+bool CIhmQ2FctView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* aide = static_cast<QHelpEvent*>(event);
+        CGfxIcone* icone = IconeEn(VersLogique(aide->pos()));
+        const char* libelle = icone ? icone->GetLibelle() : nullptr;
+        if (libelle && *libelle)
+            QToolTip::showText(aide->globalPos(), QString::fromStdString(platform::Cp1252ToUtf8(libelle)), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return CIhmBaseView::viewportEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+CIhmQ2FctWnd::CIhmQ2FctWnd(QWidget* parent)
+    : QFrame(parent, Qt::Popup)
+{
+    setObjectName("FctWnd");
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(1, 1, 1, 1);
+    m_pVue = new CIhmQ2FctView(this);
+    m_pVue->setProperty("idVue", static_cast<uint32_t>(ID_VUE));
+    disposition->addWidget(m_pVue);
+    resize(300, 100);
+}
+
+void CIhmQ2FctWnd::Fill(const std::vector<CFctBase*>& fonctions)
+{
+    m_pVue->Fill(fonctions);
+    const QSize contenu = m_pVue->GetTailleContenu();
+    if (contenu.isValid())
+        setFixedSize(contenu.width() + 2 * frameWidth(), contenu.height() + 2 * frameWidth());
+    m_bRempli = true;
+}

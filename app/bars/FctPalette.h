@@ -1,0 +1,80 @@
+#pragma once
+// The function palette: a small pop-up that shows the function types of one
+// family of the function bar as a grid of pictures. Pressing a picture
+// drags a new block of that type, in the clipboard and drag record of the
+// graphic objects, to any editing view that takes it.
+#include "views/BaseView.h"
+
+#include <QFrame>
+
+#include <cstdint>
+#include <vector>
+
+class CFctBase;
+class CGfxIcone;
+class CIhmProjetDoc;
+
+// The function types of a family (mode word 0x1000 inputs, 0x1001
+// functions, 0x1003 steps, 0x1004 logic, 0x1006 outputs) that the
+// document's module allows in its language: their prototypes, in type
+// order. Types that the module's operating mode forbids are left out.
+std::vector<CFctBase*> ListeFonctionsFamille(const CIhmProjetDoc& doc, uint32_t famille);
+
+class CIhmQ2FctView : public CIhmBaseView {
+    Q_OBJECT
+public:
+    enum : int { kColonnes = 4 };
+
+    explicit CIhmQ2FctView(QWidget* parent = nullptr);
+    ~CIhmQ2FctView() override;
+
+    // Empties the palette and shows one icon per function, in rows of
+    // kColonnes, neighbours sharing their borders.
+    void Fill(const std::vector<CFctBase*>& fonctions);
+    // The size of the icons laid out, in pixels.
+    QSize GetTailleContenu() const { return m_taille; }
+    // The icons, in the order of the list.
+    std::vector<CGfxIcone*> GetIcones();
+    // The drag record of a new block of the icon's type, its box's centre at
+    // the point (logical): what pressing the icon drags. Empty when the
+    // type cannot be made.
+    QByteArray RecordNouveauBloc(CGfxIcone* icone, const CPoint& point);
+
+    // The icon under a point of the view, null when none.
+    CGfxIcone* IconeEn(const CPoint& point);
+
+protected:
+    void OnEraseBkgnd(CDC& dc, const CRect& visible) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    // The temporary block of a drag and its box, selected in the view.
+    CFctBase* PreparerBloc(CGfxIcone* icone, const CPoint& point);
+    void OublierBloc(CFctBase* bloc);
+
+    QSize m_taille;
+};
+
+// The pop-up window around the palette view; it hides itself when the user
+// clicks elsewhere or a drag starts.
+class CIhmQ2FctWnd : public QFrame {
+    Q_OBJECT
+public:
+    // Identifier of the view inside the window.
+    enum : uint32_t { ID_VUE = 34281 };
+
+    explicit CIhmQ2FctWnd(QWidget* parent = nullptr);
+    // Fills the palette and sizes the window to it.
+    void Fill(const std::vector<CFctBase*>& fonctions);
+    CIhmQ2FctView& GetVue() { return *m_pVue; }
+    bool IsFilled() const { return m_bRempli; }
+
+private:
+    CIhmQ2FctView* m_pVue;
+    bool m_bRempli = false;
+};

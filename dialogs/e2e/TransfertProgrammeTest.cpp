@@ -1,0 +1,256 @@
+// A program written to a module, compared with it and read back, through the
+// running program and a fake module on a pseudo-terminal, as a user does it:
+// PC > Module with its write options, confirmation and progress, Compare,
+// Module > PC; and a line pulled in the middle of a write.
+#include "ProgrammeTestSupport.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlProgress.h"
+#include "core/DevQ2.h"
+#include "core/DllDC46.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "editors/IhmProjetDoc.h"
+#include "fakemodule/FakeModulePty.h"
+#include "platform/Text.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+#include "abi/DescModule.h"
+
+namespace {
+
+enum : uint32_t {
+    kVerifier = 32916,
+    kPcModule = 32842,
+    kComparer = 32928,
+    kModulePc = 32843,
+};
+
+using testsupport::FakeModulePty;
+namespace page = testsupport::page;
+
+class TransfertProgrammeTest : public ProgrammeTest {
+protected:
+    CIhmProjetDoc* Projet() const
+    {
+        auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+        return doc ? &doc->Doc() : nullptr;
+    }
+
+    // The program: input 1 through a NOT to output 1.
+    static void Programme(CIhmProjetDoc& projet)
+    {
+        CFctGraphe& graphe = *projet.GetGraphe();
+        CFctBase* entree = graphe.NewBloc(35, &projet);
+        CFctBase* non = graphe.NewBloc(23, &projet);
+        CFctBase* sortie = graphe.NewBloc(38, &projet);
+        ASSERT_TRUE(entree && non && sortie);
+        entree->SetParamMot(0, 1);
+        sortie->SetParamMot(0, 1);
+        const auto relier = [](CFctBase* source, CFctBase* destination) {
+            destination->SetLienEntree(0, source->GetSortie(0));
+            source->AddLienSortie(0, destination->GetEntree(0));
+        };
+        relier(entree, non);
+        relier(non, sortie);
+        graphe.GetEntete()->octets[210] = 1;
+    }
+
+    // The fake module: the project's module in STOP, its software of the
+    // project's mode, no program password.
+    void Brancher(CDevQ2& module)
+    {
+        // The fake module's program pages hold 5 KB each: the project's
+        // module announces areas that fit them.
+        module.GetDesc().programmeByte = 4096;
+        module.GetDesc().programmeInitByte = 4096;
+        ASSERT_TRUE(SetPortLiaison(pty->PortName()));
+        testsupport::FakeModule& m = pty->Module();
+        m.SetLowByteFirst(module.GetDesc().littleEndian != 0);
+        m.SetIdentification(0x7040, 0x7140, 0x2A00);
+        std::vector<uint8_t> ident = m.Memory(page::kIdentification, 102);
+        const std::string nom = module.GetNom();
+        std::memset(ident.data() + 12, 0, 8);
+        std::memcpy(ident.data() + 12, nom.data(), std::min<size_t>(nom.size(), 8));
+        ident[29] = static_cast<uint8_t>(module.GetCode());
+        ident[57] = 1;  // a model the module knows
+        ident[58] = 2;  // FBD firmware
+        ident[59] = 2;  // a software series that runs every program version
+        ident[60] = 0;
+        ident[54] = module.GetDesc().versionModeCDE[0];
+        ident[55] = module.GetDesc().versionModeCDE[1];
+        m.SetMemory(page::kIdentification, ident);
+        m.SetRunning(false);
+    }
+
+    // Answers the write options (no save, no RUN, no monitoring), the
+    // confirmation and the wait dialog, which closes itself.
+    void RepondreEcriture()
+    {
+        AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+            EXPECT_TRUE(options.Case(CIhmDlgOptionEcriture::IDC_VERROU)->isVisibleTo(&options));
+            options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+            options.accept();
+        });
+        AnswerMessage(platform::IDYES);
+        SuivreDialogues();
+    }
+
+    // The dialogs that close themselves (busy animation, wait dialog) are
+    // left to do so, noting the wait dialogs' texts; the timed messages are
+    // noted and closed.
+    void SuivreDialogues()
+    {
+        AnswerNextDialog([this](QDialog& dialogue) {
+            if (auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
+                attentes.push_back(attente->GetTexte().toStdString());
+            } else if (dynamic_cast<CIhmDlgSplash*>(&dialogue)) {
+                auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
+                splashs.push_back(texte ? texte->text().toStdString() : std::string());
+                dialogue.accept();
+            } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+                dialogue.reject();
+                return;
+            }
+            SuivreDialogues();
+        });
+    }
+
+    std::vector<std::string> Textes() const
+    {
+        std::vector<std::string> t;
+        for (const std::string& s : messages.Textes())
+            t.push_back(platform::Cp1252ToUtf8(s));
+        return t;
+    }
+    bool Contient(const std::string& morceau) const
+    {
+        for (const std::string& s : Textes())
+            if (s.find(morceau) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> attentes;
+    std::vector<std::string> splashs;
+    std::unique_ptr<FakeModulePty> pty = std::make_unique<FakeModulePty>();
+};
+
+TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmationAndProgress)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+
+    // PC > Module: the write options, the confirmation, the transfer.
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    EXPECT_EQ(splashs, std::vector<std::string>{"Ecriture dans le module réussie."});
+    EXPECT_TRUE(Contient("Le programme contenu dans le module va être détruit."));
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_FALSE(projet->IsImagePerimee());
+    EXPECT_EQ(attentes, std::vector<std::string>{
+        "Transfert du programme du PC vers le module en cours...\nVeuillez patienter !"});
+    ForgetDialogAnswers();
+}
+
+TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
+    ForgetDialogAnswers();
+    std::vector<uint8_t> image(projet->GetImage(), projet->GetImage() + IHM_TAILLE_IMAGE);
+
+    // Compare: identical.
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kComparer));
+    ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(Textes(), std::vector<std::string>{
+        "Les contenus de la \"fenêtre programme\" et du module sont identiques."});
+
+    // Module > PC: the project is closed (not saved) and the program read
+    // back opens in a new document of the module.
+    messages.calls.clear();
+    AnswerMessage(platform::IDNO);
+    projet->SetTitre("Ecrit");
+    ASSERT_TRUE(Run(kModulePc));
+    CIhmProjetDoc* relu = nullptr;
+    // The project written is told from the new one by a title of its own
+    // (the new document may take its place in memory).
+    ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre().empty(); },
+                        std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Enregistrer les modifications apportées à SansTitre ?"});
+    EXPECT_EQ(relu->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_TRUE(relu->IsModified());
+    EXPECT_EQ(relu->GetGraphe()->GetBlocs().GetCount(), 3);
+    // Compiled again, the program read back gives the image written.
+    uint32_t code = 0;
+    ASSERT_TRUE(relu->CompileProgramme(code, 0, false, 0)) << code;
+    EXPECT_EQ(0, std::memcmp(relu->GetImage() + IMAGE_TAILLE_ENTETE, image.data() + IMAGE_TAILLE_ENTETE,
+                             IHM_TAILLE_IMAGE - IMAGE_TAILLE_ENTETE));
+}
+
+TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    pty->Module().SetRunning(true);
+    pty->Module().ClearRequests();
+    // "Voulez-vous arrêter le module ?" No.
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_EQ(Textes().size(), 1u);
+    EXPECT_EQ(Textes()[0].substr(0, 60), std::string("Impossible d'écrire un programme dans le module quand il est").substr(0, 60));
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    EXPECT_TRUE(pty->Module().Running());
+    EXPECT_FALSE(pty->Module().ProgramPresent());
+}
+
+TEST_F(TransfertProgrammeTest, aLinePulledInTheMiddleOfAWriteIsReportedAndNeverAsWritten)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    // The line goes away after a few blocks of the program.
+    pty->Module().PushFaultAfter(40, testsupport::Fault::Vanish);
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return messages.calls.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ProcessEvents();
+    EXPECT_TRUE(pty->Vanished());
+    EXPECT_TRUE(splashs.empty());
+    EXPECT_TRUE(Contient("DC46") || Contient("liaison") || Contient("communication"))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+}
+
+} // namespace

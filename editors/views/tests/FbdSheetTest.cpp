@@ -1,0 +1,290 @@
+// The FBD sheet in the running program: the module's terminals along the
+// page's sides, an I/O block dropped onto a terminal (in the drag record the
+// base view writes, as the function palette does), links drawn with the
+// mouse from pin to pin under the connection rules, saved and read back.
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmEditView.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
+#include "core/DllDC42.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLien.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+enum : uint32_t { kUndo = 57643, kSaveAs = 57604, kClose = 57602, kOpen = 57601 };
+
+class FbdSheetTest : public ProgrammeTest {
+protected:
+    void Ouvrir(const std::string& module)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(module, false), nullptr);
+        Rattacher();
+    }
+    void Rattacher()
+    {
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetre, nullptr);
+        auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+        ASSERT_NE(vue, nullptr);
+        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+        vue->resize(900, 700);
+    }
+    std::vector<CGfxPlotES*> Plots(uint8_t direction) const
+    {
+        std::vector<CGfxPlotES*> liste;
+        for (CGfxPlotES* plot : vue->GetPlots())
+            if (plot->GetDirection() == direction)
+                liste.push_back(plot);
+        return liste;
+    }
+    template <class T>
+    std::vector<T*> Objets(uint32_t kind) const
+    {
+        std::vector<T*> liste;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            if (CBaseObjet* o = vue->GetGestVue().GetNext(pos); o->GetKind() == kind)
+                liste.push_back(static_cast<T*>(o));
+        return liste;
+    }
+    // The pin of a kind of a block's box, among the sheet's pins.
+    CGfxConnexion* Pin(CGfxFonction* box, uint32_t type) const
+    {
+        for (CGfxConnexion* pin : Objets<CGfxConnexion>(OBJ_GFX_CONNEXION))
+            if (pin->GetBloc() == box->GetBloc() && pin->GetType() == type)
+                return pin;
+        return nullptr;
+    }
+    QPoint Client(const CPoint& p) const
+    {
+        const CPoint s = vue->GetScrollPos();
+        return QPoint(p.x - s.x, p.y - s.y);
+    }
+    // A new block of the type dragged from (0, 0) of a scratch sheet, in the
+    // record the base view's drag source writes, and dropped with its
+    // top-left corner at a point of the sheet.
+    CGfxFonction* Deposer(uint16_t type, const CPoint& cible)
+    {
+        CIhmProjetDoc source(FCT_LANGAGE_FBD);
+        source.OnNewDocument();
+        QMimeData data;
+        CIhmEditView palette;
+        {
+            palette.SetDocument(&source);
+            palette.OnInitialUpdate();
+            CFctBase* bloc = source.GetGraphe()->NewBloc(type, &source);
+            CGfxFonction* box = GfxCreateGraphiques(bloc, &palette.GetGestVue());
+            box->SetZoom(1, 1);
+            box->MoveTo(CPoint(120, 120));
+            palette.SelectObjet(box);
+
+            data.setData(kMimeObjetsQuarn, palette.EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+        }
+        const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+        const QPoint depart = Client(CPoint(120, 120));
+        const QPoint arrivee = Client(cible);
+        QDragEnterEvent entre(depart, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &entre);
+        QDragMoveEvent bouge(arrivee, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &bouge);
+        QDropEvent depose(arrivee, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &depose);
+        CGfxFonction* nouvelle = nullptr;
+        for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+            if (std::find(avant.begin(), avant.end(), box) == avant.end())
+                nouvelle = box;
+        EXPECT_NE(nouvelle, nullptr) << "no block dropped at " << cible.x << "," << cible.y;
+        return nouvelle;
+    }
+    // A block of the type with its box, pins and labels on the sheet.
+    CGfxFonction* Bloc(uint16_t type, const CPoint& position)
+    {
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
+        EXPECT_NE(bloc, nullptr) << type;
+        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+        box->MoveTo(position);
+        return box;
+    }
+    // A link drawn with the mouse from one pin to the other.
+    void Tirer(CGfxConnexion* de, CGfxConnexion* a)
+    {
+        const CPoint p = de->GetPointConnexion();
+        const CPoint q = a->GetPointConnexion();
+        const CRect r = a->GetRect();
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(p.x - 1, p.y)));
+        QTest::mouseMove(vue->viewport(), Client(q));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(r.CenterPoint()));
+    }
+    static bool AngleDroit(const CGfxLien& lien)
+    {
+        const std::vector<CPoint>& route = lien.GetRoute();
+        for (size_t i = 1; i < route.size(); ++i)
+            if (route[i].x != route[i - 1].x && route[i].y != route[i - 1].y)
+                return false;
+        return route.size() >= 2;
+    }
+
+    CIhmEditView* vue = nullptr;
+    CIhmProjetDoc* doc = nullptr;
+};
+
+} // namespace
+
+TEST_F(FbdSheetTest, TheTwelveInputModuleShowsItsInputsLeftAndItsOutputsRight)
+{
+    Ouvrir("Q2M20RAD");
+    const std::vector<CGfxPlotES*> entrees = Plots(1);
+    const std::vector<CGfxPlotES*> sorties = Plots(0);
+    ASSERT_EQ(entrees.size(), 12u);
+    ASSERT_FALSE(sorties.empty());
+    const char* noms[] = {"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8", "I9", "IA", "IB", "IC"};
+    const CRect page = vue->GetGrilleFeuille().GetRect();
+    for (size_t i = 0; i < entrees.size(); ++i) {
+        EXPECT_EQ(entrees[i]->GetNom(), noms[i]);
+        EXPECT_EQ(entrees[i]->GetRect().right, page.left + 1);
+        if (i > 0) {
+            EXPECT_GT(entrees[i]->GetRect().top, entrees[i - 1]->GetRect().bottom);
+        }
+        EXPECT_LE(entrees[i]->GetRect().bottom, page.bottom);
+    }
+    for (CGfxPlotES* sortie : sorties) {
+        EXPECT_EQ(sortie->GetRect().left, page.right - 1);
+        EXPECT_EQ(sortie->GetNom().substr(0, 1), "Q");
+    }
+    // Drawn: the terminal's outline in black, its inside white.
+    const QImage image = vue->RendreImage();
+    const CPoint s = vue->GetScrollPos();
+    const CRect r = entrees[0]->GetRect();
+    EXPECT_EQ(image.pixel(r.left - s.x, r.CenterPoint().y - s.y) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(r.CenterPoint().x - s.x + 5, r.top + 3 - s.y) & 0xFFFFFF, 0xFFFFFFu);
+
+    // A wider page takes the output column along.
+    CRect large = page;
+    large.right += 120;
+    ASSERT_TRUE(vue->SetZoneDessin(large));
+    for (CGfxPlotES* sortie : sorties)
+        EXPECT_EQ(sortie->GetRect().left, large.right - 1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdSheetTest, LinksFollowTheConnectionRules)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* entree = Bloc(35, CPoint(180, 120));
+    CGfxFonction* non = Bloc(23, CPoint(300, 120));
+    CGfxFonction* et = Bloc(23, CPoint(300, 240));
+    ASSERT_TRUE(entree && non && et);
+
+    // Output to input: linked, one undo step named "Liaison".
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE));
+    auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 1u);
+    EXPECT_TRUE(AngleDroit(*liens[0]));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39018u);
+
+    struct Cas {
+        CGfxConnexion* de;
+        CGfxConnexion* a;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {Pin(non, GFX_PIN_ENTREE), Pin(et, GFX_PIN_ENTREE), "On ne connecte pas une entrée sur une autre entrée"},
+        {Pin(non, GFX_PIN_SORTIE), Pin(et, GFX_PIN_SORTIE), "On ne connecte pas une sortie sur une autre sortie"},
+        {Pin(et, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE), "Votre entrée est déjà connectée"},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_TRUE(c.de && c.a);
+        messages.calls.clear();
+        Tirer(c.de, c.a);
+        ASSERT_EQ(messages.calls.size(), 1u) << c.message;
+        EXPECT_EQ(messages.Textes().front(), QString::fromUtf8(c.message).toLatin1().toStdString());
+        EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    }
+    // One output feeds several inputs.
+    messages.calls.clear();
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(et, GFX_PIN_ENTREE));
+    EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 2u);
+    EXPECT_TRUE(messages.calls.empty());
+    // Undo takes the last link back.
+    ASSERT_TRUE(Run(kUndo));
+    Rattacher();
+    EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    // The terminals come back with the snapshot, once each.
+    EXPECT_EQ(vue->GetPlots().size(), 20u);
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), 20u);
+}
+
+TEST_F(FbdSheetTest, ADrawnProgramIsSavedReadBackWithItsTerminalsAndCompiles)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* entree = Bloc(35, CPoint(180, 120));
+    CGfxFonction* non = Bloc(23, CPoint(300, 120));
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE));
+    ASSERT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "dessin.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    Rattacher();
+    // The terminals read with the sheet are found again, not doubled.
+    EXPECT_EQ(Plots(1).size(), 12u);
+    EXPECT_EQ(Plots(0).size(), 8u);
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), 20u);
+    EXPECT_EQ(Objets<CGfxFonction>(OBJ_GFX_FONCTION).size(), 2u);
+    const auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 1u);
+    EXPECT_TRUE(AngleDroit(*liens[0]));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // The program drawn on the sheet compiles.
+    const uint32_t code = doc->CompilerGraphe();
+    EXPECT_FALSE(IsErreurCompilateur(code)) << code;
+}
+
+TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxPlotES* i1 = Plots(1)[0];
+    CGfxPlotES* i2 = Plots(1)[1];
+    // Over I1 and a little of I2: the larger overlap wins.
+    CGfxFonction* entree = Bloc(35, CPoint(i1->GetRect().left + 10, i1->GetRect().top + 20));
+    vue->DeselectAll(true);
+    vue->SelectObjet(entree);
+    vue->AttachDroppedObjets();
+    ASSERT_EQ(entree->GetTerminal(), i1);
+    EXPECT_EQ(i1->GetObjetAttache(), 1u);
+    EXPECT_EQ(i2->GetObjetAttache(), 0u);
+    // Aligned on the terminal: left edges together on the input side.
+    EXPECT_EQ(entree->GetRect().left, i1->GetRect().left);
+    // An output terminal does not take an input block.
+    CGfxFonction* autre = Bloc(35, CPoint(Plots(0)[0]->GetRect().left + 5, Plots(0)[0]->GetRect().top));
+    vue->DeselectAll(true);
+    vue->SelectObjet(autre);
+    vue->AttachDroppedObjets();
+    EXPECT_EQ(autre->GetTerminal(), nullptr);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

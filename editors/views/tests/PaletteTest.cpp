@@ -1,0 +1,165 @@
+// The function bar and its palette in the running program: each family
+// button of a new FBD document's edit frame opens a palette of the types
+// that the module allows, every one with a picture; a type taken from the
+// palette and dropped on the sheet becomes a block of the program.
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmEditView.h"
+
+#include "bars/BarFct.h"
+#include "bars/FctPalette.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/DevQ2.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxIcone.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QToolButton>
+
+#include <set>
+
+namespace {
+
+constexpr uint32_t kFamilles[] = {32961, 32962, 32963, 32964, 32965};
+constexpr uint32_t kBarreFonctions = 32790;
+
+class PaletteTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(), nullptr);
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetre, nullptr);
+        cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+        ASSERT_NE(vue, nullptr);
+        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+        vue->resize(800, 600);
+    }
+    // The types of the palette shown.
+    std::vector<uint16_t> TypesPalette() const
+    {
+        std::vector<uint16_t> types;
+        for (CGfxIcone* icone : cadre->GetPalette()->GetVue().GetIcones())
+            types.push_back(icone->GetFonction()->GetType());
+        return types;
+    }
+
+    CIhmEditFrame* cadre = nullptr;
+    CIhmEditView* vue = nullptr;
+    CIhmProjetDoc* doc = nullptr;
+};
+
+// Whether a picture holds something besides white.
+bool Dessinee(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(PaletteTest, TheFamiliesListEveryFbdTypeTheModuleAllowsEachWithAPicture)
+{
+    Ouvrir();
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreFonctions());
+    ASSERT_NE(barre, nullptr);
+    EXPECT_TRUE(barre->isVisible());
+    EXPECT_TRUE(IsEnabled(kBarreFonctions));
+
+    // What the module's FBD mode forbids is left out; every other FBD type
+    // shows in the palette of exactly one family.
+    const CDevModeFonc* mode = doc->GetModule()->FindModeFonc(FCT_LANGAGE_FBD);
+    std::set<uint16_t> attendus;
+    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!proto || proto->IsLadder() || proto->GetType() >= 200)
+            continue;
+        const CDevRemarqBloc* regle = mode ? mode->FindRemarqBloc(proto->GetType()) : nullptr;
+        if (!regle || regle->m_nRegle != REGLE_INTERDITE)
+            attendus.insert(proto->GetType());
+    }
+    ASSERT_GT(attendus.size(), 40u);
+
+    std::set<uint16_t> vus;
+    for (uint32_t famille : kFamilles) {
+        ASSERT_TRUE(IsEnabled(famille)) << famille;
+        ASSERT_TRUE(Run(famille)) << famille;
+        ASSERT_NE(cadre->GetPalette(), nullptr);
+        EXPECT_TRUE(cadre->GetPalette()->isVisible()) << famille;
+        const std::vector<uint16_t> types = TypesPalette();
+        EXPECT_FALSE(types.empty()) << famille;
+        for (uint16_t type : types) {
+            EXPECT_TRUE(vus.insert(type).second) << "type " << type << " in two families";
+            EXPECT_TRUE(attendus.count(type)) << "type " << type << " is not allowed";
+        }
+        for (CGfxIcone* icone : cadre->GetPalette()->GetVue().GetIcones())
+            EXPECT_TRUE(Dessinee(icone->GetImage())) << icone->GetFonction()->GetType();
+        // The palette draws its icons over its navy background.
+        const QImage image = cadre->GetPalette()->GetVue().RendreImage();
+        EXPECT_TRUE(Dessinee(image));
+    }
+    EXPECT_EQ(vus, attendus);
+
+    // The bar hides and shows again through its command.
+    ASSERT_TRUE(Run(kBarreFonctions));
+    EXPECT_FALSE(barre->isVisible());
+    ASSERT_TRUE(Run(kBarreFonctions));
+    EXPECT_TRUE(barre->isVisible());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(PaletteTest, ATypeDraggedFromThePaletteOntoTheSheetBecomesABlock)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(CIhmQ2BarFct::ID_LOGIQUE));
+    CIhmQ2FctView& palette = cadre->GetPalette()->GetVue();
+    const std::vector<CGfxIcone*> icones = palette.GetIcones();
+    ASSERT_FALSE(icones.empty());
+    CGfxIcone* icone = icones.front();
+    const uint16_t type = icone->GetFonction()->GetType();
+    const int objetsPalette = palette.GetGestVue().GetCount();
+
+    const CRect r = icone->GetRectLogique();
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, palette.RecordNouveauBloc(icone, r.CenterPoint()));
+    ASSERT_FALSE(data.data(kMimeObjetsQuarn).isEmpty());
+    // The temporary block left the palette with its drag.
+    EXPECT_EQ(palette.GetGestVue().GetCount(), objetsPalette);
+
+    ASSERT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), 0);
+    ASSERT_TRUE(vue->DoDrop(data, CPoint(240, 120), false));
+    ASSERT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), 1);
+    auto* bloc = dynamic_cast<CFctBase*>(doc->GetGraphe()->GetBlocs().GetHead());
+    ASSERT_NE(bloc, nullptr);
+    EXPECT_EQ(bloc->GetType(), type);
+    // Its box stands on the sheet where it was dropped, and is drawn.
+    CGfxFonction* box = nullptr;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos && !box;)
+        if (auto* b = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos)); b && b->GetBloc() == bloc)
+            box = b;
+    ASSERT_NE(box, nullptr);
+    // The drop point is the outline's corner, pins included.
+    const CRect place = box->GetRectLogique();
+    EXPECT_NEAR(place.left, 240, 24);
+    EXPECT_NEAR(place.top, 120, 24);
+    const QImage image = vue->RendreImage();
+    EXPECT_NE(image.pixel(place.left, place.CenterPoint().y) & 0xFFFFFF, 0xFFFFFFu);
+
+    // A second drop of the same type is a second block.
+    ASSERT_TRUE(vue->DoDrop(data, CPoint(360, 240), false));
+    EXPECT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), 2);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
