@@ -11,6 +11,7 @@
 #include "core/LangString.h"
 #include "editors/IhmDocServices.h"
 #include "editors/IhmLdDoc.h"
+#include "editors/IhmQ1Import.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
@@ -627,6 +628,7 @@ void InstallerHooksDocuments(SAppHooks& hooks)
     services.askSavePath = &NomSauvegarde;
     services.refreshTitles = &RafraichirTitres;
     services.modeChanged = &ModeChange;
+    services.importFile = &IhmImporterQ1;
 
     auto creerCadre = std::move(hooks.creerCadre);
     hooks.creerCadre = [creerCadre]() -> std::unique_ptr<QMainWindow> {
