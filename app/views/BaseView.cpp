@@ -841,3 +841,17 @@ void CIhmBaseView::AfterLoad(CBaseBuffer&)
     }
     SetZoom(m_numZoom, m_denZoom);
 }
+
+const std::vector<CIhmBaseView::SZoomVue>& CIhmBaseView::ZoomsEdition()
+{
+    static const std::vector<SZoomVue> zooms = {
+        {0x0302, 32947}, // 150 %
+        {0x0504, 32948}, // 125 %
+        {0x0101, 32949}, // 100 %
+        {0x0304, 32950}, // 75 %
+        {0x0203, 32951}, // 66 %
+        {0x0102, 32952}, // 50 %
+        {0x0104, 32953}, // 25 %
+    };
+    return zooms;
+}

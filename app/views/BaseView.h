@@ -255,6 +255,8 @@ public:
 protected:
     // Derived views fill the zooms they allow in their constructors.
     std::vector<SZoomVue> m_zooms;
+    // The seven steps of the editing sheets (FBD and ladder), 150 % to 25 %.
+    static const std::vector<SZoomVue>& ZoomsEdition();
 
     // Pipeline steps: the area outside the sheet and the grid, then the
     // objects and what lies over them.

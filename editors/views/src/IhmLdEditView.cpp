@@ -145,15 +145,7 @@ CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
 {
     m_nKind = GFX_VUE_LD_EDITION;
     setObjectName("CIhmLdEditView");
-    m_zooms = {
-        {0x0302, 32947}, // 150 %
-        {0x0504, 32948}, // 125 %
-        {0x0101, 32949}, // 100 %
-        {0x0304, 32950}, // 75 %
-        {0x0203, 32951}, // 66 %
-        {0x0102, 32952}, // 50 %
-        {0x0104, 32953}, // 25 %
-    };
+    m_zooms = ZoomsEdition();
     m_Trace.SetFond(m_Fond.GetInterfaceLd());
     m_grille.SetArea(CRect(kMarge, kMarge, kMarge + 490, kMarge + 350));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
