@@ -126,8 +126,10 @@ void CGfxFonction::OnNotify(CBaseObjet* source, uint32_t code, const void* paylo
                 m_pBloc = nullptr;
             }
         } else if (source->GetKind() == OBJ_GFX_PLOT_ES) {
-            auto* terminal = static_cast<CGfxPlotES*>(source);
+            // A terminal leaving is on its way out: it is only compared, never
+            // taken as a terminal any more.
             if (ajout) {
+                auto* terminal = static_cast<CGfxPlotES*>(source);
                 m_pTerminal = terminal;
                 m_nIdTerminal = source->GetId();
                 if (CFctBase* bloc = GetBloc()) {
