@@ -1,5 +1,7 @@
 #include "editviews/IhmLdEditView.h"
 
+#include <utility>
+
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
@@ -1040,33 +1042,19 @@ void CIhmLdEditView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Insert:
         InsererLigne();
         return;
-    case Qt::Key_Up:
-        DeplacerSelection(kHaut, shift);
-        return;
-    case Qt::Key_Down:
-        DeplacerSelection(kBas, shift);
-        return;
-    case Qt::Key_Left:
-        DeplacerSelection(kGauche, shift);
-        return;
-    case Qt::Key_Right:
-        DeplacerSelection(kDroite, shift);
-        return;
-    case Qt::Key_Home:
-        DeplacerSelection(kDebut, shift);
-        return;
-    case Qt::Key_End:
-        DeplacerSelection(kFin, shift);
-        return;
-    case Qt::Key_PageUp:
-        DeplacerSelection(kPageHaut, shift);
-        return;
-    case Qt::Key_PageDown:
-        DeplacerSelection(kPageBas, shift);
-        return;
     default:
         break;
     }
+    // The moving keys, each a direction of the selected cell.
+    static constexpr std::pair<int, int> kDeplacements[] = {
+        {Qt::Key_Up, kHaut}, {Qt::Key_Down, kBas}, {Qt::Key_Left, kGauche}, {Qt::Key_Right, kDroite},
+        {Qt::Key_Home, kDebut}, {Qt::Key_End, kFin}, {Qt::Key_PageUp, kPageHaut}, {Qt::Key_PageDown, kPageBas},
+    };
+    for (const auto& [touche, sens] : kDeplacements)
+        if (event->key() == touche) {
+            DeplacerSelection(sens, shift);
+            return;
+        }
     QAbstractScrollArea::keyPressEvent(event);
 }
 
