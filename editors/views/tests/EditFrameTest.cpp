@@ -2,7 +2,7 @@
 // edit frame over the document's sheet; blocks and links drawn by the base
 // view at two zooms, selected by a rubber band, copied, dropped into another
 // view, and brought back by undo, all through the command table.
-#include "ProgrammeTestSupport.h"
+#include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmEditView.h"
 
@@ -39,50 +39,13 @@ enum : uint32_t {
     kSimulation = 32812,
 };
 
-class EditFrameTest : public ProgrammeTest {
+class EditFrameTest : public FeuilleFbdEssai {
 protected:
     void Ouvrir()
     {
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(), nullptr);
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        EXPECT_TRUE(fenetre->isVisible());
-        cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
-        ASSERT_NE(vue, nullptr);
-        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
-        vue->resize(800, 600);
-    }
-
-    // A block of the type with its box, pins and labels on the sheet.
-    CGfxFonction* Bloc(uint16_t type, const CPoint& position)
-    {
-        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
-        EXPECT_NE(bloc, nullptr) << type;
-        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
-        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
-        box->MoveTo(position);
-        return box;
-    }
-    static CGfxConnexion* Pin(CGfxFonction* box, uint32_t type)
-    {
-        CBaseGestObjet pins(false);
-        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
-        CGfxConnexion* trouve = nullptr;
-        for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
-            if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos)); pin->GetType() == type)
-                trouve = pin;
-        pins.RemoveAll();
-        return trouve;
-    }
-    CGfxLien* Lier(CGfxFonction* de, CGfxFonction* a)
-    {
-        CGfxLien* lien = CGfxLien::Create(Pin(de, GFX_PIN_SORTIE), Pin(a, GFX_PIN_ENTREE), true);
-        EXPECT_NE(lien, nullptr);
-        vue->AddGfxObjet(lien);
-        return lien;
+        FeuilleFbdEssai::Ouvrir();
+        if (!HasFatalFailure())
+            vue->resize(800, 600);
     }
     // The boxes of the view.
     std::vector<CGfxFonction*> Boites() const
@@ -106,9 +69,6 @@ protected:
         return (image.pixel(p.x - scroll.x, p.y - scroll.y) & 0xFFFFFF) == 0xFFFFFF;
     }
 
-    CIhmEditFrame* cadre = nullptr;
-    CIhmEditView* vue = nullptr;
-    CIhmProjetDoc* doc = nullptr;
 };
 
 } // namespace
@@ -372,7 +332,7 @@ TEST_F(EditFrameTest, APressOnAPinStartsALinkAndOnASelectedLinkASegmentMove)
 
     // From the output pin a link is drawn; this view leaves making it to
     // the FBD editing.
-    const CPoint pin = Pin(non, GFX_PIN_SORTIE)->GetPointConnexion();
+    const CPoint pin = PinDe(non, GFX_PIN_SORTIE)->GetPointConnexion();
     QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, client(CPoint(pin.x - 1, pin.y)));
     EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatLien));
     QTest::mouseMove(vue->viewport(), client(CPoint(pin.x + 60, pin.y + 40)));

@@ -2,7 +2,7 @@
 // page's sides, an I/O block dropped onto a terminal (in the drag record the
 // base view writes, as the function palette does), links drawn with the
 // mouse from pin to pin under the connection rules, saved and read back.
-#include "ProgrammeTestSupport.h"
+#include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmEditView.h"
 
@@ -30,24 +30,19 @@ namespace {
 
 enum : uint32_t { kUndo = 57643, kSaveAs = 57604, kClose = 57602, kOpen = 57601 };
 
-class FbdSheetTest : public ProgrammeTest {
+class FbdSheetTest : public FeuilleFbdEssai {
 protected:
     void Ouvrir(const std::string& module)
     {
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(module, false), nullptr);
-        Rattacher();
+        FeuilleFbdEssai::Ouvrir(module);
+        if (!HasFatalFailure())
+            vue->resize(900, 700);
     }
     void Rattacher()
     {
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
-        ASSERT_NE(vue, nullptr);
-        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
-        vue->resize(900, 700);
+        FeuilleFbdEssai::Rattacher();
+        if (!HasFatalFailure())
+            vue->resize(900, 700);
     }
     std::vector<CGfxPlotES*> Plots(uint8_t direction) const
     {
@@ -115,16 +110,6 @@ protected:
         EXPECT_NE(nouvelle, nullptr) << "no block dropped at " << cible.x << "," << cible.y;
         return nouvelle;
     }
-    // A block of the type with its box, pins and labels on the sheet.
-    CGfxFonction* Bloc(uint16_t type, const CPoint& position)
-    {
-        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
-        EXPECT_NE(bloc, nullptr) << type;
-        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
-        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
-        box->MoveTo(position);
-        return box;
-    }
     // A link drawn with the mouse from one pin to the other.
     void Tirer(CGfxConnexion* de, CGfxConnexion* a)
     {
@@ -143,9 +128,6 @@ protected:
                 return false;
         return route.size() >= 2;
     }
-
-    CIhmEditView* vue = nullptr;
-    CIhmProjetDoc* doc = nullptr;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // sheet is compiled, loaded into the FBD simulator and run; the live values
 // reach the sheet's blocks, pause and single step hold and advance the run,
 // and leaving brings the document back to edition.
-#include "ProgrammeTestSupport.h"
+#include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmEditView.h"
 #include "editviews/IhmFaceAvantView.h"
@@ -25,46 +25,8 @@ namespace {
 
 enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296 };
 
-class SimulationTest : public ProgrammeTest {
+class SimulationTest : public FeuilleFbdEssai {
 protected:
-    void Ouvrir()
-    {
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(), nullptr);
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
-        ASSERT_NE(vue, nullptr);
-        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
-    }
-
-    CGfxFonction* Bloc(uint16_t type, const CPoint& position)
-    {
-        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
-        EXPECT_NE(bloc, nullptr) << type;
-        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
-        box->MoveTo(position);
-        return box;
-    }
-    static CGfxConnexion* Pin(CGfxFonction* box, uint32_t type)
-    {
-        CBaseGestObjet pins(false);
-        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
-        CGfxConnexion* trouve = nullptr;
-        for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
-            if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos)); pin->GetType() == type)
-                trouve = pin;
-        pins.RemoveAll();
-        return trouve;
-    }
-    void Lier(CGfxFonction* de, CGfxFonction* a)
-    {
-        CGfxLien* lien = CGfxLien::Create(Pin(de, GFX_PIN_SORTIE), Pin(a, GFX_PIN_ENTREE), true);
-        ASSERT_NE(lien, nullptr);
-        vue->AddGfxObjet(lien);
-    }
     uint32_t Valeur(CFctBase* bloc, int sortie)
     {
         CIhmMonitorThread& m = doc->GetMonitor();
@@ -88,9 +50,6 @@ protected:
             texte += FaceAvant()->GetLigne(i) + "|";
         return texte;
     }
-
-    CIhmEditView* vue = nullptr;
-    CIhmProjetDoc* doc = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// What the end-to-end tests of the FBD sheet share: the running program with
+// a new FBD project, its edit frame, view and document, and blocks and links
+// put on the sheet the way the editor makes them.
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmEditView.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLien.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <string>
+
+class FeuilleFbdEssai : public ProgrammeTest {
+protected:
+    // Starts the program and makes a new FBD project on the module (the
+    // fixture's default when empty), then takes its frame, view and document.
+    void Ouvrir(const std::string& module = {})
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(module, false), nullptr);
+        Rattacher();
+    }
+    // The edit frame in front, its view and its document.
+    void Rattacher()
+    {
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetre, nullptr);
+        EXPECT_TRUE(fenetre->isVisible());
+        cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
+        ASSERT_NE(vue, nullptr);
+        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
+    }
+    // A block of the type with its box, pins and labels on the sheet.
+    CGfxFonction* Bloc(uint16_t type, const CPoint& position)
+    {
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
+        EXPECT_NE(bloc, nullptr) << type;
+        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+        box->MoveTo(position);
+        return box;
+    }
+    // The first pin of a kind (GFX_PIN_ENTREE, GFX_PIN_SORTIE) of a box.
+    static CGfxConnexion* PinDe(CGfxFonction* box, uint32_t type)
+    {
+        CBaseGestObjet pins(false);
+        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
+        CGfxConnexion* trouve = nullptr;
+        for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
+            if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos)); pin->GetType() == type)
+                trouve = pin;
+        pins.RemoveAll();
+        return trouve;
+    }
+    // A link from the first output of one box to the first input of the
+    // other, put on the sheet; null (and the test failed) when none is made.
+    CGfxLien* Lier(CGfxFonction* de, CGfxFonction* a)
+    {
+        CGfxLien* lien = CGfxLien::Create(PinDe(de, GFX_PIN_SORTIE), PinDe(a, GFX_PIN_ENTREE), true);
+        if (lien == nullptr) {
+            ADD_FAILURE() << "no link between the two boxes";
+            return nullptr;
+        }
+        vue->AddGfxObjet(lien);
+        return lien;
+    }
+
+    CIhmEditFrame* cadre = nullptr;
+    CIhmEditView* vue = nullptr;
+    CIhmProjetDoc* doc = nullptr;
+};
