@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "abi/DescModule.h"
+#include "../BenchModule.h"
 #include "abi/LogicDefs.h"
 #include "abi/ProgBuild.h"
 #include "blocks/FctGraphe.h"
@@ -41,16 +42,7 @@ struct Programme {
         FctServices().getDefFonction = [defs](uint16_t type, SDefFonction* def) {
             return defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def) == 0;
         };
-        auto module = std::make_unique<SDescModule>();
-        std::memset(module.get(), 0, sizeof *module);
-        module->code = 1;
-        module->parametres = {8192, 1};
-        module->sortiesBit = module->viBit = module->sortiesByte = module->viByte = {8192, 1};
-        module->programmeByte = module->programmeInitByte = 100000;
-        module->tailleFlash = 256;
-        const uint8_t code = 1;
-        q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
-        q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get());
+        DeclarerModuleBench(q2);
 
         graphe.Init(nullptr);
         std::vector<CFctBase*> blocs;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ModelBuilder.h"
+#include "../BenchModule.h"
 #include "abi/LogicDefs.h"
 #include "abi/ProgBuild.h"
 
@@ -30,16 +31,7 @@ void CompileLargestProgram(benchmark::State& state) {
     auto defs = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(libs.logic, LOGICDEFS_NOM_MODELE_LOGIQUE));
     auto q2 = reinterpret_cast<LogicDefsModeleQ2Fn>(dlsym(libs.logic, LOGICDEFS_NOM_MODELE_Q2));
 
-    auto module = std::make_unique<SDescModule>();
-    std::memset(module.get(), 0, sizeof *module);
-    module->code = 1;
-    module->parametres = {8192, 1};
-    module->sortiesBit = module->viBit = module->sortiesByte = module->viByte = {8192, 1};
-    module->programmeByte = module->programmeInitByte = 100000;
-    module->tailleFlash = 256;
-    const uint8_t code = 1;
-    q2(LOGICDEFS_CMD_RETRAIT_MODULE, nullptr, &code, nullptr);
-    q2(LOGICDEFS_CMD_AJOUT_MODULE, nullptr, &code, module.get());
+    DeclarerModuleBench(q2);
 
     // AND4 and COUNTER blocks; each input fed by a logic output of an earlier
     // block, or, with the argument 1, of any block, so that feedback loops
