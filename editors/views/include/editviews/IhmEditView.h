@@ -77,6 +77,11 @@ public:
         uint8_t direction, bool& nouveau);
     CGfxPlotES* FindPlotByNum(uint16_t numero, uint16_t famille, uint8_t direction) const;
     const std::vector<CGfxPlotES*>& GetPlots() const { return m_plots; }
+    // The terminals of a grouped side of an extension, in one permanent
+    // frame drawn around them (an earlier one is made again).
+    void GrouperPlots(const std::vector<CGfxPlotES*>& plots);
+    // The frames of grouped terminals on the sheet.
+    std::vector<CGfxSelection*> CadresPlots();
     // Places the block of a terminal against it and its label beside it.
     void AlignPlotLabel(CGfxPlotES* plot);
     // After a drop: each frame's I/O block onto the terminal it covers most.
