@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -64,13 +63,6 @@ CGfxObjet* PremierAbonne(CBaseObjet* source, uint32_t kind)
     return premier;
 }
 
-std::string Majuscules(std::string texte)
-{
-    for (char& c : texte)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return texte;
-}
-
 // Whether a block of the compiled program carries a step token, on one of
 // its inputs, outputs or operands: the blocks the chart checks judge.
 bool BlocDeGrafcet(const SFctCompil& bloc)
@@ -88,7 +80,7 @@ bool BlocDeGrafcet(const SFctCompil& bloc)
 } // namespace
 
 // A link of the sheet as the label numbering sees it: its kind is its output
-// pin's, and the first link met of each group takes the label for the group.
+// pin's, and the first link met of each group names the group's output.
 class CIhmLienLibelle : public IFctLienLibelle {
 public:
     CIhmLienLibelle(CGfxLien* lien, std::set<CGfxGestLien*>& numerotes)
@@ -104,9 +96,14 @@ public:
     bool SetLibelle(const std::string& libelle) override
     {
         CGfxGestLien* groupe = IsObjetAlive(m_pLien, m_nId) ? m_pLien->GetNet() : nullptr;
-        if (!groupe || !m_Numerotes.insert(groupe).second)
+        CGfxConnexion* sortie = groupe ? m_pLien->GetSource() : nullptr;
+        if (!sortie || m_Numerotes.count(groupe) != 0)
             return false;
-        groupe->SetTexteNote(libelle);
+        // The output's link name, and the inputs' it feeds; a label the user
+        // typed stays.
+        if (!sortie->RenommerLien(libelle))
+            return false;
+        m_Numerotes.insert(groupe);
         return true;
     }
 
@@ -679,19 +676,25 @@ std::vector<CGfxConnexion*> CIhmEditView::FindLiensByLabel(const std::string& te
         if (pin && std::find(pins.begin(), pins.end(), pin) == pins.end())
             pins.push_back(pin);
     };
-    const std::string cherche = casse ? texte : Majuscules(texte);
-    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
-        auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetNext(pos));
-        if (!lien || lien->AreLiensVisibles() || !lien->GetNet())
-            continue;
-        const std::string libelle = casse ? lien->GetNet()->GetTexteNote() : Majuscules(lien->GetNet()->GetTexteNote());
-        const bool trouve = mode == 1 || mode == 2 ? libelle == cherche : libelle.find(cherche) != std::string::npos;
-        if (trouve) {
-            ajouter(lien->GetSource());
-            ajouter(lien->GetDestination());
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetNext(pos))) {
+            // Output side, then input side.
+            ajouter(lien->FindByPinName(texte, casse, mode, true));
+            ajouter(lien->FindByPinName(texte, casse, mode, false));
         }
-    }
     return pins;
+}
+
+std::string CIhmEditView::LibelleLien(CGfxLien* lien)
+{
+    CGfxGestLien* groupe = lien ? lien->GetNet() : nullptr;
+    if (!groupe)
+        return {};
+    // The group's own text, else the link name of its output.
+    std::string libelle = groupe->GetTexteNote();
+    if (libelle.empty() && lien->GetSource())
+        libelle = lien->GetSource()->GetNomLien();
+    return libelle;
 }
 
 void CIhmEditView::OnChangerLabel()
@@ -700,7 +703,7 @@ void CIhmEditView::OnChangerLabel()
     CGfxGestLien* groupe = lien ? lien->GetNet() : nullptr;
     if (!groupe || lien->AreLiensVisibles())
         return;
-    const std::string ancien = groupe->GetTexteNote();
+    const std::string ancien = LibelleLien(lien);
     CIhmDlgTextLien dialogue(window());
     dialogue.SetTexte(ancien);
     if (dialogue.exec() != QDialog::Accepted)

@@ -186,8 +186,8 @@ TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
     ASSERT_EQ(liens.size(), 2u);
 
     ASSERT_TRUE(Run(kRenumeroterLiens));
-    EXPECT_EQ(liens[0]->GetNet()->GetTexteNote(), "L01");
-    EXPECT_EQ(liens[1]->GetNet()->GetTexteNote(), "L02");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "L01");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[1]), "L02");
 
     // A click on the first link's label makes it the current link.
     EXPECT_FALSE(IsEnabled(kLienLabel));
@@ -209,13 +209,17 @@ TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
     renommer("l02");
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.Textes().front(), QString::fromUtf8("Ce label existe déjà dans votre projet").toLatin1().toStdString());
-    EXPECT_EQ(liens[0]->GetNet()->GetTexteNote(), "L01");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "L01");
     // The same text changes nothing.
     renommer("L01");
     EXPECT_EQ(doc->GetNbUndo(), undo);
     renommer("MOTEUR");
-    EXPECT_EQ(liens[0]->GetNet()->GetTexteNote(), "MOTEUR");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "MOTEUR");
     EXPECT_EQ(doc->GetUndoLibelleId(), 39025u);
+    // Numbered again, the typed label stays.
+    ASSERT_TRUE(Run(kRenumeroterLiens));
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "MOTEUR");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[1]), "L01");
     EXPECT_EQ(messages.calls.size(), 1u);
 }
 

@@ -103,11 +103,13 @@ public:
     // Renames the label of the current link's group through the link text
     // dialog; a label another group uses (whatever its case) is refused.
     void OnChangerLabel();
+    // The label a link shows: its group's text, else its output's link name.
+    static std::string LibelleLien(CGfxLien* lien);
     // The link last clicked, null when none (or gone).
     CGfxLien* GetLienCourant() const;
     // The pins (output side, then input side, each once) of the links shown
-    // as labels whose label matches the text: match 2 equal, 1 the same
-    // text, otherwise containing it; without casse the case is ignored.
+    // as labels whose label matches the text: match 2 equal, 1 a whole
+    // word, otherwise containing it; without casse the case is ignored.
     std::vector<CGfxConnexion*> FindLiensByLabel(const std::string& texte, bool casse, int mode);
     // The links of the sheet as the label numbering sees them, in drawing
     // order; valid until the next call.
