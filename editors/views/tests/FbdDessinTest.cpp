@@ -176,6 +176,30 @@ TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(FbdDessinTest, WhileALinkIsDrawnThePinsThatWouldRefuseItShowNoEntry)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* non = Bloc(23, CPoint(300, 96));
+    CGfxFonction* autre = Bloc(23, CPoint(300, 240));
+    const CPoint depart = PinDe(non, GFX_PIN_ENTREE)->GetPointConnexion();
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(depart.x - 1, depart.y)));
+    ASSERT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatLien));
+    const auto survoler = [this](const CPoint& p) {
+        QMouseEvent mouvement(QEvent::MouseMove, Client(p), vue->viewport()->mapToGlobal(Client(p)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vue->viewport(), &mouvement);
+        return vue->viewport()->cursor().shape();
+    };
+    // Input to input: refused; input to an output: taken; empty page: cross.
+    EXPECT_EQ(survoler(PinDe(autre, GFX_PIN_ENTREE)->GetRect().CenterPoint()), Qt::ForbiddenCursor);
+    EXPECT_EQ(survoler(PinDe(entree, GFX_PIN_SORTIE)->GetRect().CenterPoint()), Qt::PointingHandCursor);
+    EXPECT_EQ(survoler(CPoint(400, 400)), Qt::CrossCursor);
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(400, 400)));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
+    EXPECT_TRUE(Objets<CGfxLien>(OBJ_GFX_LIEN).empty());
+}
+
 TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
 {
     Ouvrir();
