@@ -34,6 +34,23 @@ bool Pareil(const CWarning& a, const CWarning& b)
         && a.m_nNumero == b.m_nNumero;
 }
 
+// The list, which shows its empty-list text in its own place: the bar never
+// changes its layout (nor its frame's) when warnings come and go.
+class CListeAlertes : public QTreeWidget {
+public:
+    explicit CListeAlertes(QWidget* parent) : QTreeWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        if (topLevelItemCount() != 0)
+            return;
+        QPainter peintre(viewport());
+        peintre.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine, Texte(LoadLangString(IDS_RIEN)));
+    }
+};
+
 } // namespace
 
 CWarning MakeWarning(const std::string& texte, int ligne, int colonne)
@@ -45,7 +62,7 @@ CWarning MakeWarning(const std::string& texte, int ligne, int colonne)
     return w;
 }
 
-CIhmBarreCoherence::CIhmBarreCoherence(QWidget* parent) : QWidget(parent), m_pListe(new QTreeWidget(this))
+CIhmBarreCoherence::CIhmBarreCoherence(QWidget* parent) : QWidget(parent), m_pListe(new CListeAlertes(this))
 {
     setObjectName("CIhmBarreCoherence");
     auto* disposition = new QVBoxLayout(this);
@@ -59,7 +76,6 @@ CIhmBarreCoherence::CIhmBarreCoherence(QWidget* parent) : QWidget(parent), m_pLi
     m_pListe->setHeaderLabels({Texte(LoadLangString(IDS_COL_NO)), Texte(LoadLangString(IDS_COL_LIGNE)),
         Texte(LoadLangString(IDS_COL_COLONNE)), Texte(LoadLangString(IDS_COL_DESCRIPTION))});
     m_pListe->header()->setStretchLastSection(true);
-    m_pListe->hide();
     connect(m_pListe, &QTreeWidget::itemDoubleClicked, this, [this] { SelectionnerCellules(); });
     AjusterColonnes();
 }
@@ -77,9 +93,7 @@ void CIhmBarreCoherence::SetWarnings(const std::list<CWarning>& warnings)
             AddRow(w.m_nPosition & 0xFF, w.m_nPosition >> 8, w.m_Message);
         m_warnings.push_back(w);
     }
-    m_pListe->setVisible(!m_warnings.empty());
     AjusterColonnes();
-    update();
 }
 
 void CIhmBarreCoherence::AddRow(int ligne, int colonne, const std::string& texte)
@@ -99,8 +113,6 @@ void CIhmBarreCoherence::Clear()
 {
     m_pListe->clear();
     m_warnings.clear();
-    m_pListe->hide();
-    update();
 }
 
 std::vector<std::pair<int, int>> CIhmBarreCoherence::CellulesSelectionnees() const
@@ -126,14 +138,4 @@ void CIhmBarreCoherence::AjusterColonnes()
 {
     for (int c = 0; c < 3; ++c)
         m_pListe->resizeColumnToContents(c);
-}
-
-void CIhmBarreCoherence::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    if (!m_warnings.empty())
-        return;
-    QPainter peintre(this);
-    peintre.setFont(font());
-    peintre.drawText(m_pListe->geometry(), Qt::AlignCenter | Qt::TextSingleLine, Texte(LoadLangString(IDS_RIEN)));
 }

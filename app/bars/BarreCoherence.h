@@ -45,9 +45,6 @@ public:
 
     QSize sizeHint() const override { return {400, 200}; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void AjusterColonnes();
 

@@ -93,10 +93,10 @@ protected:
 TEST_F(CoherenceBarTest, ListsTheRungWarningsAndADoubleClickSelectsTheCell)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
-    // An empty program has nothing to report: the list hides behind its text.
+    // An empty program has nothing to report.
     EXPECT_TRUE(barre->isVisibleTo(cadre));
     EXPECT_TRUE(panneau->GetWarnings().empty());
-    EXPECT_FALSE(panneau->GetListe()->isVisibleTo(panneau));
+    EXPECT_EQ(panneau->GetListe()->topLevelItemCount(), 0);
     // The main bar's button of the bar.
     Frame()->Commande(kAfficherCoherence);
     EXPECT_TRUE(IsEnabled(kAfficherCoherence));
@@ -105,7 +105,6 @@ TEST_F(CoherenceBarTest, ListsTheRungWarningsAndADoubleClickSelectsTheCell)
     ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 2));
     QTreeWidget* liste = panneau->GetListe();
     ASSERT_GE(liste->topLevelItemCount(), 1);
-    EXPECT_TRUE(liste->isVisibleTo(panneau));
     QTreeWidgetItem* ligne = liste->topLevelItem(0);
     EXPECT_EQ(ligne->text(0), "001");
     EXPECT_EQ(ligne->text(1), "003");
