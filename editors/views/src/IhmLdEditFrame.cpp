@@ -5,8 +5,11 @@
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
+#include "editors/IhmLdDoc.h"
 
 #include "ImageStore.h"
+#include "bars/BarreCoherence.h"
+#include "bars/DialogBar.h"
 #include "Language.h"
 #include "ProjetDocInterface.h"
 #include "docs/ProjetDocApp.h"
@@ -42,6 +45,8 @@ enum : uint32_t {
     ID_AFFICHER_TOUCHES = 32998,
     ID_AFFICHER_ANALOGIQUES = 32999,
     ID_AFFICHER_BLOCS = 33000,
+    ID_AFFICHER_COHERENCE = 32980,
+    IDS_COHERENCE = 36353,
 };
 
 // Ladder element types of the element bars.
@@ -99,6 +104,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
         delete familles;
     }
     CreerBarresElements();
+    CreerBarreCoherence();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
         // The rows gauge of the rung view, in the frame's status bar.
@@ -180,8 +186,58 @@ void CIhmLdEditFrame::CreerBarresElements()
         m_Barres.front().dock->raise();
 }
 
+void CIhmLdEditFrame::CreerBarreCoherence()
+{
+    if (m_Doc.IsImport())
+        return;
+    auto* panneau = new CIhmBarreCoherence;
+    m_pCoherence = new CIhmDialogBar(VersQString(LoadLangString(IDS_COHERENCE)), panneau, ID_BARRE_COHERENCE, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pCoherence);
+    panneau->SetSelectionneur([this](const std::vector<std::pair<int, int>>& cellules) {
+        CIhmLdEditView* vue = GetVueLd();
+        if (!vue)
+            return;
+        AfficherVue(kVueLadder);
+        vue->DeselectAll(true);
+        CGfxObjet* premier = nullptr;
+        for (const auto& [colonne, ligne] : cellules)
+            if (CGfxObjet* cellule = vue->GetObjet(colonne, ligne)) {
+                vue->SelectObjet(cellule);
+                premier = premier ? premier : cellule;
+            }
+        if (premier)
+            vue->MontreObjet(premier);
+        vue->InvalidateSelection(true);
+    });
+}
+
+CIhmDialogBar* CIhmLdEditFrame::GetBarreCoherence() const
+{
+    return m_pCoherence;
+}
+
+void CIhmLdEditFrame::MettreAJourCoherence()
+{
+    auto* panneau = m_pCoherence ? qobject_cast<CIhmBarreCoherence*>(m_pCoherence->GetPanneau()) : nullptr;
+    CIhmLdEditView* vue = GetVueLd();
+    CIhmLdDoc* doc = vue ? vue->GetLdDoc() : nullptr;
+    if (!panneau || !doc || !doc->GetGraphe())
+        return;
+    std::vector<SIhmResultatCheck> resultats;
+    doc->CheckLiensLd(resultats);
+    CListeWarnings warnings;
+    for (const SIhmResultatCheck& r : resultats)
+        warnings.push_back(MakeWarning(r.texte, r.ligne, r.colonne));
+    for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;)
+        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
+            bloc->CheckParam(&warnings);
+    panneau->SetWarnings(warnings);
+}
+
 QDockWidget* CIhmLdEditFrame::GetBarre(uint32_t id) const
 {
+    if (id == ID_BARRE_COHERENCE)
+        return m_pCoherence;
     for (const SBarre& barre : m_Barres)
         if (barre.id == id)
             return barre.dock;
@@ -198,6 +254,7 @@ CIhmListeElementsLd* CIhmLdEditFrame::GetListe(uint32_t id) const
 
 void CIhmLdEditFrame::MettreAJourBarres()
 {
+    MettreAJourCoherence();
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
     std::map<uint32_t, std::vector<CFctBase*>> familles;
@@ -347,6 +404,14 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->Enable(textes && textes->GetGrille()->viewport()->findChild<QLineEdit*>() != nullptr);
         else if (textes)
             textes->CommandeEdition(id);
+        return true;
+    }
+    if (id == ID_AFFICHER_COHERENCE && m_pCoherence) {
+        if (ui) {
+            ui->Enable(true);
+            ui->SetCheck(m_pCoherence->isVisible());
+        } else
+            m_pCoherence->setVisible(!m_pCoherence->isVisible());
         return true;
     }
     for (SBarre& barre : m_Barres)

@@ -17,6 +17,7 @@ class CIhmLdEditView;
 class CIhmLdTextesView;
 class CIhmLdParamView;
 class CFctBase;
+class CIhmDialogBar;
 class QDockWidget;
 
 // The list of an element bar: its items are the elements of one family,
@@ -65,8 +66,12 @@ public:
     void SetModeBars(int mode) override;
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
-    // The element bar of a bar id, null when none.
+    // The element bar (or the coherence bar) of a bar id, null when none.
     QDockWidget* GetBarre(uint32_t id) const;
+    // The coherence bar: the rung and block checks' warnings of the
+    // program as it is now.
+    CIhmDialogBar* GetBarreCoherence() const;
+    void MettreAJourCoherence();
     CIhmListeElementsLd* GetListe(uint32_t id) const;
     // The element bars list the program's elements again.
     void MettreAJourBarres();
@@ -89,6 +94,7 @@ public:
 
 private:
     void CreerBarresElements();
+    void CreerBarreCoherence();
 
     struct SBarre {
         uint32_t id;
@@ -98,6 +104,7 @@ private:
         QPointer<CIhmListeElementsLd> liste;
     };
     std::vector<SBarre> m_Barres;
+    QPointer<CIhmDialogBar> m_pCoherence;
     int m_nModeBarres;
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;
