@@ -414,17 +414,23 @@ void CIhmDiagnostiqueSheet::LireProgramme()
     platform::Event fin(true);
     uint32_t resultat = 0;
     uint8_t chemin[129] = {};
-    if (!chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, nullptr, m_pImage.get(), chemin, m_pModule, &resultat,
-                                     &fin))
-        return;
-    if (!AttendreTravail(fin, IDS_LECTURE))
+    // An empty module is no error here: the binding's report of the read is
+    // taken over by the sheet.
+    const bool rapport = chargeur.SetReportErrors(false);
+    const bool lance = chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, nullptr, m_pImage.get(), chemin,
+                                                   m_pModule, &resultat, &fin);
+    const bool fini = lance && AttendreTravail(fin, IDS_LECTURE);
+    chargeur.SetReportErrors(rapport);
+    if (!fini)
         return;
     if (resultat == PROGLOAD_SANS_PROGRAMME) {
         MessageBoxLang(IDS_SANS_PROGRAMME, platform::MB_ICONINFORMATION);
         return;
     }
-    if (resultat != PROGLOAD_OK)
-        return; // the loader's binding told the user
+    if (resultat != PROGLOAD_OK) {
+        chargeur.ShowError(resultat, 0);
+        return;
+    }
     m_bProgrammeLu = true;
     CalculerStatistiques();
 }

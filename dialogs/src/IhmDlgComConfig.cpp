@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,6 +102,8 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     m_pPort = Nomme(new QRadioButton(T(IDS_PORT), this), IDC_PORT);
     m_pPorts = Nomme(new QComboBox(this), IDC_LISTE_PORTS);
     m_pPorts->setEditable(true);
+    // A port name is a device name under /dev of at most 7 characters.
+    m_pPorts->lineEdit()->setMaxLength(7);
     m_pPorts->setMinimumWidth(180);
     m_pModem = Nomme(new QRadioButton(T(IDS_MODEM), this), IDC_MODEM);
     m_pModems = Nomme(new QComboBox(this), IDC_LISTE_MODEMS);
@@ -148,8 +151,18 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     connect(m_pPompe, &QTimer::timeout, this, [this] { m_Tapi.Pump(0); });
 
     m_pListe = std::make_unique<CListeModems>(*m_pModems);
-    RemplirListes();
     ActiverControles();
+}
+
+void CIhmDlgComConfig::showEvent(QShowEvent* e)
+{
+    // The lists are filled when the dialog opens, from the settings given.
+    if (!m_bListes) {
+        m_bListes = true;
+        RemplirListes();
+        ActiverControles();
+    }
+    CIhmDlgHelp::showEvent(e);
 }
 
 CIhmDlgComConfig::~CIhmDlgComConfig()
@@ -165,7 +178,8 @@ void CIhmDlgComConfig::SetConfig(const std::string& nomModem, const std::string&
     m_strPort = port;
     m_pTelephone->setText(Q(telephone));
     (modem ? m_pModem : m_pPort)->setChecked(true);
-    RemplirListes();
+    if (m_bListes)
+        Selectionner();
     ActiverControles();
 }
 
@@ -214,6 +228,11 @@ void CIhmDlgComConfig::RemplirListes()
     m_Tapi.Shutdown();
     m_Tapi.Initialize(this);
     m_Tapi.FillLineList(*m_pListe);
+    Selectionner();
+}
+
+void CIhmDlgComConfig::Selectionner()
+{
     if (!m_strModem.empty()) {
         const int i = m_pModems->findText(Q(m_strModem));
         if (i >= 0)

@@ -58,7 +58,12 @@ private:
     class CListeModems;
     void PostMessage(uint32_t message, uint32_t etat, SModemComm* comm) override;
     void Notification(uint32_t etat);
+    void showEvent(QShowEvent* e) override;
+    // The telephony service restarted for this window and both lists filled.
     void RemplirListes();
+    // The modem and the port of the settings selected in the lists (the
+    // port added when the list lacks it).
+    void Selectionner();
     void ActiverControles();
     void SetConnecte(bool connecte);
     // The selections as the user left them.
@@ -74,6 +79,7 @@ private:
     std::string m_strPort;
     std::vector<uint8_t> m_ModemBloc;
     bool m_bConnecte = false;
+    bool m_bListes = false;
     std::unique_ptr<CListeModems> m_pListe;
     QRadioButton* m_pModem = nullptr;
     QRadioButton* m_pPort = nullptr;
