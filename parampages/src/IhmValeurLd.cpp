@@ -5,6 +5,7 @@
 #include "blocks/FctParamExplorer.h"
 #include "controls/IhmCtrlMaskEdit.h"
 #include "core/LangString.h"
+#include "parampages/IhmParamLdCompteurs.h"
 #include "parampages/IhmParamSpin.h"
 #include "platform/Text.h"
 
@@ -15,8 +16,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -29,29 +28,6 @@ constexpr int kSortieValeur2 = 2;
 
 // The unit labels by unit code 0 to 5.
 constexpr uint32_t kLibellesUnites[] = {40018, 40018, 40019, 40020, 40021, 40022};
-
-struct SUnite {
-    const char* plusBas;
-    const char* plusHaut;
-    const char* gabarit;
-};
-
-// Units 0 and 1 and any code out of the table share the first form.
-int UniteEffective(int unite)
-{
-    return unite >= 1 && unite <= 5 ? unite : 1;
-}
-
-SUnite Masque(int unite)
-{
-    switch (UniteEffective(unite)) {
-    case 2: return {"000.0", "999.9", "___._"};
-    case 3:
-    case 4: return {"00:00", "99:59", "__:__"};
-    case 5: return {"0000", "9999", "____"};
-    default: return {"00.00", "99.99", "__.__"};
-    }
-}
 
 QString Q(const std::string& cp1252)
 {
@@ -164,42 +140,6 @@ CIhmValeurLdTimer::CIhmValeurLdTimer() : CIhmValeurPropPage(IDD)
     connect(m_pTimer, &QTimer::timeout, this, [this] { Rafraichir(); });
 }
 
-std::string CIhmValeurLdTimer::Formater(int unite, int v)
-{
-    char texte[16];
-    switch (UniteEffective(unite)) {
-    case 2: std::snprintf(texte, sizeof texte, "%03d.%01d", v / 10, v % 10); break;
-    case 3:
-    case 4: std::snprintf(texte, sizeof texte, "%02d:%02d", v / 60, v % 60); break;
-    case 5: std::snprintf(texte, sizeof texte, "%04d", v); break;
-    default: std::snprintf(texte, sizeof texte, "%02d.%02d", v / 100, v % 100); break;
-    }
-    return texte;
-}
-
-int CIhmValeurLdTimer::Lire(int unite, const std::string& texte)
-{
-    std::string t = texte;
-    std::replace(t.begin(), t.end(), '_', '0');
-    int a = 0;
-    int b = 0;
-    switch (UniteEffective(unite)) {
-    case 2:
-        std::sscanf(t.c_str(), "%d.%d", &a, &b);
-        return a * 10 + b;
-    case 3:
-    case 4:
-        std::sscanf(t.c_str(), "%d:%d", &a, &b);
-        return a * 60 + b;
-    case 5:
-        std::sscanf(t.c_str(), "%d", &a);
-        return a;
-    default:
-        std::sscanf(t.c_str(), "%d.%d", &a, &b);
-        return a * 100 + b;
-    }
-}
-
 void CIhmValeurLdTimer::LoadParams(const FCTMET_DES_PARAM& record)
 {
     m_nType = CFctParamExplorer::GetValeur("P2_MODE", record.params);
@@ -211,7 +151,7 @@ void CIhmValeurLdTimer::LoadEtat(const SFctEtatPins& etat)
     m_Valeurs[0] = static_cast<uint16_t>(etat.sorties[kSortieValeur].nValeur);
     m_Valeurs[1] = static_cast<uint16_t>(etat.sorties[kSortieValeur2].nValeur);
     for (int i = 0; i < 2; ++i)
-        m_Textes[size_t(i)] = Formater(m_nUnite, m_Valeurs[size_t(i)]);
+        m_Textes[size_t(i)] = CIhmParamLdTimer::FormatConsigne(m_nUnite, m_Valeurs[size_t(i)]);
 }
 
 void CIhmValeurLdTimer::StoreEtat(SFctEtatPins& etat)
@@ -220,14 +160,13 @@ void CIhmValeurLdTimer::StoreEtat(SFctEtatPins& etat)
     const int champs[] = {kSortieValeur, kSortieValeur2};
     for (int i = 0; i < 2; ++i)
         if (m_Modifie[size_t(i)])
-            etat.sorties[champs[i]].nValeur = static_cast<uint16_t>(Lire(m_nUnite, m_Textes[size_t(i)]));
+            etat.sorties[champs[i]].nValeur = static_cast<uint16_t>(CIhmParamLdTimer::LitConsigne(m_nUnite, m_Textes[size_t(i)]));
 }
 
 void CIhmValeurLdTimer::AppliquerMasque(CIhmCtrlMaskEdit& edit) const
 {
-    const SUnite masque = Masque(m_nUnite);
-    edit.SetMask(masque.plusBas, masque.plusHaut, masque.gabarit, nullptr);
-    edit.setText(QString::fromLatin1(masque.plusBas));
+    CIhmParamLdTimer::MasqueChamp(m_nUnite, edit);
+    edit.setText(QString::fromLatin1(CIhmParamLdTimer::TexteZero(m_nUnite)));
 }
 
 void CIhmValeurLdTimer::OnInitDialog()
@@ -290,7 +229,7 @@ void CIhmValeurLdTimer::Rafraichir()
         if (m_Modifie[size_t(i)])
             continue;
         m_Valeurs[size_t(i)] = static_cast<uint16_t>(etat.sorties[champs[i]].nValeur);
-        m_Textes[size_t(i)] = Formater(m_nUnite, m_Valeurs[size_t(i)]);
+        m_Textes[size_t(i)] = CIhmParamLdTimer::FormatConsigne(m_nUnite, m_Valeurs[size_t(i)]);
         m_pEdits[size_t(i)]->setText(Q(m_Textes[size_t(i)]));
     }
 }

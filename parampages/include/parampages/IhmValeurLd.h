@@ -55,10 +55,6 @@ public:
     bool OnOK() override;
     void Rafraichir();
 
-    // The text of a value in a unit, and the value a text gives ("_" read
-    // as "0"); a unit outside 1 to 5 reads as unit 1.
-    static std::string Formater(int unite, int valeur);
-    static int Lire(int unite, const std::string& texte);
     // Timer types 9 to 11 have a second delay.
     static bool IsDeuxDurees(int type) { return type >= 9 && type <= 11; }
 
