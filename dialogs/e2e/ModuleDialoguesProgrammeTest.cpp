@@ -11,6 +11,8 @@
 #include "frames/MainFrame.h"
 
 #include "abi/ProgLoad.h"
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlFlexGrid.h"
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
@@ -18,7 +20,9 @@
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"
+#include "dialogs/IhmDlgTransfert.h"
 #include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
 #include "fakemodule/FakeModulePty.h"
 #include "platform/Text.h"
 
@@ -30,7 +34,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -60,6 +67,23 @@ protected:
     {
         auto* champ = page->findChild<QLabel*>(QString::number(id));
         return champ ? champ->text() : QStringLiteral("<none>");
+    }
+
+    // The diagnostics sheet goes to fill; the wait dialog of the program's
+    // read, when it shows, is left to close itself.
+    void RepondreDiagnostic(std::function<void(CIhmDiagnostiqueSheet&)> fill)
+    {
+        AnswerNextDialog([this, fill](QDialog& d) {
+            if (auto* sheet = dynamic_cast<CIhmDiagnostiqueSheet*>(&d)) {
+                fill(*sheet);
+                d.accept();
+            } else if (dynamic_cast<CIhmDlgAttenteProgress*>(&d)) {
+                RepondreDiagnostic(fill);
+            } else {
+                ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
+                d.reject();
+            }
+        });
     }
 
     std::unique_ptr<testsupport::FakeModulePty> pty = std::make_unique<testsupport::FakeModulePty>();
@@ -153,9 +177,8 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
     pty->Module().SetByte(page::kProbe, 3);
 
     bool vu = false;
-    AnswerNextDialog([&](QDialog& d) {
-        auto* sheet = dynamic_cast<CIhmDiagnostiqueSheet*>(&d);
-        ASSERT_NE(sheet, nullptr) << d.metaObject()->className();
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& d) {
+        CIhmDiagnostiqueSheet* sheet = &d;
         vu = true;
         QWidget* materiel = sheet->GetMateriel();
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_ETAT), "RUN");
@@ -173,11 +196,67 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
             EXPECT_EQ(Texte(application, id), "?") << id;
         EXPECT_TRUE(sheet->GetApplication()->GetComposants()->isHidden());
         EXPECT_EQ(sheet->GetApplication()->GetMemoires()->GetTextMatrix(1, 1), "?");
-        d.accept();
     });
     ASSERT_TRUE(Run(kDiagnostic));
     ASSERT_TRUE(vu);
     EXPECT_EQ(Textes(), std::vector<std::string>{"La cible ne contient pas de programme."});
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleHolds)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = Brancher();
+    ASSERT_NE(projet, nullptr);
+    // A NOT gate between input 1 and output 1, with its header's settings.
+    CFctGraphe& graphe = *projet->GetGraphe();
+    CFctBase* entree = graphe.NewBloc(35, projet);
+    CFctBase* non = graphe.NewBloc(23, projet);
+    CFctBase* sortie = graphe.NewBloc(38, projet);
+    ASSERT_TRUE(entree && non && sortie);
+    entree->SetParamMot(0, 1);
+    sortie->SetParamMot(0, 1);
+    for (auto [source, destination] : {std::pair{entree, non}, std::pair{non, sortie}}) {
+        destination->SetLienEntree(0, source->GetSortie(0));
+        source->AddLienSortie(0, destination->GetEntree(0));
+    }
+    uint8_t* entete = graphe.GetEntete()->octets.data();
+    std::memcpy(entete + 128, "Auteur", 7);
+    std::memcpy(entete + 160, "Essai", 6);
+    entete[184] = 2;
+    entete[185] = 7;
+    entete[210] = 1;
+    entete[212] = 1;
+    entete[214] = 2;
+    uint32_t code = 0;
+    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+    // The module gives its permission to write after the password check.
+    ASSERT_TRUE(CheckMotDePasseModule(g_DllChargeur, 9, projet->GetModule()));
+    ASSERT_TRUE(projet->EcrireProgramme(PROGLOAD_CIBLE_MODULE, &code)) << code;
+    messages.calls.clear();
+
+    bool vu = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& d) {
+        CIhmDiagnostiqueSheet* sheet = &d;
+        vu = true;
+        QWidget* application = sheet->GetApplication();
+        using P = CIhmDiagnostiqueApplicationPage;
+        EXPECT_EQ(Texte(application, P::IDC_NOM), "Essai");
+        EXPECT_EQ(Texte(application, P::IDC_AUTEUR), "Auteur");
+        EXPECT_EQ(Texte(application, P::IDC_VERSION), "2.7");
+        EXPECT_EQ(Texte(application, P::IDC_WATCHDOG), "Alarme");
+        EXPECT_EQ(Texte(application, P::IDC_FILTRAGE), "Lent (3ms)");
+        EXPECT_EQ(Texte(application, P::IDC_PERIODE),
+                  QStringLiteral("1 x %1 ms").arg(projet->GetModule()->GetDesc().cycleTotal));
+        EXPECT_EQ(Texte(application, P::IDC_MOT_DE_PASSE), "Non");
+        // Memory used by the program against what the module offers.
+        CIhmCtrlFlexGrid* memoires = sheet->GetApplication()->GetMemoires();
+        EXPECT_NE(memoires->GetTextMatrix(4, 1), "0");
+        EXPECT_EQ(memoires->GetTextMatrix(1, 2),
+                  std::to_string(projet->GetModule()->GetDesc().parametres.nombre));
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    ASSERT_TRUE(vu);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKeepsIt)
