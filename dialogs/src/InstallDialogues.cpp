@@ -66,6 +66,7 @@ void InstallerDialogues()
     InstallConfigProgSheet();
     InstallPetitsDialogues();
     InstallTransfert();
+    InstallModule();
 
     // File > Print set-up: the print configuration of the whole run.
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
