@@ -64,6 +64,7 @@ void InstallerDialogues()
     InstallConfigProgSheet();
     InstallPetitsDialogues();
     InstallTransfert();
+    InstallPreferences();
 
     // File > Print set-up: the print configuration of the whole run.
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {

@@ -4,3 +4,5 @@
 void InstallerDialogues();
 // The compile and transfer commands of the main frame and their dialogs.
 void InstallTransfert();
+// The preferences and About commands and the default link colours.
+void InstallPreferences();
