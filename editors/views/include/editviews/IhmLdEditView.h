@@ -59,6 +59,7 @@ public:
     // Places the grid in the client width, at the zoom.
     void Disposer();
     CGfxLdFond& GetFond() { return m_Fond; }
+    CGfxLdFond* GetFondLd() override { return &m_Fond; }
     // The cell (columns 0 to 5) or comment (column 6) at a place.
     CGfxObjet* GetObjet(int colonne, int ligne) const { return m_Fond.GetCellule(colonne, ligne); }
     CGfxLdCellule* GetCellule(int colonne, int ligne) const { return m_Fond.GetCelluleLd(colonne, ligne); }
