@@ -67,6 +67,7 @@ void InstallerDialogues()
     InstallPetitsDialogues();
     InstallTransfert();
     InstallModule();
+    InstallPreferences();
 
     // File > Print set-up: the print configuration of the whole run.
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
