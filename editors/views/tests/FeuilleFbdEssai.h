@@ -18,6 +18,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -93,6 +94,32 @@ protected:
         }
         vue->AddGfxObjet(lien);
         return lien;
+    }
+
+    // A point of the sheet in the viewport's coordinates.
+    QPoint Client(const CPoint& p) const
+    {
+        const CPoint s = vue->GetScrollPos();
+        return QPoint(p.x - s.x, p.y - s.y);
+    }
+    // A link drawn with the mouse from one pin to the other.
+    void Tirer(CGfxConnexion* de, CGfxConnexion* a)
+    {
+        const CPoint p = de->GetPointConnexion();
+        const CPoint q = a->GetPointConnexion();
+        const CRect r = a->GetRect();
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(p.x - 1, p.y)));
+        QTest::mouseMove(vue->viewport(), Client(q));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(r.CenterPoint()));
+    }
+    // Every segment of the link's route is horizontal or vertical.
+    static bool AngleDroit(const CGfxLien& lien)
+    {
+        const std::vector<CPoint>& route = lien.GetRoute();
+        for (size_t i = 1; i < route.size(); ++i)
+            if (route[i].x != route[i - 1].x && route[i].y != route[i - 1].y)
+                return false;
+        return route.size() >= 2;
     }
 
     CIhmEditFrame* cadre = nullptr;

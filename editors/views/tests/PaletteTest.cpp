@@ -15,6 +15,7 @@
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxIcone.h"
 
 #include <QMdiArea>
@@ -162,4 +163,32 @@ TEST_F(PaletteTest, ATypeDraggedFromThePaletteOntoTheSheetBecomesABlock)
         if (auto* b = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos)))
             PinsDe(b);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(PaletteTest, EveryFbdTypeShipsItsPalettePictureAndTheSheetAndSupervisionPictures)
+{
+    Ouvrir();
+    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+    int types = 0;
+    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!proto || proto->IsLadder() || proto->GetType() >= 200)
+            continue;
+        ++types;
+        std::vector<uint32_t> ids{proto->GetBitmap()};
+        for (int i = 0; i < 16; ++i) {
+            for (uint32_t id : {proto->GetBitmapEntree(i), proto->GetBitmapSortie(i)}) {
+                if (id != 0)
+                    ids.push_back(id);
+            }
+        }
+        for (uint32_t id : ids) {
+            const GfxImage image = LoadBitmapResource(id);
+            ASSERT_TRUE(image && !image->isNull()) << "type " << proto->GetType() << " picture " << id;
+            EXPECT_TRUE(Dessinee(*image)) << id;
+            // A box is 36 pixels wide: its picture stands inside it.
+            EXPECT_TRUE(proto->GetModeType() == FCT_MODE_TYPE_SFC || image->width() <= 36) << id;
+        }
+    }
+    EXPECT_GT(types, 40);
 }
