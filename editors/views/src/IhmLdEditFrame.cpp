@@ -1,5 +1,7 @@
 #include "editviews/IhmLdEditFrame.h"
 
+#include <QActionGroup>
+#include <QLayout>
 #include <QToolBar>
 
 #include "editviews/IhmLdEditView.h"
@@ -36,6 +38,7 @@
 namespace {
 
 enum : uint32_t {
+    ID_SAISIE_QUARN = 32919,
     ID_SAISIE_LADDER = 32918,
     ID_VUE_PARAMETRES = 33113,
     ID_VUE_TEXTES = 33114,
@@ -103,6 +106,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
         removeToolBar(familles);
         delete familles;
     }
+    CreerBarresHaut();
     CreerBarresElements();
     CreerBarreCoherence();
     if (vue) {
@@ -151,6 +155,67 @@ uint32_t CIhmLdEditFrame::BarreDuType(uint16_t type)
     default:
         return ID_BARRE_BLOCS;
     }
+}
+
+void CIhmLdEditFrame::CreerBarresHaut()
+{
+    // The edit bar: one tab-like button a view.
+    m_pBarreEdit = new QToolBar(this);
+    m_pBarreEdit->setObjectName(QString::number(ID_BARRE_EDIT));
+    m_pBarreEdit->setMovable(false);
+    m_pBarreEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pBarreEdit->setStyleSheet("QToolButton { padding: 3px 12px; border: 1px solid #7f7f7f; border-bottom: none;"
+                                " border-top-left-radius: 4px; border-top-right-radius: 4px; background: #d6d3ce; }"
+                                " QToolButton:checked { background: white; font-weight: bold; }"
+                                " QToolButton:disabled { color: #8f8f8f; }");
+    auto* groupe = new QActionGroup(m_pBarreEdit);
+    const std::pair<uint32_t, uint32_t> boutons[] = {
+        {ID_SAISIE_QUARN, 35157}, {ID_SAISIE_LADDER, 35156}, {ID_VUE_PARAMETRES, 35158}, {ID_VUE_TEXTES, 35159}};
+    for (const auto& [commande, texte] : boutons) {
+        QAction* action = m_pBarreEdit->addAction(VersQString(LoadLangString(texte)));
+        action->setCheckable(true);
+        action->setActionGroup(groupe);
+        action->setObjectName(QString::number(commande));
+        connect(action, &QAction::triggered, this, [this, commande] { OnCmdMsg(commande, nullptr); });
+        m_ActionsVues.emplace_back(commande, action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
+    addToolBarBreak(Qt::TopToolBarArea);
+    // The header bar over the rungs.
+    m_pBarreEnTete = new QToolBar(this);
+    m_pBarreEnTete->setObjectName(QString::number(ID_BARRE_ENTETE));
+    m_pBarreEnTete->setMovable(false);
+    m_pBarreEnTete->setFloatable(false);
+    m_pBarreEnTete->setContentsMargins(0, 0, 0, 0);
+    m_pBarreEnTete->layout()->setContentsMargins(0, 0, 0, 0);
+    if (CIhmLdEditView* vue = GetVueLd()) {
+        QWidget* entete = vue->CreerBarreEnTete(m_pBarreEnTete);
+        entete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_pBarreEnTete->addWidget(entete);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
+    MettreAJourBarreEdit();
+}
+
+void CIhmLdEditFrame::MettreAJourBarreEdit()
+{
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
+        {ID_VUE_TEXTES, kVueTextes}};
+    for (auto& [commande, action] : m_ActionsVues) {
+        if (!action)
+            continue;
+        bool active = false;
+        bool possible = false;
+        for (const auto& [c, kind] : vues)
+            if (c == commande) {
+                active = m_nVueAffichee == kind;
+                possible = kind == kVueLadder || !m_Doc.IsImport();
+            }
+        action->setEnabled(possible && (commande == ID_SAISIE_LADDER || m_Doc.GetMode() == IIhmProjetDoc::kEdition));
+        action->setChecked(active);
+    }
+    if (m_pBarreEnTete)
+        m_pBarreEnTete->setVisible(m_nVueAffichee == kVueLadder);
 }
 
 void CIhmLdEditFrame::CreerBarresElements()
@@ -290,11 +355,15 @@ void CIhmLdEditFrame::MettreAJourBarres()
 
 void CIhmLdEditFrame::SetModeBars(int mode)
 {
+    // The run modes show the live states in the rungs.
+    if (mode != IIhmProjetDoc::kEdition && m_nVueAffichee != kVueLadder)
+        AfficherVue(kVueLadder);
     if (m_Doc.IsImport())
         return;
     const bool edition = mode == IIhmProjetDoc::kEdition;
     const bool avant = m_nModeBarres == IIhmProjetDoc::kEdition;
     m_nModeBarres = mode;
+    MettreAJourBarreEdit();
     if (edition == avant)
         return;
     // The layout of the mode left is kept; the other one is taken up again.
@@ -381,6 +450,7 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
         textes->Remplir();
     else if (kind == kVueLadder)
         MettreAJourBarres();
+    MettreAJourBarreEdit();
 }
 
 bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
@@ -389,10 +459,13 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
         {ID_VUE_TEXTES, kVueTextes}};
     for (const auto& [commande, kind] : vues)
         if (id == commande) {
+            // The side views are for edition; an imported program shows its
+            // rungs only.
+            const bool permise = kind == kVueLadder || (m_Doc.GetMode() == IIhmProjetDoc::kEdition && !m_Doc.IsImport());
             if (ui) {
-                ui->Enable(true);
+                ui->Enable(permise);
                 ui->SetCheck(m_nVueAffichee == kind);
-            } else
+            } else if (permise)
                 AfficherVue(kind);
             return true;
         }

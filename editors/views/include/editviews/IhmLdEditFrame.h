@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CIhmLdEditView;
@@ -19,6 +20,8 @@ class CIhmLdParamView;
 class CFctBase;
 class CIhmDialogBar;
 class QDockWidget;
+class QToolBar;
+class QAction;
 
 // The list of an element bar: its items are the elements of one family,
 // dragged out in the rung view's element format.
@@ -92,9 +95,18 @@ public:
     // blocks bar shows the other ladder elements.
     static uint32_t BarreDuType(uint16_t type);
 
+    // The edit bar's buttons of the four views, and the header bar over the
+    // rungs (shown with the rung view only).
+    QToolBar* GetBarreEdit() const { return m_pBarreEdit; }
+    QToolBar* GetBarreEnTete() const { return m_pBarreEnTete; }
+
 private:
     void CreerBarresElements();
     void CreerBarreCoherence();
+    void CreerBarresHaut();
+    // The edit bar checks the view shown; the header bar shows with the
+    // rung view.
+    void MettreAJourBarreEdit();
 
     struct SBarre {
         uint32_t id;
@@ -109,4 +121,7 @@ private:
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;
     QPointer<QWidget> m_pVueParametres;
+    QPointer<QToolBar> m_pBarreEdit;
+    QPointer<QToolBar> m_pBarreEnTete;
+    std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
 };
