@@ -252,7 +252,7 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
     ForgetDialogAnswers();
     // The module keeps the path in capitals; the file is found all the same,
     // holds the program read, and opens without a question.
-    EXPECT_EQ(pty->Module().Memory(page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
+    EXPECT_EQ(pty->Module().Memory(testsupport::page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
     ASSERT_TRUE(projet->OnSaveDocument(chemin));
     messages.calls.clear();
     RepondreConstruction();
