@@ -6,6 +6,8 @@
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseGestObjet.h"
+#include "core/DllDC43.h"
+#include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "controls/IhmCtrlJauge.h"
 #include "gdi/Dc.h"
@@ -68,6 +70,8 @@ enum : uint32_t {
 
 // The ladder type of a discrete input.
 constexpr uint16_t kTypeEntreeTor = 161;
+// The byte of the simulated input image that holds inputs 97 to 104.
+constexpr size_t kOctetBanc2 = 96 / 8;
 
 // The moves of the grid's neighbour search.
 enum : int { kHaut = 1, kBas = 2, kGauche = 3, kDroite = 4, kDebut = 5, kFin = 6, kPageHaut = 7, kPageBas = 8 };
@@ -318,6 +322,9 @@ void CIhmLdEditView::SetZoom(uint8_t num, uint8_t den)
 void CIhmLdEditView::OnChangeMode(int mode)
 {
     CIhmBaseView::OnChangeMode(mode);
+    // A run starts with every input off.
+    if (CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr)
+        std::fill(graphe->GetSortiesForcees(), graphe->GetSortiesForcees() + 3, uint8_t{0});
     m_Fond.ResetEtats();
     if (CIhmLdDoc* doc = GetLdDoc())
         doc->ResetValeursPrecedentes();
@@ -746,10 +753,26 @@ void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
     auto* cellule = static_cast<CGfxLdCellule*>(objet);
     if (!cellule->HasFonction())
         return;
-    cellule->UpdateEtat(cellule->GetFonction()->GetType() == kTypeEntreeTor ? 5 : 1,
-        static_cast<uint32_t>(GetModeDocument()));
+    const bool entree = cellule->GetFonction()->GetType() == kTypeEntreeTor;
+    cellule->UpdateEtat(entree ? 5 : 1, static_cast<uint32_t>(GetModeDocument()));
+    if (entree && GetModeDocument() == FCT_MODE_SIMULATION)
+        PousserEntreesSimulees();
     RedrawEtats();
     viewport()->update();
+}
+
+void CIhmLdEditView::PousserEntreesSimulees()
+{
+    // The inputs switched by hand (the program's three banks: inputs 1 to
+    // 8, 9 to 16, and 97 to 104) are the simulated module's input image.
+    CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+    if (!graphe)
+        return;
+    const uint8_t* bancs = graphe->GetSortiesForcees();
+    uint8_t* image = g_DllMonitoring.GetImageEntrees();
+    image[0] = bancs[0];
+    image[1] = bancs[1];
+    image[kOctetBanc2] = bancs[2];
 }
 
 // ---------------------------------------------------------------------------

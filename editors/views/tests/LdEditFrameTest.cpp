@@ -790,3 +790,63 @@ TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
     doc->SetMode(IIhmProjetDoc::kEdition);
     EXPECT_TRUE(IsEnabled(kVueParametres));
 }
+
+TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAndCoils)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    // I1 normally closed: with the input off the rung conducts.
+    Cliquer(0, 0);
+    Frame()->Commande(kFerme);
+    ASSERT_TRUE(Run(kFerme));
+    const QImage edition = vue->RendreImage();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_TRUE(vue->IsRafraichissementLive());
+    CGfxLdCellule* q1 = vue->GetCellule(LD_COLONNE_BOBINE, 0);
+    const auto etat = [this](CGfxLdCellule* cellule) {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = cellule->GetEtatElement();
+        m.Unlock();
+        return v;
+    };
+    CFctBase* q1Bloc = Element('Q', 1);
+    const auto sortie = [this, q1Bloc] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = q1Bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return sortie() == 1; })) << "the output follows the closed contact";
+    EXPECT_EQ(etat(vue->GetCellule(0, 0)), 0u);
+    // The rung is drawn in the live colours, no longer as in edition.
+    ProcessEvents();
+    const QImage live = vue->RendreImage();
+    const CRect& coil = q1->GetRect();
+    int differents = 0;
+    for (int x = coil.left; x < coil.right; ++x)
+        for (int y = coil.top; y < coil.bottom; ++y)
+            differents += live.pixel(x, y) != edition.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differents, 0);
+    // The run-mode menu of a cell offers the forcing commands.
+    const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
+    const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+    });
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, haut, vue->viewport()->mapToGlobal(haut));
+    QCoreApplication::sendEvent(vue->viewport(), &clic);
+    EXPECT_EQ(vue->GetCelluleContexte(), vue->GetCellule(0, 0));
+    EXPECT_TRUE(IsEnabled(32890));
+    // Edit commands have no place in a run.
+    EXPECT_FALSE(IsEnabled(kInsererLigne));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+}

@@ -163,6 +163,8 @@ private:
     // comments into the comment column); selects and counts them.
     int PlacerCellules(const QByteArray& record, int c0, int r0);
     bool PlaceLibre(int c, int r, bool commentaire, bool bobine);
+    // The simulated module's inputs follow those switched in the rungs.
+    void PousserEntreesSimulees();
     // Starts the drag of the selected cells and comments.
     void LancerDrag();
 
