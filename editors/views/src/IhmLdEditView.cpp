@@ -70,8 +70,6 @@ enum : uint32_t {
 
 // The ladder type of a discrete input.
 constexpr uint16_t kTypeEntreeTor = 161;
-// The byte of the simulated input image that holds inputs 97 to 104.
-constexpr size_t kOctetBanc2 = 96 / 8;
 
 // The moves of the grid's neighbour search.
 enum : int { kHaut = 1, kBas = 2, kGauche = 3, kDroite = 4, kDebut = 5, kFin = 6, kPageHaut = 7, kPageBas = 8 };
@@ -763,16 +761,13 @@ void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
 
 void CIhmLdEditView::PousserEntreesSimulees()
 {
-    // The inputs switched by hand (the program's three banks: inputs 1 to
-    // 8, 9 to 16, and 97 to 104) are the simulated module's input image.
+    // The inputs switched by hand (the program's three banks) are the
+    // simulated module's input image, byte for byte.
     CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
     if (!graphe)
         return;
     const uint8_t* bancs = graphe->GetSortiesForcees();
-    uint8_t* image = g_DllMonitoring.GetImageEntrees();
-    image[0] = bancs[0];
-    image[1] = bancs[1];
-    image[kOctetBanc2] = bancs[2];
+    std::copy(bancs, bancs + 3, m_pDoc->GetBibliotheques().monitoring.GetImageEntrees());
 }
 
 // ---------------------------------------------------------------------------
