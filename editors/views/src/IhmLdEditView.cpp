@@ -1,4 +1,5 @@
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include <utility>
 
@@ -418,7 +419,21 @@ void CIhmLdEditView::RedrawEtats()
 
 void CIhmLdEditView::UpdateBarres()
 {
+    // An element may have changed: the search bar writes its rows again.
+    CIhmRechercheElem::SetModifie();
     emit programmeModifie();
+}
+
+std::vector<CGfxObjet*> CIhmLdEditView::CellulesUtilisees() const
+{
+    std::vector<CGfxObjet*> cellules;
+    if (!m_Fond.IsConstruit())
+        return cellules;
+    for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+        for (int c = 0; c < LD_NB_COLONNES; ++c)
+            if (CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r); cellule && cellule->HasFonction())
+                cellules.push_back(cellule);
+    return cellules;
 }
 
 // ---------------------------------------------------------------------------

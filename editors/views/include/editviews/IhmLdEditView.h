@@ -125,6 +125,8 @@ public:
     // The symbol fonts whose glyphs stand for the label markers: 0 at the
     // normal size, 1 at the zoom.
     const CFont* GetPoliceSymbole(int index) const;
+    // The cells that show an element, row after row.
+    std::vector<CGfxObjet*> CellulesUtilisees() const;
     // The cells and comments of the selection, in selection order.
     std::vector<CGfxObjet*> ObjetsLdSelectionnes();
 
