@@ -11,6 +11,7 @@
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlProgress.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
 #include "dialogs/IhmDlgHelp.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include "abi/DescModule.h"
@@ -93,6 +96,7 @@ protected:
         ident[58] = 2;  // FBD firmware
         ident[59] = 2;  // a software series that runs every program version
         ident[60] = 0;
+        std::memcpy(ident.data() + 50, module.GetDesc().versionBoot, 3);
         ident[54] = module.GetDesc().versionModeCDE[0];
         ident[55] = module.GetDesc().versionModeCDE[1];
         m.SetMemory(page::kIdentification, ident);
@@ -114,7 +118,7 @@ protected:
 
     // The dialogs that close themselves (busy animation, wait dialog) are
     // left to do so, noting the wait dialogs' texts; the timed messages are
-    // noted and closed.
+    // noted and closed; the write options are taken without saving first.
     void SuivreDialogues()
     {
         AnswerNextDialog([this](QDialog& dialogue) {
@@ -124,6 +128,9 @@ protected:
                 auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
                 splashs.push_back(texte ? texte->text().toStdString() : std::string());
                 dialogue.accept();
+            } else if (auto* options = dynamic_cast<CIhmDlgOptionEcriture*>(&dialogue)) {
+                options->Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+                options->accept();
             } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
                 ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
                 dialogue.reject();
@@ -291,6 +298,49 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
     EXPECT_FALSE(ouvert->IsModified());
     EXPECT_EQ(ouvert->GetGraphe()->GetBlocs().GetCount(), 3);
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+}
+
+TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBeforeTheProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    // The module runs the ladder software; the FBD software waits in the
+    // program folder, to be written at 0x012300 of the extended space.
+    pty->Module().SetByte(page::kIdentification + 58, 1);
+    const CDevModeFonc* fbd = module.FindModeFonc(2);
+    ASSERT_NE(fbd, nullptr);
+    std::vector<uint8_t> logiciel(600);
+    for (size_t i = 0; i < logiciel.size(); ++i)
+        logiciel[i] = static_cast<uint8_t>(i * 7);
+    logiciel[2] = 0x01;
+    logiciel[3] = 0x23;
+    logiciel[4] = 0x00;
+    std::filesystem::create_directories(Folder() / "Q2dc27");
+    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
+                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
+                            "_012345----.bq2";
+    {
+        std::ofstream fichier(Folder() / "Q2dc27" / nom, std::ios::binary);
+        fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
+    }
+
+    // "Le firmware est absent ou incompatible..." Yes; then the write
+    // options, and no question on the program the new software erased.
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_FALSE(Contient("Le programme contenu dans le module va être détruit."));
+    EXPECT_EQ(attentes.front(), "Transfert du firmware sur le module en cours...\nVeuillez patienter !");
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)

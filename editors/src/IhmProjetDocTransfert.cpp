@@ -277,10 +277,17 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         return false;
     if (!CheckConnectedModule(*m_pModule, ident, &chargeur))
         return false;
-    // The module's firmware must run the document's language.
+    // The module's firmware must run the document's language. A ladder
+    // module whose software is of the 2.0 series takes the ladder software
+    // without a question.
     bool firmwareCharge = false;
-    if (ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
-        if (MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    uint8_t versionModule[11] = {};
+    GetVersionIdent(versionModule, ident, 0);
+    const bool ladderAncien = m_nLangage == FCT_LANGAGE_LADDER && ident[kIdentLangage] == FCT_LANGAGE_LADDER &&
+                              versionModule[8] == 2 && versionModule[9] == 0;
+    if (ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
+        if (!ladderAncien &&
+            MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return false;
         if (!services.chargerFirmware) {
             IhmHookManquant("IhmTransfertServices.chargerFirmware");
