@@ -21,7 +21,10 @@
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLien.h"
+#include "controls/IhmCtrlFlexGrid.h"
+#include "editors/IhmLdDoc.h"
 #include "editors/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 #include "fakemodule/FakeModulePty.h"
 #include "platform/Text.h"
 
@@ -341,6 +344,37 @@ TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBef
     EXPECT_TRUE(pty->Module().ProgramPresent());
     EXPECT_FALSE(Contient("Le programme contenu dans le module va être détruit."));
     EXPECT_EQ(attentes.front(), "Transfert du firmware sur le module en cours...\nVeuillez patienter !");
+}
+
+TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents)
+{
+    ASSERT_TRUE(Start());
+    auto* projet = dynamic_cast<CIhmLdDoc*>(NewProject("Q2M20RAD", true));
+    ASSERT_NE(projet, nullptr);
+    CFctLdDispatcher* grille = projet->GetGrille();
+    ASSERT_NE(grille, nullptr);
+    // I1 to Q1 on the first rung, I2 on the third.
+    grille->SetCelluleElement(0, 0, 'I', 0);
+    grille->SetCelluleSousElement(0, LD_COLONNE_BOBINE, 'Q', 0, 0);
+    grille->SetCelluleElement(2, 0, 'I', 1);
+    std::string lignes;
+    std::vector<std::string> composants;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        if (auto* rapport = dynamic_cast<CIhmDlgCompilation*>(&dialogue)) {
+            lignes = rapport->GetGrille()->GetTextMatrix(7, 1) + "/" + rapport->GetGrille()->GetTextMatrix(7, 2);
+            for (long r = 1; r < rapport->GetComposants()->GetRows(); ++r)
+                composants.push_back(rapport->GetComposants()->GetTextMatrix(r, 0) + " " +
+                                     rapport->GetComposants()->GetTextMatrix(r, 1) + "/" +
+                                     rapport->GetComposants()->GetTextMatrix(r, 2));
+        }
+        dialogue.accept();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(WaitFor([&] { return !lignes.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    const uint32_t total = static_cast<uint32_t>(grille->GetNbLignes());
+    EXPECT_EQ(lignes, "2/" + std::to_string(total));
+    // The catalogue offers twelve inputs and eight outputs in ladder.
+    EXPECT_EQ(composants, (std::vector<std::string>{"Composant I 2/12", "Composant Q 1/8"}));
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)

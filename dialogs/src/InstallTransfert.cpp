@@ -124,6 +124,13 @@ void InstallerServices(CIhmMainFrame& cadre)
         dialogue.SetTimeProg(r.timeProg);
         dialogue.SetDisplay(r.display);
         dialogue.SetResetInit(r.resetInit);
+        if (r.ladder) {
+            std::vector<CIhmDlgCompilation::SComposant> composants;
+            for (const SIhmRapportCompilation::SComposant& c : r.composants)
+                composants.push_back({c.lettre, c.utilise, c.disponible});
+            dialogue.SetComposants(std::move(composants));
+            dialogue.SetLignes(r.lignesUtilisees, r.lignes);
+        }
         dialogue.SetAfficher(settings.m_bResultatsCompilation);
         if (dialogue.exec() == QDialog::Accepted)
             settings.m_bResultatsCompilation = dialogue.GetAfficher();

@@ -225,18 +225,23 @@ void CIhmProjetDoc::ShowCompileResult(uint32_t code, bool force)
         return;
     }
     SIhmRapportCompilation r;
+    RemplirRapport(r);
+    r.code = code;
+    r.force = force;
+    rapport(*this, r);
+}
+
+void CIhmProjetDoc::RemplirRapport(SIhmRapportCompilation& r) const
+{
     r.ladder = m_nLangage == FCT_LANGAGE_LADDER;
     const uint8_t* entete = m_pGraphe ? m_pGraphe->GetEntete()->octets.data() : nullptr;
     r.multiplicateur = entete ? static_cast<uint16_t>(entete[210] | (entete[211] << 8)) : 1;
     if (r.multiplicateur == 0)
         r.multiplicateur = 1;
     r.compil = m_Compil.data();
-    r.code = code;
     r.timeProg = CompterBlocs(m_pGraphe.get(), kTypeTimeProg) > 0;
     r.display = CompterBlocs(m_pGraphe.get(), kTypeDisplay) > 0;
     r.resetInit = CompterBlocs(m_pGraphe.get(), kTypeResetInit);
-    r.force = force;
-    rapport(*this, r);
 }
 
 void CIhmProjetDoc::OnVerifierProgramme()
