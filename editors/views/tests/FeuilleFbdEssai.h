@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 class FeuilleFbdEssai : public ProgrammeTest {
 protected:
@@ -65,6 +66,22 @@ protected:
                 trouve = pin;
         pins.RemoveAll();
         return trouve;
+    }
+    // The pins of a box, each checked to be tied to the box's block: a box
+    // that arrived without them, or with pins of another block, fails.
+    static std::vector<CGfxConnexion*> PinsDe(CGfxFonction* box)
+    {
+        std::vector<CGfxConnexion*> resultat;
+        CBaseGestObjet pins(false);
+        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
+        for (POSITION pos = pins.GetHeadPosition(); pos;) {
+            auto* pin = static_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
+            EXPECT_EQ(pin->GetBloc(), box->GetBloc()) << "pin " << pin->GetNumero();
+            resultat.push_back(pin);
+        }
+        pins.RemoveAll();
+        EXPECT_FALSE(resultat.empty()) << "a box without pins";
+        return resultat;
     }
     // A link from the first output of one box to the first input of the
     // other, put on the sheet; null (and the test failed) when none is made.
