@@ -61,11 +61,15 @@ protected:
                 liste.push_back(static_cast<T*>(o));
         return liste;
     }
+    // A drag with the left button, the keys held all along.
     void Glisser(const CPoint& de, const CPoint& a, Qt::KeyboardModifiers touches = {})
     {
         QTest::mousePress(vue->viewport(), Qt::LeftButton, touches, Client(de));
-        QTest::mouseMove(vue->viewport(), Client(CPoint((de.x + a.x) / 2, (de.y + a.y) / 2)));
-        QTest::mouseMove(vue->viewport(), Client(a));
+        for (const CPoint& p : {CPoint((de.x + a.x) / 2, (de.y + a.y) / 2), a}) {
+            QMouseEvent mouvement(QEvent::MouseMove, Client(p), vue->viewport()->mapToGlobal(Client(p)),
+                Qt::NoButton, Qt::LeftButton, touches);
+            QApplication::sendEvent(vue->viewport(), &mouvement);
+        }
         QTest::mouseRelease(vue->viewport(), Qt::LeftButton, touches, Client(a));
     }
     // The rectangle of a shape at 1/1.
@@ -336,6 +340,21 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     EXPECT_EQ(doc->GetNbUndo(), undo + 1);
     EXPECT_EQ(doc->GetUndoLibelleId(), 39017u);
 
+    // With Alt the grid lets go; two selected shapes resized are two steps.
+    ASSERT_TRUE(Run(kRectangle));
+    Glisser(CPoint(401, 149), CPoint(463, 211), Qt::AltModifier);
+    carres = Objets<CGfxCarre>(OBJ_GFX_CARRE);
+    ASSERT_EQ(carres.size(), 2u);
+    EXPECT_EQ(Logique(carres[1]), CRect(401, 149, 463, 211));
+    vue->SelectObjet(carre);
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    const int avantDeux = doc->GetNbUndo();
+    Glisser(CPoint(poignee.x + 48, poignee.y + 24), CPoint(poignee.x + 72, poignee.y + 48));
+    EXPECT_EQ(doc->GetNbUndo(), avantDeux + 2);
+    EXPECT_EQ(Logique(carre), CRect(204, 144, 372, 276));
+    EXPECT_EQ(Logique(carres[1]), CRect(401, 149, 487, 235));
+    vue->DeselectAll(true);
+
     // A line dragged up to the right keeps that direction.
     ASSERT_TRUE(Run(kLigne));
     Glisser(CPoint(420, 300), CPoint(516, 204));
@@ -354,7 +373,7 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     ASSERT_TRUE(Run(kUndo));
     Rattacher();
     EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 0u);
-    EXPECT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 1u);
+    EXPECT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 2u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
