@@ -62,20 +62,6 @@ std::string DeuxTextes(uint32_t a, uint32_t b)
     return LoadLangString(a) + "\n\n" + LoadLangString(b);
 }
 
-// The wait cursor for the length of a command.
-class CCurseurAttente {
-public:
-    CCurseurAttente() { Basculer(true); }
-    ~CCurseurAttente() { Basculer(false); }
-
-private:
-    static void Basculer(bool attente)
-    {
-        if (const auto& curseur = IhmTransfertServices().curseurAttente)
-            curseur(attente);
-    }
-};
-
 class CCompteur : public IFctVisiteur {
 public:
     void Visit(CFctBase*) override { ++n; }
@@ -90,6 +76,8 @@ int CompterBlocs(CFctGraphe* graphe, uint16_t type)
     return compteur.n;
 }
 
+} // namespace
+
 bool ProbeModule()
 {
     const auto& probe = IhmTransfertServices().probeModule;
@@ -100,7 +88,21 @@ bool ProbeModule()
     return probe(true);
 }
 
-} // namespace
+CCurseurAttente::CCurseurAttente()
+{
+    Basculer(true);
+}
+
+CCurseurAttente::~CCurseurAttente()
+{
+    Basculer(false);
+}
+
+void CCurseurAttente::Basculer(bool attente)
+{
+    if (const auto& curseur = IhmTransfertServices().curseurAttente)
+        curseur(attente);
+}
 
 SIhmTransfertServices& IhmTransfertServices()
 {
