@@ -31,7 +31,9 @@
 #include <vector>
 
 class CGfxConnexion;
+class CGfxLdFond;
 class QPrinter;
+struct SJobImpression;
 class CGfxLien;
 class CGfxObjet;
 class QMimeData;
@@ -230,6 +232,9 @@ public:
     // the whole sheet, 2 the selection, else the visible portion. Empty when
     // there is nothing to print.
     virtual CRect GetPrintExtent(uint8_t zone);
+    // The rung grid of a ladder sheet, which prints 20 rows a page; null for
+    // the other sheets.
+    virtual CGfxLdFond* GetFondLd() { return nullptr; }
     // Prints the document's job on the printer (a real printer, a PDF file
     // or a preview): false when the job was refused or nothing printed.
     bool Imprimer(QPrinter& imprimante);
@@ -363,10 +368,9 @@ protected:
     // The stored ids of the managers read with the view record.
     uint32_t m_idsGest[3] = {0, 0, 0};
     QImage m_tampon;
-    // The print job: the editing window's extent and the body of the page
-    // being printed, in printer pixels.
-    CRect m_rectImpression;
-    CRect m_corpsPage;
+    // The print job under way: its sections, their extents and page grids,
+    // and the page printing (null outside a job).
+    std::shared_ptr<SJobImpression> m_pJob;
 };
 
 // The clipboard and drag format of graphic objects.

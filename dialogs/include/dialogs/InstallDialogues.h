@@ -6,3 +6,5 @@ void InstallerDialogues();
 void InstallTransfert();
 // The module commands: clock, communication set-up and diagnostics.
 void InstallModule();
+// The preferences and About commands and the default link colours.
+void InstallPreferences();
