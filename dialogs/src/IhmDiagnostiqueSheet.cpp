@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QScreen>
@@ -95,13 +96,32 @@ CIhmCtrlFlexGrid* Grille(QWidget* page, int id, int lignes, int colonnes)
     return grille;
 }
 
-// Rows of a grid sized to its contents, then columns spread over its width.
-void Ajuster(CIhmCtrlFlexGrid& grille, QWidget* page, int id)
+// The height of all a grid's rows: the grid keeps it, and its columns are
+// spread over its width whenever that changes.
+void Ajuster(CIhmCtrlFlexGrid& grille, QWidget* page, long premiere)
 {
-    grille.resize(std::max(grille.width(), 420), std::max(grille.height(), 200));
+    grille.SetColWidth(0, premiere * 1440 / grille.PixelsPerInchX());
+    long twips = 0;
+    for (long r = 0; r < grille.GetRows(); ++r)
+        twips += grille.GetRowHeight(r);
+    grille.setMinimumHeight(0);
+    grille.setFixedHeight(int(twips * grille.PixelsPerInchX() / 1440) + 6);
+    grille.installEventFilter(page);
     FitFlexGridColumns(grille);
-    FitFlexGridHeight(grille, page, id);
 }
+
+// The columns of a grid spread again when it is resized.
+bool Reajuster(QObject* objet, QEvent* evenement)
+{
+    // The grid's client area follows its resizing: the columns are spread
+    // once the resize has been handled.
+    if (evenement->type() == QEvent::Resize)
+        if (auto* grille = dynamic_cast<CIhmCtrlFlexGrid*>(objet))
+            QMetaObject::invokeMethod(grille, [grille] { FitFlexGridColumns(*grille); }, Qt::QueuedConnection);
+    return false;
+}
+
+constexpr long kPremiereColonne = 190; // pixels
 
 } // namespace
 
@@ -115,6 +135,11 @@ CIhmDiagnostiqueMaterielPage::CIhmDiagnostiqueMaterielPage(CIhmDiagnostiqueSheet
 QLabel* CIhmDiagnostiqueMaterielPage::GetChamp(int id) const
 {
     return Trouver(this, id);
+}
+
+bool CIhmDiagnostiqueMaterielPage::eventFilter(QObject* objet, QEvent* evenement)
+{
+    return Reajuster(objet, evenement) || CIhmCtrlColorPropertyPage::eventFilter(objet, evenement);
 }
 
 void CIhmDiagnostiqueMaterielPage::Initialiser()
@@ -187,7 +212,7 @@ void CIhmDiagnostiqueMaterielPage::Initialiser()
             m_pExtensions->SetTextMatrix(ligne, 2, platform::Format("%d.%d", version[6], version[7]));
         }
         couche->addWidget(m_pExtensions);
-        Ajuster(*m_pExtensions, this, IDC_EXTENSIONS);
+        Ajuster(*m_pExtensions, this, kPremiereColonne);
     }
     couche->addStretch();
     ApplyTheme();
@@ -203,6 +228,11 @@ CIhmDiagnostiqueApplicationPage::CIhmDiagnostiqueApplicationPage(CIhmDiagnostiqu
 QLabel* CIhmDiagnostiqueApplicationPage::GetChamp(int id) const
 {
     return Trouver(this, id);
+}
+
+bool CIhmDiagnostiqueApplicationPage::eventFilter(QObject* objet, QEvent* evenement)
+{
+    return Reajuster(objet, evenement) || CIhmCtrlColorPropertyPage::eventFilter(objet, evenement);
 }
 
 void CIhmDiagnostiqueApplicationPage::Initialiser()
@@ -325,9 +355,9 @@ void CIhmDiagnostiqueApplicationPage::Initialiser()
         if (QWidget* l = champs->labelForField(lignes))
             l->hide();
     }
-    Ajuster(*m_pMemoires, this, IDC_MEMOIRES);
-    m_pComposants->SetColWidth(0, m_pMemoires->GetColWidth(0));
-    FitFlexGridColumns(*m_pComposants);
+    Ajuster(*m_pMemoires, this, kPremiereColonne);
+    // The components take the memory grid's first column.
+    Ajuster(*m_pComposants, this, kPremiereColonne);
     couche->addStretch();
     ApplyTheme();
 }
