@@ -369,6 +369,11 @@ void CIhmDlgComConfig::accept()
         return;
     if (m_pModem->isChecked() && !VerifierModem())
         return;
+    // A serial link needs the name of its port.
+    if (!m_pModem->isChecked() && Port().empty()) {
+        m_pPorts->setFocus();
+        return;
+    }
     QDialog::accept();
 }
 
