@@ -120,6 +120,13 @@ TEST_F(ModuleDialoguesProgrammeTest, theModuleClockIsReadShownAndWrittenWithItsD
     // then the drift.
     EXPECT_EQ(m.Memory(page::kClock, 7), (std::vector<uint8_t>{10, 20, 9, 0, 31, 12, 25}));
     EXPECT_EQ(m.Byte(page::kDrift), 0xFD);
+    // The clock is written first, then the drift; the summer-time rule is
+    // left alone.
+    std::vector<uint32_t> ecritures;
+    for (const testsupport::ModuleRequest& r : m.Requests())
+        if (r.function == 16)
+            ecritures.push_back(r.address);
+    EXPECT_EQ(ecritures, (std::vector<uint32_t>{page::kClock, page::kDrift}));
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, aFailedClockWriteKeepsTheButtonAndSendsNoDrift)
@@ -196,6 +203,9 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
             EXPECT_EQ(Texte(application, id), "?") << id;
         EXPECT_TRUE(sheet->GetApplication()->GetComposants()->isHidden());
         EXPECT_EQ(sheet->GetApplication()->GetMemoires()->GetTextMatrix(1, 1), "?");
+        // OK and help; nothing to cancel or apply.
+        EXPECT_NE(sheet->findChild<QPushButton*>("57670"), nullptr);
+        EXPECT_FALSE(sheet->GetButton(CIhmCtrlColorPropertySheet::ID_CANCEL)->isVisible());
     });
     ASSERT_TRUE(Run(kDiagnostic));
     ASSERT_TRUE(vu);

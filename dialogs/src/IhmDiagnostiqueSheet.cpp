@@ -1,4 +1,6 @@
 #include "dialogs/IhmDiagnostiqueSheet.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgParam.h"
 
 #include "abi/ProgLoad.h"
 #include "abi/ProgramImage.h"
@@ -19,6 +21,8 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
@@ -44,7 +48,7 @@ enum : uint32_t {
     IDS_OUI = 38061, IDS_NON = 38049, IDS_ACTIVES = 36391, IDS_INACTIVES = 36392,
     IDS_INACTIF = 37532, IDS_ALARME = 37533, IDS_ERREUR = 37534, IDS_LENT = 38170, IDS_RAPIDE = 38171,
     IDS_MS = 38020, IDS_LECTURE = 41236, IDS_SANS_PROGRAMME = 37055,
-    kAideDiagnostic = 10004, kOperationLecture = 6,
+    kAideDiagnostic = 10004, kOperationLecture = 6, IDS_AIDE = 36271, ID_AIDE = 57670,
 };
 
 constexpr size_t kIdentMode = 58;
@@ -416,6 +420,17 @@ bool CIhmDiagnostiqueSheet::Initialiser()
     m_pApplication->Initialiser();
     AddPage(m_pMateriel);
     AddPage(m_pApplication);
+    // Help opens the diagnostics' help context, with the program's window.
+    if (auto* boutons = findChild<QDialogButtonBox*>()) {
+        QPushButton* aide = boutons->addButton(T(IDS_AIDE), QDialogButtonBox::HelpRole);
+        aide->setObjectName(QString::number(ID_AIDE));
+        connect(aide, &QPushButton::clicked, this, [] {
+            if (CIhmDlgParam::AfficheAide() && ParentDialogues())
+                CIhmDlgParam::AfficheAide()(kAideDiagnostic);
+        });
+    }
+    // After the help button: the button box shows its buttons again as it
+    // lays them out.
     HideApplyButton();
     HideCancelButton();
     resize(560, 520);
