@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -267,6 +268,20 @@ TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleH
     ASSERT_TRUE(Run(kDiagnostic));
     ASSERT_TRUE(vu);
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+
+    // A password whose low byte is 0 protects the program all the same; it
+    // is asked before the program is read.
+    pty->Module().SetPassword(512);
+    AnswerNextDialog<CIhmDlgPassword>([](CIhmDlgPassword& d) {
+        d.GetChamp()->setText("512");
+        d.accept();
+    });
+    QString motDePasse;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& sheet) {
+        motDePasse = Texte(sheet.GetApplication(), CIhmDiagnostiqueApplicationPage::IDC_MOT_DE_PASSE);
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    EXPECT_EQ(motDePasse, "Oui");
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKeepsIt)
