@@ -287,6 +287,9 @@ TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleH
 TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKeepsIt)
 {
     ASSERT_TRUE(Start());
+    // From the start the loader talks through the port of the settings.
+    EXPECT_EQ(GetPortLiaison(), AppSettings().m_strPort);
+    EXPECT_FALSE(AppSettings().m_strPort.empty());
     ASSERT_NE(Brancher(), nullptr);
     // No modem is declared: the question whether to declare one is answered No.
     AnswerMessage(platform::IDNO);
