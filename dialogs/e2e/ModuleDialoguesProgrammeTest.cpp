@@ -149,6 +149,20 @@ TEST_F(ModuleDialoguesProgrammeTest, aFailedClockWriteKeepsTheButtonAndSendsNoDr
     EXPECT_EQ(m.Byte(page::kDrift), 7);
 }
 
+TEST_F(ModuleDialoguesProgrammeTest, aModuleWithoutClockIsToldAndNoClockIsRead)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M10RDN");
+    ASSERT_NE(projet, nullptr);
+    BrancherModule(*pty, *projet->GetModule());
+    pty->Module().ClearRequests();
+    ASSERT_TRUE(Run(kHorloge));
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Le module ne possède pas d'horloge"});
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.address, page::kClock);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+}
+
 TEST_F(ModuleDialoguesProgrammeTest, theSimulatorsClockIsSetFromTheSimulationMenu)
 {
     ASSERT_TRUE(Start());
