@@ -55,7 +55,6 @@ const std::map<std::string, std::string> kEnAttente = {
     {"LdServices.texteLcd", "the ladder text page"},
     {"LdServices.lienTexteVariable", "the ladder text page"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
-    {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlProgress.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
 #include "dialogs/IhmDlgHelp.h"
@@ -20,7 +21,10 @@
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLien.h"
+#include "controls/IhmCtrlFlexGrid.h"
+#include "editors/IhmLdDoc.h"
 #include "editors/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 #include "fakemodule/FakeModulePty.h"
 #include "ModuleBranche.h"
 #include "platform/Text.h"
@@ -30,6 +34,8 @@
 #include <QTest>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <memory>
 
@@ -43,6 +49,7 @@ enum : uint32_t {
 };
 
 using testsupport::FakeModulePty;
+namespace page = testsupport::page;
 
 class TransfertProgrammeTest : public ProgrammeTest {
 protected:
@@ -89,7 +96,7 @@ protected:
 
     // The dialogs that close themselves (busy animation, wait dialog) are
     // left to do so, noting the wait dialogs' texts; the timed messages are
-    // noted and closed.
+    // noted and closed; the write options are taken without saving first.
     void SuivreDialogues()
     {
         AnswerNextDialog([this](QDialog& dialogue) {
@@ -99,6 +106,9 @@ protected:
                 auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
                 splashs.push_back(texte ? texte->text().toStdString() : std::string());
                 dialogue.accept();
+            } else if (auto* options = dynamic_cast<CIhmDlgOptionEcriture*>(&dialogue)) {
+                options->Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+                options->accept();
             } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
                 ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
                 dialogue.reject();
@@ -252,7 +262,7 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
     ForgetDialogAnswers();
     // The module keeps the path in capitals; the file is found all the same,
     // holds the program read, and opens without a question.
-    EXPECT_EQ(pty->Module().Memory(testsupport::page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
+    EXPECT_EQ(pty->Module().Memory(page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
     ASSERT_TRUE(projet->OnSaveDocument(chemin));
     messages.calls.clear();
     RepondreConstruction();
@@ -266,6 +276,80 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
     EXPECT_FALSE(ouvert->IsModified());
     EXPECT_EQ(ouvert->GetGraphe()->GetBlocs().GetCount(), 3);
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+}
+
+TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBeforeTheProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    // The module runs the ladder software; the FBD software waits in the
+    // program folder, to be written at 0x012300 of the extended space.
+    pty->Module().SetByte(page::kIdentification + 58, 1);
+    const CDevModeFonc* fbd = module.FindModeFonc(2);
+    ASSERT_NE(fbd, nullptr);
+    std::vector<uint8_t> logiciel(600);
+    for (size_t i = 0; i < logiciel.size(); ++i)
+        logiciel[i] = static_cast<uint8_t>(i * 7);
+    logiciel[2] = 0x01;
+    logiciel[3] = 0x23;
+    logiciel[4] = 0x00;
+    std::filesystem::create_directories(Folder() / "Q2dc27");
+    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
+                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
+                            "_012345----.bq2";
+    {
+        std::ofstream fichier(Folder() / "Q2dc27" / nom, std::ios::binary);
+        fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
+    }
+
+    // "Le firmware est absent ou incompatible..." Yes; then the write
+    // options, and no question on the program the new software erased.
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_FALSE(Contient("Le programme contenu dans le module va être détruit."));
+    EXPECT_EQ(attentes.front(), "Transfert du firmware sur le module en cours...\nVeuillez patienter !");
+}
+
+TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents)
+{
+    ASSERT_TRUE(Start());
+    auto* projet = dynamic_cast<CIhmLdDoc*>(NewProject("Q2M20RAD", true));
+    ASSERT_NE(projet, nullptr);
+    CFctLdDispatcher* grille = projet->GetGrille();
+    ASSERT_NE(grille, nullptr);
+    // I1 to Q1 on the first rung, I2 on the third.
+    grille->SetCelluleElement(0, 0, 'I', 0);
+    grille->SetCelluleSousElement(0, LD_COLONNE_BOBINE, 'Q', 0, 0);
+    grille->SetCelluleElement(2, 0, 'I', 1);
+    std::string lignes;
+    std::vector<std::string> composants;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        if (auto* rapport = dynamic_cast<CIhmDlgCompilation*>(&dialogue)) {
+            lignes = rapport->GetGrille()->GetTextMatrix(7, 1) + "/" + rapport->GetGrille()->GetTextMatrix(7, 2);
+            for (long r = 1; r < rapport->GetComposants()->GetRows(); ++r)
+                composants.push_back(rapport->GetComposants()->GetTextMatrix(r, 0) + " " +
+                                     rapport->GetComposants()->GetTextMatrix(r, 1) + "/" +
+                                     rapport->GetComposants()->GetTextMatrix(r, 2));
+        }
+        dialogue.accept();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(WaitFor([&] { return !lignes.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    const uint32_t total = static_cast<uint32_t>(grille->GetNbLignes());
+    EXPECT_EQ(lignes, "2/" + std::to_string(total));
+    // The catalogue offers twelve inputs and eight outputs in ladder.
+    EXPECT_EQ(composants, (std::vector<std::string>{"Composant I 2/12", "Composant Q 1/8"}));
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
