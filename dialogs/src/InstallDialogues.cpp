@@ -5,6 +5,7 @@
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
 #include "dialogs/IhmDlgPrintConfig.h"
+#include "dialogs/IhmWndMagneto.h"
 
 #include "Settings.h"
 #include "docs/NouveauProjet.h"
@@ -65,6 +66,7 @@ void InstallerDialogues()
     InstallPetitsDialogues();
     InstallTransfert();
     InstallPreferences();
+    InstallMagneto();
 
     // File > Print set-up: the print configuration of the whole run.
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
