@@ -20,6 +20,8 @@
 
 #include <QDateEdit>
 #include <QDockWidget>
+#include <QIcon>
+#include <QPixmap>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +79,29 @@ QDateTime Maintenant()
     const QDateTime local = QDateTime::currentDateTime();
     return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()),
         Qt::UTC);
+}
+
+// The picture of a key: play and pause, to the start, to the end, fast
+// forward.
+QIcon ImageCle(int cle)
+{
+    QPixmap image(24, 16);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x20, 0x20));
+    const auto triangle = [&p](int x, bool gauche) {
+        const QPoint t[3] = {QPoint(gauche ? x + 7 : x, 2), QPoint(gauche ? x : x + 7, 8), QPoint(gauche ? x + 7 : x, 14)};
+        p.drawPolygon(t, 3);
+    };
+    switch (cle) {
+    case 0: triangle(3, false), p.drawRect(13, 2, 3, 12), p.drawRect(18, 2, 3, 12); break;
+    case 1: p.drawRect(3, 2, 2, 12), triangle(6, true), triangle(13, true); break;
+    case 2: triangle(3, false), triangle(10, false), p.drawRect(18, 2, 2, 12); break;
+    default: triangle(5, false), triangle(12, false); break;
+    }
+    return QIcon(image);
 }
 
 // The period dialog's yellow.
@@ -444,14 +469,14 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     struct SCle {
         int id;
         uint32_t bulle;
-        const char* texte;
     };
-    const SCle kCles[] = {{ID_LECTURE, IDS_BULLE_PAUSE, "\u25b6\u2759\u2759"}, {ID_DEBUT, IDS_BULLE_DEBUT, "\u23ee"},
-        {ID_FIN, IDS_BULLE_FIN, "\u23ed"}, {ID_AVANCE, IDS_BULLE_AVANCE, "\u23e9"}};
+    const SCle kCles[] = {{ID_LECTURE, IDS_BULLE_PAUSE}, {ID_DEBUT, IDS_BULLE_DEBUT}, {ID_FIN, IDS_BULLE_FIN},
+        {ID_AVANCE, IDS_BULLE_AVANCE}};
     for (size_t i = 0; i < m_Cles.size(); ++i) {
         auto* cle = new QToolButton;
         cle->setObjectName(QString::number(kCles[i].id));
-        cle->setText(QString::fromUtf8(kCles[i].texte));
+        cle->setIcon(ImageCle(int(i)));
+        cle->setIconSize(QSize(24, 16));
         cle->setToolTip(TexteLangue(kCles[i].bulle));
         cle->setMinimumSize(36, 28);
         cles->addWidget(cle);
@@ -620,7 +645,6 @@ void CIhmWndMagneto::ActiverPeriode()
     for (QWidget* w : {static_cast<QWidget*>(m_pDateDebut), static_cast<QWidget*>(m_pHeureDebut),
              static_cast<QWidget*>(m_pDateFin), static_cast<QWidget*>(m_pHeureFin)})
         w->setEnabled(actif);
-    m_pPeriode->setEnabled(!m_Partage.engage.load());
 }
 
 void CIhmWndMagneto::PeriodeChangee(bool debut)
@@ -984,6 +1008,13 @@ void InstallMagneto()
                 }
                 if (projet)
                     magneto->SetFormatDate(projet->GetFormatDate());
+                if (!barre->isVisible()) {
+                    // Floating over the frame's top right corner, clear of
+                    // its menus.
+                    barre->adjustSize();
+                    const QRect cadreRect = pCadre->geometry();
+                    barre->move(cadreRect.right() - barre->width() - 16, cadreRect.top() + 60);
+                }
                 barre->show();
                 magneto->OnEtatSimu(1);
                 // A simulation that runs at once is engaged with the recorder.
