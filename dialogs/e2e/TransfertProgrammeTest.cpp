@@ -14,18 +14,24 @@
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgProgrammeModule.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "editviews/IhmEditView.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxGestObjet.h"
+#include "graphics/GfxLien.h"
 #include "editors/IhmProjetDoc.h"
 #include "fakemodule/FakeModulePty.h"
+#include "ModuleBranche.h"
 #include "platform/Text.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
-#include "abi/DescModule.h"
 
 namespace {
 
@@ -37,7 +43,6 @@ enum : uint32_t {
 };
 
 using testsupport::FakeModulePty;
-namespace page = testsupport::page;
 
 class TransfertProgrammeTest : public ProgrammeTest {
 protected:
@@ -66,32 +71,8 @@ protected:
         graphe.GetEntete()->octets[210] = 1;
     }
 
-    // The fake module: the project's module in STOP, its software of the
-    // project's mode, no program password.
-    void Brancher(CDevQ2& module)
-    {
-        // The fake module's program pages hold 5 KB each: the project's
-        // module announces areas that fit them.
-        module.GetDesc().programmeByte = 4096;
-        module.GetDesc().programmeInitByte = 4096;
-        ASSERT_TRUE(SetPortLiaison(pty->PortName()));
-        testsupport::FakeModule& m = pty->Module();
-        m.SetLowByteFirst(module.GetDesc().littleEndian != 0);
-        m.SetIdentification(0x7040, 0x7140, 0x2A00);
-        std::vector<uint8_t> ident = m.Memory(page::kIdentification, 102);
-        const std::string nom = module.GetNom();
-        std::memset(ident.data() + 12, 0, 8);
-        std::memcpy(ident.data() + 12, nom.data(), std::min<size_t>(nom.size(), 8));
-        ident[29] = static_cast<uint8_t>(module.GetCode());
-        ident[57] = 1;  // a model the module knows
-        ident[58] = 2;  // FBD firmware
-        ident[59] = 2;  // a software series that runs every program version
-        ident[60] = 0;
-        ident[54] = module.GetDesc().versionModeCDE[0];
-        ident[55] = module.GetDesc().versionModeCDE[1];
-        m.SetMemory(page::kIdentification, ident);
-        m.SetRunning(false);
-    }
+    // The fake module answers as the project's module.
+    void Brancher(CDevQ2& module) { BrancherModule(*pty, module); }
 
     // Answers the write options (no save, no RUN, no monitoring), the
     // confirmation and the wait dialog, which closes itself.
@@ -127,6 +108,25 @@ protected:
         });
     }
 
+    // The rebuild choice of a program read back, once the dialogs that close
+    // themselves have gone by: automatic construction; its message noted.
+    void RepondreConstruction()
+    {
+        AnswerNextDialog([this](QDialog& dialogue) {
+            if (auto* choix = dynamic_cast<CIhmDlgContructionProg*>(&dialogue)) {
+                construction.push_back(choix->GetMessage().toStdString());
+                choix->accept();
+                return;
+            }
+            if (!dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue) && !dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+                dialogue.reject();
+                return;
+            }
+            RepondreConstruction();
+        });
+    }
+
     std::vector<std::string> Textes() const
     {
         std::vector<std::string> t;
@@ -144,6 +144,7 @@ protected:
 
     std::vector<std::string> attentes;
     std::vector<std::string> splashs;
+    std::vector<std::string> construction;
     std::unique_ptr<FakeModulePty> pty = std::make_unique<FakeModulePty>();
 };
 
@@ -189,10 +190,11 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
     EXPECT_EQ(Textes(), std::vector<std::string>{
         "Les contenus de la \"fenêtre programme\" et du module sont identiques."});
 
-    // Module > PC: the project is closed (not saved) and the program read
-    // back opens in a new document of the module.
+    // Module > PC: the project is closed (not saved); no file holds the
+    // program, so it is rebuilt into a new document of the module, drawn.
     messages.calls.clear();
     AnswerMessage(platform::IDNO);
+    RepondreConstruction();
     projet->SetTitre("Ecrit");
     ASSERT_TRUE(Run(kModulePc));
     CIhmProjetDoc* relu = nullptr;
@@ -205,11 +207,65 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
     EXPECT_EQ(relu->GetModule()->GetNom(), "Q2M20RAD");
     EXPECT_TRUE(relu->IsModified());
     EXPECT_EQ(relu->GetGraphe()->GetBlocs().GetCount(), 3);
+    EXPECT_EQ(construction, std::vector<std::string>{
+        "Le fichier correspondant au programme lu dans le module n'a pas été trouvé, choisir l'une des options "
+        "suivantes :"});
+    // The sheet shows the three blocks and the two links.
+    auto* vue = dynamic_cast<CIhmEditView*>(relu->GetLiveObjet(GFX_VUE_EDITION));
+    ASSERT_NE(vue, nullptr);
+    int boxes = 0;
+    int attachees = 0;
+    int liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;) {
+        CBaseObjet* objet = CBaseGestObjet::GetNext(pos);
+        if (auto* box = dynamic_cast<CGfxFonction*>(objet)) {
+            ++boxes;
+            attachees += box->GetTerminal() != nullptr;
+        }
+        liens += dynamic_cast<CGfxLien*>(objet) != nullptr;
+    }
+    EXPECT_EQ(boxes, 3);
+    // The input sits on its terminal; the output block of this program suits
+    // none of the module's relay terminals and stays where it was placed.
+    EXPECT_EQ(attachees, 1);
+    EXPECT_EQ(liens, 2);
     // Compiled again, the program read back gives the image written.
     uint32_t code = 0;
     ASSERT_TRUE(relu->CompileProgramme(code, 0, false, 0)) << code;
     EXPECT_EQ(0, std::memcmp(relu->GetImage() + IMAGE_TAILLE_ENTETE, image.data() + IMAGE_TAILLE_ENTETE,
                              IHM_TAILLE_IMAGE - IMAGE_TAILLE_ENTETE));
+}
+
+TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHoldsIt)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    const std::string chemin = (Folder() / "Q2User" / "usine.qy2").string();
+    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    projet->SetPathName(chemin);
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
+    ForgetDialogAnswers();
+    // The module keeps the path in capitals; the file is found all the same,
+    // holds the program read, and opens without a question.
+    EXPECT_EQ(pty->Module().Memory(testsupport::page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
+    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    messages.calls.clear();
+    RepondreConstruction();
+    ASSERT_TRUE(Run(kModulePc));
+    CIhmProjetDoc* ouvert = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (ouvert = Projet()) != nullptr && ouvert->GetPathName() == chemin; },
+                        std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_TRUE(construction.empty());
+    EXPECT_FALSE(ouvert->IsModified());
+    EXPECT_EQ(ouvert->GetGraphe()->GetBlocs().GetCount(), 3);
+    EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)

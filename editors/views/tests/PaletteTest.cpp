@@ -2,7 +2,7 @@
 // button of a new FBD document's edit frame opens a palette of the types
 // that the module allows, every one with a picture; a type taken from the
 // palette and dropped on the sheet becomes a block of the program.
-#include "ProgrammeTestSupport.h"
+#include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmEditView.h"
 
@@ -15,6 +15,7 @@
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxIcone.h"
 
 #include <QMdiArea>
@@ -29,20 +30,13 @@ namespace {
 constexpr uint32_t kFamilles[] = {32961, 32962, 32963, 32964, 32965};
 constexpr uint32_t kBarreFonctions = 32790;
 
-class PaletteTest : public ProgrammeTest {
+class PaletteTest : public FeuilleFbdEssai {
 protected:
     void Ouvrir()
     {
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(), nullptr);
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
-        ASSERT_NE(vue, nullptr);
-        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
-        vue->resize(800, 600);
+        FeuilleFbdEssai::Ouvrir();
+        if (!HasFatalFailure())
+            vue->resize(800, 600);
     }
     // The types of the palette shown.
     std::vector<uint16_t> TypesPalette() const
@@ -52,10 +46,6 @@ protected:
             types.push_back(icone->GetFonction()->GetType());
         return types;
     }
-
-    CIhmEditFrame* cadre = nullptr;
-    CIhmEditView* vue = nullptr;
-    CIhmProjetDoc* doc = nullptr;
 };
 
 // Whether a picture holds something besides white.
@@ -158,8 +148,47 @@ TEST_F(PaletteTest, ATypeDraggedFromThePaletteOntoTheSheetBecomesABlock)
     const QImage image = vue->RendreImage();
     EXPECT_NE(image.pixel(place.left, place.CenterPoint().y) & 0xFFFFFF, 0xFFFFFFu);
 
-    // A second drop of the same type is a second block.
+    // It arrives with the pins that the editor gives a block of its type,
+    // tied to its block, and takes a link.
+    const size_t pins = PinsDe(Bloc(type, CPoint(80, 400))).size();
+    EXPECT_EQ(PinsDe(box).size(), pins);
+    CGfxFonction* entree = Bloc(35, CPoint(80, 300));
+    ASSERT_NE(Lier(entree, box), nullptr);
+    EXPECT_TRUE(bloc->IsEntreeConnectee(0));
+
+    // A second drop of the same type is a second block, with pins of its own.
     ASSERT_TRUE(vue->DoDrop(data, CPoint(360, 240), false));
-    EXPECT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), 2);
+    EXPECT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), 4);
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        if (auto* b = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos)))
+            PinsDe(b);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(PaletteTest, EveryFbdTypeShipsItsPalettePictureAndTheSheetAndSupervisionPictures)
+{
+    Ouvrir();
+    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+    int types = 0;
+    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!proto || proto->IsLadder() || proto->GetType() >= 200)
+            continue;
+        ++types;
+        std::vector<uint32_t> ids{proto->GetBitmap()};
+        for (int i = 0; i < 16; ++i) {
+            for (uint32_t id : {proto->GetBitmapEntree(i), proto->GetBitmapSortie(i)}) {
+                if (id != 0)
+                    ids.push_back(id);
+            }
+        }
+        for (uint32_t id : ids) {
+            const GfxImage image = LoadBitmapResource(id);
+            ASSERT_TRUE(image && !image->isNull()) << "type " << proto->GetType() << " picture " << id;
+            EXPECT_TRUE(Dessinee(*image)) << id;
+            // A box is 36 pixels wide: its picture stands inside it.
+            EXPECT_TRUE(proto->GetModeType() == FCT_MODE_TYPE_SFC || image->width() <= 36) << id;
+        }
+    }
+    EXPECT_GT(types, 40);
 }
