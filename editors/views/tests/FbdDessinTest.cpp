@@ -361,6 +361,19 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     const auto lignes = Objets<CGfxLigne>(OBJ_GFX_LIGNE);
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0]->GetDirection(), uint32_t(GFX_LIGNE_MONTANTE));
+    EXPECT_EQ(Logique(lignes[0]), CRect(420, 204, 516, 300));
+    // Its top-right end follows its handle; the direction stays.
+    CPoint bout;
+    for (int d = -6; d <= 6 && bout == CPoint(); ++d) {
+        const CPoint p(lignes[0]->GetRect().right + d, lignes[0]->GetRect().top - d);
+        uint32_t code = 0;
+        if (vue->GetSelection().FindHandle(p, code) && code == GFX_POIGNEE_HAUT_DROITE)
+            bout = p;
+    }
+    ASSERT_NE(bout, CPoint());
+    Glisser(bout, CPoint(bout.x + 24, bout.y - 24));
+    EXPECT_EQ(Logique(lignes[0]), CRect(420, 180, 540, 300));
+    EXPECT_EQ(lignes[0]->GetDirection(), uint32_t(GFX_LIGNE_MONTANTE));
 
     // A text zone opens its editor at once.
     ASSERT_TRUE(Run(kTexte));
