@@ -77,6 +77,8 @@ void CIhmFormeView::SelectTool(uint32_t outil)
 {
     if (outil == m_nOutil) {
         m_nOutil = 0;
+        if (m_nEtat == kEtatOutilArme)
+            SetEtat(kEtatAucun);
         viewport()->unsetCursor();
         return;
     }
@@ -261,7 +263,7 @@ bool CIhmFormeView::EndToolAction()
         viewport()->unsetCursor();
         return true;
     }
-    if (m_nEtat == kEtatOutilArme) {
+    if (m_nEtat == kEtatOutilArme && m_nOutil != 0) {
         // A press outside the page leaves the tool armed.
         return true;
     }

@@ -298,6 +298,7 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     EXPECT_TRUE(Frame()->Commande(kRectangle)->isChecked());
     ASSERT_TRUE(Run(kRectangle));
     EXPECT_EQ(vue->GetOutil(), 0u);
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
 
     // A rectangle dragged on the page, snapped to the grid.
     ASSERT_TRUE(Run(kRectangle));
