@@ -35,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    bool event(QEvent* evenement) override;
 
 private:
     CIhmDiagnostiqueSheet& m_Sheet;
