@@ -70,9 +70,6 @@ private:
 class CIhmDiagnostiqueSheet : public CIhmCtrlColorPropertySheet {
     Q_OBJECT
 public:
-    // The size of the program image read from the module.
-    static constexpr size_t kTailleImage = 196872;
-
     explicit CIhmDiagnostiqueSheet(QWidget* parent = nullptr);
     ~CIhmDiagnostiqueSheet() override;
 
