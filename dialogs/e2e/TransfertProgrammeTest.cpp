@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cctype>
 #include <filesystem>
@@ -372,6 +373,72 @@ TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents
     // The catalogue offers twelve inputs and eight outputs in ladder.
     EXPECT_EQ(composants, (std::vector<std::string>{"Composant I 2/12", "Composant Q 1/8"}));
 }
+
+#ifdef QUARN_FAKELIBS_DIR
+TEST_F(TransfertProgrammeTest, aBusinessFunctionOfAnotherVersionInTheModuleIsShownBeforeTheWrite)
+{
+    // The workshop holds business function 201 at version 1.0; the module's
+    // first slot holds it at 1.7.
+    const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
+    std::filesystem::create_directories(dossier);
+    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so", dossier / "Q2DC1A00201.so");
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    pty->Module().SetWord(page::kSlotTable, 201);
+    pty->Module().SetMemory(page::kSlotPages + 3, {1, 7});
+
+    std::vector<std::string> lignes;
+    const auto repondre = [&](bool oui) {
+        AnswerNextDialog([&, oui](QDialog& dialogue) {
+            if (auto* versions = dynamic_cast<CIhmDlgDiffVersion*>(&dialogue)) {
+                QTreeWidgetItem* ligne = versions->GetListe()->topLevelItem(0);
+                lignes.push_back((ligne->text(1) + " " + ligne->text(2)).toStdString());
+                if (oui) {
+                    AnswerMessage(platform::IDYES); // 37209
+                    AnswerMessage(platform::IDYES); // the program is destroyed
+                    SuivreDialogues();
+                    versions->accept();
+                } else {
+                    versions->reject();
+                }
+                return;
+            }
+            ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+            dialogue.reject();
+        });
+    };
+    // No: nothing is written.
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.accept();
+    });
+    repondre(false);
+    pty->Module().ClearRequests();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return lignes.size() == 1; }, std::chrono::seconds(60)));
+    ProcessEvents();
+    EXPECT_EQ(lignes[0], "1.0 1.7");
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    EXPECT_FALSE(pty->Module().ProgramPresent());
+
+    // Yes, and yes to the erase: the program is written.
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.accept();
+    });
+    repondre(true);
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(lignes.size(), 2u);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_TRUE(Contient("Le programme doit être effacé avant d'effacer des fonctions métier.\nVoulez-vous continuer ?"));
+}
+#endif
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
 {

@@ -5,6 +5,7 @@
 #include "editors/IhmTransfertServices.h"
 
 #include <cstring>
+#include <vector>
 
 #include "abi/ProgLoad.h"
 #include "blocks/FctBase.h"
@@ -13,6 +14,8 @@
 #include "core/DevModeleLogique.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
+#include "core/DllMetier.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
 #include "platform/Notifier.h"
@@ -88,6 +91,41 @@ int CompterBlocs(CFctGraphe* graphe, uint16_t type)
     if (graphe)
         graphe->ForEachBlocType(&compteur, type);
     return compteur.n;
+}
+
+// The business functions of the module whose version differs from the
+// workshop's library of the same number are shown; true when there is none
+// or the user goes on.
+bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module)
+{
+    constexpr size_t kEntree = 6;
+    std::vector<uint8_t> table(2 + kEntree * 256, 0);
+    uint32_t code = 0;
+    if (!chargeur.ListMetiersCible(PROGLOAD_CIBLE_MODULE, table.data(), &code, module))
+        return false;
+    std::vector<uint8_t> differences(table.size(), 0);
+    for (int k = 0; k < table[0]; ++k) {
+        const uint8_t* e = table.data() + 2 + kEntree * static_cast<size_t>(k);
+        const auto numero = static_cast<uint16_t>(e[0] | e[1] << 8);
+        const CDllMetier* metier = g_GestMetier.FindMetier(numero);
+        uint8_t majeur = 0;
+        uint8_t mineur = 0;
+        uint8_t troisieme = 0;
+        if (metier)
+            metier->GetVersionMetier(majeur, mineur, troisieme);
+        if (!metier || (majeur == e[3] && mineur == e[4]))
+            continue;
+        std::memcpy(differences.data() + 2 + kEntree * differences[0], e, kEntree);
+        ++differences[0];
+    }
+    if (differences[0] == 0)
+        return true;
+    const auto& montrer = IhmTransfertServices().diffVersion;
+    if (!montrer) {
+        IhmHookManquant("IhmTransfertServices.diffVersion");
+        return false;
+    }
+    return montrer(differences.data());
 }
 
 bool ProbeModule()
@@ -330,6 +368,8 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     octets[206] = static_cast<uint8_t>(options.motDePasse);
     octets[207] = static_cast<uint8_t>(options.motDePasse >> 8);
     octets[204] = static_cast<uint8_t>((options.protection ? 1 : 0) + ((octets[204] & 0x10) ? 16 : 0));
+    if (!VersionsMetiers(chargeur, m_pModule.get()))
+        return false;
     if (options.sauver && services.sauver)
         services.sauver(*this);
     EcrireNomImage(octets, GetPathName(), services.dossierTravail ? services.dossierTravail() : std::string());
