@@ -26,6 +26,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "ladder/FctLdDispatcher.h"
 #include "fakemodule/FakeModulePty.h"
+#include "ModuleBranche.h"
 #include "platform/Text.h"
 
 #include <QCheckBox>
@@ -38,7 +39,6 @@
 #include <fstream>
 #include <cstring>
 #include <memory>
-#include "abi/DescModule.h"
 
 namespace {
 
@@ -79,29 +79,8 @@ protected:
         graphe.GetEntete()->octets[210] = 1;
     }
 
-    // The fake module: the project's module in STOP, its software of the
-    // project's mode, no program password.
-    void Brancher(CDevQ2& module)
-    {
-        ASSERT_TRUE(SetPortLiaison(pty->PortName()));
-        testsupport::FakeModule& m = pty->Module();
-        m.SetLowByteFirst(module.GetDesc().littleEndian != 0);
-        m.SetIdentification(0x7040, 0x7140, 0x2A00);
-        std::vector<uint8_t> ident = m.Memory(page::kIdentification, 102);
-        const std::string nom = module.GetNom();
-        std::memset(ident.data() + 12, 0, 8);
-        std::memcpy(ident.data() + 12, nom.data(), std::min<size_t>(nom.size(), 8));
-        ident[29] = static_cast<uint8_t>(module.GetCode());
-        ident[57] = 1;  // a model the module knows
-        ident[58] = 2;  // FBD firmware
-        ident[59] = 2;  // a software series that runs every program version
-        ident[60] = 0;
-        std::memcpy(ident.data() + 50, module.GetDesc().versionBoot, 3);
-        ident[54] = module.GetDesc().versionModeCDE[0];
-        ident[55] = module.GetDesc().versionModeCDE[1];
-        m.SetMemory(page::kIdentification, ident);
-        m.SetRunning(false);
-    }
+    // The fake module answers as the project's module.
+    void Brancher(CDevQ2& module) { BrancherModule(*pty, module); }
 
     // Answers the write options (no save, no RUN, no monitoring), the
     // confirmation and the wait dialog, which closes itself.

@@ -66,6 +66,8 @@ void InstallerDialogues()
     InstallConfigProgSheet();
     InstallPetitsDialogues();
     InstallTransfert();
+    InstallModule();
+    InstallPreferences();
 
     // File > Print set-up: the print configuration of the whole run.
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {

@@ -1,6 +1,7 @@
 // The project document's compile and transfer commands: verify, write to the
 // module, compare with the module. The libraries do the work in their
 // workers; the user interface comes through the transfer services.
+#include "editors/IhmDocServices.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
 
@@ -138,6 +139,14 @@ bool ProbeModule()
     return probe(true);
 }
 
+// The results of a compilation that name blocks: a chart in error (the block
+// outside every chart, two reset steps, a changed time program) or a chart
+// warning.
+bool NommeBlocs(uint32_t code)
+{
+    return code == 52 || code == 60 || code == 61 || (code >= 70 && code <= 74);
+}
+
 } // namespace
 
 SIhmTransfertServices& IhmTransfertServices()
@@ -215,6 +224,12 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
         resultat = CompilerGraphe([](platform::Event& fin) { AttendreTravail(fin, 0); });
         if (resultat == IHM_COMPIL_NON_LANCEE)
             return false;
+        if (NommeBlocs(resultat)) {
+            if (const auto& marquer = IhmDocServices().markNamedBlocks)
+                marquer(*this);
+            else
+                IhmHookManquant("markNamedBlocks");
+        }
         if (IsErreurCompilateur(resultat)) {
             compilateur.ShowError(resultat, 0);
             return false;
