@@ -419,6 +419,42 @@ TEST_F(TransfertProgrammeTest, aBusinessFunctionOfAnotherVersionInTheModuleIsSho
 }
 #endif
 
+TEST_F(TransfertProgrammeTest, aCycleTooLongTakesTheSmallestMultiplierThatFitsUpToTheModulesMaximum)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    uint8_t* entete = projet->GetGraphe()->GetEntete()->octets.data();
+    entete[212] = 0; // the multiplier changes without a question
+    SDescModule& desc = projet->GetModule()->GetDesc();
+    // The whole base period is taken by the module: nothing is left for the
+    // program at one period, everything after the first at two or more.
+    desc.cycleNonDispo = desc.cycleTotal;
+    struct Cas {
+        uint8_t maximum;
+        uint16_t attendu;
+    };
+    for (const Cas& c : {Cas{3, 2}, Cas{1, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.maximum));
+        desc.coefMax = c.maximum;
+        ASSERT_TRUE(projet->GetModule()->RegisterDescModule());
+        entete[210] = 1;
+        entete[211] = 0;
+        std::vector<uint32_t> mots;
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+            mots = {static_cast<uint32_t>(std::stoul(rapport.GetGrille()->GetTextMatrix(6, 2)))};
+            rapport.accept();
+        });
+        ASSERT_TRUE(Run(kVerifier));
+        ASSERT_TRUE(WaitFor([&] { return !mots.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        EXPECT_EQ(entete[210] | entete[211] << 8, c.attendu);
+        // The period shown is the multiplier times the base period.
+        EXPECT_EQ(mots[0], c.attendu * desc.cycleTotal);
+    }
+}
+
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
 {
     ASSERT_TRUE(Start());
