@@ -31,9 +31,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +50,7 @@ enum : uint32_t {
     kPcModule = 32842,
     kComparer = 32928,
     kModulePc = 32843,
+    kFirmware = 32922,
 };
 
 using testsupport::FakeModulePty;
@@ -136,6 +140,28 @@ protected:
             }
             RepondreConstruction();
         });
+    }
+
+    // The FBD software of the module in the program folder, to be written at
+    // 0x012300 of the extended space; its bytes.
+    std::vector<uint8_t> LogicielFbd(const CDevQ2& module)
+    {
+        const CDevModeFonc* fbd = module.FindModeFonc(2);
+        if (!fbd)
+            return {};
+        std::vector<uint8_t> logiciel(600);
+        for (size_t i = 0; i < logiciel.size(); ++i)
+            logiciel[i] = static_cast<uint8_t>(i * 7);
+        logiciel[2] = 0x01;
+        logiciel[3] = 0x23;
+        logiciel[4] = 0x00;
+        std::filesystem::create_directories(Folder() / "Q2dc27");
+        const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
+                                std::to_string(module.GetDesc().caracteristiques) + "_" +
+                                std::to_string(fbd->m_nNumero) + "_012345----.bq2";
+        std::ofstream fichier(Folder() / "Q2dc27" / nom, std::ios::binary);
+        fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
+        return logiciel;
     }
 
     std::vector<std::string> Textes() const
@@ -288,24 +314,10 @@ TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBef
     CDevQ2& module = *projet->GetModule();
     ASSERT_NO_FATAL_FAILURE(Brancher(module));
     // The module runs the ladder software; the FBD software waits in the
-    // program folder, to be written at 0x012300 of the extended space.
+    // program folder.
     pty->Module().SetByte(page::kIdentification + 58, 1);
-    const CDevModeFonc* fbd = module.FindModeFonc(2);
-    ASSERT_NE(fbd, nullptr);
-    std::vector<uint8_t> logiciel(600);
-    for (size_t i = 0; i < logiciel.size(); ++i)
-        logiciel[i] = static_cast<uint8_t>(i * 7);
-    logiciel[2] = 0x01;
-    logiciel[3] = 0x23;
-    logiciel[4] = 0x00;
-    std::filesystem::create_directories(Folder() / "Q2dc27");
-    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
-                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
-                            "_012345----.bq2";
-    {
-        std::ofstream fichier(Folder() / "Q2dc27" / nom, std::ios::binary);
-        fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
-    }
+    const std::vector<uint8_t> logiciel = LogicielFbd(module);
+    ASSERT_FALSE(logiciel.empty());
 
     // "Le firmware est absent ou incompatible..." Yes; then the write
     // options, and no question on the program the new software erased.
@@ -453,6 +465,33 @@ TEST_F(TransfertProgrammeTest, aCycleTooLongTakesTheSmallestMultiplierThatFitsUp
         // The period shown is the multiplier times the base period.
         EXPECT_EQ(mots[0], c.attendu * desc.cycleTotal);
     }
+}
+
+TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChooses)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    const std::vector<uint8_t> logiciel = LogicielFbd(*projet->GetModule());
+    ASSERT_FALSE(logiciel.empty());
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
+        ASSERT_TRUE(choix && choix->GetRadios()) << dialogue.metaObject()->className();
+        // The module's modes in number order: ladder (1), then FBD (2).
+        choix->GetRadios()->button(1)->setChecked(true);
+        choix->accept();
+    });
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kFirmware));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, std::vector<std::string>{"Chargement du firmware réussi."});
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    // Bracketed by the module's start and end of a software load.
+    const auto mots = pty->Module().CommandWords();
+    EXPECT_NE(std::find(mots.begin(), mots.end(), std::make_pair<uint8_t, uint8_t>(6, 0)), mots.end());
+    EXPECT_EQ(mots.back(), (std::pair<uint8_t, uint8_t>(7, 0)));
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
