@@ -29,10 +29,10 @@
 #include "ModuleBranche.h"
 #include "platform/Text.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -43,147 +43,37 @@
 #include <cstring>
 #include <memory>
 
+#include "ModuleBrancheEssai.h"
+
 namespace {
 
-enum : uint32_t {
-    kVerifier = 32916,
-    kPcModule = 32842,
-    kComparer = 32928,
-    kModulePc = 32843,
-    kFirmware = 32922,
-};
-
+using TransfertProgrammeTest = ModuleBrancheTest;
 using testsupport::FakeModulePty;
 namespace page = testsupport::page;
 
-class TransfertProgrammeTest : public ProgrammeTest {
-protected:
-    CIhmProjetDoc* Projet() const
-    {
-        auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
-        return doc ? &doc->Doc() : nullptr;
-    }
+enum : uint32_t { kFirmware = 32922 };
 
-    // The program: input 1 through a NOT to output 1.
-    static void Programme(CIhmProjetDoc& projet)
-    {
-        CFctGraphe& graphe = *projet.GetGraphe();
-        CFctBase* entree = graphe.NewBloc(35, &projet);
-        CFctBase* non = graphe.NewBloc(23, &projet);
-        CFctBase* sortie = graphe.NewBloc(38, &projet);
-        ASSERT_TRUE(entree && non && sortie);
-        entree->SetParamMot(0, 1);
-        sortie->SetParamMot(0, 1);
-        const auto relier = [](CFctBase* source, CFctBase* destination) {
-            destination->SetLienEntree(0, source->GetSortie(0));
-            source->AddLienSortie(0, destination->GetEntree(0));
-        };
-        relier(entree, non);
-        relier(non, sortie);
-        graphe.GetEntete()->octets[210] = 1;
-    }
-
-    // The fake module answers as the project's module.
-    void Brancher(CDevQ2& module) { BrancherModule(*pty, module); }
-
-    // Answers the write options (no save, no RUN, no monitoring), the
-    // confirmation and the wait dialog, which closes itself.
-    void RepondreEcriture()
-    {
-        AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
-            EXPECT_TRUE(options.Case(CIhmDlgOptionEcriture::IDC_VERROU)->isVisibleTo(&options));
-            options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
-            options.accept();
-        });
-        AnswerMessage(platform::IDYES);
-        SuivreDialogues();
-    }
-
-    // The dialogs that close themselves (busy animation, wait dialog) are
-    // left to do so, noting the wait dialogs' texts; the timed messages are
-    // noted and closed; the write options are taken without saving first.
-    void SuivreDialogues()
-    {
-        AnswerNextDialog([this](QDialog& dialogue) {
-            if (auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
-                attentes.push_back(attente->GetTexte().toStdString());
-            } else if (dynamic_cast<CIhmDlgSplash*>(&dialogue)) {
-                auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
-                splashs.push_back(texte ? texte->text().toStdString() : std::string());
-                dialogue.accept();
-            } else if (auto* options = dynamic_cast<CIhmDlgOptionEcriture*>(&dialogue)) {
-                options->Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
-                options->accept();
-            } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
-                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
-                dialogue.reject();
-                return;
-            }
-            SuivreDialogues();
-        });
-    }
-
-    // The rebuild choice of a program read back, once the dialogs that close
-    // themselves have gone by: automatic construction; its message noted.
-    void RepondreConstruction()
-    {
-        AnswerNextDialog([this](QDialog& dialogue) {
-            if (auto* choix = dynamic_cast<CIhmDlgContructionProg*>(&dialogue)) {
-                construction.push_back(choix->GetMessage().toStdString());
-                choix->accept();
-                return;
-            }
-            if (!dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue) && !dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
-                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
-                dialogue.reject();
-                return;
-            }
-            RepondreConstruction();
-        });
-    }
-
-    // The FBD software of the module in the program folder, to be written at
-    // 0x012300 of the extended space; its bytes.
-    std::vector<uint8_t> LogicielFbd(const CDevQ2& module)
-    {
-        const CDevModeFonc* fbd = module.FindModeFonc(2);
-        if (!fbd)
-            return {};
-        std::vector<uint8_t> logiciel(600);
-        for (size_t i = 0; i < logiciel.size(); ++i)
-            logiciel[i] = static_cast<uint8_t>(i * 7);
-        logiciel[2] = 0x01;
-        logiciel[3] = 0x23;
-        logiciel[4] = 0x00;
-        std::filesystem::create_directories(Folder() / "Q2dc27");
-        const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
-                                std::to_string(module.GetDesc().caracteristiques) + "_" +
-                                std::to_string(fbd->m_nNumero) + "_012345----.bq2";
-        std::ofstream fichier(Folder() / "Q2dc27" / nom, std::ios::binary);
-        fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
-        return logiciel;
-    }
-
-    std::vector<std::string> Textes() const
-    {
-        std::vector<std::string> t;
-        for (const std::string& s : messages.Textes())
-            t.push_back(platform::Cp1252ToUtf8(s));
-        return t;
-    }
-    bool Contient(const std::string& morceau) const
-    {
-        for (const std::string& s : Textes())
-            if (s.find(morceau) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> attentes;
-    std::vector<std::string> splashs;
-    std::vector<std::string> construction;
-    std::unique_ptr<FakeModulePty> pty = std::make_unique<FakeModulePty>();
-};
+// The FBD software of the module in the program folder, to be written at
+// 0x012300 of the extended space; its bytes (none without an FBD mode).
+std::vector<uint8_t> LogicielFbd(const std::filesystem::path& dossier, const CDevQ2& module)
+{
+    const CDevModeFonc* fbd = module.FindModeFonc(2);
+    if (!fbd)
+        return {};
+    std::vector<uint8_t> logiciel(600);
+    for (size_t i = 0; i < logiciel.size(); ++i)
+        logiciel[i] = static_cast<uint8_t>(i * 7);
+    logiciel[2] = 0x01;
+    logiciel[3] = 0x23;
+    logiciel[4] = 0x00;
+    std::filesystem::create_directories(dossier / "Q2dc27");
+    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
+                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
+                            "_012345----.bq2";
+    std::ofstream fichier(dossier / "Q2dc27" / nom, std::ios::binary);
+    fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
+    return logiciel;
+}
 
 TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmationAndProgress)
 {
@@ -316,7 +206,7 @@ TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBef
     // The module runs the ladder software; the FBD software waits in the
     // program folder.
     pty->Module().SetByte(page::kIdentification + 58, 1);
-    const std::vector<uint8_t> logiciel = LogicielFbd(module);
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), module);
     ASSERT_FALSE(logiciel.empty());
 
     // "Le firmware est absent ou incompatible..." Yes; then the write
@@ -473,7 +363,7 @@ TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChoos
     CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    const std::vector<uint8_t> logiciel = LogicielFbd(*projet->GetModule());
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), *projet->GetModule());
     ASSERT_FALSE(logiciel.empty());
     AnswerNextDialog([](QDialog& dialogue) {
         auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
