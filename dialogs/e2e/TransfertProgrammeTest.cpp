@@ -152,6 +152,7 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
         liens += dynamic_cast<CGfxLien*>(objet) != nullptr;
     }
     EXPECT_EQ(boxes, 3);
+
     // The input sits on its terminal; the output block of this program suits
     // none of the module's relay terminals and stays where it was placed.
     EXPECT_EQ(attachees, 1);
