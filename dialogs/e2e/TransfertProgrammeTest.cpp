@@ -225,6 +225,36 @@ TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBef
     EXPECT_EQ(attentes.front(), "Transfert du firmware sur le module en cours...\nVeuillez patienter !");
 }
 
+TEST_F(TransfertProgrammeTest, aModuleWithoutSoftwareGetsItBeforeTheProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    // No executable code: the module answers its probe with 0xB2 and tells
+    // its boot version from the extended space.
+    pty->Module().SetByte(page::kProbe, 0xB2);
+    const uint8_t* boot = module.GetDesc().versionBoot;
+    pty->Module().SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), module);
+    ASSERT_FALSE(logiciel.empty());
+
+    // "Le firmware est absent ou incompatible..." Yes; the module is the
+    // project's, so no list is asked.
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(Textes().front().substr(0, 20), "Le firmware est abse");
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+}
+
 TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents)
 {
     ASSERT_TRUE(Start());

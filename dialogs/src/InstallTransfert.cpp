@@ -167,7 +167,9 @@ void InstallerServices(CIhmMainFrame& cadre)
             ParentDialogues());
         return dialogue.exec() == QDialog::Accepted;
     };
-    s.chargerFirmware = [pCadre](CIhmProjetDoc&, int langage) { return ChargerFirmware(*pCadre, langage); };
+    s.chargerFirmware = [pCadre](CIhmProjetDoc& doc, int langage) {
+        return ChargerFirmware(*pCadre, langage, doc.GetModule());
+    };
     s.curseurAttente = [](bool attente) {
         if (attente)
             QApplication::setOverrideCursor(Qt::WaitCursor);

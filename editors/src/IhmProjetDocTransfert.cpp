@@ -325,18 +325,26 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     if (!identifie || !m_pModule)
         return false;
     uint8_t etat[4] = {};
-    if (!chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get()))
+    const bool ancien = chargeur.SetReportErrors(false);
+    const bool etatLu = chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get());
+    chargeur.SetReportErrors(ancien);
+    // A module without software (20) neither runs nor holds a program: it
+    // gets its software first, and the checks of the module follow it.
+    const bool sansLogiciel = !etatLu && code == PROGLOAD_SANS_CODE;
+    if (!etatLu && !sansLogiciel) {
+        chargeur.ShowError(code, 0);
         return false;
-    if (code != IHM_ETAT_STOP) {
-        if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
-            return false;
-        if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+    }
+    if (!sansLogiciel) {
+        if (code != IHM_ETAT_STOP) {
+            if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                return false;
+            if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+                return false;
+        }
+        if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()) || !CheckConnectedModule(*m_pModule, ident, &chargeur))
             return false;
     }
-    if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()))
-        return false;
-    if (!CheckConnectedModule(*m_pModule, ident, &chargeur))
-        return false;
     // The module's firmware must run the document's language. A ladder
     // module whose software is of the 2.0 series takes the ladder software
     // without a question.
@@ -345,7 +353,7 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     GetVersionIdent(versionModule, ident, 0);
     const bool ladderAncien = m_nLangage == FCT_LANGAGE_LADDER && ident[kIdentLangage] == FCT_LANGAGE_LADDER &&
                               versionModule[8] == 2 && versionModule[9] == 0;
-    if (ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
+    if (sansLogiciel || ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
         if (!ladderAncien &&
             MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return false;
@@ -357,6 +365,7 @@ bool CIhmProjetDoc::OnTransfertPcModule()
             return false;
         firmwareCharge = true;
         if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code) ||
+            (sansLogiciel && !CheckMotDePasseModule(chargeur, 9, m_pModule.get())) ||
             !CheckConnectedModule(*m_pModule, ident, &chargeur))
             return false;
     }
