@@ -119,7 +119,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     if (m_nModeBarres == IIhmProjetDoc::kEdition) {
         auto profil = OpenProfile();
         if (profil->contains(kEtatEdition))
-            restoreState(profil->value(kEtatEdition).toByteArray());
+            RestaurerEtat(profil->value(kEtatEdition).toByteArray());
     }
 }
 
@@ -191,6 +191,20 @@ void CIhmLdEditFrame::CreerBarresHaut()
     }
     addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
     MettreAJourBarreEdit();
+}
+
+void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
+{
+    restoreState(etat);
+    // The edit bar and the header bar keep their rows over the rungs
+    // whatever a layout of another version placed there.
+    if (m_pBarreEdit && m_pBarreEnTete) {
+        removeToolBarBreak(m_pBarreEnTete);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
+        MettreAJourBarreEdit();
+    }
 }
 
 void CIhmLdEditFrame::MettreAJourBarreEdit()
@@ -327,7 +341,7 @@ void CIhmLdEditFrame::SetModeBars(int mode)
     profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
     const char* cle = edition ? kEtatEdition : kEtatSimulation;
     if (profil->contains(cle))
-        restoreState(profil->value(cle).toByteArray());
+        RestaurerEtat(profil->value(cle).toByteArray());
     else if (!edition)
         // Elements are placed in edition only.
         for (SBarre& barre : m_Barres)

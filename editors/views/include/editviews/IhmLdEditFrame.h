@@ -104,6 +104,8 @@ private:
     // The edit bar checks the view shown; the header bar shows with the
     // rung view.
     void MettreAJourBarreEdit();
+    // A saved dock layout taken up again.
+    void RestaurerEtat(const QByteArray& etat);
 
     struct SBarre {
         uint32_t id;
