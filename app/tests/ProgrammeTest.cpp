@@ -53,8 +53,6 @@ class ProgrammeDemarreTest : public ProgrammeTest {};
 const std::map<std::string, std::string> kEnAttente = {
     {"IhmDocServices.linkLabels", "the FBD sheet view"},
     {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
-    {"LdServices.texteLcd", "the ladder text page"},
-    {"LdServices.lienTexteVariable", "the ladder text page"},
     {"IhmDocServices.linkColours", "the preferences (default link colours)"},
     {"GfxDocument.forcageSupervision", "the supervision view"},
     {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
