@@ -801,6 +801,8 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
     case IIhmProjetDoc::kSimulation:
         if (actuel == IIhmProjetDoc::kSupervision && !doc->LeaveSimulation(0))
             return false;
+        if (m_pCible)
+            m_pCible->EnvoyerVitesse();
         if (!doc->EnterSimulation(true)) {
             nouveau = IIhmProjetDoc::kEdition;
             SetCommAnimation(kCibleStop);

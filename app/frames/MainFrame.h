@@ -48,6 +48,9 @@ public:
     virtual bool Arreter(int cible) = 0;
     // The target state: 21 RUN, 22 STOP.
     virtual bool LireEtat(int cible, int& etat) = 0;
+    // The settings' simulation speed (cycles per step, acceleration) to
+    // both simulators: without it a simulator advances no time.
+    virtual void EnvoyerVitesse() = 0;
 };
 
 class CIhmMainFrame : public QMainWindow {

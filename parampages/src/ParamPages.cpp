@@ -15,6 +15,7 @@
 #include "parampages/IhmParamLdCompteurs.h"
 #include "parampages/IhmParamLdHorloge.h"
 #include "parampages/IhmParamLdTexte.h"
+#include "parampages/IhmValeurLd.h"
 
 std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
 {
@@ -52,6 +53,9 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamLdAnalog::IDD: return std::make_unique<CIhmParamLdAnalog>();
     case CIhmParamLdCompareCount::IDD: return std::make_unique<CIhmParamLdCompareCount>();
     case CIhmParamLdTexte::IDD: return std::make_unique<CIhmParamLdTexte>();
+    // The live-value pages of the ladder counter and timer.
+    case CIhmValeurLdCounter::IDD: return std::make_unique<CIhmValeurLdCounter>();
+    case CIhmValeurLdTimer::IDD: return std::make_unique<CIhmValeurLdTimer>();
     default: return nullptr;
     }
 }

@@ -7,9 +7,12 @@
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
+#include "editors/IhmLdDoc.h"
 #include "editviews/IhmRechercheElem.h"
 
 #include "ImageStore.h"
+#include "bars/BarreCoherence.h"
+#include "bars/DialogBar.h"
 #include "Language.h"
 #include "ProjetDocInterface.h"
 #include "docs/ProjetDocApp.h"
@@ -47,6 +50,8 @@ enum : uint32_t {
     ID_AFFICHER_TOUCHES = 32998,
     ID_AFFICHER_ANALOGIQUES = 32999,
     ID_AFFICHER_BLOCS = 33000,
+    ID_AFFICHER_COHERENCE = 32980,
+    IDS_COHERENCE = 36353,
 };
 
 // Ladder element types of the element bars.
@@ -105,6 +110,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     }
     CreerBarresHaut();
     CreerBarresElements();
+    CreerBarreCoherence();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
         // The rows gauge of the rung view, in the frame's status bar.
@@ -269,8 +275,58 @@ void CIhmLdEditFrame::CreerBarresElements()
     addDockWidget(Qt::BottomDockWidgetArea, recherche);
 }
 
+void CIhmLdEditFrame::CreerBarreCoherence()
+{
+    if (m_Doc.IsImport())
+        return;
+    auto* panneau = new CIhmBarreCoherence;
+    m_pCoherence = new CIhmDialogBar(VersQString(LoadLangString(IDS_COHERENCE)), panneau, ID_BARRE_COHERENCE, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pCoherence);
+    panneau->SetSelectionneur([this](const std::vector<std::pair<int, int>>& cellules) {
+        CIhmLdEditView* vue = GetVueLd();
+        if (!vue)
+            return;
+        AfficherVue(kVueLadder);
+        vue->DeselectAll(true);
+        CGfxObjet* premier = nullptr;
+        for (const auto& [colonne, ligne] : cellules)
+            if (CGfxObjet* cellule = vue->GetObjet(colonne, ligne)) {
+                vue->SelectObjet(cellule);
+                premier = premier ? premier : cellule;
+            }
+        if (premier)
+            vue->MontreObjet(premier);
+        vue->InvalidateSelection(true);
+    });
+}
+
+CIhmDialogBar* CIhmLdEditFrame::GetBarreCoherence() const
+{
+    return m_pCoherence;
+}
+
+void CIhmLdEditFrame::MettreAJourCoherence()
+{
+    auto* panneau = m_pCoherence ? qobject_cast<CIhmBarreCoherence*>(m_pCoherence->GetPanneau()) : nullptr;
+    CIhmLdEditView* vue = GetVueLd();
+    CIhmLdDoc* doc = vue ? vue->GetLdDoc() : nullptr;
+    if (!panneau || !doc || !doc->GetGraphe())
+        return;
+    std::vector<SIhmResultatCheck> resultats;
+    doc->CheckLiensLd(resultats);
+    CListeWarnings warnings;
+    for (const SIhmResultatCheck& r : resultats)
+        warnings.push_back(MakeWarning(r.texte, r.ligne, r.colonne));
+    for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;)
+        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
+            bloc->CheckParam(&warnings);
+    panneau->SetWarnings(warnings);
+}
+
 QDockWidget* CIhmLdEditFrame::GetBarre(uint32_t id) const
 {
+    if (id == ID_BARRE_COHERENCE)
+        return m_pCoherence;
     for (const SBarre& barre : m_Barres)
         if (barre.id == id)
             return barre.dock;
@@ -287,6 +343,7 @@ CIhmListeElementsLd* CIhmLdEditFrame::GetListe(uint32_t id) const
 
 void CIhmLdEditFrame::MettreAJourBarres()
 {
+    MettreAJourCoherence();
     if (m_pRecherche)
         if (CIhmLdEditView* vue = GetVueLd())
             m_pRecherche->SetListe(vue->CellulesUtilisees());
@@ -447,6 +504,14 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->Enable(textes && textes->GetGrille()->viewport()->findChild<QLineEdit*>() != nullptr);
         else if (textes)
             textes->CommandeEdition(id);
+        return true;
+    }
+    if (id == ID_AFFICHER_COHERENCE && m_pCoherence) {
+        if (ui) {
+            ui->Enable(true);
+            ui->SetCheck(m_pCoherence->isVisible());
+        } else
+            m_pCoherence->setVisible(!m_pCoherence->isVisible());
         return true;
     }
     for (SBarre& barre : m_Barres)

@@ -1508,6 +1508,10 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         return true;
     }
     case ID_EDIT_UNDO:
+    // Print, direct print and preview: the base view's job.
+    case 57607:
+    case 57608:
+    case 57609:
         return CIhmBaseView::OnCmdMsg(id, ui);
     default:
         break;

@@ -19,6 +19,7 @@ class CIhmLdEditView;
 class CIhmLdTextesView;
 class CIhmLdParamView;
 class CFctBase;
+class CIhmDialogBar;
 class QDockWidget;
 class QToolBar;
 class QAction;
@@ -69,8 +70,12 @@ public:
     void SetModeBars(int mode) override;
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
-    // The element bar of a bar id, null when none.
+    // The element bar (or the coherence bar) of a bar id, null when none.
     QDockWidget* GetBarre(uint32_t id) const;
+    // The coherence bar: the rung and block checks' warnings of the
+    // program as it is now.
+    CIhmDialogBar* GetBarreCoherence() const;
+    void MettreAJourCoherence();
     CIhmListeElementsLd* GetListe(uint32_t id) const;
     // The element bars list the program's elements again.
     void MettreAJourBarres();
@@ -100,6 +105,7 @@ public:
 
 private:
     void CreerBarresElements();
+    void CreerBarreCoherence();
     void CreerBarresHaut();
     // The edit bar checks the view shown; the header bar shows with the
     // rung view.
@@ -115,6 +121,7 @@ private:
         QPointer<CIhmListeElementsLd> liste;
     };
     std::vector<SBarre> m_Barres;
+    QPointer<CIhmDialogBar> m_pCoherence;
     int m_nModeBarres;
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;

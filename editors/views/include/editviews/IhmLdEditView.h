@@ -71,6 +71,7 @@ public:
     // on steel blue, 30 pixels high; it follows the view's layout.
     static constexpr int kHauteurBarreEnTete = 30;
     QWidget* CreerBarreEnTete(QWidget* parent);
+    CGfxLdFond* GetFondLd() override { return &m_Fond; }
     // The cell (columns 0 to 5) or comment (column 6) at a place.
     CGfxObjet* GetObjet(int colonne, int ligne) const { return m_Fond.GetCellule(colonne, ligne); }
     CGfxLdCellule* GetCellule(int colonne, int ligne) const { return m_Fond.GetCelluleLd(colonne, ligne); }
