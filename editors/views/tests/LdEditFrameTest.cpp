@@ -837,6 +837,16 @@ TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAnd
         for (int y = coil.top; y < coil.bottom; ++y)
             differents += live.pixel(x, y) != edition.pixel(x, y) ? 1 : 0;
     EXPECT_GT(differents, 0);
+    // A click on I1 switches the simulated input on: the closed contact
+    // opens and the output drops; a second click switches it off again.
+    const auto cliquer = [this] {
+        const CRect& r = vue->GetObjet(0, 0)->GetRect();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((r.left + r.right) / 2, r.top + r.Height() / 4)));
+    };
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 0 && etat(vue->GetCellule(0, 0)) == 1; }));
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 1 && etat(vue->GetCellule(0, 0)) == 0; }));
     // The run-mode menu of a cell offers the forcing commands.
     const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
     const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
