@@ -111,6 +111,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     CreerBarresHaut();
     CreerBarresElements();
     CreerBarreCoherence();
+    CreerBarreRecherche();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
         // The rows gauge of the rung view, in the frame's status bar.
@@ -265,14 +266,19 @@ void CIhmLdEditFrame::CreerBarresElements()
     }
     if (!m_Barres.empty())
         m_Barres.front().dock->raise();
-    // The search bar under the rungs.
-    auto* recherche = new QDockWidget(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), this);
-    recherche->setObjectName(QString::number(ID_BARRE_RECHERCHE));
-    recherche->setAllowedAreas(Qt::AllDockWidgetAreas);
-    m_pRecherche = new CIhmRechercheElem(recherche);
+}
+
+void CIhmLdEditFrame::CreerBarreRecherche()
+{
+    // The search bar under the rungs, beside the coherence bar.
+    m_pRecherche = new CIhmRechercheElem;
     m_pRecherche->SetVueLd(GetVueLd());
-    recherche->setWidget(m_pRecherche);
-    addDockWidget(Qt::BottomDockWidgetArea, recherche);
+    auto* barre = new CIhmDialogBar(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), m_pRecherche, ID_BARRE_RECHERCHE, this);
+    addDockWidget(Qt::BottomDockWidgetArea, barre);
+    if (m_pCoherence) {
+        tabifyDockWidget(m_pCoherence, barre);
+        m_pCoherence->raise();
+    }
 }
 
 void CIhmLdEditFrame::CreerBarreCoherence()

@@ -107,6 +107,7 @@ private:
     void CreerBarresElements();
     void CreerBarreCoherence();
     void CreerBarresHaut();
+    void CreerBarreRecherche();
     // The edit bar checks the view shown; the header bar shows with the
     // rung view.
     void MettreAJourBarreEdit();
