@@ -336,11 +336,15 @@ void CIhmParamLdTexte::Garde(FCTMET_DES_PARAM& record)
     triee.SortChamps();
     for (int k = 0; k < SIhmDisplayZone::MAX_CHAMPS; ++k) {
         const SIhmDisplayChamp* champ = k < triee.nbChamps ? triee.GetChamp(k) : nullptr;
+        // A value field knows the variable it was placed from (or found
+        // linked when the page opened).
         const SLdESAna* variable = nullptr;
-        if (champ && champ->params[LD_CHAMP_GENRE] == LD_TEXTE_VALEUR)
-            for (const SLdESAna& v : m_Variables)
-                if (v.genre == LD_TEXTE_VALEUR && v.code == champ->params[LD_CHAMP_CODE] && v.source)
-                    variable = &v;
+        if (champ && champ->params[LD_CHAMP_GENRE] == LD_TEXTE_VALEUR) {
+            const auto i = static_cast<size_t>(champ->params[LD_CHAMP_VARIABLE]);
+            if (i < m_Variables.size() && m_Variables[i].genre == LD_TEXTE_VALEUR && m_Variables[i].source
+                && m_Variables[i].code == champ->params[LD_CHAMP_CODE])
+                variable = &m_Variables[i];
+        }
         const bool second = LinkTexteVariable(k, variable ? variable->source : nullptr, variable ? variable->sortie : 0,
             variable ? variable->lien : 0, texte, variable != nullptr);
         const size_t entree = static_cast<size_t>(2 * k + 2);
@@ -460,6 +464,7 @@ bool CIhmParamLdTexte::PlaceVariable(int i)
     champ.params[1] = v.genre != LD_TEXTE_ANALOGIQUE && v.code != 13 ? 1 : 0;
     champ.params[LD_CHAMP_GENRE] = v.genre;
     champ.params[LD_CHAMP_CODE] = v.code;
+    champ.params[LD_CHAMP_VARIABLE] = i;
     champs.AddChamp(champ);
     const bool place = m_pEcran->AddField(champs);
     MajModification();
@@ -515,6 +520,8 @@ void CIhmParamLdTexte::OnInitDialog()
     CIhmParamPropPage::OnInitDialog();
     SetTextes({{34262, IDC_COURANT}, {34081, IDC_MODIFICATION}});
     m_pEcran->PreSubclassWindow();
+    for (int l = 0; l < kLignes; ++l)
+        m_pEcran->CGridCtrl::SetRowHeight(l, kCote);
     CFctBase* edite = m_nCourant >= 0 ? m_Textes[static_cast<size_t>(m_nCourant)] : m_pFct;
     std::unique_ptr<FCTMET_DES_PARAM> recordEdite = m_nCourant >= 0 ? std::move(m_Records[static_cast<size_t>(m_nCourant)]) : nullptr;
     m_Textes.clear();
@@ -571,6 +578,8 @@ void CIhmParamLdTexte::Rafraichit()
     // Each field shows what its variable shows.
     SIhmDisplayZone& zone = m_pEcran->ScreenZone();
     CFctBase* texte = m_nCourant >= 0 ? m_Textes[static_cast<size_t>(m_nCourant)] : m_pFct;
+    zone.SortChamps();
+    auto* ld = dynamic_cast<CFctLdText*>(texte);
     for (int k = 0; k < zone.nbChamps; ++k) {
         SIhmDisplayChamp* champ = zone.GetChamp(k);
         std::string valeur = GetTexteVariable(*champ, k, texte);
@@ -578,6 +587,18 @@ void CIhmParamLdTexte::Rafraichit()
             valeur.erase(0, egal + 1);
         champ->texte = valeur;
         champ->params[1] = champ->params[LD_CHAMP_GENRE] != LD_TEXTE_ANALOGIQUE && champ->params[LD_CHAMP_CODE] != 13 ? 1 : 0;
+        // A value field stands for the element its input is linked to.
+        champ->params[LD_CHAMP_VARIABLE] = -1;
+        for (size_t i = 0; i < m_Variables.size(); ++i) {
+            const SLdESAna& v = m_Variables[i];
+            if (v.genre == champ->params[LD_CHAMP_GENRE] && v.code == champ->params[LD_CHAMP_CODE]
+                && (v.genre != LD_TEXTE_VALEUR
+                    || (ld && ld->IsVariableLiee(k, SFctPinRef{v.source, v.sortie,
+                                                        v.lien == FCT_LIEN_PIN_AUX ? FCT_GROUPE_AUX : FCT_GROUPE_SORTIE})))) {
+                champ->params[LD_CHAMP_VARIABLE] = static_cast<int32_t>(i);
+                break;
+            }
+        }
     }
     zone.BlankChamps();
     m_pEcran->RewriteCells();

@@ -19,6 +19,7 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
 #include "controls/IhmCtrlJauge.h"
 #include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
@@ -923,6 +924,7 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
         return s;
     };
     bool ouvert = false;
+    SLdESAna valeurT1;
     AnswerNextDialog([&](QDialog& dialogue) {
         CIhmParamLdTexte* page = nullptr;
         for (QWidget* w : dialogue.findChildren<QWidget*>())
@@ -943,6 +945,8 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
         page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("MARCHE") + std::string(66, ' '));
         page->GetEcran().SelectCells(7, 0, 7, 0);
         EXPECT_TRUE(page->PlaceVariable(1));
+        // The field shows its template on the screen.
+        EXPECT_EQ(page->GetEcran().GetCellText(0, 7), "H");
         const int x2 = page->GetCourant() == 0 ? 1 : 0;
         page->ChoisitTexte(x2);
         page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("ARRET") + std::string(67, ' '));
@@ -957,6 +961,7 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
             if (page->GetVariables()[i].source == Element('T', 1) && !page->GetVariables()[i].bloc.empty())
                 t1 = int(i);
         ASSERT_GE(t1, 0);
+        valeurT1 = page->GetVariables()[size_t(t1)];
         page->GetEcran().SelectCells(0, 3, 0, 3);
         EXPECT_TRUE(page->PlaceVariable(t1));
         // The header sorts the variables: the first click on the number
@@ -978,6 +983,10 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
     EXPECT_EQ(record.params[73].nValeur, 1u) << "the time field";
     EXPECT_EQ(record.params[74].nValeur, 7u);
     EXPECT_EQ(record.params[76].nValeur, uint32_t(LD_TEXTE_VALEUR));
-    EXPECT_TRUE(Element('X', 1)->IsEntreeConnectee(4)) << "the second field's value input";
+    ASSERT_TRUE(Element('X', 1)->IsEntreeConnectee(4)) << "the second field's value input";
+    if (valeurT1.lien == FCT_LIEN_PIN_AUX)
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSourceAux, Element('T', 1)->GetPinAux(valeurT1.sortie));
+    else
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSource, Element('T', 1)->GetSortie(valeurT1.sortie));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

@@ -27,9 +27,9 @@ enum : int32_t {
     // Added to the kind of a field that may be changed at the module.
     LD_TEXTE_MODIFIABLE = 128,
 };
-// The words of a placed field beyond the modifiable flags: its kind and its
-// variable's code.
-enum : int { LD_CHAMP_GENRE = 2, LD_CHAMP_CODE = 3 };
+// The words of a placed field beyond the modifiable flags: its kind, its
+// variable's code, and the variable of the page's list it shows.
+enum : int { LD_CHAMP_GENRE = 2, LD_CHAMP_CODE = 3, LD_CHAMP_VARIABLE = 4 };
 
 // One variable a text can show.
 struct SLdESAna {
