@@ -63,20 +63,6 @@ std::string DeuxTextes(uint32_t a, uint32_t b)
     return LoadLangString(a) + "\n\n" + LoadLangString(b);
 }
 
-// The wait cursor for the length of a command.
-class CCurseurAttente {
-public:
-    CCurseurAttente() { Basculer(true); }
-    ~CCurseurAttente() { Basculer(false); }
-
-private:
-    static void Basculer(bool attente)
-    {
-        if (const auto& curseur = IhmTransfertServices().curseurAttente)
-            curseur(attente);
-    }
-};
-
 class CCompteur : public IFctVisiteur {
 public:
     void Visit(CFctBase*) override { ++n; }
@@ -91,6 +77,16 @@ int CompterBlocs(CFctGraphe* graphe, uint16_t type)
     return compteur.n;
 }
 
+// The results of a compilation that name blocks: a chart in error (the block
+// outside every chart, two reset steps, a changed time program) or a chart
+// warning.
+bool NommeBlocs(uint32_t code)
+{
+    return code == 52 || code == 60 || code == 61 || (code >= 70 && code <= 74);
+}
+
+} // namespace
+
 bool ProbeModule()
 {
     const auto& probe = IhmTransfertServices().probeModule;
@@ -101,15 +97,21 @@ bool ProbeModule()
     return probe(true);
 }
 
-// The results of a compilation that name blocks: a chart in error (the block
-// outside every chart, two reset steps, a changed time program) or a chart
-// warning.
-bool NommeBlocs(uint32_t code)
+CCurseurAttente::CCurseurAttente()
 {
-    return code == 52 || code == 60 || code == 61 || (code >= 70 && code <= 74);
+    Basculer(true);
 }
 
-} // namespace
+CCurseurAttente::~CCurseurAttente()
+{
+    Basculer(false);
+}
+
+void CCurseurAttente::Basculer(bool attente)
+{
+    if (const auto& curseur = IhmTransfertServices().curseurAttente)
+        curseur(attente);
+}
 
 SIhmTransfertServices& IhmTransfertServices()
 {

@@ -276,6 +276,17 @@ public:
     // during the run are kept as initial values when the user says so (38096).
     bool StopSimulation(int32_t cible);
 
+    // ------------------------------------------------ monitoring
+    // Mode > Monitoring: the module probed and identified, its program
+    // password asked, its program found identical to the document's, then
+    // the monitoring started. False, with nothing started, after the
+    // failing step's message.
+    bool OnSupervision();
+    // Opens monitoring on the module (its forcing session, under the wait
+    // dialog) and starts the monitoring thread on it. Leaving is
+    // StopSimulation with the module's target.
+    bool StartSupervision(CDevQ2* module);
+
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);
 

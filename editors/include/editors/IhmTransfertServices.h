@@ -82,6 +82,22 @@ struct SIhmTransfertServices {
 SIhmTransfertServices& IhmTransfertServices();
 void ResetIhmTransfertServices();
 
+// The probe of the module before a command that talks to it (the hook asks
+// the user); false when the module does not answer or the hook is missing.
+bool ProbeModule();
+
+// The wait cursor for the length of a command.
+class CCurseurAttente {
+public:
+    CCurseurAttente();
+    ~CCurseurAttente();
+    CCurseurAttente(const CCurseurAttente&) = delete;
+    CCurseurAttente& operator=(const CCurseurAttente&) = delete;
+
+private:
+    static void Basculer(bool attente);
+};
+
 // Waits for a worker's event: 100 ms first, then the hook (or a plain wait
 // without one); false when the event never came within the bound.
 bool AttendreTravail(platform::Event& evenement, uint32_t texteId);
