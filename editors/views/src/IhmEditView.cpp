@@ -645,18 +645,6 @@ void CIhmEditView::OnDraw(CDC& dc, const CRect& visible)
     dc.SelectObject(ancien);
 }
 
-void CIhmEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
-{
-    if (!objet || !m_pDoc || GetModeDocument() == FCT_MODE_EDITION)
-        return;
-    // A pin or a link is forced for a moment (its value toggled); an input
-    // block asks for the value its point is held at.
-    const uint32_t kind = objet->GetKind();
-    objet->UpdateEtat(kind == OBJ_GFX_CONNEXION || kind == OBJ_GFX_LIEN ? 1 : 0,
-        static_cast<uint32_t>(GetModeDocument()));
-    viewport()->update();
-}
-
 // ---------------------------------------------------------------------------
 // Display of the links, labels
 
