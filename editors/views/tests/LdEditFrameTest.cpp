@@ -848,12 +848,7 @@ TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAnd
     EXPECT_TRUE(WaitFor([&] { return sortie() == 0 && etat(vue->GetCellule(0, 0)) == 1; }));
     cliquer();
     EXPECT_TRUE(WaitFor([&] { return sortie() == 1 && etat(vue->GetCellule(0, 0)) == 0; }));
-    // The run-mode menu of a cell offers the forcing commands (the rungs'
-    // window in front, as the user's click on it puts it).
-    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
-        if (fenetre->widget() == cadre)
-            Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
-    ProcessEvents();
+    // The run-mode menu of a cell offers the forcing commands.
     const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
     const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
     QTimer::singleShot(0, [] {
