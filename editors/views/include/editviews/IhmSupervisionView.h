@@ -16,11 +16,6 @@ public:
     void OnInitialUpdate() override;
     // Back in edition the selection is repainted.
     void OnChangeMode(int mode) override;
-
-protected:
-    // A click while the program runs: the object under the point is forced
-    // (a pin toggles, a value asks through the forcing dialogs).
-    void OnCliqueSimu(CGfxObjet* objet, const CPoint& point) override;
 };
 
 // The frame of the supervision sheet: its title is "Supervision", it has no
