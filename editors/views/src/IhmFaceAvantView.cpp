@@ -6,6 +6,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -335,6 +337,9 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
         p.setBrush(relief);
         p.drawEllipse(r);
         p.setPen(enfoncee ? Qt::white : QColor(0x20, 0x20, 0x20));
+        // A word fits the key in a smaller type than a sign.
+        touche.setPixelSize(std::strlen(t.nom) > 2 ? 7 : 10);
+        p.setFont(touche);
         p.drawText(r, Qt::AlignCenter, QString::fromLatin1(t.nom));
     }
 }
@@ -422,6 +427,16 @@ void CIhmFaceAvantView::keyReleaseEvent(QKeyEvent* event)
     m_nClavier &= static_cast<uint8_t>(~BitToucheClavier(event->key()));
     EnvoieTouches();
     event->accept();
+}
+
+void CIhmFaceAvantView::closeEvent(QCloseEvent* event)
+{
+    // A remote front panel is its document: closing it closes the document.
+    if (m_pDoc && m_pDoc->IsFaceAvant()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
 }
 
 void CIhmFaceAvantView::focusOutEvent(QFocusEvent* event)

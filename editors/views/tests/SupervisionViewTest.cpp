@@ -94,9 +94,11 @@ TEST_F(SupervisionViewTest, aRunBringsTheSheetAmongTheWindowsBehindTheEditor)
     QMdiSubWindow* fenetre = Fenetre();
     ASSERT_NE(fenetre, nullptr);
     EXPECT_FALSE(fenetre->isHidden());
-    // The sheet does not take the place of the windows the run is watched in.
-    EXPECT_NE(Frame()->GetZoneMdi()->activeSubWindow(), fenetre);
-    EXPECT_TRUE(editeur->isVisible());
+    // The editor keeps its size; the front panel stands over it.
+    EXPECT_TRUE(editeur->isMaximized());
+    EXPECT_EQ(Frame()->GetZoneMdi()->activeSubWindow(), editeur);
+    QWidget* dessus = Frame()->GetZoneMdi()->subWindowList(QMdiArea::StackingOrder).back()->widget();
+    EXPECT_STREQ(dessus->metaObject()->className(), "CIhmFaceAvantView");
     ASSERT_TRUE(Run(kEdition));
 }
 
