@@ -31,6 +31,9 @@ void CIhmSplashWnd::ShowSplash(QWidget* parent)
     g_splash = new CIhmSplashWnd(*picture, parent);
     g_splash->show();
     g_splash->repaint();
+    // The window system maps the window through the event queue: without
+    // this the splash would never reach the screen before start-up ends.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CIhmSplashWnd::HideSplash()

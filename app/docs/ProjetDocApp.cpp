@@ -225,6 +225,7 @@ public:
         etat = static_cast<int>(out);
         return true;
     }
+    void EnvoyerVitesse() override { AppSettings().SendSimulationSpeed(); }
 };
 
 CCibleChargeur g_CibleChargeur;

@@ -213,8 +213,8 @@ SItem Aide() { return P("/&?", {C(57670), C(57664)}); }
 SItem Dessin()
 {
     return P("/&Dessin", {C(32793), C(32794), C(32795), C(32902), C(32912), C(32913), S,
-        P("/E&paisseur", {C(32786), C(32787), C(32788)}), P("/Couleur forme", {C(32797)}),
-        P("/Couleur fond", {C(32798)})});
+        P("/E&paisseur", {C(32786), C(32787), C(32788)}), P("/Couleur forme", {C(32797), C(33062)}),
+        P("/Couleur fond", {C(32798), C(33063)})});
 }
 SItem Outils()
 {

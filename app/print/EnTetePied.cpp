@@ -61,6 +61,11 @@ void CIhmPrintInfo::ResetJob()
     m_dHauteurPied = -1.0;
     m_dHauteurTextesPied = 0;
     m_bEditionVide = false;
+    m_bSupervisionVide = false;
+    m_nSection = 0;
+    m_nPageSection = 0;
+    m_nLangage = 0;
+    m_nLignesLd = 0;
     m_TextesRemplaces = m_Textes;
 }
 

@@ -59,7 +59,19 @@ public:
     double m_dHauteurEnTete = -1.0;
     double m_dHauteurPied = -1.0;
     double m_dHauteurTextesPied = 0;
+    // The chosen area of the editing or supervision window has nothing.
     bool m_bEditionVide = false;
+    bool m_bSupervisionVide = false;
+    // Sections of a job, in print order.
+    enum : uint32_t { kSectionEdition = 0x10000001, kSectionSupervision = 0x10000002, kSectionTableau = 0x10000010 };
+    // The section printing and the page within it (from 1).
+    uint32_t m_nSection = 0;
+    uint32_t m_nPageSection = 0;
+    // The document's language when the job began (1 ladder, 2 FBD).
+    int m_nLangage = 0;
+    // A ladder sheet prints this many rows a page; the rows of its extent.
+    static constexpr int kLignesLdParPage = 20;
+    int m_nLignesLd = 0;
     // Print font size in tenths of a point.
     static constexpr int kFontePoints = 80;
 

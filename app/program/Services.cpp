@@ -266,6 +266,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.runColourDialog", bool(doc.runColourDialog)},
         {"IhmDocServices.linkLabels", bool(doc.linkLabels)},
         {"IhmDocServices.moduleChanged", bool(doc.moduleChanged)},
+        {"IhmDocServices.markNamedBlocks", bool(doc.markNamedBlocks)},
         {"ChoixModuleHook", bool(ChoixModuleHook())},
         {"GfxDocument.mode", bool(gfx.mode)},
         {"GfxDocument.forcagePermanent", bool(gfx.forcagePermanent)},

@@ -7,7 +7,12 @@
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 #include "print/PrintInfo.h"
+#include "print/TableauView.h"
+#include "gdi/Dc.h"
 #include "views/BaseView.h"
+
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
 
 #include "dialogs/IhmDlgPrintConfig.h"
 
@@ -15,6 +20,8 @@
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxLdFond.h"
+#include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
 #include <QButtonGroup>
@@ -26,6 +33,7 @@
 #include <QRadioButton>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPainter>
 #include <QPrinter>
 
 #include <cstdio>
@@ -111,13 +119,97 @@ TEST_F(PrintTest, filePrintWritesEveryPageWithItsHeaderAndFooter)
     for (std::string page; std::getline(flux, page, '\f');)
         if (page.find_first_not_of(" \n") != std::string::npos)
             pages.push_back(page);
-    ASSERT_EQ(pages.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+    // Four sheets, then the summary table on page 5; the document's name
+    // and the page number on every page.
+    ASSERT_EQ(pages.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_NE(pages[size_t(i)].find(nom), std::string::npos) << i;
-        const std::string pied = platform::Format("Page %d/4 (%d)", i + 1, i + 1);
+        const std::string pied = platform::Format("Page %d/5 (%d)", i + 1, i + 1);
         EXPECT_NE(pages[size_t(i)].find(pied), std::string::npos) << pages[size_t(i)];
     }
+    EXPECT_EQ(pages[3].find("Propri\xc3\xa9t\xc3\xa9s"), std::string::npos);
+    EXPECT_NE(pages[4].find("module : "), std::string::npos) << pages[4];
+    EXPECT_NE(pages[4].find("Propri\xc3\xa9t\xc3\xa9s"), std::string::npos) << pages[4];
     EXPECT_TRUE(messages.calls.empty());
+}
+
+// The pages of a PDF as pdftotext reads them, blank ones left out.
+std::vector<std::string> PagesPdf(const std::filesystem::path& pdf)
+{
+    std::vector<std::string> pages;
+    std::stringstream flux(TextePdf(pdf));
+    for (std::string page; std::getline(flux, page, '\f');)
+        if (page.find_first_not_of(" \n") != std::string::npos)
+            pages.push_back(page);
+    return pages;
+}
+
+TEST_F(PrintTest, aLadderProgramPrintsTwentyRowsAPageWithTheColumnTitlesThenTheElementsInUse)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(cadre, nullptr);
+    CIhmLdEditView* ld = cadre->GetVueLd();
+    ld->resize(700, 500);
+    ProcessEvents();
+    ld->RendreImage();
+    ASSERT_GT(ld->GetFond().GetNbLignes(), 25);
+    // An input and a coil on the first row, an input on row 25: two pages
+    // of rows. The second input stays out of the bars' use.
+    const auto deposer = [&](char lettre, int index, int c, int r) {
+        const CRect rect = ld->GetObjet(c, r)->GetRect();
+        ASSERT_TRUE(ld->DeposerElement(rect.CenterPoint(), CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(index))));
+    };
+    ASSERT_NO_FATAL_FAILURE(deposer('I', 0, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(deposer('Q', 0, LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(deposer('I', 2, 0, 24));
+    const int largeur = ld->width();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = true;
+    info.m_bTableauTout = false;
+    info.m_nChoixES = 1;
+    info.m_nChoixTextes = info.m_nChoixAutres = 2;
+    info.m_Textes[4] = "{num\xe9ro de page}/{nombre de page}";
+    const std::filesystem::path pdf = Folder() / "ladder.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    EXPECT_EQ(info.m_nLignesLd, 25);
+    const std::vector<std::string> pages = PagesPdf(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    const std::string titre = platform::Cp1252ToUtf8(ld->GetFond().GetTitreColonne(LD_COLONNE_BOBINE));
+    ASSERT_FALSE(titre.empty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(pages[size_t(i)].find(titre), std::string::npos) << pages[size_t(i)];
+        EXPECT_NE(pages[size_t(i)].find(platform::Format("%d/3", i + 1)), std::string::npos);
+    }
+    // The table lists the three elements in use, and no other.
+    for (const char* nom : {"I1", "Q1", "I3"})
+        EXPECT_NE(pages[2].find(nom), std::string::npos) << nom << pages[2];
+    EXPECT_EQ(pages[2].find("I2"), std::string::npos) << pages[2];
+    EXPECT_EQ(pages[2].find("M1"), std::string::npos) << pages[2];
+    // The sheet is back at its window's width.
+    EXPECT_EQ(ld->width(), largeur);
+}
+
+TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareOne)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    CIhmTableauView tableau(*doc, info);
+    // Two blocks, the module and the properties; no extension.
+    ASSERT_EQ(tableau.GetNbBlocs(), 2u);
+    ASSERT_EQ(tableau.GetNbDevices(), 2u);
+    QImage ecran(10, 10, QImage::Format_RGB32);
+    QPainter painter(&ecran);
+    CDC dc(painter);
+    tableau.SetHauteurPage(5);
+    EXPECT_EQ(tableau.PaginateTable(dc), 4);
+    tableau.SetHauteurPage(100000);
+    EXPECT_EQ(tableau.PaginateTable(dc), 1);
+    // Drawing a page past the last draws nothing and does not fail.
+    tableau.OnDraw(dc, 2);
 }
 
 TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
@@ -126,6 +218,7 @@ TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     info.m_nFeuillesEdition = 0;
     info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = false;
     info.m_Textes[1] = "{num\xe9ro de page}/{nombre de page}";
     ASSERT_TRUE(vue->SetZoneDessin(CRect(0, 0, 3000, 2000)));
     // The whole sheet at scale 1 on A4 portrait takes more than one page.

@@ -51,12 +51,9 @@ class ProgrammeDemarreTest : public ProgrammeTest {};
 // the program, with what will install it. This list only shrinks: a service
 // installed must leave it.
 const std::map<std::string, std::string> kEnAttente = {
-    {"IhmDocServices.linkLabels", "the FBD sheet view"},
     {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
     {"LdServices.texteLcd", "the ladder text page"},
     {"LdServices.lienTexteVariable", "the ladder text page"},
-    {"IhmDocServices.linkColours", "the preferences (default link colours)"},
-    {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
 };
 
 } // namespace

@@ -31,7 +31,9 @@
 #include <vector>
 
 class CGfxConnexion;
+class CGfxLdFond;
 class QPrinter;
+struct SJobImpression;
 class CGfxLien;
 class CGfxObjet;
 class QMimeData;
@@ -186,6 +188,17 @@ public:
     // (one undo step when the text changed).
     virtual void CloseEditTexte();
 
+    // ------------------------------------------------ forcing (simulation, monitoring)
+    // The object clicked last outside edition (left or right button), null
+    // when it is gone.
+    CGfxObjet* GetObjetForce() const;
+    // Whether an object can be forced from this view: a pin or a link that
+    // carries a live value of a block, outside edition.
+    bool EstForcable(CGfxObjet* objet) const;
+    // Forces the clicked object: 1 momentary, 2 held (asks the value), 3
+    // released. False when refused.
+    bool Forcer(uint32_t code);
+
     // ------------------------------------------------ clipboard and drop
     bool CopyToClipboard(uint8_t code);
     void OnCopy();
@@ -230,6 +243,9 @@ public:
     // the whole sheet, 2 the selection, else the visible portion. Empty when
     // there is nothing to print.
     virtual CRect GetPrintExtent(uint8_t zone);
+    // The rung grid of a ladder sheet, which prints 20 rows a page; null for
+    // the other sheets.
+    virtual CGfxLdFond* GetFondLd() { return nullptr; }
     // Prints the document's job on the printer (a real printer, a PDF file
     // or a preview): false when the job was refused or nothing printed.
     bool Imprimer(QPrinter& imprimante);
@@ -270,8 +286,9 @@ protected:
     // Ends an interaction (states 2 to 9) on button up; the base view ends
     // the rubber band.
     virtual void FinInteraction(const CPoint& point);
-    // A click outside edition (forcing); nothing in the base view.
-    virtual void OnCliqueSimu(CGfxObjet* /*objet*/, const CPoint& /*point*/) {}
+    // A click outside edition: a pin or a link is forced for a moment, a
+    // ladder cell toggles, any other object updates its live state.
+    virtual void OnCliqueSimu(CGfxObjet* objet, const CPoint& point);
     // Double click on an object: block parameters, in-place text editing.
     virtual void OnDoubleClic(CGfxObjet* objet, const CPoint& point);
     // The context menu at a logical point (kind and filter of the menu).
@@ -343,6 +360,11 @@ protected:
     CGfxObjet* m_pObjetDeplace = nullptr;
     uint32_t m_nIdObjetDeplace = 0;
     std::list<CGfxLien*> m_liens;
+    // The object a forcing acts on, and where it was clicked.
+    CGfxObjet* m_pObjetForce = nullptr;
+    uint32_t m_nIdObjetForce = 0;
+    CPoint m_ptForce;
+    void SetObjetForce(CGfxObjet* objet, const CPoint& point);
     uint32_t m_bordTouche = 0;
     bool m_bRepetTouche = false;
     int m_nCompteurFleche = 0;
@@ -363,10 +385,9 @@ protected:
     // The stored ids of the managers read with the view record.
     uint32_t m_idsGest[3] = {0, 0, 0};
     QImage m_tampon;
-    // The print job: the editing window's extent and the body of the page
-    // being printed, in printer pixels.
-    CRect m_rectImpression;
-    CRect m_corpsPage;
+    // The print job under way: its sections, their extents and page grids,
+    // and the page printing (null outside a job).
+    std::shared_ptr<SJobImpression> m_pJob;
 };
 
 // The clipboard and drag format of graphic objects.

@@ -90,25 +90,21 @@ QByteArray CIhmBaseView::EcrireRecord(uint8_t code, bool avecContours)
             }
     }
     m_selection.SetPoint(RectSelection().TopLeft());
-    // The links between two of the selected objects go with them; a link
-    // with an end outside the selection stays behind.
-    std::set<CBaseObjet*> pins;
-    for (CGfxObjet* objet : ObjetsSelectionnes()) {
+    // What a framed object cannot live without goes with it: a box's pins
+    // and labels. Each pin carries its net with the net's links and the
+    // lists that tie them; a link whose other end stays behind is dropped
+    // when the record is read.
+    const std::vector<CGfxObjet*> encadres = ObjetsSelectionnes();
+    std::vector<CGfxObjet*> dependants;
+    for (CGfxObjet* objet : encadres) {
         CBaseGestObjet liste(false);
-        CollectAbonnes(objet, &liste, 1, OBJ_GFX_CONNEXION);
-        for (POSITION pos = liste.GetHeadPosition(); pos;)
-            pins.insert(CBaseGestObjet::GetNext(pos));
-        liste.RemoveAll();
-    }
-    std::vector<CGfxLien*> liens;
-    for (CBaseObjet* pin : pins) {
-        CBaseGestObjet liste(false);
-        CollectAbonnes(pin, &liste, 1, OBJ_GFX_LIEN);
+        CollectAbonnes(objet, &liste, 1, 0);
         for (POSITION pos = liste.GetHeadPosition(); pos;) {
-            auto* lien = static_cast<CGfxLien*>(CBaseGestObjet::GetNext(pos));
-            if (pins.count(static_cast<CBaseObjet*>(lien->GetSource())) && pins.count(static_cast<CBaseObjet*>(lien->GetDestination()))
-                && std::find(liens.begin(), liens.end(), lien) == liens.end())
-                liens.push_back(lien);
+            auto* abonne = GfxObjetOf(CBaseGestObjet::GetNext(pos));
+            if (abonne && abonne->GetKind() != OBJ_GFX_SELECTION && abonne->GetKind() != OBJ_GFX_LIEN
+                && std::find(encadres.begin(), encadres.end(), abonne) == encadres.end()
+                && std::find(dependants.begin(), dependants.end(), abonne) == dependants.end())
+                dependants.push_back(abonne);
         }
         liste.RemoveAll();
     }
@@ -119,13 +115,11 @@ QByteArray CIhmBaseView::EcrireRecord(uint8_t code, bool avecContours)
         if (avecContours)
             contours.Serialize(ar);
         m_selection.SerializeSelection(ar);
-        // Each link, then its two pins' subscriber lists again: read later,
-        // they replace the first ones and tie the link to its ends.
-        for (CGfxLien* lien : liens)
-            lien->Serialize(ar);
-        for (CGfxLien* lien : liens) {
-            SerializeListesAbonnes(ar, lien->GetSource(), 1);
-            SerializeListesAbonnes(ar, lien->GetDestination(), 1);
+        for (CGfxObjet* objet : dependants) {
+            objet->Serialize(ar);
+            // A pin writes its own subscriber list.
+            if (objet->GetKind() != OBJ_GFX_CONNEXION)
+                SerializeListesAbonnes(ar, objet, 1);
         }
         if (ld && m_pDoc->GetGraphe())
             m_pDoc->GetGraphe()->Serialize(ar);

@@ -1,4 +1,5 @@
 #include "dialogs/InstallDialogues.h"
+#include "dialogs/IhmDlgProgrammeModule.h"
 
 #include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmConfigProgSheet.h"
@@ -42,8 +43,9 @@ void InstallerDialogues()
     // and of the project document.
     SetInstallListDialog(&ListeSimple);
     SetDialogueListe(&ListeSimple);
-    SetLoadWarningsDialog([](const std::vector<std::string>& avertissements, bool) {
-        ListeSimple(std::string(), LoadLangString(IDS_AVERTISSEMENTS), avertissements);
+    // The blocks that a load deletes.
+    SetLoadWarningsDialog([](const std::vector<std::string>& avertissements, bool fichierProjet) {
+        CIhmDlgListeFonctionSuppr(avertissements, fichierProjet, ParentDialogues()).exec();
     });
     IhmDocServices().confirmList = [](CIhmProjetDoc&, const std::vector<std::string>& textes) {
         return CIhmDlgListBox(textes, 0, ParentDialogues()).exec() == QDialog::Accepted;
@@ -64,6 +66,8 @@ void InstallerDialogues()
     InstallConfigProgSheet();
     InstallPetitsDialogues();
     InstallTransfert();
+    InstallModule();
+    InstallPreferences();
 
     // File > Print set-up: the print configuration of the whole run.
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {

@@ -4,6 +4,7 @@
 // Module > PC.
 #include "dialogs/InstallDialogues.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "TransfertInterne.h"
 
 #include "Settings.h"
 #include "docs/NouveauProjet.h"
@@ -40,12 +41,8 @@ enum : uint32_t {
     ID_RUN_MODULE = 32926,
     ID_MONITORING = 32813,
     ID_FILE_SAVE = 57603,
-    IDS_LECTURE_MODULE = 41232,
-    IDS_MODELE_INCONNU = 37105,
+    ID_FIRMWARE = 32922,
 };
-
-constexpr size_t kTailleIdent = 102;
-constexpr size_t kIdentLangage = 58;
 
 CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
 {
@@ -53,10 +50,12 @@ CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
     return doc ? &doc->Doc() : nullptr;
 }
 
+} // namespace
+
 // The probe before a module command: with a modem link nothing is asked and
 // the command does not go on; otherwise the module is probed quietly, and a
 // module that answers must be of a model the catalogue knows.
-bool ProbeModule(bool demander)
+bool ProbeModuleCadre(bool demander)
 {
     if (AppSettings().m_bModem)
         return false;
@@ -75,59 +74,7 @@ bool ProbeModule(bool demander)
     return chargeur.CheckModeleCible(PROGLOAD_CIBLE_MODULE, &code);
 }
 
-// Module > PC: the program read from the module goes into a new project
-// document of its language, on the module identified, shown in its editor.
-void LireModule(CIhmMainFrame& cadre)
-{
-    struct SCurseur {
-        SCurseur() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~SCurseur() { QApplication::restoreOverrideCursor(); }
-    } curseur;
-    if (!ProbeModule(true))
-        return;
-    CDllDC46& chargeur = g_DllChargeur;
-    uint8_t ident[kTailleIdent] = {};
-    uint32_t code = 0;
-    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
-        return;
-    CDevQ2* module = CDevQ2::IdentifyModule(chargeur);
-    if (!module)
-        return;
-    if (!CheckMotDePasseModule(chargeur, 6, module))
-        return;
-    auto image = std::make_unique<SImageProgramme>();
-    std::memset(image.get(), 0, sizeof *image);
-    uint8_t chemin[129] = {};
-    platform::Event fin(true);
-    uint32_t resultat = 0;
-    if (!chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, nullptr, image.get(), chemin, module, &resultat, &fin))
-        return;
-    if (!AttendreTravail(fin, IDS_LECTURE_MODULE) || resultat != PROGLOAD_OK)
-        return; // the loader's binding told the user
-    if (!CloseCurrentDocument(&cadre) || !DocumentsOuverts().empty())
-        return;
-    const int langage = ident[kIdentLangage] == IIhmProjetDoc::kLangageLd ? IIhmProjetDoc::kLangageLd
-                                                                           : IIhmProjetDoc::kLangageFbd;
-    CIhmProjetDocApp* nouveau = NouveauDocument(langage);
-    if (!nouveau)
-        return;
-    CIhmProjetDoc& doc = nouveau->Doc();
-    module->SetModeFonc(static_cast<uint16_t>(langage));
-    doc.InitNewDocument(*module, {});
-    std::vector<SFctPlacement> placement;
-    if (!doc.DecompilerImage(*image, &placement)) {
-        MessageBoxLang(IDS_MODELE_INCONNU, platform::MB_OK | platform::MB_ICONERROR);
-        return;
-    }
-    // The module's summer-time rule comes with the program.
-    SHorlogeModule horloge{};
-    if (chargeur.ReadHorloge(PROGLOAD_CIBLE_MODULE, &horloge, &code, doc.GetModule()))
-        std::memcpy(doc.GetHeureEte().data(), horloge.heureEte, sizeof horloge.heureEte);
-    doc.SetModifiedFlag(true);
-    cadre.SetVueActive(nouveau, langage == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition
-                                                                      : CIhmMainFrame::kVueEdition);
-    cadre.OnModeDocument();
-}
+namespace {
 
 void InstallerServices(CIhmMainFrame& cadre)
 {
@@ -142,7 +89,7 @@ void InstallerServices(CIhmMainFrame& cadre)
             dialogue.exec();
         }
     };
-    s.probeModule = &ProbeModule;
+    s.probeModule = &ProbeModuleCadre;
     s.motDePasse = [](int essai, uint16_t& valeur) {
         CIhmDlgPassword dialogue(essai, ParentDialogues());
         if (dialogue.exec() != QDialog::Accepted)
@@ -177,6 +124,13 @@ void InstallerServices(CIhmMainFrame& cadre)
         dialogue.SetTimeProg(r.timeProg);
         dialogue.SetDisplay(r.display);
         dialogue.SetResetInit(r.resetInit);
+        if (r.ladder) {
+            std::vector<CIhmDlgCompilation::SComposant> composants;
+            for (const SIhmRapportCompilation::SComposant& c : r.composants)
+                composants.push_back({c.lettre, c.utilise, c.disponible});
+            dialogue.SetComposants(std::move(composants));
+            dialogue.SetLignes(r.lignesUtilisees, r.lignes);
+        }
         dialogue.SetAfficher(settings.m_bResultatsCompilation);
         if (dialogue.exec() == QDialog::Accepted)
             settings.m_bResultatsCompilation = dialogue.GetAfficher();
@@ -192,6 +146,7 @@ void InstallerServices(CIhmMainFrame& cadre)
         pCadre->Executer(ID_FILE_SAVE);
         return !doc.IsModified();
     };
+    s.chargerFirmware = [pCadre](CIhmProjetDoc&, int langage) { return ChargerFirmware(*pCadre, langage); };
     s.curseurAttente = [](bool attente) {
         if (attente)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -220,6 +175,10 @@ void InstallerCommandes(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_RELACHER_TOUT, [pCadre] {
         if (CIhmProjetDoc* doc = Projet(pCadre))
             doc->OnRelacherTout();
+    });
+    cadre.SetCommande(ID_FIRMWARE, [pCadre] {
+        ChargerFirmware(*pCadre, 0);
+        pCadre->MettreAJourCommandes();
     });
     cadre.SetCommande(ID_MODULE_PC, [pCadre] {
         LireModule(*pCadre);

@@ -1,6 +1,7 @@
 // The project document's compile and transfer commands: verify, write to the
 // module, compare with the module. The libraries do the work in their
 // workers; the user interface comes through the transfer services.
+#include "editors/IhmDocServices.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
 
@@ -104,6 +105,18 @@ void CCurseurAttente::Basculer(bool attente)
         curseur(attente);
 }
 
+namespace {
+
+// The results of a compilation that name blocks: a chart in error (the block
+// outside every chart, two reset steps, a changed time program) or a chart
+// warning.
+bool NommeBlocs(uint32_t code)
+{
+    return code == 52 || code == 60 || code == 61 || (code >= 70 && code <= 74);
+}
+
+} // namespace
+
 SIhmTransfertServices& IhmTransfertServices()
 {
     static SIhmTransfertServices services;
@@ -179,6 +192,12 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
         resultat = CompilerGraphe([](platform::Event& fin) { AttendreTravail(fin, 0); });
         if (resultat == IHM_COMPIL_NON_LANCEE)
             return false;
+        if (NommeBlocs(resultat)) {
+            if (const auto& marquer = IhmDocServices().markNamedBlocks)
+                marquer(*this);
+            else
+                IhmHookManquant("markNamedBlocks");
+        }
         if (IsErreurCompilateur(resultat)) {
             compilateur.ShowError(resultat, 0);
             return false;
@@ -227,18 +246,23 @@ void CIhmProjetDoc::ShowCompileResult(uint32_t code, bool force)
         return;
     }
     SIhmRapportCompilation r;
+    RemplirRapport(r);
+    r.code = code;
+    r.force = force;
+    rapport(*this, r);
+}
+
+void CIhmProjetDoc::RemplirRapport(SIhmRapportCompilation& r) const
+{
     r.ladder = m_nLangage == FCT_LANGAGE_LADDER;
     const uint8_t* entete = m_pGraphe ? m_pGraphe->GetEntete()->octets.data() : nullptr;
     r.multiplicateur = entete ? static_cast<uint16_t>(entete[210] | (entete[211] << 8)) : 1;
     if (r.multiplicateur == 0)
         r.multiplicateur = 1;
     r.compil = m_Compil.data();
-    r.code = code;
     r.timeProg = CompterBlocs(m_pGraphe.get(), kTypeTimeProg) > 0;
     r.display = CompterBlocs(m_pGraphe.get(), kTypeDisplay) > 0;
     r.resetInit = CompterBlocs(m_pGraphe.get(), kTypeResetInit);
-    r.force = force;
-    rapport(*this, r);
 }
 
 void CIhmProjetDoc::OnVerifierProgramme()
@@ -279,10 +303,17 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         return false;
     if (!CheckConnectedModule(*m_pModule, ident, &chargeur))
         return false;
-    // The module's firmware must run the document's language.
+    // The module's firmware must run the document's language. A ladder
+    // module whose software is of the 2.0 series takes the ladder software
+    // without a question.
     bool firmwareCharge = false;
-    if (ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
-        if (MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    uint8_t versionModule[11] = {};
+    GetVersionIdent(versionModule, ident, 0);
+    const bool ladderAncien = m_nLangage == FCT_LANGAGE_LADDER && ident[kIdentLangage] == FCT_LANGAGE_LADDER &&
+                              versionModule[8] == 2 && versionModule[9] == 0;
+    if (ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
+        if (!ladderAncien &&
+            MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return false;
         if (!services.chargerFirmware) {
             IhmHookManquant("IhmTransfertServices.chargerFirmware");

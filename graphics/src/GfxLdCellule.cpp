@@ -794,6 +794,14 @@ void CGfxLdTexte::Clear(uint32_t /*arg*/)
     }
 }
 
+void CGfxLdTexte::SetTexte(const std::string& texte)
+{
+    if (m_pChaine != nullptr)
+        *m_pChaine = texte;
+    else
+        CGfxTexte::SetTexte(texte);
+}
+
 void CGfxLdTexte::Copy(CBaseObjet* other)
 {
     CGfxObjet::Copy(other);

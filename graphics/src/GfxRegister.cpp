@@ -4,6 +4,7 @@
 #include "graphics/GfxBitmap.h"
 #include "graphics/GfxComment.h"
 #include "graphics/GfxConnexion.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxForme.h"
 #include "graphics/GfxLien.h"
@@ -98,6 +99,7 @@ void RegisterGfxKindLoaders()
     Register<CGfxObjFound>(OBJ_GFX_OBJ_FOUND);
     Register<CGfxComment>(OBJ_GFX_COMMENT);
     Register<CGfxFonction>(OBJ_GFX_FONCTION);
+    Register<CGfxFctSupervision>(OBJ_GFX_FCT_SUPERVISION);
     Register<CGfxPlotES>(OBJ_GFX_PLOT_ES);
     // The views' own graphics: pins, links and their nets, the selection
     // frames and the managers a view record holds.

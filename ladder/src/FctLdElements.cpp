@@ -99,6 +99,39 @@ CFctLdTimer::CFctLdTimer()
     s_nTable = static_cast<int>(std::size(kMnemoTimer));
 }
 
+namespace {
+
+// The value page of a dialog id in the block's value sheet, while the
+// program runs (simulation or monitoring).
+void EditerValeurs(CFctBase& bloc, int dialogue)
+{
+    const int mode = bloc.GetMode();
+    if (mode != FCT_MODE_SIMULATION && mode != FCT_MODE_SUPERVISION)
+        return;
+    std::unique_ptr<IFctParamPage> page = CreePageLd(dialogue, &bloc, true);
+    if (!page)
+        return;
+    SPagesParam pages;
+    pages.pages[0] = page.get();
+    pages.nPages = 1;
+    bloc.EditValeurSheet(pages, bloc.GetNom(1));
+}
+
+constexpr int kPageValeurCompteur = 2051;
+constexpr int kPageValeurTempo = 2050;
+
+} // namespace
+
+void CFctLdCounter::EditValeur()
+{
+    EditerValeurs(*this, kPageValeurCompteur);
+}
+
+void CFctLdTimer::EditValeur()
+{
+    EditerValeurs(*this, kPageValeurTempo);
+}
+
 CFctLdText::CFctLdText()
 {
     SetFamille('X', 0, {'T', 'R'}, 442, 444);

@@ -193,11 +193,21 @@ void CIhmParamLdTimer::ChangeUnite(int index)
     Champ(IDC_CONSIGNE_A)->setFocus();
 }
 
+void CIhmParamLdTimer::MasqueChamp(int unite, CIhmCtrlMaskEdit& champ)
+{
+    const SUniteTimer& u = Unite(unite);
+    champ.SetMask(u.bas, u.haut, u.modele, "0123456789");
+}
+
+const char* CIhmParamLdTimer::TexteZero(int unite)
+{
+    return Unite(unite).bas;
+}
+
 void CIhmParamLdTimer::MasqueChamps()
 {
-    const SUniteTimer& u = Unite(m_nUnite);
     for (int id : {IDC_CONSIGNE_A, IDC_CONSIGNE_B})
-        Champ(id)->SetMask(u.bas, u.haut, u.modele, "0123456789");
+        MasqueChamp(m_nUnite, *Champ(id));
 }
 
 CIhmCtrlMaskEdit* CIhmParamLdTimer::Champ(int id) const { return static_cast<CIhmCtrlMaskEdit*>(GetDlgItem(id)); }

@@ -13,6 +13,7 @@
 #include "parampages/IhmParamLdCompare.h"
 #include "parampages/IhmParamLdCompteurs.h"
 #include "parampages/IhmParamLdHorloge.h"
+#include "parampages/IhmValeurLd.h"
 
 std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
 {
@@ -49,6 +50,9 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamLdHSCounter::IDD: return std::make_unique<CIhmParamLdHSCounter>();
     case CIhmParamLdAnalog::IDD: return std::make_unique<CIhmParamLdAnalog>();
     case CIhmParamLdCompareCount::IDD: return std::make_unique<CIhmParamLdCompareCount>();
+    // The live-value pages of the ladder counter and timer.
+    case CIhmValeurLdCounter::IDD: return std::make_unique<CIhmValeurLdCounter>();
+    case CIhmValeurLdTimer::IDD: return std::make_unique<CIhmValeurLdTimer>();
     default: return nullptr;
     }
 }

@@ -80,6 +80,8 @@ struct SIhmDocServices {
     // The module or its extensions changed: the FBD views lay their
     // terminals out again.
     std::function<void(CIhmProjetDoc& document)> moduleChanged;
+    // A compilation named blocks: the FBD views mark those in error.
+    std::function<void(CIhmProjetDoc& document)> markNamedBlocks;
 };
 
 // Tells that a hook the document needs was never installed: a programming

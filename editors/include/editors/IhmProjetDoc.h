@@ -59,6 +59,8 @@ public:
     virtual void ViderVue() = 0;
 };
 
+struct SIhmRapportCompilation;
+
 class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
 public:
     // language: 2 FBD, 1 ladder (the ladder document).
@@ -241,6 +243,8 @@ public:
     // The compile report of a code (shown when forced or when the
     // preferences ask for it).
     virtual void ShowCompileResult(uint32_t code, bool force);
+    // What the compile report of a code shows of this program.
+    virtual void RemplirRapport(SIhmRapportCompilation& rapport) const;
     // Edition > Verify.
     void OnVerifierProgramme();
     // PC > Module: probe, identify, stop, password, firmware, compile, write

@@ -37,6 +37,16 @@ struct SIhmRapportCompilation {
     bool display = false;            // blocks of type 42
     int resetInit = 0;               // blocks of type 7 whose first flag is set
     bool force = false;              // shown even when the setting is off
+    // Ladder only: the rung lines used and offered, and per component
+    // letter (in the statistics' order) the elements used and offered.
+    int lignesUtilisees = 0;
+    int lignes = 0;
+    struct SComposant {
+        char lettre = 0;
+        int utilise = 0;
+        int disponible = 0;
+    };
+    std::vector<SComposant> composants;
 };
 
 struct SIhmTransfertServices {

@@ -1,6 +1,12 @@
 #include "editviews/IhmEditView.h"
 
+#include "dialogs/IhmDlgHelp.h"
+#include "frames/MainFrame.h"
+
+#include "abi/DefFonction.h"
 #include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctModeleCompil.h"
 #include "core/BaseAbonne.h"
 #include "core/DevExtension.h"
 #include "core/DevQ2.h"
@@ -11,7 +17,9 @@
 #include "graphics/GfxNote.h"
 #include "graphics/IhmZone.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -55,10 +63,58 @@ CGfxObjet* PremierAbonne(CBaseObjet* source, uint32_t kind)
     return premier;
 }
 
+// Whether a block of the compiled program carries a step token, on one of
+// its inputs, outputs or operands: the blocks the chart checks judge.
+bool BlocDeGrafcet(const SFctCompil& bloc)
+{
+    const auto jeton = [](const SEntreeCompil* pins, int nombre, int max) {
+        for (int i = 0; i < std::min(nombre, max); ++i)
+            if (pins[i].typeDonnee == TYPE_DONNEE_JETON)
+                return true;
+        return false;
+    };
+    return jeton(bloc.entrees, bloc.nbEntrees, COMPIL_NB_ENTREES) || jeton(bloc.sorties, bloc.nbSorties, COMPIL_NB_SORTIES)
+        || jeton(bloc.operandes, bloc.nbOperandes, COMPIL_NB_OPERANDES);
+}
+
 } // namespace
 
+// A link of the sheet as the label numbering sees it: its kind is its output
+// pin's, and the first link met of each group names the group's output.
+class CIhmLienLibelle : public IFctLienLibelle {
+public:
+    CIhmLienLibelle(CGfxLien* lien, std::set<CGfxGestLien*>& numerotes)
+        : m_pLien(lien)
+        , m_nId(lien->GetId())
+        , m_Numerotes(numerotes)
+    {
+    }
+    int GetKindLien() const override
+    {
+        return IsObjetAlive(m_pLien, m_nId) ? static_cast<int>(m_pLien->GetTypeConnexion()) : -1;
+    }
+    bool SetLibelle(const std::string& libelle) override
+    {
+        CGfxGestLien* groupe = IsObjetAlive(m_pLien, m_nId) ? m_pLien->GetNet() : nullptr;
+        CGfxConnexion* sortie = groupe ? m_pLien->GetSource() : nullptr;
+        if (!sortie || m_Numerotes.count(groupe) != 0)
+            return false;
+        // The output's link name, and the inputs' it feeds; a label the user
+        // typed stays.
+        if (!sortie->RenommerLien(libelle))
+            return false;
+        m_Numerotes.insert(groupe);
+        return true;
+    }
+
+private:
+    CGfxLien* m_pLien;
+    uint32_t m_nId;
+    std::set<CGfxGestLien*>& m_Numerotes;
+};
+
 CIhmEditView::CIhmEditView(QWidget* parent)
-    : CIhmBaseView(parent)
+    : CIhmFormeView(parent)
 {
     m_nKind = GFX_VUE_EDITION;
     setObjectName("CIhmEditView");
@@ -84,19 +140,21 @@ void CIhmEditView::OnInitialUpdate()
         m_masque.SetZone(std::make_unique<CIhmZone>());
         m_gestVue.SetZoneMasque(m_masque.GetZone());
     }
-    CIhmBaseView::OnInitialUpdate();
+    CIhmFormeView::OnInitialUpdate();
     BuildPlots();
 }
 
 void CIhmEditView::ViderVue()
 {
-    CIhmBaseView::ViderVue();
+    CIhmFormeView::ViderVue();
     m_plots.clear();
+    m_pLienCourant = nullptr;
+    m_libelles.clear();
 }
 
 void CIhmEditView::SetZoom(uint8_t num, uint8_t den)
 {
-    CIhmBaseView::SetZoom(num, den);
+    CIhmFormeView::SetZoom(num, den);
     for (CGfxPlotES* plot : m_plots)
         AlignPlotLabel(plot);
 }
@@ -104,7 +162,7 @@ void CIhmEditView::SetZoom(uint8_t num, uint8_t den)
 bool CIhmEditView::SetZoneDessin(const CRect& rect)
 {
     const int dx = rect.right - m_grille.GetRect().right;
-    const bool accepte = CIhmBaseView::SetZoneDessin(rect);
+    const bool accepte = CIhmFormeView::SetZoneDessin(rect);
     if (dx == 0)
         return accepte;
     for (CGfxPlotES* plot : m_plots) {
@@ -122,7 +180,7 @@ bool CIhmEditView::SetZoneDessin(const CRect& rect)
 
 void CIhmEditView::AfterLoad(CBaseBuffer& ar)
 {
-    CIhmBaseView::AfterLoad(ar);
+    CIhmFormeView::AfterLoad(ar);
     m_plots.clear();
     if (!m_pDoc || !m_pDoc->GetModule())
         return;
@@ -149,8 +207,9 @@ void CIhmEditView::BuildPlots()
     std::vector<CGfxPlotES*> vus;
     int yEntree = zone.top + h;
     int ySortie = zone.top + h;
+    // Each terminal takes its place and moves its column down by the step.
     auto poser = [&](const SDescGroupeES& groupe, uint16_t numero, uint16_t famille, uint32_t code,
-                     uint8_t direction, int& y, const std::string& libelle) {
+                     uint8_t direction, int& y, int pas, const std::string& libelle) {
         bool nouveau = false;
         const int x = direction != 0 ? 0 : m_grille.GetRect().right;
         CGfxPlotES* plot = GetPlot(CPoint(x, y), numero, famille, code, DescrPlot(groupe), direction, nouveau);
@@ -158,22 +217,36 @@ void CIhmEditView::BuildPlots()
         plot->SetLibelle(libelle);
         AlignPlotLabel(plot);
         vus.push_back(plot);
-        y += 2 * h;
+        y += pas;
+        return plot;
     };
     const SDescModule& desc = module.GetDesc();
     for (int i = 0; i < std::min<int>(desc.nbGroupesEntrees, DESC_NB_GROUPES_ES); ++i)
-        poser(desc.entrees[i], static_cast<uint16_t>(i), 0, module.GetCode(), 1, yEntree, {});
+        poser(desc.entrees[i], static_cast<uint16_t>(i), 0, module.GetCode(), 1, yEntree, 2 * h, {});
     for (int i = 0; i < std::min<int>(desc.nbGroupesSorties, DESC_NB_GROUPES_ES); ++i)
-        poser(desc.sorties[i], static_cast<uint16_t>(i), 0, module.GetCode(), 0, ySortie, {});
+        poser(desc.sorties[i], static_cast<uint16_t>(i), 0, module.GetCode(), 0, ySortie, 2 * h, {});
+    // An extension whose side is shown grouped stands its terminals closer,
+    // held together in one permanent frame.
+    const int serre = h + 12 * num / den;
     uint16_t famille = 0;
     for (CDevExtension* extension : Extensions(module)) {
         ++famille;
         const SDescExtension& ext = extension->GetDesc();
         const std::string libelle = extension->GetLibelle() + " " + extension->GetNom();
+        std::vector<CGfxPlotES*> groupe;
+        const bool entreesGroupees = ext.dispositionEntrees == 1;
         for (int i = 0; i < std::min<int>(ext.nbGroupesEntrees, DESC_NB_GROUPES_ES); ++i)
-            poser(ext.entrees[i], static_cast<uint16_t>(i), famille, ext.code, 1, yEntree, libelle);
+            groupe.push_back(poser(ext.entrees[i], static_cast<uint16_t>(i), famille, ext.code, 1, yEntree,
+                entreesGroupees ? serre : 2 * h, libelle));
+        if (entreesGroupees)
+            GrouperPlots(groupe);
+        groupe.clear();
+        const bool sortiesGroupees = ext.dispositionSorties == 1;
         for (int i = 0; i < std::min<int>(ext.nbGroupesSorties, DESC_NB_GROUPES_ES); ++i)
-            poser(ext.sorties[i], static_cast<uint16_t>(i), famille, ext.code, 0, ySortie, libelle);
+            groupe.push_back(poser(ext.sorties[i], static_cast<uint16_t>(i), famille, ext.code, 0, ySortie,
+                sortiesGroupees ? serre : 2 * h, libelle));
+        if (sortiesGroupees)
+            GrouperPlots(groupe);
     }
     // Terminals of the former layout that are gone release their blocks.
     std::vector<CGfxPlotES*> perdus;
@@ -195,9 +268,54 @@ void CIhmEditView::BuildPlots()
         m_gestVue.RemoveObjet(plot);
         delete plot;
     }
+    // The frame of a grouped extension that is gone goes with its terminals.
+    for (CGfxSelection* cadre : CadresPlots())
+        if (const CBaseListAbonne* membres = GetListAbonne(cadre); !membres || membres->IsEmpty()) {
+            m_gestVue.RemoveObjet(cadre);
+            delete cadre;
+        }
     m_plots = vus;
     m_gestVue.RebuildMasque();
     viewport()->update();
+}
+
+std::vector<CGfxSelection*> CIhmEditView::CadresPlots()
+{
+    std::vector<CGfxSelection*> cadres;
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* cadre = dynamic_cast<CGfxSelection*>(m_gestVue.GetNext(pos)); cadre && cadre->IsPermanent())
+            cadres.push_back(cadre);
+    return cadres;
+}
+
+void CIhmEditView::GrouperPlots(const std::vector<CGfxPlotES*>& plots)
+{
+    if (plots.empty())
+        return;
+    // A frame read with the sheet, or made by an earlier layout, is fitted
+    // to them again.
+    for (CGfxSelection* cadre : CadresPlots()) {
+        CBaseGestObjet membres(false);
+        CRect r;
+        cadre->GetRectObjets(r, &membres, 1);
+        const bool tient = membres.Find(plots.front()) != nullptr;
+        membres.RemoveAll();
+        if (tient) {
+            m_gestVue.RemoveObjet(cadre);
+            delete cadre;
+        }
+    }
+    CGfxSelection* cadre = CGfxSelection::Create(nullptr, 1);
+    cadre->SetZoom(std::max<uint8_t>(m_numZoom, 1), std::max<uint8_t>(m_denZoom, 1));
+    CBaseGestObjet membres(false);
+    for (CGfxPlotES* plot : plots)
+        membres.AddObjet(plot);
+    cadre->SelectObjets(&membres);
+    membres.RemoveAll();
+    cadre->SetPermanent(true);
+    // Drawn around the terminals, under them: a click on one reaches it.
+    AddGfxObjet(cadre);
+    m_gestVue.ReorderObjet(cadre, false);
 }
 
 CGfxPlotES* CIhmEditView::GetPlot(CPoint point, uint16_t numero, uint16_t famille, uint32_t code,
@@ -354,7 +472,7 @@ bool CIhmEditView::AttachToPlot(CGfxSelection* cadre)
 
 void CIhmEditView::dropEvent(QDropEvent* event)
 {
-    CIhmBaseView::dropEvent(event);
+    CIhmFormeView::dropEvent(event);
     if (event->isAccepted() && event->dropAction() != Qt::IgnoreAction)
         AttachDroppedObjets();
 }
@@ -406,6 +524,8 @@ uint32_t CIhmEditView::CreateLien(CGfxConnexion* fin)
 
 void CIhmEditView::FinInteraction(const CPoint& point)
 {
+    if (m_nEtat == kEtatSegment)
+        EndSegment();
     if (m_nEtat == kEtatLien && m_pPinDepart && IsObjetAlive(m_pPinDepart, m_nIdPinDepart)) {
         auto* fin = dynamic_cast<CGfxConnexion*>(HitTestObjet(point));
         if (fin && fin != m_pPinDepart) {
@@ -415,5 +535,279 @@ void CIhmEditView::FinInteraction(const CPoint& point)
             DocumentModifie();
         }
     }
-    CIhmBaseView::FinInteraction(point);
+    CIhmFormeView::FinInteraction(point);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse: the current link, segment moves
+
+void CIhmEditView::NoterLienCourant(const CPoint& point)
+{
+    if (auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetObjetAt(point))) {
+        m_pLienCourant = lien;
+        m_nIdLienCourant = lien->GetId();
+    }
+}
+
+CGfxLien* CIhmEditView::GetLienCourant() const
+{
+    return m_pLienCourant && IsObjetAlive(m_pLienCourant, m_nIdLienCourant) ? m_pLienCourant : nullptr;
+}
+
+void CIhmEditView::mousePressEvent(QMouseEvent* event)
+{
+    const CPoint point = VersLogique(event->position().toPoint());
+    CIhmFormeView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !m_pDoc || GetModeDocument() != FCT_MODE_EDITION)
+        return;
+    NoterLienCourant(point);
+    if (m_nEtat == kEtatSegment) {
+        // The segment under the press, with the ends of its neighbours.
+        auto* lien = dynamic_cast<CGfxLien*>(m_pObjetDeplace);
+        m_nTypeSegment = lien ? lien->GetSegmentPoints(m_segment) : 2;
+        m_ptCourant = point;
+    }
+}
+
+void CIhmEditView::contextMenuEvent(QContextMenuEvent* event)
+{
+    NoterLienCourant(VersLogique(viewport()->mapFrom(this, event->pos())));
+    CIhmFormeView::contextMenuEvent(event);
+}
+
+void CIhmEditView::mouseMoveEvent(QMouseEvent* event)
+{
+    const CPoint souris = VersLogique(event->position().toPoint());
+    if (m_nEtat == kEtatSegment) {
+        if (event->buttons() & Qt::LeftButton) {
+            const CPoint point = (event->modifiers() & Qt::AltModifier) ? souris : m_grille.SnapPoint(souris);
+            if (point != m_ptCourant)
+                TrackSegment(point);
+        }
+        return;
+    }
+    if (m_nEtat == kEtatAucun && !(event->buttons() & Qt::LeftButton) && !m_liens.empty()
+        && GetModeDocument() == FCT_MODE_EDITION) {
+        // Over a selected link the cursor tells how its segment there moves.
+        auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetObjetAt(souris));
+        if (lien && std::find(m_liens.begin(), m_liens.end(), lien) != m_liens.end()) {
+            const int type = lien->GetTypeSegment();
+            viewport()->setCursor(type == 0 ? Qt::SizeHorCursor : type == 1 ? Qt::SizeVerCursor : Qt::ArrowCursor);
+            return;
+        }
+    }
+    CIhmFormeView::mouseMoveEvent(event);
+}
+
+void CIhmEditView::TrackSegment(const CPoint& point)
+{
+    if (!m_grille.PtInArea(point.x, point.y))
+        return;
+    // A horizontal segment moves up or down, a vertical one sideways; the
+    // neighbours stretch to keep their right angles.
+    if (m_nTypeSegment == 1)
+        m_segment[1].y = m_segment[2].y = point.y;
+    else if (m_nTypeSegment == 0)
+        m_segment[1].x = m_segment[2].x = point.x;
+    m_ptCourant = point;
+    viewport()->update();
+}
+
+void CIhmEditView::EndSegment()
+{
+    auto* lien = dynamic_cast<CGfxLien*>(m_pObjetDeplace);
+    if (!lien || !IsObjetAlive(lien, m_nIdObjetDeplace) || m_nTypeSegment == 2)
+        return;
+    std::array<CPoint, 4> avant{};
+    lien->GetSegmentPoints(avant);
+    if (avant == m_segment)
+        return;
+    SaveUndo(IDS_UNDO_DEPLACER);
+    InvalidateObjet(lien);
+    lien->MoveSegment(m_segment);
+    lien->LoadRoutePoints(true);
+    m_gestVue.RebuildMasque();
+    InvalidateObjet(lien);
+    DocumentModifie();
+    m_nTypeSegment = 2;
+}
+
+void CIhmEditView::OnDraw(CDC& dc, const CRect& visible)
+{
+    CIhmFormeView::OnDraw(dc, visible);
+    if (m_nEtat != kEtatSegment || m_nTypeSegment == 2)
+        return;
+    // The moved segment and its neighbours, dotted.
+    const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
+    dc.MoveTo(m_segment[0]);
+    for (size_t i = 1; i < m_segment.size(); ++i)
+        dc.LineTo(m_segment[i]);
+    dc.SelectObject(ancien);
+}
+
+// ---------------------------------------------------------------------------
+// Display of the links, labels
+
+bool CIhmEditView::LiensPermis() const
+{
+    auto* cadre = qobject_cast<CIhmMainFrame*>(window());
+    return m_pDoc && GetModeDocument() == FCT_MODE_EDITION && (!cadre || cadre->m_bRenumerotation);
+}
+
+void CIhmEditView::OnModeCablageLien(bool filaire)
+{
+    if (m_liens.empty())
+        return;
+    if (m_pDoc)
+        SaveUndo(IDS_UNDO_TYPE_LIEN);
+    for (CGfxLien* lien : m_liens) {
+        InvalidateObjet(lien);
+        lien->SetLiensVisibles(filaire);
+        InvalidateObjet(lien);
+    }
+    DocumentModifie();
+    viewport()->update();
+}
+
+std::vector<CGfxConnexion*> CIhmEditView::FindLiensByLabel(const std::string& texte, bool casse, int mode)
+{
+    std::vector<CGfxConnexion*> pins;
+    const auto ajouter = [&pins](CGfxConnexion* pin) {
+        if (pin && std::find(pins.begin(), pins.end(), pin) == pins.end())
+            pins.push_back(pin);
+    };
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetNext(pos))) {
+            // Output side, then input side.
+            ajouter(lien->FindByPinName(texte, casse, mode, true));
+            ajouter(lien->FindByPinName(texte, casse, mode, false));
+        }
+    return pins;
+}
+
+std::string CIhmEditView::LibelleLien(CGfxLien* lien)
+{
+    CGfxGestLien* groupe = lien ? lien->GetNet() : nullptr;
+    if (!groupe)
+        return {};
+    // The group's own text, else the link name of its output.
+    std::string libelle = groupe->GetTexteNote();
+    if (libelle.empty() && lien->GetSource())
+        libelle = lien->GetSource()->GetNomLien();
+    return libelle;
+}
+
+void CIhmEditView::OnChangerLabel()
+{
+    CGfxLien* lien = GetLienCourant();
+    CGfxGestLien* groupe = lien ? lien->GetNet() : nullptr;
+    if (!groupe || lien->AreLiensVisibles())
+        return;
+    const std::string ancien = LibelleLien(lien);
+    CIhmDlgTextLien dialogue(window());
+    dialogue.SetTexte(ancien);
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    const std::string nouveau = dialogue.GetTexte();
+    if (nouveau == ancien)
+        return;
+    // Another group's label, whatever its case (this group's own too).
+    if (!FindLiensByLabel(nouveau, false, 2).empty()) {
+        MessageBoxLang(IDS_LABEL_EXISTE);
+        return;
+    }
+    InvalidateObjet(lien);
+    SaveUndo(IDS_UNDO_TEXTE_LIEN);
+    groupe->SetTexteNote(nouveau);
+    DocumentModifie();
+    InvalidateObjet(lien);
+    viewport()->update();
+}
+
+std::vector<IFctLienLibelle*> CIhmEditView::LiensLibelles()
+{
+    m_libelles.clear();
+    m_groupesNumerotes.clear();
+    std::vector<IFctLienLibelle*> liste;
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetNext(pos))) {
+            m_libelles.push_back(std::make_unique<CIhmLienLibelle>(lien, m_groupesNumerotes));
+            liste.push_back(m_libelles.back().get());
+        }
+    viewport()->update();
+    return liste;
+}
+
+// ---------------------------------------------------------------------------
+// Blocks named by a compilation
+
+void CIhmEditView::MarquerBlocs()
+{
+    CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+    const CFctModeleCompil* modele = m_pDoc ? m_pDoc->GetModeleCompil() : nullptr;
+    if (!graphe || !modele)
+        return;
+    // The markers of an earlier compilation go first.
+    RemoveObjFound(nullptr);
+    const int num = std::max<uint8_t>(m_numZoom, 1);
+    const int den = std::max<uint8_t>(m_denZoom, 1);
+    for (const SFctCompil* compile : modele->Modele().fonctions) {
+        // Only the chart checks judge blocks: the others are never valid.
+        if (!compile || compile->valide != 0 || !BlocDeGrafcet(*compile))
+            continue;
+        CFctBase* bloc = graphe->GetBloc(compile->numero);
+        CGfxObjet* box = bloc ? PremierAbonne(bloc, OBJ_GFX_FONCTION) : nullptr;
+        if (!box)
+            continue;
+        CRect r = box->GetRectLogique();
+        r.DeflateRect(1, 1);
+        CGfxObjet* marqueur =
+            CreateGfxObjFound(r.TopLeft(), CSize(r.Width(), r.Height()), RGB(255, 0, 0), 1, 2).release();
+        marqueur->SetZoom(static_cast<uint8_t>(num), static_cast<uint8_t>(den));
+        marqueur->SetVisible(true);
+        AddGfxObjet(marqueur);
+        m_gestVue.ReorderObjet(marqueur, true);
+        InvalidateObjet(marqueur);
+    }
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool CIhmEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
+{
+    switch (id) {
+    case ID_CABLAGE_TEXTE:
+    case ID_CABLAGE_FILAIRE:
+        if (ui) {
+            ui->Enable(LiensPermis());
+            ui->SetCheck(m_bModeFilaireDefaut == (id == ID_CABLAGE_FILAIRE));
+        } else {
+            m_bModeFilaireDefaut = id == ID_CABLAGE_FILAIRE;
+        }
+        return true;
+    case ID_LIEN_TEXTE:
+    case ID_LIEN_FILAIRE:
+        if (ui) {
+            const bool filaire = id == ID_LIEN_FILAIRE;
+            ui->Enable(LiensPermis() && !m_liens.empty());
+            ui->SetCheck(!m_liens.empty() && std::all_of(m_liens.begin(), m_liens.end(), [filaire](CGfxLien* l) {
+                return l->AreLiensVisibles() == filaire;
+            }));
+        } else {
+            OnModeCablageLien(id == ID_LIEN_FILAIRE);
+        }
+        return true;
+    case ID_LIEN_LABEL: {
+        CGfxLien* lien = GetLienCourant();
+        if (ui)
+            ui->Enable(LiensPermis() && lien && !lien->AreLiensVisibles());
+        else
+            OnChangerLabel();
+        return true;
+    }
+    default:
+        return CIhmFormeView::OnCmdMsg(id, ui);
+    }
 }

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -180,7 +181,10 @@ bool CIhmFaceAvantView::event(QEvent* event)
                 [this](Qt::WindowStates avant, Qt::WindowStates apres) {
                     if ((apres & Qt::WindowActive) && !(avant & Qt::WindowActive))
                         QMetaObject::invokeMethod(this, [this] {
-                            if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+                            // Unless another window was activated meanwhile.
+                            QMdiArea* zone = m_pFenetre ? m_pFenetre->mdiArea() : nullptr;
+                            auto* cadre = qobject_cast<CIhmMainFrame*>(window());
+                            if (cadre && zone && zone->activeSubWindow() == m_pFenetre)
                                 Activer(*cadre);
                         }, Qt::QueuedConnection);
                 });

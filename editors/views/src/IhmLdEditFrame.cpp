@@ -1,12 +1,18 @@
 #include "editviews/IhmLdEditFrame.h"
 
+#include <QActionGroup>
+#include <QLayout>
 #include <QToolBar>
 
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
+#include "editors/IhmLdDoc.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include "ImageStore.h"
+#include "bars/BarreCoherence.h"
+#include "bars/DialogBar.h"
 #include "Language.h"
 #include "ProjetDocInterface.h"
 #include "docs/ProjetDocApp.h"
@@ -33,6 +39,8 @@
 namespace {
 
 enum : uint32_t {
+    IDS_TITRE_RECHERCHE = 36355,
+    ID_SAISIE_QUARN = 32919,
     ID_SAISIE_LADDER = 32918,
     ID_VUE_PARAMETRES = 33113,
     ID_VUE_TEXTES = 33114,
@@ -42,6 +50,8 @@ enum : uint32_t {
     ID_AFFICHER_TOUCHES = 32998,
     ID_AFFICHER_ANALOGIQUES = 32999,
     ID_AFFICHER_BLOCS = 33000,
+    ID_AFFICHER_COHERENCE = 32980,
+    IDS_COHERENCE = 36353,
 };
 
 // Ladder element types of the element bars.
@@ -98,7 +108,9 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
         removeToolBar(familles);
         delete familles;
     }
+    CreerBarresHaut();
     CreerBarresElements();
+    CreerBarreCoherence();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
         // The rows gauge of the rung view, in the frame's status bar.
@@ -147,6 +159,67 @@ uint32_t CIhmLdEditFrame::BarreDuType(uint16_t type)
     }
 }
 
+void CIhmLdEditFrame::CreerBarresHaut()
+{
+    // The edit bar: one tab-like button a view.
+    m_pBarreEdit = new QToolBar(this);
+    m_pBarreEdit->setObjectName(QString::number(ID_BARRE_EDIT));
+    m_pBarreEdit->setMovable(false);
+    m_pBarreEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pBarreEdit->setStyleSheet("QToolButton { padding: 3px 12px; border: 1px solid #7f7f7f; border-bottom: none;"
+                                " border-top-left-radius: 4px; border-top-right-radius: 4px; background: #d6d3ce; }"
+                                " QToolButton:checked { background: white; font-weight: bold; }"
+                                " QToolButton:disabled { color: #8f8f8f; }");
+    auto* groupe = new QActionGroup(m_pBarreEdit);
+    const std::pair<uint32_t, uint32_t> boutons[] = {
+        {ID_SAISIE_QUARN, 35157}, {ID_SAISIE_LADDER, 35156}, {ID_VUE_PARAMETRES, 35158}, {ID_VUE_TEXTES, 35159}};
+    for (const auto& [commande, texte] : boutons) {
+        QAction* action = m_pBarreEdit->addAction(VersQString(LoadLangString(texte)));
+        action->setCheckable(true);
+        action->setActionGroup(groupe);
+        action->setObjectName(QString::number(commande));
+        connect(action, &QAction::triggered, this, [this, commande] { OnCmdMsg(commande, nullptr); });
+        m_ActionsVues.emplace_back(commande, action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
+    addToolBarBreak(Qt::TopToolBarArea);
+    // The header bar over the rungs.
+    m_pBarreEnTete = new QToolBar(this);
+    m_pBarreEnTete->setObjectName(QString::number(ID_BARRE_ENTETE));
+    m_pBarreEnTete->setMovable(false);
+    m_pBarreEnTete->setFloatable(false);
+    m_pBarreEnTete->setContentsMargins(0, 0, 0, 0);
+    m_pBarreEnTete->layout()->setContentsMargins(0, 0, 0, 0);
+    if (CIhmLdEditView* vue = GetVueLd()) {
+        QWidget* entete = vue->CreerBarreEnTete(m_pBarreEnTete);
+        entete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_pBarreEnTete->addWidget(entete);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
+    MettreAJourBarreEdit();
+}
+
+void CIhmLdEditFrame::MettreAJourBarreEdit()
+{
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
+        {ID_VUE_TEXTES, kVueTextes}};
+    for (auto& [commande, action] : m_ActionsVues) {
+        if (!action)
+            continue;
+        bool active = false;
+        bool possible = false;
+        for (const auto& [c, kind] : vues)
+            if (c == commande) {
+                active = m_nVueAffichee == kind;
+                possible = kind == kVueLadder || !m_Doc.IsImport();
+            }
+        action->setEnabled(possible && (commande == ID_SAISIE_LADDER || m_Doc.GetMode() == IIhmProjetDoc::kEdition));
+        action->setChecked(active);
+    }
+    if (m_pBarreEnTete)
+        m_pBarreEnTete->setVisible(m_nVueAffichee == kVueLadder);
+}
+
 void CIhmLdEditFrame::CreerBarresElements()
 {
     if (m_Doc.IsImport())
@@ -178,10 +251,68 @@ void CIhmLdEditFrame::CreerBarresElements()
     }
     if (!m_Barres.empty())
         m_Barres.front().dock->raise();
+    // The search bar under the rungs.
+    auto* recherche = new QDockWidget(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), this);
+    recherche->setObjectName(QString::number(ID_BARRE_RECHERCHE));
+    recherche->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_pRecherche = new CIhmRechercheElem(recherche);
+    m_pRecherche->SetVueLd(GetVueLd());
+    recherche->setWidget(m_pRecherche);
+    addDockWidget(Qt::BottomDockWidgetArea, recherche);
+}
+
+void CIhmLdEditFrame::CreerBarreCoherence()
+{
+    if (m_Doc.IsImport())
+        return;
+    auto* panneau = new CIhmBarreCoherence;
+    m_pCoherence = new CIhmDialogBar(VersQString(LoadLangString(IDS_COHERENCE)), panneau, ID_BARRE_COHERENCE, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pCoherence);
+    panneau->SetSelectionneur([this](const std::vector<std::pair<int, int>>& cellules) {
+        CIhmLdEditView* vue = GetVueLd();
+        if (!vue)
+            return;
+        AfficherVue(kVueLadder);
+        vue->DeselectAll(true);
+        CGfxObjet* premier = nullptr;
+        for (const auto& [colonne, ligne] : cellules)
+            if (CGfxObjet* cellule = vue->GetObjet(colonne, ligne)) {
+                vue->SelectObjet(cellule);
+                premier = premier ? premier : cellule;
+            }
+        if (premier)
+            vue->MontreObjet(premier);
+        vue->InvalidateSelection(true);
+    });
+}
+
+CIhmDialogBar* CIhmLdEditFrame::GetBarreCoherence() const
+{
+    return m_pCoherence;
+}
+
+void CIhmLdEditFrame::MettreAJourCoherence()
+{
+    auto* panneau = m_pCoherence ? qobject_cast<CIhmBarreCoherence*>(m_pCoherence->GetPanneau()) : nullptr;
+    CIhmLdEditView* vue = GetVueLd();
+    CIhmLdDoc* doc = vue ? vue->GetLdDoc() : nullptr;
+    if (!panneau || !doc || !doc->GetGraphe())
+        return;
+    std::vector<SIhmResultatCheck> resultats;
+    doc->CheckLiensLd(resultats);
+    CListeWarnings warnings;
+    for (const SIhmResultatCheck& r : resultats)
+        warnings.push_back(MakeWarning(r.texte, r.ligne, r.colonne));
+    for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;)
+        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
+            bloc->CheckParam(&warnings);
+    panneau->SetWarnings(warnings);
 }
 
 QDockWidget* CIhmLdEditFrame::GetBarre(uint32_t id) const
 {
+    if (id == ID_BARRE_COHERENCE)
+        return m_pCoherence;
     for (const SBarre& barre : m_Barres)
         if (barre.id == id)
             return barre.dock;
@@ -198,6 +329,10 @@ CIhmListeElementsLd* CIhmLdEditFrame::GetListe(uint32_t id) const
 
 void CIhmLdEditFrame::MettreAJourBarres()
 {
+    MettreAJourCoherence();
+    if (m_pRecherche)
+        if (CIhmLdEditView* vue = GetVueLd())
+            m_pRecherche->SetListe(vue->CellulesUtilisees());
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
     std::map<uint32_t, std::vector<CFctBase*>> familles;
@@ -233,11 +368,15 @@ void CIhmLdEditFrame::MettreAJourBarres()
 
 void CIhmLdEditFrame::SetModeBars(int mode)
 {
+    // The run modes show the live states in the rungs.
+    if (mode != IIhmProjetDoc::kEdition && m_nVueAffichee != kVueLadder)
+        AfficherVue(kVueLadder);
     if (m_Doc.IsImport())
         return;
     const bool edition = mode == IIhmProjetDoc::kEdition;
     const bool avant = m_nModeBarres == IIhmProjetDoc::kEdition;
     m_nModeBarres = mode;
+    MettreAJourBarreEdit();
     if (edition == avant)
         return;
     // The layout of the mode left is kept; the other one is taken up again.
@@ -324,6 +463,7 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
         textes->Remplir();
     else if (kind == kVueLadder)
         MettreAJourBarres();
+    MettreAJourBarreEdit();
 }
 
 bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
@@ -332,10 +472,13 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
         {ID_VUE_TEXTES, kVueTextes}};
     for (const auto& [commande, kind] : vues)
         if (id == commande) {
+            // The side views are for edition; an imported program shows its
+            // rungs only.
+            const bool permise = kind == kVueLadder || (m_Doc.GetMode() == IIhmProjetDoc::kEdition && !m_Doc.IsImport());
             if (ui) {
-                ui->Enable(true);
+                ui->Enable(permise);
                 ui->SetCheck(m_nVueAffichee == kind);
-            } else
+            } else if (permise)
                 AfficherVue(kind);
             return true;
         }
@@ -347,6 +490,14 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->Enable(textes && textes->GetGrille()->viewport()->findChild<QLineEdit*>() != nullptr);
         else if (textes)
             textes->CommandeEdition(id);
+        return true;
+    }
+    if (id == ID_AFFICHER_COHERENCE && m_pCoherence) {
+        if (ui) {
+            ui->Enable(true);
+            ui->SetCheck(m_pCoherence->isVisible());
+        } else
+            m_pCoherence->setVisible(!m_pCoherence->isVisible());
         return true;
     }
     for (SBarre& barre : m_Barres)

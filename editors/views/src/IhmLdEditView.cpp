@@ -1,4 +1,5 @@
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include <utility>
 
@@ -6,22 +7,31 @@
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseGestObjet.h"
+#include "core/DllDC43.h"
+#include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "controls/IhmCtrlJauge.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
+#include "frames/MainFrame.h"
 #include "platform/Notifier.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDataStream>
+#include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QFontMetrics>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -30,6 +40,7 @@ namespace {
 enum : uint32_t {
     IDS_UNDO_COUPER = 39003,
     IDS_UNDO_DEPOSER = 39004,
+    IDS_UNDO_DEPLACER = 39007,
     IDS_UNDO_EFFACER = 39006,
     IDS_UNDO_COLLER = 39009,
     IDS_UNDO_PARAMETRES = 39021,
@@ -50,9 +61,16 @@ enum : uint32_t {
     ID_EDIT_PASTE = 57637,
     ID_EDIT_SELECT_ALL = 57642,
     ID_EDIT_UNDO = 57643,
+    ID_PARAMETRAGE = 32834,
+    ID_FORCAGE_FUGITIF = 32890,
+    ID_FORCAGE_MAINTIEN = 32891,
+    ID_RELACHER = 32892,
     ID_ZOOM_400 = 32945,
     ID_ZOOM_25 = 32953,
 };
+
+// The ladder type of a discrete input.
+constexpr uint16_t kTypeEntreeTor = 161;
 
 // The moves of the grid's neighbour search.
 enum : int { kHaut = 1, kBas = 2, kGauche = 3, kDroite = 4, kDebut = 5, kFin = 6, kPageHaut = 7, kPageBas = 8 };
@@ -121,27 +139,45 @@ std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
 
 } // namespace
 
-// The band over the rungs that names the columns; it stays in place while
-// the rows scroll.
+// The header bar over the rungs: steel blue, with the column titles in its
+// bottom 20 pixels over the grid's columns; it stays in place while the rows
+// scroll.
+namespace {
 class CIhmLdEnTete : public QWidget {
 public:
-    CIhmLdEnTete(CGfxLdFond& fond, QWidget* parent) : QWidget(parent), m_Fond(fond) {}
+    CIhmLdEnTete(CIhmLdEditView& vue, QWidget* parent) : QWidget(parent), m_Vue(vue)
+    {
+        setObjectName("EnTeteGrille");
+        setFixedHeight(CIhmLdEditView::kHauteurBarreEnTete);
+        setMinimumWidth(200);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        if (!m_Fond.IsConstruit())
+        painter.fillRect(rect(), QColor(49, 101, 156));
+        CGfxLdFond& fond = m_Vue.GetFond();
+        if (!fond.IsConstruit() || !m_Vue.isVisible())
             return;
-        painter.translate(0, -m_Fond.GetRect().top);
+        // The grid's logical x is the rung view's viewport x (the view never
+        // scrolls sideways).
+        const QPoint origine = m_Vue.viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+        painter.translate(origine.x() - 2, height() - GFX_LD_HAUTEUR_ENTETE - fond.GetRect().top);
         CDC dc(painter);
-        m_Fond.DrawEnTete(dc);
+        fond.DrawEnTete(dc);
     }
 
 private:
-    CGfxLdFond& m_Fond;
+    CIhmLdEditView& m_Vue;
 };
+} // namespace
+
+QWidget* CIhmLdEditView::CreerBarreEnTete(QWidget* parent)
+{
+    m_pEnTete = new CIhmLdEnTete(*this, parent);
+    return m_pEnTete;
+}
 
 CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
 {
@@ -151,8 +187,6 @@ CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
     m_Trace.SetFond(m_Fond.GetInterfaceLd());
     m_grille.SetArea(CRect(kMarge, kMarge, kMarge + 490, kMarge + 350));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pEnTete = new CIhmLdEnTete(m_Fond, this);
-    setViewportMargins(0, GFX_LD_HAUTEUR_ENTETE, 0, 0);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     // The colour around the grid.
@@ -267,14 +301,13 @@ void CIhmLdEditView::Disposer()
     horizontalScrollBar()->setRange(0, 0);
     m_gestVue.RebuildMasque();
     viewport()->update();
-    m_pEnTete->update();
+    if (m_pEnTete)
+        m_pEnTete->update();
 }
 
 void CIhmLdEditView::resizeEvent(QResizeEvent* event)
 {
     CIhmBaseView::resizeEvent(event);
-    const QRect zone = viewport()->geometry();
-    m_pEnTete->setGeometry(zone.left(), zone.top() - GFX_LD_HAUTEUR_ENTETE, zone.width(), GFX_LD_HAUTEUR_ENTETE);
     Disposer();
 }
 
@@ -288,6 +321,9 @@ void CIhmLdEditView::SetZoom(uint8_t num, uint8_t den)
 void CIhmLdEditView::OnChangeMode(int mode)
 {
     CIhmBaseView::OnChangeMode(mode);
+    // A run starts with every input off.
+    if (CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr)
+        std::fill(graphe->GetSortiesForcees(), graphe->GetSortiesForcees() + 3, uint8_t{0});
     m_Fond.ResetEtats();
     if (CIhmLdDoc* doc = GetLdDoc())
         doc->ResetValeursPrecedentes();
@@ -383,7 +419,21 @@ void CIhmLdEditView::RedrawEtats()
 
 void CIhmLdEditView::UpdateBarres()
 {
+    // An element may have changed: the search bar writes its rows again.
+    CIhmRechercheElem::SetModifie();
     emit programmeModifie();
+}
+
+std::vector<CGfxObjet*> CIhmLdEditView::CellulesUtilisees() const
+{
+    std::vector<CGfxObjet*> cellules;
+    if (!m_Fond.IsConstruit())
+        return cellules;
+    for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+        for (int c = 0; c < LD_NB_COLONNES; ++c)
+            if (CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r); cellule && cellule->HasFonction())
+                cellules.push_back(cellule);
+    return cellules;
 }
 
 // ---------------------------------------------------------------------------
@@ -506,6 +556,7 @@ void CIhmLdEditView::mousePressEvent(QMouseEvent* event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const CPoint point = VersLogique(event->position().toPoint());
     m_pAncreClavier = m_pFinClavier = nullptr;
+    m_bDragEnAttenteLd = false;
 
     // A wire's anchor: the trace starts there, and erases a wire already
     // drawn in that direction.
@@ -559,6 +610,15 @@ void CIhmLdEditView::mousePressEvent(QMouseEvent* event)
     }
     const std::vector<CGfxObjet*> selection = ObjetsLdSelectionnes();
     const bool selectionne = std::find(selection.begin(), selection.end(), objet) != selection.end();
+    if (selectionne && !shift) {
+        // A press on the selection drags it once the mouse moves.
+        m_bDragEnAttenteLd = true;
+        m_pObjetPresse = objet;
+        m_ptPresse = point;
+        m_ptPression = event->position().toPoint();
+        m_bCtrlPresse = ctrl;
+        return;
+    }
     if (shift && !selection.empty()) {
         m_ptDebut = Centre(selection.front());
         DeselectAll(true);
@@ -578,6 +638,14 @@ void CIhmLdEditView::mousePressEvent(QMouseEvent* event)
 
 void CIhmLdEditView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_bDragEnAttenteLd) {
+        if ((event->buttons() & Qt::LeftButton)
+            && (event->position().toPoint() - m_ptPression).manhattanLength() >= QApplication::startDragDistance()) {
+            m_bDragEnAttenteLd = false;
+            LancerDrag();
+        }
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton) || m_nEtat < kEtatBandeCellules) {
         if (!Edition())
             CIhmBaseView::mouseMoveEvent(event);
@@ -630,6 +698,24 @@ void CIhmLdEditView::mouseMoveEvent(QMouseEvent* event)
 
 void CIhmLdEditView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_bDragEnAttenteLd && event->button() == Qt::LeftButton) {
+        // A press on the selection that dragged nothing: with Control the
+        // cell leaves the selection, else it ends selected alone.
+        m_bDragEnAttenteLd = false;
+        std::vector<CGfxObjet*> garder;
+        if (m_bCtrlPresse) {
+            for (CGfxObjet* objet : ObjetsLdSelectionnes())
+                if (objet != m_pObjetPresse)
+                    garder.push_back(objet);
+        } else if (m_pObjetPresse)
+            garder.push_back(m_pObjetPresse);
+        DeselectAll(true);
+        for (CGfxObjet* objet : garder)
+            SelectObjet(objet);
+        m_pObjetPresse = nullptr;
+        viewport()->update();
+        return;
+    }
     if (event->button() != Qt::LeftButton || m_nEtat < kEtatBandeCellules) {
         CIhmBaseView::mouseReleaseEvent(event);
         return;
@@ -671,6 +757,163 @@ void CIhmLdEditView::OnDoubleClic(CGfxObjet* objet, const CPoint& point)
         CIhmBaseView::OnDoubleClic(objet, point);
 }
 
+void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
+{
+    // A click on an element's cell in a run mode forces it for a moment; a
+    // discrete input toggles.
+    if (!objet || objet->GetKind() != OBJ_GFX_LD_CELLULE || !m_pDoc)
+        return;
+    auto* cellule = static_cast<CGfxLdCellule*>(objet);
+    if (!cellule->HasFonction())
+        return;
+    const bool entree = cellule->GetFonction()->GetType() == kTypeEntreeTor;
+    cellule->UpdateEtat(entree ? 5 : 1, static_cast<uint32_t>(GetModeDocument()));
+    if (entree && GetModeDocument() == FCT_MODE_SIMULATION)
+        PousserEntreesSimulees();
+    RedrawEtats();
+    viewport()->update();
+}
+
+void CIhmLdEditView::PousserEntreesSimulees()
+{
+    // The inputs switched by hand (the program's three banks) are the
+    // simulated module's input image, byte for byte.
+    CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+    if (!graphe)
+        return;
+    const uint8_t* bancs = graphe->GetSortiesForcees();
+    std::copy(bancs, bancs + 3, m_pDoc->GetBibliotheques().monitoring.GetImageEntrees());
+}
+
+// ---------------------------------------------------------------------------
+// Context menus and tool tips
+
+std::pair<int, uint32_t> CIhmLdEditView::PreparerMenuContextuel(const CPoint& point)
+{
+    m_pCelluleContexte = nullptr;
+    if (!m_pDoc || !Reconstruire())
+        return {0, 0};
+    if (!Edition()) {
+        CGfxObjet* objet = HitTestObjet(point);
+        if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE) {
+            m_pCelluleContexte = static_cast<CGfxLdCellule*>(objet);
+            return {kMenuCellule, m_pCelluleContexte->HasFonction() ? 0x20000003u : 0x2000000Fu};
+        }
+        if (!objet)
+            DeselectAll(true);
+        return {objet ? 0 : kMenuFondSimulation, 0};
+    }
+    // The row-number band: the whole row, and the row commands.
+    if (const int ligne = m_Fond.GetLigneAt(point); ligne >= 0) {
+        DeselectAll(true);
+        SelectionnerLigne(ligne);
+        viewport()->update();
+        return {kMenuLigne, 0x1000000Fu};
+    }
+    CGfxObjet* objet = HitTestObjet(point);
+    if (!IsObjetLd(objet)) {
+        DeselectAll(true);
+        viewport()->update();
+        return {objet ? 0 : kMenuFondLd, 0};
+    }
+    std::vector<CGfxObjet*> selection = ObjetsLdSelectionnes();
+    if (std::find(selection.begin(), selection.end(), objet) == selection.end()) {
+        DeselectAll(true);
+        SelectObjet(objet);
+        selection = {objet};
+    }
+    viewport()->update();
+    // What a place holds chooses the items: an element, only wires, or
+    // nothing; a comment with or without text.
+    const auto contenu = [this](CGfxObjet* o) -> uint32_t {
+        if (o->GetKind() == OBJ_GFX_LD_CELLULE) {
+            auto* cellule = static_cast<CGfxLdCellule*>(o);
+            if (cellule->HasFonction())
+                return cellule->IsBobine() ? 0x2 : 0x1;
+            return cellule->GetEtat() ? 0x4 : 0x8;
+        }
+        int c = 0;
+        int r = 0;
+        const std::string* texte = m_Fond.FindCellule(o, c, r) ? m_Fond.GetCommentaire(r) : nullptr;
+        return texte && !texte->empty() ? 0x4 : 0x8;
+    };
+    if (selection.size() == 1)
+        return {kMenuCellule, 0x10000000u | contenu(selection.front())};
+    const bool plein = std::any_of(selection.begin(), selection.end(), [&](CGfxObjet* o) { return contenu(o) != 0x8; });
+    return {kMenuCellules, plein ? 0x10000007u : 0x10000008u};
+}
+
+void CIhmLdEditView::contextMenuEvent(QContextMenuEvent* event)
+{
+    CloseEditTexte();
+    auto* principal = qobject_cast<CIhmMainFrame*>(window());
+    if (!principal || !m_pDoc)
+        return;
+    setFocus();
+    // The event comes to the viewport from the mouse, to the view from the
+    // keyboard: its screen point tells the place in both cases.
+    const auto [menu, filtre] = PreparerMenuContextuel(VersLogique(viewport()->mapFromGlobal(event->globalPos())));
+    if (menu != 0)
+        principal->ShowContextMenu(menu, event->globalPos(), filtre);
+}
+
+QString CIhmLdEditView::InfoBulle(const CPoint& point)
+{
+    CGfxObjet* objet = m_Fond.IsConstruit() ? m_gestVue.GetObjetAt(point) : nullptr;
+    std::string texte;
+    if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE) {
+        auto* cellule = static_cast<CGfxLdCellule*>(objet);
+        if (!cellule->HasFonction())
+            return {};
+        if (cellule->HitTestPoint(point, false)) {
+            // On the symbol or the label: what the element is, and its
+            // comment.
+            texte = cellule->GetTexte(false) + " : " + cellule->GetNomType();
+            if (const char* libelle = cellule->GetLibelle(); libelle && *libelle)
+                texte += "\n" + std::string(libelle);
+            if (const std::string& commentaire = cellule->GetFonction()->GetCommentaire(); !commentaire.empty())
+                texte += "\n" + commentaire;
+        } else if (const char* libelle = cellule->GetLibelle())
+            texte = libelle;
+    } else if (objet && objet->GetKind() == OBJ_GFX_LD_TEXTE) {
+        int c = 0;
+        int r = 0;
+        if (const std::string* commentaire = m_Fond.FindCellule(objet, c, r) ? m_Fond.GetCommentaire(r) : nullptr)
+            texte = *commentaire;
+    }
+    // A long text wraps at word ends within 300 pixels.
+    const QFontMetrics mesure(QToolTip::font());
+    QStringList lignes;
+    for (const QString& paragraphe : QString::fromStdString(platform::Cp1252ToUtf8(texte)).split('\n')) {
+        QString ligne;
+        for (const QString& mot : paragraphe.split(' ')) {
+            const QString essai = ligne.isEmpty() ? mot : ligne + ' ' + mot;
+            if (!ligne.isEmpty() && mesure.horizontalAdvance(essai) > kLargeurInfoBulle) {
+                lignes << ligne;
+                ligne = mot;
+            } else
+                ligne = essai;
+        }
+        lignes << ligne;
+    }
+    return lignes.join('\n').trimmed();
+}
+
+bool CIhmLdEditView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return CIhmBaseView::viewportEvent(event);
+    auto* aide = static_cast<QHelpEvent*>(event);
+    const QString texte = InfoBulle(VersLogique(aide->pos()));
+    if (texte.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(aide->globalPos(), texte, viewport());
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Elements dropped from the element bars
 
@@ -707,48 +950,55 @@ bool CIhmLdEditView::DeposerElement(const CPoint& point, uint16_t numero)
 
 void CIhmLdEditView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasFormat(kMimeElementLd)) {
-        if (Edition())
-            event->acceptProposedAction();
-        else
-            event->ignore();
-        return;
-    }
-    CIhmBaseView::dragEnterEvent(event);
+    // Only elements of the bars and cells of a rung view have a place in
+    // the rungs.
+    const QMimeData* data = event->mimeData();
+    if (Edition() && (data->hasFormat(kMimeElementLd) || data->hasFormat(kMimeCellulesLd)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CIhmLdEditView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(kMimeElementLd)) {
-        const CPoint point = VersLogique(event->position().toPoint());
-        if (Edition() && m_Fond.GetCelluleLd(0, 0)) {
-            int c = 0;
-            int r = 0;
-            m_Fond.GetColLigneAt(point, c, r);
-            if (m_Fond.GetCelluleLd(c, r)) {
-                event->acceptProposedAction();
-                return;
-            }
+    const QMimeData* data = event->mimeData();
+    if (Edition() && m_Fond.GetCelluleLd(0, 0) && (data->hasFormat(kMimeElementLd) || data->hasFormat(kMimeCellulesLd))) {
+        int c = 0;
+        int r = 0;
+        m_Fond.GetColLigneAt(VersLogique(event->position().toPoint()), c, r);
+        if (m_Fond.GetCellule(c, r)) {
+            DefilementAuto(event->position().toPoint());
+            event->acceptProposedAction();
+            return;
         }
-        event->ignore();
-        return;
     }
-    CIhmBaseView::dragMoveEvent(event);
+    event->ignore();
 }
 
 void CIhmLdEditView::dropEvent(QDropEvent* event)
 {
-    const QByteArray element = event->mimeData()->data(kMimeElementLd);
+    const CPoint point = VersLogique(event->position().toPoint());
+    const QMimeData* data = event->mimeData();
+    const QByteArray element = data->data(kMimeElementLd);
+    bool pris = false;
     if (element.size() == 2) {
         const auto numero = static_cast<uint16_t>(static_cast<uint8_t>(element[0]) | static_cast<uint8_t>(element[1]) << 8);
-        if (DeposerElement(VersLogique(event->position().toPoint()), numero)) {
-            event->acceptProposedAction();
-            setFocus();
-        } else
-            event->ignore();
+        pris = DeposerElement(point, numero);
+    } else if (data->hasFormat(kMimeCellulesLd))
+        pris = DeposerCellules(*data, point) > 0;
+    if (!pris) {
+        event->ignore();
         return;
     }
-    CIhmBaseView::dropEvent(event);
+    event->acceptProposedAction();
+    // A drop from another document's window makes this frame the active one.
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
+            if (QMdiArea* zone = fenetre->mdiArea())
+                zone->setActiveSubWindow(fenetre);
+            break;
+        }
+    setFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -927,35 +1177,48 @@ void CIhmLdEditView::CollerCellules()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!Edition() || !data || !data->hasFormat(kMimeCellulesLd) || !Reconstruire())
         return;
-    const std::vector<SCelluleCopiee> copie = LireCopie(data->data(kMimeCellulesLd));
-    if (copie.empty())
+    const QByteArray record = data->data(kMimeCellulesLd);
+    if (LireCopie(record).empty())
         return;
     // The block lands on the first selected place; without a selection on
     // the first row.
     int c0 = 0;
     int r0 = 0;
-    if (CGfxObjet* premier = ObjetsLdSelectionnes().empty() ? nullptr : ObjetsLdSelectionnes().front())
-        m_Fond.FindCellule(premier, c0, r0);
+    if (const std::vector<CGfxObjet*> selection = ObjetsLdSelectionnes(); !selection.empty())
+        m_Fond.FindCellule(selection.front(), c0, r0);
     SaveUndo(IDS_UNDO_COLLER);
+    PlacerCellules(record, c0, r0);
+    DocumentModifie();
+    viewport()->update();
+}
+
+bool CIhmLdEditView::PlaceLibre(int c, int r, bool commentaire, bool bobine)
+{
+    // Contacts into the contact columns, coils into the coil column, a
+    // comment into the comment column.
+    if (commentaire)
+        return c == GFX_LD_COLONNE_COMMENTAIRE && m_Fond.GetCommentaire(r) != nullptr;
+    const CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r);
+    return cellule && cellule->IsBobine() == bobine;
+}
+
+int CIhmLdEditView::PlacerCellules(const QByteArray& record, int c0, int r0)
+{
     DeselectAll(true);
     CFctLdDispatcher* grille = m_Fond.GetGrille();
-    for (const SCelluleCopiee& place : copie) {
+    int places = 0;
+    for (const SCelluleCopiee& place : LireCopie(record)) {
         const int c = c0 + place.dc;
         const int r = r0 + place.dr;
-        CGfxObjet* cible = m_Fond.GetCellule(c, r);
-        if (!cible)
+        if (!PlaceLibre(c, r, place.commentaire, place.bobine))
             continue;
         if (place.commentaire) {
-            // A comment goes into the comment column only.
-            if (c == GFX_LD_COLONNE_COMMENTAIRE)
-                if (std::string* texte = m_Fond.GetCommentaire(r))
-                    *texte = place.texte.toStdString();
+            *m_Fond.GetCommentaire(r) = place.texte.toStdString();
+            SelectObjet(m_Fond.GetCellule(c, r));
+            ++places;
             continue;
         }
         auto* cellule = m_Fond.GetCelluleLd(c, r);
-        // Contacts into the contact columns, coils into the coil column.
-        if (!cellule || cellule->IsBobine() != place.bobine)
-            continue;
         cellule->Clear(0);
         CFctBase* bloc = place.numero ? m_pDoc->GetGraphe()->GetBloc(place.numero) : nullptr;
         if (bloc) {
@@ -969,8 +1232,95 @@ void CIhmLdEditView::CollerCellules()
         else
             grille->SetCelluleFlag(r, c, (place.etat & 0x40000000) != 0);
         SelectObjet(cellule);
+        ++places;
     }
+    return places;
+}
+
+// ---------------------------------------------------------------------------
+// Cells dragged inside the view
+
+QMimeData* CIhmLdEditView::MimeSelection(const CPoint& depuis)
+{
+    const std::vector<CGfxObjet*> objets = ObjetsLdSelectionnes();
+    int c0 = 0;
+    int r0 = 0;
+    if (objets.empty() || !m_Fond.IsConstruit())
+        return nullptr;
+    m_Fond.GetColLigneAt(m_Fond.ClampPoint(depuis), c0, r0);
+    std::vector<SCelluleCopiee> copie;
+    for (CGfxObjet* objet : objets) {
+        int c = 0;
+        int r = 0;
+        if (!m_Fond.FindCellule(objet, c, r))
+            continue;
+        SCelluleCopiee place;
+        place.dc = c - c0;
+        place.dr = r - r0;
+        if (objet->GetKind() == OBJ_GFX_LD_TEXTE) {
+            place.commentaire = true;
+            if (const std::string* texte = m_Fond.GetCommentaire(r))
+                place.texte = QByteArray::fromStdString(*texte);
+        } else {
+            auto* cellule = static_cast<CGfxLdCellule*>(objet);
+            place.bobine = cellule->IsBobine();
+            place.numero = cellule->HasFonction() ? cellule->GetFonction()->GetNumero() : 0;
+            place.indexBobine = cellule->GetIndexBobine();
+            place.etat = cellule->GetMotEtat();
+        }
+        copie.push_back(std::move(place));
+    }
+    auto* data = new QMimeData;
+    data->setData(kMimeCellulesLd, EcrireCopie(copie));
+    data->setData(kMimeSourceLd, QByteArray::number(reinterpret_cast<quintptr>(this)));
+    return data;
+}
+
+int CIhmLdEditView::DeposerCellules(const QMimeData& data, const CPoint& point)
+{
+    if (!Edition() || !data.hasFormat(kMimeCellulesLd) || !Reconstruire())
+        return 0;
+    const QByteArray record = data.data(kMimeCellulesLd);
+    if (LireCopie(record).empty())
+        return 0;
+    int c0 = 0;
+    int r0 = 0;
+    m_Fond.GetColLigneAt(m_Fond.ClampPoint(point), c0, r0);
+    const bool deplacement = data.data(kMimeSourceLd) == QByteArray::number(reinterpret_cast<quintptr>(this));
+    if (deplacement) {
+        // A move that would leave a cell or a comment without a place is
+        // refused whole: what it carries would be lost.
+        for (const SCelluleCopiee& place : LireCopie(record)) {
+            const bool vide = place.commentaire ? place.texte.isEmpty() : place.numero == 0 && place.etat == 0;
+            if (!vide && !PlaceLibre(c0 + place.dc, r0 + place.dr, place.commentaire, place.bobine))
+                return 0;
+        }
+    }
+    SaveUndo(deplacement ? IDS_UNDO_DEPLACER : IDS_UNDO_DEPOSER);
+    if (deplacement) {
+        // The places left are emptied first: a cell dropped partly over its
+        // own place keeps what lands there. The elements stay in the
+        // program.
+        CBaseGestObjet liste(false);
+        for (CGfxObjet* objet : ObjetsLdSelectionnes())
+            liste.AddObjet(objet);
+        CGfxLdCellule::ClearLdObjets(liste);
+        liste.RemoveAll();
+    }
+    const int places = PlacerCellules(record, c0, r0);
     DocumentModifie();
+    viewport()->update();
+    return places;
+}
+
+void CIhmLdEditView::LancerDrag()
+{
+    QMimeData* data = MimeSelection(m_ptPresse);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     viewport()->update();
 }
 
@@ -1045,6 +1395,16 @@ void CIhmLdEditView::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
+    // A character typed on a selected comment starts its editing with it.
+    if (const QString texte = event->text();
+        texte.size() == 1 && texte[0].unicode() >= 32 && texte[0].unicode() < 127 && !(event->modifiers() & Qt::ControlModifier))
+        if (CGfxObjet* objet = DernierSelectionne(); objet && objet->GetKind() == OBJ_GFX_LD_TEXTE) {
+            DeselectAll(true);
+            viewport()->update();
+            const std::string saisie = texte.toStdString();
+            static_cast<CGfxTexte*>(objet)->BeginEdit(static_cast<uint32_t>(saisie[0]), saisie.c_str());
+            return;
+        }
     // The moving keys, each a direction of the selected cell.
     static constexpr std::pair<int, int> kDeplacements[] = {
         {Qt::Key_Up, kHaut}, {Qt::Key_Down, kBas}, {Qt::Key_Left, kGauche}, {Qt::Key_Right, kDroite},
@@ -1120,7 +1480,38 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
             CollerCellules();
         return true;
     }
+    case ID_PARAMETRAGE: {
+        // The parameters of the one selected element, in edition.
+        const std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
+        auto* cellule = edition && objets.size() == 1 && objets.front()->GetKind() == OBJ_GFX_LD_CELLULE
+            ? static_cast<CGfxLdCellule*>(objets.front())
+            : nullptr;
+        if (ui)
+            ui->Enable(cellule && cellule->HasFonction());
+        else if (cellule && cellule->HasFonction())
+            OnDoubleClic(cellule, Centre(cellule));
+        return true;
+    }
+    case ID_FORCAGE_FUGITIF:
+    case ID_FORCAGE_MAINTIEN:
+    case ID_RELACHER: {
+        // The element of the cell the run-mode menu was opened on.
+        const int mode = GetModeDocument();
+        const bool forcable = m_pDoc && mode != FCT_MODE_EDITION && m_pCelluleContexte && m_pCelluleContexte->HasFonction();
+        if (ui)
+            ui->Enable(forcable);
+        else if (forcable) {
+            m_pCelluleContexte->UpdateEtat(id - ID_FORCAGE_FUGITIF + 1, static_cast<uint32_t>(mode));
+            RedrawEtats();
+            viewport()->update();
+        }
+        return true;
+    }
     case ID_EDIT_UNDO:
+    // Print, direct print and preview: the base view's job.
+    case 57607:
+    case 57608:
+    case 57609:
         return CIhmBaseView::OnCmdMsg(id, ui);
     default:
         break;

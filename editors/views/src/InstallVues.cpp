@@ -59,6 +59,16 @@ void InstallerVues()
         if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
             vue->BuildPlots();
     };
+    // The label numbering walks the links of the FBD sheet.
+    IhmDocServices().linkLabels = [](CIhmProjetDoc& doc) {
+        auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION));
+        return vue ? vue->LiensLibelles() : std::vector<IFctLienLibelle*>{};
+    };
+    // A compilation that names blocks marks them on the FBD sheet.
+    IhmDocServices().markNamedBlocks = [](CIhmProjetDoc& doc) {
+        if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
+            vue->MarquerBlocs();
+    };
     // A block's pins take the placed-I/O mask codes while its box stands on
     // a terminal of the sheet.
     GfxDocument().plotBord = [](CFctBase* bloc) {

@@ -16,6 +16,7 @@
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
+#include "platform/Notifier.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -55,6 +56,31 @@ protected:
             if (auto* box = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos)))
                 boites.push_back(box);
         return boites;
+    }
+    // The boxes of the view that are not among those given.
+    std::vector<CGfxFonction*> Nouvelles(const std::vector<CGfxFonction*>& anciennes) const
+    {
+        std::vector<CGfxFonction*> nouvelles;
+        for (CGfxFonction* box : Boites())
+            if (std::find(anciennes.begin(), anciennes.end(), box) == anciennes.end())
+                nouvelles.push_back(box);
+        return nouvelles;
+    }
+    int NbLiens() const
+    {
+        int liens = 0;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+        return liens;
+    }
+    // The link that ends on the first input of a box.
+    static CGfxLien* LienVers(CGfxFonction* box)
+    {
+        CBaseGestObjet liens(false);
+        CollectAbonnes(PinDe(box, GFX_PIN_ENTREE), &liens, 1, OBJ_GFX_LIEN);
+        auto* lien = static_cast<CGfxLien*>(liens.GetHead());
+        liens.RemoveAll();
+        return lien;
     }
     size_t NbBlocs() const { return static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()); }
     void Glisser(const CPoint& de, const CPoint& a)
@@ -162,30 +188,77 @@ TEST_F(EditFrameTest, EraseThenUndoBringsTheSheetBack)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
-TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheLinkBetweenThem)
+TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheirPinsAndTheLinkBetweenThem)
 {
     Ouvrir();
     CGfxFonction* entree = Bloc(35, CPoint(120, 100));
     CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 100));
     Lier(entree, non);
+    // This link's far end stays behind: it is not copied.
+    Lier(non, sortie);
     vue->SelectObjet(entree);
     vue->SelectObjet(non);
     ASSERT_TRUE(Run(kCopy));
     ASSERT_TRUE(IsEnabled(kPaste));
     ASSERT_TRUE(Run(kPaste));
-    const std::vector<CGfxFonction*> boites = Boites();
-    ASSERT_EQ(boites.size(), 4u);
-    EXPECT_EQ(NbBlocs(), 4u);
-    for (size_t i = 2; i < boites.size(); ++i) {
-        EXPECT_NE(boites[i]->GetBloc(), nullptr);
-        EXPECT_NE(boites[i]->GetId(), entree->GetId());
-        EXPECT_NE(boites[i]->GetId(), non->GetId());
-    }
-    int liens = 0;
-    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
-        liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
-    EXPECT_EQ(liens, 2);
+    ASSERT_EQ(Boites().size(), 5u);
+    EXPECT_EQ(NbBlocs(), 5u);
+    const std::vector<CGfxFonction*> copies = Nouvelles({entree, non, sortie});
+    ASSERT_EQ(copies.size(), 2u);
+    CGfxFonction* copieNon = copies[0]->GetBloc()->GetType() == 23 ? copies[0] : copies[1];
+    CGfxFonction* copieEntree = copieNon == copies[0] ? copies[1] : copies[0];
+    EXPECT_EQ(PinsDe(copieNon).size(), PinsDe(non).size());
+    EXPECT_EQ(PinsDe(copieEntree).size(), PinsDe(entree).size());
+    EXPECT_EQ(CountAbonnes(copieNon, OBJ_GFX_NUM_BLOCK), 1u);
+    EXPECT_NE(copieNon->GetBloc(), non->GetBloc());
+    EXPECT_NE(copieNon->GetBloc()->GetNumero(), non->GetBloc()->GetNumero());
+    // The link between the two copies joins their pins, in the program too.
+    CGfxLien* lien = LienVers(copieNon);
+    ASSERT_NE(lien, nullptr);
+    EXPECT_EQ(lien->GetSource(), PinDe(copieEntree, GFX_PIN_SORTIE));
+    EXPECT_TRUE(copieNon->GetBloc()->IsEntreeConnectee(0));
+    EXPECT_EQ(NbLiens(), 3);
+    // The originals keep theirs.
+    EXPECT_TRUE(non->GetBloc()->IsEntreeConnectee(0));
+    EXPECT_TRUE(sortie->GetBloc()->IsEntreeConnectee(0));
+
+    // The copy links on like any block.
+    CGfxFonction* autreSortie = Bloc(38, CPoint(500, 300));
+    ASSERT_NE(Lier(copieNon, autreSortie), nullptr);
+    EXPECT_TRUE(autreSortie->GetBloc()->IsEntreeConnectee(0));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, BlocksPastedIntoTheNextProjectComeWithTheirPinsAndLinkOn)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    const size_t pinsNon = PinsDe(non).size();
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    ASSERT_TRUE(Run(kCopy));
+
+    // A new project closes this one (not saved); the clipboard outlives it.
+    AnswerMessage(platform::IDNO);
+    ASSERT_NE(NewProject({}, false), nullptr);
+    Rattacher();
+    vue->resize(800, 600);
+    ASSERT_TRUE(IsEnabled(kPaste));
+    ASSERT_TRUE(Run(kPaste));
+    const std::vector<CGfxFonction*> copies = Boites();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(NbBlocs(), 2u);
+    CGfxFonction* copieNon = copies[0]->GetBloc()->GetType() == 23 ? copies[0] : copies[1];
+    EXPECT_EQ(PinsDe(copieNon).size(), pinsNon);
+    EXPECT_TRUE(copieNon->GetBloc()->IsEntreeConnectee(0));
+    EXPECT_EQ(NbLiens(), 1);
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 300));
+    ASSERT_NE(Lier(copieNon, sortie), nullptr);
+    EXPECT_TRUE(sortie->GetBloc()->IsEntreeConnectee(0));
+    ASSERT_EQ(messages.calls.size(), 1u);
 }
 
 TEST_F(EditFrameTest, TheSheetIsSavedWithTheProjectAndReadBack)
@@ -250,9 +323,15 @@ TEST_F(EditFrameTest, DraggedIntoAnotherDocumentsSheetTheBlocksAreCopied)
         int boites = 0;
         int liens = 0;
         for (POSITION pos = cible.GetGestVue().GetHeadPosition(); pos;) {
-            const uint32_t kind = cible.GetGestVue().GetNext(pos)->GetKind();
-            boites += kind == OBJ_GFX_FONCTION ? 1 : 0;
-            liens += kind == OBJ_GFX_LIEN ? 1 : 0;
+            CBaseObjet* objet = cible.GetGestVue().GetNext(pos);
+            boites += objet->GetKind() == OBJ_GFX_FONCTION ? 1 : 0;
+            liens += objet->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
+            if (objet->GetKind() == OBJ_GFX_FONCTION)
+                PinsDe(static_cast<CGfxFonction*>(objet));
+            if (objet->GetKind() == OBJ_GFX_LIEN) {
+                EXPECT_NE(static_cast<CGfxLien*>(objet)->GetSource(), nullptr);
+                EXPECT_NE(static_cast<CGfxLien*>(objet)->GetDestination(), nullptr);
+            }
         }
         EXPECT_EQ(boites, 2);
         EXPECT_EQ(liens, 1);

@@ -69,11 +69,6 @@ protected:
                 return pin;
         return nullptr;
     }
-    QPoint Client(const CPoint& p) const
-    {
-        const CPoint s = vue->GetScrollPos();
-        return QPoint(p.x - s.x, p.y - s.y);
-    }
     // A new block of the type dragged from (0, 0) of a scratch sheet, in the
     // record the base view's drag source writes, and dropped with its
     // top-left corner at a point of the sheet.
@@ -109,24 +104,6 @@ protected:
                 nouvelle = box;
         EXPECT_NE(nouvelle, nullptr) << "no block dropped at " << cible.x << "," << cible.y;
         return nouvelle;
-    }
-    // A link drawn with the mouse from one pin to the other.
-    void Tirer(CGfxConnexion* de, CGfxConnexion* a)
-    {
-        const CPoint p = de->GetPointConnexion();
-        const CPoint q = a->GetPointConnexion();
-        const CRect r = a->GetRect();
-        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(p.x - 1, p.y)));
-        QTest::mouseMove(vue->viewport(), Client(q));
-        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(r.CenterPoint()));
-    }
-    static bool AngleDroit(const CGfxLien& lien)
-    {
-        const std::vector<CPoint>& route = lien.GetRoute();
-        for (size_t i = 1; i < route.size(); ++i)
-            if (route[i].x != route[i - 1].x && route[i].y != route[i - 1].y)
-                return false;
-        return route.size() >= 2;
     }
 };
 

@@ -18,8 +18,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <string>
+#include <vector>
 
 class FeuilleFbdEssai : public ProgrammeTest {
 protected:
@@ -65,6 +67,22 @@ protected:
         pins.RemoveAll();
         return trouve;
     }
+    // The pins of a box, each checked to be tied to the box's block: a box
+    // that arrived without them, or with pins of another block, fails.
+    static std::vector<CGfxConnexion*> PinsDe(CGfxFonction* box)
+    {
+        std::vector<CGfxConnexion*> resultat;
+        CBaseGestObjet pins(false);
+        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
+        for (POSITION pos = pins.GetHeadPosition(); pos;) {
+            auto* pin = static_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
+            EXPECT_EQ(pin->GetBloc(), box->GetBloc()) << "pin " << pin->GetNumero();
+            resultat.push_back(pin);
+        }
+        pins.RemoveAll();
+        EXPECT_FALSE(resultat.empty()) << "a box without pins";
+        return resultat;
+    }
     // A link from the first output of one box to the first input of the
     // other, put on the sheet; null (and the test failed) when none is made.
     CGfxLien* Lier(CGfxFonction* de, CGfxFonction* a)
@@ -76,6 +94,32 @@ protected:
         }
         vue->AddGfxObjet(lien);
         return lien;
+    }
+
+    // A point of the sheet in the viewport's coordinates.
+    QPoint Client(const CPoint& p) const
+    {
+        const CPoint s = vue->GetScrollPos();
+        return QPoint(p.x - s.x, p.y - s.y);
+    }
+    // A link drawn with the mouse from one pin to the other.
+    void Tirer(CGfxConnexion* de, CGfxConnexion* a)
+    {
+        const CPoint p = de->GetPointConnexion();
+        const CPoint q = a->GetPointConnexion();
+        const CRect r = a->GetRect();
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(p.x - 1, p.y)));
+        QTest::mouseMove(vue->viewport(), Client(q));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(r.CenterPoint()));
+    }
+    // Every segment of the link's route is horizontal or vertical.
+    static bool AngleDroit(const CGfxLien& lien)
+    {
+        const std::vector<CPoint>& route = lien.GetRoute();
+        for (size_t i = 1; i < route.size(); ++i)
+            if (route[i].x != route[i - 1].x && route[i].y != route[i - 1].y)
+                return false;
+        return route.size() >= 2;
     }
 
     CIhmEditFrame* cadre = nullptr;

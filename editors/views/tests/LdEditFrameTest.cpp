@@ -9,6 +9,8 @@
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
+#include "editviews/IhmRechercheElem.h"
+#include "graphics/GfxNote.h"
 
 #include "Language.h"
 #include "docs/ProjetDocApp.h"
@@ -33,6 +35,10 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QMenu>
+#include <QApplication>
 
 namespace {
 
@@ -65,7 +71,13 @@ protected:
         // The module choice gave the program the rung grid of the module's
         // ladder mode; the view shows it at its next paint.
         ASSERT_NE(doc->GetGrille(), nullptr);
-        vue->resize(900, 700);
+        Agrandir();
+    }
+    // The frame's window made large enough for the rungs beside and over
+    // the bars.
+    void Agrandir()
+    {
+        Frame()->GetZoneMdi()->activeSubWindow()->resize(1500, 1000);
         ProcessEvents();
         vue->RendreImage();
     }
@@ -245,9 +257,7 @@ TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndR
     AnswerNextFileDialog(chemin);
     ASSERT_TRUE(Run(kOpen));
     ASSERT_NO_FATAL_FAILURE(Prendre());
-    vue->resize(900, 700);
-    ProcessEvents();
-    vue->RendreImage();
+    Agrandir();
     EXPECT_EQ(Mots(), mots);
     EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
     EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 0)->GetFonction(), Element('Q', 1));
@@ -491,9 +501,7 @@ TEST_F(LdEditFrameTest, ACommentTypedInTheTextsViewIsKeptThroughSaveAndReopen)
     AnswerNextFileDialog(chemin);
     ASSERT_TRUE(Run(kOpen));
     ASSERT_NO_FATAL_FAILURE(Prendre());
-    vue->resize(900, 700);
-    ProcessEvents();
-    vue->RendreImage();
+    Agrandir();
     CFctBase* i1 = vue->GetCellule(0, 0)->GetFonction();
     ASSERT_EQ(i1, Element('I', 1));
     EXPECT_EQ(i1->GetCommentaire(), "Bouton marche");
@@ -567,5 +575,324 @@ TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingTh
     const QRect derniere = arbre->visualItemRect(arbre->topLevelItem(1));
     QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(derniere.center().x(), derniere.bottom() + 40));
     ProcessEvents();
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+namespace {
+
+// The commands of the context menu that a right click at a logical point of
+// the rung view opens (separators left out); empty when none opens.
+std::vector<QAction*> MenuA(CIhmLdEditView* vue, const QPoint& client)
+{
+    std::vector<QAction*> actions;
+    QTimer::singleShot(0, [&actions] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                actions.push_back(action);
+        menu->close();
+    });
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, client, vue->viewport()->mapToGlobal(client));
+    QCoreApplication::sendEvent(vue->viewport(), &clic);
+    QCoreApplication::processEvents();
+    return actions;
+}
+
+} // namespace
+
+TEST_F(LdEditFrameTest, ContextMenusFollowWhatThePlaceHoldsAndTheRowBandSelectsTheRow)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    *vue->GetFond().GetCommentaire(1) = "Arrêt";
+    const auto commandes = [this](std::initializer_list<uint32_t> ids) {
+        std::vector<QAction*> v;
+        for (uint32_t id : ids)
+            v.push_back(Frame()->Commande(id));
+        return v;
+    };
+    const auto haut = [this](int c, int r) {
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        return Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4));
+    };
+    // Edition: the menu of one place tells an element, a coil, wires only,
+    // an empty cell and a comment apart.
+    const std::vector<QAction*> edition = commandes({57634, 57635, 57637});
+    struct SCas {
+        int c;
+        int r;
+        std::vector<QAction*> attendu;
+    };
+    const SCas cas[] = {
+        {0, 0, commandes({33083, 33084, 32834, 57634, 57635, 57637, 57632})},
+        {LD_COLONNE_BOBINE, 0, commandes({32834, 57634, 57635, 57637, 57632})},
+        {2, 0, commandes({57634, 57635, 57637, 57632})},
+        {2, 3, edition},
+        {GFX_LD_COLONNE_COMMENTAIRE, 1, commandes({57634, 57635, 57637, 57632})},
+        {GFX_LD_COLONNE_COMMENTAIRE, 2, edition},
+    };
+    for (const SCas& c : cas) {
+        EXPECT_EQ(MenuA(vue, haut(c.c, c.r)), c.attendu) << c.c << "," << c.r;
+        ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+        EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(c.c, c.r));
+    }
+    // Several places: clear only when one of them holds something.
+    Cliquer(2, 3);
+    Cliquer(3, 3, Qt::ShiftModifier);
+    EXPECT_EQ(MenuA(vue, haut(3, 3)), edition);
+    Cliquer(3, 0, Qt::ShiftModifier);
+    EXPECT_EQ(MenuA(vue, haut(3, 0)), commandes({57634, 57635, 57637, 57632}));
+    // The row number: the whole row, and the row commands.
+    const CRect& premiere = vue->GetObjet(0, 2)->GetRect();
+    EXPECT_EQ(MenuA(vue, Client(CPoint(premiere.left - 10, (premiere.top + premiere.bottom) / 2))),
+        commandes({32917, 32981}));
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().size(), 7u);
+    // The parameters entry opens the element's parameters.
+    Cliquer(0, 0);
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(32834));
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ToolTipsNameTheElementAndShowTheRowsComment)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    Element('I', 1)->SetCommentaire("Bouton marche");
+    const std::string long_(60, 'x');
+    *vue->GetFond().GetCommentaire(0) = "Pompe " + long_ + " " + long_;
+    CGfxLdCellule* i1 = vue->GetCellule(0, 0);
+    const QString symbole = vue->InfoBulle(i1->GetRectCommentaire().CenterPoint());
+    EXPECT_TRUE(symbole.startsWith("I1")) << symbole.toStdString();
+    EXPECT_TRUE(symbole.contains("Bouton marche")) << symbole.toStdString();
+    // Away from the symbol and the label: the label alone.
+    const CRect& rect = i1->GetRect();
+    const QString bord = vue->InfoBulle(CPoint(rect.left + 2, rect.bottom - 2));
+    EXPECT_FALSE(bord.isEmpty());
+    EXPECT_FALSE(bord.contains("Bouton marche")) << bord.toStdString();
+    // A comment wraps within the tip's width; empty places have no tip.
+    const QStringList lignes = vue->InfoBulle(Centre(GFX_LD_COLONNE_COMMENTAIRE, 0)).split('\n');
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(lignes.front(), "Pompe");
+    EXPECT_TRUE(vue->InfoBulle(Centre(2, 3)).isEmpty());
+    EXPECT_TRUE(vue->InfoBulle(Centre(GFX_LD_COLONNE_COMMENTAIRE, 3)).isEmpty());
+}
+
+TEST_F(LdEditFrameTest, TypingOnASelectedCommentStartsItsTextWithTheCharacter)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    Cliquer(GFX_LD_COLONNE_COMMENTAIRE, 2);
+    vue->setFocus();
+    QTest::keyClicks(vue, "P");
+    ASSERT_NE(vue->GetEditTexte(), nullptr) << "the comment is edited in place";
+    QTest::keyClicks(vue->GetEditTexte(), "ompe 2");
+    EXPECT_EQ(vue->GetEditTexte()->toPlainText(), "Pompe 2");
+    EXPECT_TRUE(vue->GetEditTexte()->document()->isModified());
+    Cliquer(2, 4);
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    EXPECT_EQ(*vue->GetFond().GetCommentaire(2), "Pompe 2");
+    EXPECT_TRUE(doc->IsModified());
+    // On a cell, a letter types nothing.
+    vue->setFocus();
+    QTest::keyClicks(vue, "a");
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+}
+
+TEST_F(LdEditFrameTest, CellsDraggedInsideTheViewMoveAsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    *vue->GetFond().GetCommentaire(0) = "Pompe";
+    CFctLdDispatcher* grille = doc->GetGrille();
+    const auto deposer = [this](const CPoint& de, const CPoint& a) {
+        std::unique_ptr<QMimeData> data(vue->MimeSelection(de));
+        if (!data)
+            return false;
+        QDragEnterEvent entree(Client(a), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &entree);
+        QDropEvent drop(Client(a), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &drop);
+        return drop.isAccepted();
+    };
+    // The whole rung with its comment, taken at I1 and dropped two rows
+    // down.
+    Cliquer(0, 0);
+    Cliquer(GFX_LD_COLONNE_COMMENTAIRE, 0, Qt::ShiftModifier);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 7u);
+    const std::vector<uint16_t> avant = Mots();
+    const int undo = doc->GetNbUndo();
+    ASSERT_TRUE(deposer(Centre(0, 0), Centre(0, 2)));
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39007u);
+    for (int c = 0; c < LD_NB_COLONNES; ++c) {
+        EXPECT_EQ(grille->GetCellule(2, c), avant[size_t(c)]) << c;
+        EXPECT_EQ(grille->GetCellule(0, c), 0) << c;
+    }
+    EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 2)->GetFonction(), Element('Q', 1));
+    EXPECT_EQ(*vue->GetFond().GetCommentaire(2), "Pompe");
+    EXPECT_TRUE(vue->GetFond().GetCommentaire(0)->empty());
+
+    // A move that would push the coil out of its column is refused and
+    // loses nothing.
+    const std::vector<uint16_t> deplace = Mots();
+    Cliquer(LD_COLONNE_BOBINE, 2);
+    EXPECT_FALSE(deposer(Centre(LD_COLONNE_BOBINE, 2), Centre(3, 4)));
+    EXPECT_EQ(Mots(), deplace);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+
+    // A press on the selection that moves nothing keeps that cell alone.
+    Cliquer(0, 2);
+    Cliquer(1, 2, Qt::ShiftModifier);
+    Cliquer(1, 2);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(1, 2));
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(Mots(), avant);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    QToolBar* edit = cadre->GetBarreEdit();
+    QToolBar* entete = cadre->GetBarreEnTete();
+    ASSERT_TRUE(edit && entete);
+    EXPECT_TRUE(entete->isVisibleTo(cadre));
+    QAction* textes = edit->findChild<QAction*>("33114");
+    ASSERT_NE(textes, nullptr);
+    EXPECT_EQ(textes->text(), "Saisie &textes");
+    EXPECT_TRUE(edit->findChild<QAction*>("32918")->isChecked());
+    textes->trigger();
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
+    EXPECT_TRUE(textes->isChecked());
+    EXPECT_FALSE(entete->isVisibleTo(cadre));
+    edit->findChild<QAction*>("32918")->trigger();
+    EXPECT_TRUE(entete->isVisibleTo(cadre));
+    // The header bar draws the column titles over the grid's columns.
+    cadre->resize(1000, 700);
+    ProcessEvents();
+    QWidget* titres = entete->findChild<QWidget*>("EnTeteGrille");
+    ASSERT_NE(titres, nullptr);
+    const QImage image = titres->grab().toImage();
+    EXPECT_EQ(image.pixel(1, 2) & 0xFFFFFF, 0x31659Cu) << "steel blue above the titles";
+    const QPoint colonne = titres->mapFromGlobal(
+        vue->viewport()->mapToGlobal(QPoint(vue->GetObjet(0, 0)->GetRect().CenterPoint().x, 0)));
+    EXPECT_NE(image.pixel(colonne.x(), image.height() - 10) & 0xFFFFFF, 0x31659Cu);
+    // The side views are for edition only.
+    doc->SetMode(IIhmProjetDoc::kSimulation);
+    EXPECT_FALSE(IsEnabled(kVueParametres));
+    EXPECT_TRUE(IsEnabled(kSaisieLadder));
+    EXPECT_FALSE(textes->isEnabled());
+    doc->SetMode(IIhmProjetDoc::kEdition);
+    EXPECT_TRUE(IsEnabled(kVueParametres));
+}
+
+TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAndCoils)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    // I1 normally closed: with the input off the rung conducts.
+    Cliquer(0, 0);
+    Frame()->Commande(kFerme);
+    ASSERT_TRUE(Run(kFerme));
+    const QImage edition = vue->RendreImage();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_TRUE(vue->IsRafraichissementLive());
+    CGfxLdCellule* q1 = vue->GetCellule(LD_COLONNE_BOBINE, 0);
+    const auto etat = [this](CGfxLdCellule* cellule) {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = cellule->GetEtatElement();
+        m.Unlock();
+        return v;
+    };
+    CFctBase* q1Bloc = Element('Q', 1);
+    const auto sortie = [this, q1Bloc] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = q1Bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return sortie() == 1; })) << "the output follows the closed contact";
+    EXPECT_EQ(etat(vue->GetCellule(0, 0)), 0u);
+    // The rung is drawn in the live colours, no longer as in edition.
+    ProcessEvents();
+    const QImage live = vue->RendreImage();
+    const CRect& coil = q1->GetRect();
+    int differents = 0;
+    for (int x = coil.left; x < coil.right; ++x)
+        for (int y = coil.top; y < coil.bottom; ++y)
+            differents += live.pixel(x, y) != edition.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differents, 0);
+    // The run-mode menu of a cell offers the forcing commands.
+    const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
+    const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+    });
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, haut, vue->viewport()->mapToGlobal(haut));
+    QCoreApplication::sendEvent(vue->viewport(), &clic);
+    EXPECT_EQ(vue->GetCelluleContexte(), vue->GetCellule(0, 0));
+    EXPECT_TRUE(IsEnabled(32890));
+    // Edit commands have no place in a run.
+    EXPECT_FALSE(IsEnabled(kInsererLigne));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+}
+
+TEST_F(LdEditFrameTest, TheSearchBarListsTheUsedElementsAndADoubleClickMarksTheCell)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmRechercheElem* recherche = cadre->GetRecherche();
+    ASSERT_NE(recherche, nullptr);
+    // Nothing used yet: the bar says so over an empty list.
+    EXPECT_TRUE(recherche->GetObjets().empty());
+    EXPECT_FALSE(recherche->GetListe()->isVisibleTo(recherche));
+    recherche->resize(400, 200);
+    const QImage vide = recherche->grab().toImage();
+    int encre = 0;
+    for (int x = 0; x < vide.width(); ++x)
+        encre += qGray(vide.pixel(x, vide.height() / 2)) < 128 ? 1 : 0;
+    EXPECT_GT(encre, 0) << "Aucun élément utilisé";
+
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 3));
+    QTreeWidget* liste = recherche->GetListe();
+    ASSERT_EQ(liste->topLevelItemCount(), 3);
+    EXPECT_TRUE(liste->isVisibleTo(recherche));
+    EXPECT_EQ(liste->topLevelItem(0)->text(1), "I1");
+    EXPECT_EQ(liste->topLevelItem(2)->text(1), "I2");
+    EXPECT_EQ(liste->topLevelItem(0)->text(2), "Edition");
+    EXPECT_EQ(liste->topLevelItem(0)->text(0).toStdString(), platform::Cp1252ToUtf8(Element('I', 1)->GetNomType()));
+    // The same elements keep their rows.
+    const int constructions = recherche->GetNbConstructions();
+    recherche->SetListe(vue->CellulesUtilisees());
+    EXPECT_EQ(recherche->GetNbConstructions(), constructions);
+
+    // A double click on I2's row selects its cell and frames it.
+    Cliquer(2, 5);
+    recherche->show();
+    liste->setCurrentItem(liste->topLevelItem(2));
+    emit liste->itemDoubleClicked(liste->topLevelItem(2), 0);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(0, 3));
+    ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+    CRect commun;
+    EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(vue->GetKind())->GetRect(), vue->GetObjet(0, 3)->GetRect()));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

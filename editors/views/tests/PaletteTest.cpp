@@ -2,12 +2,13 @@
 // button of a new FBD document's edit frame opens a palette of the types
 // that the module allows, every one with a picture; a type taken from the
 // palette and dropped on the sheet becomes a block of the program.
-#include "ProgrammeTestSupport.h"
+#include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmEditView.h"
 
 #include "bars/BarFct.h"
 #include "bars/FctPalette.h"
+#include "bars/Q2Button.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
@@ -15,12 +16,12 @@
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxIcone.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
-#include <QToolButton>
 
 #include <set>
 
@@ -29,20 +30,13 @@ namespace {
 constexpr uint32_t kFamilles[] = {32961, 32962, 32963, 32964, 32965};
 constexpr uint32_t kBarreFonctions = 32790;
 
-class PaletteTest : public ProgrammeTest {
+class PaletteTest : public FeuilleFbdEssai {
 protected:
     void Ouvrir()
     {
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(), nullptr);
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = qobject_cast<CIhmEditView*>(cadre->GetVue());
-        ASSERT_NE(vue, nullptr);
-        doc = &dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc();
-        vue->resize(800, 600);
+        FeuilleFbdEssai::Ouvrir();
+        if (!HasFatalFailure())
+            vue->resize(800, 600);
     }
     // The types of the palette shown.
     std::vector<uint16_t> TypesPalette() const
@@ -52,10 +46,6 @@ protected:
             types.push_back(icone->GetFonction()->GetType());
         return types;
     }
-
-    CIhmEditFrame* cadre = nullptr;
-    CIhmEditView* vue = nullptr;
-    CIhmProjetDoc* doc = nullptr;
 };
 
 // Whether a picture holds something besides white.
@@ -77,6 +67,13 @@ TEST_F(PaletteTest, TheFamiliesListEveryFbdTypeTheModuleAllowsEachWithAPicture)
     ASSERT_NE(barre, nullptr);
     EXPECT_TRUE(barre->isVisible());
     EXPECT_TRUE(IsEnabled(kBarreFonctions));
+    // Its buttons are skinned: shaped by their picture, caption painted on.
+    for (uint32_t famille : kFamilles) {
+        auto* bouton = dynamic_cast<CIhmQ2ButtonFct*>(barre->GetBouton(famille));
+        ASSERT_NE(bouton, nullptr) << famille;
+        EXPECT_FALSE(bouton->GetForme().isEmpty());
+        EXPECT_NE(bouton->GetForme(), QRegion(bouton->rect())) << "the picture's corners are outside";
+    }
 
     // What the module's FBD mode forbids is left out; every other FBD type
     // shows in the palette of exactly one family.
@@ -158,8 +155,47 @@ TEST_F(PaletteTest, ATypeDraggedFromThePaletteOntoTheSheetBecomesABlock)
     const QImage image = vue->RendreImage();
     EXPECT_NE(image.pixel(place.left, place.CenterPoint().y) & 0xFFFFFF, 0xFFFFFFu);
 
-    // A second drop of the same type is a second block.
+    // It arrives with the pins that the editor gives a block of its type,
+    // tied to its block, and takes a link.
+    const size_t pins = PinsDe(Bloc(type, CPoint(80, 400))).size();
+    EXPECT_EQ(PinsDe(box).size(), pins);
+    CGfxFonction* entree = Bloc(35, CPoint(80, 300));
+    ASSERT_NE(Lier(entree, box), nullptr);
+    EXPECT_TRUE(bloc->IsEntreeConnectee(0));
+
+    // A second drop of the same type is a second block, with pins of its own.
     ASSERT_TRUE(vue->DoDrop(data, CPoint(360, 240), false));
-    EXPECT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), 2);
+    EXPECT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), 4);
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        if (auto* b = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos)))
+            PinsDe(b);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(PaletteTest, EveryFbdTypeShipsItsPalettePictureAndTheSheetAndSupervisionPictures)
+{
+    Ouvrir();
+    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+    int types = 0;
+    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!proto || proto->IsLadder() || proto->GetType() >= 200)
+            continue;
+        ++types;
+        std::vector<uint32_t> ids{proto->GetBitmap()};
+        for (int i = 0; i < 16; ++i) {
+            for (uint32_t id : {proto->GetBitmapEntree(i), proto->GetBitmapSortie(i)}) {
+                if (id != 0)
+                    ids.push_back(id);
+            }
+        }
+        for (uint32_t id : ids) {
+            const GfxImage image = LoadBitmapResource(id);
+            ASSERT_TRUE(image && !image->isNull()) << "type " << proto->GetType() << " picture " << id;
+            EXPECT_TRUE(Dessinee(*image)) << id;
+            // A box is 36 pixels wide: its picture stands inside it.
+            EXPECT_TRUE(proto->GetModeType() == FCT_MODE_TYPE_SFC || image->width() <= 36) << id;
+        }
+    }
+    EXPECT_GT(types, 40);
 }

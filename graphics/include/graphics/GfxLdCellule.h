@@ -198,6 +198,8 @@ public:
     uint32_t GetCodeMasque() override { return 0x4000000; }
     // Empties the shown text.
     void Clear(uint32_t arg) override;
+    // A text typed in place goes into the row's comment.
+    void SetTexte(const std::string& texte) override;
     void SetChaine(std::string* chaine);
     std::string* GetChaine() const { return m_pChaine; }
 

@@ -37,8 +37,9 @@ public:
     // The displayed rectangle inside the border (at least 1 pixel).
     virtual void GetTextRect(CRect& rect);
 
-    // The note owns this text.
-    void SetTexte(const std::string& texte);
+    // The note owns this text (a derived note may keep it where it shows
+    // it from).
+    virtual void SetTexte(const std::string& texte);
     // The note shows a text owned elsewhere, which must outlive it.
     void SetTextePtr(const std::string* texte);
     const std::string& GetTexteNote() const;

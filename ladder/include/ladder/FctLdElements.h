@@ -96,6 +96,8 @@ public:
     std::string GetTexteParam() override;
     std::string GetTexteColonne(int colonne) override;
     int GetDialogueParam() const override { return 2037; }
+    // The live-value page, in simulation and monitoring.
+    void EditValeur() override;
     bool GetBoiteLd(SBoiteLd& boite) override
     {
         boite = {true, true, 0};
@@ -117,6 +119,8 @@ public:
     // A set-point or current value in the unit's form.
     static std::string FormatValeur(int unite, int16_t v);
     int GetDialogueParam() const override { return 2038; }
+    // The live-value page of both delays, in simulation and monitoring.
+    void EditValeur() override;
     // The marks and the mode's diagram.
     bool GetBoiteLd(SBoiteLd& boite) override;
     // The diagram bitmap of a mode, 0 outside 1-11.

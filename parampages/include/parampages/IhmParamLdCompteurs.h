@@ -35,6 +35,10 @@ public:
     // the set point a text gives ("_" read as "0").
     static std::string FormatConsigne(int unite, int valeur);
     static int LitConsigne(int unite, std::string texte);
+    // A field takes the unit's mask (any unit outside 1-5 that of 1).
+    static void MasqueChamp(int unite, CIhmCtrlMaskEdit& champ);
+    // The unit's lowest text ("00.00" for unit 1).
+    static const char* TexteZero(int unite);
 
     int m_nFonction = -1; // function - 1
     int m_nUnite = 1;

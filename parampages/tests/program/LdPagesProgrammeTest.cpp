@@ -23,10 +23,11 @@
 #include "parampages/IhmParamLdCompteurs.h"
 #include "parampages/IhmParamLdHorloge.h"
 #include "parampages/IhmParamPropSheet.h"
+#include "parampages/IhmValeurLd.h"
 
 namespace {
 
-enum : uint32_t { kNew = 57600 };
+enum : uint32_t { kNew = 57600, kSimulation = 32812, kEdition = 32811 };
 
 class LdPagesProgrammeTest : public ProgrammeTest {
 protected:
@@ -208,6 +209,45 @@ TEST_F(LdPagesProgrammeTest, eachLadderElementOpensItsOwnPage)
         EXPECT_TRUE(vu);
     }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdPagesProgrammeTest, inSimulationTheCounterAndTimerOpenTheirLiveValuePagesAlone)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = NewProject("", true);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* c1 = Element(*doc, 152, 'C');
+    CFctBase* t1 = Element(*doc, 153, 'T');
+    ASSERT_TRUE(c1 && t1);
+    // In edition there is no value page.
+    c1->EditValeur();
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    struct Cas {
+        CFctBase* bloc;
+        int dialogue;
+    };
+    for (const Cas& c : {Cas{c1, CIhmValeurLdCounter::IDD}, Cas{t1, CIhmValeurLdTimer::IDD}}) {
+        SCOPED_TRACE(c.dialogue);
+        bool vu = false;
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_EQ(dlg->GetSheet().GetPageCount(), 1);
+            EXPECT_EQ(dlg->GetSheet().GetPage(0)->GetTemplateId(), c.dialogue);
+            // A value page alone: no tabs.
+            EXPECT_FALSE(dlg->GetSheet().GetTabControl()->isVisible());
+            vu = true;
+            dlg->GetButton(1)->click();
+        });
+        c.bloc->EditValeur();
+        EXPECT_TRUE(vu);
+    }
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    ForgetDialogAnswers();
 }
 
 } // namespace

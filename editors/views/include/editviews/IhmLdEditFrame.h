@@ -5,19 +5,24 @@
 // dragged into the rungs, and one dock layout for edition and one for
 // simulation and supervision, kept in the profile.
 #include "frames/EditFrame.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include <QListWidget>
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CIhmLdEditView;
 class CIhmLdTextesView;
 class CIhmLdParamView;
 class CFctBase;
+class CIhmDialogBar;
 class QDockWidget;
+class QToolBar;
+class QAction;
 
 // The list of an element bar: its items are the elements of one family,
 // dragged out in the rung view's element format.
@@ -65,8 +70,12 @@ public:
     void SetModeBars(int mode) override;
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
-    // The element bar of a bar id, null when none.
+    // The element bar (or the coherence bar) of a bar id, null when none.
     QDockWidget* GetBarre(uint32_t id) const;
+    // The coherence bar: the rung and block checks' warnings of the
+    // program as it is now.
+    CIhmDialogBar* GetBarreCoherence() const;
+    void MettreAJourCoherence();
     CIhmListeElementsLd* GetListe(uint32_t id) const;
     // The element bars list the program's elements again.
     void MettreAJourBarres();
@@ -87,8 +96,20 @@ public:
     // blocks bar shows the other ladder elements.
     static uint32_t BarreDuType(uint16_t type);
 
+    // The edit bar's buttons of the four views, and the header bar over the
+    // rungs (shown with the rung view only).
+    QToolBar* GetBarreEdit() const { return m_pBarreEdit; }
+    QToolBar* GetBarreEnTete() const { return m_pBarreEnTete; }
+    // The search bar's content: the elements used in the rungs.
+    CIhmRechercheElem* GetRecherche() const { return m_pRecherche; }
+
 private:
     void CreerBarresElements();
+    void CreerBarreCoherence();
+    void CreerBarresHaut();
+    // The edit bar checks the view shown; the header bar shows with the
+    // rung view.
+    void MettreAJourBarreEdit();
 
     struct SBarre {
         uint32_t id;
@@ -98,8 +119,13 @@ private:
         QPointer<CIhmListeElementsLd> liste;
     };
     std::vector<SBarre> m_Barres;
+    QPointer<CIhmDialogBar> m_pCoherence;
     int m_nModeBarres;
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;
     QPointer<QWidget> m_pVueParametres;
+    QPointer<QToolBar> m_pBarreEdit;
+    QPointer<QToolBar> m_pBarreEnTete;
+    QPointer<CIhmRechercheElem> m_pRecherche;
+    std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
 };

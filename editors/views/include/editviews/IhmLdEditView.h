@@ -18,17 +18,20 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CFctBase;
 class CGfxLdCellule;
-class CIhmLdEnTete;
 
 // The drag format of an element taken from an element bar: its 16-bit block
 // number, low byte first.
 inline constexpr const char* kMimeElementLd = "application/x-quarnware2-ld-element";
 // The clipboard format of copied rung cells.
 inline constexpr const char* kMimeCellulesLd = "application/x-quarnware2-ld-cells";
+// Beside the cells of a drag: the address of the rung view it left, so that
+// a drop into the same view moves the cells.
+inline constexpr const char* kMimeSourceLd = "application/x-quarnware2-ld-source";
 
 class CIhmLdEditView : public CIhmBaseView, public IIhmVueLd {
     Q_OBJECT
@@ -39,6 +42,11 @@ signals:
 public:
     // Mouse states of the rung view.
     enum : int { kEtatBandeCellules = 7, kEtatBandeLignes = 8, kEtatTrace = 9 };
+    // The context menu tables of the rung view: a row, one place, several
+    // places, and the empty area in edition and in the run modes.
+    enum : int { kMenuCellule = 19, kMenuCellules = 20, kMenuLigne = 21, kMenuFondLd = 9, kMenuFondSimulation = 18 };
+    // The widest line of a tool tip.
+    static constexpr int kLargeurInfoBulle = 300;
     // Margin around the grid.
     static constexpr int kMarge = 10;
 
@@ -59,6 +67,11 @@ public:
     // Places the grid in the client width, at the zoom.
     void Disposer();
     CGfxLdFond& GetFond() { return m_Fond; }
+    // The header bar's content: the column titles over the grid's columns
+    // on steel blue, 30 pixels high; it follows the view's layout.
+    static constexpr int kHauteurBarreEnTete = 30;
+    QWidget* CreerBarreEnTete(QWidget* parent);
+    CGfxLdFond* GetFondLd() override { return &m_Fond; }
     // The cell (columns 0 to 5) or comment (column 6) at a place.
     CGfxObjet* GetObjet(int colonne, int ligne) const { return m_Fond.GetCellule(colonne, ligne); }
     CGfxLdCellule* GetCellule(int colonne, int ligne) const { return m_Fond.GetCelluleLd(colonne, ligne); }
@@ -92,6 +105,20 @@ public:
     void BasculerCellule();
     bool CopierCellules(bool couper);
     void CollerCellules();
+    // The cells and comments of the selection as a drag takes them, each
+    // at its offset from the cell at a logical point.
+    QMimeData* MimeSelection(const CPoint& depuis);
+    // A drop of dragged cells at a logical point: a move when they come
+    // from this view (the source places cleared first), else a copy; each
+    // one undo step. The number of places filled.
+    int DeposerCellules(const QMimeData& data, const CPoint& point);
+    // The menu table and item filter that a right click at a logical point
+    // opens (0 for none), after it selected what the menu acts on.
+    std::pair<int, uint32_t> PreparerMenuContextuel(const CPoint& point);
+    // The cell the last run-mode context menu was opened on.
+    CGfxLdCellule* GetCelluleContexte() const { return m_pCelluleContexte; }
+    // The tool tip of a logical point: a cell's element, a row's comment.
+    QString InfoBulle(const CPoint& point);
     // Moves the selection by a move code of the grid (1 up, 2 down, 3 left,
     // 4 right, 5 first row, 6 last row, 7 page up, 8 page down); extending
     // keeps the first selected cell and selects the band to the new one.
@@ -99,15 +126,20 @@ public:
     // The symbol fonts whose glyphs stand for the label markers: 0 at the
     // normal size, 1 at the zoom.
     const CFont* GetPoliceSymbole(int index) const;
+    // The cells that show an element, row after row.
+    std::vector<CGfxObjet*> CellulesUtilisees() const;
     // The cells and comments of the selection, in selection order.
     std::vector<CGfxObjet*> ObjetsLdSelectionnes();
 
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void OnEraseBkgnd(CDC& dc, const CRect& visible) override;
     void OnDraw(CDC& dc, const CRect& visible) override;
     void OnDoubleClic(CGfxObjet* objet, const CPoint& point) override;
+    void OnCliqueSimu(CGfxObjet* objet, const CPoint& point) override;
 
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -129,11 +161,20 @@ private:
     void SelectionnerBande(const CPoint& de, const CPoint& a, bool lignes);
     CGfxObjet* DernierSelectionne();
     bool Edition() const;
+    // Places copied cells with their offsets from a place, by the placement
+    // rule (contacts into columns 0 to 4, coils into the coil column,
+    // comments into the comment column); selects and counts them.
+    int PlacerCellules(const QByteArray& record, int c0, int r0);
+    bool PlaceLibre(int c, int r, bool commentaire, bool bobine);
+    // The simulated module's inputs follow those switched in the rungs.
+    void PousserEntreesSimulees();
+    // Starts the drag of the selected cells and comments.
+    void LancerDrag();
 
     CGfxLdFond m_Fond;
     CGfxCxnPath m_Trace;
-    // The column titles over the rungs (a child widget).
-    CIhmLdEnTete* m_pEnTete = nullptr;
+    // The column titles over the rungs, in the frame's header bar.
+    QPointer<QWidget> m_pEnTete;
     bool m_bInitialise = false;
     bool m_bEffaceTrace = false;
     CPoint m_ptAncre;
@@ -145,4 +186,11 @@ private:
     bool m_bMarques = false;
     QTimer m_Live;
     QPointer<CIhmCtrlJauge> m_pJauge;
+    // A press on a selected cell waits for a move to drag the selection;
+    // the object pressed, where, and whether Control was held.
+    bool m_bDragEnAttenteLd = false;
+    CGfxObjet* m_pObjetPresse = nullptr;
+    CPoint m_ptPresse;
+    bool m_bCtrlPresse = false;
+    CGfxLdCellule* m_pCelluleContexte = nullptr;
 };

@@ -1,0 +1,141 @@
+#include "bars/BarreCoherence.h"
+
+#include "core/LangString.h"
+#include "platform/Text.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum : uint32_t {
+    IDS_RIEN = 36354,
+    IDS_COL_NO = 34313,
+    IDS_COL_LIGNE = 34314,
+    IDS_COL_COLONNE = 34315,
+    IDS_COL_DESCRIPTION = 34316,
+};
+
+QString Texte(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+QString Numero(int n)
+{
+    return QString::fromStdString(platform::Format("%03d", n));
+}
+
+bool Pareil(const CWarning& a, const CWarning& b)
+{
+    return a.m_Message == b.m_Message && a.m_nPosition == b.m_nPosition && a.m_nCle == b.m_nCle
+        && a.m_nNumero == b.m_nNumero;
+}
+
+// The list, which shows its empty-list text in its own place: the bar never
+// changes its layout (nor its frame's) when warnings come and go.
+class CListeAlertes : public QTreeWidget {
+public:
+    explicit CListeAlertes(QWidget* parent) : QTreeWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        if (topLevelItemCount() != 0)
+            return;
+        QPainter peintre(viewport());
+        peintre.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine, Texte(LoadLangString(IDS_RIEN)));
+    }
+};
+
+} // namespace
+
+CWarning MakeWarning(const std::string& texte, int ligne, int colonne)
+{
+    CWarning w;
+    w.m_Message = texte;
+    if (ligne >= 0 && colonne >= 0)
+        w.m_nPosition = static_cast<uint16_t>((colonne & 0xFF) << 8 | (ligne & 0xFF));
+    return w;
+}
+
+CIhmBarreCoherence::CIhmBarreCoherence(QWidget* parent) : QWidget(parent), m_pListe(new CListeAlertes(this))
+{
+    setObjectName("CIhmBarreCoherence");
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(2, 2, 2, 4);
+    disposition->addWidget(m_pListe);
+    m_pListe->setObjectName(QString::number(ID_LISTE));
+    m_pListe->setRootIsDecorated(false);
+    m_pListe->setAllColumnsShowFocus(true);
+    m_pListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pListe->setHeaderLabels({Texte(LoadLangString(IDS_COL_NO)), Texte(LoadLangString(IDS_COL_LIGNE)),
+        Texte(LoadLangString(IDS_COL_COLONNE)), Texte(LoadLangString(IDS_COL_DESCRIPTION))});
+    m_pListe->header()->setStretchLastSection(true);
+    connect(m_pListe, &QTreeWidget::itemDoubleClicked, this, [this] { SelectionnerCellules(); });
+    AjusterColonnes();
+}
+
+void CIhmBarreCoherence::SetWarnings(const std::list<CWarning>& warnings)
+{
+    if (warnings.size() == m_warnings.size()
+        && std::equal(warnings.begin(), warnings.end(), m_warnings.begin(), Pareil))
+        return;
+    Clear();
+    for (const CWarning& w : warnings) {
+        if (w.m_nPosition == kSansPosition)
+            AddRow(-1, -1, w.m_Message);
+        else
+            AddRow(w.m_nPosition & 0xFF, w.m_nPosition >> 8, w.m_Message);
+        m_warnings.push_back(w);
+    }
+    AjusterColonnes();
+}
+
+void CIhmBarreCoherence::AddRow(int ligne, int colonne, const std::string& texte)
+{
+    auto* item = new QTreeWidgetItem(m_pListe);
+    item->setText(0, Numero(m_pListe->topLevelItemCount()));
+    const bool place = ligne >= 0 && colonne >= 0;
+    if (place) {
+        item->setText(1, Numero(ligne + 1));
+        item->setText(2, Numero(colonne + 1));
+        item->setData(0, Qt::UserRole, colonne * 256 + ligne);
+    }
+    item->setText(3, Texte(texte));
+}
+
+void CIhmBarreCoherence::Clear()
+{
+    m_pListe->clear();
+    m_warnings.clear();
+}
+
+std::vector<std::pair<int, int>> CIhmBarreCoherence::CellulesSelectionnees() const
+{
+    std::vector<std::pair<int, int>> cellules;
+    for (int i = 0; i < m_pListe->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_pListe->topLevelItem(i);
+        const QVariant donnee = item->data(0, Qt::UserRole);
+        if (item->isSelected() && donnee.isValid())
+            cellules.emplace_back(donnee.toInt() / 256, donnee.toInt() % 256);
+    }
+    return cellules;
+}
+
+void CIhmBarreCoherence::SelectionnerCellules()
+{
+    const auto cellules = CellulesSelectionnees();
+    if (!cellules.empty() && m_selectionneur)
+        m_selectionneur(cellules);
+}
+
+void CIhmBarreCoherence::AjusterColonnes()
+{
+    for (int c = 0; c < 3; ++c)
+        m_pListe->resizeColumnToContents(c);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The summary table that ends a print job: one entry per block of the
+// program (those the print settings list), then the module, its extensions
+// and the module's identity. It measures how many pages the table takes at
+// a given page height and draws any one of them, in its own logical units
+// (screen pixels); the print job maps them onto the page body.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/BaseObjet.h"
+#include "gdi/Dc.h"
+
+class CDevBase;
+class CFctBase;
+class CIhmPrintInfo;
+class CIhmProjetDoc;
+
+class CIhmTableauView : public CBaseObjet {
+public:
+    enum : uint32_t { kKind = 0x10000010 };
+    // Space between two entries.
+    static constexpr int kEcart = 50;
+
+    CIhmTableauView(CIhmProjetDoc& doc, const CIhmPrintInfo& info);
+
+    // The room a page gives the table, and the table's size (the page body),
+    // in the table's units.
+    void SetHauteurPage(int hauteur) { m_nHauteurPage = hauteur; }
+    int GetHauteurPage() const { return m_nHauteurPage; }
+    void SetTaille(const CSize& taille) { m_Taille = taille; }
+    const CSize& GetTaille() const { return m_Taille; }
+
+    // Whether a block has an entry: every block of an FBD program; in a
+    // ladder program not the rung grid, and the others by the settings'
+    // choices (listed, listed when a cell shows them, not listed).
+    bool EstListe(CFctBase* bloc) const;
+
+    // Cuts the table into pages measured with dc; the page count (at least
+    // one). An entry taller than a page stands alone on its page.
+    int PaginateTable(CDC& dc);
+    // Draws page (from 1) of the last pagination.
+    void OnDraw(CDC& dc, int page);
+
+    // Entries: the blocks listed in number order, then the devices (module,
+    // extensions, properties).
+    size_t GetNbBlocs() const { return m_Blocs.size(); }
+    size_t GetNbDevices() const { return m_Devices.size(); }
+    // Where a page starts: its first block, then its first device entry.
+    struct SDebut {
+        size_t bloc = 0;
+        size_t device = 0;
+    };
+    const std::vector<SDebut>& GetDebuts() const { return m_Debuts; }
+
+private:
+    struct SDevice {
+        std::string titre;
+        std::string corps;
+    };
+    struct SMesureBloc {
+        int hauteurLigne = 0;
+        int largeurParam = 0;
+        int hauteurParam = 0;
+    };
+    void Rassembler();
+    CFont& Fonte(CDC& dc);
+    SMesureBloc MesurerBloc(CDC& dc, CFctBase* bloc);
+    int HauteurDevice(CDC& dc, const SDevice& device);
+    // Each draws the entry from y0 and returns its bottom edge.
+    int DessinerBloc(CDC& dc, CFctBase* bloc, int y0);
+    int DessinerDevice(CDC& dc, const SDevice& device, int y0, int gauche);
+
+    CIhmProjetDoc& m_Doc;
+    const CIhmPrintInfo& m_Info;
+    int m_nHauteurPage = 0;
+    CSize m_Taille;
+    CFont m_Fonte;
+    bool m_bFonte = false;
+    std::vector<CFctBase*> m_Blocs;
+    std::vector<SDevice> m_Devices;
+    std::vector<SDebut> m_Debuts;
+};

@@ -1,0 +1,285 @@
+// The module dialogs through the running program, as a user reaches them
+// from the menus: the clock of a module (a fake one on a pseudo-terminal)
+// and of the simulator, the diagnostics sheet, and the communication set-up
+// with its link test.
+#include "ProgrammeTestSupport.h"
+#include "ModuleBranche.h"
+
+#include "AtelierApp.h"
+#include "Settings.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlFlexGrid.h"
+#include "core/DevQ2.h"
+#include "core/DllDC46.h"
+#include "core/DllEnsemble.h"
+#include "dialogs/IhmDiagnostiqueSheet.h"
+#include "dialogs/IhmDlgComConfig.h"
+#include "dialogs/IhmDlgReglageHorloge.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
+#include "fakemodule/FakeModulePty.h"
+#include "platform/Text.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+enum : uint32_t { kHorloge = 32921, kHorlogeSimu = 32989, kDiagnostic = 32837, kCommunication = 33085,
+                  kSimulation = 32812, kEdition = 32811 };
+
+namespace page = testsupport::page;
+
+class ModuleDialoguesProgrammeTest : public ProgrammeTest {
+protected:
+    CIhmProjetDoc* Brancher()
+    {
+        CIhmProjetDoc* projet = NewProject();
+        EXPECT_NE(projet, nullptr);
+        if (projet)
+            BrancherModule(*pty, *projet->GetModule());
+        return projet;
+    }
+    std::vector<std::string> Textes() const
+    {
+        std::vector<std::string> t;
+        for (const std::string& s : messages.Textes())
+            t.push_back(platform::Cp1252ToUtf8(s));
+        return t;
+    }
+    static QString Texte(QWidget* page, int id)
+    {
+        auto* champ = page->findChild<QLabel*>(QString::number(id));
+        return champ ? champ->text() : QStringLiteral("<none>");
+    }
+
+    // The diagnostics sheet goes to fill; the wait dialog of the program's
+    // read, when it shows, is left to close itself.
+    void RepondreDiagnostic(std::function<void(CIhmDiagnostiqueSheet&)> fill)
+    {
+        AnswerNextDialog([this, fill](QDialog& d) {
+            if (auto* sheet = dynamic_cast<CIhmDiagnostiqueSheet*>(&d)) {
+                fill(*sheet);
+                d.accept();
+            } else if (dynamic_cast<CIhmDlgAttenteProgress*>(&d)) {
+                RepondreDiagnostic(fill);
+            } else {
+                ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
+                d.reject();
+            }
+        });
+    }
+
+    std::unique_ptr<testsupport::FakeModulePty> pty = std::make_unique<testsupport::FakeModulePty>();
+};
+
+TEST_F(ModuleDialoguesProgrammeTest, theModuleClockIsReadShownAndWrittenWithItsDrift)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    testsupport::FakeModule& m = pty->Module();
+    // 15 March 2024, 08:20:10, drift +5.
+    m.SetMemory(page::kClock, {10, 20, 8, 4, 15, 3, 24});
+    m.SetByte(page::kDrift, 5);
+
+    bool vu = false;
+    AnswerNextDialog<CIhmDlgReglageHorloge>([&](CIhmDlgReglageHorloge& d) {
+        vu = true;
+        EXPECT_EQ(d.GetChamp(CIhmDlgReglageHorloge::IDC_HEURES)->value(), 8);
+        EXPECT_EQ(d.GetChamp(CIhmDlgReglageHorloge::IDC_MINUTES)->value(), 20);
+        EXPECT_EQ(d.GetChamp(CIhmDlgReglageHorloge::IDC_DERIVE)->value(), 5);
+        EXPECT_EQ(d.GetDate()->date(), QDate(2024, 3, 15));
+        EXPECT_FALSE(d.GetEcrire()->isEnabled());
+        d.GetChamp(CIhmDlgReglageHorloge::IDC_HEURES)->setValue(9);
+        d.GetDate()->setDate(QDate(2025, 12, 31));
+        d.GetChamp(CIhmDlgReglageHorloge::IDC_DERIVE)->setValue(-3);
+        d.GetEcrire()->click();
+        EXPECT_FALSE(d.GetEcrire()->isEnabled());
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kHorloge));
+    ASSERT_TRUE(vu);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+    // The clock page without the day of week (the module keeps its own),
+    // then the drift.
+    EXPECT_EQ(m.Memory(page::kClock, 7), (std::vector<uint8_t>{10, 20, 9, 0, 31, 12, 25}));
+    EXPECT_EQ(m.Byte(page::kDrift), 0xFD);
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, aFailedClockWriteKeepsTheButtonAndSendsNoDrift)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    testsupport::FakeModule& m = pty->Module();
+    m.SetByte(page::kDrift, 7);
+    AnswerNextDialog<CIhmDlgReglageHorloge>([&](CIhmDlgReglageHorloge& d) {
+        d.GetChamp(CIhmDlgReglageHorloge::IDC_DERIVE)->setValue(1);
+        // The module refuses every request from now on.
+        pty->Module().PushFault(testsupport::Fault::Exception, 10);
+        d.GetEcrire()->click();
+        EXPECT_TRUE(d.GetEcrire()->isEnabled());
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kHorloge));
+    EXPECT_FALSE(messages.calls.empty());
+    EXPECT_EQ(m.Byte(page::kDrift), 7);
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, theSimulatorsClockIsSetFromTheSimulationMenu)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(projet->GetMode(), FCT_MODE_SIMULATION) << ::testing::PrintToString(Textes());
+    AnswerNextDialog<CIhmDlgReglageHorloge>([&](CIhmDlgReglageHorloge& d) {
+        d.GetDate()->setDate(QDate(2031, 7, 14));
+        d.GetChamp(CIhmDlgReglageHorloge::IDC_HEURES)->setValue(23);
+        d.GetEcrire()->click();
+        EXPECT_FALSE(d.GetEcrire()->isEnabled());
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kHorlogeSimu));
+    SHorlogeModule horloge{};
+    uint32_t code = 0;
+    ASSERT_TRUE(g_DllChargeur.ReadHorloge(PROGLOAD_CIBLE_SIMU_FBD, &horloge, &code, projet->GetModule()));
+    EXPECT_EQ(horloge.horloge[2], 23);
+    EXPECT_EQ(horloge.horloge[4], 14);
+    EXPECT_EQ(horloge.horloge[5], 7);
+    EXPECT_EQ(horloge.horloge[6], 31);
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    ForgetDialogAnswers();
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorAndNoProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = Brancher();
+    ASSERT_NE(projet, nullptr);
+    pty->Module().SetRunning(true);
+    pty->Module().SetByte(page::kProbe, 3);
+
+    bool vu = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& d) {
+        CIhmDiagnostiqueSheet* sheet = &d;
+        vu = true;
+        QWidget* materiel = sheet->GetMateriel();
+        EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_ETAT), "RUN");
+        EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_ERREUR), "3");
+        EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_LIBELLE),
+                  QString::fromStdString(platform::Cp1252ToUtf8(projet->GetModule()->GetLibelle())));
+        EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_PROGRAMMATION).isEmpty(), false);
+        // The module takes extensions: one row per position, none connected.
+        ASSERT_NE(sheet->GetMateriel()->GetExtensions(), nullptr);
+        EXPECT_EQ(sheet->GetMateriel()->GetExtensions()->GetTextMatrix(1, 0), "Aucune");
+        // No program: every application value stays "?"; FBD hides the rows.
+        QWidget* application = sheet->GetApplication();
+        for (int id : {CIhmDiagnostiqueApplicationPage::IDC_NOM, CIhmDiagnostiqueApplicationPage::IDC_AUTEUR,
+                       CIhmDiagnostiqueApplicationPage::IDC_WATCHDOG, CIhmDiagnostiqueApplicationPage::IDC_MOT_DE_PASSE})
+            EXPECT_EQ(Texte(application, id), "?") << id;
+        EXPECT_TRUE(sheet->GetApplication()->GetComposants()->isHidden());
+        EXPECT_EQ(sheet->GetApplication()->GetMemoires()->GetTextMatrix(1, 1), "?");
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    ASSERT_TRUE(vu);
+    EXPECT_EQ(Textes(), std::vector<std::string>{"La cible ne contient pas de programme."});
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleHolds)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = Brancher();
+    ASSERT_NE(projet, nullptr);
+    // A NOT gate between input 1 and output 1, with its header's settings.
+    CFctGraphe& graphe = *projet->GetGraphe();
+    CFctBase* entree = graphe.NewBloc(35, projet);
+    CFctBase* non = graphe.NewBloc(23, projet);
+    CFctBase* sortie = graphe.NewBloc(38, projet);
+    ASSERT_TRUE(entree && non && sortie);
+    entree->SetParamMot(0, 1);
+    sortie->SetParamMot(0, 1);
+    for (auto [source, destination] : {std::pair{entree, non}, std::pair{non, sortie}}) {
+        destination->SetLienEntree(0, source->GetSortie(0));
+        source->AddLienSortie(0, destination->GetEntree(0));
+    }
+    uint8_t* entete = graphe.GetEntete()->octets.data();
+    std::memcpy(entete + 128, "Auteur", 7);
+    std::memcpy(entete + 160, "Essai", 6);
+    entete[184] = 2;
+    entete[185] = 7;
+    entete[210] = 1;
+    entete[212] = 1;
+    entete[214] = 2;
+    uint32_t code = 0;
+    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+    // The module gives its permission to write after the password check.
+    ASSERT_TRUE(CheckMotDePasseModule(g_DllChargeur, 9, projet->GetModule()));
+    ASSERT_TRUE(projet->EcrireProgramme(PROGLOAD_CIBLE_MODULE, &code)) << code;
+    messages.calls.clear();
+
+    bool vu = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& d) {
+        CIhmDiagnostiqueSheet* sheet = &d;
+        vu = true;
+        QWidget* application = sheet->GetApplication();
+        using P = CIhmDiagnostiqueApplicationPage;
+        EXPECT_EQ(Texte(application, P::IDC_NOM), "Essai");
+        EXPECT_EQ(Texte(application, P::IDC_AUTEUR), "Auteur");
+        EXPECT_EQ(Texte(application, P::IDC_VERSION), "2.7");
+        EXPECT_EQ(Texte(application, P::IDC_WATCHDOG), "Alarme");
+        EXPECT_EQ(Texte(application, P::IDC_FILTRAGE), "Lent (3ms)");
+        EXPECT_EQ(Texte(application, P::IDC_PERIODE),
+                  QStringLiteral("1 x %1 ms").arg(projet->GetModule()->GetDesc().cycleTotal));
+        EXPECT_EQ(Texte(application, P::IDC_MOT_DE_PASSE), "Non");
+        // Memory used by the program against what the module offers.
+        CIhmCtrlFlexGrid* memoires = sheet->GetApplication()->GetMemoires();
+        EXPECT_NE(memoires->GetTextMatrix(4, 1), "0");
+        EXPECT_EQ(memoires->GetTextMatrix(1, 2),
+                  std::to_string(projet->GetModule()->GetDesc().parametres.nombre));
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    ASSERT_TRUE(vu);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKeepsIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    // No modem is declared: the question whether to declare one is answered No.
+    AnswerMessage(platform::IDNO);
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        EXPECT_TRUE(d.GetRadio(false)->isChecked());
+        d.GetPorts()->setEditText(QString::fromStdString(pty->PortName()));
+        SetPortLiaison("ttyS7");
+        d.GetBouton(CIhmDlgComConfig::IDC_TESTER)->click();
+        // The test put the port in use back.
+        EXPECT_EQ(GetPortLiaison(), "ttyS7");
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    ASSERT_EQ(Textes().size(), 2u);
+    EXPECT_EQ(Textes()[1], "Connexion réussie");
+    EXPECT_EQ(AppSettings().m_strPort, pty->PortName());
+    EXPECT_EQ(GetPortLiaison(), pty->PortName());
+    EXPECT_EQ(Frame()->GetPaneLiaison()->text().toStdString(), pty->PortName());
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The module commands of the main frame and their dialogs: the module
+// clock, the communication set-up and the diagnostics sheet.
+#include "dialogs/InstallDialogues.h"
+#include "dialogs/IhmDiagnostiqueSheet.h"
+#include "dialogs/IhmDlgComConfig.h"
+#include "dialogs/IhmDlgReglageHorloge.h"
+
+#include "AtelierApp.h"
+#include "Settings.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "abi/ProgLoad.h"
+#include "core/DevQ2.h"
+#include "core/DllDC46.h"
+#include "core/DllEnsemble.h"
+#include "core/LangString.h"
+#include "core/ModemTapi.h"
+#include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
+#include "platform/Notifier.h"
+
+#include <QApplication>
+
+namespace {
+
+enum : uint32_t {
+    ID_DIAGNOSTIC = 32837, ID_HORLOGE = 32921, ID_HORLOGE_SIMU = 32989, ID_COMMUNICATION = 33085,
+    IDS_SANS_HORLOGE = 37546, kOperationHorloge = 27,
+};
+
+CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
+{
+    auto* doc = cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
+    return doc ? &doc->Doc() : nullptr;
+}
+
+// The telephony service of the program.
+CBaseTapi& Tapi()
+{
+    static CBaseTapi tapi;
+    return tapi;
+}
+
+// The probe of the module on the link before a command that needs it: false
+// (the loader has told why) when it does not answer or refuses access.
+bool SonderModule()
+{
+    if (AppSettings().m_bModem)
+        return false;
+    uint8_t tampon[4] = {};
+    uint32_t etat = 0;
+    return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &etat) && etat != PROGLOAD_SANS_CODE;
+}
+
+// Clock setting: the module in monitoring, the simulator of the program in
+// simulation, the module after a probe in edition.
+void ReglerHorloge(CIhmMainFrame& cadre)
+{
+    CIhmProjetDoc* doc = Projet(&cadre);
+    const int mode = doc ? doc->GetMode() : FCT_MODE_EDITION;
+    int32_t cible = PROGLOAD_CIBLE_MODULE;
+    CDevQ2* module = nullptr;
+    CDllDC46& chargeur = g_DllChargeur;
+    if (mode == FCT_MODE_SIMULATION) {
+        cible = doc->GetCibleSimulation();
+        module = doc->GetModule();
+    } else {
+        if (mode == FCT_MODE_EDITION && !SonderModule())
+            return;
+        module = CDevQ2::IdentifyModule(chargeur);
+        if (!module)
+            return;
+        if (!module->m_bHorloge) {
+            MessageBoxLang(IDS_SANS_HORLOGE, platform::MB_ICONWARNING);
+            return;
+        }
+        if (!CheckMotDePasseModule(chargeur, kOperationHorloge, module))
+            return;
+    }
+    SHorlogeModule horloge{};
+    uint32_t code = 0;
+    if (!module || !chargeur.ReadHorloge(cible, &horloge, &code, module))
+        return;
+    CIhmDlgReglageHorloge dialogue(
+        cible,
+        [pCadre = &cadre](int32_t c) -> CDevQ2* {
+            if (c == PROGLOAD_CIBLE_MODULE)
+                return CDevQ2::IdentifyModule(g_DllChargeur);
+            CIhmProjetDoc* projet = Projet(pCadre);
+            return projet ? projet->GetModule() : nullptr;
+        },
+        ParentDialogues());
+    dialogue.SetHorloge(horloge);
+    dialogue.SetFormatDate(doc ? doc->GetFormatDate() : 0);
+    dialogue.exec();
+}
+
+void ConfigurerCommunication(CIhmMainFrame& cadre)
+{
+    CAppSettings& settings = AppSettings();
+    CIhmDlgComConfig dialogue(Tapi(), GetListePorts(), ParentDialogues());
+    dialogue.SetModemConfig(settings.m_ModemBloc.data(), settings.m_ModemBloc.size());
+    dialogue.SetConfig(settings.m_strModem, settings.m_strPort, settings.m_strTelephone, settings.m_bModem);
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    std::string port;
+    dialogue.GetConfig(settings.m_strModem, port, settings.m_strTelephone, settings.m_bModem);
+    if (SetPortLiaison(port))
+        settings.m_strPort = port;
+    const std::vector<uint8_t>& bloc = dialogue.GetModemConfig();
+    settings.SetModemBlock(bloc.data(), bloc.size());
+    cadre.MettreAJourPaneLiaison();
+}
+
+void Diagnostiquer()
+{
+    CIhmDiagnostiqueSheet sheet(ParentDialogues());
+    sheet.exec();
+}
+
+void InstallerCommandes(CIhmMainFrame& cadre)
+{
+    // The loader talks to the module through the port of the settings.
+    SetPortLiaison(AppSettings().m_strPort);
+    CIhmMainFrame* pCadre = &cadre;
+    cadre.SetCommande(ID_HORLOGE, [pCadre] { ReglerHorloge(*pCadre); });
+    cadre.SetCommande(ID_HORLOGE_SIMU, [pCadre] { ReglerHorloge(*pCadre); });
+    cadre.SetCommande(ID_COMMUNICATION, [pCadre] { ConfigurerCommunication(*pCadre); });
+    cadre.SetCommande(ID_DIAGNOSTIC, [pCadre] {
+        Diagnostiquer();
+        pCadre->MettreAJourCommandes();
+    });
+}
+
+} // namespace
+
+void InstallModule()
+{
+    CommandesCadreHooks().push_back(&InstallerCommandes);
+}

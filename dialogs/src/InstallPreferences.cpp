@@ -1,0 +1,103 @@
+// The preferences and About commands of the main frame, and the program's
+// default link colours that new documents take.
+#include "dialogs/InstallDialogues.h"
+
+#include "dialogs/IhmAboutDlg.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgPreferences.h"
+
+#include "Language.h"
+#include "Settings.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "core/LangString.h"
+#include "editors/IhmDocServices.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+enum : uint32_t { ID_PREFERENCES = 32900, ID_APP_ABOUT = 57664, IDS_RELANCER = 38126 };
+
+// The default colours dialog: a change is the program's new default.
+void CouleursParDefaut(bool ladder)
+{
+    CAppSettings& settings = AppSettings();
+    CIhmDlgCouleurLien dialogue(true, ladder, settings.m_CouleursLiens, settings.m_CouleursLiens, ParentDialogues());
+    if (dialogue.exec() == QDialog::Accepted)
+        settings.m_CouleursLiens = dialogue.GetCouleurs();
+}
+
+// The working folder chosen: created when missing and made the current
+// folder; one that cannot be entered leaves the folder in force.
+void ChangerDossier(const std::string& texte)
+{
+    const std::string dossier = DossierDeTravail(texte);
+    if (dossier.empty())
+        return;
+    const QString chemin = QString::fromStdString(platform::Cp1252ToUtf8(dossier));
+    QDir().mkpath(chemin);
+    if (QDir::setCurrent(chemin))
+        AppSettings().m_strDossierUtilisateur = dossier;
+}
+
+void Preferences(CIhmMainFrame& cadre)
+{
+    CAppSettings& settings = AppSettings();
+    CIhmDlgPreferences::SPreferences avant;
+    avant.langue = GetLangue();
+    avant.langueModule = settings.m_nLangue2;
+    avant.langueSimu = settings.m_nLangue3;
+    avant.dossier = settings.m_strDossierUtilisateur;
+    avant.pasBienvenue = !settings.m_bBienvenue;
+    avant.resultats = settings.m_bResultatsCompilation;
+    avant.pause = settings.m_bSimuEnPause;
+    avant.periode = settings.m_bAffichePeriode;
+    // The module languages: those the simulator knows, as in the language
+    // menus.
+    std::vector<unsigned> languesModule;
+    for (unsigned n = 0; n < kNombreLangues; ++n) {
+        int etat = 0;
+        if (cadre.m_EtatLangue && cadre.m_EtatLangue(n, etat) && etat != CIhmMainFrame::kCibleInconnue)
+            languesModule.push_back(n);
+    }
+    const IIhmProjetDoc* doc = cadre.GetActiveProjetDoc();
+    const bool ladder = doc && doc->GetLangage() == IIhmProjetDoc::kLangageLd;
+    CIhmDlgPreferences dialogue(avant, CIhmDlgPreferences::LanguesInstallees(platform::ProgramFolder()),
+        languesModule, [ladder] { CouleursParDefaut(ladder); }, ParentDialogues());
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    const CIhmDlgPreferences::SPreferences& apres = dialogue.GetPreferences();
+    ChangerDossier(apres.dossier);
+    // The interface keeps its language until the next start.
+    if (apres.langue != avant.langue && LoadLanguageSetting(true, apres.langue))
+        MessageBoxLang(IDS_RELANCER, platform::MB_OK | platform::MB_ICONINFORMATION);
+    settings.m_nLangue2 = apres.langueModule;
+    settings.m_nLangue3 = apres.langueSimu;
+    settings.m_bBienvenue = !apres.pasBienvenue;
+    settings.m_bResultatsCompilation = apres.resultats;
+    settings.m_bSimuEnPause = apres.pause;
+    settings.m_bAffichePeriode = apres.periode;
+}
+
+} // namespace
+
+void InstallPreferences()
+{
+    IhmDocServices().linkColours = [] {
+        std::array<uint32_t, 6> couleurs{};
+        std::copy_n(AppSettings().m_CouleursLiens.begin(), couleurs.size(), couleurs.begin());
+        return couleurs;
+    };
+    CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
+        CIhmMainFrame* pCadre = &cadre;
+        cadre.SetCommande(ID_PREFERENCES, [pCadre] { Preferences(*pCadre); });
+        cadre.SetCommande(ID_APP_ABOUT, [] { CAboutDlg(CAboutDlg::LignesProgramme(), ParentDialogues()).exec(); });
+    });
+}

@@ -1,0 +1,200 @@
+// Module > PC: the program is read from the module; the project file whose
+// path the module keeps with it is looked for and opened when it holds that
+// program, else the user chooses between another file and a document rebuilt
+// from the program read, drawn on its sheet.
+#include "TransfertInterne.h"
+
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgProgrammeModule.h"
+
+#include "Settings.h"
+#include "docs/NouveauProjet.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctModeleCompil.h"
+#include "core/DevModeleLogique.h"
+#include "core/DevQ2.h"
+#include "core/DllEnsemble.h"
+#include "core/LangString.h"
+#include "core/UiUtils.h"
+#include "core/VersionChecks.h"
+#include "editors/IhmProjetDoc.h"
+#include "editors/IhmTransfertServices.h"
+#include "editviews/DessinProgramme.h"
+#include "editviews/IhmEditView.h"
+#include "graphics/GfxGestObjet.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "platform/Sync.h"
+
+#include <QApplication>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum : uint32_t {
+    IDS_LECTURE_MODULE = 41232,
+    IDS_MODELE_INCONNU = 37105,
+    IDS_CHEMIN_ACCES = 38057,
+    IDS_COMPLETER_CHEMIN = 38058,
+    IDS_FICHIER_CORRESPONDANT = 38101,
+};
+
+constexpr size_t kTailleIdent = 102;
+constexpr size_t kIdentLangage = 58;
+// The rounds of questions of one read: each one is the user's answer, the
+// bound only keeps a file that keeps vanishing from asking for ever.
+constexpr int kToursMax = 32;
+
+struct SCurseurAttente {
+    SCurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~SCurseurAttente() { QApplication::restoreOverrideCursor(); }
+};
+
+// The file at a path, found case-insensitively (the module keeps the path in
+// capitals); empty when there is none.
+std::string Trouver(const std::string& chemin)
+{
+    if (chemin.empty() || !platform::FileExists(chemin))
+        return {};
+    return platform::ResolvePath(chemin);
+}
+
+// A new document of the module's language holding the program read, drawn on
+// its FBD sheet; null when it cannot be built.
+CIhmProjetDocApp* ConstruireDocument(CIhmMainFrame& cadre, const SImageProgramme& image, CDevQ2& module)
+{
+    CDllDC46& chargeur = g_DllChargeur;
+    uint8_t ident[kTailleIdent] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+        return nullptr;
+    int langage = 0;
+    if (ident[kIdentLangage] == IIhmProjetDoc::kLangageLd)
+        langage = IIhmProjetDoc::kLangageLd;
+    else if (ident[kIdentLangage] == IIhmProjetDoc::kLangageFbd)
+        langage = IIhmProjetDoc::kLangageFbd;
+    else
+        return nullptr;
+    CIhmProjetDocApp* nouveau = NouveauDocument(langage);
+    if (!nouveau)
+        return nullptr;
+    CIhmProjetDoc& doc = nouveau->Doc();
+    module.SetModeFonc(static_cast<uint16_t>(langage));
+    doc.InitNewDocument(module, {});
+    std::vector<SFctPlacement> placement;
+    if (!doc.DecompilerImage(image, &placement)) {
+        MessageBoxLang(IDS_MODELE_INCONNU, platform::MB_OK | platform::MB_ICONERROR);
+        return nullptr;
+    }
+    doc.SetModifiedFlag(true);
+    cadre.SetVueActive(nouveau, langage == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition
+                                                                      : CIhmMainFrame::kVueEdition);
+    cadre.OnModeDocument();
+    if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION))) {
+        vue->BuildPlots();
+        DessinerProgramme(*vue, placement);
+    }
+    // The module's summer-time rule comes with the program.
+    SHorlogeModule horloge{};
+    if (chargeur.ReadHorloge(PROGLOAD_CIBLE_MODULE, &horloge, &code, doc.GetModule()))
+        std::memcpy(doc.GetHeureEte().data(), horloge.heureEte, sizeof horloge.heureEte);
+    return nouveau;
+}
+
+// The loader's verdict on the program of an open project against the
+// program just read: 40 the same, 41 parameters differ, 42 another program
+// (or none); 0 when the loader could not compare.
+uint32_t ComparerProjet(CIhmProjetDoc& doc, CDevQ2& module)
+{
+    if (doc.IsImagePerimee())
+        return PROGLOAD_PROGRAMME_DIFFERENT;
+    uint32_t code = 0;
+    auto* image = reinterpret_cast<SImageProgramme*>(doc.GetImage());
+    if (!g_DllChargeur.CompareImage(PROGLOAD_CIBLE_MODULE, image, &code, &module))
+        return 0;
+    return code;
+}
+
+// Opens the project file that holds the program read, or rebuilds it.
+void OuvrirProjetCorrespondant(CIhmMainFrame& cadre, std::string chemin, const SImageProgramme& image,
+                               CDevQ2& module)
+{
+    for (int tour = 0; tour < kToursMax; ++tour) {
+        const std::string trouve = Trouver(chemin);
+        if (trouve.empty() && !chemin.empty() && !IsAbsolutePath(chemin)) {
+            // A path relative to the working folder: the user completes it.
+            const std::string sousDossier = Trouver(platform::JoinPath(AppSettings().m_strDossierUtilisateur, chemin));
+            CIhmDlgInput saisie(LoadLangString(IDS_CHEMIN_ACCES),
+                                LoadLangString(sousDossier.empty() ? IDS_COMPLETER_CHEMIN : IDS_FICHIER_CORRESPONDANT),
+                                sousDossier.empty() ? chemin : sousDossier, ParentDialogues());
+            chemin = saisie.exec() == QDialog::Accepted ? saisie.GetTexte() : std::string();
+            continue;
+        }
+        if (!trouve.empty()) {
+            // The file is opened, and stays open when it holds the program.
+            auto* ouvert = dynamic_cast<CIhmProjetDocApp*>(OuvrirProjet(&cadre, trouve, false));
+            if (!ouvert)
+                return;
+            uint32_t verdict = 0;
+            {
+                SCurseurAttente curseur;
+                verdict = ComparerProjet(ouvert->Doc(), module);
+            }
+            if (verdict == PROGLOAD_IDENTIQUES || verdict == PROGLOAD_PARAMETRES_DIFFERENTS)
+                return;
+            CloseCurrentDocument(&cadre, false);
+            if (verdict != PROGLOAD_PROGRAMME_DIFFERENT)
+                return;
+        }
+        CIhmDlgContructionProg choix(trouve.empty() ? chemin : trouve, ParentDialogues());
+        if (choix.exec() != QDialog::Accepted)
+            return;
+        if (choix.GetChoix() == CIhmDlgContructionProg::kAutomatique) {
+            ConstruireDocument(cadre, image, module);
+            return;
+        }
+        chemin = choix.GetChemin();
+    }
+}
+
+} // namespace
+
+void LireModule(CIhmMainFrame& cadre)
+{
+    SCurseurAttente curseur;
+    if (!ProbeModuleCadre(true))
+        return;
+    CDllDC46& chargeur = g_DllChargeur;
+    uint8_t ident[kTailleIdent] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+        return;
+    CDevQ2* module = CDevQ2::IdentifyModule(chargeur);
+    if (!module)
+        return;
+    if (!CheckMotDePasseModule(chargeur, 6, module))
+        return;
+    uint8_t version[11] = {};
+    GetVersionIdent(version, ident, 0);
+    if (g_pDevModeleLogique && !CheckFirmwareVersion(*module, {}, version[6], version[7], true, *g_pDevModeleLogique))
+        return;
+    auto image = std::make_unique<SImageProgramme>();
+    std::memset(image.get(), 0, sizeof *image);
+    uint8_t chemin[129] = {};
+    platform::Event fin(true);
+    uint32_t resultat = 0;
+    if (!chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, nullptr, image.get(), chemin, module, &resultat, &fin))
+        return;
+    if (!AttendreTravail(fin, IDS_LECTURE_MODULE) || resultat != PROGLOAD_OK)
+        return; // the loader's binding told the user
+    if (!CloseCurrentDocument(&cadre) || !DocumentsOuverts().empty())
+        return;
+    chemin[128] = 0;
+    OuvrirProjetCorrespondant(cadre, reinterpret_cast<const char*>(chemin), *image, *module);
+}

@@ -1,0 +1,416 @@
+// Drawing on the FBD sheet in the running program: link segments moved with
+// the mouse, links shown as wires or as labels and their labels renamed,
+// blocks named by a compilation marked in red, and the shapes of the drawing
+// bar drawn, restyled and resized, each edit one undo step.
+#include "FeuilleFbdEssai.h"
+
+#include "editviews/IhmEditView.h"
+
+#include "dialogs/IhmDlgHelp.h"
+
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxLien.h"
+#include "graphics/GfxSelection.h"
+#include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QMouseEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+enum : uint32_t {
+    kUndo = 57643,
+    kVerifier = 32916,
+    kRenumeroterLiens = 32907,
+    kCablageTexte = 32825,
+    kCablageFilaire = 32826,
+    kLienTexte = 32886,
+    kLienFilaire = 32887,
+    kLienLabel = 32888,
+    kLigne = 32793,
+    kRectangle = 32794,
+    kTexte = 32902,
+    kImage = 32912,
+    kTraitDouble = 32787,
+    kChoisirTrait = 33062,
+};
+
+class FbdDessinTest : public FeuilleFbdEssai {
+protected:
+    void Ouvrir()
+    {
+        FeuilleFbdEssai::Ouvrir();
+        if (!HasFatalFailure())
+            vue->resize(900, 700);
+    }
+    template <class T>
+    std::vector<T*> Objets(uint32_t kind) const
+    {
+        std::vector<T*> liste;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            if (CBaseObjet* o = vue->GetGestVue().GetNext(pos); o->GetKind() == kind)
+                liste.push_back(static_cast<T*>(o));
+        return liste;
+    }
+    void Glisser(const CPoint& de, const CPoint& a, Qt::KeyboardModifiers touches = {})
+    {
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, touches, Client(de));
+        QTest::mouseMove(vue->viewport(), Client(CPoint((de.x + a.x) / 2, (de.y + a.y) / 2)));
+        QTest::mouseMove(vue->viewport(), Client(a));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, touches, Client(a));
+    }
+    // The rectangle of a shape at 1/1.
+    static CRect Logique(CGfxObjet* objet) { return objet->GetRectLogique(); }
+};
+
+// The first pin of a box carrying a step token, input or not.
+CGfxConnexion* PinJeton(CGfxFonction* box, bool entree)
+{
+    CBaseGestObjet pins(false);
+    CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
+    CGfxConnexion* trouve = nullptr;
+    for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
+        if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
+            pin->GetTypeDonnee() == 3 && pin->IsEntree() == entree)
+            trouve = pin;
+    pins.RemoveAll();
+    return trouve;
+}
+
+} // namespace
+
+TEST_F(FbdDessinTest, ASelectedLinksSegmentFollowsTheMouseAtRightAnglesAsOneUndoStep)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* non = Bloc(23, CPoint(336, 240));
+    CGfxLien* lien = Lier(entree, non);
+    ASSERT_NE(lien, nullptr);
+    const std::vector<CPoint> avant = lien->GetRoute();
+    ASSERT_GE(avant.size(), 4u);
+    // The middle segment runs down between the two blocks.
+    const CPoint milieu(avant[1].x, (avant[1].y + avant[2].y) / 2);
+    ASSERT_EQ(avant[1].x, avant[2].x);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(milieu));
+    ASSERT_EQ(vue->GetLiensSelectionnes().size(), 1u);
+    ASSERT_EQ(lien->GetTypeSegment(), 0);
+
+    const int undo = doc->GetNbUndo();
+    const CPoint arrivee(milieu.x + 48, milieu.y + 30);
+    Glisser(milieu, arrivee);
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
+    const std::vector<CPoint>& apres = lien->GetRoute();
+    EXPECT_TRUE(AngleDroit(*lien));
+    // Sideways only, onto the grid: the ends stay on their pins.
+    const int x = vue->GetGrilleFeuille().SnapPoint(arrivee).x;
+    EXPECT_EQ(apres[1], CPoint(x, avant[1].y));
+    EXPECT_EQ(apres[2], CPoint(x, avant[2].y));
+    EXPECT_EQ(apres.front(), avant.front());
+    EXPECT_EQ(apres.back(), avant.back());
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39007u);
+
+    // Out of the page the segment does not follow.
+    const CPoint dehors(vue->GetGrilleFeuille().GetRect().right + 40, milieu.y);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(x, milieu.y)));
+    QTest::mouseMove(vue->viewport(), Client(dehors));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(dehors));
+    EXPECT_EQ(lien->GetRoute()[1].x, x);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+
+    // Undo puts the route back.
+    while (doc->GetNbUndo() > undo)
+        ASSERT_TRUE(Run(kUndo));
+    Rattacher();
+    const auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 1u);
+    EXPECT_EQ(liens[0]->GetRoute()[1].x, avant[1].x);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* non = Bloc(23, CPoint(300, 96));
+    CGfxFonction* autre = Bloc(23, CPoint(300, 240));
+    // New links in text mode: the menu item says so.
+    ASSERT_TRUE(Run(kCablageTexte));
+    EXPECT_FALSE(vue->m_bModeFilaireDefaut);
+    EXPECT_TRUE(Frame()->Commande(kCablageTexte)->isChecked());
+    EXPECT_FALSE(Frame()->Commande(kCablageFilaire)->isChecked());
+    Tirer(PinDe(entree, GFX_PIN_SORTIE), PinDe(non, GFX_PIN_ENTREE));
+    auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 1u);
+    EXPECT_FALSE(liens[0]->AreLiensVisibles());
+
+    // Without a selected link the link commands wait.
+    EXPECT_FALSE(IsEnabled(kLienFilaire));
+    vue->SelectLien(liens[0]);
+    ASSERT_TRUE(IsEnabled(kLienFilaire));
+    EXPECT_TRUE(Frame()->Commande(kLienTexte)->isChecked());
+    ASSERT_TRUE(Run(kLienFilaire));
+    EXPECT_TRUE(liens[0]->AreLiensVisibles());
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39026u);
+
+    // A link joining a group takes its mode, whatever the default.
+    vue->DeselectLiens();
+    Tirer(PinDe(entree, GFX_PIN_SORTIE), PinDe(autre, GFX_PIN_ENTREE));
+    liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 2u);
+    EXPECT_TRUE(liens[1]->AreLiensVisibles());
+    // The whole group goes back to labels.
+    vue->SelectLien(liens[1]);
+    ASSERT_TRUE(Run(kLienTexte));
+    EXPECT_FALSE(liens[0]->AreLiensVisibles());
+    EXPECT_FALSE(liens[1]->AreLiensVisibles());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
+{
+    Ouvrir();
+    CGfxFonction* e1 = Bloc(35, CPoint(120, 96));
+    CGfxFonction* e2 = Bloc(35, CPoint(120, 240));
+    CGfxFonction* n1 = Bloc(23, CPoint(300, 96));
+    CGfxFonction* n2 = Bloc(23, CPoint(300, 240));
+    ASSERT_TRUE(Run(kCablageTexte));
+    Tirer(PinDe(e1, GFX_PIN_SORTIE), PinDe(n1, GFX_PIN_ENTREE));
+    Tirer(PinDe(e2, GFX_PIN_SORTIE), PinDe(n2, GFX_PIN_ENTREE));
+    const auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 2u);
+
+    ASSERT_TRUE(Run(kRenumeroterLiens));
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "L01");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[1]), "L02");
+
+    // A click on the first link's label makes it the current link.
+    EXPECT_FALSE(IsEnabled(kLienLabel));
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(liens[0]->GetRectEtiquette(false).CenterPoint()));
+    ASSERT_EQ(vue->GetLienCourant(), liens[0]);
+    ASSERT_TRUE(IsEnabled(kLienLabel));
+
+    const auto renommer = [this](const char* texte) {
+        AnswerNextDialog([texte](QDialog& d) {
+            auto* dialogue = dynamic_cast<CIhmDlgTextLien*>(&d);
+            ASSERT_NE(dialogue, nullptr);
+            dialogue->GetEdit()->setText(texte);
+            d.accept();
+        });
+        EXPECT_TRUE(Run(kLienLabel));
+    };
+    // Another group's label, in any case, is refused.
+    const int undo = doc->GetNbUndo();
+    renommer("l02");
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().front(), QString::fromUtf8("Ce label existe déjà dans votre projet").toLatin1().toStdString());
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "L01");
+    // The same text changes nothing.
+    renommer("L01");
+    EXPECT_EQ(doc->GetNbUndo(), undo);
+    renommer("MOTEUR");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "MOTEUR");
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39025u);
+    // Numbered again, the typed label stays.
+    ASSERT_TRUE(Run(kRenumeroterLiens));
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "MOTEUR");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[1]), "L01");
+    EXPECT_EQ(messages.calls.size(), 1u);
+}
+
+TEST_F(FbdDessinTest, StepsOutsideAnyChartAreMarkedInRedByTheCheck)
+{
+    Ouvrir();
+    CGfxFonction* a = Bloc(44, CPoint(180, 96));
+    CGfxFonction* b = Bloc(44, CPoint(180, 264));
+    CGfxFonction* entree = Bloc(35, CPoint(420, 96));
+    ASSERT_TRUE(a && b && entree);
+    ASSERT_TRUE(PinJeton(a, false) && PinJeton(b, true) && PinJeton(b, false) && PinJeton(a, true));
+    // Two steps passing their token round, without an initial step.
+    ASSERT_NE(CGfxLien::Create(PinJeton(a, false), PinJeton(b, true), true), nullptr);
+    ASSERT_NE(CGfxLien::Create(PinJeton(b, false), PinJeton(a, true), true), nullptr);
+    vue->GetGestVue().RebuildMasque();
+
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_FALSE(messages.calls.empty());
+    const auto marques = Objets<CGfxObjet>(OBJ_GFX_OBJ_FOUND);
+    ASSERT_EQ(marques.size(), 2u);
+    for (CGfxObjet* marque : marques) {
+        CRect r = marque->GetRect();
+        r.InflateRect(1, 1);
+        EXPECT_TRUE(r == a->GetRect() || r == b->GetRect());
+        EXPECT_NE(r, entree->GetRect());
+    }
+    // Red, and drawn over everything else.
+    for (CGfxObjet* marque : marques)
+        EXPECT_EQ(static_cast<CGfxForme*>(marque)->GetCouleurPen(), RGB(255, 0, 0));
+    EXPECT_EQ(GfxObjetOf(vue->GetGestVue().GetTail()), marques.back());
+
+    // Checked again, the markers are not doubled.
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kVerifier));
+    EXPECT_EQ(Objets<CGfxObjet>(OBJ_GFX_OBJ_FOUND).size(), 2u);
+}
+
+TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
+{
+    Ouvrir();
+    // A tool chosen twice is disarmed.
+    ASSERT_TRUE(Run(kRectangle));
+    EXPECT_EQ(vue->GetOutil(), uint32_t(kRectangle));
+    EXPECT_TRUE(Frame()->Commande(kRectangle)->isChecked());
+    ASSERT_TRUE(Run(kRectangle));
+    EXPECT_EQ(vue->GetOutil(), 0u);
+
+    // A rectangle dragged on the page, snapped to the grid.
+    ASSERT_TRUE(Run(kRectangle));
+    Glisser(CPoint(203, 149), CPoint(301, 229));
+    auto carres = Objets<CGfxCarre>(OBJ_GFX_CARRE);
+    ASSERT_EQ(carres.size(), 1u);
+    CGfxCarre* carre = carres[0];
+    EXPECT_EQ(Logique(carre), CRect(204, 144, 300, 228));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39013u);
+    EXPECT_EQ(vue->GetOutil(), 0u);
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 1u);
+    const QImage image = vue->RendreImage();
+    const CPoint s = vue->GetScrollPos();
+    EXPECT_EQ(image.pixel(carre->GetRect().left - s.x, carre->GetRect().top + 10 - s.y) & 0xFFFFFF, 0u);
+
+    // The line colour chosen in the colour dialog goes to the selection.
+    AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
+        d.setCurrentColor(QColor(255, 0, 0));
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kChoisirTrait));
+    EXPECT_EQ(carre->GetCouleurPen(), RGB(255, 0, 0));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39014u);
+    ASSERT_TRUE(Run(kTraitDouble));
+    EXPECT_EQ(carre->GetLargeurPen(), 2);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39016u);
+
+    // The bottom-right handle grows it.
+    const int undo = doc->GetNbUndo();
+    CPoint poignee;
+    for (int d = -6; d <= 6 && poignee == CPoint(); ++d) {
+        const CPoint p(carre->GetRect().right + d, carre->GetRect().bottom + d);
+        uint32_t code = 0;
+        if (vue->GetSelection().FindHandle(p, code) && code == GFX_POIGNEE_BAS_DROITE)
+            poignee = p;
+    }
+    ASSERT_NE(poignee, CPoint());
+    Glisser(poignee, CPoint(poignee.x + 48, poignee.y + 24));
+    EXPECT_EQ(Logique(carre), CRect(204, 144, 348, 252));
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39017u);
+
+    // A line dragged up to the right keeps that direction.
+    ASSERT_TRUE(Run(kLigne));
+    Glisser(CPoint(420, 300), CPoint(516, 204));
+    const auto lignes = Objets<CGfxLigne>(OBJ_GFX_LIGNE);
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0]->GetDirection(), uint32_t(GFX_LIGNE_MONTANTE));
+
+    // A text zone opens its editor at once.
+    ASSERT_TRUE(Run(kTexte));
+    Glisser(CPoint(120, 300), CPoint(240, 336));
+    EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+    EXPECT_NE(vue->GetEditTexte(), nullptr);
+    vue->CloseEditTexte();
+
+    // Undo takes the last shape back.
+    ASSERT_TRUE(Run(kUndo));
+    Rattacher();
+    EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 0u);
+    EXPECT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdDessinTest, APictureThatWouldLeaveThePageIsRefused)
+{
+    Ouvrir();
+    const std::filesystem::path chemin = Folder() / "Q2User" / "motif.bmp";
+    QImage motif(120, 80, QImage::Format_RGB32);
+    motif.fill(Qt::blue);
+    ASSERT_TRUE(motif.save(QString::fromStdString(chemin.string()), "BMP"));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kImage));
+    ASSERT_EQ(vue->GetOutil(), uint32_t(kImage));
+    const CRect page = vue->GetGrilleFeuille().GetRect();
+    const CPoint coin(page.right - 60, page.bottom - 60);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(coin));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(coin));
+    EXPECT_TRUE(Objets<CGfxObjet>(OBJ_GFX_BITMAP).empty());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().front().substr(0, 40), "L'image que vous voulez introduire n'est");
+
+    // Inside the page it takes its own size.
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kImage));
+    const CPoint dedans(page.left + 120, page.top + 60);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(dedans));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(dedans));
+    const auto images = Objets<CGfxObjet>(OBJ_GFX_BITMAP);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->GetRectLogique().Width(), 120);
+    EXPECT_EQ(images[0]->GetRectLogique().Height(), 80);
+}
+
+TEST_F(FbdDessinTest, InSimulationAClickOnTheInputBlockHoldsItsValue)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* non = Bloc(23, CPoint(240, 96));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 216));
+    entree->GetBloc()->SetParamMot(0, 1);
+    sortie->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    Lier(non, sortie);
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CFctBase* blocNon = non->GetBloc();
+    const auto sortieNon = [&] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = blocNon->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return sortieNon() == 1; }));
+
+    // The hand over the input block, the arrow elsewhere.
+    const auto survoler = [this](const CPoint& p) {
+        QMouseEvent mouvement(QEvent::MouseMove, Client(p), vue->viewport()->mapToGlobal(Client(p)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vue->viewport(), &mouvement);
+        return vue->viewport()->cursor().shape();
+    };
+    EXPECT_EQ(survoler(entree->GetRect().CenterPoint()), Qt::PointingHandCursor);
+    EXPECT_EQ(survoler(CPoint(300, 400)), Qt::ArrowCursor);
+
+    // A click on the input block asks the value its point is held at: its
+    // output is held ON and the forcing goes to the simulator.
+    AnswerNextDialog([](QDialog& d) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&d);
+        ASSERT_NE(dialogue, nullptr);
+        dialogue->GetRadios()->button(1)->setChecked(true);
+        d.accept();
+    });
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(entree->GetRect().CenterPoint()));
+    CGfxConnexion* pin = PinDe(entree, GFX_PIN_SORTIE);
+    EXPECT_EQ(pin->GetPinEtat(), 2u);
+    EXPECT_EQ(pin->GetPinValeur(), 1u);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(32811));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+}
