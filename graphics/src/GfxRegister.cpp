@@ -51,7 +51,11 @@ void NettoyerLiens(const SBaseLoadContext& ctx)
         }
         liens.RemoveAll();
         // The net goes with its last link: it is not touched after that.
+        // Pasted into the supervision view, the pins stand for the
+        // program's blocks, whose links stay.
         for (CBaseObjet* lien : aSupprimer) {
+            if (ctx.nContextKind == OBJ_VUE_SUPERVISION)
+                static_cast<CGfxLien*>(lien)->SetHorsModele();
             reseau->RemoveObjet(lien);
             delete lien;
         }

@@ -1,7 +1,7 @@
 // The supervision sheet of a project in the running program: its own frame
 // titled "Supervision", which closing only minimises, its graphics kept in
 // the project file, and the sheet joining the windows when a run starts.
-#include "ProgrammeTestSupport.h"
+#include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmSupervisionView.h"
 
@@ -10,11 +10,16 @@
 
 #include "core/BaseKinds.h"
 #include "editors/IhmProjetDoc.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "editors/IhmMonitorThread.h"
 #include "graphics/GfxShapes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -103,3 +108,93 @@ TEST_F(SupervisionViewTest, aRunBringsTheSheetAmongTheWindowsBehindTheEditor)
 }
 
 } // namespace
+
+// Blocks copied from the FBD sheet onto the supervision sheet show the live
+// blocks of the program, and a pin clicked there is forced and held.
+namespace {
+
+class SupervisionFeuilleTest : public FeuilleFbdEssai {
+protected:
+    uint32_t Valeur(CFctBase* bloc)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    }
+    // The box of a block on the supervision sheet, null when none.
+    static CGfxFonction* BoiteDe(CIhmSupervisionView& vue, CFctBase* bloc)
+    {
+        for (POSITION pos = vue.GetGestVue().GetHeadPosition(); pos != nullptr;)
+            if (auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos)); box && box->GetBloc() == bloc)
+                return box;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAreForcedThere)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    entree->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    vue->OnCopy();
+
+    auto* supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+    ASSERT_NE(supervision, nullptr);
+    QMdiSubWindow* fenetre = nullptr;
+    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+        if (f->isAncestorOf(supervision))
+            fenetre = f;
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->showNormal();
+    fenetre->resize(700, 500);
+    const SFctConnexion avant = *non->GetBloc()->GetEntree(0);
+    supervision->OnPaste();
+    // The copy shows the program's blocks and leaves their links.
+    EXPECT_EQ(non->GetBloc()->GetEntree(0)->pSource, avant.pSource);
+    CGfxFonction* copieEntree = BoiteDe(*supervision, entree->GetBloc());
+    CGfxFonction* copieNon = BoiteDe(*supervision, non->GetBloc());
+    ASSERT_NE(copieEntree, nullptr);
+    ASSERT_NE(copieNon, nullptr);
+
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    CGfxConnexion* sortieNon = PinDe(copieNon, GFX_PIN_SORTIE);
+    ASSERT_NE(sortieNon, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "ON"; })) << sortieNon->GetTexteValeur();
+
+    // The input's pin clicked on the supervision sheet, then held ON: the
+    // NOT's output goes off, on both sheets.
+    CGfxConnexion* pin = PinDe(copieEntree, GFX_PIN_SORTIE);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->GetBloc(), entree->GetBloc());
+    EXPECT_EQ(PinDe(entree, GFX_PIN_SORTIE)->GetBloc(), entree->GetBloc());
+    const CPoint centre = pin->GetRect().CenterPoint();
+    const CPoint s = supervision->GetScrollPos();
+    const QPoint point(centre.x - s.x, centre.y - s.y);
+    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, point);
+    ProcessEvents();
+    EXPECT_EQ(supervision->GetObjetForce(), pin);
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
+        ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
+        forcage->GetRadios()->button(1)->click();
+        forcage->accept();
+    });
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+    ASSERT_TRUE(Run(32891));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "OFF"; })) << sortieNon->GetTexteValeur();
+    ASSERT_TRUE(Run(32811));
+}
