@@ -12,6 +12,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "editors/IhmMonitorThread.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxShapes.h"
 
 #include <QMdiArea>
@@ -196,5 +197,55 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
     EXPECT_EQ(PendingDialogAnswers(), 0u);
     EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
     EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "OFF"; })) << sortieNon->GetTexteValeur();
+    ASSERT_TRUE(Run(32811));
+}
+
+TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    entree->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    auto* supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+    ASSERT_NE(supervision, nullptr);
+    QMdiSubWindow* fenetre = nullptr;
+    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+        if (f->isAncestorOf(supervision))
+            fenetre = f;
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->showNormal();
+    fenetre->resize(700, 500);
+    CGfxFctSupervision* boite = CGfxFctSupervision::Create(CPoint(120, 100));
+    supervision->AddGfxObjet(boite);
+    AddAbonne(entree->GetBloc(), boite);
+    ASSERT_EQ(boite->GetFonction(), entree->GetBloc());
+
+    ASSERT_TRUE(Run(32812));
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    // Drawn in the run, the box shows its output's value in a field.
+    supervision->RendreImage();
+    ASSERT_EQ(boite->GetChamps().size(), 1u);
+    const CPoint centre = boite->GetChamps().front().CenterPoint();
+    const CPoint s = supervision->GetScrollPos();
+    const QPoint point(centre.x - s.x, centre.y - s.y);
+    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, point);
+    ProcessEvents();
+    EXPECT_EQ(supervision->GetObjetForce(), boite);
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
+        ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
+        forcage->GetRadios()->button(1)->click();
+        forcage->accept();
+    });
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+    ASSERT_TRUE(Run(32891));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    // Released, the program follows the module's input again.
+    ASSERT_TRUE(Run(32892));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
     ASSERT_TRUE(Run(32811));
 }
