@@ -188,6 +188,9 @@ public:
     // (one undo step when the text changed).
     virtual void CloseEditTexte();
 
+    // Makes the window holding this view the active one of the main frame.
+    void ActiverFenetre();
+
     // ------------------------------------------------ forcing (simulation, monitoring)
     // The object clicked last outside edition (left or right button), null
     // when it is gone.

@@ -2,89 +2,36 @@
 // pseudo-terminal: the program written to the module is found identical,
 // the module's screen reaches the front panel and its live values the
 // blocks, a forcing goes to the module, and Mode > Edition closes it all.
-#include "ModuleBranche.h"
-#include "ProgrammeTestSupport.h"
+#include "ModuleBrancheEssai.h"
 
-#include "docs/ProjetDocApp.h"
 #include "editviews/IhmFaceAvantView.h"
-#include "frames/MainFrame.h"
-
-#include "abi/ProgLoad.h"
-#include "blocks/FctBase.h"
-#include "blocks/FctGraphe.h"
-#include "core/DllEnsemble.h"
-#include "dialogs/IhmDlgTransfert.h"
-#include "editors/IhmProjetDoc.h"
-#include "editors/IhmTransfertServices.h"
-#include "fakemodule/FakeModulePty.h"
-#include "platform/Text.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
-#include <memory>
 
 namespace {
 
 enum : uint32_t { kEdition = 32811, kMonitoring = 32813 };
 
-class SupervisionProgrammeTest : public ProgrammeTest {
+class SupervisionProgrammeTest : public ModuleBrancheTest {
 protected:
-    // The project's program, input 1 through a NOT to output 1, written to
-    // the fake module plugged in as the project's module, which then runs it.
+    // The program written to the module, which then runs it.
     void Ecrire(CIhmProjetDoc& projet)
     {
-        CDevQ2& module = *projet.GetModule();
         // The loader reads a module's live image in one request of less
         // than 256 bytes: the module's output areas are sized to fit.
-        module.GetDesc().sortiesBit.nombre = 256;
-        module.GetDesc().sortiesByte.nombre = 128;
-        ASSERT_NO_FATAL_FAILURE(BrancherModule(*pty, module));
-        CFctGraphe& graphe = *projet.GetGraphe();
-        CFctBase* entree = graphe.NewBloc(35, &projet);
-        CFctBase* non = graphe.NewBloc(23, &projet);
-        CFctBase* sortie = graphe.NewBloc(38, &projet);
-        ASSERT_TRUE(entree && non && sortie);
-        entree->SetParamMot(0, 1);
-        sortie->SetParamMot(0, 1);
-        for (auto [source, destination] : {std::pair{entree, non}, std::pair{non, sortie}}) {
-            destination->SetLienEntree(0, source->GetSortie(0));
-            source->AddLienSortie(0, destination->GetEntree(0));
-        }
-        graphe.GetEntete()->octets[210] = 1;
-        SuivreAttentes();
-        uint32_t code = 0;
-        ASSERT_TRUE(projet.CompileProgramme(code, 0, false, 0)) << code;
-        ASSERT_TRUE(CheckMotDePasseModule(projet.GetBibliotheques().chargeur, 9, &module));
-        ASSERT_TRUE(projet.EcrireProgramme(PROGLOAD_CIBLE_MODULE, &code)) << code;
-        ASSERT_TRUE(pty->Module().ProgramPresent());
+        projet.GetModule()->GetDesc().sortiesBit.nombre = 256;
+        projet.GetModule()->GetDesc().sortiesByte.nombre = 128;
+        ASSERT_NO_FATAL_FAILURE(Programme(projet));
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet.GetModule()));
+        RepondreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
         ForgetDialogAnswers();
+        attentes.clear();
         messages.calls.clear();
         pty->Module().SetRunning(true);
-    }
-
-    // The dialogs that close themselves (busy animation, wait dialog) are
-    // left to do so, the wait dialogs' texts noted.
-    void SuivreAttentes()
-    {
-        AnswerNextDialog([this](QDialog& dialogue) {
-            if (auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
-                attentes.push_back(attente->GetTexte().toStdString());
-            } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
-                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
-                dialogue.reject();
-                return;
-            }
-            SuivreAttentes();
-        });
-    }
-
-    std::vector<std::string> Textes() const
-    {
-        std::vector<std::string> t;
-        for (const std::string& texte : messages.Textes())
-            t.push_back(platform::Cp1252ToUtf8(texte));
-        return t;
     }
 
     static CFctBase* BlocDeType(CIhmProjetDoc& projet, uint16_t type)
@@ -112,9 +59,6 @@ protected:
                 return face;
         return nullptr;
     }
-
-    std::vector<std::string> attentes;
-    std::unique_ptr<testsupport::FakeModulePty> pty = std::make_unique<testsupport::FakeModulePty>();
 };
 
 TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAndEditionClosesIt)
@@ -131,7 +75,7 @@ TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAnd
     pty->Module().SetMemory(testsupport::page::kScreen, page);
     pty->Module().SetMemory(testsupport::page::kLiveImage, std::vector<uint8_t>(64, 0xFF));
 
-    SuivreAttentes();
+    SuivreDialogues();
     ASSERT_TRUE(Run(kMonitoring));
     ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
@@ -184,7 +128,7 @@ TEST_F(SupervisionProgrammeTest, aModuleWhoseProgramDiffersIsNotMonitored)
     sortie->SetParamMot(0, 2);
     projet->SetImagePerimee(true);
 
-    SuivreAttentes();
+    SuivreDialogues();
     AnswerMessage(platform::IDOK);
     ASSERT_TRUE(Run(kMonitoring));
     EXPECT_EQ(projet->GetMode(), IIhmProjetDoc::kEdition);

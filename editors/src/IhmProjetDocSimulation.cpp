@@ -3,6 +3,7 @@
 // module; the monitoring thread started on the target, the live values taken
 // into the blocks at each refresh, and the way back to edition with the
 // parameters changed during the run.
+#include "editors/IhmDocServices.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
 
@@ -89,6 +90,7 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
 
     *m_pValeurs = SValeursCible{};
     const int32_t mode = cible == PROGLOAD_CIBLE_SIMU_LADDER ? IHM_SURVEILLANCE_SIMU_LADDER : IHM_SURVEILLANCE_SIMU_FBD;
+    m_Monitor.SetTick(IhmDocServices().recorderTick);
     if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), 1, module, pause)) {
         chargeur.EndForcage(cible, &out, module);
         return false;

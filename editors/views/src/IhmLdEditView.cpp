@@ -992,12 +992,7 @@ void CIhmLdEditView::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // A drop from another document's window makes this frame the active one.
-    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
-        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
-            if (QMdiArea* zone = fenetre->mdiArea())
-                zone->setActiveSubWindow(fenetre);
-            break;
-        }
+    ActiverFenetre();
     setFocus();
 }
 

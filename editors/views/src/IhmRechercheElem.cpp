@@ -118,12 +118,7 @@ bool CIhmRechercheElem::AllerA()
     if (!montre)
         return false;
     // The view's frame comes to the front.
-    for (QWidget* parent = vue->parentWidget(); parent; parent = parent->parentWidget())
-        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
-            if (QMdiArea* zone = fenetre->mdiArea(); zone && zone->activeSubWindow() != fenetre)
-                zone->setActiveSubWindow(fenetre);
-            break;
-        }
+    vue->ActiverFenetre();
     vue->setFocus();
     vue->viewport()->update();
     return true;
