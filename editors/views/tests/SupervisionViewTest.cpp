@@ -3,6 +3,8 @@
 // the project file, and the sheet joining the windows when a run starts.
 #include "FeuilleFbdEssai.h"
 
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
 #include "editviews/IhmSupervisionView.h"
 
 #include "docs/ProjetDocApp.h"
@@ -11,6 +13,7 @@
 #include "core/BaseKinds.h"
 #include "editors/IhmProjetDoc.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "editors/IhmLdDoc.h"
 #include "editors/IhmMonitorThread.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxShapes.h"
@@ -19,7 +22,9 @@
 #include <QMdiSubWindow>
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QListWidgetItem>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 namespace {
@@ -248,4 +253,58 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
     ASSERT_TRUE(Run(32892));
     EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
     ASSERT_TRUE(Run(32811));
+}
+
+TEST_F(SupervisionViewTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlockOfItsElement)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
+    ASSERT_NE(cadre, nullptr);
+    fenetre->resize(1500, 1000);
+    ProcessEvents();
+    CIhmLdEditView* vue = cadre->GetVueLd();
+    vue->RendreImage();
+    auto* doc = dynamic_cast<CIhmLdDoc*>(&dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc());
+    ASSERT_NE(doc, nullptr);
+    // I1 dropped from its bar into the first cell of the first rung.
+    CFctBase* i1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t('I'), 0));
+    ASSERT_NE(i1, nullptr);
+    CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(i1->GetType()));
+    ASSERT_NE(liste, nullptr);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < liste->count() && !item; ++i)
+        if (liste->item(i)->data(Qt::UserRole).toUInt() == i1->GetNumero())
+            item = liste->item(i);
+    ASSERT_NE(item, nullptr);
+    std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
+    const CRect& rect = vue->GetObjet(0, 0)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint centre((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y);
+    QDragEnterEvent entree(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &entree);
+    QDragMoveEvent survol(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &survol);
+    QDropEvent depot(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &depot);
+    ASSERT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+
+    // The cell's record, as a drag from the rungs carries it, dropped onto
+    // the supervision sheet.
+    vue->SelectObjet(vue->GetCellule(0, 0));
+    const QByteArray record = vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true);
+    ASSERT_FALSE(record.isEmpty());
+    CIhmSupervisionView* supervision = Vue(*doc);
+    ASSERT_NE(supervision, nullptr);
+    ASSERT_TRUE(supervision->ChargerRecord(record, CPoint(), true));
+    std::vector<CGfxFctSupervision*> boites;
+    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        if (auto* boite = dynamic_cast<CGfxFctSupervision*>(CBaseGestObjet::GetNext(pos)))
+            boites.push_back(boite);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites.front()->GetFonction(), i1);
+    // The rungs keep their element.
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
