@@ -43,6 +43,10 @@ enum : uint32_t {
     IDS_FACE_AVANT = 38005,
 };
 constexpr int kNbRecents = 4;
+// The supervision sheet's window when restored: its page (50, 20, 680, 520)
+// with the margins, scroll bars and caption.
+constexpr int kLargeurSupervision = 760;
+constexpr int kHauteurSupervision = 600;
 
 QPointer<CIhmMainFrame> g_pCadre;
 
@@ -270,10 +274,14 @@ void MontrerCadresRun(IIhmProjetDoc& doc)
             editeur = fenetre;
     const bool maximise = editeur && editeur->isMaximized();
     QMdiSubWindow* face = nullptr;
+    QMdiSubWindow* supervision = nullptr;
     for (const auto& [kind, fenetre] : modele->GetCadres(doc)) {
-        if (kind == ECadre::kSupervision && fenetre->isHidden())
+        if (kind == ECadre::kSupervision && fenetre->isHidden()) {
+            // Restored, it shows its whole page at 100 %.
+            fenetre->resize(kLargeurSupervision, kHauteurSupervision);
             fenetre->showMinimized();
-        else if (kind == ECadre::kFaceAvant) {
+            supervision = fenetre;
+        } else if (kind == ECadre::kFaceAvant) {
             fenetre->show();
             face = fenetre;
         }
@@ -284,8 +292,10 @@ void MontrerCadresRun(IIhmProjetDoc& doc)
             editeur->showMaximized();
         editeur->mdiArea()->setActiveSubWindow(editeur);
     }
-    if (face)
-        face->raise();
+    // The sheet's icon and the panel stand over the editor.
+    for (QMdiSubWindow* dessus : {supervision, face})
+        if (dessus)
+            dessus->raise();
 }
 
 } // namespace
