@@ -18,10 +18,6 @@ protected:
     // The program written to the module, which then runs it.
     void Ecrire(CIhmProjetDoc& projet)
     {
-        // The loader reads a module's live image in one request of less
-        // than 256 bytes: the module's output areas are sized to fit.
-        projet.GetModule()->GetDesc().sortiesBit.nombre = 256;
-        projet.GetModule()->GetDesc().sortiesByte.nombre = 128;
         ASSERT_NO_FATAL_FAILURE(Programme(projet));
         ASSERT_NO_FATAL_FAILURE(Brancher(*projet.GetModule()));
         RepondreEcriture();

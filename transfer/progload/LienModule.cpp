@@ -12,6 +12,10 @@ constexpr uint32_t kMasquePage = ~uint32_t{0x1FF};
 constexpr uint32_t kMasqueLigne = ~uint32_t{kTailleLigne - 1};
 // Reads of the live image and of the screen go in one request, below this.
 constexpr uint32_t kLectureUniqueMax = 256;
+// The first part of a live image too long for one request: the longest read
+// below the limit that ends on a request boundary, so that the rest is read
+// in whole requests from there.
+constexpr uint32_t kTeteImage = (kLectureUniqueMax - 1) / kTailleRequete * kTailleRequete;
 
 } // namespace
 
@@ -78,6 +82,14 @@ int LienModule::LireBloc(uint32_t adresse, uint32_t n, uint8_t* donnees) {
     if (n == 0)
         return PROGLOAD_OK;
     return Bloc([&] { return LireBrut(adresse, n, donnees); });
+}
+
+int LienModule::LireImageVivante(uint32_t n, uint8_t* donnees) {
+    const uint32_t tete = n < kLectureUniqueMax ? n : kTeteImage;
+    const int r = LireBloc(pageModule::kImageVivante, tete, donnees);
+    if (r != PROGLOAD_OK || tete == n)
+        return r;
+    return LireBloc(pageModule::kImageVivante + tete, n - tete, donnees + tete);
 }
 
 int LienModule::EcrireBloc(uint32_t adresse, uint32_t n, const uint8_t* donnees) {

@@ -71,6 +71,10 @@ public:
 
     int LireBloc(uint32_t adresse, uint32_t n, uint8_t* donnees);
     int EcrireBloc(uint32_t adresse, uint32_t n, const uint8_t* donnees);
+    // The live image at 0x7000, whole, whatever its size: the module answers
+    // a long read there only below 256 bytes, so a larger image is read in
+    // parts. The first failing part is the result.
+    int LireImageVivante(uint32_t n, uint8_t* donnees);
     // A command word {code, argument} to 0x6C00.
     int Commande(uint8_t code, uint8_t argument);
 

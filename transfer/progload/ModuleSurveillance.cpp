@@ -140,8 +140,7 @@ int ModuleScrutation(CommandeModule& c, bool avecParametres) {
         return r;
     const uint32_t octetsBits = NombreZone(c.carte, ZONE_BITS) / 8;
     std::vector<uint8_t> image(octetsBits + NombreZone(c.carte, ZONE_OCTETS));
-    if ((r = c.lien.LireBloc(pageModule::kImageVivante, static_cast<uint32_t>(image.size()), image.data()))
-        != PROGLOAD_OK)
+    if ((r = c.lien.LireImageVivante(static_cast<uint32_t>(image.size()), image.data())) != PROGLOAD_OK)
         return r;
     if (LireBits(image.data(), octetsBits, e.bits, c.carte) != CODEC_OK
         || LireMots(image.data() + octetsBits, image.size() - octetsBits, e.mots, c.carte) != CODEC_OK)

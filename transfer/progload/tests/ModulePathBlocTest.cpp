@@ -83,6 +83,35 @@ TEST_F(ModulePathBlocTest, readsAreCutIntoRequestsTheModuleTakes) {
     EXPECT_EQ(lu, Donnees(100, 7));
 }
 
+// A live image of 256 bytes or more is read whole in parts the module takes:
+// the longest single request from 0x7000, then whole requests on from there.
+TEST_F(ModulePathBlocTest, aLongLiveImageIsReadWholeInParts) {
+    struct SCas {
+        uint32_t n;
+        std::vector<SRequete> requetes;
+    };
+    const SCas cas[] = {
+        {255, {{'R', 0x7000, 255}}},
+        {256, {{'R', 0x7000, 192}, {'R', 0x70C0, 64}}},
+        {320, {{'R', 0x7000, 192}, {'R', 0x70C0, 64}, {'R', 0x7100, 64}}},
+        {400, {{'R', 0x7000, 192}, {'R', 0x70C0, 64}, {'R', 0x7100, 64}, {'R', 0x7140, 64}, {'R', 0x7180, 16}}},
+    };
+    Module().SetMemory(0x7000, Donnees(0x200, 3));
+    for (const SCas& c : cas) {
+        Module().ClearRequests();
+        std::vector<uint8_t> lu(c.n + 8, 0xEE);
+        ASSERT_EQ(Lien().LireImageVivante(c.n, lu.data()), PROGLOAD_OK) << c.n;
+        EXPECT_EQ(Requetes(), c.requetes) << c.n;
+        auto attendu = Donnees(c.n, 3);
+        attendu.resize(c.n + 8, 0xEE);
+        EXPECT_EQ(lu, attendu) << c.n;
+    }
+    // A part that fails after its three attempts fails the whole read.
+    Module().PushFaultAfter(2, Fault::Exception, 3);
+    std::vector<uint8_t> lu(320);
+    EXPECT_EQ(Lien().LireImageVivante(320, lu.data()), PROGLOAD_ERR_LIAISON);
+}
+
 struct SCasEcriture {
     uint32_t adresse;
     uint32_t n;
