@@ -3,14 +3,22 @@
 // for a name, and the saved project opens again with the same rungs.
 #include "ProgrammeTestSupport.h"
 
+#include "Settings.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
 
 #include "Q1FixtureTestSupport.h"
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "editors/IhmLdDoc.h"
+#include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
+#include "ladder/FctLdElements.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <vector>
 
@@ -120,6 +128,112 @@ TEST_F(ImportProgrammeTest, aDamagedOldProjectIsReportedAndNothingOpens)
     EXPECT_EQ(Projet(), nullptr);
     ASSERT_FALSE(messages.Textes().empty());
     EXPECT_NE(messages.Textes().back().find("abime.qrn"), std::string::npos) << messages.Textes().back();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportProgrammeTest, elementSettingsRowCommentsHeaderAndPrintTextsComeAlong)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    fixture.reference = "QR1-20RDN";
+    fixture.blocs =
+        "<Bloc_Properties>\r\n"
+        "<Elements>\r\n"
+        "<T1>\r\n<Comment>Pump delay</Comment>\r\n<Value>11031234</Value>\r\n<Remanent>1</Remanent>\r\n</T1>\r\n"
+        "<T2>\r\n<Comment/>\r\n<Value>02041234</Value>\r\n</T2>\r\n"
+        "<T3>\r\n<Comment/>\r\n<Value>07031234</Value>\r\n</T3>\r\n"
+        "<C1>\r\n<Comment/>\r\n<Value>1250</Value>\r\n<Remanent>1</Remanent>\r\n</C1>\r\n"
+        "<Q1>\r\n<Comment/>\r\n<Value>1</Value>\r\n</Q1>\r\n"
+        "<Z2>\r\n<Comment/>\r\n<Value>0</Value>\r\n</Z2>\r\n"
+        "<A1>\r\n<Comment/>\r\n<Value>1242</Value>\r\n</A1>\r\n"
+        "<X1>\r\n<Comment/>\r\n<Value>HELLO $     WORLD</Value>\r\n</X1>\r\n"
+        // Values cut short or not numbers convert nothing.
+        "<T4>\r\n<Comment/>\r\n<Value>1</Value>\r\n</T4>\r\n"
+        "<C2>\r\n<Comment/>\r\n<Value>x99999999999</Value>\r\n</C2>\r\n"
+        "<A2>\r\n<Comment/>\r\n<Value>12</Value>\r\n</A2>\r\n"
+        "</Elements>\r\n"
+        "</Bloc_Properties>\r\n";
+    const std::filesystem::path ancien = Folder() / "reglages.qrn";
+    fixture.Ecrire(ancien.string());
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kOpen));
+    CIhmLdDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    CFctGraphe* graphe = projet->GetGraphe();
+    const auto bloc = [graphe](char lettre, int n) {
+        CFctBase* b = graphe->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+        EXPECT_NE(b, nullptr) << lettre << n;
+        return b;
+    };
+    // Timers: unit 1 (operand 2), function 3 (parameter 1), 12 x 100 + 34;
+    // unit 2: 123 x 10 + 4. A unit of 7 stops the conversion at the unit.
+    CFctBase* t1 = bloc('T', 1);
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->GetCommentaire(), "Pump delay");
+    EXPECT_EQ(t1->GetValeurPinAux(2), 1u);
+    EXPECT_EQ(t1->GetParamMot(1), 3u);
+    EXPECT_EQ(t1->GetValeurPinAux(0), 1234u);
+    if (const int verrou = t1->FindParamLockIhm(); verrou >= 0) {
+        EXPECT_EQ(t1->GetParamMot(verrou), 1u);
+    }
+    CFctBase* t2 = bloc('T', 2);
+    ASSERT_NE(t2, nullptr);
+    EXPECT_EQ(t2->GetValeurPinAux(0), 1234u);
+    EXPECT_EQ(t2->GetParamMot(1), 4u);
+    CFctBase* t3 = bloc('T', 3);
+    ASSERT_NE(t3, nullptr);
+    EXPECT_NE(t3->GetValeurPinAux(0), 1234u);
+    CFctBase* c2 = bloc('C', 2);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(c2->GetValeurPinAux(0), 0u);
+    // The counter's preset, the output's retain, the key's code.
+    CFctBase* c1 = bloc('C', 1);
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(c1->GetValeurPinAux(0), 250u);
+    CFctBase* q1 = bloc('Q', 1);
+    ASSERT_NE(q1, nullptr);
+    EXPECT_EQ(q1->GetParamMot(0), 1u);
+    if (CFctBase* z2 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('Z', 1))) {
+        EXPECT_EQ(z2->GetParamMot(0), 4u);
+    }
+    // The comparator: mode 2 on 4.2 V.
+    if (CFctBase* a1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('A', 0))) {
+        EXPECT_EQ(a1->GetParamMot(0), 2u);
+        EXPECT_EQ(a1->GetParamMot(1), 2u);
+        EXPECT_EQ(a1->GetParamMot(2), 255u);
+        EXPECT_EQ(a1->GetValeurPinAux(1), uint32_t(CFctLdCompare::ConvertDixiemesVersOctet(42)));
+    }
+    // The text: its two lines in the new display's codes.
+    if (CFctBase* x1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('X', 0))) {
+        EXPECT_EQ(x1->GetParamMot(0), 16u);
+        std::string ecran;
+        for (int i = 1; i <= 72; ++i)
+            ecran += char(x1->GetParamMot(i));
+        EXPECT_EQ(ecran.substr(0, 12), "HELLO \xac     ");
+        EXPECT_EQ(ecran.substr(36, 12), "WORLD       ");
+    }
+
+    // The header: the texts, the version bytes, the input filter, the
+    // password; the print settings' page texts.
+    const auto& octets = graphe->GetEntete()->octets;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(octets.data() + 128)), "Project title");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(octets.data() + 160)), "Print title");
+    EXPECT_EQ(octets[184], 2);
+    EXPECT_EQ(octets[185], 2);
+    EXPECT_EQ(octets[214], 1);
+    EXPECT_EQ(octets[206] | octets[207] << 8, 2);
+    const std::array<std::string, 6> entetes = {"Site", "Company", "Author", "Extra", "Print title", "Header"};
+    EXPECT_EQ(AppSettings().m_PrintInfo.m_Textes, entetes);
+
+    // The first line's comment is its row's.
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(cadre, nullptr);
+    const std::string* commentaire = cadre->GetVueLd()->GetFond().GetCommentaire(1);
+    ASSERT_NE(commentaire, nullptr);
+    EXPECT_EQ(*commentaire, "Start&stop");
 }
 
 } // namespace

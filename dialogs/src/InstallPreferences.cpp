@@ -95,6 +95,10 @@ void InstallPreferences()
         std::copy_n(AppSettings().m_CouleursLiens.begin(), couleurs.size(), couleurs.begin());
         return couleurs;
     };
+    // The page headers an imported project brings become the print settings'.
+    IhmDocServices().printHeaders = [](const std::array<std::string, 6>& textes) {
+        AppSettings().m_PrintInfo.m_Textes = textes;
+    };
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
         CIhmMainFrame* pCadre = &cadre;
         cadre.SetCommande(ID_PREFERENCES, [pCadre] { Preferences(*pCadre); });
