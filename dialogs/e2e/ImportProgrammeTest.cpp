@@ -12,6 +12,7 @@
 #include "Q1FixtureTestSupport.h"
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
+#include "core/LangString.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -234,6 +236,46 @@ TEST_F(ImportProgrammeTest, elementSettingsRowCommentsHeaderAndPrintTextsComeAlo
     const std::string* commentaire = cadre->GetVueLd()->GetFond().GetCommentaire(1);
     ASSERT_NE(commentaire, nullptr);
     EXPECT_EQ(*commentaire, "Start&stop");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportProgrammeTest, fileImportOpensAnOldProjectBesideALadderProjectOnlyForReference)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    fixture.reference = "QR1-20RDN";
+    const std::filesystem::path ancien = Folder() / "voisin.qrn";
+    fixture.Ecrire(ancien.string());
+    constexpr uint32_t kImport = 32898;
+
+    // Beside an FBD project: refused.
+    ASSERT_NE(NewProject(), nullptr);
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kImport));
+    ASSERT_EQ(messages.Textes().size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], LoadLangString(37235));
+    EXPECT_EQ(DocumentsOuverts().size(), 1u);
+    ASSERT_TRUE(Run(kClose));
+
+    // Beside a ladder project: a second document, an import, with the
+    // old rungs; the project stays the one being edited.
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kImport));
+    EXPECT_EQ(messages.Textes().size(), 1u);
+    const std::vector<CIhmProjetDocApp*> documents = DocumentsOuverts();
+    ASSERT_EQ(documents.size(), 2u);
+    const auto import = std::find_if(documents.begin(), documents.end(), [](CIhmProjetDocApp* d) { return d->IsImport(); });
+    ASSERT_NE(import, documents.end());
+    auto* ld = dynamic_cast<CIhmLdDoc*>(&(*import)->Doc());
+    ASSERT_NE(ld, nullptr);
+    ASSERT_NE(ld->GetGrille(), nullptr);
+    uint32_t key = 0;
+    uint8_t p = 0;
+    EXPECT_TRUE(ld->GetGrille()->DecodeCellule(1, 0, key, p));
 }
 
 } // namespace
