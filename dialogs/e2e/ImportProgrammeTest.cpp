@@ -11,6 +11,7 @@
 
 #include "Q1FixtureTestSupport.h"
 #include "blocks/FctGraphe.h"
+#include "core/CanalHorloge.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "editors/IhmLdDoc.h"
@@ -152,6 +153,9 @@ TEST_F(ImportProgrammeTest, elementSettingsRowCommentsHeaderAndPrintTextsComeAlo
         "<Z2>\r\n<Comment/>\r\n<Value>0</Value>\r\n</Z2>\r\n"
         "<A1>\r\n<Comment/>\r\n<Value>1242</Value>\r\n</A1>\r\n"
         "<X1>\r\n<Comment/>\r\n<Value>HELLO $     WORLD</Value>\r\n</X1>\r\n"
+        // A clock: channel 1 from Tuesday to Friday 08:30 to 17:45, channel
+        // 2 written with day 7 (kept as it was), channels 3 and 4 cut short.
+        "<R1>\r\n<Comment/>\r\n<Value>0250830174571</Value>\r\n</R1>\r\n"
         // Values cut short or not numbers convert nothing.
         "<T4>\r\n<Comment/>\r\n<Value>1</Value>\r\n</T4>\r\n"
         "<C2>\r\n<Comment/>\r\n<Value>x99999999999</Value>\r\n</C2>\r\n"
@@ -191,6 +195,20 @@ TEST_F(ImportProgrammeTest, elementSettingsRowCommentsHeaderAndPrintTextsComeAlo
     CFctBase* c2 = bloc('C', 2);
     ASSERT_NE(c2, nullptr);
     EXPECT_EQ(c2->GetValeurPinAux(0), 0u);
+    // The clock: weekly channels, the first one switched on from day 2 to 5.
+    auto* r1 = dynamic_cast<CFctLdHorloge*>(bloc('H', 1));
+    ASSERT_NE(r1, nullptr);
+    SCanalHorloge canaux[NB_CANAUX_HORLOGE];
+    r1->GetPlages(canaux, NB_CANAUX_HORLOGE);
+    EXPECT_NE(canaux[0].nCanal & 0x80, 0);
+    EXPECT_EQ(canaux[0].nHeureOn, 8);
+    EXPECT_EQ(canaux[0].nMinuteOn, 30);
+    EXPECT_EQ(canaux[0].nHeureOff, 17);
+    EXPECT_EQ(canaux[0].nMinuteOff, 45);
+    const uint32_t jours[7] = {0, 1, 1, 1, 1, 0, 0};
+    EXPECT_TRUE(std::equal(jours, jours + 7, canaux[0].jours));
+    EXPECT_EQ(canaux[0].bOn, 1);
+    EXPECT_EQ(canaux[1].jours[6], 0u);
     // The counter's preset, the output's retain, the key's code.
     CFctBase* c1 = bloc('C', 1);
     ASSERT_NE(c1, nullptr);

@@ -10,6 +10,7 @@
 #include "abi/ProgramImage.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctParamExplorer.h"
+#include "core/CanalHorloge.h"
 #include "editors/IhmDocServices.h"
 #include "ladder/FctLdElements.h"
 #include "core/DevCatalogue.h"
@@ -231,6 +232,46 @@ void ConvertirTemporisateur(CFctBase& bloc, const SIhmQ1FctParam& p)
     Operande(bloc, 0, static_cast<uint32_t>(preselection));
 }
 
+// An old clock: after the value's first character, four channels of ten
+// characters (start day, end day, then ON hour and minute, OFF hour and
+// minute as two-digit numbers). Every channel becomes weekly; a channel
+// with a 7 in either day, or whose characters are not digits, stays as it
+// was read. Day 0 is Sunday (7); a range across the week's end switches on
+// the days from Monday to its end.
+void ConvertirHorloge(CFctBase& bloc, const std::string& v)
+{
+    auto* horloge = dynamic_cast<CFctLdHorloge*>(&bloc);
+    if (horloge == nullptr)
+        return;
+    SCanalHorloge canaux[NB_CANAUX_HORLOGE];
+    horloge->GetPlages(canaux, NB_CANAUX_HORLOGE);
+    for (int c = 0; c < NB_CANAUX_HORLOGE; ++c) {
+        SCanalHorloge& canal = canaux[c];
+        canal.nCanal |= 0x80;
+        const size_t debut = 1 + 10 * static_cast<size_t>(c);
+        int jourDebut = Decimal(v, debut, 1);
+        int jourFin = Decimal(v, debut + 1, 1);
+        const int heureOn = Decimal(v, debut + 2, 2);
+        const int minuteOn = Decimal(v, debut + 4, 2);
+        const int heureOff = Decimal(v, debut + 6, 2);
+        const int minuteOff = Decimal(v, debut + 8, 2);
+        if (jourDebut < 0 || jourFin < 0 || jourDebut == 7 || jourFin == 7 || heureOn < 0 || minuteOn < 0 ||
+            heureOff < 0 || minuteOff < 0 || jourDebut > 7 || jourFin > 7)
+            continue;
+        jourDebut = jourDebut == 0 ? 7 : jourDebut;
+        jourFin = jourFin == 0 ? 7 : jourFin;
+        canal.nHeureOn = static_cast<uint8_t>(heureOn);
+        canal.nMinuteOn = static_cast<uint8_t>(minuteOn);
+        canal.nHeureOff = static_cast<uint8_t>(heureOff);
+        canal.nMinuteOff = static_cast<uint8_t>(minuteOff);
+        for (int jour = jourDebut <= jourFin ? jourDebut : 1; jour <= jourFin; ++jour)
+            canal.jours[jour - 1] = 1;
+        canal.bOn = 1;
+        canal.bOff = 1;
+    }
+    CFctLdHorloge::SetPlages(bloc, canaux);
+}
+
 // The old display's characters in the new display's codes: the pairs are
 // searched in order; a character without a pair is kept. The letters of
 // the code page (0xC0 to 0xFF but the two signs) show as they are; the other
@@ -342,6 +383,7 @@ public:
                     Parametre(*bloc, 0, c != 0 ? 1 : 0);
                 break;
             case 'T': ConvertirTemporisateur(*bloc, *param); break;
+            case 'R': ConvertirHorloge(*bloc, v); break;
             case 'X': ConvertirTexte(*bloc, *param); break;
             case 'Z': {
                 static const uint32_t kTouches[] = {16, 4, 32, 8};
