@@ -191,6 +191,14 @@ TEST_F(PrintTest, aLadderProgramPrintsTwentyRowsAPageWithTheColumnTitlesThenTheE
     EXPECT_EQ(pages[2].find("M1"), std::string::npos) << pages[2];
     // The sheet is back at its window's width.
     EXPECT_EQ(ld->width(), largeur);
+    // Every choice at "not listed": the module and the properties alone;
+    // listing everything lists every element but the rung grid.
+    info.m_nChoixES = info.m_nChoixTextes = info.m_nChoixAutres = 2;
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbBlocs(), 0u);
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbDevices(), 2u);
+    info.m_bTableauTout = true;
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbBlocs(),
+        ld->GetDocument()->GetGraphe()->GetBlocs().GetCount() - 1);
 }
 
 TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareOne)
