@@ -17,7 +17,6 @@
 // into a program area is not compiled at all.
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "Firmware.h"
 #include "Ops.h"
@@ -35,39 +34,25 @@ enum class StepKind : uint8_t {
     End,     // the end mark
 };
 
-// A step is followed in the storage by the slots of its operands (the
-// FastOps of the step finds them there); size is the distance to the next
-// step.
 struct SStep {
-    SStep(StepKind k, uint32_t a, const uint8_t* b) : bytes(b), at(a), kind(k), ops(b, SimAddr{a}) {}
-
-    FastHandler fast = nullptr;
-    Handler checked = nullptr;
+    FastHandler fast;
+    FastOps ops;            // Fast: the entry's operands, translated
+    Handler checked;
     const uint8_t* bytes;   // operand bytes in the list
     uint32_t at;            // simulated address of the operands (Rest, End: of the entry)
-    uint16_t size = sizeof(SStep);
-    uint8_t len = 0;
+    uint8_t len;
     StepKind kind;
-    FastOps ops;            // Fast: the entry's operands, translated (last: its slots follow)
 };
-static_assert(sizeof(SStep) % alignof(SStep) == 0 && alignof(SStep) == alignof(uint8_t*));
-
-// An entry has at least 3 bytes and (len + 1) / 2 slots for its len operand
-// bytes.
-constexpr uint32_t kMaxSteps = kListRoom / 3 + 1;
-constexpr uint32_t kStorage = kMaxSteps * (sizeof(SStep) + sizeof(uint8_t*)) + (kListRoom / 2) * sizeof(uint8_t*);
 
 struct SCompiledList {
     bool built = false;
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
     uint8_t image[kListRoom];
-    alignas(SStep) unsigned char steps[kStorage];
+    SStep steps[kListRoom / 3 + 1];
+    uint8_t* slots[kListRoom / 2 + 1];
 };
 
 SCompiledList g_list;
-
-SStep* FirstStep() { return std::launder(reinterpret_cast<SStep*>(g_list.steps)); }
-SStep* NextStep(SStep* s) { return std::launder(reinterpret_cast<SStep*>(reinterpret_cast<unsigned char*>(s) + s->size)); }
 
 bool InProgramArea(uint32_t addr)
 {
@@ -118,11 +103,14 @@ void Compile()
     const uint8_t* list = IS160_ProgNormal;
     uint32_t pos = 0;
     uint32_t seen = 0;
-    uint32_t used = 0;
+    uint32_t steps = 0;
+    uint32_t slots = 0;
     bool writesProgram = false;
     for (;;) {
-        SStep& s = *new (g_list.steps + used) SStep(StepKind::Rest, kSimBaseProg + pos, nullptr);
-        used += sizeof(SStep);
+        SStep& s = g_list.steps[steps++];
+        s = SStep{};
+        s.at = kSimBaseProg + pos;
+        s.kind = StepKind::Rest;
         if (pos >= kListRoom) {
             seen = kListRoom;
             break;
@@ -141,15 +129,16 @@ void Compile()
             break;
         }
         const uint32_t operands = pos + 3;
+        uint8_t** entrySlots = g_list.slots + slots;
         const uint32_t slotCount = (len + 1) / 2;
-        new (&s) SStep(StepKind::Rest, kSimBaseProg + operands, list + operands);
-        uint8_t** entrySlots = s.ops.Slots();
         std::fill(entrySlots, entrySlots + slotCount, nullptr);
-        s.size = static_cast<uint16_t>(sizeof(SStep) + slotCount * sizeof(uint8_t*));
-        used += slotCount * static_cast<uint32_t>(sizeof(uint8_t*));
+        slots += slotCount;
+        s.bytes = list + operands;
+        s.at = kSimBaseProg + operands;
         s.len = static_cast<uint8_t>(len);
         s.checked = h;
         s.fast = codes.fast[code];
+        s.ops = FastOps(s.bytes, entrySlots, SimAddr{s.at});
         const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
         s.kind = ok && s.fast != nullptr ? StepKind::Fast : StepKind::Checked;
         pos = operands + len;
@@ -157,7 +146,9 @@ void Compile()
     if (writesProgram) {
         // The list may rewrite a program area while it runs: it is walked
         // checked, entry by entry, as it stands at each step.
-        new (g_list.steps) SStep(StepKind::Rest, kSimBaseProg, nullptr);
+        g_list.steps[0] = SStep{};
+        g_list.steps[0].at = kSimBaseProg;
+        g_list.steps[0].kind = StepKind::Rest;
     }
     std::memcpy(g_list.image, list, seen);
     g_list.imageLength = seen;
@@ -177,7 +168,7 @@ void RunCompiledList() noexcept
         Compile();
     // No handler writes the state word: the forcing bit stands for the walk.
     const bool forcing = (Etat() & kEtatForcing) != 0;
-    for (SStep* s = FirstStep();; s = NextStep(s)) {
+    for (SStep* s = g_list.steps;; ++s) {
         if (s->kind == StepKind::Fast) [[likely]] {
             if (forcing)
                 ApplyForcings();

@@ -124,16 +124,13 @@ private:
 };
 
 // The entry whose operands were checked when its list was compiled. bytes are
-// the operand bytes in the list; the slots follow the object itself in the
-// compiled list's storage and hold, at operand offset / 2, the host memory of
-// every operand: the byte of a bit, the object an address names (word, long,
-// byte, parameter record). Kept beside the entry, a slot is one load away
-// from the object the handler is given.
+// the operand bytes in the list; slots hold, at operand offset / 2, the host
+// memory of every operand: the byte of a bit, the object an address names
+// (word, long, byte, parameter record).
 class FastOps {
 public:
-    FastOps(const uint8_t* bytes, SimAddr at) : m_bytes(bytes), m_at(at) {}
-    FastOps(const FastOps&) = delete;
-    FastOps& operator=(const FastOps&) = delete;
+    FastOps() = default;
+    FastOps(const uint8_t* bytes, uint8_t* const* slots, SimAddr at) : m_bytes(bytes), m_slots(slots), m_at(at) {}
 
     SimAddr At() const { return m_at; }
 
@@ -159,19 +156,13 @@ public:
     uint16_t Q(uint32_t off, uint32_t k) const { return rd16(Slot(off) + k); }
     bool Guard(uint32_t off) const { return P(off, 0) != 0 || (Etat() & kEtatRetained) == 0; }
 
-    // The slots of an entry built in place: they start right after it.
-    uint8_t** Slots() { return reinterpret_cast<uint8_t**>(reinterpret_cast<unsigned char*>(this) + sizeof(FastOps)); }
-
 private:
-    uint8_t* Slot(uint32_t off) const
-    {
-        return reinterpret_cast<uint8_t* const*>(reinterpret_cast<const unsigned char*>(this) + sizeof(FastOps))[off / 2];
-    }
+    uint8_t* Slot(uint32_t off) const { return m_slots[off / 2]; }
 
-    const uint8_t* m_bytes;
-    SimAddr m_at;
+    const uint8_t* m_bytes = nullptr;
+    uint8_t* const* m_slots = nullptr;
+    SimAddr m_at{0};
 };
-static_assert(sizeof(FastOps) % alignof(uint8_t*) == 0, "slots follow the entry aligned");
 
 using FastHandler = void (*)(FastOps&);
 
