@@ -163,6 +163,24 @@ TEST_F(EditFrameTest, BlocksAndLinksAreDrawnAtTheZoomAndARubberBandSelectsTwo)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(EditFrameTest, LinksAreDrawnInTheProjectsEditingColour)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxLien* lien = Lier(entree, non);
+    ASSERT_NE(lien, nullptr);
+    // A new project takes the workshop's colours; the third is the wires'
+    // colour in edition.
+    EXPECT_EQ(doc->GetCouleursLiens()[2], 0x000000u);
+    doc->GetCouleursLiens()[2] = RGB(0, 160, 90);
+    const auto& route = lien->GetRoute();
+    const CPoint milieu((route[route.size() - 2].x + route.back().x) / 2, (route[route.size() - 2].y + route.back().y) / 2);
+    const QImage image = vue->RendreImage();
+    const CPoint s = vue->GetScrollPos();
+    EXPECT_EQ(image.pixel(milieu.x - s.x, milieu.y - s.y) & 0xFFFFFF, 0x00A05Au);
+}
+
 TEST_F(EditFrameTest, EraseThenUndoBringsTheSheetBack)
 {
     Ouvrir();
