@@ -10,11 +10,8 @@
 #include "graphics/GfxLien.h"
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
-#include "graphics/GfxConnexion.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLdCellule.h"
-#include "graphics/GfxLien.h"
-#include "graphics/GfxSelection.h"
 #include "graphics/GfxTexte.h"
 
 #include <vector>
@@ -63,13 +60,32 @@ void NettoyerLiens(const SBaseLoadContext& ctx)
 void RegisterGfxKindLoaders()
 {
     Register<CGfxGestObjet>(OBJ_GFX_GEST_OBJET);
-    Register<CGfxGestObjet>(OBJ_GFX_GEST_VUE);
+    Register<CGfxGestVue>(OBJ_GFX_GEST_VUE);
     Register<CGfxGestSelection>(OBJ_GFX_GEST_SELECTION);
     Register<CGfxGestLien>(OBJ_GEST_LIEN);
     Register<CGfxSelection>(OBJ_GFX_SELECTION);
     Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
-    Register<CGfxLdCellule>(OBJ_GFX_LD_CELLULE);
     Register<CGfxLdTexte>(OBJ_GFX_LD_TEXTE);
+    // A ladder cell pasted into the supervision view becomes a supervision
+    // block of 48 x 48 at the cell's place: the element it shows then joins
+    // it under the cell's stored id.
+    SBaseKindLoader cellule;
+    cellule.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
+        return std::make_unique<CGfxLdCellule>();
+    };
+    cellule.adjust = [](CBaseObjet* objet, uint32_t storedId, const SBaseLoadContext& ctx) -> CBaseObjet* {
+        if (ctx.nContextKind != OBJ_VUE_SUPERVISION) {
+            return objet;
+        }
+        auto* lue = static_cast<CGfxLdCellule*>(objet);
+        auto* bloc = CGfxFctSupervision::Create(lue->GetPosition());
+        bloc->SetSize(CSize(48, 48));
+        delete lue;
+        AddLoadedObjet(storedId, bloc);
+        NoteLoadCreated(bloc);
+        return bloc;
+    };
+    RegisterKindLoader(OBJ_GFX_LD_CELLULE, std::move(cellule));
     // A graphic link pasted into the supervision view is dropped.
     SBaseKindLoader lien;
     lien.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
@@ -101,13 +117,4 @@ void RegisterGfxKindLoaders()
     Register<CGfxFonction>(OBJ_GFX_FONCTION);
     Register<CGfxFctSupervision>(OBJ_GFX_FCT_SUPERVISION);
     Register<CGfxPlotES>(OBJ_GFX_PLOT_ES);
-    // The views' own graphics: pins, links and their nets, the selection
-    // frames and the managers a view record holds.
-    Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
-    Register<CGfxLien>(OBJ_GFX_LIEN);
-    Register<CGfxGestLien>(OBJ_GEST_LIEN);
-    Register<CGfxSelection>(OBJ_GFX_SELECTION);
-    Register<CGfxGestSelection>(OBJ_GFX_GEST_SELECTION);
-    Register<CGfxGestObjet>(OBJ_GFX_GEST_OBJET);
-    Register<CGfxGestVue>(OBJ_GFX_GEST_VUE);
 }
