@@ -340,6 +340,9 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
         return false;
     case 32988:
         return doc && doc->GetEtatSimu() == IIhmProjetDoc::kSimuCoupure && doc->GetEtatCible() == kCibleStop;
+    case 32893:
+        // Forcings exist only while the program runs on a target.
+        return doc && mode != IIhmProjetDoc::kEdition;
     case 32774:
         action.setCheckable(true);
         action.setChecked(m_pBarreDessin && !m_pBarreDessin->isHidden());
@@ -357,7 +360,9 @@ void CIhmMainFrame::MettreAJourCommandes()
 {
     // The commands of the edit popup, allowed only while it is shown (find
     // excepted).
-    static constexpr uint32_t kEdition[] = {57634, 57635, 57637, 57632, 57642, 32917, 32981, 32916, 32915};
+    // The program's configuration (33111 in the ladder frame) changes the
+    // program: it waits for edition like the edit commands.
+    static constexpr uint32_t kEdition[] = {57634, 57635, 57637, 57632, 57642, 32917, 32981, 32916, 32915, 33111};
     IIhmCibleCommande* cibles[] = {m_pObjetVue ? m_pCibleVue : nullptr, m_pObjetCadre ? m_pCibleCadre : nullptr};
     for (auto& [id, action] : m_Commandes) {
         bool route = false;
@@ -378,7 +383,7 @@ void CIhmMainFrame::MettreAJourCommandes()
         if (route)
             continue;
         const bool regle = RegleCommande(id, *action);
-        action->setEnabled(regle && m_Executer.count(id) != 0);
+        action->setEnabled(regle && m_Executer.count(id) != 0 && (m_bCommandesEdition || !Parmi(id, kEdition)));
     }
 }
 
