@@ -248,6 +248,30 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheirPinsAndTheLinkBetweenThe
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(EditFrameTest, TheUsualKeysSelectCopyPasteAndUndo)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    Frame()->activateWindow();
+    vue->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    // The commands' states follow the selection without a menu being opened.
+    QTest::keyClick(vue, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    EXPECT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return Frame()->Commande(kPaste)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Boites().size(), 4u);
+    EXPECT_EQ(NbLiens(), 2);
+    EXPECT_TRUE(WaitFor([&] { return Frame()->Commande(kUndo)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(NbBlocs(), 2u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(EditFrameTest, BlocksPastedIntoTheNextProjectComeWithTheirPinsAndLinkOn)
 {
     Ouvrir();
