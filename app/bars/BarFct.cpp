@@ -1,13 +1,12 @@
 #include "bars/BarFct.h"
 
-#include "core/LangString.h"
+#include "bars/Q2Button.h"
+
 #include "blocks/FctBase.h"
-#include "graphics/GfxBitmapFns.h"
+#include "core/LangString.h"
 #include "platform/Text.h"
 
-#include <QIcon>
 #include <QPainter>
-#include <QToolButton>
 
 namespace {
 
@@ -23,6 +22,25 @@ constexpr SBouton kBoutons[] = {
     {CIhmQ2BarFct::ID_LOGIQUE, 34287},
     {CIhmQ2BarFct::ID_SORTIES, 34289},
 };
+
+// Faces drawn when the program's pictures are not there: the button is
+// still a button.
+std::array<QImage, CIhmQ2Button::kNbFaces> FacesDessinees()
+{
+    std::array<QImage, CIhmQ2Button::kNbFaces> faces;
+    const QColor fonds[] = {QColor(0xE0, 0xBF, 0x9F), QColor(0xF4, 0xDA, 0x66), QColor(0xF4, 0xDA, 0x66),
+        QColor(0xCE, 0xD3, 0xD6)};
+    for (int i = 0; i < CIhmQ2Button::kNbFaces; ++i) {
+        QImage face(72, 28, QImage::Format_RGB32);
+        face.fill(CIhmQ2Button::kRougePur);
+        QPainter peintre(&face);
+        peintre.setBrush(fonds[i]);
+        peintre.setPen(QColor(0x31, 0x65, 0x9C));
+        peintre.drawRoundedRect(QRect(0, 0, 71, 27), 6, 6);
+        faces[static_cast<size_t>(i)] = face;
+    }
+    return faces;
+}
 
 } // namespace
 
@@ -44,62 +62,21 @@ uint32_t CIhmQ2BarFct::FamilleDe(uint32_t id)
     }
 }
 
-QPixmap CIhmQ2BarFct::Face(uint32_t image, const QString& legende)
-{
-    const GfxImage picture = LoadBitmapResource(image);
-    QImage face = picture ? *picture : QImage();
-    if (face.isNull()) {
-        // Without its picture the button is still a button.
-        face = QImage(72, 28, QImage::Format_ARGB32);
-        face.fill(Qt::transparent);
-        QPainter peintre(&face);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setBrush(QColor(0xE0, 0xBF, 0x9F));
-        peintre.setPen(QColor(0x31, 0x65, 0x9C));
-        peintre.drawRoundedRect(QRectF(0.5, 0.5, 71, 27), 6, 6);
-    }
-    face = face.convertToFormat(QImage::Format_ARGB32);
-    // Pure red is the outside of a skinned button.
-    for (int y = 0; y < face.height(); ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(face.scanLine(y));
-        for (int x = 0; x < face.width(); ++x)
-            if ((ligne[x] & 0xFFFFFF) == 0xFF0000)
-                ligne[x] = 0;
-    }
-    QPainter peintre(&face);
-    QFont police(QStringLiteral("Arial"));
-    police.setPixelSize(12);
-    police.setBold(true);
-    peintre.setFont(police);
-    peintre.setPen(Qt::black);
-    peintre.drawText(face.rect(), Qt::AlignCenter | Qt::TextSingleLine, legende);
-    return QPixmap::fromImage(face);
-}
-
 CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, std::function<void(uint32_t, QWidget*)> clic, QWidget* parent)
     : QToolBar(titre, parent)
 {
     setMinimumHeight(kHauteur);
-    setStyleSheet(QStringLiteral("QToolBar { background: rgb(49, 101, 156); border: 0px; }"
-                                 "QToolButton { border: 0px; padding: 1px 4px; }"));
+    setStyleSheet(QStringLiteral("QToolBar { background: rgb(49, 101, 156); border: 0px; spacing: 8px; }"));
     for (const SBouton& b : kBoutons) {
         const QString legende = QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.legende)));
-        QIcon icone;
-        const QPixmap normal = Face(IDB_NORMAL, legende);
-        const QPixmap enfonce = Face(IDB_ENFONCE, legende);
-        icone.addPixmap(normal, QIcon::Normal, QIcon::Off);
-        icone.addPixmap(enfonce, QIcon::Active, QIcon::Off);
-        icone.addPixmap(enfonce, QIcon::Selected, QIcon::Off);
-        icone.addPixmap(Face(IDB_INACTIF, legende), QIcon::Disabled, QIcon::Off);
-        auto* bouton = new QToolButton(this);
+        auto* bouton = new CIhmQ2ButtonFct(this);
         bouton->setObjectName(QString::number(b.id));
-        bouton->setIcon(icone);
-        bouton->setIconSize(normal.size());
-        // The bar would shrink its buttons' faces to its own icon size.
-        setIconSize(normal.size());
-        bouton->setAutoRaise(true);
+        if (!bouton->Create(this, 0, 0, CIhmQ2Button::kRougePur, b.id, IDB_NORMAL, IDB_ENFONCE, IDB_ENFONCE,
+                IDB_INACTIF))
+            bouton->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, b.id, FacesDessinees());
+        bouton->PaintCaption(legende, {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)});
         bouton->setToolTip(legende);
-        connect(bouton, &QToolButton::clicked, this, [clic, id = b.id, bouton] {
+        connect(bouton, &QAbstractButton::clicked, this, [clic, id = b.id, bouton] {
             if (clic)
                 clic(id, bouton);
         });
@@ -108,7 +85,7 @@ CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, std::function<void(uint32_t, QW
     }
 }
 
-QToolButton* CIhmQ2BarFct::GetBouton(uint32_t id) const
+CIhmQ2Button* CIhmQ2BarFct::GetBouton(uint32_t id) const
 {
     const auto it = m_boutons.find(id);
     return it == m_boutons.end() ? nullptr : it->second;

@@ -1,14 +1,15 @@
 #pragma once
 // The function bar of an FBD editing frame: one skinned button per family
-// of function types (inputs, functions, steps, logic, outputs); pressing one
-// opens the function palette of that family under it.
+// of function types (inputs, functions, steps, logic, outputs), its caption
+// painted on its faces; pressing one opens the function palette of that
+// family under it.
 #include <QToolBar>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 
-class QToolButton;
+class CIhmQ2Button;
 
 class CIhmQ2BarFct : public QToolBar {
     Q_OBJECT
@@ -33,10 +34,8 @@ public:
     // The family of function types of a button (0 for another id).
     static uint32_t FamilleDe(uint32_t id);
     // The button of a command, null when the bar has none.
-    QToolButton* GetBouton(uint32_t id) const;
-    // A button face: the picture with the caption painted in black on it.
-    static QPixmap Face(uint32_t image, const QString& legende);
+    CIhmQ2Button* GetBouton(uint32_t id) const;
 
 private:
-    std::map<uint32_t, QToolButton*> m_boutons;
+    std::map<uint32_t, CIhmQ2Button*> m_boutons;
 };

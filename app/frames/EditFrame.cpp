@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QToolButton>
+#include "bars/Q2Button.h"
 #include <QSettings>
 #include <QToolBar>
 

@@ -717,6 +717,13 @@ CGfxObjFound* CIhmMainFrame::GetMarqueur(uint32_t kindVue) const
     return m_pRecherche ? m_pRecherche->GetMarqueur(kindVue) : nullptr;
 }
 
+void CIhmMainFrame::MarquerObjet(CIhmBaseView& vue, CGfxObjet* objet)
+{
+    if (!m_pRecherche)
+        m_pRecherche = std::make_unique<CIhmRecherche>();
+    m_pRecherche->Marquer(vue, objet);
+}
+
 void CIhmMainFrame::Annuler()
 {
     IIhmProjetDoc* doc = GetActiveProjetDoc();

@@ -260,6 +260,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.checkModule", bool(doc.checkModule)},
         {"IhmDocServices.importFile", bool(doc.importFile)},
         {"IhmDocServices.linkColours", bool(doc.linkColours)},
+        {"IhmDocServices.recorderTick", bool(doc.recorderTick)},
         {"IhmDocServices.runConfigSheet", bool(doc.runConfigSheet)},
         {"IhmDocServices.workshopLanguage", bool(doc.workshopLanguage)},
         {"IhmDocServices.confirmList", bool(doc.confirmList)},

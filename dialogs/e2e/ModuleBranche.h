@@ -35,6 +35,7 @@ inline void BrancherModule(testsupport::FakeModulePty& pty, CDevQ2& module)
     ident[58] = 2;  // FBD firmware
     ident[59] = 2;  // a software series that runs every program version
     ident[60] = 0;
+    std::memcpy(ident.data() + 50, module.GetDesc().versionBoot, 3);
     ident[54] = module.GetDesc().versionModeCDE[0];
     ident[55] = module.GetDesc().versionModeCDE[1];
     m.SetMemory(page::kIdentification, ident);

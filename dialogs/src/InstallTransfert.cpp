@@ -41,6 +41,7 @@ enum : uint32_t {
     ID_RUN_MODULE = 32926,
     ID_MONITORING = 32813,
     ID_FILE_SAVE = 57603,
+    ID_FIRMWARE = 32922,
 };
 
 CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
@@ -123,6 +124,13 @@ void InstallerServices(CIhmMainFrame& cadre)
         dialogue.SetTimeProg(r.timeProg);
         dialogue.SetDisplay(r.display);
         dialogue.SetResetInit(r.resetInit);
+        if (r.ladder) {
+            std::vector<CIhmDlgCompilation::SComposant> composants;
+            for (const SIhmRapportCompilation::SComposant& c : r.composants)
+                composants.push_back({c.lettre, c.utilise, c.disponible});
+            dialogue.SetComposants(std::move(composants));
+            dialogue.SetLignes(r.lignesUtilisees, r.lignes);
+        }
         dialogue.SetAfficher(settings.m_bResultatsCompilation);
         if (dialogue.exec() == QDialog::Accepted)
             settings.m_bResultatsCompilation = dialogue.GetAfficher();
@@ -138,6 +146,7 @@ void InstallerServices(CIhmMainFrame& cadre)
         pCadre->Executer(ID_FILE_SAVE);
         return !doc.IsModified();
     };
+    s.chargerFirmware = [pCadre](CIhmProjetDoc&, int langage) { return ChargerFirmware(*pCadre, langage); };
     s.curseurAttente = [](bool attente) {
         if (attente)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -166,6 +175,10 @@ void InstallerCommandes(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_RELACHER_TOUT, [pCadre] {
         if (CIhmProjetDoc* doc = Projet(pCadre))
             doc->OnRelacherTout();
+    });
+    cadre.SetCommande(ID_FIRMWARE, [pCadre] {
+        ChargerFirmware(*pCadre, 0);
+        pCadre->MettreAJourCommandes();
     });
     cadre.SetCommande(ID_MODULE_PC, [pCadre] {
         LireModule(*pCadre);

@@ -63,20 +63,6 @@ std::string DeuxTextes(uint32_t a, uint32_t b)
     return LoadLangString(a) + "\n\n" + LoadLangString(b);
 }
 
-// The wait cursor for the length of a command.
-class CCurseurAttente {
-public:
-    CCurseurAttente() { Basculer(true); }
-    ~CCurseurAttente() { Basculer(false); }
-
-private:
-    static void Basculer(bool attente)
-    {
-        if (const auto& curseur = IhmTransfertServices().curseurAttente)
-            curseur(attente);
-    }
-};
-
 class CCompteur : public IFctVisiteur {
 public:
     void Visit(CFctBase*) override { ++n; }
@@ -91,6 +77,16 @@ int CompterBlocs(CFctGraphe* graphe, uint16_t type)
     return compteur.n;
 }
 
+// The results of a compilation that name blocks: a chart in error (the block
+// outside every chart, two reset steps, a changed time program) or a chart
+// warning.
+bool NommeBlocs(uint32_t code)
+{
+    return code == 52 || code == 60 || code == 61 || (code >= 70 && code <= 74);
+}
+
+} // namespace
+
 bool ProbeModule()
 {
     const auto& probe = IhmTransfertServices().probeModule;
@@ -101,15 +97,21 @@ bool ProbeModule()
     return probe(true);
 }
 
-// The results of a compilation that name blocks: a chart in error (the block
-// outside every chart, two reset steps, a changed time program) or a chart
-// warning.
-bool NommeBlocs(uint32_t code)
+CCurseurAttente::CCurseurAttente()
 {
-    return code == 52 || code == 60 || code == 61 || (code >= 70 && code <= 74);
+    Basculer(true);
 }
 
-} // namespace
+CCurseurAttente::~CCurseurAttente()
+{
+    Basculer(false);
+}
+
+void CCurseurAttente::Basculer(bool attente)
+{
+    if (const auto& curseur = IhmTransfertServices().curseurAttente)
+        curseur(attente);
+}
 
 SIhmTransfertServices& IhmTransfertServices()
 {
@@ -240,18 +242,23 @@ void CIhmProjetDoc::ShowCompileResult(uint32_t code, bool force)
         return;
     }
     SIhmRapportCompilation r;
+    RemplirRapport(r);
+    r.code = code;
+    r.force = force;
+    rapport(*this, r);
+}
+
+void CIhmProjetDoc::RemplirRapport(SIhmRapportCompilation& r) const
+{
     r.ladder = m_nLangage == FCT_LANGAGE_LADDER;
     const uint8_t* entete = m_pGraphe ? m_pGraphe->GetEntete()->octets.data() : nullptr;
     r.multiplicateur = entete ? static_cast<uint16_t>(entete[210] | (entete[211] << 8)) : 1;
     if (r.multiplicateur == 0)
         r.multiplicateur = 1;
     r.compil = m_Compil.data();
-    r.code = code;
     r.timeProg = CompterBlocs(m_pGraphe.get(), kTypeTimeProg) > 0;
     r.display = CompterBlocs(m_pGraphe.get(), kTypeDisplay) > 0;
     r.resetInit = CompterBlocs(m_pGraphe.get(), kTypeResetInit);
-    r.force = force;
-    rapport(*this, r);
 }
 
 void CIhmProjetDoc::OnVerifierProgramme()
@@ -292,10 +299,17 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         return false;
     if (!CheckConnectedModule(*m_pModule, ident, &chargeur))
         return false;
-    // The module's firmware must run the document's language.
+    // The module's firmware must run the document's language. A ladder
+    // module whose software is of the 2.0 series takes the ladder software
+    // without a question.
     bool firmwareCharge = false;
-    if (ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
-        if (MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    uint8_t versionModule[11] = {};
+    GetVersionIdent(versionModule, ident, 0);
+    const bool ladderAncien = m_nLangage == FCT_LANGAGE_LADDER && ident[kIdentLangage] == FCT_LANGAGE_LADDER &&
+                              versionModule[8] == 2 && versionModule[9] == 0;
+    if (ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
+        if (!ladderAncien &&
+            MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return false;
         if (!services.chargerFirmware) {
             IhmHookManquant("IhmTransfertServices.chargerFirmware");

@@ -33,6 +33,9 @@ public:
     QLabel* GetChamp(int id) const;
     CIhmCtrlFlexGrid* GetExtensions() const { return m_pExtensions; }
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     CIhmDiagnostiqueSheet& m_Sheet;
     CIhmCtrlFlexGrid* m_pExtensions = nullptr;
@@ -52,6 +55,9 @@ public:
     QLabel* GetChamp(int id) const;
     CIhmCtrlFlexGrid* GetMemoires() const { return m_pMemoires; }
     CIhmCtrlFlexGrid* GetComposants() const { return m_pComposants; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void LireProgramme();

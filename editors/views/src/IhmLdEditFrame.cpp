@@ -8,6 +8,7 @@
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 #include "editors/IhmLdDoc.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include "ImageStore.h"
 #include "bars/BarreCoherence.h"
@@ -38,6 +39,7 @@
 namespace {
 
 enum : uint32_t {
+    IDS_TITRE_RECHERCHE = 36355,
     ID_SAISIE_QUARN = 32919,
     ID_SAISIE_LADDER = 32918,
     ID_VUE_PARAMETRES = 33113,
@@ -249,6 +251,14 @@ void CIhmLdEditFrame::CreerBarresElements()
     }
     if (!m_Barres.empty())
         m_Barres.front().dock->raise();
+    // The search bar under the rungs.
+    auto* recherche = new QDockWidget(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), this);
+    recherche->setObjectName(QString::number(ID_BARRE_RECHERCHE));
+    recherche->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_pRecherche = new CIhmRechercheElem(recherche);
+    m_pRecherche->SetVueLd(GetVueLd());
+    recherche->setWidget(m_pRecherche);
+    addDockWidget(Qt::BottomDockWidgetArea, recherche);
 }
 
 void CIhmLdEditFrame::CreerBarreCoherence()
@@ -320,6 +330,9 @@ CIhmListeElementsLd* CIhmLdEditFrame::GetListe(uint32_t id) const
 void CIhmLdEditFrame::MettreAJourBarres()
 {
     MettreAJourCoherence();
+    if (m_pRecherche)
+        if (CIhmLdEditView* vue = GetVueLd())
+            m_pRecherche->SetListe(vue->CellulesUtilisees());
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
     std::map<uint32_t, std::vector<CFctBase*>> familles;

@@ -1,4 +1,5 @@
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include <utility>
 
@@ -6,6 +7,8 @@
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseGestObjet.h"
+#include "core/DllDC43.h"
+#include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "controls/IhmCtrlJauge.h"
 #include "gdi/Dc.h"
@@ -318,6 +321,9 @@ void CIhmLdEditView::SetZoom(uint8_t num, uint8_t den)
 void CIhmLdEditView::OnChangeMode(int mode)
 {
     CIhmBaseView::OnChangeMode(mode);
+    // A run starts with every input off.
+    if (CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr)
+        std::fill(graphe->GetSortiesForcees(), graphe->GetSortiesForcees() + 3, uint8_t{0});
     m_Fond.ResetEtats();
     if (CIhmLdDoc* doc = GetLdDoc())
         doc->ResetValeursPrecedentes();
@@ -413,7 +419,21 @@ void CIhmLdEditView::RedrawEtats()
 
 void CIhmLdEditView::UpdateBarres()
 {
+    // An element may have changed: the search bar writes its rows again.
+    CIhmRechercheElem::SetModifie();
     emit programmeModifie();
+}
+
+std::vector<CGfxObjet*> CIhmLdEditView::CellulesUtilisees() const
+{
+    std::vector<CGfxObjet*> cellules;
+    if (!m_Fond.IsConstruit())
+        return cellules;
+    for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+        for (int c = 0; c < LD_NB_COLONNES; ++c)
+            if (CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r); cellule && cellule->HasFonction())
+                cellules.push_back(cellule);
+    return cellules;
 }
 
 // ---------------------------------------------------------------------------
@@ -746,10 +766,23 @@ void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
     auto* cellule = static_cast<CGfxLdCellule*>(objet);
     if (!cellule->HasFonction())
         return;
-    cellule->UpdateEtat(cellule->GetFonction()->GetType() == kTypeEntreeTor ? 5 : 1,
-        static_cast<uint32_t>(GetModeDocument()));
+    const bool entree = cellule->GetFonction()->GetType() == kTypeEntreeTor;
+    cellule->UpdateEtat(entree ? 5 : 1, static_cast<uint32_t>(GetModeDocument()));
+    if (entree && GetModeDocument() == FCT_MODE_SIMULATION)
+        PousserEntreesSimulees();
     RedrawEtats();
     viewport()->update();
+}
+
+void CIhmLdEditView::PousserEntreesSimulees()
+{
+    // The inputs switched by hand (the program's three banks) are the
+    // simulated module's input image, byte for byte.
+    CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+    if (!graphe)
+        return;
+    const uint8_t* bancs = graphe->GetSortiesForcees();
+    std::copy(bancs, bancs + 3, m_pDoc->GetBibliotheques().monitoring.GetImageEntrees());
 }
 
 // ---------------------------------------------------------------------------

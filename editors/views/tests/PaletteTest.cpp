@@ -8,6 +8,7 @@
 
 #include "bars/BarFct.h"
 #include "bars/FctPalette.h"
+#include "bars/Q2Button.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
@@ -21,7 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
-#include <QToolButton>
 
 #include <set>
 
@@ -67,6 +67,13 @@ TEST_F(PaletteTest, TheFamiliesListEveryFbdTypeTheModuleAllowsEachWithAPicture)
     ASSERT_NE(barre, nullptr);
     EXPECT_TRUE(barre->isVisible());
     EXPECT_TRUE(IsEnabled(kBarreFonctions));
+    // Its buttons are skinned: shaped by their picture, caption painted on.
+    for (uint32_t famille : kFamilles) {
+        auto* bouton = dynamic_cast<CIhmQ2ButtonFct*>(barre->GetBouton(famille));
+        ASSERT_NE(bouton, nullptr) << famille;
+        EXPECT_FALSE(bouton->GetForme().isEmpty());
+        EXPECT_NE(bouton->GetForme(), QRegion(bouton->rect())) << "the picture's corners are outside";
+    }
 
     // What the module's FBD mode forbids is left out; every other FBD type
     // shows in the palette of exactly one family.

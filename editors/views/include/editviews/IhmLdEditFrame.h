@@ -5,6 +5,7 @@
 // dragged into the rungs, and one dock layout for edition and one for
 // simulation and supervision, kept in the profile.
 #include "frames/EditFrame.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -99,6 +100,8 @@ public:
     // rungs (shown with the rung view only).
     QToolBar* GetBarreEdit() const { return m_pBarreEdit; }
     QToolBar* GetBarreEnTete() const { return m_pBarreEnTete; }
+    // The search bar's content: the elements used in the rungs.
+    CIhmRechercheElem* GetRecherche() const { return m_pRecherche; }
 
 private:
     void CreerBarresElements();
@@ -123,5 +126,6 @@ private:
     QPointer<QWidget> m_pVueParametres;
     QPointer<QToolBar> m_pBarreEdit;
     QPointer<QToolBar> m_pBarreEnTete;
+    QPointer<CIhmRechercheElem> m_pRecherche;
     std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
 };

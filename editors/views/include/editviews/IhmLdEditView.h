@@ -126,6 +126,8 @@ public:
     // The symbol fonts whose glyphs stand for the label markers: 0 at the
     // normal size, 1 at the zoom.
     const CFont* GetPoliceSymbole(int index) const;
+    // The cells that show an element, row after row.
+    std::vector<CGfxObjet*> CellulesUtilisees() const;
     // The cells and comments of the selection, in selection order.
     std::vector<CGfxObjet*> ObjetsLdSelectionnes();
 
@@ -164,6 +166,8 @@ private:
     // comments into the comment column); selects and counts them.
     int PlacerCellules(const QByteArray& record, int c0, int r0);
     bool PlaceLibre(int c, int r, bool commentaire, bool bobine);
+    // The simulated module's inputs follow those switched in the rungs.
+    void PousserEntreesSimulees();
     // Starts the drag of the selected cells and comments.
     void LancerDrag();
 
