@@ -462,6 +462,10 @@ CFont* CIhmBaseView::GetFonte(int index)
 
 bool CIhmBaseView::viewportEvent(QEvent* event)
 {
+    // A click or a context menu brings the view's window to the front, so
+    // that the commands then act on this view.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)
+        ActiverCadre();
     if (event->type() == QEvent::ToolTip) {
         auto* aide = static_cast<QHelpEvent*>(event);
         QString texte;

@@ -320,6 +320,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
     CPoint VersLogique(const QPoint& client) const;
+    // Makes the view's document window the active one.
+    void ActiverCadre();
     void MettreAJourScroll();
     void CreateFonts(uint8_t num, uint8_t den);
     // Moves the framed objects of one frame by an offset when the place is

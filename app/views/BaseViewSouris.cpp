@@ -22,6 +22,8 @@
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -315,7 +317,13 @@ void CIhmBaseView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (GetModeDocument() != FCT_MODE_EDITION) {
-        OnCliqueSimu(HitTestObjet(point), point);
+        // A pin, a link or a supervision block clicked becomes the object of
+        // the forcing commands, whichever view forces it.
+        CGfxObjet* objet = HitTestObjet(point);
+        const uint32_t kind = objet ? objet->GetKind() : 0;
+        SetObjetForce(kind == OBJ_GFX_CONNEXION || kind == OBJ_GFX_LIEN || kind == OBJ_GFX_FCT_SUPERVISION ? objet : nullptr,
+            point);
+        OnCliqueSimu(objet, point);
         return;
     }
     if (m_nEtat != kEtatAucun)
@@ -324,6 +332,16 @@ void CIhmBaseView::mouseReleaseEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------------------
 // Forcing
+
+void CIhmBaseView::ActiverCadre()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(w)) {
+            if (fenetre->mdiArea() && fenetre->mdiArea()->activeSubWindow() != fenetre)
+                fenetre->mdiArea()->setActiveSubWindow(fenetre);
+            return;
+        }
+}
 
 void CIhmBaseView::SetObjetForce(CGfxObjet* objet, const CPoint& point)
 {
@@ -920,6 +938,10 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     case ID_FORCAGE_FUGITIF:
     case ID_FORCAGE_MAINTIEN:
     case ID_FORCAGE_RELACHE:
+        // Without an object clicked here, the command goes on to the frame,
+        // whose own view may force something.
+        if (!GetObjetForce())
+            return false;
         if (ui)
             ui->Enable(cadre && EstForcable(GetObjetForce()));
         else
