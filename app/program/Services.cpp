@@ -300,6 +300,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmTransfertServices.dossierTravail", bool(transfert.dossierTravail)},
         {"IhmTransfertServices.sauver", bool(transfert.sauver)},
         {"IhmTransfertServices.chargerFirmware", bool(transfert.chargerFirmware)},
+        {"IhmTransfertServices.diffVersion", bool(transfert.diffVersion)},
         {"IhmTransfertServices.curseurAttente", bool(transfert.curseurAttente)},
     };
     services.insert(services.end(), HooksApplication().begin(), HooksApplication().end());

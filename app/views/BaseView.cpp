@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolTip>
 
 #include <algorithm>
@@ -460,12 +462,24 @@ CFont* CIhmBaseView::GetFonte(int index)
     return index == 0 ? &m_fonts[1] : &m_fonts[0];
 }
 
+void CIhmBaseView::ActiverFenetre()
+{
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
+            if (QMdiArea* zone = fenetre->mdiArea(); zone && zone->activeSubWindow() != fenetre)
+                zone->setActiveSubWindow(fenetre);
+            return;
+        }
+}
+
 bool CIhmBaseView::viewportEvent(QEvent* event)
 {
-    // A click or a context menu brings the view's window to the front, so
-    // that the commands then act on this view.
+    // A click of either button, or a context menu asked from the keyboard,
+    // makes this view's window the active one: its commands act on what was
+    // clicked, not on the window that was active before (the front panel in
+    // a run).
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)
-        ActiverCadre();
+        ActiverFenetre();
     if (event->type() == QEvent::ToolTip) {
         auto* aide = static_cast<QHelpEvent*>(event);
         QString texte;

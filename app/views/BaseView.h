@@ -188,6 +188,9 @@ public:
     // (one undo step when the text changed).
     virtual void CloseEditTexte();
 
+    // Makes the window holding this view the active one of the main frame.
+    void ActiverFenetre();
+
     // ------------------------------------------------ forcing (simulation, monitoring)
     // The object clicked last outside edition (left or right button), null
     // when it is gone.
@@ -320,8 +323,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
     CPoint VersLogique(const QPoint& client) const;
-    // Makes the view's document window the active one.
-    void ActiverCadre();
     void MettreAJourScroll();
     void CreateFonts(uint8_t num, uint8_t den);
     // Moves the framed objects of one frame by an offset when the place is

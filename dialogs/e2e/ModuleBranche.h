@@ -18,10 +18,6 @@
 inline void BrancherModule(testsupport::FakeModulePty& pty, CDevQ2& module)
 {
     namespace page = testsupport::page;
-    // The fake module's program pages hold 5 KB each: the project's
-    // module announces areas that fit them.
-    module.GetDesc().programmeByte = 4096;
-    module.GetDesc().programmeInitByte = 4096;
     ASSERT_TRUE(SetPortLiaison(pty.PortName()));
     testsupport::FakeModule& m = pty.Module();
     m.SetLowByteFirst(module.GetDesc().littleEndian != 0);

@@ -205,6 +205,9 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
         QWidget* materiel = sheet->GetMateriel();
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_ETAT), "RUN");
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_ERREUR), "3");
+        EXPECT_EQ(sheet->GetMateriel()->GetChamp(CIhmDiagnostiqueMaterielPage::IDC_ERREUR)->palette().color(
+                      QPalette::Window),
+                  QColor(255, 128, 0));
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_LIBELLE),
                   QString::fromStdString(platform::Cp1252ToUtf8(projet->GetModule()->GetLibelle())));
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_PROGRAMMATION).isEmpty(), false);
@@ -225,6 +228,23 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
     ASSERT_TRUE(Run(kDiagnostic));
     ASSERT_TRUE(vu);
     EXPECT_EQ(Textes(), std::vector<std::string>{"La cible ne contient pas de programme."});
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, aModuleTakingNoExtensionShowsNoExtensionRows)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M10RDN");
+    ASSERT_NE(projet, nullptr);
+    BrancherModule(*pty, *projet->GetModule());
+    bool vu = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& sheet) {
+        vu = true;
+        EXPECT_EQ(sheet.GetMateriel()->GetExtensions(), nullptr);
+        EXPECT_EQ(Texte(sheet.GetMateriel(), CIhmDiagnostiqueMaterielPage::IDC_ETAT), "STOP");
+        EXPECT_EQ(Texte(sheet.GetMateriel(), CIhmDiagnostiqueMaterielPage::IDC_ERREUR), "Pas d'erreur");
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    EXPECT_TRUE(vu);
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleHolds)

@@ -29,10 +29,14 @@
 #include "ModuleBranche.h"
 #include "platform/Text.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +50,30 @@ namespace {
 using TransfertProgrammeTest = ModuleBrancheTest;
 using testsupport::FakeModulePty;
 namespace page = testsupport::page;
+
+enum : uint32_t { kFirmware = 32922 };
+
+// The FBD software of the module in the program folder, to be written at
+// 0x012300 of the extended space; its bytes (none without an FBD mode).
+std::vector<uint8_t> LogicielFbd(const std::filesystem::path& dossier, const CDevQ2& module)
+{
+    const CDevModeFonc* fbd = module.FindModeFonc(2);
+    if (!fbd)
+        return {};
+    std::vector<uint8_t> logiciel(600);
+    for (size_t i = 0; i < logiciel.size(); ++i)
+        logiciel[i] = static_cast<uint8_t>(i * 7);
+    logiciel[2] = 0x01;
+    logiciel[3] = 0x23;
+    logiciel[4] = 0x00;
+    std::filesystem::create_directories(dossier / "Q2dc27");
+    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
+                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
+                            "_012345----.bq2";
+    std::ofstream fichier(dossier / "Q2dc27" / nom, std::ios::binary);
+    fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
+    return logiciel;
+}
 
 TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmationAndProgress)
 {
@@ -124,6 +152,7 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
         liens += dynamic_cast<CGfxLien*>(objet) != nullptr;
     }
     EXPECT_EQ(boxes, 3);
+
     // The input sits on its terminal; the output block of this program suits
     // none of the module's relay terminals and stays where it was placed.
     EXPECT_EQ(attachees, 1);
@@ -176,24 +205,10 @@ TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBef
     CDevQ2& module = *projet->GetModule();
     ASSERT_NO_FATAL_FAILURE(Brancher(module));
     // The module runs the ladder software; the FBD software waits in the
-    // program folder, to be written at 0x012300 of the extended space.
+    // program folder.
     pty->Module().SetByte(page::kIdentification + 58, 1);
-    const CDevModeFonc* fbd = module.FindModeFonc(2);
-    ASSERT_NE(fbd, nullptr);
-    std::vector<uint8_t> logiciel(600);
-    for (size_t i = 0; i < logiciel.size(); ++i)
-        logiciel[i] = static_cast<uint8_t>(i * 7);
-    logiciel[2] = 0x01;
-    logiciel[3] = 0x23;
-    logiciel[4] = 0x00;
-    std::filesystem::create_directories(Folder() / "Q2dc27");
-    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
-                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
-                            "_012345----.bq2";
-    {
-        std::ofstream fichier(Folder() / "Q2dc27" / nom, std::ios::binary);
-        fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
-    }
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), module);
+    ASSERT_FALSE(logiciel.empty());
 
     // "Le firmware est absent ou incompatible..." Yes; then the write
     // options, and no question on the program the new software erased.
@@ -208,6 +223,36 @@ TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBef
     EXPECT_TRUE(pty->Module().ProgramPresent());
     EXPECT_FALSE(Contient("Le programme contenu dans le module va être détruit."));
     EXPECT_EQ(attentes.front(), "Transfert du firmware sur le module en cours...\nVeuillez patienter !");
+}
+
+TEST_F(TransfertProgrammeTest, aModuleWithoutSoftwareGetsItBeforeTheProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    // No executable code: the module answers its probe with 0xB2 and tells
+    // its boot version from the extended space.
+    pty->Module().SetByte(page::kProbe, 0xB2);
+    const uint8_t* boot = module.GetDesc().versionBoot;
+    pty->Module().SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), module);
+    ASSERT_FALSE(logiciel.empty());
+
+    // "Le firmware est absent ou incompatible..." Yes; the module is the
+    // project's, so no list is asked.
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(Textes().front().substr(0, 20), "Le firmware est abse");
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
 }
 
 TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents)
@@ -239,6 +284,135 @@ TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents
     EXPECT_EQ(lignes, "2/" + std::to_string(total));
     // The catalogue offers twelve inputs and eight outputs in ladder.
     EXPECT_EQ(composants, (std::vector<std::string>{"Composant I 2/12", "Composant Q 1/8"}));
+}
+
+#ifdef QUARN_FAKELIBS_DIR
+TEST_F(TransfertProgrammeTest, aBusinessFunctionOfAnotherVersionInTheModuleIsShownBeforeTheWrite)
+{
+    // The workshop holds business function 201 at version 1.0; the module's
+    // first slot holds it at 1.7.
+    const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
+    std::filesystem::create_directories(dossier);
+    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so", dossier / "Q2DC1A00201.so");
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    pty->Module().SetWord(page::kSlotTable, 201);
+    pty->Module().SetMemory(page::kSlotPages + 3, {1, 7});
+
+    std::vector<std::string> lignes;
+    const auto repondre = [&](bool oui) {
+        AnswerNextDialog([&, oui](QDialog& dialogue) {
+            if (auto* versions = dynamic_cast<CIhmDlgDiffVersion*>(&dialogue)) {
+                QTreeWidgetItem* ligne = versions->GetListe()->topLevelItem(0);
+                lignes.push_back((ligne->text(1) + " " + ligne->text(2)).toStdString());
+                if (oui) {
+                    AnswerMessage(platform::IDYES); // 37209
+                    AnswerMessage(platform::IDYES); // the program is destroyed
+                    SuivreDialogues();
+                    versions->accept();
+                } else {
+                    versions->reject();
+                }
+                return;
+            }
+            ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+            dialogue.reject();
+        });
+    };
+    // No: nothing is written.
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.accept();
+    });
+    repondre(false);
+    pty->Module().ClearRequests();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return lignes.size() == 1; }, std::chrono::seconds(60)));
+    ProcessEvents();
+    EXPECT_EQ(lignes[0], "1.0 1.7");
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    EXPECT_FALSE(pty->Module().ProgramPresent());
+
+    // Yes, and yes to the erase: the program is written.
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.accept();
+    });
+    repondre(true);
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(lignes.size(), 2u);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_TRUE(Contient("Le programme doit être effacé avant d'effacer des fonctions métier.\nVoulez-vous continuer ?"));
+}
+#endif
+
+TEST_F(TransfertProgrammeTest, aCycleTooLongTakesTheSmallestMultiplierThatFitsUpToTheModulesMaximum)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    uint8_t* entete = projet->GetGraphe()->GetEntete()->octets.data();
+    entete[212] = 0; // the multiplier changes without a question
+    SDescModule& desc = projet->GetModule()->GetDesc();
+    // The whole base period is taken by the module: nothing is left for the
+    // program at one period, everything after the first at two or more.
+    desc.cycleNonDispo = desc.cycleTotal;
+    struct Cas {
+        uint8_t maximum;
+        uint16_t attendu;
+    };
+    for (const Cas& c : {Cas{3, 2}, Cas{1, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.maximum));
+        desc.coefMax = c.maximum;
+        ASSERT_TRUE(projet->GetModule()->RegisterDescModule());
+        entete[210] = 1;
+        entete[211] = 0;
+        std::vector<uint32_t> mots;
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+            mots = {static_cast<uint32_t>(std::stoul(rapport.GetGrille()->GetTextMatrix(6, 2)))};
+            rapport.accept();
+        });
+        ASSERT_TRUE(Run(kVerifier));
+        ASSERT_TRUE(WaitFor([&] { return !mots.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        EXPECT_EQ(entete[210] | entete[211] << 8, c.attendu);
+        // The period shown is the multiplier times the base period.
+        EXPECT_EQ(mots[0], c.attendu * desc.cycleTotal);
+    }
+}
+
+TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChooses)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), *projet->GetModule());
+    ASSERT_FALSE(logiciel.empty());
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
+        ASSERT_TRUE(choix && choix->GetRadios()) << dialogue.metaObject()->className();
+        // The module's modes in number order: ladder (1), then FBD (2).
+        choix->GetRadios()->button(1)->setChecked(true);
+        choix->accept();
+    });
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kFirmware));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, std::vector<std::string>{"Chargement du firmware réussi."});
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    // Bracketed by the module's start and end of a software load.
+    const auto mots = pty->Module().CommandWords();
+    EXPECT_NE(std::find(mots.begin(), mots.end(), std::make_pair<uint8_t, uint8_t>(6, 0)), mots.end());
+    EXPECT_EQ(mots.back(), (std::pair<uint8_t, uint8_t>(7, 0)));
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)

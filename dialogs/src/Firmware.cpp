@@ -87,7 +87,7 @@ std::vector<uint8_t> LireImage(const CDevBinaireCible& binaire)
 
 } // namespace
 
-bool ChargerFirmware(CIhmMainFrame&, int modeVoulu)
+bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
 {
     if (AppSettings().m_bModem)
         return false;
@@ -104,7 +104,10 @@ bool ChargerFirmware(CIhmMainFrame&, int modeVoulu)
     }
     CDevQ2* module = nullptr;
     const bool identifie = code != PROGLOAD_SANS_CODE;
-    if (!identifie) {
+    if (!identifie && moduleDonne) {
+        // The caller knows the module that cannot tell its model.
+        module = moduleDonne;
+    } else if (!identifie) {
         // A module without software cannot tell its model: the user names it.
         if (MessageBoxLang(IDS_NON_IDENTIFIE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return false;

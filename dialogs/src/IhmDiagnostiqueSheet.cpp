@@ -146,6 +146,24 @@ bool CIhmDiagnostiqueMaterielPage::eventFilter(QObject* objet, QEvent* evenement
     return Reajuster(objet, evenement) || CIhmCtrlColorPropertyPage::eventFilter(objet, evenement);
 }
 
+bool CIhmDiagnostiqueMaterielPage::event(QEvent* evenement)
+{
+    const bool traite = CIhmCtrlColorPropertyPage::event(evenement);
+    // The page's theme is applied again as it is polished and shown: an
+    // error code keeps its orange background over it.
+    const QEvent::Type t = evenement->type();
+    QLabel* erreur = GetChamp(IDC_ERREUR);
+    if (erreur && m_Sheet.GetCodeErreur() != 0
+        && (t == QEvent::Polish || t == QEvent::Show || t == QEvent::ChildPolished)) {
+        QPalette p = erreur->palette();
+        p.setColor(QPalette::Window, QColor(255, 128, 0));
+        p.setColor(QPalette::WindowText, Qt::black);
+        erreur->setPalette(p);
+        erreur->setAutoFillBackground(true);
+    }
+    return traite;
+}
+
 void CIhmDiagnostiqueMaterielPage::Initialiser()
 {
     auto* couche = new QVBoxLayout(this);
@@ -190,10 +208,6 @@ void CIhmDiagnostiqueMaterielPage::Initialiser()
         erreur->setText(T(IDS_PAS_ERREUR));
     } else {
         erreur->setText(QString::number(m_Sheet.GetCodeErreur()));
-        QPalette p = erreur->palette();
-        p.setColor(QPalette::Window, QColor(255, 128, 0));
-        p.setColor(QPalette::WindowText, Qt::black);
-        erreur->setPalette(p);
     }
 
     // The extensions, when the module accepts any: one row per position.
@@ -220,6 +234,8 @@ void CIhmDiagnostiqueMaterielPage::Initialiser()
     }
     couche->addStretch();
     ApplyTheme();
+    QEvent polissage(QEvent::Polish);
+    event(&polissage);
 }
 
 // ---------------------------------------------------------------------------

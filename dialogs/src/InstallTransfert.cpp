@@ -5,6 +5,7 @@
 #include "dialogs/InstallDialogues.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "TransfertInterne.h"
+#include "dialogs/IhmDlgProgrammeModule.h"
 
 #include "Settings.h"
 #include "docs/NouveauProjet.h"
@@ -16,6 +17,8 @@
 #include "blocks/FctModeleCompil.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
+#include "core/DllMetier.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
@@ -146,7 +149,27 @@ void InstallerServices(CIhmMainFrame& cadre)
         pCadre->Executer(ID_FILE_SAVE);
         return !doc.IsModified();
     };
-    s.chargerFirmware = [pCadre](CIhmProjetDoc&, int langage) { return ChargerFirmware(*pCadre, langage); };
+    s.diffVersion = [](const uint8_t* differences) {
+        CIhmDlgDiffVersion dialogue(
+            differences,
+            [](uint16_t numero, std::string& nom, std::string& version) {
+                CDllMetier* metier = g_GestMetier.FindMetier(numero);
+                if (!metier)
+                    return false;
+                nom = metier->GetNom();
+                uint8_t majeur = 0;
+                uint8_t mineur = 0;
+                uint8_t troisieme = 0;
+                metier->GetVersionMetier(majeur, mineur, troisieme);
+                version = std::to_string(majeur) + "." + std::to_string(mineur);
+                return true;
+            },
+            ParentDialogues());
+        return dialogue.exec() == QDialog::Accepted;
+    };
+    s.chargerFirmware = [pCadre](CIhmProjetDoc& doc, int langage) {
+        return ChargerFirmware(*pCadre, langage, doc.GetModule());
+    };
     s.curseurAttente = [](bool attente) {
         if (attente)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -6,6 +6,7 @@
 #include "editors/IhmTransfertServices.h"
 
 #include <cstring>
+#include <vector>
 
 #include "abi/ProgLoad.h"
 #include "blocks/FctBase.h"
@@ -14,6 +15,8 @@
 #include "core/DevModeleLogique.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
+#include "core/DllMetier.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
 #include "platform/Notifier.h"
@@ -75,6 +78,41 @@ int CompterBlocs(CFctGraphe* graphe, uint16_t type)
     if (graphe)
         graphe->ForEachBlocType(&compteur, type);
     return compteur.n;
+}
+
+// The business functions of the module whose version differs from the
+// workshop's library of the same number are shown; true when there is none
+// or the user goes on.
+bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module)
+{
+    constexpr size_t kEntree = 6;
+    std::vector<uint8_t> table(2 + kEntree * 256, 0);
+    uint32_t code = 0;
+    if (!chargeur.ListMetiersCible(PROGLOAD_CIBLE_MODULE, table.data(), &code, module))
+        return false;
+    std::vector<uint8_t> differences(table.size(), 0);
+    for (int k = 0; k < table[0]; ++k) {
+        const uint8_t* e = table.data() + 2 + kEntree * static_cast<size_t>(k);
+        const auto numero = static_cast<uint16_t>(e[0] | e[1] << 8);
+        const CDllMetier* metier = g_GestMetier.FindMetier(numero);
+        uint8_t majeur = 0;
+        uint8_t mineur = 0;
+        uint8_t troisieme = 0;
+        if (metier)
+            metier->GetVersionMetier(majeur, mineur, troisieme);
+        if (!metier || (majeur == e[3] && mineur == e[4]))
+            continue;
+        std::memcpy(differences.data() + 2 + kEntree * differences[0], e, kEntree);
+        ++differences[0];
+    }
+    if (differences[0] == 0)
+        return true;
+    const auto& montrer = IhmTransfertServices().diffVersion;
+    if (!montrer) {
+        IhmHookManquant("IhmTransfertServices.diffVersion");
+        return false;
+    }
+    return montrer(differences.data());
 }
 
 // The results of a compilation that name blocks: a chart in error (the block
@@ -287,18 +325,26 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     if (!identifie || !m_pModule)
         return false;
     uint8_t etat[4] = {};
-    if (!chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get()))
+    const bool ancien = chargeur.SetReportErrors(false);
+    const bool etatLu = chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get());
+    chargeur.SetReportErrors(ancien);
+    // A module without software (20) neither runs nor holds a program: it
+    // gets its software first, and the checks of the module follow it.
+    const bool sansLogiciel = !etatLu && code == PROGLOAD_SANS_CODE;
+    if (!etatLu && !sansLogiciel) {
+        chargeur.ShowError(code, 0);
         return false;
-    if (code != IHM_ETAT_STOP) {
-        if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
-            return false;
-        if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+    }
+    if (!sansLogiciel) {
+        if (code != IHM_ETAT_STOP) {
+            if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                return false;
+            if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+                return false;
+        }
+        if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()) || !CheckConnectedModule(*m_pModule, ident, &chargeur))
             return false;
     }
-    if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()))
-        return false;
-    if (!CheckConnectedModule(*m_pModule, ident, &chargeur))
-        return false;
     // The module's firmware must run the document's language. A ladder
     // module whose software is of the 2.0 series takes the ladder software
     // without a question.
@@ -307,7 +353,7 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     GetVersionIdent(versionModule, ident, 0);
     const bool ladderAncien = m_nLangage == FCT_LANGAGE_LADDER && ident[kIdentLangage] == FCT_LANGAGE_LADDER &&
                               versionModule[8] == 2 && versionModule[9] == 0;
-    if (ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
+    if (sansLogiciel || ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
         if (!ladderAncien &&
             MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return false;
@@ -319,6 +365,7 @@ bool CIhmProjetDoc::OnTransfertPcModule()
             return false;
         firmwareCharge = true;
         if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code) ||
+            (sansLogiciel && !CheckMotDePasseModule(chargeur, 9, m_pModule.get())) ||
             !CheckConnectedModule(*m_pModule, ident, &chargeur))
             return false;
     }
@@ -347,6 +394,8 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     octets[206] = static_cast<uint8_t>(options.motDePasse);
     octets[207] = static_cast<uint8_t>(options.motDePasse >> 8);
     octets[204] = static_cast<uint8_t>((options.protection ? 1 : 0) + ((octets[204] & 0x10) ? 16 : 0));
+    if (!VersionsMetiers(chargeur, m_pModule.get()))
+        return false;
     if (options.sauver && services.sauver)
         services.sauver(*this);
     EcrireNomImage(octets, GetPathName(), services.dossierTravail ? services.dossierTravail() : std::string());

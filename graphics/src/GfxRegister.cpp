@@ -48,7 +48,11 @@ void NettoyerLiens(const SBaseLoadContext& ctx)
         }
         liens.RemoveAll();
         // The net goes with its last link: it is not touched after that.
+        // Pasted into the supervision view, the pins stand for the
+        // program's blocks, whose links stay.
         for (CBaseObjet* lien : aSupprimer) {
+            if (ctx.nContextKind == OBJ_VUE_SUPERVISION)
+                static_cast<CGfxLien*>(lien)->SetHorsModele();
             reseau->RemoveObjet(lien);
             delete lien;
         }
@@ -65,10 +69,8 @@ void RegisterGfxKindLoaders()
     Register<CGfxGestLien>(OBJ_GEST_LIEN);
     Register<CGfxSelection>(OBJ_GFX_SELECTION);
     Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
-    Register<CGfxLdTexte>(OBJ_GFX_LD_TEXTE);
     // A ladder cell pasted into the supervision view becomes a supervision
-    // block of 48 x 48 at the cell's place: the element it shows then joins
-    // it under the cell's stored id.
+    // block in its place, which its element then joins by its subscription.
     SBaseKindLoader cellule;
     cellule.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
         return std::make_unique<CGfxLdCellule>();
@@ -77,15 +79,15 @@ void RegisterGfxKindLoaders()
         if (ctx.nContextKind != OBJ_VUE_SUPERVISION) {
             return objet;
         }
-        auto* lue = static_cast<CGfxLdCellule*>(objet);
-        auto* bloc = CGfxFctSupervision::Create(lue->GetPosition());
-        bloc->SetSize(CSize(48, 48));
-        delete lue;
-        AddLoadedObjet(storedId, bloc);
-        NoteLoadCreated(bloc);
-        return bloc;
+        CGfxFctSupervision* boite = CGfxFctSupervision::Create(static_cast<CGfxObjet*>(objet)->GetRect().TopLeft());
+        boite->SetSize(CSize(48, 48));
+        delete objet;
+        AddLoadedObjet(storedId, boite);
+        NoteLoadCreated(boite);
+        return boite;
     };
     RegisterKindLoader(OBJ_GFX_LD_CELLULE, std::move(cellule));
+    Register<CGfxLdTexte>(OBJ_GFX_LD_TEXTE);
     // A graphic link pasted into the supervision view is dropped.
     SBaseKindLoader lien;
     lien.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {

@@ -35,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    bool event(QEvent* evenement) override;
 
 private:
     CIhmDiagnostiqueSheet& m_Sheet;
@@ -69,9 +70,6 @@ private:
 class CIhmDiagnostiqueSheet : public CIhmCtrlColorPropertySheet {
     Q_OBJECT
 public:
-    // The size of the program image read from the module.
-    static constexpr size_t kTailleImage = 196872;
-
     explicit CIhmDiagnostiqueSheet(QWidget* parent = nullptr);
     ~CIhmDiagnostiqueSheet() override;
 

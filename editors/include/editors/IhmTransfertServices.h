@@ -73,6 +73,9 @@ struct SIhmTransfertServices {
     std::function<std::string()> dossierTravail;
     // Saves the document (the Save command); false when it was not saved.
     std::function<bool(CIhmProjetDoc& document)> sauver;
+    // The business functions whose module version differs from the
+    // workshop's (the loader's list record of them); true to go on.
+    std::function<bool(const uint8_t* differences)> diffVersion;
     // Loads the firmware of a programming language into the module.
     std::function<bool(CIhmProjetDoc& document, int langage)> chargerFirmware;
     // Shows the wait cursor (true) or takes it back (false).

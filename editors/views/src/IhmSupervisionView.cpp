@@ -12,14 +12,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-namespace {
-
-// The forcing of a click: 1 a momentary forcing (a pin toggles), 0 the
-// object's own answer to a click.
-constexpr uint32_t kForcageFugitif = 1;
-
-} // namespace
-
 CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmBaseView(parent)
 {
     m_nKind = GFX_VUE_SUPERVISION;
@@ -42,16 +34,6 @@ void CIhmSupervisionView::OnChangeMode(int mode)
     CIhmBaseView::OnChangeMode(mode);
     if (mode == FCT_MODE_EDITION)
         InvalidateSelection(true);
-    viewport()->update();
-}
-
-void CIhmSupervisionView::OnCliqueSimu(CGfxObjet* objet, const CPoint& /*point*/)
-{
-    if (!objet || !m_pDoc)
-        return;
-    const uint32_t mode = static_cast<uint32_t>(GetModeDocument());
-    const uint32_t kind = objet->GetKind();
-    objet->UpdateEtat(kind == OBJ_GFX_CONNEXION || kind == OBJ_GFX_LIEN ? kForcageFugitif : 0, mode);
     viewport()->update();
 }
 

@@ -130,8 +130,6 @@ public:
 
 protected:
     void FinInteraction(const CPoint& point) override;
-    // A click in simulation or monitoring forces what it lands on.
-    void OnCliqueSimu(CGfxObjet* objet, const CPoint& point) override;
     void dropEvent(QDropEvent* event) override;
     void OnDraw(CDC& dc, const CRect& visible) override;
     void mousePressEvent(QMouseEvent* event) override;
