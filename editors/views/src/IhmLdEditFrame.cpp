@@ -111,6 +111,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     CreerBarresHaut();
     CreerBarresElements();
     CreerBarreCoherence();
+    CreerBarreRecherche();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
         // The rows gauge of the rung view, in the frame's status bar.
@@ -125,7 +126,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     if (m_nModeBarres == IIhmProjetDoc::kEdition) {
         auto profil = OpenProfile();
         if (profil->contains(kEtatEdition))
-            restoreState(profil->value(kEtatEdition).toByteArray());
+            RestaurerEtat(profil->value(kEtatEdition).toByteArray());
     }
 }
 
@@ -199,6 +200,20 @@ void CIhmLdEditFrame::CreerBarresHaut()
     MettreAJourBarreEdit();
 }
 
+void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
+{
+    restoreState(etat);
+    // The edit bar and the header bar keep their rows over the rungs
+    // whatever a layout of another version placed there.
+    if (m_pBarreEdit && m_pBarreEnTete) {
+        removeToolBarBreak(m_pBarreEnTete);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
+        MettreAJourBarreEdit();
+    }
+}
+
 void CIhmLdEditFrame::MettreAJourBarreEdit()
 {
     const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
@@ -251,14 +266,19 @@ void CIhmLdEditFrame::CreerBarresElements()
     }
     if (!m_Barres.empty())
         m_Barres.front().dock->raise();
-    // The search bar under the rungs.
-    auto* recherche = new QDockWidget(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), this);
-    recherche->setObjectName(QString::number(ID_BARRE_RECHERCHE));
-    recherche->setAllowedAreas(Qt::AllDockWidgetAreas);
-    m_pRecherche = new CIhmRechercheElem(recherche);
+}
+
+void CIhmLdEditFrame::CreerBarreRecherche()
+{
+    // The search bar under the rungs, beside the coherence bar.
+    m_pRecherche = new CIhmRechercheElem;
     m_pRecherche->SetVueLd(GetVueLd());
-    recherche->setWidget(m_pRecherche);
-    addDockWidget(Qt::BottomDockWidgetArea, recherche);
+    auto* barre = new CIhmDialogBar(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), m_pRecherche, ID_BARRE_RECHERCHE, this);
+    addDockWidget(Qt::BottomDockWidgetArea, barre);
+    if (m_pCoherence) {
+        tabifyDockWidget(m_pCoherence, barre);
+        m_pCoherence->raise();
+    }
 }
 
 void CIhmLdEditFrame::CreerBarreCoherence()
@@ -384,7 +404,7 @@ void CIhmLdEditFrame::SetModeBars(int mode)
     profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
     const char* cle = edition ? kEtatEdition : kEtatSimulation;
     if (profil->contains(cle))
-        restoreState(profil->value(cle).toByteArray());
+        RestaurerEtat(profil->value(cle).toByteArray());
     else if (!edition)
         // Elements are placed in edition only.
         for (SBarre& barre : m_Barres)

@@ -179,6 +179,12 @@ QWidget* CIhmLdEditView::CreerBarreEnTete(QWidget* parent)
     return m_pEnTete;
 }
 
+CGfxLdCellule* CIhmLdEditView::GetCelluleContexte() const
+{
+    CGfxObjet* objet = GetObjetForce();
+    return objet && objet->GetKind() == OBJ_GFX_LD_CELLULE ? static_cast<CGfxLdCellule*>(objet) : nullptr;
+}
+
 CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
 {
     m_nKind = GFX_VUE_LD_EDITION;
@@ -757,21 +763,16 @@ void CIhmLdEditView::OnDoubleClic(CGfxObjet* objet, const CPoint& point)
         CIhmBaseView::OnDoubleClic(objet, point);
 }
 
-void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
+void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint& point)
 {
-    // A click on an element's cell in a run mode forces it for a moment; a
-    // discrete input toggles.
-    if (!objet || objet->GetKind() != OBJ_GFX_LD_CELLULE || !m_pDoc)
-        return;
-    auto* cellule = static_cast<CGfxLdCellule*>(objet);
-    if (!cellule->HasFonction())
-        return;
-    const bool entree = cellule->GetFonction()->GetType() == kTypeEntreeTor;
-    cellule->UpdateEtat(entree ? 5 : 1, static_cast<uint32_t>(GetModeDocument()));
-    if (entree && GetModeDocument() == FCT_MODE_SIMULATION)
-        PousserEntreesSimulees();
+    CIhmBaseView::OnCliqueSimu(objet, point);
+    // A discrete input switched by the click is the simulated module's
+    // input from now on.
+    if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE && GetModeDocument() == FCT_MODE_SIMULATION)
+        if (CFctBase* fonction = static_cast<CGfxLdCellule*>(objet)->GetFonction();
+            fonction && fonction->GetType() == kTypeEntreeTor)
+            PousserEntreesSimulees();
     RedrawEtats();
-    viewport()->update();
 }
 
 void CIhmLdEditView::PousserEntreesSimulees()
@@ -790,14 +791,15 @@ void CIhmLdEditView::PousserEntreesSimulees()
 
 std::pair<int, uint32_t> CIhmLdEditView::PreparerMenuContextuel(const CPoint& point)
 {
-    m_pCelluleContexte = nullptr;
+    SetObjetForce(nullptr, point);
     if (!m_pDoc || !Reconstruire())
         return {0, 0};
     if (!Edition()) {
         CGfxObjet* objet = HitTestObjet(point);
         if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE) {
-            m_pCelluleContexte = static_cast<CGfxLdCellule*>(objet);
-            return {kMenuCellule, m_pCelluleContexte->HasFonction() ? 0x20000003u : 0x2000000Fu};
+            // The cell the forcing commands act on.
+            SetObjetForce(objet, point);
+            return {kMenuCellule, static_cast<CGfxLdCellule*>(objet)->HasFonction() ? 0x20000003u : 0x2000000Fu};
         }
         if (!objet)
             DeselectAll(true);
@@ -1492,11 +1494,12 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     case ID_RELACHER: {
         // The element of the cell the run-mode menu was opened on.
         const int mode = GetModeDocument();
-        const bool forcable = m_pDoc && mode != FCT_MODE_EDITION && m_pCelluleContexte && m_pCelluleContexte->HasFonction();
+        CGfxLdCellule* cellule = GetCelluleContexte();
+        const bool forcable = m_pDoc && mode != FCT_MODE_EDITION && cellule && cellule->HasFonction();
         if (ui)
             ui->Enable(forcable);
         else if (forcable) {
-            m_pCelluleContexte->UpdateEtat(id - ID_FORCAGE_FUGITIF + 1, static_cast<uint32_t>(mode));
+            cellule->UpdateEtat(id - ID_FORCAGE_FUGITIF + 1, static_cast<uint32_t>(mode));
             RedrawEtats();
             viewport()->update();
         }

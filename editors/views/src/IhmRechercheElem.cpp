@@ -4,6 +4,7 @@
 #include "views/BaseView.h"
 
 #include "blocks/FctBase.h"
+#include "core/BaseObjet.h"
 #include "core/LangString.h"
 #include "graphics/GfxLdCellule.h"
 #include "platform/Text.h"
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -73,7 +76,12 @@ CIhmRechercheElem::SLigne CIhmRechercheElem::Textes(CGfxObjet* objet)
 
 void CIhmRechercheElem::SetListe(const std::vector<CGfxObjet*>& objets)
 {
-    if (objets != m_Objets || g_bModifie) {
+    // The same objects are the same pointers with the same ids (a cell made
+    // again may take a freed one's place).
+    std::vector<uint32_t> ids;
+    for (CGfxObjet* objet : objets)
+        ids.push_back(objet ? objet->GetId() : 0);
+    if (objets != m_Objets || ids != m_Ids || g_bModifie) {
         m_pListe->clear();
         for (CGfxObjet* objet : objets) {
             const SLigne ligne = Textes(objet);
@@ -88,6 +96,7 @@ void CIhmRechercheElem::SetListe(const std::vector<CGfxObjet*>& objets)
             item->setText(2, VersQString(ligne.vue));
         }
         m_Objets = objets;
+        m_Ids = std::move(ids);
         g_bModifie = false;
         ++m_nConstructions;
         for (int c = 0; c < 2; ++c)
@@ -109,8 +118,9 @@ bool CIhmRechercheElem::AllerA()
         const int ligne = m_pListe->indexOfTopLevelItem(item);
         if (ligne < 0 || ligne >= static_cast<int>(m_Objets.size()))
             continue;
+        // A row whose cell went (the rungs rebuilt since) shows nothing.
         CGfxObjet* objet = m_Objets[static_cast<size_t>(ligne)];
-        if (!objet || objet->GetKind() != OBJ_GFX_LD_CELLULE)
+        if (!objet || !IsObjetAlive(objet, m_Ids[static_cast<size_t>(ligne)]) || objet->GetKind() != OBJ_GFX_LD_CELLULE)
             continue;
         principal->MarquerObjet(*vue, objet);
         montre = true;

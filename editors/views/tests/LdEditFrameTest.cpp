@@ -10,6 +10,8 @@
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 #include "editviews/IhmRechercheElem.h"
+#include "parampages/IhmParamLdTexte.h"
+#include "controls/IhmCtrlEditDisplay.h"
 #include "graphics/GfxNote.h"
 
 #include "Language.h"
@@ -17,6 +19,7 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
 #include "controls/IhmCtrlJauge.h"
 #include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
@@ -835,6 +838,16 @@ TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAnd
         for (int y = coil.top; y < coil.bottom; ++y)
             differents += live.pixel(x, y) != edition.pixel(x, y) ? 1 : 0;
     EXPECT_GT(differents, 0);
+    // A click on I1 switches the simulated input on: the closed contact
+    // opens and the output drops; a second click switches it off again.
+    const auto cliquer = [this] {
+        const CRect& r = vue->GetObjet(0, 0)->GetRect();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((r.left + r.right) / 2, r.top + r.Height() / 4)));
+    };
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 0 && etat(vue->GetCellule(0, 0)) == 1; }));
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 1 && etat(vue->GetCellule(0, 0)) == 0; }));
     // The run-mode menu of a cell offers the forcing commands.
     const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
     const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
@@ -894,5 +907,86 @@ TEST_F(LdEditFrameTest, TheSearchBarListsTheUsedElementsAndADoubleClickMarksTheC
     ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
     CRect commun;
     EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(vue->GetKind())->GetRect(), vue->GetObjet(0, 3)->GetRect()));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('X', 1, LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('X', 2, LD_COLONNE_BOBINE, 1));
+    const auto texte = [](CFctBase* bloc) {
+        FCTMET_DES_PARAM record{};
+        bloc->GetParams(record);
+        std::string s;
+        for (int i = 1; i <= 72; ++i)
+            s += char(record.params[i].nValeur & 0xFF);
+        return s;
+    };
+    bool ouvert = false;
+    SLdESAna valeurT1;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        CIhmParamLdTexte* page = nullptr;
+        for (QWidget* w : dialogue.findChildren<QWidget*>())
+            if (!page)
+                page = dynamic_cast<CIhmParamLdTexte*>(w);
+        if (!page) {
+            ADD_FAILURE() << "no text page";
+            dialogue.reject();
+            return;
+        }
+        ouvert = true;
+        page->EnsureInit();
+        ASSERT_EQ(page->GetNbTextes(), 2);
+        // The fixed variables lead the list.
+        ASSERT_GE(page->GetListe()->topLevelItemCount(), 3);
+        EXPECT_EQ(page->GetListe()->topLevelItem(0)->text(1), "Date");
+        // X1: a message with the time after it; then X2, and back.
+        page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("MARCHE") + std::string(66, ' '));
+        page->GetEcran().SelectCells(7, 0, 7, 0);
+        EXPECT_TRUE(page->PlaceVariable(1));
+        // The field shows its template on the screen.
+        EXPECT_EQ(page->GetEcran().GetCellText(0, 7), "H");
+        const int x2 = page->GetCourant() == 0 ? 1 : 0;
+        page->ChoisitTexte(x2);
+        page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("ARRET") + std::string(67, ' '));
+        page->ChoisitTexte(1 - x2);
+        EXPECT_EQ(page->GetEcran().GetScreenZone().texte.substr(0, 6), "MARCHE");
+        ASSERT_EQ(page->GetEcran().GetScreenZone().nbChamps, 1);
+        EXPECT_EQ(page->GetEcran().GetScreenZone().GetChamp(0)->x, 7);
+        // The current value of timer T1 on the last row links the text to
+        // the timer.
+        int t1 = -1;
+        for (size_t i = 0; i < page->GetVariables().size() && t1 < 0; ++i)
+            if (page->GetVariables()[i].source == Element('T', 1) && !page->GetVariables()[i].bloc.empty())
+                t1 = int(i);
+        ASSERT_GE(t1, 0);
+        valeurT1 = page->GetVariables()[size_t(t1)];
+        page->GetEcran().SelectCells(0, 3, 0, 3);
+        EXPECT_TRUE(page->PlaceVariable(t1));
+        // The header sorts the variables: the first click on the number
+        // reverses them.
+        const QString premier = page->GetListe()->topLevelItem(0)->text(0);
+        page->TrierVariables(0);
+        EXPECT_NE(page->GetListe()->topLevelItem(0)->text(0), premier);
+        dialogue.accept();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    ProcessEvents();
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(texte(Element('X', 1)).substr(0, 6), "MARCHE");
+    EXPECT_EQ(texte(Element('X', 2)).substr(0, 5), "ARRET");
+    FCTMET_DES_PARAM record{};
+    Element('X', 1)->GetParams(record);
+    EXPECT_EQ(record.params[73].nValeur, 1u) << "the time field";
+    EXPECT_EQ(record.params[74].nValeur, 7u);
+    EXPECT_EQ(record.params[76].nValeur, uint32_t(LD_TEXTE_VALEUR));
+    ASSERT_TRUE(Element('X', 1)->IsEntreeConnectee(4)) << "the second field's value input";
+    if (valeurT1.lien == FCT_LIEN_PIN_AUX)
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSourceAux, Element('T', 1)->GetPinAux(valeurT1.sortie));
+    else
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSource, Element('T', 1)->GetSortie(valeurT1.sortie));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

@@ -107,9 +107,12 @@ private:
     void CreerBarresElements();
     void CreerBarreCoherence();
     void CreerBarresHaut();
+    void CreerBarreRecherche();
     // The edit bar checks the view shown; the header bar shows with the
     // rung view.
     void MettreAJourBarreEdit();
+    // A saved dock layout taken up again.
+    void RestaurerEtat(const QByteArray& etat);
 
     struct SBarre {
         uint32_t id;

@@ -116,7 +116,7 @@ public:
     // opens (0 for none), after it selected what the menu acts on.
     std::pair<int, uint32_t> PreparerMenuContextuel(const CPoint& point);
     // The cell the last run-mode context menu was opened on.
-    CGfxLdCellule* GetCelluleContexte() const { return m_pCelluleContexte; }
+    CGfxLdCellule* GetCelluleContexte() const;
     // The tool tip of a logical point: a cell's element, a row's comment.
     QString InfoBulle(const CPoint& point);
     // Moves the selection by a move code of the grid (1 up, 2 down, 3 left,
@@ -192,5 +192,4 @@ private:
     CGfxObjet* m_pObjetPresse = nullptr;
     CPoint m_ptPresse;
     bool m_bCtrlPresse = false;
-    CGfxLdCellule* m_pCelluleContexte = nullptr;
 };

@@ -54,6 +54,7 @@ protected:
 private:
     QTreeWidget* m_pListe = nullptr;
     std::vector<CGfxObjet*> m_Objets;
+    std::vector<uint32_t> m_Ids;
     QPointer<CIhmBaseView> m_pVueLd;
     int m_nConstructions = 0;
 };
