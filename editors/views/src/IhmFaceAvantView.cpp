@@ -365,18 +365,23 @@ bool CIhmFaceAvantView::CoupureSecteur() const
     return m_pDoc && m_pDoc->GetMode() == FCT_MODE_SIMULATION && m_pDoc->GetEtatSimu() == 3;
 }
 
+int32_t CIhmFaceAvantView::CibleTouches() const
+{
+    if (m_pDoc->GetMode() == FCT_MODE_SUPERVISION)
+        return PROGLOAD_CIBLE_MODULE;
+    if (m_pDoc->GetMode() == FCT_MODE_SIMULATION)
+        return m_pDoc->GetCibleSimulation();
+    if (m_pDoc->IsFaceAvant())
+        return PROGLOAD_CIBLE_MODULE;
+    return -1;
+}
+
 void CIhmFaceAvantView::EnvoieTouches()
 {
     update();
     if (!m_pDoc)
         return;
-    int32_t cible = -1;
-    if (m_pDoc->GetMode() == FCT_MODE_SUPERVISION)
-        cible = PROGLOAD_CIBLE_MODULE;
-    else if (m_pDoc->GetMode() == FCT_MODE_SIMULATION)
-        cible = m_pDoc->GetCibleSimulation();
-    else if (m_pDoc->IsFaceAvant())
-        cible = PROGLOAD_CIBLE_MODULE;
+    const int32_t cible = CibleTouches();
     if (cible < 0 || !m_pDoc->GetMonitor().IsVivant())
         return;
     uint8_t argument[16] = {};

@@ -68,6 +68,10 @@ public:
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
 protected:
+    // The target the keys go to, -1 when none: the module in monitoring or
+    // for a front-panel document, the simulator in simulation.
+    virtual int32_t CibleTouches() const;
+    CIhmProjetDoc* GetDoc() const { return m_pDoc; }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
