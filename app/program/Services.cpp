@@ -1,4 +1,5 @@
 #include "program/Services.h"
+#include "Settings.h"
 
 #include "AtelierApp.h"
 #include "ImageStore.h"
@@ -278,6 +279,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"GfxLdDocument.documentActif", bool(ldGfx.documentActif)},
         {"GfxLdDocument.policeSymbole", bool(ldGfx.policeSymbole)},
         {"BitmapResourceProvider", HasBitmapResourceProvider()},
+        {"DocumentEnCours", HasDocumentEnCoursHook()},
         {"CIhmDlgParam.LireImageBloc", bool(CIhmDlgParam::LireImageBloc())},
         {"CIhmDlgParam.AfficheAide", bool(CIhmDlgParam::AfficheAide())},
         {"DevCatalogue.Chooser", DevCatalogue().HasChooser()},
