@@ -1,4 +1,5 @@
 #include "bars/InstallBarres.h"
+#include "bars/BarreFonction.h"
 
 #include "ProjetDocInterface.h"
 #include "Settings.h"
@@ -17,9 +18,21 @@ std::optional<SDocumentEnCours> DocumentEnCours()
     return std::nullopt;
 }
 
+// The simulated module is stopped: its outputs are off whatever the rungs say.
+bool SortiesEteintes()
+{
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+        if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre))
+            if (IIhmProjetDoc* doc = cadre->GetActiveProjetDoc())
+                return doc->GetMode() == IIhmProjetDoc::kSimulation && doc->GetEtatSimu() != IIhmProjetDoc::kSimuPause
+                    && doc->GetEtatCible() == 22;
+    return false;
+}
+
 } // namespace
 
 void InstallerBarres()
 {
     SetDocumentEnCoursHook(&DocumentEnCours);
+    CIhmQ2SimuWndBtn::SetSortiesEteintes(&SortiesEteintes);
 }

@@ -11,6 +11,7 @@
 
 #include "ImageStore.h"
 #include "bars/BarreCoherence.h"
+#include "bars/BarreFonction.h"
 #include "bars/DialogBar.h"
 #include "Language.h"
 #include "ProjetDocInterface.h"
@@ -377,6 +378,13 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         for (SBarre& barre : m_Barres)
             if (barre.dock)
                 barre.dock->hide();
+    // In simulation each family the rungs use gets a bar of buttons that
+    // switch its elements.
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    AfficherBarresBoutons(*this, projet ? projet->Doc().GetGraphe() : nullptr,
+        {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false}, {ID_BARRE_SORTIES, 36363, false},
+            {ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_ANALOGIQUES, 36361, true}},
+        [](CFctBase* element) { return BarreDuType(element->GetType()); }, mode == IIhmProjetDoc::kSimulation);
 }
 
 CIhmLdTextesView* CIhmLdEditFrame::GetVueTextes() const

@@ -1,14 +1,16 @@
-// The coherence bar of the ladder frame in the running program: it lists
-// the warnings of the rungs as they are ("%03d" numbers, line and column
-// from 1), keeps its list when the same warnings come again, selects the
-// faulty cells on a double click, and its place is kept for the next
-// ladder frame.
+// The bars of the ladder frame in the running program. The coherence bar
+// lists the warnings of the rungs as they are ("%03d" numbers, line and
+// column from 1), keeps its list when the same warnings come again, selects
+// the faulty cells on a double click, and its place is kept for the next
+// ladder frame. In simulation the families the rungs use get bars of
+// buttons that switch their elements.
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
 
 #include "bars/BarreCoherence.h"
+#include "bars/BarreFonction.h"
 #include "bars/DialogBar.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
@@ -28,9 +30,11 @@
 namespace {
 
 constexpr uint32_t kClose = 57602;
+constexpr uint32_t kSimulation = 32812;
+constexpr uint32_t kEdition = 32811;
 constexpr uint32_t kAfficherCoherence = 32980;
 
-class CoherenceBarTest : public ProgrammeTest {
+class LdBarresTest : public ProgrammeTest {
 protected:
     void Ouvrir()
     {
@@ -90,7 +94,7 @@ protected:
 
 } // namespace
 
-TEST_F(CoherenceBarTest, ListsTheRungWarningsAndADoubleClickSelectsTheCell)
+TEST_F(LdBarresTest, ListsTheRungWarningsAndADoubleClickSelectsTheCell)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     // An empty program has nothing to report.
@@ -131,7 +135,7 @@ TEST_F(CoherenceBarTest, ListsTheRungWarningsAndADoubleClickSelectsTheCell)
     EXPECT_TRUE(barre->isVisibleTo(cadre));
 }
 
-TEST_F(CoherenceBarTest, TheBarKeepsItsPlaceForTheNextLadderFrameAndItsFloatingSizeApart)
+TEST_F(LdBarresTest, TheBarKeepsItsPlaceForTheNextLadderFrameAndItsFloatingSizeApart)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     EXPECT_EQ(cadre->dockWidgetArea(barre), Qt::BottomDockWidgetArea);
@@ -163,4 +167,39 @@ TEST_F(CoherenceBarTest, TheBarKeepsItsPlaceForTheNextLadderFrameAndItsFloatingS
     ProcessEvents();
     ASSERT_NO_FATAL_FAILURE(Nouveau());
     EXPECT_EQ(cadre->dockWidgetArea(barre), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElements)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    EXPECT_EQ(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES), nullptr);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    EXPECT_TRUE(entrees->parentWidget()->isVisibleTo(cadre));
+    ASSERT_EQ(entrees->GetBoutons().size(), 1u);
+    CIhmQ2SimuWndBtn* bouton = entrees->GetBoutons().front();
+    EXPECT_EQ(bouton->GetElement()->GetNom(1), "I1");
+    // Buttons stand in their row, under their names.
+    EXPECT_EQ(bouton->pos(), QPoint(27, 36));
+    EXPECT_EQ(entrees->sizeHint(), QSize(27 + bouton->width() + 27, 36 + bouton->height() + 21));
+    ASSERT_NE(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES), nullptr);
+    // A family the rungs do not use gets no bar.
+    CIhmBarreFonction* touches = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_TOUCHES);
+    EXPECT_TRUE(!touches || !touches->parentWidget()->isVisibleTo(cadre));
+
+    // A right click forces the element's output to the other value.
+    EXPECT_FALSE(bouton->IsAllume());
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton, {});
+    QCoreApplication::sendEvent(bouton, &clic);
+    EXPECT_TRUE(bouton->IsAllume());
+    EXPECT_EQ(bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE), 3u);
+
+    // Back in edition the bars go.
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
 }
