@@ -295,7 +295,7 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
             dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))),
                 panneau, b.id, &cadre);
             dock->setObjectName(NomBarre(b.id));
-            cadre.addDockWidget(Qt::BottomDockWidgetArea, dock);
+            cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
             if (precedente)
                 cadre.tabifyDockWidget(precedente, dock);
         }
