@@ -56,13 +56,39 @@ CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, std::function<void(uint32_t, QW
             bouton->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, b.id, CIhmQ2Button::FacesDessinees(QSize(72, 28)));
         bouton->PaintCaption(legende, {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)});
         bouton->setToolTip(legende);
-        connect(bouton, &QAbstractButton::clicked, this, [clic, id = b.id, bouton] {
-            if (clic)
-                clic(id, bouton);
-        });
-        addWidget(bouton);
-        m_boutons[b.id] = bouton;
+        Ajouter(bouton, b.id, clic);
     }
+}
+
+CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, const std::vector<SBoutonGroupe>& groupes,
+    std::function<void(uint32_t, QWidget*)> clic, QWidget* parent)
+    : QToolBar(titre, parent)
+{
+    setMinimumHeight(kHauteur);
+    setStyleSheet(QStringLiteral("QToolBar { background: rgb(49, 101, 156); border: 0px; spacing: 8px; }"));
+    for (const SBoutonGroupe& g : groupes)
+        AjouterGroupe(g, clic);
+}
+
+void CIhmQ2BarFct::AjouterGroupe(const SBoutonGroupe& g, std::function<void(uint32_t, QWidget*)> clic)
+{
+    auto* bouton = new CIhmQ2ButtonFct(this);
+    bouton->setObjectName(QString::number(g.id));
+    if (!bouton->Create(this, 0, 0, CIhmQ2Button::kRougePur, g.id, g.images[0], g.images[1], g.images[2],
+            g.images[3]))
+        bouton->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, g.id, CIhmQ2Button::FacesDessinees(QSize(32, 32)));
+    bouton->setToolTip(g.bulle);
+    Ajouter(bouton, g.id, clic);
+}
+
+void CIhmQ2BarFct::Ajouter(CIhmQ2Button* bouton, uint32_t id, std::function<void(uint32_t, QWidget*)> clic)
+{
+    connect(bouton, &QAbstractButton::clicked, this, [clic, id, bouton] {
+        if (clic)
+            clic(id, bouton);
+    });
+    addWidget(bouton);
+    m_boutons[id] = bouton;
 }
 
 CIhmQ2Button* CIhmQ2BarFct::GetBouton(uint32_t id) const

@@ -9,13 +9,19 @@
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
 
+#include "bars/BarFct.h"
 #include "bars/BarreCoherence.h"
 #include "bars/BarreFonction.h"
 #include "bars/DialogBar.h"
+#include "bars/FctPalette.h"
+#include "bars/Q2Button.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
+#include "core/BaseKinds.h"
+#include "graphics/GfxIcone.h"
 #include "core/LangString.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxLdCellule.h"
@@ -33,6 +39,15 @@ constexpr uint32_t kClose = 57602;
 constexpr uint32_t kSimulation = 32812;
 constexpr uint32_t kEdition = 32811;
 constexpr uint32_t kAfficherCoherence = 32980;
+
+bool Dessinee(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0x002C63)
+                return true;
+    return false;
+}
 
 class LdBarresTest : public ProgrammeTest {
 protected:
@@ -202,4 +217,79 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     // Back in edition the bars go.
     ASSERT_TRUE(Run(kEdition));
     EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
+}
+
+TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOneIsDroppedIntoTheRungs)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(barre, nullptr);
+    CFctGraphe* graphe = doc->GetGraphe();
+    ASSERT_GT(graphe->GetNbGroupes(), 1u);
+    // The group of the discrete inputs, and one of elements with channels.
+    int entrees = -1;
+    int canaux = -1;
+    for (uint16_t k = 0; k < graphe->GetNbGroupes() && k < 16; ++k) {
+        CFctGroupe* groupe = graphe->FindGroupe(k);
+        ASSERT_NE(barre->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + k), nullptr) << k;
+        if (groupe->m_nLettre == 'I')
+            entrees = k;
+        if (groupe->m_nLettre == 'T')
+            canaux = k;
+    }
+    ASSERT_GE(entrees, 0);
+    CIhmQ2Button* bouton = barre->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees));
+    bouton->click();
+    CIhmQ2FctWnd* palette = cadre->GetPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisible());
+    CIhmQ2FctView& liste = palette->GetVue();
+    EXPECT_EQ(liste.GetGenre(), int(CIhmQ2FctView::kListe));
+    const std::vector<CGfxIcone*> icones = liste.GetIcones();
+    ASSERT_GE(icones.size(), 8u);
+    ASSERT_LE(icones.size(), 16u);
+    // Numbered from 01, one under the other below the heading row, each
+    // with its comment beside it.
+    EXPECT_EQ(icones[0]->GetCellules().front().texte, "01");
+    EXPECT_EQ(icones[1]->GetCellules().front().texte, "02");
+    const CRect premier = icones[0]->GetRectLogique();
+    EXPECT_EQ(premier.left, -1);
+    EXPECT_EQ(icones[1]->GetRectLogique().top, premier.top + premier.Height() - 1);
+    int textes = 0;
+    for (POSITION pos = liste.GetGestVue().GetHeadPosition(); pos;)
+        textes += liste.GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_TEXTE ? 1 : 0;
+    EXPECT_EQ(textes, int(icones.size()));
+    EXPECT_TRUE(Dessinee(liste.RendreImage()));
+
+    // The name cell of I1 is taken, and dropped on a cell of the rungs.
+    const SGfxCelluleIcone& nom = icones[0]->GetCellules()[1];
+    const CPoint sur(premier.left + nom.rect.CenterPoint().x, premier.top + nom.rect.CenterPoint().y);
+    std::unique_ptr<QMimeData> data(liste.DonneesLd(sur));
+    ASSERT_NE(data, nullptr);
+    const CRect& cellule = vue->GetObjet(0, 1)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint point((cellule.left + cellule.right) / 2 - s.x, (cellule.top + cellule.bottom) / 2 - s.y);
+    QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &entree);
+    QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(1, 0), icones[0]->GetFonction());
+
+    // Elements with channels offer one cell per channel, each giving a coil
+    // of that channel.
+    if (canaux >= 0) {
+        cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(canaux), nullptr);
+        CGfxIcone* minuterie = liste.GetIcones().front();
+        const std::vector<SGfxCelluleIcone>& cellules = minuterie->GetCellules();
+        ASSERT_GT(cellules.size(), 2u);
+        const CRect r = minuterie->GetRectLogique();
+        const CPoint canal(r.left + cellules[2].rect.CenterPoint().x, r.top + cellules[2].rect.CenterPoint().y);
+        EXPECT_EQ(minuterie->HitCell(nullptr, canal.x, canal.y), 2u);
+        std::unique_ptr<CGfxLdCellule> bobine(minuterie->CreateElement(canal.x, canal.y));
+        ASSERT_NE(bobine, nullptr);
+        EXPECT_EQ(bobine->GetIndexBobine(), 0u);
+    }
+    EXPECT_EQ(CIhmQ2FctView::ColonnesListe(16), 1);
+    EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
 }

@@ -103,6 +103,13 @@ public:
 private:
     void CreerBarresElements();
     void CreerBarreCoherence();
+    // The bar of the program's element groups above the rungs; a button
+    // opens the list of its group's elements under it.
+    void CreerBarreGroupes();
+public:
+    void OuvrirPaletteLd(uint32_t id, QWidget* bouton);
+    QToolBar* GetBarreGroupes() const { return m_pBarreGroupes; }
+private:
     void CreerBarresHaut();
     // The edit bar checks the view shown; the header bar shows with the
     // rung view.
@@ -117,6 +124,7 @@ private:
     };
     std::vector<SBarre> m_Barres;
     QPointer<CIhmDialogBar> m_pCoherence;
+    QPointer<QToolBar> m_pBarreGroupes;
     int m_nModeBarres;
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;
