@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 
 #include <QDebug>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -214,6 +215,7 @@ public:
         etat = static_cast<int>(out);
         return true;
     }
+    void EnvoyerVitesse() override { AppSettings().SendSimulationSpeed(); }
 };
 
 CCibleChargeur g_CibleChargeur;
@@ -247,6 +249,22 @@ void MontrerFaceAvant(IIhmProjetDoc& doc, bool montrer)
         }
 }
 
+// The supervision sheet of a document joins its windows when a run starts:
+// behind the window in use, which keeps the focus.
+void MontrerSupervision(IIhmProjetDoc& doc)
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele || doc.IsFaceAvant())
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc))
+        if (kind == ECadre::kSupervision && fenetre->isHidden()) {
+            QMdiSubWindow* actif = fenetre->mdiArea() ? fenetre->mdiArea()->activeSubWindow() : nullptr;
+            fenetre->showMinimized();
+            if (actif && actif != fenetre)
+                fenetre->mdiArea()->setActiveSubWindow(actif);
+        }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -264,6 +282,20 @@ int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
     const auto langue = static_cast<uint8_t>(reglages.m_nLangue3);
     if (!m_Doc.StartSimulation(reglages.m_bSimuEnPause, langue))
         return 0;
+    DemarrerRafraichissement();
+    return 1;
+}
+
+int CIhmProjetDocApp::EnterMonitoring()
+{
+    if (!m_Doc.OnSupervision())
+        return 0;
+    DemarrerRafraichissement();
+    return 1;
+}
+
+void CIhmProjetDocApp::DemarrerRafraichissement()
+{
     if (!m_pTimerSimu) {
         m_pTimerSimu = std::make_unique<QTimer>();
         m_pTimerSimu->setInterval(100);
@@ -271,13 +303,13 @@ int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
     }
     m_pTimerSimu->start();
     MontrerFaceAvant(*this, true);
+    MontrerSupervision(*this);
     RedessinerCadres(*this);
-    return 1;
 }
 
 void CIhmProjetDocApp::RafraichirSimulation()
 {
-    if (m_Doc.GetMode() != kSimulation)
+    if (m_Doc.GetMode() == kEdition)
         return;
     if (m_Doc.RefreshSimu()) {
         RedessinerCadres(*this);
@@ -512,6 +544,11 @@ bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander)
             if (!doc->SaveModified())
                 return false;
     for (CIhmProjetDocApp* doc : docs) {
+        // Its frames are hidden first: none of them may become the active
+        // window while the others go.
+        if (CDocTemplate* modele = ModeleDe(*doc))
+            for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+                fenetre->hide();
         if (cadre && cadre->GetActiveProjetDoc() == doc)
             cadre->SetVueActive(nullptr, 0);
         doc->Doc().OnCloseDocument();

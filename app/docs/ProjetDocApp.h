@@ -33,11 +33,15 @@ public:
     void SetEtatSimu(int etat) override { m_Doc.SetEtatSimu(etat); }
     int GetEtatCible() const override { return m_Doc.GetEtatCible(); }
     void SetEtatCible(int etat) override { m_Doc.SetEtatCible(etat); }
-    // Simulation runs on the simulator of the program's language.
-    bool OffreMode(int mode) const override { return mode != kSupervision; }
+    // Simulation runs on the simulator of the program's language,
+    // monitoring on the module of the link.
+    bool OffreMode(int) const override { return true; }
     // Compiles and loads the program into the simulator, then refreshes the
     // live values on the sheets every 100 ms until the run ends.
     int EnterSimulation(bool show) override;
+    // Monitoring of the module whose program is the document's, with the
+    // same refresh.
+    int EnterMonitoring() override;
     int LeaveSimulation(int cible) override;
     // One cycle of the paused simulation, run at once.
     void AjouterPas() override;
@@ -62,6 +66,9 @@ public:
     void RestoreUndo() override { m_Doc.RestoreUndo(); }
 
 private:
+    // The refresh of the live values every 100 ms, the front panel and the
+    // views shown with them.
+    void DemarrerRafraichissement();
     void RafraichirSimulation();
 
     std::unique_ptr<CIhmProjetDoc> m_pDoc;

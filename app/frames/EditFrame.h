@@ -51,7 +51,7 @@ public:
     // "title[ (en import)] - Edition[*]"; modified adds the star.
     static QString TitreCadre(const IIhmProjetDoc& doc, bool modifie);
     // Gives the frame's window (its MDI sub-window) the title.
-    void OnUpdateFrameTitle(bool modifie);
+    virtual void OnUpdateFrameTitle(bool modifie);
     // The frame became the active one: the main frame's menus, zoom box
     // and command routing follow its view.
     void Activer(CIhmMainFrame& cadre);

@@ -676,6 +676,13 @@ CGfxObjFound* CIhmMainFrame::GetMarqueur(uint32_t kindVue) const
     return m_pRecherche ? m_pRecherche->GetMarqueur(kindVue) : nullptr;
 }
 
+void CIhmMainFrame::MarquerObjet(CIhmBaseView& vue, CGfxObjet* objet)
+{
+    if (!m_pRecherche)
+        m_pRecherche = std::make_unique<CIhmRecherche>();
+    m_pRecherche->Marquer(vue, objet);
+}
+
 void CIhmMainFrame::Annuler()
 {
     IIhmProjetDoc* doc = GetActiveProjetDoc();
@@ -800,6 +807,8 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
     case IIhmProjetDoc::kSimulation:
         if (actuel == IIhmProjetDoc::kSupervision && !doc->LeaveSimulation(0))
             return false;
+        if (m_pCible)
+            m_pCible->EnvoyerVitesse();
         if (!doc->EnterSimulation(true)) {
             nouveau = IIhmProjetDoc::kEdition;
             SetCommAnimation(kCibleStop);

@@ -22,6 +22,8 @@
 
 class CAppSettings;
 class CGfxObjFound;
+class CGfxObjet;
+class CIhmBaseView;
 class CIhmDlgRecherche;
 class CIhmRecherche;
 class QAction;
@@ -46,6 +48,9 @@ public:
     virtual bool Arreter(int cible) = 0;
     // The target state: 21 RUN, 22 STOP.
     virtual bool LireEtat(int cible, int& etat) = 0;
+    // The settings' simulation speed (cycles per step, acceleration) to
+    // both simulators: without it a simulator advances no time.
+    virtual void EnvoyerVitesse() = 0;
 };
 
 class CIhmMainFrame : public QMainWindow {
@@ -147,6 +152,9 @@ public:
     // The marker of the current find result, when the view of this kind
     // shows it; null otherwise.
     CGfxObjFound* GetMarqueur(uint32_t kindVue) const;
+    // Shows an object of a view as a find result: selected, in sight and
+    // framed by the marker.
+    void MarquerObjet(CIhmBaseView& vue, CGfxObjet* objet);
     // Undo: the active document goes back to its last snapshot; the active
     // view keeps its zoom.
     void Annuler();

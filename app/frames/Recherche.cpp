@@ -122,7 +122,12 @@ bool CIhmRecherche::Suivant(CIhmBaseView& vue, CIhmProjetDoc& doc, const std::st
         MessageBoxLang(m_Trouves.empty() ? IDS_AUCUN_BLOC : IDS_PAS_AUTRE);
         return false;
     }
-    CGfxObjet* objet = m_Trouves[m_nIndex++].first;
+    Marquer(vue, m_Trouves[m_nIndex++].first);
+    return true;
+}
+
+void CIhmRecherche::Marquer(CIhmBaseView& vue, CGfxObjet* objet)
+{
     vue.DeselectAll(true);
     if (objet->GetKind() != OBJ_GFX_CONNEXION)
         vue.SelectObjet(objet);
@@ -140,7 +145,6 @@ bool CIhmRecherche::Suivant(CIhmBaseView& vue, CIhmProjetDoc& doc, const std::st
     rect = m_pMarqueur->GetRect();
     rect.InflateRect(20, 20);
     vue.InvalidateRectLogique(rect);
-    return true;
 }
 
 void CIhmRecherche::Effacer()

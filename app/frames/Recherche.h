@@ -53,6 +53,9 @@ public:
     // the marker); the messages when there is none or no other. False when
     // nothing was shown.
     bool Suivant(CIhmBaseView& vue, CIhmProjetDoc& doc, const std::string& texte, bool casse, bool entier);
+    // Shows one object in its view: selected, scrolled to and framed by the
+    // marker.
+    void Marquer(CIhmBaseView& vue, CGfxObjet* objet);
     // Forgets the results and takes the marker away.
     void Effacer();
     // The marker, when the view of this kind shows it.

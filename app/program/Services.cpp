@@ -262,6 +262,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.checkModule", bool(doc.checkModule)},
         {"IhmDocServices.importFile", bool(doc.importFile)},
         {"IhmDocServices.linkColours", bool(doc.linkColours)},
+        {"IhmDocServices.recorderTick", bool(doc.recorderTick)},
         {"IhmDocServices.runConfigSheet", bool(doc.runConfigSheet)},
         {"IhmDocServices.workshopLanguage", bool(doc.workshopLanguage)},
         {"IhmDocServices.confirmList", bool(doc.confirmList)},
@@ -303,6 +304,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmTransfertServices.dossierTravail", bool(transfert.dossierTravail)},
         {"IhmTransfertServices.sauver", bool(transfert.sauver)},
         {"IhmTransfertServices.chargerFirmware", bool(transfert.chargerFirmware)},
+        {"IhmTransfertServices.diffVersion", bool(transfert.diffVersion)},
         {"IhmTransfertServices.curseurAttente", bool(transfert.curseurAttente)},
     };
     services.insert(services.end(), HooksApplication().begin(), HooksApplication().end());

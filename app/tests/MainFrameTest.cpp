@@ -84,6 +84,7 @@ public:
         e = etat;
         return true;
     }
+    void EnvoyerVitesse() override { appels.push_back("vitesse"); }
     int etat = 21;
     int etatApresEnvoi = 21;
     std::vector<std::string> appels;
@@ -301,7 +302,8 @@ TEST_F(MainFrameTest, simulatorPauseStepAndPowerCut)
     EXPECT_TRUE(cadre->Commande(32983)->isChecked());
     cadre->Executer(32983);
     EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuMarche);
-    EXPECT_EQ(cible.appels, (std::vector<std::string>{"arreter 2", "envoyer 2 25"}));
+    // Entering simulation gave the simulators their speed first.
+    EXPECT_EQ(cible.appels, (std::vector<std::string>{"vitesse", "arreter 2", "envoyer 2 25"}));
     EXPECT_EQ(magneto, (std::vector<int>{1, 4, 4}));
 
     // A step runs once while none is pending.
@@ -340,6 +342,7 @@ TEST_F(MainFrameTest, aTargetThatStaysStoppedAsksAgainUntilNo)
     CDocFaux doc(2);
     cadre->SetVueActive(&doc, 0x10000001);
     ASSERT_TRUE(cadre->SwitchMode(32812));
+    cible.appels.clear();
     notifier.answers = {platform::IDYES, platform::IDNO};
     EXPECT_TRUE(cadre->SendTargetCommand(23));
     EXPECT_EQ(cible.appels, (std::vector<std::string>{"envoyer 1 23", "envoyer 1 23"}));

@@ -52,10 +52,6 @@ class ProgrammeDemarreTest : public ProgrammeTest {};
 // installed must leave it.
 const std::map<std::string, std::string> kEnAttente = {
     {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
-    {"LdServices.texteLcd", "the ladder text page"},
-    {"LdServices.lienTexteVariable", "the ladder text page"},
-    {"GfxDocument.forcageSupervision", "the supervision view"},
-    {"IhmTransfertServices.chargerFirmware", "the module firmware update of the main frame"},
 };
 
 } // namespace

@@ -142,8 +142,10 @@ bool ProgrammeTest::IsEnabled(uint32_t id)
     CIhmMainFrame* cadre = Frame();
     if (!cadre)
         return false;
+    // The action first: one made after the update pass would read disabled.
+    QAction* action = cadre->Commande(id);
     cadre->MettreAJourCommandes();
-    return cadre->Commande(id)->isEnabled();
+    return action->isEnabled();
 }
 
 CIhmProjetDoc* ProgrammeTest::NewProject(const std::string& module, bool ladder)

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolTip>
 
 #include <algorithm>
@@ -439,8 +441,24 @@ CFont* CIhmBaseView::GetFonte(int index)
     return index == 0 ? &m_fonts[1] : &m_fonts[0];
 }
 
+void CIhmBaseView::ActiverFenetre()
+{
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
+            if (QMdiArea* zone = fenetre->mdiArea(); zone && zone->activeSubWindow() != fenetre)
+                zone->setActiveSubWindow(fenetre);
+            return;
+        }
+}
+
 bool CIhmBaseView::viewportEvent(QEvent* event)
 {
+    // A click of either button, or a context menu asked from the keyboard,
+    // makes this view's window the active one: its commands act on what was
+    // clicked, not on the window that was active before (the front panel in
+    // a run).
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)
+        ActiverFenetre();
     if (event->type() == QEvent::ToolTip) {
         auto* aide = static_cast<QHelpEvent*>(event);
         QString texte;

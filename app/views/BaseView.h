@@ -188,6 +188,20 @@ public:
     // (one undo step when the text changed).
     virtual void CloseEditTexte();
 
+    // Makes the window holding this view the active one of the main frame.
+    void ActiverFenetre();
+
+    // ------------------------------------------------ forcing (simulation, monitoring)
+    // The object clicked last outside edition (left or right button), null
+    // when it is gone.
+    CGfxObjet* GetObjetForce() const;
+    // Whether an object can be forced from this view: a pin or a link that
+    // carries a live value of a block, outside edition.
+    bool EstForcable(CGfxObjet* objet) const;
+    // Forces the clicked object: 1 momentary, 2 held (asks the value), 3
+    // released. False when refused.
+    bool Forcer(uint32_t code);
+
     // ------------------------------------------------ clipboard and drop
     bool CopyToClipboard(uint8_t code);
     void OnCopy();
@@ -275,8 +289,9 @@ protected:
     // Ends an interaction (states 2 to 9) on button up; the base view ends
     // the rubber band.
     virtual void FinInteraction(const CPoint& point);
-    // A click outside edition (forcing); nothing in the base view.
-    virtual void OnCliqueSimu(CGfxObjet* /*objet*/, const CPoint& /*point*/) {}
+    // A click outside edition: a pin or a link is forced for a moment, a
+    // ladder cell toggles, any other object updates its live state.
+    virtual void OnCliqueSimu(CGfxObjet* objet, const CPoint& point);
     // Double click on an object: block parameters, in-place text editing.
     virtual void OnDoubleClic(CGfxObjet* objet, const CPoint& point);
     // The context menu at a logical point (kind and filter of the menu).
@@ -348,6 +363,11 @@ protected:
     CGfxObjet* m_pObjetDeplace = nullptr;
     uint32_t m_nIdObjetDeplace = 0;
     std::list<CGfxLien*> m_liens;
+    // The object a forcing acts on, and where it was clicked.
+    CGfxObjet* m_pObjetForce = nullptr;
+    uint32_t m_nIdObjetForce = 0;
+    CPoint m_ptForce;
+    void SetObjetForce(CGfxObjet* objet, const CPoint& point);
     uint32_t m_bordTouche = 0;
     bool m_bRepetTouche = false;
     int m_nCompteurFleche = 0;

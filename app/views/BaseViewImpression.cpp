@@ -464,6 +464,9 @@ void CIhmBaseView::OnFilePrintPreview()
 {
     QPrinter imprimante(QPrinter::HighResolution);
     QPrintPreviewDialog apercu(&imprimante, this);
+    // Most of the main window, so that a page can be read.
+    if (QWidget* fenetre = window())
+        apercu.resize(fenetre->size() * 4 / 5);
     connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Imprimer(*p); });
     apercu.exec();
 }

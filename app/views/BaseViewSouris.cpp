@@ -11,6 +11,7 @@
 #include "gdi/Dc.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/IhmZone.h"
 #include "graphics/GfxLien.h"
 #include "graphics/GfxTexte.h"
@@ -59,6 +60,9 @@ enum : uint32_t {
     ID_GROUPER = 32809,
     ID_DISSOCIER = 32810,
     ID_PARAMETRAGE = 32834,
+    ID_FORCAGE_FUGITIF = 32890,
+    ID_FORCAGE_MAINTIEN = 32891,
+    ID_FORCAGE_RELACHE = 32892,
     ID_GRILLE_12 = 32782,
     ID_GRILLE_60 = 32785,
     ID_COMMENTAIRES_AUCUN = 32940,
@@ -318,6 +322,72 @@ void CIhmBaseView::mouseReleaseEvent(QMouseEvent* event)
         FinInteraction(point);
 }
 
+// ---------------------------------------------------------------------------
+// Forcing
+
+void CIhmBaseView::SetObjetForce(CGfxObjet* objet, const CPoint& point)
+{
+    m_pObjetForce = objet;
+    m_nIdObjetForce = objet ? objet->GetId() : 0;
+    m_ptForce = point;
+}
+
+CGfxObjet* CIhmBaseView::GetObjetForce() const
+{
+    return m_pObjetForce && IsObjetAlive(m_pObjetForce, m_nIdObjetForce) ? m_pObjetForce : nullptr;
+}
+
+bool CIhmBaseView::EstForcable(CGfxObjet* objet) const
+{
+    if (!objet || !m_pDoc || GetModeDocument() == FCT_MODE_EDITION)
+        return false;
+    CGfxConnexion* pin = nullptr;
+    if (objet->GetKind() == OBJ_GFX_LIEN)
+        pin = static_cast<CGfxLien*>(objet)->GetSource();
+    else if (objet->GetKind() == OBJ_GFX_CONNEXION) {
+        pin = static_cast<CGfxConnexion*>(objet);
+        // An input forces the output that drives it.
+        if (pin->IsEntree())
+            pin = pin->IsConnectee() ? pin->GetOtherConnexion() : nullptr;
+    }
+    return pin && pin->GetBloc();
+}
+
+bool CIhmBaseView::Forcer(uint32_t code)
+{
+    CGfxObjet* objet = GetObjetForce();
+    if (!qobject_cast<CIhmMainFrame*>(window()) || !EstForcable(objet))
+        return false;
+    objet->UpdateEtat(code, static_cast<uint32_t>(GetModeDocument()));
+    viewport()->update();
+    return true;
+}
+
+void CIhmBaseView::OnCliqueSimu(CGfxObjet* objet, const CPoint& point)
+{
+    SetObjetForce(nullptr, point);
+    if (!objet || !m_pDoc)
+        return;
+    const auto mode = static_cast<uint32_t>(GetModeDocument());
+    switch (objet->GetKind()) {
+    case OBJ_GFX_LD_CELLULE:
+        // A discrete input contact toggles the output it stands for.
+        if (CFctBase* fonction = static_cast<CGfxLdCellule*>(objet)->GetFonction())
+            objet->UpdateEtat(fonction->GetType() == 161 ? 5 : 1, mode);
+        viewport()->update();
+        return;
+    case OBJ_GFX_CONNEXION:
+    case OBJ_GFX_LIEN:
+        SetObjetForce(objet, point);
+        Forcer(1);
+        return;
+    default:
+        objet->UpdateEtat(0, mode);
+        viewport()->update();
+        return;
+    }
+}
+
 void CIhmBaseView::FinInteraction(const CPoint& point)
 {
     if (m_nEtat == kEtatElastique) {
@@ -362,6 +432,7 @@ void CIhmBaseView::contextMenuEvent(QContextMenuEvent* event)
         return;
     const CPoint point = VersLogique(viewport()->mapFrom(this, event->pos()));
     CGfxObjet* objet = HitTestObjet(point);
+    SetObjetForce(objet, point);
     const int mode = GetModeDocument();
     if (mode == FCT_MODE_EDITION && objet) {
         CGfxSelection* cadre2 = CadreDe(m_selection2, objet);
@@ -846,13 +917,30 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         } else
             OnPaste();
         return true;
-    case ID_PARAMETRAGE: {
-        const std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
-        const bool un = edition && objets.size() == 1 && objets.front()->GetKind() == OBJ_GFX_FONCTION;
+    case ID_FORCAGE_FUGITIF:
+    case ID_FORCAGE_MAINTIEN:
+    case ID_FORCAGE_RELACHE:
         if (ui)
-            ui->Enable(un && editionPermise);
-        else if (un) {
-            if (static_cast<CGfxFonction*>(objets.front())->EditParam() < 0)
+            ui->Enable(cadre && EstForcable(GetObjetForce()));
+        else
+            Forcer(id - ID_FORCAGE_FUGITIF + 1);
+        return true;
+    case ID_PARAMETRAGE: {
+        // In edition the one selected block; outside edition the block last
+        // clicked.
+        CGfxObjet* cible = nullptr;
+        if (edition) {
+            const std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
+            if (objets.size() == 1 && editionPermise)
+                cible = objets.front();
+        } else if (m_pDoc)
+            cible = GetObjetForce();
+        if (cible && cible->GetKind() != OBJ_GFX_FONCTION)
+            cible = nullptr;
+        if (ui)
+            ui->Enable(cible != nullptr);
+        else if (cible) {
+            if (static_cast<CGfxFonction*>(cible)->EditParam() < 0)
                 MessageBoxLang(IDS_PARAM_IMPOSSIBLE);
             viewport()->update();
         }

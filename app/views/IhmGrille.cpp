@@ -3,6 +3,7 @@
 #include "core/BaseBuffer.h"
 #include "core/BaseTypes.h"
 #include "gdi/Dc.h"
+#include "graphics/GfxBitmap.h"
 
 #include <algorithm>
 
@@ -77,13 +78,44 @@ bool CIhmGrille::Serialize(CBaseBuffer& ar)
     }
     m_rectBase = DeBase(base);
     m_rect = Echelle(m_rectBase, m_nNumerateur, m_nDenominateur);
+    RefaireFond();
     return true;
+}
+
+void CIhmGrille::RefaireFond()
+{
+    m_pFond.reset();
+    if (m_strImage.empty())
+        return;
+    m_pFond = CreateGfxBitmap(CPoint(), CSize(), m_strImage);
+    m_pFond->SetBordure(false);
+    m_pFond->SetCouleurFond(m_nCouleur);
+    AjusterFond(m_rect);
+}
+
+void CIhmGrille::AjusterFond(const CRect& rect) const
+{
+    if (!m_pFond)
+        return;
+    // The picture's rectangle at 1/1, then its zoom: it covers the rectangle.
+    m_pFond->SetZoom(1, 1);
+    m_pFond->SetRectLogique(Echelle(rect, m_nDenominateur, m_nNumerateur));
+    m_pFond->SetZoom(m_nNumerateur, m_nDenominateur);
+    m_pFond->SetRect(rect);
+}
+
+void CIhmGrille::SetCouleur(uint32_t couleur)
+{
+    m_nCouleur = couleur;
+    if (m_pFond)
+        m_pFond->SetCouleurFond(couleur);
 }
 
 void CIhmGrille::SetArea(const CRect& rect)
 {
     m_rect = rect;
     m_rectBase = Echelle(rect, m_nDenominateur, m_nNumerateur);
+    AjusterFond(m_rect);
 }
 
 void CIhmGrille::SetZoom(uint8_t numerateur, uint8_t denominateur)
@@ -95,6 +127,7 @@ void CIhmGrille::SetZoom(uint8_t numerateur, uint8_t denominateur)
     m_nNumerateur = numerateur;
     m_nDenominateur = denominateur;
     m_rect = Echelle(m_rectBase, numerateur, denominateur);
+    AjusterFond(m_rect);
 }
 
 void CIhmGrille::SetZone(std::unique_ptr<CIhmZone> zone)
@@ -104,6 +137,7 @@ void CIhmGrille::SetZone(std::unique_ptr<CIhmZone> zone)
         m_pZone->SetPas(12);
         m_pZone->SetZoom(m_nNumerateur, m_nDenominateur);
     }
+    RefaireFond();
 }
 
 void CIhmGrille::SetPas(uint16_t pas)
@@ -167,6 +201,14 @@ bool CIhmGrille::IsOutside(const CRect& rect) const
 void CIhmGrille::DrawGrille(CDC& dc, const CRect& peint, const CRect* rect) const
 {
     const CRect zone = rect ? *rect : m_rect;
+    if (m_pFond && m_bFond) {
+        // Drawn over another rectangle (a printed page), then put back.
+        if (rect)
+            AjusterFond(*rect);
+        m_pFond->Draw(dc);
+        if (rect)
+            AjusterFond(m_rect);
+    }
     const int largeur = std::max(1, m_nNumerateur / m_nDenominateur);
     const CPen ancienPen = dc.SelectObject(CPen(PS_SOLID, largeur, RGB(0, 0, 0)));
     const CBrush ancienBrush = dc.SelectObject(CBrush::Null());

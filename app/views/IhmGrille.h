@@ -11,6 +11,7 @@
 #include <string>
 
 class CDC;
+class CGfxBitmap;
 
 class CIhmGrille : public CBaseObjet, public IGfxGrille {
 public:
@@ -21,26 +22,31 @@ public:
     ~CIhmGrille() override;
 
     // Kind, id, dots flag, both steps, displayed and base areas, a zero
-    // byte, image name, colour, zoom. Reading skips kind and id and sets the
-    // area from the base area at the stored zoom. Can throw CBaseException.
+    // byte, image name, colour, zoom. Reading skips kind and id, sets the
+    // area from the base area at the stored zoom and makes the background
+    // picture of the image name. Can throw CBaseException.
     bool Serialize(CBaseBuffer& ar) override;
 
     // Displayed area = rect; base area = rect at 1/1.
     void SetArea(const CRect& rect);
     const CRect& GetBaseArea() const { return m_rectBase; }
     void SetZoom(uint8_t numerateur, uint8_t denominateur);
-    // Attaches a step object (both steps 12); null releases it.
+    // Attaches a step object (both steps 12); null releases it. The
+    // background picture is made again from the image name.
     void SetZone(std::unique_ptr<CIhmZone> zone);
     CIhmZone* GetZone() const { return m_pZone.get(); }
     void SetPas(uint16_t pas);
     int GetPasY() const;
-    void SetCouleur(uint32_t couleur) { m_nCouleur = couleur; }
+    void SetCouleur(uint32_t couleur);
     uint32_t GetCouleur() const { return m_nCouleur; }
     void SetAffichageFond(bool affiche) { m_bFond = affiche; }
     bool IsAffichageFond() const { return m_bFond; }
     void ToggleAffichage() { m_bPoints = !m_bPoints; }
     bool IsAffichage() const { return m_bPoints; }
     const std::string& GetNomImage() const { return m_strImage; }
+    // The picture drawn under the sheet, sized to the area; null without an
+    // image name.
+    CGfxBitmap* GetFond() const { return m_pFond.get(); }
 
     // The edge of the displayed area under a point, 10 units either side:
     // 6 bottom, 2 right, 8 bottom-right corner, 0 none.
@@ -48,7 +54,8 @@ public:
     bool PtInArea(int x, int y) const { return m_rect.PtInRect(CPoint(x, y)); }
     // The rectangle reaches beyond the displayed area.
     bool IsOutside(const CRect& rect) const;
-    // The outline of the area and its dots, limited to the painted rectangle.
+    // The background picture (when shown), the outline of the area and its
+    // dots, limited to the painted rectangle.
     void DrawGrille(CDC& dc, const CRect& peint, const CRect* rect = nullptr) const;
 
     // IGfxGrille
@@ -60,7 +67,12 @@ public:
     bool IsPlacable(const CRect& rect) const override { return !IsOutside(rect); }
 
 private:
+    void RefaireFond();
+    // The picture over the area at the zoom (or over another rectangle).
+    void AjusterFond(const CRect& rect) const;
+
     std::string m_strImage;
+    std::unique_ptr<CGfxBitmap> m_pFond;
     CRect m_rect;     // at the view's zoom
     CRect m_rectBase; // at 1/1
     bool m_bPoints = false;

@@ -460,6 +460,19 @@ void CFctBase::ValideValeursLive()
     }
 }
 
+void CFctBase::ResetValeursLive()
+{
+    if (m_pData == nullptr) {
+        return;
+    }
+    for (auto& param : m_pData->params) {
+        if (param.pValeur) {
+            param.pValeur->mot[1] = param.pValeur->mot[0];
+            param.pValeur->mot[2] = FCT_ETAT_INITIAL;
+        }
+    }
+}
+
 bool CFctBase::IsValeursLiveModifiees() const
 {
     if (m_pData == nullptr) {

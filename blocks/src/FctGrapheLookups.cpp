@@ -143,6 +143,11 @@ void CFctGraphe::ApplyValeursLive()
     ForEach([](CFctBase* bloc) { bloc->ValideValeursLive(); });
 }
 
+void CFctGraphe::ResetValeursLive()
+{
+    ForEach([](CFctBase* bloc) { bloc->ResetValeursLive(); });
+}
+
 bool CFctGraphe::HasValeursLive() const
 {
     bool found = false;

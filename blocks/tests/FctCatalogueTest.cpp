@@ -199,6 +199,12 @@ TEST_F(FctTest, LiveParametersGoToTheTarget)
     document.mode = FCT_MODE_SIMULATION;
     bloc->SetParams(*record);
     EXPECT_EQ(cibles, (std::vector<int32_t>{1, 0, 2}));
+    // A run starts and ends with each live value at its initial value, so
+    // that only a change made during the run is there to keep.
+    EXPECT_TRUE(graphe.HasValeursLive());
+    graphe.ResetValeursLive();
+    EXPECT_FALSE(graphe.HasValeursLive());
+    EXPECT_EQ(bloc->GetParamMot2(0), bloc->GetParamMot(0));
     // Without a document nothing is exchanged.
     FctServices().documentActif = nullptr;
     auto orphan = Make(80);

@@ -194,6 +194,13 @@ bool CDllDC46::GetEtatCible(int32_t cible, uint8_t* buffer, uint32_t* out, CDevQ
     return Executer(a, out, module, true, {PROGLOAD_RUN, PROGLOAD_STOP}, PROGLOAD_STOP);
 }
 
+bool CDllDC46::ListMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module)
+{
+    SArgsChargeur a = Args(cible, PROGLOAD_CMD_LISTER_METIERS);
+    a.tableSlots = table;
+    return Executer(a, out, module, true, {PROGLOAD_OK});
+}
+
 bool CDllDC46::GetIdentCible(int32_t cible, uint8_t* ident, uint32_t* out)
 {
     return Commande(cible, PROGLOAD_CMD_IDENT, out, ident);

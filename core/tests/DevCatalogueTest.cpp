@@ -516,6 +516,10 @@ TEST(DevCatalogueLivreTest, loadsCompletelyAndRegistersEverything)
             EXPECT_LE(d.viByte.nombre, sizeof IS161_MotsInt);
             EXPECT_LE(d.programmeByte, sizeof IS160_ProgNormal);
             EXPECT_LE(d.programmeInitByte, sizeof IS166_InitNormal);
+            // Within the module's program pages (initial at 0x0000, cyclic at
+            // 0x1400, header at 0x2800).
+            EXPECT_LE(d.programmeInitByte, 0x1400u) << module->GetNom();
+            EXPECT_LE(d.programmeByte, 0x1400u) << module->GetNom();
             EXPECT_LE(d.nbSlotsMetier, kSimSlotCount);
             EXPECT_GT(d.cycleTotal, d.cycleNonDispo);
             EXPECT_GE(module->GetModesFonc().size(), 2u);

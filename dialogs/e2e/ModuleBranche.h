@@ -18,10 +18,6 @@
 inline void BrancherModule(testsupport::FakeModulePty& pty, CDevQ2& module)
 {
     namespace page = testsupport::page;
-    // The fake module's program pages hold 5 KB each: the project's
-    // module announces areas that fit them.
-    module.GetDesc().programmeByte = 4096;
-    module.GetDesc().programmeInitByte = 4096;
     ASSERT_TRUE(SetPortLiaison(pty.PortName()));
     testsupport::FakeModule& m = pty.Module();
     m.SetLowByteFirst(module.GetDesc().littleEndian != 0);
@@ -35,6 +31,7 @@ inline void BrancherModule(testsupport::FakeModulePty& pty, CDevQ2& module)
     ident[58] = 2;  // FBD firmware
     ident[59] = 2;  // a software series that runs every program version
     ident[60] = 0;
+    std::memcpy(ident.data() + 50, module.GetDesc().versionBoot, 3);
     ident[54] = module.GetDesc().versionModeCDE[0];
     ident[55] = module.GetDesc().versionModeCDE[1];
     m.SetMemory(page::kIdentification, ident);

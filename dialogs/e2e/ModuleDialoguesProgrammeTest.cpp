@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -120,6 +121,13 @@ TEST_F(ModuleDialoguesProgrammeTest, theModuleClockIsReadShownAndWrittenWithItsD
     // then the drift.
     EXPECT_EQ(m.Memory(page::kClock, 7), (std::vector<uint8_t>{10, 20, 9, 0, 31, 12, 25}));
     EXPECT_EQ(m.Byte(page::kDrift), 0xFD);
+    // The clock is written first, then the drift; the summer-time rule is
+    // left alone.
+    std::vector<uint32_t> ecritures;
+    for (const testsupport::ModuleRequest& r : m.Requests())
+        if (r.function == 16)
+            ecritures.push_back(r.address);
+    EXPECT_EQ(ecritures, (std::vector<uint32_t>{page::kClock, page::kDrift}));
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, aFailedClockWriteKeepsTheButtonAndSendsNoDrift)
@@ -139,6 +147,20 @@ TEST_F(ModuleDialoguesProgrammeTest, aFailedClockWriteKeepsTheButtonAndSendsNoDr
     ASSERT_TRUE(Run(kHorloge));
     EXPECT_FALSE(messages.calls.empty());
     EXPECT_EQ(m.Byte(page::kDrift), 7);
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, aModuleWithoutClockIsToldAndNoClockIsRead)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M10RDN");
+    ASSERT_NE(projet, nullptr);
+    BrancherModule(*pty, *projet->GetModule());
+    pty->Module().ClearRequests();
+    ASSERT_TRUE(Run(kHorloge));
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Le module ne possède pas d'horloge"});
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.address, page::kClock);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theSimulatorsClockIsSetFromTheSimulationMenu)
@@ -183,6 +205,9 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
         QWidget* materiel = sheet->GetMateriel();
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_ETAT), "RUN");
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_ERREUR), "3");
+        EXPECT_EQ(sheet->GetMateriel()->GetChamp(CIhmDiagnostiqueMaterielPage::IDC_ERREUR)->palette().color(
+                      QPalette::Window),
+                  QColor(255, 128, 0));
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_LIBELLE),
                   QString::fromStdString(platform::Cp1252ToUtf8(projet->GetModule()->GetLibelle())));
         EXPECT_EQ(Texte(materiel, CIhmDiagnostiqueMaterielPage::IDC_PROGRAMMATION).isEmpty(), false);
@@ -196,10 +221,30 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
             EXPECT_EQ(Texte(application, id), "?") << id;
         EXPECT_TRUE(sheet->GetApplication()->GetComposants()->isHidden());
         EXPECT_EQ(sheet->GetApplication()->GetMemoires()->GetTextMatrix(1, 1), "?");
+        // OK and help; nothing to cancel or apply.
+        EXPECT_NE(sheet->findChild<QPushButton*>("57670"), nullptr);
+        EXPECT_FALSE(sheet->GetButton(CIhmCtrlColorPropertySheet::ID_CANCEL)->isVisible());
     });
     ASSERT_TRUE(Run(kDiagnostic));
     ASSERT_TRUE(vu);
     EXPECT_EQ(Textes(), std::vector<std::string>{"La cible ne contient pas de programme."});
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, aModuleTakingNoExtensionShowsNoExtensionRows)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject("Q2M10RDN");
+    ASSERT_NE(projet, nullptr);
+    BrancherModule(*pty, *projet->GetModule());
+    bool vu = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& sheet) {
+        vu = true;
+        EXPECT_EQ(sheet.GetMateriel()->GetExtensions(), nullptr);
+        EXPECT_EQ(Texte(sheet.GetMateriel(), CIhmDiagnostiqueMaterielPage::IDC_ETAT), "STOP");
+        EXPECT_EQ(Texte(sheet.GetMateriel(), CIhmDiagnostiqueMaterielPage::IDC_ERREUR), "Pas d'erreur");
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    EXPECT_TRUE(vu);
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleHolds)
@@ -257,11 +302,28 @@ TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleH
     ASSERT_TRUE(Run(kDiagnostic));
     ASSERT_TRUE(vu);
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+
+    // A password whose low byte is 0 protects the program all the same; it
+    // is asked before the program is read.
+    pty->Module().SetPassword(512);
+    AnswerNextDialog<CIhmDlgPassword>([](CIhmDlgPassword& d) {
+        d.GetChamp()->setText("512");
+        d.accept();
+    });
+    QString motDePasse;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& sheet) {
+        motDePasse = Texte(sheet.GetApplication(), CIhmDiagnostiqueApplicationPage::IDC_MOT_DE_PASSE);
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    EXPECT_EQ(motDePasse, "Oui");
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKeepsIt)
 {
     ASSERT_TRUE(Start());
+    // From the start the loader talks through the port of the settings.
+    EXPECT_EQ(GetPortLiaison(), AppSettings().m_strPort);
+    EXPECT_FALSE(AppSettings().m_strPort.empty());
     ASSERT_NE(Brancher(), nullptr);
     // No modem is declared: the question whether to declare one is answered No.
     AnswerMessage(platform::IDNO);

@@ -11,6 +11,7 @@
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlProgress.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
 #include "dialogs/IhmDlgHelp.h"
@@ -20,133 +21,59 @@
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLien.h"
+#include "controls/IhmCtrlFlexGrid.h"
+#include "editors/IhmLdDoc.h"
 #include "editors/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 #include "fakemodule/FakeModulePty.h"
 #include "ModuleBranche.h"
 #include "platform/Text.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <memory>
 
+#include "ModuleBrancheEssai.h"
+
 namespace {
 
-enum : uint32_t {
-    kVerifier = 32916,
-    kPcModule = 32842,
-    kComparer = 32928,
-    kModulePc = 32843,
-};
-
+using TransfertProgrammeTest = ModuleBrancheTest;
 using testsupport::FakeModulePty;
+namespace page = testsupport::page;
 
-class TransfertProgrammeTest : public ProgrammeTest {
-protected:
-    CIhmProjetDoc* Projet() const
-    {
-        auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
-        return doc ? &doc->Doc() : nullptr;
-    }
+enum : uint32_t { kFirmware = 32922 };
 
-    // The program: input 1 through a NOT to output 1.
-    static void Programme(CIhmProjetDoc& projet)
-    {
-        CFctGraphe& graphe = *projet.GetGraphe();
-        CFctBase* entree = graphe.NewBloc(35, &projet);
-        CFctBase* non = graphe.NewBloc(23, &projet);
-        CFctBase* sortie = graphe.NewBloc(38, &projet);
-        ASSERT_TRUE(entree && non && sortie);
-        entree->SetParamMot(0, 1);
-        sortie->SetParamMot(0, 1);
-        const auto relier = [](CFctBase* source, CFctBase* destination) {
-            destination->SetLienEntree(0, source->GetSortie(0));
-            source->AddLienSortie(0, destination->GetEntree(0));
-        };
-        relier(entree, non);
-        relier(non, sortie);
-        graphe.GetEntete()->octets[210] = 1;
-    }
-
-    // The fake module answers as the project's module.
-    void Brancher(CDevQ2& module) { BrancherModule(*pty, module); }
-
-    // Answers the write options (no save, no RUN, no monitoring), the
-    // confirmation and the wait dialog, which closes itself.
-    void RepondreEcriture()
-    {
-        AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
-            EXPECT_TRUE(options.Case(CIhmDlgOptionEcriture::IDC_VERROU)->isVisibleTo(&options));
-            options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
-            options.accept();
-        });
-        AnswerMessage(platform::IDYES);
-        SuivreDialogues();
-    }
-
-    // The dialogs that close themselves (busy animation, wait dialog) are
-    // left to do so, noting the wait dialogs' texts; the timed messages are
-    // noted and closed.
-    void SuivreDialogues()
-    {
-        AnswerNextDialog([this](QDialog& dialogue) {
-            if (auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
-                attentes.push_back(attente->GetTexte().toStdString());
-            } else if (dynamic_cast<CIhmDlgSplash*>(&dialogue)) {
-                auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
-                splashs.push_back(texte ? texte->text().toStdString() : std::string());
-                dialogue.accept();
-            } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
-                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
-                dialogue.reject();
-                return;
-            }
-            SuivreDialogues();
-        });
-    }
-
-    // The rebuild choice of a program read back, once the dialogs that close
-    // themselves have gone by: automatic construction; its message noted.
-    void RepondreConstruction()
-    {
-        AnswerNextDialog([this](QDialog& dialogue) {
-            if (auto* choix = dynamic_cast<CIhmDlgContructionProg*>(&dialogue)) {
-                construction.push_back(choix->GetMessage().toStdString());
-                choix->accept();
-                return;
-            }
-            if (!dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue) && !dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
-                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
-                dialogue.reject();
-                return;
-            }
-            RepondreConstruction();
-        });
-    }
-
-    std::vector<std::string> Textes() const
-    {
-        std::vector<std::string> t;
-        for (const std::string& s : messages.Textes())
-            t.push_back(platform::Cp1252ToUtf8(s));
-        return t;
-    }
-    bool Contient(const std::string& morceau) const
-    {
-        for (const std::string& s : Textes())
-            if (s.find(morceau) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> attentes;
-    std::vector<std::string> splashs;
-    std::vector<std::string> construction;
-    std::unique_ptr<FakeModulePty> pty = std::make_unique<FakeModulePty>();
-};
+// The FBD software of the module in the program folder, to be written at
+// 0x012300 of the extended space; its bytes (none without an FBD mode).
+std::vector<uint8_t> LogicielFbd(const std::filesystem::path& dossier, const CDevQ2& module)
+{
+    const CDevModeFonc* fbd = module.FindModeFonc(2);
+    if (!fbd)
+        return {};
+    std::vector<uint8_t> logiciel(600);
+    for (size_t i = 0; i < logiciel.size(); ++i)
+        logiciel[i] = static_cast<uint8_t>(i * 7);
+    logiciel[2] = 0x01;
+    logiciel[3] = 0x23;
+    logiciel[4] = 0x00;
+    std::filesystem::create_directories(dossier / "Q2dc27");
+    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
+                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
+                            "_012345----.bq2";
+    std::ofstream fichier(dossier / "Q2dc27" / nom, std::ios::binary);
+    fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
+    return logiciel;
+}
 
 TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmationAndProgress)
 {
@@ -225,6 +152,7 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
         liens += dynamic_cast<CGfxLien*>(objet) != nullptr;
     }
     EXPECT_EQ(boxes, 3);
+
     // The input sits on its terminal; the output block of this program suits
     // none of the module's relay terminals and stays where it was placed.
     EXPECT_EQ(attachees, 1);
@@ -252,7 +180,7 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
     ForgetDialogAnswers();
     // The module keeps the path in capitals; the file is found all the same,
     // holds the program read, and opens without a question.
-    EXPECT_EQ(pty->Module().Memory(testsupport::page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
+    EXPECT_EQ(pty->Module().Memory(page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
     ASSERT_TRUE(projet->OnSaveDocument(chemin));
     messages.calls.clear();
     RepondreConstruction();
@@ -266,6 +194,225 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
     EXPECT_FALSE(ouvert->IsModified());
     EXPECT_EQ(ouvert->GetGraphe()->GetBlocs().GetCount(), 3);
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+}
+
+TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBeforeTheProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    // The module runs the ladder software; the FBD software waits in the
+    // program folder.
+    pty->Module().SetByte(page::kIdentification + 58, 1);
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), module);
+    ASSERT_FALSE(logiciel.empty());
+
+    // "Le firmware est absent ou incompatible..." Yes; then the write
+    // options, and no question on the program the new software erased.
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_FALSE(Contient("Le programme contenu dans le module va être détruit."));
+    EXPECT_EQ(attentes.front(), "Transfert du firmware sur le module en cours...\nVeuillez patienter !");
+}
+
+TEST_F(TransfertProgrammeTest, aModuleWithoutSoftwareGetsItBeforeTheProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    // No executable code: the module answers its probe with 0xB2 and tells
+    // its boot version from the extended space.
+    pty->Module().SetByte(page::kProbe, 0xB2);
+    const uint8_t* boot = module.GetDesc().versionBoot;
+    pty->Module().SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), module);
+    ASSERT_FALSE(logiciel.empty());
+
+    // "Le firmware est absent ou incompatible..." Yes; the module is the
+    // project's, so no list is asked.
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(Textes().front().substr(0, 20), "Le firmware est abse");
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+}
+
+TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents)
+{
+    ASSERT_TRUE(Start());
+    auto* projet = dynamic_cast<CIhmLdDoc*>(NewProject("Q2M20RAD", true));
+    ASSERT_NE(projet, nullptr);
+    CFctLdDispatcher* grille = projet->GetGrille();
+    ASSERT_NE(grille, nullptr);
+    // I1 to Q1 on the first rung, I2 on the third.
+    grille->SetCelluleElement(0, 0, 'I', 0);
+    grille->SetCelluleSousElement(0, LD_COLONNE_BOBINE, 'Q', 0, 0);
+    grille->SetCelluleElement(2, 0, 'I', 1);
+    std::string lignes;
+    std::vector<std::string> composants;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        if (auto* rapport = dynamic_cast<CIhmDlgCompilation*>(&dialogue)) {
+            lignes = rapport->GetGrille()->GetTextMatrix(7, 1) + "/" + rapport->GetGrille()->GetTextMatrix(7, 2);
+            for (long r = 1; r < rapport->GetComposants()->GetRows(); ++r)
+                composants.push_back(rapport->GetComposants()->GetTextMatrix(r, 0) + " " +
+                                     rapport->GetComposants()->GetTextMatrix(r, 1) + "/" +
+                                     rapport->GetComposants()->GetTextMatrix(r, 2));
+        }
+        dialogue.accept();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(WaitFor([&] { return !lignes.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    const uint32_t total = static_cast<uint32_t>(grille->GetNbLignes());
+    EXPECT_EQ(lignes, "2/" + std::to_string(total));
+    // The catalogue offers twelve inputs and eight outputs in ladder.
+    EXPECT_EQ(composants, (std::vector<std::string>{"Composant I 2/12", "Composant Q 1/8"}));
+}
+
+#ifdef QUARN_FAKELIBS_DIR
+TEST_F(TransfertProgrammeTest, aBusinessFunctionOfAnotherVersionInTheModuleIsShownBeforeTheWrite)
+{
+    // The workshop holds business function 201 at version 1.0; the module's
+    // first slot holds it at 1.7.
+    const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
+    std::filesystem::create_directories(dossier);
+    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so", dossier / "Q2DC1A00201.so");
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    pty->Module().SetWord(page::kSlotTable, 201);
+    pty->Module().SetMemory(page::kSlotPages + 3, {1, 7});
+
+    std::vector<std::string> lignes;
+    const auto repondre = [&](bool oui) {
+        AnswerNextDialog([&, oui](QDialog& dialogue) {
+            if (auto* versions = dynamic_cast<CIhmDlgDiffVersion*>(&dialogue)) {
+                QTreeWidgetItem* ligne = versions->GetListe()->topLevelItem(0);
+                lignes.push_back((ligne->text(1) + " " + ligne->text(2)).toStdString());
+                if (oui) {
+                    AnswerMessage(platform::IDYES); // 37209
+                    AnswerMessage(platform::IDYES); // the program is destroyed
+                    SuivreDialogues();
+                    versions->accept();
+                } else {
+                    versions->reject();
+                }
+                return;
+            }
+            ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+            dialogue.reject();
+        });
+    };
+    // No: nothing is written.
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.accept();
+    });
+    repondre(false);
+    pty->Module().ClearRequests();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return lignes.size() == 1; }, std::chrono::seconds(60)));
+    ProcessEvents();
+    EXPECT_EQ(lignes[0], "1.0 1.7");
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    EXPECT_FALSE(pty->Module().ProgramPresent());
+
+    // Yes, and yes to the erase: the program is written.
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.accept();
+    });
+    repondre(true);
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(lignes.size(), 2u);
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_TRUE(Contient("Le programme doit être effacé avant d'effacer des fonctions métier.\nVoulez-vous continuer ?"));
+}
+#endif
+
+TEST_F(TransfertProgrammeTest, aCycleTooLongTakesTheSmallestMultiplierThatFitsUpToTheModulesMaximum)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    uint8_t* entete = projet->GetGraphe()->GetEntete()->octets.data();
+    entete[212] = 0; // the multiplier changes without a question
+    SDescModule& desc = projet->GetModule()->GetDesc();
+    // The whole base period is taken by the module: nothing is left for the
+    // program at one period, everything after the first at two or more.
+    desc.cycleNonDispo = desc.cycleTotal;
+    struct Cas {
+        uint8_t maximum;
+        uint16_t attendu;
+    };
+    for (const Cas& c : {Cas{3, 2}, Cas{1, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.maximum));
+        desc.coefMax = c.maximum;
+        ASSERT_TRUE(projet->GetModule()->RegisterDescModule());
+        entete[210] = 1;
+        entete[211] = 0;
+        std::vector<uint32_t> mots;
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+            mots = {static_cast<uint32_t>(std::stoul(rapport.GetGrille()->GetTextMatrix(6, 2)))};
+            rapport.accept();
+        });
+        ASSERT_TRUE(Run(kVerifier));
+        ASSERT_TRUE(WaitFor([&] { return !mots.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        EXPECT_EQ(entete[210] | entete[211] << 8, c.attendu);
+        // The period shown is the multiplier times the base period.
+        EXPECT_EQ(mots[0], c.attendu * desc.cycleTotal);
+    }
+}
+
+TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChooses)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), *projet->GetModule());
+    ASSERT_FALSE(logiciel.empty());
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
+        ASSERT_TRUE(choix && choix->GetRadios()) << dialogue.metaObject()->className();
+        // The module's modes in number order: ladder (1), then FBD (2).
+        choix->GetRadios()->button(1)->setChecked(true);
+        choix->accept();
+    });
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kFirmware));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, std::vector<std::string>{"Chargement du firmware réussi."});
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
+    // Bracketed by the module's start and end of a software load.
+    const auto mots = pty->Module().CommandWords();
+    EXPECT_NE(std::find(mots.begin(), mots.end(), std::make_pair<uint8_t, uint8_t>(6, 0)), mots.end());
+    EXPECT_EQ(mots.back(), (std::pair<uint8_t, uint8_t>(7, 0)));
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum : uint32_t {
@@ -86,7 +88,10 @@ CAboutDlg::CAboutDlg(const Lignes& lignes, QWidget* parent) : QDialog(parent)
     // Each row goes to the top: the list shows them last gathered first.
     for (const auto& [element, version] : lignes)
         m_pListe->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{Q(element), Q(version)}));
-    m_pListe->setMinimumSize(260, 240);
+    // The element column as wide as its longest name.
+    m_pListe->resizeColumnToContents(0);
+    m_pListe->setColumnWidth(0, std::max(140, m_pListe->columnWidth(0) + 8));
+    m_pListe->setMinimumSize(m_pListe->columnWidth(0) + 70 + 24, 240);
     layout->addWidget(m_pListe);
     auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);

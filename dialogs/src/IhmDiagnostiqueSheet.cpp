@@ -1,4 +1,6 @@
 #include "dialogs/IhmDiagnostiqueSheet.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgParam.h"
 
 #include "abi/ProgLoad.h"
 #include "abi/ProgramImage.h"
@@ -19,6 +21,9 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QScreen>
@@ -43,7 +48,7 @@ enum : uint32_t {
     IDS_OUI = 38061, IDS_NON = 38049, IDS_ACTIVES = 36391, IDS_INACTIVES = 36392,
     IDS_INACTIF = 37532, IDS_ALARME = 37533, IDS_ERREUR = 37534, IDS_LENT = 38170, IDS_RAPIDE = 38171,
     IDS_MS = 38020, IDS_LECTURE = 41236, IDS_SANS_PROGRAMME = 37055,
-    kAideDiagnostic = 10004, kOperationLecture = 6,
+    kAideDiagnostic = 10004, kOperationLecture = 6, IDS_AIDE = 36271, ID_AIDE = 57670,
 };
 
 constexpr size_t kIdentMode = 58;
@@ -95,13 +100,32 @@ CIhmCtrlFlexGrid* Grille(QWidget* page, int id, int lignes, int colonnes)
     return grille;
 }
 
-// Rows of a grid sized to its contents, then columns spread over its width.
-void Ajuster(CIhmCtrlFlexGrid& grille, QWidget* page, int id)
+// The height of all a grid's rows: the grid keeps it, and its columns are
+// spread over its width whenever that changes.
+void Ajuster(CIhmCtrlFlexGrid& grille, QWidget* page, long premiere)
 {
-    grille.resize(std::max(grille.width(), 420), std::max(grille.height(), 200));
+    grille.SetColWidth(0, premiere * 1440 / grille.PixelsPerInchX());
+    long twips = 0;
+    for (long r = 0; r < grille.GetRows(); ++r)
+        twips += grille.GetRowHeight(r);
+    grille.setMinimumHeight(0);
+    grille.setFixedHeight(int(twips * grille.PixelsPerInchX() / 1440) + 6);
+    grille.installEventFilter(page);
     FitFlexGridColumns(grille);
-    FitFlexGridHeight(grille, page, id);
 }
+
+// The columns of a grid spread again when it is resized.
+bool Reajuster(QObject* objet, QEvent* evenement)
+{
+    // The grid's client area follows its resizing: the columns are spread
+    // once the resize has been handled.
+    if (evenement->type() == QEvent::Resize)
+        if (auto* grille = dynamic_cast<CIhmCtrlFlexGrid*>(objet))
+            QMetaObject::invokeMethod(grille, [grille] { FitFlexGridColumns(*grille); }, Qt::QueuedConnection);
+    return false;
+}
+
+constexpr long kPremiereColonne = 190; // pixels
 
 } // namespace
 
@@ -115,6 +139,29 @@ CIhmDiagnostiqueMaterielPage::CIhmDiagnostiqueMaterielPage(CIhmDiagnostiqueSheet
 QLabel* CIhmDiagnostiqueMaterielPage::GetChamp(int id) const
 {
     return Trouver(this, id);
+}
+
+bool CIhmDiagnostiqueMaterielPage::eventFilter(QObject* objet, QEvent* evenement)
+{
+    return Reajuster(objet, evenement) || CIhmCtrlColorPropertyPage::eventFilter(objet, evenement);
+}
+
+bool CIhmDiagnostiqueMaterielPage::event(QEvent* evenement)
+{
+    const bool traite = CIhmCtrlColorPropertyPage::event(evenement);
+    // The page's theme is applied again as it is polished and shown: an
+    // error code keeps its orange background over it.
+    const QEvent::Type t = evenement->type();
+    QLabel* erreur = GetChamp(IDC_ERREUR);
+    if (erreur && m_Sheet.GetCodeErreur() != 0
+        && (t == QEvent::Polish || t == QEvent::Show || t == QEvent::ChildPolished)) {
+        QPalette p = erreur->palette();
+        p.setColor(QPalette::Window, QColor(255, 128, 0));
+        p.setColor(QPalette::WindowText, Qt::black);
+        erreur->setPalette(p);
+        erreur->setAutoFillBackground(true);
+    }
+    return traite;
 }
 
 void CIhmDiagnostiqueMaterielPage::Initialiser()
@@ -161,10 +208,6 @@ void CIhmDiagnostiqueMaterielPage::Initialiser()
         erreur->setText(T(IDS_PAS_ERREUR));
     } else {
         erreur->setText(QString::number(m_Sheet.GetCodeErreur()));
-        QPalette p = erreur->palette();
-        p.setColor(QPalette::Window, QColor(255, 128, 0));
-        p.setColor(QPalette::WindowText, Qt::black);
-        erreur->setPalette(p);
     }
 
     // The extensions, when the module accepts any: one row per position.
@@ -187,10 +230,12 @@ void CIhmDiagnostiqueMaterielPage::Initialiser()
             m_pExtensions->SetTextMatrix(ligne, 2, platform::Format("%d.%d", version[6], version[7]));
         }
         couche->addWidget(m_pExtensions);
-        Ajuster(*m_pExtensions, this, IDC_EXTENSIONS);
+        Ajuster(*m_pExtensions, this, kPremiereColonne);
     }
     couche->addStretch();
     ApplyTheme();
+    QEvent polissage(QEvent::Polish);
+    event(&polissage);
 }
 
 // ---------------------------------------------------------------------------
@@ -203,6 +248,11 @@ CIhmDiagnostiqueApplicationPage::CIhmDiagnostiqueApplicationPage(CIhmDiagnostiqu
 QLabel* CIhmDiagnostiqueApplicationPage::GetChamp(int id) const
 {
     return Trouver(this, id);
+}
+
+bool CIhmDiagnostiqueApplicationPage::eventFilter(QObject* objet, QEvent* evenement)
+{
+    return Reajuster(objet, evenement) || CIhmCtrlColorPropertyPage::eventFilter(objet, evenement);
 }
 
 void CIhmDiagnostiqueApplicationPage::Initialiser()
@@ -325,9 +375,9 @@ void CIhmDiagnostiqueApplicationPage::Initialiser()
         if (QWidget* l = champs->labelForField(lignes))
             l->hide();
     }
-    Ajuster(*m_pMemoires, this, IDC_MEMOIRES);
-    m_pComposants->SetColWidth(0, m_pMemoires->GetColWidth(0));
-    FitFlexGridColumns(*m_pComposants);
+    Ajuster(*m_pMemoires, this, kPremiereColonne);
+    // The components take the memory grid's first column.
+    Ajuster(*m_pComposants, this, kPremiereColonne);
     couche->addStretch();
     ApplyTheme();
 }
@@ -386,6 +436,17 @@ bool CIhmDiagnostiqueSheet::Initialiser()
     m_pApplication->Initialiser();
     AddPage(m_pMateriel);
     AddPage(m_pApplication);
+    // Help opens the diagnostics' help context, with the program's window.
+    if (auto* boutons = findChild<QDialogButtonBox*>()) {
+        QPushButton* aide = boutons->addButton(T(IDS_AIDE), QDialogButtonBox::HelpRole);
+        aide->setObjectName(QString::number(ID_AIDE));
+        connect(aide, &QPushButton::clicked, this, [] {
+            if (CIhmDlgParam::AfficheAide() && ParentDialogues())
+                CIhmDlgParam::AfficheAide()(kAideDiagnostic);
+        });
+    }
+    // After the help button: the button box shows its buttons again as it
+    // lays them out.
     HideApplyButton();
     HideCancelButton();
     resize(560, 520);

@@ -151,6 +151,7 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     connect(m_pPompe, &QTimer::timeout, this, [this] { m_Tapi.Pump(0); });
 
     m_pListe = std::make_unique<CListeModems>(*m_pModems);
+    AppliquerCouleurs();
     ActiverControles();
 }
 
@@ -368,6 +369,11 @@ void CIhmDlgComConfig::accept()
         return;
     if (m_pModem->isChecked() && !VerifierModem())
         return;
+    // A serial link needs the name of its port.
+    if (!m_pModem->isChecked() && Port().empty()) {
+        m_pPorts->setFocus();
+        return;
+    }
     QDialog::accept();
 }
 

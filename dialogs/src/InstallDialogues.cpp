@@ -6,6 +6,7 @@
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
 #include "dialogs/IhmDlgPrintConfig.h"
+#include "dialogs/IhmWndMagneto.h"
 
 #include "Settings.h"
 #include "docs/NouveauProjet.h"
@@ -68,6 +69,7 @@ void InstallerDialogues()
     InstallTransfert();
     InstallModule();
     InstallPreferences();
+    InstallMagneto();
 
     // File > Print set-up: the print configuration of the whole run.
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {

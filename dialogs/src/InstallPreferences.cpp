@@ -69,7 +69,7 @@ void Preferences(CIhmMainFrame& cadre)
     }
     const IIhmProjetDoc* doc = cadre.GetActiveProjetDoc();
     const bool ladder = doc && doc->GetLangage() == IIhmProjetDoc::kLangageLd;
-    CIhmDlgPreferences dialogue(avant, CIhmDlgPreferences::LanguesInstallees(platform::ProgramFolder()),
+    CIhmDlgPreferences dialogue(avant, CIhmDlgPreferences::LanguesInstallees(platform::ProgramFolder(), avant.langue),
         languesModule, [ladder] { CouleursParDefaut(ladder); }, ParentDialogues());
     if (dialogue.exec() != QDialog::Accepted)
         return;

@@ -5,6 +5,7 @@
 #include "dialogs/InstallDialogues.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "TransfertInterne.h"
+#include "dialogs/IhmDlgProgrammeModule.h"
 
 #include "Settings.h"
 #include "docs/NouveauProjet.h"
@@ -16,6 +17,8 @@
 #include "blocks/FctModeleCompil.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
+#include "core/DllMetier.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
@@ -41,6 +44,7 @@ enum : uint32_t {
     ID_RUN_MODULE = 32926,
     ID_MONITORING = 32813,
     ID_FILE_SAVE = 57603,
+    ID_FIRMWARE = 32922,
 };
 
 CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
@@ -123,6 +127,13 @@ void InstallerServices(CIhmMainFrame& cadre)
         dialogue.SetTimeProg(r.timeProg);
         dialogue.SetDisplay(r.display);
         dialogue.SetResetInit(r.resetInit);
+        if (r.ladder) {
+            std::vector<CIhmDlgCompilation::SComposant> composants;
+            for (const SIhmRapportCompilation::SComposant& c : r.composants)
+                composants.push_back({c.lettre, c.utilise, c.disponible});
+            dialogue.SetComposants(std::move(composants));
+            dialogue.SetLignes(r.lignesUtilisees, r.lignes);
+        }
         dialogue.SetAfficher(settings.m_bResultatsCompilation);
         if (dialogue.exec() == QDialog::Accepted)
             settings.m_bResultatsCompilation = dialogue.GetAfficher();
@@ -137,6 +148,27 @@ void InstallerServices(CIhmMainFrame& cadre)
     s.sauver = [pCadre](CIhmProjetDoc& doc) {
         pCadre->Executer(ID_FILE_SAVE);
         return !doc.IsModified();
+    };
+    s.diffVersion = [](const uint8_t* differences) {
+        CIhmDlgDiffVersion dialogue(
+            differences,
+            [](uint16_t numero, std::string& nom, std::string& version) {
+                CDllMetier* metier = g_GestMetier.FindMetier(numero);
+                if (!metier)
+                    return false;
+                nom = metier->GetNom();
+                uint8_t majeur = 0;
+                uint8_t mineur = 0;
+                uint8_t troisieme = 0;
+                metier->GetVersionMetier(majeur, mineur, troisieme);
+                version = std::to_string(majeur) + "." + std::to_string(mineur);
+                return true;
+            },
+            ParentDialogues());
+        return dialogue.exec() == QDialog::Accepted;
+    };
+    s.chargerFirmware = [pCadre](CIhmProjetDoc& doc, int langage) {
+        return ChargerFirmware(*pCadre, langage, doc.GetModule());
     };
     s.curseurAttente = [](bool attente) {
         if (attente)
@@ -166,6 +198,10 @@ void InstallerCommandes(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_RELACHER_TOUT, [pCadre] {
         if (CIhmProjetDoc* doc = Projet(pCadre))
             doc->OnRelacherTout();
+    });
+    cadre.SetCommande(ID_FIRMWARE, [pCadre] {
+        ChargerFirmware(*pCadre, 0);
+        pCadre->MettreAJourCommandes();
     });
     cadre.SetCommande(ID_MODULE_PC, [pCadre] {
         LireModule(*pCadre);

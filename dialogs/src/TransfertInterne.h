@@ -1,5 +1,6 @@
 #pragma once
 // What the transfer commands' files share inside the dialogs folder.
+class CDevQ2;
 class CIhmMainFrame;
 
 // The probe before a module command (see InstallTransfert.cpp).
@@ -8,5 +9,6 @@ bool ProbeModuleCadre(bool demander);
 // when one matches it, else rebuilt into a new document.
 void LireModule(CIhmMainFrame& cadre);
 // Loads a module software into the module; mode 0 asks the mode of
-// operation. True when the module took it.
-bool ChargerFirmware(CIhmMainFrame& cadre, int mode);
+// operation. A module without software is taken as the given one, else the
+// user names it. True when the module took it.
+bool ChargerFirmware(CIhmMainFrame& cadre, int mode, CDevQ2* module = nullptr);

@@ -146,6 +146,12 @@ TEST_F(ComConfigTest, anEmptyPortSelectsTheDefaultPortAddedToTheList)
     dialogue.SetConfig("", "ttyUSB0", "", false);
     EXPECT_EQ(dialogue.GetPorts()->count(), 2);
     EXPECT_EQ(dialogue.GetPorts()->currentText(), "ttyUSB0");
+    // A port name is at most 7 characters, and a serial link needs one.
+    dialogue.GetPorts()->setEditText("ttyUSB12345");
+    EXPECT_EQ(dialogue.GetPorts()->currentText(), "ttyUSB1");
+    dialogue.GetPorts()->setEditText("");
+    dialogue.accept();
+    EXPECT_TRUE(dialogue.isVisible());
 }
 
 TEST_F(ComConfigTest, theModemKindEnablesItsControlsAndOkWantsANumberAndAModem)

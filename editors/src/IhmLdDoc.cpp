@@ -6,6 +6,9 @@
 
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
+#include "editors/IhmTransfertServices.h"
 #include "core/LangString.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
@@ -192,10 +195,16 @@ bool CIhmLdDoc::ComputeStatistiquesES(CStatistiqueLadder& stats) const
     stats.m_nTotal1 = static_cast<uint32_t>(lignes);
     stats.m_nTotal2 = static_cast<uint32_t>(lignes);
     for (int r = 0; r < lignes; ++r) {
+        bool occupee = false;
         for (int c = 0; c < LD_NB_COLONNES; ++c) {
             CFctBase* bloc = grille->GetBlocCellule(r, c);
             if (bloc == nullptr) {
                 continue;
+            }
+            // The second total counts the rows holding no element.
+            if (!occupee) {
+                occupee = true;
+                --stats.m_nTotal2;
             }
             const uint16_t numero = bloc->GetNumero();
             CStatistiqueComposantLadder& composant = stats.GetComposant((numero >> 8) & 0x7F);
@@ -219,4 +228,41 @@ bool CIhmLdDoc::ComputeStatistiquesES(CStatistiqueLadder& stats) const
         }
     }
     return true;
+}
+
+namespace {
+
+// The elements of a letter that the module's ladder mode offers: the limit
+// of the block its catalogue names with that letter (0 when none does).
+int ElementsOfferts(const CDevQ2* module, uint32_t lettre)
+{
+    const CDevModeFonc* mode = module ? module->FindModeFonc(FCT_LANGAGE_LADDER) : nullptr;
+    if (!mode)
+        return 0;
+    for (const auto& remarque : mode->GetRemarques()) {
+        const auto* bloc = dynamic_cast<const CDevRemarqBloc*>(remarque.get());
+        uint32_t valeur = 0;
+        if (bloc && bloc->GetPropVal(PROP_LETTRE, &valeur) && valeur == lettre)
+            return bloc->m_nLimite;
+    }
+    return 0;
+}
+
+} // namespace
+
+void CIhmLdDoc::RemplirRapport(SIhmRapportCompilation& rapport) const
+{
+    CIhmProjetDoc::RemplirRapport(rapport);
+    CStatistiqueLadder stats;
+    if (!ComputeStatistiquesES(stats))
+        return;
+    rapport.lignes = static_cast<int>(stats.m_nTotal1);
+    rapport.lignesUtilisees = static_cast<int>(stats.m_nTotal1 - stats.m_nTotal2);
+    for (const auto& [lettre, composant] : stats.m_Map) {
+        SIhmRapportCompilation::SComposant c;
+        c.lettre = static_cast<char>(lettre);
+        c.utilise = static_cast<int>(composant->m_nNombre);
+        c.disponible = ElementsOfferts(GetModule(), lettre);
+        rapport.composants.push_back(c);
+    }
 }

@@ -1,7 +1,9 @@
-// The project document in simulation: the program compiled and loaded into
-// the simulator of its language, the monitoring thread started on it, the
-// live values taken into the blocks at each refresh, and the way back to
-// edition with the parameters changed during the run.
+// The project document in simulation and in monitoring: the program compiled
+// and loaded into the simulator of its language, or found identical on the
+// module; the monitoring thread started on the target, the live values taken
+// into the blocks at each refresh, and the way back to edition with the
+// parameters changed during the run.
+#include "editors/IhmDocServices.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
 
@@ -17,13 +19,17 @@
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
+#include "platform/Sync.h"
 
 namespace {
 
 enum : uint32_t {
     IDS_DETAIL_SIMULATION = 37071,
     IDS_GARDER_PARAMETRES = 38096,
+    IDS_DEMARRAGE_MONITORING = 41235,
 };
+// The password check's operation code for monitoring.
+constexpr int kOperationMonitoring = 13;
 constexpr int kAppelantInteractif = 13;
 // The simulator's default time step, for a report that gives no base period.
 constexpr uint8_t kPasParDefaut = 10;
@@ -84,11 +90,13 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
 
     *m_pValeurs = SValeursCible{};
     const int32_t mode = cible == PROGLOAD_CIBLE_SIMU_LADDER ? IHM_SURVEILLANCE_SIMU_LADDER : IHM_SURVEILLANCE_SIMU_FBD;
+    m_Monitor.SetTick(IhmDocServices().recorderTick);
     if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), 1, module, pause)) {
         chargeur.EndForcage(cible, &out, module);
         return false;
     }
     m_pGraphe->ClearSortiesLive();
+    m_pGraphe->ResetValeursLive();
     if (pause) {
         m_Monitor.RunSteps(1);
         if (!chargeur.StopCible(cible, &out)) {
@@ -107,6 +115,51 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     m_nEtatCible = pause ? IHM_ETAT_STOP : PROGLOAD_RUN;
     RefreshSimu();
+    return true;
+}
+
+bool CIhmProjetDoc::OnSupervision()
+{
+    CCurseurAttente curseur;
+    if (!ProbeModule())
+        return false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    if (!CDevQ2::IdentifyModule(chargeur))
+        return false;
+    if (!CheckMotDePasseModule(chargeur, kOperationMonitoring, m_pModule.get()))
+        return false;
+    // Live values mean something only for the program the module runs.
+    if (!ComparerProgramme(false, PROGLOAD_CIBLE_MODULE))
+        return false;
+    if (!StartSupervision(m_pModule.get()))
+        return false;
+    RefreshSimu();
+    return true;
+}
+
+bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
+{
+    m_nEtatCible = IHM_ETAT_STOP;
+    if (!m_pGraphe || !module)
+        return false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    platform::Event fin(true);
+    uint32_t resultat = IHM_COMPIL_NON_LANCEE;
+    if (!chargeur.BeginStartForcage(PROGLOAD_CIBLE_MODULE, module, &resultat, &fin))
+        return false;
+    if (!AttendreTravail(fin, IDS_DEMARRAGE_MONITORING) || resultat != PROGLOAD_OK)
+        return false; // the loader's binding told the user
+    *m_pValeurs = SValeursCible{};
+    m_pGraphe->ClearSortiesLive();
+    m_pGraphe->ResetValeursLive();
+    if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, m_pGraphe->GetTableEntete(), m_pValeurs.get(), 1, module, false)) {
+        uint32_t out = 0;
+        chargeur.EndForcage(PROGLOAD_CIBLE_MODULE, &out, module);
+        return false;
+    }
+    m_Monitor.ReadEtatCible();
+    if (m_Monitor.GetEtatRunStop() == PROGLOAD_RUN)
+        m_nEtatCible = PROGLOAD_RUN;
     return true;
 }
 
@@ -177,6 +230,7 @@ bool CIhmProjetDoc::StopSimulation(int32_t cible)
             SetModifiedFlag(true);
         }
         m_pGraphe->ClearSortiesLive();
+        m_pGraphe->ResetValeursLive();
         m_pGraphe->RefreshBlocs();
     }
     m_nEtatSimu = 0;

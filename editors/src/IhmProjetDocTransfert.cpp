@@ -6,6 +6,7 @@
 #include "editors/IhmTransfertServices.h"
 
 #include <cstring>
+#include <vector>
 
 #include "abi/ProgLoad.h"
 #include "blocks/FctBase.h"
@@ -14,6 +15,8 @@
 #include "core/DevModeleLogique.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
+#include "core/DllMetier.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
 #include "platform/Notifier.h"
@@ -63,20 +66,6 @@ std::string DeuxTextes(uint32_t a, uint32_t b)
     return LoadLangString(a) + "\n\n" + LoadLangString(b);
 }
 
-// The wait cursor for the length of a command.
-class CCurseurAttente {
-public:
-    CCurseurAttente() { Basculer(true); }
-    ~CCurseurAttente() { Basculer(false); }
-
-private:
-    static void Basculer(bool attente)
-    {
-        if (const auto& curseur = IhmTransfertServices().curseurAttente)
-            curseur(attente);
-    }
-};
-
 class CCompteur : public IFctVisiteur {
 public:
     void Visit(CFctBase*) override { ++n; }
@@ -91,14 +80,39 @@ int CompterBlocs(CFctGraphe* graphe, uint16_t type)
     return compteur.n;
 }
 
-bool ProbeModule()
+// The business functions of the module whose version differs from the
+// workshop's library of the same number are shown; true when there is none
+// or the user goes on.
+bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module)
 {
-    const auto& probe = IhmTransfertServices().probeModule;
-    if (!probe) {
-        IhmHookManquant("IhmTransfertServices.probeModule");
+    constexpr size_t kEntree = 6;
+    std::vector<uint8_t> table(2 + kEntree * 256, 0);
+    uint32_t code = 0;
+    if (!chargeur.ListMetiersCible(PROGLOAD_CIBLE_MODULE, table.data(), &code, module))
+        return false;
+    std::vector<uint8_t> differences(table.size(), 0);
+    for (int k = 0; k < table[0]; ++k) {
+        const uint8_t* e = table.data() + 2 + kEntree * static_cast<size_t>(k);
+        const auto numero = static_cast<uint16_t>(e[0] | e[1] << 8);
+        const CDllMetier* metier = g_GestMetier.FindMetier(numero);
+        uint8_t majeur = 0;
+        uint8_t mineur = 0;
+        uint8_t troisieme = 0;
+        if (metier)
+            metier->GetVersionMetier(majeur, mineur, troisieme);
+        if (!metier || (majeur == e[3] && mineur == e[4]))
+            continue;
+        std::memcpy(differences.data() + 2 + kEntree * differences[0], e, kEntree);
+        ++differences[0];
+    }
+    if (differences[0] == 0)
+        return true;
+    const auto& montrer = IhmTransfertServices().diffVersion;
+    if (!montrer) {
+        IhmHookManquant("IhmTransfertServices.diffVersion");
         return false;
     }
-    return probe(true);
+    return montrer(differences.data());
 }
 
 // The results of a compilation that name blocks: a chart in error (the block
@@ -110,6 +124,32 @@ bool NommeBlocs(uint32_t code)
 }
 
 } // namespace
+
+bool ProbeModule()
+{
+    const auto& probe = IhmTransfertServices().probeModule;
+    if (!probe) {
+        IhmHookManquant("IhmTransfertServices.probeModule");
+        return false;
+    }
+    return probe(true);
+}
+
+CCurseurAttente::CCurseurAttente()
+{
+    Basculer(true);
+}
+
+CCurseurAttente::~CCurseurAttente()
+{
+    Basculer(false);
+}
+
+void CCurseurAttente::Basculer(bool attente)
+{
+    if (const auto& curseur = IhmTransfertServices().curseurAttente)
+        curseur(attente);
+}
 
 SIhmTransfertServices& IhmTransfertServices()
 {
@@ -240,18 +280,23 @@ void CIhmProjetDoc::ShowCompileResult(uint32_t code, bool force)
         return;
     }
     SIhmRapportCompilation r;
+    RemplirRapport(r);
+    r.code = code;
+    r.force = force;
+    rapport(*this, r);
+}
+
+void CIhmProjetDoc::RemplirRapport(SIhmRapportCompilation& r) const
+{
     r.ladder = m_nLangage == FCT_LANGAGE_LADDER;
     const uint8_t* entete = m_pGraphe ? m_pGraphe->GetEntete()->octets.data() : nullptr;
     r.multiplicateur = entete ? static_cast<uint16_t>(entete[210] | (entete[211] << 8)) : 1;
     if (r.multiplicateur == 0)
         r.multiplicateur = 1;
     r.compil = m_Compil.data();
-    r.code = code;
     r.timeProg = CompterBlocs(m_pGraphe.get(), kTypeTimeProg) > 0;
     r.display = CompterBlocs(m_pGraphe.get(), kTypeDisplay) > 0;
     r.resetInit = CompterBlocs(m_pGraphe.get(), kTypeResetInit);
-    r.force = force;
-    rapport(*this, r);
 }
 
 void CIhmProjetDoc::OnVerifierProgramme()
@@ -280,22 +325,37 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     if (!identifie || !m_pModule)
         return false;
     uint8_t etat[4] = {};
-    if (!chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get()))
+    const bool ancien = chargeur.SetReportErrors(false);
+    const bool etatLu = chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get());
+    chargeur.SetReportErrors(ancien);
+    // A module without software (20) neither runs nor holds a program: it
+    // gets its software first, and the checks of the module follow it.
+    const bool sansLogiciel = !etatLu && code == PROGLOAD_SANS_CODE;
+    if (!etatLu && !sansLogiciel) {
+        chargeur.ShowError(code, 0);
         return false;
-    if (code != IHM_ETAT_STOP) {
-        if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
-            return false;
-        if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+    }
+    if (!sansLogiciel) {
+        if (code != IHM_ETAT_STOP) {
+            if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                return false;
+            if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+                return false;
+        }
+        if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()) || !CheckConnectedModule(*m_pModule, ident, &chargeur))
             return false;
     }
-    if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()))
-        return false;
-    if (!CheckConnectedModule(*m_pModule, ident, &chargeur))
-        return false;
-    // The module's firmware must run the document's language.
+    // The module's firmware must run the document's language. A ladder
+    // module whose software is of the 2.0 series takes the ladder software
+    // without a question.
     bool firmwareCharge = false;
-    if (ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
-        if (MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    uint8_t versionModule[11] = {};
+    GetVersionIdent(versionModule, ident, 0);
+    const bool ladderAncien = m_nLangage == FCT_LANGAGE_LADDER && ident[kIdentLangage] == FCT_LANGAGE_LADDER &&
+                              versionModule[8] == 2 && versionModule[9] == 0;
+    if (sansLogiciel || ladderAncien || ident[kIdentLangage] != static_cast<uint8_t>(m_nLangage)) {
+        if (!ladderAncien &&
+            MessageBoxLang(IDS_FIRMWARE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return false;
         if (!services.chargerFirmware) {
             IhmHookManquant("IhmTransfertServices.chargerFirmware");
@@ -305,6 +365,7 @@ bool CIhmProjetDoc::OnTransfertPcModule()
             return false;
         firmwareCharge = true;
         if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code) ||
+            (sansLogiciel && !CheckMotDePasseModule(chargeur, 9, m_pModule.get())) ||
             !CheckConnectedModule(*m_pModule, ident, &chargeur))
             return false;
     }
@@ -333,6 +394,8 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     octets[206] = static_cast<uint8_t>(options.motDePasse);
     octets[207] = static_cast<uint8_t>(options.motDePasse >> 8);
     octets[204] = static_cast<uint8_t>((options.protection ? 1 : 0) + ((octets[204] & 0x10) ? 16 : 0));
+    if (!VersionsMetiers(chargeur, m_pModule.get()))
+        return false;
     if (options.sauver && services.sauver)
         services.sauver(*this);
     EcrireNomImage(octets, GetPathName(), services.dossierTravail ? services.dossierTravail() : std::string());

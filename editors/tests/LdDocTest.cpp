@@ -3,6 +3,7 @@
 #include "DocTestSupport.h"
 
 #include "editors/IhmLdDoc.h"
+#include "editors/IhmTransfertServices.h"
 #include "ladder/FctLdDispatcher.h"
 
 #include <tuple>
@@ -142,6 +143,7 @@ TEST_F(LdDocTest, StatisticsCountTheRowsAndTheElementsUsed)
     CStatistiqueLadder stats;
     ASSERT_TRUE(doc.ComputeStatistiquesES(stats));
     EXPECT_EQ(stats.m_nTotal1, 6u);
+    EXPECT_EQ(stats.m_nTotal2, 4u);
     ASSERT_EQ(stats.m_Map.size(), 2u);
     const CStatistiqueComposantLadder& entrees = *stats.m_Map.at('I');
     EXPECT_EQ(entrees.m_nNombre, 1u);
@@ -151,6 +153,17 @@ TEST_F(LdDocTest, StatisticsCountTheRowsAndTheElementsUsed)
     ASSERT_NE(ld, nullptr);
     EXPECT_EQ(ld->m_nIdObjet, doc.GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('I', 0))->GetId());
     EXPECT_EQ(stats.m_Map.at('Q')->m_Map.at(0)->begin()->second->m_nSorties, 1u);
+
+    // The compile report takes the rows used and the components from them.
+    SIhmRapportCompilation rapport;
+    doc.RemplirRapport(rapport);
+    EXPECT_TRUE(rapport.ladder);
+    EXPECT_EQ(rapport.lignes, 6);
+    EXPECT_EQ(rapport.lignesUtilisees, 2);
+    ASSERT_EQ(rapport.composants.size(), 2u);
+    EXPECT_EQ(rapport.composants[0].lettre, 'I');
+    EXPECT_EQ(rapport.composants[0].utilise, 1);
+    EXPECT_EQ(rapport.composants[1].lettre, 'Q');
 
     CIhmLdDoc vide;
     ASSERT_TRUE(vide.OnNewDocument());

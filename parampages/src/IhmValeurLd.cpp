@@ -131,6 +131,9 @@ CIhmValeurLdTimer::CIhmValeurLdTimer() : CIhmValeurPropPage(IDD)
     for (int i = 0; i < 2; ++i) {
         grille->addWidget(Ctrl(noms[i], new QLabel), i + 1, 0);
         m_pEdits[size_t(i)] = Ctrl(edits[i], new CIhmCtrlMaskEdit);
+        // Wide enough for the longest form, "999.9" or "99:59".
+        m_pEdits[size_t(i)]->setMinimumWidth(
+            m_pEdits[size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
         m_pEdits[size_t(i)]->installEventFilter(this);
         grille->addWidget(m_pEdits[size_t(i)], i + 1, 1);
         grille->addWidget(Ctrl(cases[i], new QCheckBox), i + 1, 2);
@@ -148,10 +151,10 @@ void CIhmValeurLdTimer::LoadParams(const FCTMET_DES_PARAM& record)
 
 void CIhmValeurLdTimer::LoadEtat(const SFctEtatPins& etat)
 {
+    // Formatted once the unit is known (the sheet hands the values over
+    // before the parameter record).
     m_Valeurs[0] = static_cast<uint16_t>(etat.sorties[kSortieValeur].nValeur);
     m_Valeurs[1] = static_cast<uint16_t>(etat.sorties[kSortieValeur2].nValeur);
-    for (int i = 0; i < 2; ++i)
-        m_Textes[size_t(i)] = CIhmParamLdTimer::FormatConsigne(m_nUnite, m_Valeurs[size_t(i)]);
 }
 
 void CIhmValeurLdTimer::StoreEtat(SFctEtatPins& etat)
@@ -184,6 +187,7 @@ void CIhmValeurLdTimer::OnInitDialog()
     const uint32_t libelle = m_nUnite >= 0 && m_nUnite <= 5 ? kLibellesUnites[m_nUnite] : kLibellesUnites[1];
     static_cast<QLabel*>(GetDlgItem(IDC_UNITE))->setText(Q(LoadLangString(libelle)));
     for (int i = 0; i < 2; ++i) {
+        m_Textes[size_t(i)] = CIhmParamLdTimer::FormatConsigne(m_nUnite, m_Valeurs[size_t(i)]);
         AppliquerMasque(*m_pEdits[size_t(i)]);
         m_pEdits[size_t(i)]->setText(Q(m_Textes[size_t(i)]));
     }

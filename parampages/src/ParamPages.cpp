@@ -1,6 +1,7 @@
 #include "parampages/ParamPages.h"
 
 #include "blocks/FctPagesBlocs.h"
+#include "ladder/LdServices.h"
 #include "parampages/IhmParamFbdCounter.h"
 #include "parampages/IhmParamFbdTempos.h"
 #include "parampages/IhmDlgParamMetier.h"
@@ -13,6 +14,7 @@
 #include "parampages/IhmParamLdCompare.h"
 #include "parampages/IhmParamLdCompteurs.h"
 #include "parampages/IhmParamLdHorloge.h"
+#include "parampages/IhmParamLdTexte.h"
 #include "parampages/IhmValeurLd.h"
 
 std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
@@ -50,6 +52,7 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamLdHSCounter::IDD: return std::make_unique<CIhmParamLdHSCounter>();
     case CIhmParamLdAnalog::IDD: return std::make_unique<CIhmParamLdAnalog>();
     case CIhmParamLdCompareCount::IDD: return std::make_unique<CIhmParamLdCompareCount>();
+    case CIhmParamLdTexte::IDD: return std::make_unique<CIhmParamLdTexte>();
     // The live-value pages of the ladder counter and timer.
     case CIhmValeurLdCounter::IDD: return std::make_unique<CIhmValeurLdCounter>();
     case CIhmValeurLdTimer::IDD: return std::make_unique<CIhmValeurLdTimer>();
@@ -57,4 +60,14 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     }
 }
 
-void InstallParamPages() { SetFctCreateurPage(CreeParamPage); }
+void InstallParamPages()
+{
+    SetFctCreateurPage(CreeParamPage);
+    // The ladder texts: what the module shows, and the links of their value
+    // fields.
+    SLdServices& ld = LdServices();
+    ld.texteLcd = [](const FCTMET_DES_PARAM& record, CFctBase* bloc, std::string& texte) {
+        texte = BuildTexteLcd(record, bloc);
+    };
+    ld.lienTexteVariable = &LinkTexteVariable;
+}

@@ -143,9 +143,10 @@ TEST_F(ValeurLdPagesTest, enteringTheFirstDelayStopsItsRefreshWhileTheSecondKeep
     CIhmValeurLdTimer& page = *pPage;
     tempo->SetPinValeur(1, FCT_GROUPE_SORTIE, 123, true);
     tempo->SetPinValeur(2, FCT_GROUPE_SORTIE, 45, true);
-    page.SetFct(tempo);
-    Mode(*tempo, 9, 2);
+    // In the value sheet's order: the values, then the parameter record.
     page.LoadEtat(Etat(*tempo));
+    Mode(*tempo, 9, 2);
+    page.SetFct(tempo);
     page.EnsureInit();
     EXPECT_EQ(page.GetEdit(0)->text(), "012.3");
     EXPECT_EQ(page.GetEdit(1)->text(), "004.5");

@@ -27,6 +27,7 @@ const SFlavour kFbd = {
     nullptr,
     nullptr,
     nullptr,
+    fbd::DisplayIcons,
 };
 
 // Attached when the library is loaded, after kFbd above is built.

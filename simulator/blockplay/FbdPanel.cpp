@@ -659,4 +659,20 @@ uint8_t CurrentLineFlags() { return g_fw.displayMode == 0 ? menu::CurrentLineFla
 
 bool OnMainScreen() { return g_fw.displayMode == 0 && g_menu.current == &g_main; }
 
+bool DisplayIcons(uint32_t& icons)
+{
+    SShown s;
+    if (g_fw.displayMode == 0 || DisplayBlockCount() == 0 || !Shown(s))
+        return false;
+    const bool modifiable = Modifiable(s);
+    if (EtatTouchesZ[0] == 1) {
+        icons |= (1u << 17) | (1u << 19) | (modifiable ? 1u << 22 : 1u << 20);
+        return true;
+    }
+    if (!modifiable)
+        return false;
+    icons |= (1u << 0) | (1u << 9) | (1u << 13) | (1u << 21);
+    return true;
+}
+
 } // namespace quarn::sim::fbd

@@ -19,5 +19,10 @@ void ScreenRefresh();
 void OpenMainMenu();
 uint8_t CurrentLineFlags();
 bool OnMainScreen();
+// The icons of the FBD display screen while it shows a block: the keys given
+// to the program (17, 19, and 22 on a field the keys could change, else 20),
+// or the editing icons (0, 9, 13, 21) on a field they change; false when it
+// sets none.
+bool DisplayIcons(uint32_t& icons);
 
 } // namespace quarn::sim::fbd

@@ -126,9 +126,7 @@ void IconRefresh()
             icons |= (1u << 0) | (1u << 21);
         if (fl.onMainScreen() && run)
             icons |= KeyUseIcons(KeyUseFlags());
-    } else if (run) {
-        // The FBD display screen is completed with the front panel; until then
-        // only the key-use icons apply.
+    } else if ((fl.displayIcons == nullptr || !fl.displayIcons(icons)) && run) {
         icons |= KeyUseIcons(KeyUseFlags());
     }
     if (fl.addIcons != nullptr)

@@ -30,6 +30,10 @@ struct SFlavour {
     uint8_t (*keyUseFlags)();                      // key-use flags of the icons, or null (FBD rule)
     void (*addIcons)(uint32_t& icons);             // flavour's icon bits, or null
     void (*beforePass)();                          // run before each program pass, or null
+    // The icons of the FBD display screen (display mode not 0) added to
+    // icons; false when the screen sets none, the key-use icons then apply
+    // in RUN. Null in the ladder flavour.
+    bool (*displayIcons)(uint32_t& icons);
 };
 
 // Library-local state (each flavour library has its own copy).

@@ -61,6 +61,8 @@ enum Row : uint16_t {
     kRowVolt = 251,
     kRowVbEquals = 183,
     kRowEqualSign = 193,
+    kRowTColon = 208,        // "T:", before the counting direction
+    kRowDcArrow = 220,       // "DC\xDE", the counting label
 };
 
 // The item constructor, not the text table's Text.
@@ -1083,6 +1085,11 @@ constexpr uint8_t kLockOff = 0x8A;
 constexpr uint8_t kLockOn = 0x8B;
 constexpr uint8_t kRetainMark = 0x07;
 char g_lockMark[2] = {};
+// The form of the fast counter's screen: with the impulse line (repetitive)
+// or without it (unique). A change of the choice on the screen rebuilds the
+// screen in the other form, keeping the values being edited.
+bool g_fastRepetitive = false;
+bool g_fastKeepForm = false;
 char g_retainMark[2] = {};
 
 int LockByte(uint8_t code)
@@ -1177,34 +1184,46 @@ void LoadParamItems(const SScreen* self)
         }
         break;
     }
-    case 173:
+    case 173: {
         g_paramItems[n++] = Text(0, 4, kRowFastCount);
         g_pv.v[0] = par[3] ? 1 : 0;
         g_pv.v[1] = rd16(par);
         g_pv.v[2] = OperandWord(14) ? rd16(OperandWord(14)) : 0;
         g_pv.v[3] = par[2] ? 1 : 0;
         g_pv.count = 4;
-        g_paramItems[n++] = Choice(1, 1, 2, kRowUnique, 0, 1, kEdit);
-        g_paramItems[n++] = Text(2, 0, kRowIEquals);
-        g_paramItems[n++] = Number(2, 3, 4, 5, 1, 32767, kEdit);
-        g_paramItems[n++] = Text(3, 0, kRowPEquals);
-        g_paramItems[n++] = Number(3, 3, 6, 5, 0, 32767, kEdit);
-        g_paramItems[n++] = Choice(4, 1, 8, kRowTo, 0, 1, kEdit);
-        s->lineCount = 5;
+        // The impulse count only means something to a repetitive counter: a
+        // unique one has the forms without "I=".
+        if (!g_fastKeepForm)
+            g_fastRepetitive = g_pv.v[0] != 0;
+        uint8_t l = 1;
+        g_paramItems[n++] = Choice(l++, 1, 2, kRowUnique, 0, 1, kEdit);
+        if (g_fastRepetitive) {
+            g_paramItems[n++] = Text(l, 0, kRowIEquals);
+            g_paramItems[n++] = Number(l++, 3, 4, 5, 1, 32767, kEdit);
+        }
+        g_paramItems[n++] = Text(l, 0, kRowPEquals);
+        g_paramItems[n++] = Number(l++, 3, 6, 5, 0, 32767, kEdit);
+        g_paramItems[n++] = Text(l, 0, kRowDcArrow);
+        g_paramItems[n++] = Text(l, 3, kRowTColon);
+        g_paramItems[n++] = Choice(l++, 5, 8, kRowTo, 0, 1, kEdit);
+        s->lineCount = l;
         if (Running()) {
             g_paramItems[n++] = Text(1, 11, kRowVEquals);
             g_paramItems[n++] = Number(1, 13, kCurrentBuf, 5, 0, 32767, 0);
         }
         break;
+    }
     case 152:
         g_paramItems[n++] = Text(0, 4, kRowCounterWord);
         g_pv.v[0] = par[1] ? 1 : 0;
         g_pv.v[1] = OperandWord(12) ? rd16(OperandWord(12)) : 0;
         g_pv.count = 2;
-        g_paramItems[n++] = Choice(1, 1, 2, kRowTo, 0, 1, kEdit);
+        g_paramItems[n++] = Text(1, 0, kRowTColon);
+        g_paramItems[n++] = Choice(1, 2, 2, kRowTo, 0, 1, kEdit);
         g_paramItems[n++] = Text(2, 0, kRowPEquals);
         g_paramItems[n++] = Number(2, 3, 4, 5, 0, 32767, kEdit);
-        s->lineCount = 3;
+        g_paramItems[n++] = Text(3, 0, kRowDcArrow);
+        s->lineCount = 4;
         if (Running()) {
             g_paramItems[n++] = Text(1, 8, kRowVEquals);
             g_paramItems[n++] = Number(1, 11, kCurrentBuf, 5, 0, 32767, 0);
@@ -1382,6 +1401,19 @@ int ParamRoutine(uint8_t event, uint8_t, const SScreen* self)
         g_clk.program = static_cast<uint8_t>(BufU16(2) & 3);
         const uint8_t line = g_menu.line;
         LoadParamItems(self);
+        g_menu.line = line;
+    }
+    if (event == 2 && g_menu.current == &g_param && g_pv.code == 173 && (BufU16(2) != 0) != g_fastRepetitive) {
+        uint16_t edites[4];
+        for (uint8_t i = 0; i < 4; ++i)
+            edites[i] = BufU16(static_cast<uint8_t>(2 + 2 * i));
+        const uint8_t line = g_menu.line;
+        g_fastRepetitive = !g_fastRepetitive;
+        g_fastKeepForm = true;
+        LoadParamItems(self);
+        g_fastKeepForm = false;
+        for (uint8_t i = 0; i < 4; ++i)
+            SetBufU16(static_cast<uint8_t>(2 + 2 * i), edites[i]);
         g_menu.line = line;
     }
     if (event == 2 && g_menu.current == &g_param && g_pv.code == 153)

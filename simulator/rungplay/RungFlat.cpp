@@ -180,51 +180,60 @@ void EvaluateRungsCompiled() noexcept
     };
     // Copies the loop bounds: the coils' stores could otherwise be taken to
     // change them.
-    const SRungStep* const steps = g_rungs.steps;
-    const uint32_t count = g_rungs.count;
-    for (uint32_t e = 0; e < count; ++e) {
-        const SRungStep& s = steps[e];
-        switch (s.op) {
-        case RungOp::Series:
-            cur = static_cast<uint8_t>(cur & contact(s));
-            p[s.c] = cur;
-            break;
-        case RungOp::Start:
-            cur = contact(s);
-            p[s.c] = cur;
-            break;
-        case RungOp::Right: {
-            const uint8_t v = contact(s);
-            const uint8_t from = static_cast<uint8_t>(cur | q[s.pc]);
-            p[s.pc] = from;
-            q[s.pc] = 0;
-            cur = static_cast<uint8_t>(from & v);
-            p[s.c] = cur;
-            break;
-        }
-        case RungOp::Branch: {
-            const uint8_t v = contact(s);
-            q[s.pc] = static_cast<uint8_t>(q[s.pc] | cur);
-            cur = static_cast<uint8_t>(p[s.from] & v);
-            p[s.c] = cur;
-            break;
-        }
-        case RungOp::CoilDirect:
-            coil(s, cur);
-            bits[0] &= 0xFE;
-            cur = 0; // p[6]
-            break;
-        case RungOp::Coil: {
-            const uint8_t r = static_cast<uint8_t>(p[5] | q[5]);
-            p[5] = r;
-            coil(s, r);
-            q[5] = 0;
-            bits[0] &= 0xFE;
-            cur = p[6];
-            break;
-        }
-        }
-    }
+    const SRungStep* s = g_rungs.steps;
+    const SRungStep* const end = s + g_rungs.count;
+    if (s == end)
+        return;
+    // Each step jumps straight to the next one's code (one indirect jump per
+    // kind of step, which the processor predicts far better than the single
+    // jump of a switch whose kinds alternate along a rung).
+    static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect, &&coil};
+#define QUARN_NEXT_STEP                                                                            \
+    do {                                                                                           \
+        if (++s == end)                                                                            \
+            return;                                                                                \
+        goto* kCode[static_cast<uint8_t>(s->op)];                                                  \
+    } while (false)
+    goto* kCode[static_cast<uint8_t>(s->op)];
+series:
+    cur = static_cast<uint8_t>(cur & contact(*s));
+    p[s->c] = cur;
+    QUARN_NEXT_STEP;
+start:
+    cur = contact(*s);
+    p[s->c] = cur;
+    QUARN_NEXT_STEP;
+right: {
+    const uint8_t v = contact(*s);
+    const uint8_t from = static_cast<uint8_t>(cur | q[s->pc]);
+    p[s->pc] = from;
+    q[s->pc] = 0;
+    cur = static_cast<uint8_t>(from & v);
+    p[s->c] = cur;
+    QUARN_NEXT_STEP;
+}
+branch: {
+    const uint8_t v = contact(*s);
+    q[s->pc] = static_cast<uint8_t>(q[s->pc] | cur);
+    cur = static_cast<uint8_t>(p[s->from] & v);
+    p[s->c] = cur;
+    QUARN_NEXT_STEP;
+}
+coilDirect:
+    coil(*s, cur);
+    bits[0] &= 0xFE;
+    cur = 0; // p[6]
+    QUARN_NEXT_STEP;
+coil: {
+    const uint8_t r = static_cast<uint8_t>(p[5] | q[5]);
+    p[5] = r;
+    coil(*s, r);
+    q[5] = 0;
+    bits[0] &= 0xFE;
+    cur = p[6];
+    QUARN_NEXT_STEP;
+}
+#undef QUARN_NEXT_STEP
 }
 
 } // namespace quarn::sim::ladder

@@ -31,6 +31,7 @@ struct Attach {
             ladder::ZKeyUseFlags,
             ladder::AddIcons,
             ladder::BeforePass,
+            nullptr,
         };
         FirmwareAttach(g_flavour);
     }

@@ -309,6 +309,11 @@ int EtapeCarte(CommandeModule& c) {
     zone(ZONE_PROGRAMME, 2, 0, Lire16(d + 27596));
     zone(ZONE_INIT, 0, 0, Lire16(d + 27600));
     zone(ZONE_ENTETE, 0, 0, kTailleEntete);
+    // Each program area has its page, up to the next one: a description
+    // announcing more would write one area over the next, or over the header.
+    if (m.zones[ZONE_INIT].nombre > pageModule::kCyclique - pageModule::kInit
+        || m.zones[ZONE_PROGRAMME].nombre > pageModule::kEntete - pageModule::kCyclique)
+        return PROGLOAD_ERR_DONNEES;
     c.carte = m;
     c.lien.SetNombreParametres(m.zones[ZONE_PARAMETRES].nombre);
     return PROGLOAD_OK;

@@ -331,6 +331,10 @@ public:
     void CollectPinsType5(std::vector<SFctPinRef>& liste);
     void ValideValeursLive();
     bool IsValeursLiveModifiees() const;
+    // A run starts and ends with every parameter's live value equal to its
+    // initial value, in its initial state: only what is changed during the
+    // run differs.
+    void ResetValeursLive();
 
     // Pin states and forcing.
     void GetEtatPins(SFctEtatPins& etat) const;

@@ -135,7 +135,10 @@ public:
     void ForEachElementLd(IFctVisiteur* visiteur, uint16_t type);
     bool FindElementLd(uint16_t type);
     void ApplyValeursLive();
+    // Whether a parameter's live value differs from its initial value.
     bool HasValeursLive() const;
+    // Every parameter's live value back to its initial value.
+    void ResetValeursLive();
     void RefreshBlocs();
     void ClearSortiesLive();
     void CollectSortiesType(std::vector<SFctPinRef>& liste, uint16_t type);

@@ -83,6 +83,11 @@ public:
     bool ReadVersionBoot(int32_t cible, uint8_t* version3, uint32_t* out);
     bool WriteHeureEte(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
     bool WriteDerive(int32_t cible, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
+    // Command 10: the business functions in the module's slots; table gets
+    // byte 0 their number, then from byte 2 one 6-byte entry each {16-bit
+    // function number, first slot, version, release, slots}. Room for
+    // 2 + 6 x the module's slots.
+    bool ListMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module);
 
     // STOP, then up to three state reads, sending STOP again while in RUN;
     // 37543 when the target is still in RUN after the third.

@@ -33,6 +33,10 @@ public:
     QLabel* GetChamp(int id) const;
     CIhmCtrlFlexGrid* GetExtensions() const { return m_pExtensions; }
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    bool event(QEvent* evenement) override;
+
 private:
     CIhmDiagnostiqueSheet& m_Sheet;
     CIhmCtrlFlexGrid* m_pExtensions = nullptr;
@@ -53,6 +57,9 @@ public:
     CIhmCtrlFlexGrid* GetMemoires() const { return m_pMemoires; }
     CIhmCtrlFlexGrid* GetComposants() const { return m_pComposants; }
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     void LireProgramme();
     CIhmDiagnostiqueSheet& m_Sheet;
@@ -63,9 +70,6 @@ private:
 class CIhmDiagnostiqueSheet : public CIhmCtrlColorPropertySheet {
     Q_OBJECT
 public:
-    // The size of the program image read from the module.
-    static constexpr size_t kTailleImage = 196872;
-
     explicit CIhmDiagnostiqueSheet(QWidget* parent = nullptr);
     ~CIhmDiagnostiqueSheet() override;
 

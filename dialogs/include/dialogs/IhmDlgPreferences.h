@@ -56,8 +56,9 @@ public:
     // true with the chosen one.
     static std::function<bool(std::string& dossier)>& ChoisirDossier();
     // The user-interface languages whose texts are installed in folder: the
-    // built-in one (0), then every "Lang_<n>.ini".
-    static std::vector<unsigned> LanguesInstallees(const std::string& folder);
+    // built-in one (0), the one the program runs in, and every
+    // "Lang_<n>.ini", in number order.
+    static std::vector<unsigned> LanguesInstallees(const std::string& folder, unsigned courante);
 
     QComboBox* m_pLangue = nullptr;
     QComboBox* m_pLangueModule = nullptr;

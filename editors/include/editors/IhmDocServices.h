@@ -62,6 +62,9 @@ struct SIhmDocServices {
     std::function<bool(CIhmProjetDoc& document, const std::string& path)> importFile;
     // The workshop's current link colours (new documents take them).
     std::function<std::array<uint32_t, 6>()> linkColours;
+    // The simulation recorder's tick, run by the monitoring thread before
+    // each cycle of a simulation.
+    std::function<void()> recorderTick;
     // Runs the program configuration sheet on the record; true on OK (no
     // hook: cancelled).
     std::function<bool(CIhmProjetDoc& document, SIhmConfigProgramme& config)> runConfigSheet;

@@ -71,6 +71,8 @@ public:
     // Every cell of the rungs is joined on its left and right, and every
     // vertical link joins something (41007 to 41011, one finding per fault).
     bool CheckLiensLd(std::vector<SIhmResultatCheck>& resultats) const;
+    // The rung lines and the components used and offered.
+    void RemplirRapport(SIhmRapportCompilation& rapport) const override;
     // The rung check and every block's own parameter check, all run.
     bool CheckProgramme(std::vector<SIhmResultatCheck>& resultats);
 

@@ -59,6 +59,8 @@ public:
     virtual void ViderVue() = 0;
 };
 
+struct SIhmRapportCompilation;
+
 class CIhmProjetDoc : public CIhmDocument, public IFctDocument, public IFctSlotsModule, public CBaseDocContext {
 public:
     // language: 2 FBD, 1 ladder (the ladder document).
@@ -241,6 +243,8 @@ public:
     // The compile report of a code (shown when forced or when the
     // preferences ask for it).
     virtual void ShowCompileResult(uint32_t code, bool force);
+    // What the compile report of a code shows of this program.
+    virtual void RemplirRapport(SIhmRapportCompilation& rapport) const;
     // Edition > Verify.
     void OnVerifierProgramme();
     // PC > Module: probe, identify, stop, password, firmware, compile, write
@@ -271,6 +275,17 @@ public:
     // Stops the thread and closes forcing on the target; parameters changed
     // during the run are kept as initial values when the user says so (38096).
     bool StopSimulation(int32_t cible);
+
+    // ------------------------------------------------ monitoring
+    // Mode > Monitoring: the module probed and identified, its program
+    // password asked, its program found identical to the document's, then
+    // the monitoring started. False, with nothing started, after the
+    // failing step's message.
+    bool OnSupervision();
+    // Opens monitoring on the module (its forcing session, under the wait
+    // dialog) and starts the monitoring thread on it. Leaving is
+    // StopSimulation with the module's target.
+    bool StartSupervision(CDevQ2* module);
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);

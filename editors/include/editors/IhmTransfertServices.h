@@ -37,6 +37,16 @@ struct SIhmRapportCompilation {
     bool display = false;            // blocks of type 42
     int resetInit = 0;               // blocks of type 7 whose first flag is set
     bool force = false;              // shown even when the setting is off
+    // Ladder only: the rung lines used and offered, and per component
+    // letter (in the statistics' order) the elements used and offered.
+    int lignesUtilisees = 0;
+    int lignes = 0;
+    struct SComposant {
+        char lettre = 0;
+        int utilise = 0;
+        int disponible = 0;
+    };
+    std::vector<SComposant> composants;
 };
 
 struct SIhmTransfertServices {
@@ -63,6 +73,9 @@ struct SIhmTransfertServices {
     std::function<std::string()> dossierTravail;
     // Saves the document (the Save command); false when it was not saved.
     std::function<bool(CIhmProjetDoc& document)> sauver;
+    // The business functions whose module version differs from the
+    // workshop's (the loader's list record of them); true to go on.
+    std::function<bool(const uint8_t* differences)> diffVersion;
     // Loads the firmware of a programming language into the module.
     std::function<bool(CIhmProjetDoc& document, int langage)> chargerFirmware;
     // Shows the wait cursor (true) or takes it back (false).
@@ -71,6 +84,22 @@ struct SIhmTransfertServices {
 
 SIhmTransfertServices& IhmTransfertServices();
 void ResetIhmTransfertServices();
+
+// The probe of the module before a command that talks to it (the hook asks
+// the user); false when the module does not answer or the hook is missing.
+bool ProbeModule();
+
+// The wait cursor for the length of a command.
+class CCurseurAttente {
+public:
+    CCurseurAttente();
+    ~CCurseurAttente();
+    CCurseurAttente(const CCurseurAttente&) = delete;
+    CCurseurAttente& operator=(const CCurseurAttente&) = delete;
+
+private:
+    static void Basculer(bool attente);
+};
 
 // Waits for a worker's event: 100 ms first, then the hook (or a plain wait
 // without one); false when the event never came within the bound.

@@ -10,6 +10,7 @@
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLien.h"
+#include "views/IhmGrille.h"
 
 #include <map>
 #include <utility>
@@ -61,12 +62,14 @@ void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& plac
     std::map<const CFctBase*, CGfxFonction*> boxes;
     // Where each output and auxiliary record belongs: block and pin number.
     std::map<const void*, std::pair<const CFctBase*, std::pair<uint32_t, uint32_t>>> sources;
+    // The places count from the sheet's top-left corner.
+    const CRect zone = vue.GetGrilleFeuille().GetBaseArea();
     for (const SFctPlacement& p : placement) {
         if (!p.pBloc || boxes.count(p.pBloc))
             continue;
         CGfxFonction* box = GfxCreateGraphiques(p.pBloc, &gest);
         box->SetZoom(vue.GetNumerateur(), vue.GetDenominateur());
-        box->MoveTo(CPoint(p.x, p.y));
+        box->MoveTo(CPoint(zone.left + p.x, zone.top + p.y));
         if (CGfxPlotES* plot = Terminal(vue, box)) {
             plot->AlignObjet(box);
             ::AddAbonne(plot, box);

@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -64,13 +63,6 @@ CGfxObjet* PremierAbonne(CBaseObjet* source, uint32_t kind)
     return premier;
 }
 
-std::string Majuscules(std::string texte)
-{
-    for (char& c : texte)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return texte;
-}
-
 // Whether a block of the compiled program carries a step token, on one of
 // its inputs, outputs or operands: the blocks the chart checks judge.
 bool BlocDeGrafcet(const SFctCompil& bloc)
@@ -88,7 +80,7 @@ bool BlocDeGrafcet(const SFctCompil& bloc)
 } // namespace
 
 // A link of the sheet as the label numbering sees it: its kind is its output
-// pin's, and the first link met of each group takes the label for the group.
+// pin's, and the first link met of each group names the group's output.
 class CIhmLienLibelle : public IFctLienLibelle {
 public:
     CIhmLienLibelle(CGfxLien* lien, std::set<CGfxGestLien*>& numerotes)
@@ -104,9 +96,14 @@ public:
     bool SetLibelle(const std::string& libelle) override
     {
         CGfxGestLien* groupe = IsObjetAlive(m_pLien, m_nId) ? m_pLien->GetNet() : nullptr;
-        if (!groupe || !m_Numerotes.insert(groupe).second)
+        CGfxConnexion* sortie = groupe ? m_pLien->GetSource() : nullptr;
+        if (!sortie || m_Numerotes.count(groupe) != 0)
             return false;
-        groupe->SetTexteNote(libelle);
+        // The output's link name, and the inputs' it feeds; a label the user
+        // typed stays.
+        if (!sortie->RenommerLien(libelle))
+            return false;
+        m_Numerotes.insert(groupe);
         return true;
     }
 
@@ -210,8 +207,9 @@ void CIhmEditView::BuildPlots()
     std::vector<CGfxPlotES*> vus;
     int yEntree = zone.top + h;
     int ySortie = zone.top + h;
+    // Each terminal takes its place and moves its column down by the step.
     auto poser = [&](const SDescGroupeES& groupe, uint16_t numero, uint16_t famille, uint32_t code,
-                     uint8_t direction, int& y, const std::string& libelle) {
+                     uint8_t direction, int& y, int pas, const std::string& libelle) {
         bool nouveau = false;
         const int x = direction != 0 ? 0 : m_grille.GetRect().right;
         CGfxPlotES* plot = GetPlot(CPoint(x, y), numero, famille, code, DescrPlot(groupe), direction, nouveau);
@@ -219,22 +217,36 @@ void CIhmEditView::BuildPlots()
         plot->SetLibelle(libelle);
         AlignPlotLabel(plot);
         vus.push_back(plot);
-        y += 2 * h;
+        y += pas;
+        return plot;
     };
     const SDescModule& desc = module.GetDesc();
     for (int i = 0; i < std::min<int>(desc.nbGroupesEntrees, DESC_NB_GROUPES_ES); ++i)
-        poser(desc.entrees[i], static_cast<uint16_t>(i), 0, module.GetCode(), 1, yEntree, {});
+        poser(desc.entrees[i], static_cast<uint16_t>(i), 0, module.GetCode(), 1, yEntree, 2 * h, {});
     for (int i = 0; i < std::min<int>(desc.nbGroupesSorties, DESC_NB_GROUPES_ES); ++i)
-        poser(desc.sorties[i], static_cast<uint16_t>(i), 0, module.GetCode(), 0, ySortie, {});
+        poser(desc.sorties[i], static_cast<uint16_t>(i), 0, module.GetCode(), 0, ySortie, 2 * h, {});
+    // An extension whose side is shown grouped stands its terminals closer,
+    // held together in one permanent frame.
+    const int serre = h + 12 * num / den;
     uint16_t famille = 0;
     for (CDevExtension* extension : Extensions(module)) {
         ++famille;
         const SDescExtension& ext = extension->GetDesc();
         const std::string libelle = extension->GetLibelle() + " " + extension->GetNom();
+        std::vector<CGfxPlotES*> groupe;
+        const bool entreesGroupees = ext.dispositionEntrees == 1;
         for (int i = 0; i < std::min<int>(ext.nbGroupesEntrees, DESC_NB_GROUPES_ES); ++i)
-            poser(ext.entrees[i], static_cast<uint16_t>(i), famille, ext.code, 1, yEntree, libelle);
+            groupe.push_back(poser(ext.entrees[i], static_cast<uint16_t>(i), famille, ext.code, 1, yEntree,
+                entreesGroupees ? serre : 2 * h, libelle));
+        if (entreesGroupees)
+            GrouperPlots(groupe);
+        groupe.clear();
+        const bool sortiesGroupees = ext.dispositionSorties == 1;
         for (int i = 0; i < std::min<int>(ext.nbGroupesSorties, DESC_NB_GROUPES_ES); ++i)
-            poser(ext.sorties[i], static_cast<uint16_t>(i), famille, ext.code, 0, ySortie, libelle);
+            groupe.push_back(poser(ext.sorties[i], static_cast<uint16_t>(i), famille, ext.code, 0, ySortie,
+                sortiesGroupees ? serre : 2 * h, libelle));
+        if (sortiesGroupees)
+            GrouperPlots(groupe);
     }
     // Terminals of the former layout that are gone release their blocks.
     std::vector<CGfxPlotES*> perdus;
@@ -256,9 +268,54 @@ void CIhmEditView::BuildPlots()
         m_gestVue.RemoveObjet(plot);
         delete plot;
     }
+    // The frame of a grouped extension that is gone goes with its terminals.
+    for (CGfxSelection* cadre : CadresPlots())
+        if (const CBaseListAbonne* membres = GetListAbonne(cadre); !membres || membres->IsEmpty()) {
+            m_gestVue.RemoveObjet(cadre);
+            delete cadre;
+        }
     m_plots = vus;
     m_gestVue.RebuildMasque();
     viewport()->update();
+}
+
+std::vector<CGfxSelection*> CIhmEditView::CadresPlots()
+{
+    std::vector<CGfxSelection*> cadres;
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* cadre = dynamic_cast<CGfxSelection*>(m_gestVue.GetNext(pos)); cadre && cadre->IsPermanent())
+            cadres.push_back(cadre);
+    return cadres;
+}
+
+void CIhmEditView::GrouperPlots(const std::vector<CGfxPlotES*>& plots)
+{
+    if (plots.empty())
+        return;
+    // A frame read with the sheet, or made by an earlier layout, is fitted
+    // to them again.
+    for (CGfxSelection* cadre : CadresPlots()) {
+        CBaseGestObjet membres(false);
+        CRect r;
+        cadre->GetRectObjets(r, &membres, 1);
+        const bool tient = membres.Find(plots.front()) != nullptr;
+        membres.RemoveAll();
+        if (tient) {
+            m_gestVue.RemoveObjet(cadre);
+            delete cadre;
+        }
+    }
+    CGfxSelection* cadre = CGfxSelection::Create(nullptr, 1);
+    cadre->SetZoom(std::max<uint8_t>(m_numZoom, 1), std::max<uint8_t>(m_denZoom, 1));
+    CBaseGestObjet membres(false);
+    for (CGfxPlotES* plot : plots)
+        membres.AddObjet(plot);
+    cadre->SelectObjets(&membres);
+    membres.RemoveAll();
+    cadre->SetPermanent(true);
+    // Drawn around the terminals, under them: a click on one reaches it.
+    AddGfxObjet(cadre);
+    m_gestVue.ReorderObjet(cadre, false);
 }
 
 CGfxPlotES* CIhmEditView::GetPlot(CPoint point, uint16_t numero, uint16_t famille, uint32_t code,
@@ -619,19 +676,25 @@ std::vector<CGfxConnexion*> CIhmEditView::FindLiensByLabel(const std::string& te
         if (pin && std::find(pins.begin(), pins.end(), pin) == pins.end())
             pins.push_back(pin);
     };
-    const std::string cherche = casse ? texte : Majuscules(texte);
-    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
-        auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetNext(pos));
-        if (!lien || lien->AreLiensVisibles() || !lien->GetNet())
-            continue;
-        const std::string libelle = casse ? lien->GetNet()->GetTexteNote() : Majuscules(lien->GetNet()->GetTexteNote());
-        const bool trouve = mode == 1 || mode == 2 ? libelle == cherche : libelle.find(cherche) != std::string::npos;
-        if (trouve) {
-            ajouter(lien->GetSource());
-            ajouter(lien->GetDestination());
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetNext(pos))) {
+            // Output side, then input side.
+            ajouter(lien->FindByPinName(texte, casse, mode, true));
+            ajouter(lien->FindByPinName(texte, casse, mode, false));
         }
-    }
     return pins;
+}
+
+std::string CIhmEditView::LibelleLien(CGfxLien* lien)
+{
+    CGfxGestLien* groupe = lien ? lien->GetNet() : nullptr;
+    if (!groupe)
+        return {};
+    // The group's own text, else the link name of its output.
+    std::string libelle = groupe->GetTexteNote();
+    if (libelle.empty() && lien->GetSource())
+        libelle = lien->GetSource()->GetNomLien();
+    return libelle;
 }
 
 void CIhmEditView::OnChangerLabel()
@@ -640,7 +703,7 @@ void CIhmEditView::OnChangerLabel()
     CGfxGestLien* groupe = lien ? lien->GetNet() : nullptr;
     if (!groupe || lien->AreLiensVisibles())
         return;
-    const std::string ancien = groupe->GetTexteNote();
+    const std::string ancien = LibelleLien(lien);
     CIhmDlgTextLien dialogue(window());
     dialogue.SetTexte(ancien);
     if (dialogue.exec() != QDialog::Accepted)

@@ -2,13 +2,20 @@
 
 #include "abi/ProgLoad.h"
 #include "core/DllEnsemble.h"
+#include "docs/ProjetDocApp.h"
 #include "editors/IhmProjetDoc.h"
+#include "frames/MainFrame.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -30,6 +37,31 @@ constexpr SToucheFace kTouches[] = {
     {FA_TOUCHE_HAUT, 128, "^"},      {FA_TOUCHE_BAS, 79, "v"},    {FA_TOUCHE_GAUCHE, 30, "<"},
 };
 constexpr int kYTouches = 169;
+
+// The icon row: each icon's place inside the row (icons sharing a place are
+// alternatives drawn over one another) and the mark it shows.
+struct SIconeFace {
+    int x;
+    int y;
+    const char* marque;
+};
+constexpr SIconeFace kIconesFace[] = {
+    {11, 2, "k"}, {15, 0, "c"}, {6, 0, "!"},  {41, 0, "1"},  {41, 0, "2"},  {41, 0, "3"},  {41, 0, "4"},
+    {41, 0, "5"}, {41, 0, "6"}, {64, 1, "R"}, {63, 0, "S"},  {65, -1, "P"}, {89, 0, "Z"},  {112, 1, "+"},
+    {113, 0, "^"}, {113, -2, "v"}, {138, 0, "T"}, {155, 0, "A"}, {154, 0, "B"}, {159, 0, "C"}, {167, 0, "D"},
+    {162, 2, "*"}, {173, 1, "M"}, {189, 1, "E"}, {207, 0, "H"},
+};
+constexpr int kNbIcones = static_cast<int>(std::size(kIconesFace));
+
+// Numerator and denominator of a zoom key.
+uint8_t Num(uint16_t cle)
+{
+    return static_cast<uint8_t>(cle >> 8);
+}
+uint8_t Den(uint16_t cle)
+{
+    return static_cast<uint8_t>(cle & 0xFF);
+}
 
 } // namespace
 
@@ -64,7 +96,95 @@ CIhmFaceAvantView::CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent) : QWid
 
 QSize CIhmFaceAvantView::sizeHint() const
 {
-    return {kLargeur, kHauteur};
+    return {kLargeur * m_nNum / m_nDen, kHauteur * m_nNum / m_nDen};
+}
+
+const std::vector<CIhmFaceAvantView::SZoomFace>& CIhmFaceAvantView::Zooms()
+{
+    static const std::vector<SZoomFace> zooms = {
+        {0x0302, 32947}, // 150 %
+        {0x0101, 32949}, // 100 %
+        {0x0102, 32952}, // 50 %
+    };
+    return zooms;
+}
+
+void CIhmFaceAvantView::SetZoom(uint8_t num, uint8_t den)
+{
+    m_nNum = num == 0 ? 1 : num;
+    m_nDen = den == 0 ? 1 : den;
+    setFixedSize(sizeHint());
+    AjusteFenetre();
+    update();
+}
+
+void CIhmFaceAvantView::AjusteFenetre()
+{
+    // The frame has no sizing border: it takes the picture's size plus its
+    // caption and borders.
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!fenetre)
+        return;
+    const QMargins bords = fenetre->contentsMargins();
+    const QSize taille = sizeHint().grownBy(bords);
+    fenetre->setMinimumSize(0, 0);
+    fenetre->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fenetre->setFixedSize(taille);
+}
+
+void CIhmFaceAvantView::Activer(CIhmMainFrame& cadre)
+{
+    auto* projet = m_pDoc ? TrouverDocument(*m_pDoc) : nullptr;
+    cadre.SetVueActive(projet, 0x10000004);
+    std::vector<CIhmMainFrame::SPasZoom> pas;
+    for (const SZoomFace& zoom : Zooms())
+        pas.push_back({zoom.cle, zoom.commande});
+    QPointer<CIhmFaceAvantView> vue = this;
+    cadre.m_SetZoomVue = [vue](uint16_t zoom) {
+        if (vue)
+            vue->SetZoom(Num(zoom), Den(zoom));
+    };
+    cadre.UpdateMenusForFrame(&pas, GetZoom());
+    cadre.SetCiblesCommande(this, this, nullptr, nullptr);
+}
+
+bool CIhmFaceAvantView::OnCmdMsg(uint32_t id, SCmdUI* ui)
+{
+    const auto& zooms = Zooms();
+    const auto it = std::find_if(zooms.begin(), zooms.end(), [id](const SZoomFace& z) { return z.commande == id; });
+    if (it == zooms.end())
+        return false;
+    if (ui) {
+        ui->SetCheck(it->cle == GetZoom());
+        return true;
+    }
+    // The main frame's zoom box follows, and applies the zoom.
+    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+        cadre->ChoisirZoomCommande(id);
+    else
+        SetZoom(Num(it->cle), Den(it->cle));
+    return true;
+}
+
+bool CIhmFaceAvantView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (fenetre && fenetre != m_pFenetre) {
+            m_pFenetre = fenetre;
+            // Activated, the panel gives the main frame its menus and zooms,
+            // once the main frame has done with the window change.
+            connect(fenetre, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates avant, Qt::WindowStates apres) {
+                    if ((apres & Qt::WindowActive) && !(avant & Qt::WindowActive))
+                        QMetaObject::invokeMethod(this, [this] {
+                            if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+                                Activer(*cadre);
+                        }, Qt::QueuedConnection);
+                });
+        }
+    }
+    return QWidget::event(event);
 }
 
 QRect CIhmFaceAvantView::RectTouche(uint8_t bit)
@@ -92,13 +212,17 @@ void CIhmFaceAvantView::MajLcd()
     const SEcranSupervision& ecran = m.GetEcran();
     std::array<uint8_t, 72> texte{};
     std::copy(std::begin(ecran.ecran.texte), std::end(ecran.ecran.texte), texte.begin());
-    const uint32_t icones = ecran.ecran.icones;
+    uint32_t icones = ecran.ecran.icones;
+    // In simulation the status byte lights the icons from the fourth on.
+    if (m_pDoc->GetMode() == FCT_MODE_SIMULATION)
+        icones |= static_cast<uint32_t>(ecran.ecran.clignotement) << 3;
     m.Unlock();
     if (texte == m_Texte && icones == m_nIcones)
         return;
     m_Texte = texte;
     m_nIcones = icones;
-    update(kLcd.united(kIcones));
+    const QRect zone = kLcd.united(kIcones);
+    update(QRect(zone.topLeft() * m_nNum / m_nDen, zone.size() * m_nNum / m_nDen).adjusted(-2, -2, 2, 2));
 }
 
 void CIhmFaceAvantView::EffaceLcd()
@@ -111,7 +235,7 @@ void CIhmFaceAvantView::EffaceLcd()
 
 QImage CIhmFaceAvantView::Rendre()
 {
-    QImage image(kLargeur, kHauteur, QImage::Format_RGB32);
+    QImage image(sizeHint(), QImage::Format_RGB32);
     QPainter p(&image);
     Dessiner(p);
     return image;
@@ -126,16 +250,42 @@ void CIhmFaceAvantView::paintEvent(QPaintEvent*)
 void CIhmFaceAvantView::Dessiner(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    // The module's grey housing with its darker bezel around the display.
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The face is drawn in its own units and scaled by the zoom, so that it
+    // stays sharp at every size.
+    p.scale(double(m_nNum) / m_nDen, double(m_nNum) / m_nDen);
     p.fillRect(QRect(0, 0, kLargeur, kHauteur), QColor(0x31, 0x65, 0x9C));
+
+    // The module's housing: light grey, with the terminal strips along the
+    // top and the bottom and a darker front plate.
     QPainterPath boitier;
     boitier.addRoundedRect(QRectF(4, 4, kLargeur - 8, kHauteur - 8), 10, 10);
-    p.fillPath(boitier, QColor(0xD8, 0xD8, 0xD4));
-    p.setPen(QColor(0x70, 0x70, 0x70));
+    QLinearGradient teinte(0, 4, 0, kHauteur - 4);
+    teinte.setColorAt(0, QColor(0xE6, 0xE6, 0xE2));
+    teinte.setColorAt(1, QColor(0xC8, 0xC8, 0xC4));
+    p.fillPath(boitier, teinte);
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.2));
     p.drawPath(boitier);
-    p.fillRect(kLcd.adjusted(-8, -8, 8, 22), QColor(0x50, 0x55, 0x58));
-    // The LCD: dark characters on a green-grey glass.
-    const QColor verre(0xA8, 0xC0, 0x88);
+    p.setPen(QPen(QColor(0x70, 0x70, 0x70), 0.8));
+    for (int i = 0; i < 12; ++i) {
+        // The terminal screws: a slotted circle each.
+        for (int y : {12, kHauteur - 12}) {
+            const QPointF centre(24 + i * 26.5, y);
+            p.setBrush(QColor(0xB0, 0xB0, 0xAC));
+            p.drawEllipse(centre, 4.5, 4.5);
+            p.drawLine(centre + QPointF(-3, 0), centre + QPointF(3, 0));
+        }
+    }
+    QPainterPath plaque;
+    plaque.addRoundedRect(QRectF(12, 22, kLargeur - 24, kHauteur - 44), 6, 6);
+    p.fillPath(plaque, QColor(0x4A, 0x4E, 0x54));
+
+    // The display's bezel and glass, lit green, with the LCD text in cells
+    // of 18 columns by 4 lines.
+    p.fillRect(kLcd.adjusted(-5, -5, 5, kIcones.bottom() - kLcd.bottom() + 5), QColor(0x26, 0x28, 0x2A));
+    QLinearGradient verre(0, kLcd.top(), 0, kIcones.bottom());
+    verre.setColorAt(0, QColor(0xB4, 0xCC, 0x90));
+    verre.setColorAt(1, QColor(0x9C, 0xB8, 0x7C));
     p.fillRect(kLcd.united(kIcones), verre);
     QFont police("Monospace");
     police.setStyleHint(QFont::TypeWriter);
@@ -154,27 +304,44 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
                                  hauteurLigne);
             p.drawText(cellule, Qt::AlignCenter, QString(QChar(car < 0x80 ? car : '?')));
         }
-    // The icon row: one small mark per icon bit that is on.
-    for (int i = 0; i < 25; ++i)
-        if (m_nIcones & (1u << i))
-            p.fillRect(QRect(kIcones.left() + 2 + i * 9, kIcones.top() + 3, 7, 8), QColor(0x18, 0x20, 0x10));
-    // The six round keys, darker while pressed.
-    const uint8_t presses = m_nSouris | m_nClavier;
-    QFont petite = p.font();
+
+    // The icon row: each icon that is on shows its mark in its place.
+    QFont petite = police;
     petite.setPixelSize(9);
     p.setFont(petite);
+    for (int i = 0; i < kNbIcones; ++i) {
+        if (!(m_nIcones & (1u << i)))
+            continue;
+        const SIconeFace& icone = kIconesFace[i];
+        const QRectF place(kIcones.left() + icone.x, kIcones.top() + 1 + icone.y, 9, 11);
+        p.fillRect(place, QColor(0x18, 0x20, 0x10));
+        p.setPen(QColor(0xB4, 0xCC, 0x90));
+        p.drawText(place, Qt::AlignCenter, QString::fromLatin1(icone.marque));
+    }
+
+    // The six round keys, sunk while pressed, each with its sign.
+    const uint8_t presses = m_nSouris | m_nClavier;
+    QFont touche = p.font();
+    touche.setPixelSize(10);
+    touche.setBold(true);
+    p.setFont(touche);
     for (const SToucheFace& t : kTouches) {
         const QRect r = RectTouche(t.bit);
-        p.setPen(QColor(0x40, 0x40, 0x40));
-        p.setBrush((presses & t.bit) ? QColor(0x60, 0x60, 0x68) : QColor(0xF4, 0xF4, 0xF0));
+        const bool enfoncee = (presses & t.bit) != 0;
+        QRadialGradient relief(r.center() - QPoint(5, 5), kTaille);
+        relief.setColorAt(0, enfoncee ? QColor(0x70, 0x70, 0x78) : QColor(0xFF, 0xFF, 0xFC));
+        relief.setColorAt(1, enfoncee ? QColor(0x40, 0x40, 0x48) : QColor(0xC0, 0xC0, 0xBC));
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.2));
+        p.setBrush(relief);
         p.drawEllipse(r);
-        p.setPen((presses & t.bit) ? Qt::white : QColor(0x20, 0x20, 0x20));
+        p.setPen(enfoncee ? Qt::white : QColor(0x20, 0x20, 0x20));
         p.drawText(r, Qt::AlignCenter, QString::fromLatin1(t.nom));
     }
 }
 
-uint8_t CIhmFaceAvantView::ToucheA(const QPoint& point) const
+uint8_t CIhmFaceAvantView::ToucheA(const QPoint& ecran) const
 {
+    const QPoint point = ecran * m_nDen / m_nNum;
     for (const SToucheFace& t : kTouches) {
         const QRect r = RectTouche(t.bit);
         const QPoint d = point - r.center();

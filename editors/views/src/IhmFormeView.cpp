@@ -2,10 +2,13 @@
 
 #include "frames/MainFrame.h"
 
+#include "blocks/FctBase.h"
 #include "core/BaseAbonne.h"
 #include "core/LangString.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxBitmap.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
@@ -102,8 +105,26 @@ void CIhmFormeView::mousePressEvent(QMouseEvent* event)
     CIhmBaseView::mousePressEvent(event);
 }
 
+void CIhmFormeView::SetRunCursor(const CPoint& point)
+{
+    // What a click would act on: an input block, a pin that may be forced.
+    bool action = false;
+    CGfxObjet* objet = m_gestVue.GetObjetAt(point);
+    if (auto* box = dynamic_cast<CGfxFonction*>(objet)) {
+        const CFctBase* bloc = box->GetBloc();
+        action = bloc && bloc->GetModeType() == FCT_MODE_TYPE_ENTREE && bloc->GetNbPinsAux() == 0;
+    } else if (auto* pin = dynamic_cast<CGfxConnexion*>(objet)) {
+        action = !(pin->IsEntree() && pin->IsConnectee()) && pin->GetType() != GFX_PIN_AUX;
+    }
+    const Qt::CursorShape forme = action ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (viewport()->cursor().shape() != forme)
+        viewport()->setCursor(forme);
+}
+
 void CIhmFormeView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_pDoc && GetModeDocument() != FCT_MODE_EDITION)
+        SetRunCursor(VersLogique(event->position().toPoint()));
     if (TrackToolMove(VersLogique(event->position().toPoint()), event->modifiers() & Qt::AltModifier,
             event->buttons() & Qt::LeftButton)) {
         if (m_nEtat == kEtatOutil || m_nEtat == kEtatTaille)

@@ -8,6 +8,7 @@
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 #include "editors/IhmLdDoc.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include "ImageStore.h"
 #include "bars/BarreCoherence.h"
@@ -45,6 +46,7 @@
 namespace {
 
 enum : uint32_t {
+    IDS_TITRE_RECHERCHE = 36355,
     ID_SAISIE_QUARN = 32919,
     ID_SAISIE_LADDER = 32918,
     ID_VUE_PARAMETRES = 33113,
@@ -118,6 +120,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     CreerBarresHaut();
     CreerBarresElements();
     CreerBarreCoherence();
+    CreerBarreRecherche();
     CreerBarreGroupes();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
@@ -133,7 +136,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     if (m_nModeBarres == IIhmProjetDoc::kEdition) {
         auto profil = OpenProfile();
         if (profil->contains(kEtatEdition))
-            restoreState(profil->value(kEtatEdition).toByteArray());
+            RestaurerEtat(profil->value(kEtatEdition).toByteArray());
     }
 }
 
@@ -207,6 +210,20 @@ void CIhmLdEditFrame::CreerBarresHaut()
     MettreAJourBarreEdit();
 }
 
+void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
+{
+    restoreState(etat);
+    // The edit bar and the header bar keep their rows over the rungs
+    // whatever a layout of another version placed there.
+    if (m_pBarreEdit && m_pBarreEnTete) {
+        removeToolBarBreak(m_pBarreEnTete);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
+        MettreAJourBarreEdit();
+    }
+}
+
 void CIhmLdEditFrame::MettreAJourBarreEdit()
 {
     const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
@@ -259,6 +276,19 @@ void CIhmLdEditFrame::CreerBarresElements()
     }
     if (!m_Barres.empty())
         m_Barres.front().dock->raise();
+}
+
+void CIhmLdEditFrame::CreerBarreRecherche()
+{
+    // The search bar under the rungs, beside the coherence bar.
+    m_pRecherche = new CIhmRechercheElem;
+    m_pRecherche->SetVueLd(GetVueLd());
+    auto* barre = new CIhmDialogBar(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), m_pRecherche, ID_BARRE_RECHERCHE, this);
+    addDockWidget(Qt::BottomDockWidgetArea, barre);
+    if (m_pCoherence) {
+        tabifyDockWidget(m_pCoherence, barre);
+        m_pCoherence->raise();
+    }
 }
 
 void CIhmLdEditFrame::CreerBarreCoherence()
@@ -413,6 +443,9 @@ void CIhmLdEditFrame::MettreAJourBarres()
 {
     MettreAJourCoherence();
     CreerBarreGroupes();
+    if (m_pRecherche)
+        if (CIhmLdEditView* vue = GetVueLd())
+            m_pRecherche->SetListe(vue->CellulesUtilisees());
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
     std::map<uint32_t, std::vector<CFctBase*>> familles;
@@ -464,7 +497,7 @@ void CIhmLdEditFrame::SetModeBars(int mode)
     profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
     const char* cle = edition ? kEtatEdition : kEtatSimulation;
     if (profil->contains(cle))
-        restoreState(profil->value(cle).toByteArray());
+        RestaurerEtat(profil->value(cle).toByteArray());
     else if (!edition)
         // Elements are placed in edition only.
         for (SBarre& barre : m_Barres)

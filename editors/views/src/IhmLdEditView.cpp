@@ -1,4 +1,5 @@
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include <utility>
 
@@ -6,6 +7,8 @@
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseGestObjet.h"
+#include "core/DllDC43.h"
+#include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "controls/IhmCtrlJauge.h"
 #include "gdi/Dc.h"
@@ -176,6 +179,12 @@ QWidget* CIhmLdEditView::CreerBarreEnTete(QWidget* parent)
     return m_pEnTete;
 }
 
+CGfxLdCellule* CIhmLdEditView::GetCelluleContexte() const
+{
+    CGfxObjet* objet = GetObjetForce();
+    return objet && objet->GetKind() == OBJ_GFX_LD_CELLULE ? static_cast<CGfxLdCellule*>(objet) : nullptr;
+}
+
 CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
 {
     m_nKind = GFX_VUE_LD_EDITION;
@@ -318,6 +327,9 @@ void CIhmLdEditView::SetZoom(uint8_t num, uint8_t den)
 void CIhmLdEditView::OnChangeMode(int mode)
 {
     CIhmBaseView::OnChangeMode(mode);
+    // A run starts with every input off.
+    if (CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr)
+        std::fill(graphe->GetSortiesForcees(), graphe->GetSortiesForcees() + 3, uint8_t{0});
     m_Fond.ResetEtats();
     if (CIhmLdDoc* doc = GetLdDoc())
         doc->ResetValeursPrecedentes();
@@ -413,7 +425,21 @@ void CIhmLdEditView::RedrawEtats()
 
 void CIhmLdEditView::UpdateBarres()
 {
+    // An element may have changed: the search bar writes its rows again.
+    CIhmRechercheElem::SetModifie();
     emit programmeModifie();
+}
+
+std::vector<CGfxObjet*> CIhmLdEditView::CellulesUtilisees() const
+{
+    std::vector<CGfxObjet*> cellules;
+    if (!m_Fond.IsConstruit())
+        return cellules;
+    for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
+        for (int c = 0; c < LD_NB_COLONNES; ++c)
+            if (CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r); cellule && cellule->HasFonction())
+                cellules.push_back(cellule);
+    return cellules;
 }
 
 // ---------------------------------------------------------------------------
@@ -737,19 +763,27 @@ void CIhmLdEditView::OnDoubleClic(CGfxObjet* objet, const CPoint& point)
         CIhmBaseView::OnDoubleClic(objet, point);
 }
 
-void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
+void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint& point)
 {
-    // A click on an element's cell in a run mode forces it for a moment; a
-    // discrete input toggles.
-    if (!objet || objet->GetKind() != OBJ_GFX_LD_CELLULE || !m_pDoc)
-        return;
-    auto* cellule = static_cast<CGfxLdCellule*>(objet);
-    if (!cellule->HasFonction())
-        return;
-    cellule->UpdateEtat(cellule->GetFonction()->GetType() == kTypeEntreeTor ? 5 : 1,
-        static_cast<uint32_t>(GetModeDocument()));
+    CIhmBaseView::OnCliqueSimu(objet, point);
+    // A discrete input switched by the click is the simulated module's
+    // input from now on.
+    if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE && GetModeDocument() == FCT_MODE_SIMULATION)
+        if (CFctBase* fonction = static_cast<CGfxLdCellule*>(objet)->GetFonction();
+            fonction && fonction->GetType() == kTypeEntreeTor)
+            PousserEntreesSimulees();
     RedrawEtats();
-    viewport()->update();
+}
+
+void CIhmLdEditView::PousserEntreesSimulees()
+{
+    // The inputs switched by hand (the program's three banks) are the
+    // simulated module's input image, byte for byte.
+    CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+    if (!graphe)
+        return;
+    const uint8_t* bancs = graphe->GetSortiesForcees();
+    std::copy(bancs, bancs + 3, m_pDoc->GetBibliotheques().monitoring.GetImageEntrees());
 }
 
 // ---------------------------------------------------------------------------
@@ -757,14 +791,15 @@ void CIhmLdEditView::OnCliqueSimu(CGfxObjet* objet, const CPoint&)
 
 std::pair<int, uint32_t> CIhmLdEditView::PreparerMenuContextuel(const CPoint& point)
 {
-    m_pCelluleContexte = nullptr;
+    SetObjetForce(nullptr, point);
     if (!m_pDoc || !Reconstruire())
         return {0, 0};
     if (!Edition()) {
         CGfxObjet* objet = HitTestObjet(point);
         if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE) {
-            m_pCelluleContexte = static_cast<CGfxLdCellule*>(objet);
-            return {kMenuCellule, m_pCelluleContexte->HasFonction() ? 0x20000003u : 0x2000000Fu};
+            // The cell the forcing commands act on.
+            SetObjetForce(objet, point);
+            return {kMenuCellule, static_cast<CGfxLdCellule*>(objet)->HasFonction() ? 0x20000003u : 0x2000000Fu};
         }
         if (!objet)
             DeselectAll(true);
@@ -959,12 +994,7 @@ void CIhmLdEditView::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // A drop from another document's window makes this frame the active one.
-    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
-        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
-            if (QMdiArea* zone = fenetre->mdiArea())
-                zone->setActiveSubWindow(fenetre);
-            break;
-        }
+    ActiverFenetre();
     setFocus();
 }
 
@@ -1464,11 +1494,12 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     case ID_RELACHER: {
         // The element of the cell the run-mode menu was opened on.
         const int mode = GetModeDocument();
-        const bool forcable = m_pDoc && mode != FCT_MODE_EDITION && m_pCelluleContexte && m_pCelluleContexte->HasFonction();
+        CGfxLdCellule* cellule = GetCelluleContexte();
+        const bool forcable = m_pDoc && mode != FCT_MODE_EDITION && cellule && cellule->HasFonction();
         if (ui)
             ui->Enable(forcable);
         else if (forcable) {
-            m_pCelluleContexte->UpdateEtat(id - ID_FORCAGE_FUGITIF + 1, static_cast<uint32_t>(mode));
+            cellule->UpdateEtat(id - ID_FORCAGE_FUGITIF + 1, static_cast<uint32_t>(mode));
             RedrawEtats();
             viewport()->update();
         }

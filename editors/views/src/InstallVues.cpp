@@ -4,6 +4,7 @@
 #include "editviews/IhmFaceAvantView.h"
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmSupervisionView.h"
 
 #include "DocTemplate.h"
 #include "docs/ProjetDocApp.h"
@@ -32,6 +33,24 @@ void InstallerVues()
     ModelesHooks().cadres[ECadre::kFaceAvant] = [](IIhmProjetDoc& doc) -> QWidget* {
         auto* projet = dynamic_cast<CIhmProjetDocApp*>(&doc);
         return new CIhmFaceAvantView(projet ? &projet->Doc() : nullptr);
+    };
+
+    // The supervision sheet, in its own frame.
+    ModelesHooks().cadres[ECadre::kSupervision] = [](IIhmProjetDoc& doc) -> QWidget* {
+        auto* projet = dynamic_cast<CIhmProjetDocApp*>(&doc);
+        if (!projet)
+            return nullptr;
+        auto* vue = new CIhmSupervisionView;
+        vue->SetDocument(&projet->Doc());
+        return new CIhmSupervisionFrame(doc, vue);
+    };
+    // A pin of the supervision sheet passes a forcing on to its source when
+    // its block is one of the running program's: the forcing goes to the
+    // active document's target.
+    GfxDocument().forcageSupervision = [](CFctBase* bloc) {
+        const CIhmProjetDoc* doc = ProjetActif();
+        return bloc != nullptr && doc != nullptr && doc->GetMode() != FCT_MODE_EDITION
+            && bloc->GetGraphe() == doc->GetGraphe();
     };
 
     // The FBD sheet lays the module's terminals out again when the module

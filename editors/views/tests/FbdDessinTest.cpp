@@ -14,7 +14,11 @@
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QColorDialog>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -186,8 +190,8 @@ TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
     ASSERT_EQ(liens.size(), 2u);
 
     ASSERT_TRUE(Run(kRenumeroterLiens));
-    EXPECT_EQ(liens[0]->GetNet()->GetTexteNote(), "L01");
-    EXPECT_EQ(liens[1]->GetNet()->GetTexteNote(), "L02");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "L01");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[1]), "L02");
 
     // A click on the first link's label makes it the current link.
     EXPECT_FALSE(IsEnabled(kLienLabel));
@@ -209,13 +213,17 @@ TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
     renommer("l02");
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.Textes().front(), QString::fromUtf8("Ce label existe déjà dans votre projet").toLatin1().toStdString());
-    EXPECT_EQ(liens[0]->GetNet()->GetTexteNote(), "L01");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "L01");
     // The same text changes nothing.
     renommer("L01");
     EXPECT_EQ(doc->GetNbUndo(), undo);
     renommer("MOTEUR");
-    EXPECT_EQ(liens[0]->GetNet()->GetTexteNote(), "MOTEUR");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "MOTEUR");
     EXPECT_EQ(doc->GetUndoLibelleId(), 39025u);
+    // Numbered again, the typed label stays.
+    ASSERT_TRUE(Run(kRenumeroterLiens));
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[0]), "MOTEUR");
+    EXPECT_EQ(CIhmEditView::LibelleLien(liens[1]), "L01");
     EXPECT_EQ(messages.calls.size(), 1u);
 }
 
@@ -354,4 +362,55 @@ TEST_F(FbdDessinTest, APictureThatWouldLeaveThePageIsRefused)
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0]->GetRectLogique().Width(), 120);
     EXPECT_EQ(images[0]->GetRectLogique().Height(), 80);
+}
+
+TEST_F(FbdDessinTest, InSimulationAClickOnTheInputBlockHoldsItsValue)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* non = Bloc(23, CPoint(240, 96));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 216));
+    entree->GetBloc()->SetParamMot(0, 1);
+    sortie->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    Lier(non, sortie);
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CFctBase* blocNon = non->GetBloc();
+    const auto sortieNon = [&] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = blocNon->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return sortieNon() == 1; }));
+
+    // The hand over the input block, the arrow elsewhere.
+    const auto survoler = [this](const CPoint& p) {
+        QMouseEvent mouvement(QEvent::MouseMove, Client(p), vue->viewport()->mapToGlobal(Client(p)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vue->viewport(), &mouvement);
+        return vue->viewport()->cursor().shape();
+    };
+    EXPECT_EQ(survoler(entree->GetRect().CenterPoint()), Qt::PointingHandCursor);
+    EXPECT_EQ(survoler(CPoint(300, 400)), Qt::ArrowCursor);
+
+    // A click on the input block asks the value its point is held at: its
+    // output is held ON and the forcing goes to the simulator.
+    AnswerNextDialog([](QDialog& d) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&d);
+        ASSERT_NE(dialogue, nullptr);
+        dialogue->GetRadios()->button(1)->setChecked(true);
+        d.accept();
+    });
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(entree->GetRect().CenterPoint()));
+    CGfxConnexion* pin = PinDe(entree, GFX_PIN_SORTIE);
+    EXPECT_EQ(pin->GetPinEtat(), 2u);
+    EXPECT_EQ(pin->GetPinValeur(), 1u);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(32811));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
 }

@@ -9,12 +9,17 @@
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
+#include "editviews/IhmRechercheElem.h"
+#include "parampages/IhmParamLdTexte.h"
+#include "controls/IhmCtrlEditDisplay.h"
+#include "graphics/GfxNote.h"
 
 #include "Language.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
 #include "controls/IhmCtrlJauge.h"
 #include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
@@ -69,7 +74,13 @@ protected:
         // The module choice gave the program the rung grid of the module's
         // ladder mode; the view shows it at its next paint.
         ASSERT_NE(doc->GetGrille(), nullptr);
-        vue->resize(900, 700);
+        Agrandir();
+    }
+    // The frame's window made large enough for the rungs beside and over
+    // the bars.
+    void Agrandir()
+    {
+        Frame()->GetZoneMdi()->activeSubWindow()->resize(1500, 1000);
         ProcessEvents();
         vue->RendreImage();
     }
@@ -249,9 +260,7 @@ TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndR
     AnswerNextFileDialog(chemin);
     ASSERT_TRUE(Run(kOpen));
     ASSERT_NO_FATAL_FAILURE(Prendre());
-    vue->resize(900, 700);
-    ProcessEvents();
-    vue->RendreImage();
+    Agrandir();
     EXPECT_EQ(Mots(), mots);
     EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
     EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 0)->GetFonction(), Element('Q', 1));
@@ -495,9 +504,7 @@ TEST_F(LdEditFrameTest, ACommentTypedInTheTextsViewIsKeptThroughSaveAndReopen)
     AnswerNextFileDialog(chemin);
     ASSERT_TRUE(Run(kOpen));
     ASSERT_NO_FATAL_FAILURE(Prendre());
-    vue->resize(900, 700);
-    ProcessEvents();
-    vue->RendreImage();
+    Agrandir();
     CFctBase* i1 = vue->GetCellule(0, 0)->GetFonction();
     ASSERT_EQ(i1, Element('I', 1));
     EXPECT_EQ(i1->GetCommentaire(), "Bouton marche");
@@ -789,4 +796,197 @@ TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
     EXPECT_FALSE(textes->isEnabled());
     doc->SetMode(IIhmProjetDoc::kEdition);
     EXPECT_TRUE(IsEnabled(kVueParametres));
+}
+
+TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAndCoils)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    // I1 normally closed: with the input off the rung conducts.
+    Cliquer(0, 0);
+    Frame()->Commande(kFerme);
+    ASSERT_TRUE(Run(kFerme));
+    const QImage edition = vue->RendreImage();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_TRUE(vue->IsRafraichissementLive());
+    CGfxLdCellule* q1 = vue->GetCellule(LD_COLONNE_BOBINE, 0);
+    const auto etat = [this](CGfxLdCellule* cellule) {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = cellule->GetEtatElement();
+        m.Unlock();
+        return v;
+    };
+    CFctBase* q1Bloc = Element('Q', 1);
+    const auto sortie = [this, q1Bloc] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = q1Bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return sortie() == 1; })) << "the output follows the closed contact";
+    EXPECT_EQ(etat(vue->GetCellule(0, 0)), 0u);
+    // The rung is drawn in the live colours, no longer as in edition.
+    ProcessEvents();
+    const QImage live = vue->RendreImage();
+    const CRect& coil = q1->GetRect();
+    int differents = 0;
+    for (int x = coil.left; x < coil.right; ++x)
+        for (int y = coil.top; y < coil.bottom; ++y)
+            differents += live.pixel(x, y) != edition.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differents, 0);
+    // A click on I1 switches the simulated input on: the closed contact
+    // opens and the output drops; a second click switches it off again.
+    const auto cliquer = [this] {
+        const CRect& r = vue->GetObjet(0, 0)->GetRect();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((r.left + r.right) / 2, r.top + r.Height() / 4)));
+    };
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 0 && etat(vue->GetCellule(0, 0)) == 1; }));
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 1 && etat(vue->GetCellule(0, 0)) == 0; }));
+    // The run-mode menu of a cell offers the forcing commands.
+    const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
+    const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+    });
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, haut, vue->viewport()->mapToGlobal(haut));
+    QCoreApplication::sendEvent(vue->viewport(), &clic);
+    EXPECT_EQ(vue->GetCelluleContexte(), vue->GetCellule(0, 0));
+    EXPECT_TRUE(IsEnabled(32890));
+    // Edit commands have no place in a run.
+    EXPECT_FALSE(IsEnabled(kInsererLigne));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+}
+
+TEST_F(LdEditFrameTest, TheSearchBarListsTheUsedElementsAndADoubleClickMarksTheCell)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmRechercheElem* recherche = cadre->GetRecherche();
+    ASSERT_NE(recherche, nullptr);
+    // Nothing used yet: the bar says so over an empty list.
+    EXPECT_TRUE(recherche->GetObjets().empty());
+    EXPECT_FALSE(recherche->GetListe()->isVisibleTo(recherche));
+    recherche->resize(400, 200);
+    const QImage vide = recherche->grab().toImage();
+    int encre = 0;
+    for (int x = 0; x < vide.width(); ++x)
+        encre += qGray(vide.pixel(x, vide.height() / 2)) < 128 ? 1 : 0;
+    EXPECT_GT(encre, 0) << "Aucun élément utilisé";
+
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 3));
+    QTreeWidget* liste = recherche->GetListe();
+    ASSERT_EQ(liste->topLevelItemCount(), 3);
+    EXPECT_TRUE(liste->isVisibleTo(recherche));
+    EXPECT_EQ(liste->topLevelItem(0)->text(1), "I1");
+    EXPECT_EQ(liste->topLevelItem(2)->text(1), "I2");
+    EXPECT_EQ(liste->topLevelItem(0)->text(2), "Edition");
+    EXPECT_EQ(liste->topLevelItem(0)->text(0).toStdString(), platform::Cp1252ToUtf8(Element('I', 1)->GetNomType()));
+    // The same elements keep their rows.
+    const int constructions = recherche->GetNbConstructions();
+    recherche->SetListe(vue->CellulesUtilisees());
+    EXPECT_EQ(recherche->GetNbConstructions(), constructions);
+
+    // A double click on I2's row selects its cell and frames it.
+    Cliquer(2, 5);
+    recherche->show();
+    liste->setCurrentItem(liste->topLevelItem(2));
+    emit liste->itemDoubleClicked(liste->topLevelItem(2), 0);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(0, 3));
+    ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+    CRect commun;
+    EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(vue->GetKind())->GetRect(), vue->GetObjet(0, 3)->GetRect()));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('X', 1, LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('X', 2, LD_COLONNE_BOBINE, 1));
+    const auto texte = [](CFctBase* bloc) {
+        FCTMET_DES_PARAM record{};
+        bloc->GetParams(record);
+        std::string s;
+        for (int i = 1; i <= 72; ++i)
+            s += char(record.params[i].nValeur & 0xFF);
+        return s;
+    };
+    bool ouvert = false;
+    SLdESAna valeurT1;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        CIhmParamLdTexte* page = nullptr;
+        for (QWidget* w : dialogue.findChildren<QWidget*>())
+            if (!page)
+                page = dynamic_cast<CIhmParamLdTexte*>(w);
+        if (!page) {
+            ADD_FAILURE() << "no text page";
+            dialogue.reject();
+            return;
+        }
+        ouvert = true;
+        page->EnsureInit();
+        ASSERT_EQ(page->GetNbTextes(), 2);
+        // The fixed variables lead the list.
+        ASSERT_GE(page->GetListe()->topLevelItemCount(), 3);
+        EXPECT_EQ(page->GetListe()->topLevelItem(0)->text(1), "Date");
+        // X1: a message with the time after it; then X2, and back.
+        page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("MARCHE") + std::string(66, ' '));
+        page->GetEcran().SelectCells(7, 0, 7, 0);
+        EXPECT_TRUE(page->PlaceVariable(1));
+        // The field shows its template on the screen.
+        EXPECT_EQ(page->GetEcran().GetCellText(0, 7), "H");
+        const int x2 = page->GetCourant() == 0 ? 1 : 0;
+        page->ChoisitTexte(x2);
+        page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("ARRET") + std::string(67, ' '));
+        page->ChoisitTexte(1 - x2);
+        EXPECT_EQ(page->GetEcran().GetScreenZone().texte.substr(0, 6), "MARCHE");
+        ASSERT_EQ(page->GetEcran().GetScreenZone().nbChamps, 1);
+        EXPECT_EQ(page->GetEcran().GetScreenZone().GetChamp(0)->x, 7);
+        // The current value of timer T1 on the last row links the text to
+        // the timer.
+        int t1 = -1;
+        for (size_t i = 0; i < page->GetVariables().size() && t1 < 0; ++i)
+            if (page->GetVariables()[i].source == Element('T', 1) && !page->GetVariables()[i].bloc.empty())
+                t1 = int(i);
+        ASSERT_GE(t1, 0);
+        valeurT1 = page->GetVariables()[size_t(t1)];
+        page->GetEcran().SelectCells(0, 3, 0, 3);
+        EXPECT_TRUE(page->PlaceVariable(t1));
+        // The header sorts the variables: the first click on the number
+        // reverses them.
+        const QString premier = page->GetListe()->topLevelItem(0)->text(0);
+        page->TrierVariables(0);
+        EXPECT_NE(page->GetListe()->topLevelItem(0)->text(0), premier);
+        dialogue.accept();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    ProcessEvents();
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(texte(Element('X', 1)).substr(0, 6), "MARCHE");
+    EXPECT_EQ(texte(Element('X', 2)).substr(0, 5), "ARRET");
+    FCTMET_DES_PARAM record{};
+    Element('X', 1)->GetParams(record);
+    EXPECT_EQ(record.params[73].nValeur, 1u) << "the time field";
+    EXPECT_EQ(record.params[74].nValeur, 7u);
+    EXPECT_EQ(record.params[76].nValeur, uint32_t(LD_TEXTE_VALEUR));
+    ASSERT_TRUE(Element('X', 1)->IsEntreeConnectee(4)) << "the second field's value input";
+    if (valeurT1.lien == FCT_LIEN_PIN_AUX)
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSourceAux, Element('T', 1)->GetPinAux(valeurT1.sortie));
+    else
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSource, Element('T', 1)->GetSortie(valeurT1.sortie));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

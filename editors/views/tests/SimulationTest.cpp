@@ -107,16 +107,15 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuMarche);
     EXPECT_TRUE(messages.calls.empty());
 
-    // Back to edition: the thread ends and the live values go; the question
-    // whether to keep the parameters read during the run is answered No.
-    AnswerMessage(platform::IDNO);
+    // Back to edition: the thread ends and the live values go; no parameter
+    // was changed during the run, so nothing is asked.
     ASSERT_TRUE(Run(kEdition));
     EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
     EXPECT_FALSE(doc->GetMonitor().IsVivant());
     EXPECT_EQ(blocNon->GetSortie(0)->nValeur, 0u);
     EXPECT_FALSE(face->parentWidget()->isVisible());
     EXPECT_EQ(Lcd().find_first_not_of(" |"), std::string::npos);
-    EXPECT_LE(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(SimulationTest, TheFrontPanelKeysMakeTheKeyByte)
@@ -145,6 +144,36 @@ TEST_F(SimulationTest, TheFrontPanelKeysMakeTheKeyByte)
     QCoreApplication::sendEvent(face, &repetition);
     EXPECT_EQ(face->GetDernierEnvoi(), 0x01);
     EXPECT_EQ(BitToucheClavier(Qt::Key_A), 0);
-    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(SimulationTest, TheFrontPanelZoomsWithItsFrameAndKeys)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(kSimulation));
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget());
+    ASSERT_NE(fenetre, nullptr);
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+    const QSize normale = face->size();
+    // 150 % through the Zoom menu: the face and its frame grow by half, and
+    // a key is hit where the larger picture shows it.
+    ASSERT_TRUE(Run(32947));
+    EXPECT_EQ(face->size(), QSize(normale.width() * 3 / 2, normale.height() * 3 / 2));
+    EXPECT_EQ(fenetre->size(), face->size().grownBy(fenetre->contentsMargins()));
+    EXPECT_EQ(face->Rendre().size(), face->size());
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center() * 3 / 2;
+    QTest::mousePress(face, Qt::LeftButton, {}, ok);
+    EXPECT_EQ(face->GetDernierEnvoi(), FA_TOUCHE_OK);
+    QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
+    // 50 %, and back to 100 %.
+    ASSERT_TRUE(Run(32952));
+    EXPECT_EQ(face->size(), QSize(normale.width() / 2, normale.height() / 2));
+    ASSERT_TRUE(Run(32949));
+    EXPECT_EQ(face->size(), normale);
+    // The panel offers no other zoom.
+    EXPECT_FALSE(IsEnabled(32948));
     ASSERT_TRUE(Run(kEdition));
 }

@@ -416,6 +416,41 @@ TEST_F(PanelTest, fbdDisplayNumberEditedWithinItsLimitsAndStoredOnOk)
     EXPECT_EQ(W(0), 200);
 }
 
+TEST_F(PanelTest, fbdDisplayScreenIconsTellEditableFieldsAndKeysGivenToTheProgram)
+{
+    // A number the keys may change, then one they may not.
+    ListAsm prog;
+    prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(Param(0))});
+    prog.Fn(7, {Bit(20), Addr(Mots(2)), Bit(3), Addr(Param(16))});
+    prog.Fn(51, {Bit(30)});
+    SetParam(0, {0x88, 0, 0, 0, 0, 200, 0, 0});
+    SetParam(16, {0x08, 0, 0, 0, 0x80, 0xFF, 0x7F, 0});
+    SetB(20, true);
+    sim->SetU8("IS156_TableConf2", 204, 0x10); // key-use icons on
+    BootWith(prog);
+    Press(kEsc | kOk);
+    Advance(2);
+    constexpr uint32_t kEdition = (1u << 0) | (1u << 9) | (1u << 13) | (1u << 21);
+    constexpr uint32_t kTouches = (1u << 17) | (1u << 19) | (1u << 20) | (1u << 22);
+    const auto icones = [&] { return sim->U32("IS144_Icone") & (kEdition | kTouches | (1u << 1)); };
+    // A field the keys change: the editing icons.
+    EXPECT_EQ(icones(), kEdition);
+    // One they may not change: nothing but the program's key-use icons.
+    Press(kMinus);
+    EXPECT_EQ(icones(), 1u << 1);
+    // The keys given to the program: the key icons, 20 for a fixed field,
+    // 22 for a field the keys could change.
+    Press(kEsc | kB);
+    EXPECT_EQ(icones(), (1u << 17) | (1u << 19) | (1u << 20));
+    Press(kEsc | kB);
+    Press(kPlus);
+    Press(kEsc | kB);
+    EXPECT_EQ(icones(), (1u << 17) | (1u << 19) | (1u << 22));
+    // Back on the main screen the menu rules apply again.
+    Press(kEsc | kOk);
+    EXPECT_EQ(icones() & kEdition, 0u);
+}
+
 TEST_F(PanelTest, fbdDisplayClockFieldsEditTheClockAndTheDrift)
 {
     // The time (two fields), the date (three) and the drift (one), all changeable.

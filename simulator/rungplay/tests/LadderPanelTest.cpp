@@ -692,6 +692,43 @@ TEST_F(LadderPanelTest, counterScreenShowsItsPictureAndRetainMark)
     EXPECT_EQ(Line(1).substr(8), "\xC4L\xC4L\xC4L\xC4L\xC4\xC4");
     EXPECT_EQ(Line(2).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
     EXPECT_EQ(Line(3).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1L\xC4");
+    // The labels of the direction and of the counting.
+    EXPECT_EQ(Shown(1, 2, ' ').substr(0, 4), "T:TO");
+    EXPECT_EQ(Line(3).substr(0, 3), "DC\xDE");
+}
+
+TEST_F(LadderPanelTest, fastCounterScreenShowsTheImpulseOnlyWhenRepetitive)
+{
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'K', 'k', 1, '1', 60, {'C', 'R'}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, InputItem(2)).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, 61);
+    ListAsm elements;
+    elements.Fn(173, {Bit(60), Bit(61), Bit(62), Addr(Mots(20)), Addr(Mots(22)), Addr(Mots(24)), Addr(Mots(26)),
+                      Addr(Param(0x130))},
+                ElementNumber('K', 0));
+    // Impulse 10, counting up to the preset, unique, not retained, unlocked.
+    SetParam(0x130, {10, 0, 0, 0, 1, 0});
+    Boot(g.Table(fams), elements);
+    SetW(24, 5);
+    Advance(2);
+    Stop();
+    MainMenuLine(1);
+    EXPECT_EQ(Line(0).substr(0, 14), "K1  FAST COUNT");
+    // Unique: no impulse line.
+    EXPECT_EQ(Shown(1, 1, ' ').substr(0, 7), " UNIQUE");
+    EXPECT_EQ(Line(2).substr(0, 3), "P= ");
+    EXPECT_EQ(Line(3).substr(0, 7), "DC\xDET:TO");
+    // Made repetitive on the screen: the impulse line comes in at once.
+    Press(kA);
+    EXPECT_EQ(Shown(1, 1, ' ').substr(0, 11), " REPETITIVE");
+    EXPECT_EQ(Line(2).substr(0, 3), "I= ");
+    EXPECT_EQ(Line(3).substr(0, 3), "P= ");
+    Press(kOk);
+    EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
+    Press(kOk); // YES
+    EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x133), 1);
+    EXPECT_EQ(Line(2).substr(0, 3), "I= ");
 }
 
 } // namespace

@@ -192,6 +192,27 @@ TEST_F(ModulePathProgramTest, programTheCodecRefusesLeavesTheModuleUntouched) {
     EXPECT_EQ(Module().Memory(0, 0x2A00 + kParametres), avant);
 }
 
+// A description whose program areas outgrow their pages gets nothing
+// written: one area would land on the next, or on the header.
+TEST_F(ModulePathProgramTest, areasLargerThanTheirPagesAreRefusedBeforeAnyWrite) {
+    auto image = Compiler();
+    const auto avant = Module().Memory(0, 0x2A00 + kParametres);
+    for (const auto& [programme, init] : {std::pair<uint32_t, uint32_t>{0x1401, kInit}, {kProgramme, 0x1401}}) {
+        desc->programmeByte = programme;
+        desc->programmeInitByte = init;
+        Module().ClearRequests();
+        // The map step refuses already when the permission is asked for.
+        EXPECT_EQ(Commande(PROGLOAD_CMD_PROTECTION), PROGLOAD_ERR_DONNEES);
+        EXPECT_NE(Transfert(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_OK);
+        EXPECT_TRUE(Module().CommandWords().empty());
+    }
+    EXPECT_EQ(Module().Memory(0, 0x2A00 + kParametres), avant);
+    // Areas that fill their pages exactly are written.
+    desc->programmeByte = 0x1400;
+    desc->programmeInitByte = 0x1400;
+    EXPECT_EQ(Autorise(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_OK);
+}
+
 // Five wrong passwords lock the module; an erase unlocks it.
 TEST_F(ModulePathProgramTest, passwordRulesThroughFiveFailures) {
     auto image = Compiler();

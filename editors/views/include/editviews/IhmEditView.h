@@ -77,6 +77,11 @@ public:
         uint8_t direction, bool& nouveau);
     CGfxPlotES* FindPlotByNum(uint16_t numero, uint16_t famille, uint8_t direction) const;
     const std::vector<CGfxPlotES*>& GetPlots() const { return m_plots; }
+    // The terminals of a grouped side of an extension, in one permanent
+    // frame drawn around them (an earlier one is made again).
+    void GrouperPlots(const std::vector<CGfxPlotES*>& plots);
+    // The frames of grouped terminals on the sheet.
+    std::vector<CGfxSelection*> CadresPlots();
     // Places the block of a terminal against it and its label beside it.
     void AlignPlotLabel(CGfxPlotES* plot);
     // After a drop: each frame's I/O block onto the terminal it covers most.
@@ -98,11 +103,13 @@ public:
     // Renames the label of the current link's group through the link text
     // dialog; a label another group uses (whatever its case) is refused.
     void OnChangerLabel();
+    // The label a link shows: its group's text, else its output's link name.
+    static std::string LibelleLien(CGfxLien* lien);
     // The link last clicked, null when none (or gone).
     CGfxLien* GetLienCourant() const;
     // The pins (output side, then input side, each once) of the links shown
-    // as labels whose label matches the text: match 2 equal, 1 the same
-    // text, otherwise containing it; without casse the case is ignored.
+    // as labels whose label matches the text: match 2 equal, 1 a whole
+    // word, otherwise containing it; without casse the case is ignored.
     std::vector<CGfxConnexion*> FindLiensByLabel(const std::string& texte, bool casse, int mode);
     // The links of the sheet as the label numbering sees them, in drawing
     // order; valid until the next call.

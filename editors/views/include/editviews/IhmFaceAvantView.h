@@ -3,13 +3,18 @@
 // and icon row repainted from the monitoring thread's screen record, and its
 // six keys, pressed with the mouse or the keyboard, sent as one key byte to
 // the simulator or the module the document runs on.
+#include "frames/CommandeCible.h"
+
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class CIhmMainFrame;
 class CIhmProjetDoc;
+class QMdiSubWindow;
 
 // The key bits of the key byte.
 enum : uint8_t {
@@ -24,7 +29,7 @@ enum : uint8_t {
 // The bit of a keyboard key (Qt::Key), 0 for a key of no panel key.
 uint8_t BitToucheClavier(int key);
 
-class CIhmFaceAvantView : public QWidget {
+class CIhmFaceAvantView : public QWidget, public IIhmCibleCommande {
     Q_OBJECT
 public:
     explicit CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent = nullptr);
@@ -38,12 +43,29 @@ public:
     // The LCD's four lines as last shown.
     std::string GetLigne(int i) const;
     uint32_t GetIcones() const { return m_nIcones; }
-    // The key's rectangle (hit test and drawing): bit of the key.
+    // The key's rectangle in the face's own units (at 100 %): bit of the key.
     static QRect RectTouche(uint8_t bit);
     // The key byte last sent.
     uint8_t GetDernierEnvoi() const { return m_nDernierEnvoi; }
-    // Draws the whole face into an image.
+    // Draws the whole face into an image, at the view's zoom.
     QImage Rendre();
+
+    // The zooms of the panel (numerator x 256 + denominator, and the Zoom
+    // menu command): 150 %, 100 %, 50 %.
+    struct SZoomFace {
+        uint16_t cle;
+        uint32_t commande;
+    };
+    static const std::vector<SZoomFace>& Zooms();
+    // The face at a zoom (a zero term counts as 1); its frame is fitted to
+    // the zoomed picture.
+    void SetZoom(uint8_t num, uint8_t den);
+    uint16_t GetZoom() const { return static_cast<uint16_t>(m_nNum << 8 | m_nDen); }
+    // The panel became the active window: the main frame's menus and zoom
+    // box follow it.
+    void Activer(CIhmMainFrame& cadre);
+    // The zoom commands of the panel's steps.
+    bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -52,9 +74,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Dessiner(QPainter& p);
+    // The frame (the MDI window) takes the zoomed picture's size.
+    void AjusteFenetre();
     uint8_t ToucheA(const QPoint& point) const;
     // Sends mouse mask | keyboard mask to the document's target.
     void EnvoieTouches();
@@ -66,4 +91,7 @@ private:
     uint8_t m_nClavier = 0;
     uint8_t m_nSouris = 0;
     uint8_t m_nDernierEnvoi = 0;
+    uint8_t m_nNum = 1;
+    uint8_t m_nDen = 1;
+    QMdiSubWindow* m_pFenetre = nullptr;
 };

@@ -69,6 +69,9 @@ public:
     void SetFichierImage(const std::string& fichier) { m_strImage = fichier; }
 
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
+    // Outside edition: the hand over what a click acts on (an input block, a
+    // pin that may be forced), else the arrow.
+    void SetRunCursor(const CPoint& point);
 
 protected:
     // The press of the drawing layer: a shape started with a tool armed, a

@@ -5,6 +5,7 @@
 // dragged into the rungs, and one dock layout for edition and one for
 // simulation and supervision, kept in the profile.
 #include "frames/EditFrame.h"
+#include "editviews/IhmRechercheElem.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -99,6 +100,8 @@ public:
     // rungs (shown with the rung view only).
     QToolBar* GetBarreEdit() const { return m_pBarreEdit; }
     QToolBar* GetBarreEnTete() const { return m_pBarreEnTete; }
+    // The search bar's content: the elements used in the rungs.
+    CIhmRechercheElem* GetRecherche() const { return m_pRecherche; }
 
 private:
     void CreerBarresElements();
@@ -111,9 +114,12 @@ public:
     QToolBar* GetBarreGroupes() const { return m_pBarreGroupes; }
 private:
     void CreerBarresHaut();
+    void CreerBarreRecherche();
     // The edit bar checks the view shown; the header bar shows with the
     // rung view.
     void MettreAJourBarreEdit();
+    // A saved dock layout taken up again.
+    void RestaurerEtat(const QByteArray& etat);
 
     struct SBarre {
         uint32_t id;
@@ -131,5 +137,6 @@ private:
     QPointer<QWidget> m_pVueParametres;
     QPointer<QToolBar> m_pBarreEdit;
     QPointer<QToolBar> m_pBarreEnTete;
+    QPointer<CIhmRechercheElem> m_pRecherche;
     std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
 };

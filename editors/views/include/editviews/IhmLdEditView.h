@@ -116,7 +116,7 @@ public:
     // opens (0 for none), after it selected what the menu acts on.
     std::pair<int, uint32_t> PreparerMenuContextuel(const CPoint& point);
     // The cell the last run-mode context menu was opened on.
-    CGfxLdCellule* GetCelluleContexte() const { return m_pCelluleContexte; }
+    CGfxLdCellule* GetCelluleContexte() const;
     // The tool tip of a logical point: a cell's element, a row's comment.
     QString InfoBulle(const CPoint& point);
     // Moves the selection by a move code of the grid (1 up, 2 down, 3 left,
@@ -126,6 +126,8 @@ public:
     // The symbol fonts whose glyphs stand for the label markers: 0 at the
     // normal size, 1 at the zoom.
     const CFont* GetPoliceSymbole(int index) const;
+    // The cells that show an element, row after row.
+    std::vector<CGfxObjet*> CellulesUtilisees() const;
     // The cells and comments of the selection, in selection order.
     std::vector<CGfxObjet*> ObjetsLdSelectionnes();
 
@@ -164,6 +166,8 @@ private:
     // comments into the comment column); selects and counts them.
     int PlacerCellules(const QByteArray& record, int c0, int r0);
     bool PlaceLibre(int c, int r, bool commentaire, bool bobine);
+    // The simulated module's inputs follow those switched in the rungs.
+    void PousserEntreesSimulees();
     // Starts the drag of the selected cells and comments.
     void LancerDrag();
 
@@ -188,5 +192,4 @@ private:
     CGfxObjet* m_pObjetPresse = nullptr;
     CPoint m_ptPresse;
     bool m_bCtrlPresse = false;
-    CGfxLdCellule* m_pCelluleContexte = nullptr;
 };

@@ -1,0 +1,71 @@
+// The simulation recorder in the running program: a simulation started with
+// a period runs, fast forward takes the simulated date to the period's end,
+// and there the simulation stops with its message.
+#include "FeuilleFbdEssai.h"
+
+#include "dialogs/IhmWndMagneto.h"
+
+#include "core/LangString.h"
+
+#include <QDateEdit>
+#include <QDockWidget>
+#include <QTimeEdit>
+
+namespace {
+
+enum : uint32_t { kSimulation = 32812, kEdition = 32811, kAfficherMagneto = 33001 };
+
+class MagnetoProgrammeTest : public FeuilleFbdEssai {};
+
+TEST_F(MagnetoProgrammeTest, fastForwardTakesTheSimulatedDateToThePeriodsEndWhereSimulationStops)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(300, 100));
+    entree->GetBloc()->SetParamMot(0, 1);
+    sortie->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, sortie);
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    auto* barre = qobject_cast<QDockWidget*>(magneto->parentWidget());
+    ASSERT_NE(barre, nullptr);
+    EXPECT_FALSE(barre->isVisible());
+
+    // A period of ten simulated minutes.
+    const QDateTime debut(QDate(2031, 3, 1), QTime(8, 0), Qt::UTC);
+    magneto->GetPeriode()->setChecked(true);
+    magneto->GetDateDebut()->setDate(debut.date());
+    magneto->GetHeureDebut()->setTime(debut.time());
+    magneto->GetDateFin()->setDate(debut.date());
+    magneto->GetHeureFin()->setTime(debut.time().addSecs(600));
+    magneto->GetSlider()->SetValeur(CIhmMagnetoSlider::kMax);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
+    EXPECT_TRUE(barre->isVisible());
+    EXPECT_EQ(magneto->GetEtatCles(), CIhmWndMagneto::kCleEngage);
+    EXPECT_FALSE(magneto->GetDateDebut()->isEnabled());
+    // The simulated clock starts at the period's start.
+    EXPECT_TRUE(WaitFor([&] {
+        const QDateTime date = magneto->GetAffichage()->GetDate();
+        return date >= debut && date < debut.addSecs(600);
+    }));
+
+    // Fast forward held: the date runs to the end, the simulation stops and
+    // says so, and the period is switched off.
+    magneto->OnAvancePresse();
+    ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(60)));
+    magneto->OnAvanceRelache();
+    EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
+    EXPECT_GE(magneto->GetAffichage()->GetDate(), debut.addSecs(600));
+    EXPECT_FALSE(magneto->IsPeriode());
+    EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuCibleArretee);
+
+    // Back to edition: the recorder is reset and its bar hidden.
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(magneto->GetEtatCles(), CIhmWndMagneto::kCleRepos);
+    EXPECT_FALSE(barre->isVisible());
+    EXPECT_EQ(MagnetoPartage().engage.load(), 0);
+}
+
+} // namespace

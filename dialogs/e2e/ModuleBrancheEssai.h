@@ -1,0 +1,145 @@
+#pragma once
+// The running program beside a fake module on a pseudo-terminal: a project
+// whose program is input 1 through a NOT to output 1, the module plugged in
+// as the project's, and the dialogs of a write and of a read-back answered
+// as a user does.
+#include "ProgrammeTestSupport.h"
+#include "ModuleBranche.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlProgress.h"
+#include "core/DevQ2.h"
+#include "core/DllDC46.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgProgrammeModule.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "editors/IhmProjetDoc.h"
+#include "fakemodule/FakeModulePty.h"
+#include "platform/Text.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ModuleBrancheTest : public ProgrammeTest {
+protected:
+    enum : uint32_t {
+        kVerifier = 32916,
+        kPcModule = 32842,
+        kComparer = 32928,
+        kModulePc = 32843,
+    };
+
+    CIhmProjetDoc* Projet() const
+    {
+        auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+        return doc ? &doc->Doc() : nullptr;
+    }
+
+    // The program: input 1 through a NOT to output 1.
+    static void Programme(CIhmProjetDoc& projet)
+    {
+        CFctGraphe& graphe = *projet.GetGraphe();
+        CFctBase* entree = graphe.NewBloc(35, &projet);
+        CFctBase* non = graphe.NewBloc(23, &projet);
+        CFctBase* sortie = graphe.NewBloc(38, &projet);
+        ASSERT_TRUE(entree && non && sortie);
+        entree->SetParamMot(0, 1);
+        sortie->SetParamMot(0, 1);
+        const auto relier = [](CFctBase* source, CFctBase* destination) {
+            destination->SetLienEntree(0, source->GetSortie(0));
+            source->AddLienSortie(0, destination->GetEntree(0));
+        };
+        relier(entree, non);
+        relier(non, sortie);
+        graphe.GetEntete()->octets[210] = 1;
+    }
+
+    // The fake module answers as the project's module.
+    void Brancher(CDevQ2& module) { BrancherModule(*pty, module); }
+
+    // Answers the write options (no save, no RUN, no monitoring), the
+    // confirmation and the wait dialog, which closes itself.
+    void RepondreEcriture()
+    {
+        AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+            EXPECT_TRUE(options.Case(CIhmDlgOptionEcriture::IDC_VERROU)->isVisibleTo(&options));
+            options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+            options.accept();
+        });
+        AnswerMessage(platform::IDYES);
+        SuivreDialogues();
+    }
+
+    // The dialogs that close themselves (busy animation, wait dialog) are
+    // left to do so, noting the wait dialogs' texts; the timed messages are
+    // noted and closed; the write options are taken without saving first.
+    void SuivreDialogues()
+    {
+        AnswerNextDialog([this](QDialog& dialogue) {
+            if (auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
+                attentes.push_back(attente->GetTexte().toStdString());
+            } else if (dynamic_cast<CIhmDlgSplash*>(&dialogue)) {
+                auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
+                splashs.push_back(texte ? texte->text().toStdString() : std::string());
+                dialogue.accept();
+            } else if (auto* options = dynamic_cast<CIhmDlgOptionEcriture*>(&dialogue)) {
+                options->Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+                options->accept();
+            } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+                dialogue.reject();
+                return;
+            }
+            SuivreDialogues();
+        });
+    }
+
+    // The rebuild choice of a program read back, once the dialogs that close
+    // themselves have gone by: automatic construction; its message noted.
+    void RepondreConstruction()
+    {
+        AnswerNextDialog([this](QDialog& dialogue) {
+            if (auto* choix = dynamic_cast<CIhmDlgContructionProg*>(&dialogue)) {
+                construction.push_back(choix->GetMessage().toStdString());
+                choix->accept();
+                return;
+            }
+            if (!dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue) && !dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+                dialogue.reject();
+                return;
+            }
+            RepondreConstruction();
+        });
+    }
+
+    std::vector<std::string> Textes() const
+    {
+        std::vector<std::string> t;
+        for (const std::string& s : messages.Textes())
+            t.push_back(platform::Cp1252ToUtf8(s));
+        return t;
+    }
+    bool Contient(const std::string& morceau) const
+    {
+        for (const std::string& s : Textes())
+            if (s.find(morceau) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> attentes;
+    std::vector<std::string> splashs;
+    std::vector<std::string> construction;
+    std::unique_ptr<testsupport::FakeModulePty> pty = std::make_unique<testsupport::FakeModulePty>();
+};

@@ -1,0 +1,142 @@
+// Mode > Monitoring through the running program against a fake module on a
+// pseudo-terminal: the program written to the module is found identical,
+// the module's screen reaches the front panel and its live values the
+// blocks, a forcing goes to the module, and Mode > Edition closes it all.
+#include "ModuleBrancheEssai.h"
+
+#include "editviews/IhmFaceAvantView.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+enum : uint32_t { kEdition = 32811, kMonitoring = 32813 };
+
+class SupervisionProgrammeTest : public ModuleBrancheTest {
+protected:
+    // The program written to the module, which then runs it.
+    void Ecrire(CIhmProjetDoc& projet)
+    {
+        // The loader reads a module's live image in one request of less
+        // than 256 bytes: the module's output areas are sized to fit.
+        projet.GetModule()->GetDesc().sortiesBit.nombre = 256;
+        projet.GetModule()->GetDesc().sortiesByte.nombre = 128;
+        ASSERT_NO_FATAL_FAILURE(Programme(projet));
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet.GetModule()));
+        RepondreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+        attentes.clear();
+        messages.calls.clear();
+        pty->Module().SetRunning(true);
+    }
+
+    static CFctBase* BlocDeType(CIhmProjetDoc& projet, uint16_t type)
+    {
+        CBaseGestObjet& blocs = projet.GetGraphe()->GetBlocs();
+        for (POSITION pos = blocs.GetHeadPosition(); pos != nullptr;)
+            if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)); bloc && bloc->GetType() == type)
+                return bloc;
+        return nullptr;
+    }
+
+    uint32_t Valeur(CIhmProjetDoc& projet, CFctBase* bloc)
+    {
+        CIhmMonitorThread& m = projet.GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    }
+
+    CIhmFaceAvantView* FaceAvant() const
+    {
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (auto* face = qobject_cast<CIhmFaceAvantView*>(fenetre->widget()))
+                return face;
+        return nullptr;
+    }
+};
+
+TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAndEditionClosesIt)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+    // What the module shows and what its program computed: every bit of
+    // its live image is on.
+    const std::string ecran = "  MONITORING      ";
+    std::vector<uint8_t> page(78, ' ');
+    std::copy(ecran.begin(), ecran.end(), page.begin());
+    pty->Module().SetMemory(testsupport::page::kScreen, page);
+    pty->Module().SetMemory(testsupport::page::kLiveImage, std::vector<uint8_t>(64, 0xFF));
+
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kMonitoring));
+    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(attentes.back(), "Démarrage du mode monitoring en cours...\nVeuillez patienter !");
+    EXPECT_TRUE(pty->Module().ForcingOn());
+    EXPECT_TRUE(projet->GetMonitor().IsVivant());
+
+    // The NOT's output is on, the module's screen on the front panel, and
+    // the module's RUN on the document.
+    CFctBase* non = BlocDeType(*projet, 23);
+    ASSERT_NE(non, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Valeur(*projet, non) == 1; }, std::chrono::seconds(30)));
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->parentWidget()->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return face->GetLigne(0) == ecran; }, std::chrono::seconds(30))) << face->GetLigne(0);
+    EXPECT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
+
+    // Forcing the output and holding it, then releasing it: both go to the
+    // module's forcing pages.
+    pty->Module().ClearRequests();
+    EXPECT_EQ(non->ForcePin(0, FCT_GROUPE_SORTIE, 2, 0), 1);
+    EXPECT_EQ(non->ForcePin(0, FCT_GROUPE_SORTIE, 3, 0), 1);
+    int ecritures = 0;
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        ecritures += r.function == 16 && (r.address == testsupport::page::kLatchedForcing
+                                             || r.address == testsupport::page::kFugitiveForcing);
+    EXPECT_GE(ecritures, 2);
+
+    // Back to edition: forcing is closed on the module, the LCD blanked,
+    // nothing asked.
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(projet->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(projet->GetMonitor().IsVivant());
+    EXPECT_FALSE(pty->Module().ForcingOn());
+    EXPECT_EQ(face->GetLigne(0), std::string(18, ' '));
+    EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+}
+
+TEST_F(SupervisionProgrammeTest, aModuleWhoseProgramDiffersIsNotMonitored)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+    // The program changes after the write: the module no longer runs it.
+    CFctBase* sortie = BlocDeType(*projet, 38);
+    ASSERT_NE(sortie, nullptr);
+    sortie->SetParamMot(0, 2);
+    projet->SetImagePerimee(true);
+
+    SuivreDialogues();
+    AnswerMessage(platform::IDOK);
+    ASSERT_TRUE(Run(kMonitoring));
+    EXPECT_EQ(projet->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(projet->GetMonitor().IsVivant());
+    EXPECT_FALSE(pty->Module().ForcingOn());
+    ASSERT_EQ(Textes().size(), 1u);
+    EXPECT_NE(Textes()[0].find("module"), std::string::npos) << Textes()[0];
+    ForgetDialogAnswers();
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// The supervision sheet of a project document: a free sheet on which the
+// user lays out the program's blocks, texts and shapes to watch them live,
+// shown in a frame of its own that the user minimises but never closes.
+// While the document simulates or monitors, a click on a pin or a block's
+// value forces it.
+#include "frames/EditFrame.h"
+#include "views/BaseView.h"
+
+class CIhmSupervisionView : public CIhmBaseView {
+    Q_OBJECT
+public:
+    explicit CIhmSupervisionView(QWidget* parent = nullptr);
+
+    // The grid gets its step object; the zoom is at least 1/1.
+    void OnInitialUpdate() override;
+    // Back in edition the selection is repainted.
+    void OnChangeMode(int mode) override;
+};
+
+// The frame of the supervision sheet: its title is "Supervision", it has no
+// bars of its own, and closing it minimises it.
+class CIhmSupervisionFrame : public CIhmEditFrame {
+    Q_OBJECT
+public:
+    enum : uint32_t { IDS_SUPERVISION = 38004 };
+
+    CIhmSupervisionFrame(IIhmProjetDoc& doc, CIhmSupervisionView* vue, QWidget* parent = nullptr);
+
+    uint32_t GetViewKind() const override { return 0x10000002; }
+    void SetModeBars(int mode) override;
+    void OnUpdateFrameTitle(bool modifie) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    // The MDI window keeps the frame's title.
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    // The MDI window: its system menu without its Close item, its title.
+    void AdopterFenetre();
+    QString Titre() const;
+
+    QObject* m_pFenetre = nullptr;
+};

@@ -1,0 +1,151 @@
+#include "editviews/IhmRechercheElem.h"
+
+#include "frames/MainFrame.h"
+#include "views/BaseView.h"
+
+#include "blocks/FctBase.h"
+#include "core/BaseObjet.h"
+#include "core/LangString.h"
+#include "graphics/GfxLdCellule.h"
+#include "platform/Text.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+enum : uint32_t {
+    IDS_FONCTION = 36333,
+    IDS_ES = 36334,
+    IDS_TYPE_VUE = 36335,
+    IDS_VUE_EDITION = 36336,
+};
+
+bool g_bModifie = false;
+
+QString VersQString(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+} // namespace
+
+CIhmRechercheElem::CIhmRechercheElem(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("RechercheElem");
+    setMinimumSize(200, 100);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(2, 2, 2, 2);
+    m_pListe = new QTreeWidget(this);
+    m_pListe->setObjectName("ListeElements");
+    m_pListe->setRootIsDecorated(false);
+    m_pListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pListe->setHeaderLabels({VersQString(LoadLangString(IDS_FONCTION)), VersQString(LoadLangString(IDS_ES)),
+        VersQString(LoadLangString(IDS_TYPE_VUE))});
+    m_pListe->header()->resizeSection(0, 150);
+    m_pListe->header()->resizeSection(1, 30);
+    m_pListe->header()->setStretchLastSection(true);
+    disposition->addWidget(m_pListe);
+    m_pListe->hide();
+    connect(m_pListe, &QTreeWidget::itemDoubleClicked, this, [this] { AllerA(); });
+}
+
+void CIhmRechercheElem::SetModifie()
+{
+    g_bModifie = true;
+}
+
+CIhmRechercheElem::SLigne CIhmRechercheElem::Textes(CGfxObjet* objet)
+{
+    SLigne ligne;
+    if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE) {
+        auto* cellule = static_cast<CGfxLdCellule*>(objet);
+        ligne.fonction = cellule->GetNomType();
+        ligne.es = cellule->GetTexte(true);
+        ligne.vue = LoadLangString(IDS_VUE_EDITION);
+    }
+    return ligne;
+}
+
+void CIhmRechercheElem::SetListe(const std::vector<CGfxObjet*>& objets)
+{
+    // The same objects are the same pointers with the same ids (a cell made
+    // again may take a freed one's place).
+    std::vector<uint32_t> ids;
+    for (CGfxObjet* objet : objets)
+        ids.push_back(objet ? objet->GetId() : 0);
+    if (objets != m_Objets || ids != m_Ids || g_bModifie) {
+        m_pListe->clear();
+        for (CGfxObjet* objet : objets) {
+            const SLigne ligne = Textes(objet);
+            auto* item = new QTreeWidgetItem(m_pListe);
+            item->setText(0, VersQString(ligne.fonction));
+            // The coil code before a coil's name is a symbol of the rung
+            // view's font: the list shows the name alone.
+            std::string es = ligne.es;
+            if (!es.empty() && static_cast<unsigned char>(es.front()) < 0x20)
+                es.erase(es.begin());
+            item->setText(1, VersQString(es));
+            item->setText(2, VersQString(ligne.vue));
+        }
+        m_Objets = objets;
+        m_Ids = std::move(ids);
+        g_bModifie = false;
+        ++m_nConstructions;
+        for (int c = 0; c < 2; ++c)
+            m_pListe->resizeColumnToContents(c);
+        m_pListe->setColumnWidth(0, m_pListe->columnWidth(0) + 40);
+    }
+    m_pListe->setVisible(!m_Objets.empty());
+    update();
+}
+
+bool CIhmRechercheElem::AllerA()
+{
+    auto* vue = m_pVueLd.data();
+    auto* principal = vue ? qobject_cast<CIhmMainFrame*>(vue->window()) : nullptr;
+    if (!vue || !vue->GetDocument() || !principal)
+        return false;
+    bool montre = false;
+    for (QTreeWidgetItem* item : m_pListe->selectedItems()) {
+        const int ligne = m_pListe->indexOfTopLevelItem(item);
+        if (ligne < 0 || ligne >= static_cast<int>(m_Objets.size()))
+            continue;
+        // A row whose cell went (the rungs rebuilt since) shows nothing.
+        CGfxObjet* objet = m_Objets[static_cast<size_t>(ligne)];
+        if (!objet || !IsObjetAlive(objet, m_Ids[static_cast<size_t>(ligne)]) || objet->GetKind() != OBJ_GFX_LD_CELLULE)
+            continue;
+        principal->MarquerObjet(*vue, objet);
+        montre = true;
+    }
+    if (!montre)
+        return false;
+    // The view's frame comes to the front.
+    vue->ActiverFenetre();
+    vue->setFocus();
+    vue->viewport()->update();
+    return true;
+}
+
+void CIhmRechercheElem::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_Objets.empty())
+        return;
+    QPainter painter(this);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
+        VersQString(LoadLangString(IDS_AUCUN_ELEMENT)));
+}
+
+void CIhmRechercheElem::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}

@@ -1,0 +1,106 @@
+#include "editviews/IhmSupervisionView.h"
+
+#include "core/BaseKinds.h"
+#include "core/LangString.h"
+#include "editors/IhmProjetDoc.h"
+#include "graphics/GfxGestObjet.h"
+#include "graphics/GfxObjet.h"
+#include "graphics/IhmZone.h"
+#include "platform/Text.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmBaseView(parent)
+{
+    m_nKind = GFX_VUE_SUPERVISION;
+    setObjectName("CIhmSupervisionView");
+    m_zooms = ZoomsEdition();
+    m_grille.SetArea(CRect(50, 20, 680, 520));
+    // The colour painted outside the page.
+    m_couleurFond = RGB(49, 101, 156);
+}
+
+void CIhmSupervisionView::OnInitialUpdate()
+{
+    if (!m_grille.GetZone())
+        m_grille.SetZone(std::make_unique<CIhmZone>());
+    CIhmBaseView::OnInitialUpdate();
+}
+
+void CIhmSupervisionView::OnChangeMode(int mode)
+{
+    CIhmBaseView::OnChangeMode(mode);
+    if (mode == FCT_MODE_EDITION)
+        InvalidateSelection(true);
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+
+CIhmSupervisionFrame::CIhmSupervisionFrame(IIhmProjetDoc& doc, CIhmSupervisionView* vue, QWidget* parent)
+    : CIhmEditFrame(doc, vue, parent)
+{
+    setObjectName("CIhmSupervisionFrame");
+    // The sheet has neither the function bar nor the module bar of the
+    // editing frame.
+    for (QToolBar* barre : {m_pBarreFonctions.data(), m_pBarreModule.data()})
+        delete barre;
+}
+
+void CIhmSupervisionFrame::SetModeBars(int /*mode*/)
+{
+    // No bars, and no bar layout to keep.
+}
+
+QString CIhmSupervisionFrame::Titre() const
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(IDS_SUPERVISION)));
+}
+
+void CIhmSupervisionFrame::OnUpdateFrameTitle(bool /*modifie*/)
+{
+    setWindowTitle(Titre());
+    if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        fenetre->setWindowTitle(Titre());
+}
+
+void CIhmSupervisionFrame::closeEvent(QCloseEvent* event)
+{
+    // The sheet stays with its document: closing it only minimises it.
+    event->ignore();
+    if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        fenetre->showMinimized();
+}
+
+bool CIhmSupervisionFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        AdopterFenetre();
+    return CIhmEditFrame::event(event);
+}
+
+bool CIhmSupervisionFrame::eventFilter(QObject* objet, QEvent* event)
+{
+    if (objet == m_pFenetre && event->type() == QEvent::WindowTitleChange) {
+        auto* fenetre = static_cast<QWidget*>(objet);
+        if (fenetre->windowTitle() != Titre())
+            fenetre->setWindowTitle(Titre());
+    }
+    return CIhmEditFrame::eventFilter(objet, event);
+}
+
+void CIhmSupervisionFrame::AdopterFenetre()
+{
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!fenetre || fenetre == m_pFenetre)
+        return;
+    m_pFenetre = fenetre;
+    fenetre->installEventFilter(this);
+    fenetre->setWindowTitle(Titre());
+    if (QMenu* menu = fenetre->systemMenu())
+        for (QAction* action : menu->actions())
+            if (action->shortcut() == QKeySequence(QKeySequence::Close))
+                action->setVisible(false);
+}
