@@ -282,7 +282,6 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
         graphe->ForEachElementLd(&collecte, 0);
     std::sort(collecte.elements.begin(), collecte.elements.end(),
         [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
-    CIhmDialogBar* precedente = nullptr;
     for (const SBarreBoutons& b : barres) {
         std::vector<CFctBase*> elements;
         for (CFctBase* element : collecte.elements)
@@ -296,8 +295,10 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
                 panneau, b.id, &cadre);
             dock->setObjectName(NomBarre(b.id));
             cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
-            if (precedente)
-                cadre.tabifyDockWidget(precedente, dock);
+            // It starts floating over the frame's right side: the rungs keep
+            // their room when the run starts, and the user may dock it.
+            dock->setFloating(true);
+            dock->move(cadre.mapToGlobal(QPoint(std::max(0, cadre.width() - 320), 40 + 90 * int(&b - barres.data()))));
         }
         if (!dock)
             continue;
@@ -305,9 +306,5 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
         if (simulation && panneau)
             panneau->CreateButtons(elements);
         dock->setVisible(simulation && !elements.empty());
-        if (dock->isVisibleTo(&cadre))
-            precedente = dock;
     }
-    if (precedente)
-        precedente->raise();
 }
