@@ -40,8 +40,13 @@ enum : uint32_t {
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_MRU_FILE1 = 57616,
     kCmdEdition = 32811,
+    IDS_FACE_AVANT = 38005,
 };
 constexpr int kNbRecents = 4;
+// The supervision sheet's window when restored: its page (50, 20, 680, 520)
+// with the margins, scroll bars and caption.
+constexpr int kLargeurSupervision = 760;
+constexpr int kHauteurSupervision = 600;
 
 QPointer<CIhmMainFrame> g_pCadre;
 
@@ -55,6 +60,15 @@ uint32_t KindEdition(const IIhmProjetDoc& doc)
     if (doc.IsFaceAvant())
         return CIhmMainFrame::kVueFaceAvant;
     return doc.GetLangage() == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition : CIhmMainFrame::kVueEdition;
+}
+
+// The title of a frame that is not an editor: the front panel of a program
+// says so; a remote front panel keeps its document's title.
+QString TitreCadre(ECadre kind, const IIhmProjetDoc& doc)
+{
+    if (kind == ECadre::kFaceAvant && !doc.IsFaceAvant())
+        return VersQString(LoadLangString(IDS_FACE_AVANT));
+    return VersQString(doc.GetTitle());
 }
 
 // The frames of a document keep its title.
@@ -109,7 +123,7 @@ void RafraichirTitres(CIhmProjetDoc& document)
         if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
             edition->OnUpdateFrameTitle(doc->Doc().IsModified());
         else
-            fenetre->setWindowTitle(VersQString(doc->GetTitle()));
+            fenetre->setWindowTitle(TitreCadre(kind, *doc));
     }
 }
 
@@ -235,34 +249,53 @@ void RedessinerCadres(IIhmProjetDoc& doc, const char* faceAvant = "MajLcd")
     }
 }
 
-// The front panel frame of a document shows during a run.
-void MontrerFaceAvant(IIhmProjetDoc& doc, bool montrer)
+// The front panel of a document goes when its run ends.
+void CacherFaceAvant(IIhmProjetDoc& doc)
 {
     CDocTemplate* modele = ModeleDe(doc);
     if (!modele || doc.IsFaceAvant())
         return;
     for (const auto& [kind, fenetre] : modele->GetCadres(doc))
-        if (kind == ECadre::kFaceAvant) {
-            fenetre->setVisible(montrer);
-            if (montrer)
-                fenetre->raise();
-        }
+        if (kind == ECadre::kFaceAvant)
+            fenetre->hide();
 }
 
-// The supervision sheet of a document joins its windows when a run starts:
-// behind the window in use, which keeps the focus.
-void MontrerSupervision(IIhmProjetDoc& doc)
+// A run shows the document's front panel over its editor and puts its
+// supervision sheet among its windows (minimised, the first time); the
+// editor keeps its size and stays the active window.
+void MontrerCadresRun(IIhmProjetDoc& doc)
 {
     CDocTemplate* modele = ModeleDe(doc);
     if (!modele || doc.IsFaceAvant())
         return;
+    QMdiSubWindow* editeur = nullptr;
     for (const auto& [kind, fenetre] : modele->GetCadres(doc))
+        if (kind == ECadre::kEdition)
+            editeur = fenetre;
+    const bool maximise = editeur && editeur->isMaximized();
+    QMdiSubWindow* face = nullptr;
+    QMdiSubWindow* supervision = nullptr;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc)) {
         if (kind == ECadre::kSupervision && fenetre->isHidden()) {
-            QMdiSubWindow* actif = fenetre->mdiArea() ? fenetre->mdiArea()->activeSubWindow() : nullptr;
+            // Restored, it shows its whole page at 100 %.
+            fenetre->resize(kLargeurSupervision, kHauteurSupervision);
             fenetre->showMinimized();
-            if (actif && actif != fenetre)
-                fenetre->mdiArea()->setActiveSubWindow(actif);
+            supervision = fenetre;
+        } else if (kind == ECadre::kFaceAvant) {
+            fenetre->show();
+            face = fenetre;
         }
+    }
+    // A window without a maximise button, shown, restores a maximised one.
+    if (editeur && editeur->mdiArea()) {
+        if (maximise)
+            editeur->showMaximized();
+        editeur->mdiArea()->setActiveSubWindow(editeur);
+    }
+    // The sheet's icon and the panel stand over the editor.
+    for (QMdiSubWindow* dessus : {supervision, face})
+        if (dessus)
+            dessus->raise();
 }
 
 } // namespace
@@ -302,8 +335,7 @@ void CIhmProjetDocApp::DemarrerRafraichissement()
         QObject::connect(m_pTimerSimu.get(), &QTimer::timeout, [this] { RafraichirSimulation(); });
     }
     m_pTimerSimu->start();
-    MontrerFaceAvant(*this, true);
-    MontrerSupervision(*this);
+    MontrerCadresRun(*this);
     RedessinerCadres(*this);
 }
 
@@ -327,7 +359,7 @@ int CIhmProjetDocApp::LeaveSimulation(int cible)
         m_pTimerSimu->stop();
     const bool fait = m_Doc.StopSimulation(cible);
     RedessinerCadres(*this, "EffaceLcd");
-    MontrerFaceAvant(*this, false);
+    CacherFaceAvant(*this);
     return fait ? 1 : 0;
 }
 
@@ -369,7 +401,7 @@ void CIhmProjetDocApp::AfficherCadres()
         if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
             edition->OnUpdateFrameTitle(m_Doc.IsModified());
         else
-            fenetre->setWindowTitle(VersQString(GetTitle()));
+            fenetre->setWindowTitle(TitreCadre(kind, *this));
         // A front panel opened alone has that frame only.
         if (IsFaceAvant())
             fenetre->setVisible(kind == ECadre::kFaceAvant);

@@ -48,6 +48,14 @@ public:
     ~CIhmProjetDocApp() override;
     bool IsImport() const override { return m_Doc.IsImport(); }
     void SetImport(bool import) override { m_Doc.SetImport(import); }
+    int GetDerniereVueLd() const override { return m_Doc.GetDerniereVueLd(); }
+    // The ladder frame brings its rung view back (before a run starts).
+    void ShowLdEditView() override
+    {
+        if (m_MontrerVueLd)
+            m_MontrerVueLd();
+    }
+    void SetMontrerVueLd(std::function<void()> fn) { m_MontrerVueLd = std::move(fn); }
     bool IsFaceAvant() const override { return m_Doc.IsFaceAvant(); }
     void SetFaceAvant(bool faceAvant) override { m_Doc.SetFaceAvant(faceAvant); }
     std::string GetTitle() const override { return m_Doc.GetTitle(); }
@@ -73,6 +81,7 @@ private:
 
     std::unique_ptr<CIhmProjetDoc> m_pDoc;
     std::unique_ptr<QTimer> m_pTimerSimu;
+    std::function<void()> m_MontrerVueLd;
     CIhmProjetDoc& m_Doc;
 };
 

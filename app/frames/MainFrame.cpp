@@ -90,6 +90,9 @@ CIhmMainFrame::~CIhmMainFrame() = default;
 bool CIhmMainFrame::Creer()
 {
     m_pZoneMdi = new QMdiArea(this);
+    // A document's editor stays maximised while its front panel, which has
+    // no maximise button, is used beside it.
+    m_pZoneMdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_pZoneMdi);
     // The active frame's view sees the commands first, and its document's
     // menus and zooms are shown.

@@ -263,6 +263,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.importFile", bool(doc.importFile)},
         {"IhmDocServices.linkColours", bool(doc.linkColours)},
         {"IhmDocServices.recorderTick", bool(doc.recorderTick)},
+        {"IhmDocServices.printHeaders", bool(doc.printHeaders)},
         {"IhmDocServices.runConfigSheet", bool(doc.runConfigSheet)},
         {"IhmDocServices.workshopLanguage", bool(doc.workshopLanguage)},
         {"IhmDocServices.confirmList", bool(doc.confirmList)},

@@ -191,6 +191,14 @@ TEST_F(PrintTest, aLadderProgramPrintsTwentyRowsAPageWithTheColumnTitlesThenTheE
     EXPECT_EQ(pages[2].find("M1"), std::string::npos) << pages[2];
     // The sheet is back at its window's width.
     EXPECT_EQ(ld->width(), largeur);
+    // Every choice at "not listed": the module and the properties alone;
+    // listing everything lists every element but the rung grid.
+    info.m_nChoixES = info.m_nChoixTextes = info.m_nChoixAutres = 2;
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbBlocs(), 0u);
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbDevices(), 2u);
+    info.m_bTableauTout = true;
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbBlocs(),
+        ld->GetDocument()->GetGraphe()->GetBlocs().GetCount() - 1);
 }
 
 TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareOne)
@@ -210,6 +218,37 @@ TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareO
     EXPECT_EQ(tableau.PaginateTable(dc), 1);
     // Drawing a page past the last draws nothing and does not fail.
     tableau.OnDraw(dc, 2);
+}
+
+TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLeavesTheOthers)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_bImprimeEdition = false;
+    info.m_bImprimeSupervision = true;
+    info.m_bImprimeTableau = false;
+    info.m_nFeuillesSupervision = 2;
+    info.m_nZoneSupervision = 1;
+    info.m_Textes[2] = "{num\xe9ro de page}/{nombre de page}";
+    const std::filesystem::path pdf = Folder() / "supervision.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    std::vector<std::string> pages = PagesPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[1].find("2/2"), std::string::npos) << pages[1];
+    EXPECT_EQ(info.m_Pages[2] * info.m_Pages[3], 2u);
+    // Its selection printed while nothing is selected there: told, and the
+    // summary table still prints.
+    info.m_nZoneSupervision = 2;
+    info.m_bImprimeTableau = true;
+    const std::filesystem::path pdf2 = Folder() / "table.pdf";
+    ImprimerVers(pdf2);
+    ASSERT_TRUE(Run(kPrint));
+    ASSERT_EQ(messages.Textes().size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], LoadLangString(37548));
+    pages = PagesPdf(pdf2);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("module : "), std::string::npos) << pages[0];
 }
 
 TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)

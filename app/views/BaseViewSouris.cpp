@@ -10,6 +10,7 @@
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxConnexion.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLdCellule.h"
 #include "graphics/IhmZone.h"
@@ -341,6 +342,13 @@ bool CIhmBaseView::EstForcable(CGfxObjet* objet) const
 {
     if (!objet || !m_pDoc || GetModeDocument() == FCT_MODE_EDITION)
         return false;
+    // A supervision block is forced on its value field.
+    if (objet->GetKind() == OBJ_GFX_FCT_SUPERVISION) {
+        int groupe = 0;
+        int numero = 0;
+        uint32_t type = 0;
+        return static_cast<CGfxFctSupervision*>(objet)->GetChampAt(m_ptForce, groupe, numero, type);
+    }
     CGfxConnexion* pin = nullptr;
     if (objet->GetKind() == OBJ_GFX_LIEN)
         pin = static_cast<CGfxLien*>(objet)->GetSource();
@@ -358,7 +366,11 @@ bool CIhmBaseView::Forcer(uint32_t code)
     CGfxObjet* objet = GetObjetForce();
     if (!qobject_cast<CIhmMainFrame*>(window()) || !EstForcable(objet))
         return false;
-    objet->UpdateEtat(code, static_cast<uint32_t>(GetModeDocument()));
+    const auto mode = static_cast<uint32_t>(GetModeDocument());
+    if (objet->GetKind() == OBJ_GFX_FCT_SUPERVISION)
+        static_cast<CGfxFctSupervision*>(objet)->Forcer(code, mode, m_ptForce);
+    else
+        objet->UpdateEtat(code, mode);
     viewport()->update();
     return true;
 }
@@ -378,6 +390,7 @@ void CIhmBaseView::OnCliqueSimu(CGfxObjet* objet, const CPoint& point)
         return;
     case OBJ_GFX_CONNEXION:
     case OBJ_GFX_LIEN:
+    case OBJ_GFX_FCT_SUPERVISION:
         SetObjetForce(objet, point);
         Forcer(1);
         return;

@@ -3,15 +3,26 @@
 // for a name, and the saved project opens again with the same rungs.
 #include "ProgrammeTestSupport.h"
 
+#include "Settings.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
 
 #include "Q1FixtureTestSupport.h"
 #include "blocks/FctGraphe.h"
+#include "core/CanalHorloge.h"
 #include "core/DevQ2.h"
+#include "core/LangString.h"
 #include "editors/IhmLdDoc.h"
+#include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
+#include "ladder/FctLdElements.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -120,6 +131,169 @@ TEST_F(ImportProgrammeTest, aDamagedOldProjectIsReportedAndNothingOpens)
     EXPECT_EQ(Projet(), nullptr);
     ASSERT_FALSE(messages.Textes().empty());
     EXPECT_NE(messages.Textes().back().find("abime.qrn"), std::string::npos) << messages.Textes().back();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportProgrammeTest, elementSettingsRowCommentsHeaderAndPrintTextsComeAlong)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    fixture.reference = "QR1-20RDN";
+    fixture.blocs =
+        "<Bloc_Properties>\r\n"
+        "<Elements>\r\n"
+        "<T1>\r\n<Comment>Pump delay</Comment>\r\n<Value>11031234</Value>\r\n<Remanent>1</Remanent>\r\n</T1>\r\n"
+        "<T2>\r\n<Comment/>\r\n<Value>02041234</Value>\r\n</T2>\r\n"
+        "<T3>\r\n<Comment/>\r\n<Value>07031234</Value>\r\n</T3>\r\n"
+        "<C1>\r\n<Comment/>\r\n<Value>1250</Value>\r\n<Remanent>1</Remanent>\r\n</C1>\r\n"
+        "<Q1>\r\n<Comment/>\r\n<Value>1</Value>\r\n</Q1>\r\n"
+        "<Z2>\r\n<Comment/>\r\n<Value>0</Value>\r\n</Z2>\r\n"
+        "<A1>\r\n<Comment/>\r\n<Value>1242</Value>\r\n</A1>\r\n"
+        "<X1>\r\n<Comment/>\r\n<Value>HELLO $     WORLD</Value>\r\n</X1>\r\n"
+        // A clock: channel 1 from Tuesday to Friday 08:30 to 17:45, channel
+        // 2 written with day 7 (kept as it was), channels 3 and 4 cut short.
+        "<R1>\r\n<Comment/>\r\n<Value>0250830174571</Value>\r\n</R1>\r\n"
+        // Values cut short or not numbers convert nothing.
+        "<T4>\r\n<Comment/>\r\n<Value>1</Value>\r\n</T4>\r\n"
+        "<C2>\r\n<Comment/>\r\n<Value>x99999999999</Value>\r\n</C2>\r\n"
+        "<A2>\r\n<Comment/>\r\n<Value>12</Value>\r\n</A2>\r\n"
+        "</Elements>\r\n"
+        "</Bloc_Properties>\r\n";
+    const std::filesystem::path ancien = Folder() / "reglages.qrn";
+    fixture.Ecrire(ancien.string());
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kOpen));
+    CIhmLdDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    CFctGraphe* graphe = projet->GetGraphe();
+    const auto bloc = [graphe](char lettre, int n) {
+        CFctBase* b = graphe->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+        EXPECT_NE(b, nullptr) << lettre << n;
+        return b;
+    };
+    // Timers: unit 1 (operand 2), function 3 (parameter 1), 12 x 100 + 34;
+    // unit 2: 123 x 10 + 4. A unit of 7 stops the conversion at the unit.
+    CFctBase* t1 = bloc('T', 1);
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->GetCommentaire(), "Pump delay");
+    EXPECT_EQ(t1->GetValeurPinAux(2), 1u);
+    EXPECT_EQ(t1->GetParamMot(1), 3u);
+    EXPECT_EQ(t1->GetValeurPinAux(0), 1234u);
+    if (const int verrou = t1->FindParamLockIhm(); verrou >= 0) {
+        EXPECT_EQ(t1->GetParamMot(verrou), 1u);
+    }
+    CFctBase* t2 = bloc('T', 2);
+    ASSERT_NE(t2, nullptr);
+    EXPECT_EQ(t2->GetValeurPinAux(0), 1234u);
+    EXPECT_EQ(t2->GetParamMot(1), 4u);
+    CFctBase* t3 = bloc('T', 3);
+    ASSERT_NE(t3, nullptr);
+    EXPECT_NE(t3->GetValeurPinAux(0), 1234u);
+    CFctBase* c2 = bloc('C', 2);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(c2->GetValeurPinAux(0), 0u);
+    // The clock: weekly channels, the first one switched on from day 2 to 5.
+    auto* r1 = dynamic_cast<CFctLdHorloge*>(bloc('H', 1));
+    ASSERT_NE(r1, nullptr);
+    SCanalHorloge canaux[NB_CANAUX_HORLOGE];
+    r1->GetPlages(canaux, NB_CANAUX_HORLOGE);
+    EXPECT_NE(canaux[0].nCanal & 0x80, 0);
+    EXPECT_EQ(canaux[0].nHeureOn, 8);
+    EXPECT_EQ(canaux[0].nMinuteOn, 30);
+    EXPECT_EQ(canaux[0].nHeureOff, 17);
+    EXPECT_EQ(canaux[0].nMinuteOff, 45);
+    const uint32_t jours[7] = {0, 1, 1, 1, 1, 0, 0};
+    EXPECT_TRUE(std::equal(jours, jours + 7, canaux[0].jours));
+    EXPECT_EQ(canaux[0].bOn, 1);
+    EXPECT_EQ(canaux[1].jours[6], 0u);
+    // The counter's preset, the output's retain, the key's code.
+    CFctBase* c1 = bloc('C', 1);
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(c1->GetValeurPinAux(0), 250u);
+    CFctBase* q1 = bloc('Q', 1);
+    ASSERT_NE(q1, nullptr);
+    EXPECT_EQ(q1->GetParamMot(0), 1u);
+    if (CFctBase* z2 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('Z', 1))) {
+        EXPECT_EQ(z2->GetParamMot(0), 4u);
+    }
+    // The comparator: mode 2 on 4.2 V.
+    if (CFctBase* a1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('A', 0))) {
+        EXPECT_EQ(a1->GetParamMot(0), 2u);
+        EXPECT_EQ(a1->GetParamMot(1), 2u);
+        EXPECT_EQ(a1->GetParamMot(2), 255u);
+        EXPECT_EQ(a1->GetValeurPinAux(1), uint32_t(CFctLdCompare::ConvertDixiemesVersOctet(42)));
+    }
+    // The text: its two lines in the new display's codes.
+    if (CFctBase* x1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('X', 0))) {
+        EXPECT_EQ(x1->GetParamMot(0), 16u);
+        std::string ecran;
+        for (int i = 1; i <= 72; ++i)
+            ecran += char(x1->GetParamMot(i));
+        EXPECT_EQ(ecran.substr(0, 12), "HELLO \xac     ");
+        EXPECT_EQ(ecran.substr(36, 12), "WORLD       ");
+    }
+
+    // The header: the texts, the version bytes, the input filter, the
+    // password; the print settings' page texts.
+    const auto& octets = graphe->GetEntete()->octets;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(octets.data() + 128)), "Project title");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(octets.data() + 160)), "Print title");
+    EXPECT_EQ(octets[184], 2);
+    EXPECT_EQ(octets[185], 2);
+    EXPECT_EQ(octets[214], 1);
+    EXPECT_EQ(octets[206] | octets[207] << 8, 2);
+    const std::array<std::string, 6> entetes = {"Site", "Company", "Author", "Extra", "Print title", "Header"};
+    EXPECT_EQ(AppSettings().m_PrintInfo.m_Textes, entetes);
+
+    // The first line's comment is its row's.
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(cadre, nullptr);
+    const std::string* commentaire = cadre->GetVueLd()->GetFond().GetCommentaire(1);
+    ASSERT_NE(commentaire, nullptr);
+    EXPECT_EQ(*commentaire, "Start&stop");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportProgrammeTest, fileImportOpensAnOldProjectBesideALadderProjectOnlyForReference)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    fixture.reference = "QR1-20RDN";
+    const std::filesystem::path ancien = Folder() / "voisin.qrn";
+    fixture.Ecrire(ancien.string());
+    constexpr uint32_t kImport = 32898;
+
+    // Beside an FBD project: refused.
+    ASSERT_NE(NewProject(), nullptr);
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kImport));
+    ASSERT_EQ(messages.Textes().size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], LoadLangString(37235));
+    EXPECT_EQ(DocumentsOuverts().size(), 1u);
+    ASSERT_TRUE(Run(kClose));
+
+    // Beside a ladder project: a second document, an import, with the
+    // old rungs; the project stays the one being edited.
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kImport));
+    EXPECT_EQ(messages.Textes().size(), 1u);
+    const std::vector<CIhmProjetDocApp*> documents = DocumentsOuverts();
+    ASSERT_EQ(documents.size(), 2u);
+    const auto import = std::find_if(documents.begin(), documents.end(), [](CIhmProjetDocApp* d) { return d->IsImport(); });
+    ASSERT_NE(import, documents.end());
+    auto* ld = dynamic_cast<CIhmLdDoc*>(&(*import)->Doc());
+    ASSERT_NE(ld, nullptr);
+    ASSERT_NE(ld->GetGrille(), nullptr);
+    uint32_t key = 0;
+    uint8_t p = 0;
+    EXPECT_TRUE(ld->GetGrille()->DecodeCellule(1, 0, key, p));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The preferences and About commands of the main frame, and the program's
-// default link colours that new documents take.
+// The application commands of the main frame that are dialogs: the
+// preferences, the About box and the import of a program file; and the
+// program's default link colours that new documents take.
 #include "dialogs/InstallDialogues.h"
 
 #include "dialogs/IhmAboutDlg.h"
@@ -17,13 +18,24 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
+#include "DocTemplate.h"
+
 #include <QDir>
+
+#include <filesystem>
 
 #include <algorithm>
 
 namespace {
 
-enum : uint32_t { ID_PREFERENCES = 32900, ID_APP_ABOUT = 57664, IDS_RELANCER = 38126 };
+enum : uint32_t {
+    ID_PREFERENCES = 32900,
+    ID_APP_ABOUT = 57664,
+    ID_FILE_IMPORT = 32898,
+    IDS_RELANCER = 38126,
+    IDS_IMPORT_INCOMPATIBLE = 37235,
+    AFX_IDS_OPENFILE = 61440,
+};
 
 // The default colours dialog: a change is the program's new default.
 void CouleursParDefaut(bool ladder)
@@ -86,6 +98,47 @@ void Preferences(CIhmMainFrame& cadre)
     settings.m_bAffichePeriode = apres.periode;
 }
 
+// A previous-generation project: extension "qrn" in any case.
+bool EstAncienProjet(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = platform::AsciiLower(c);
+    return extension == ".qrn";
+}
+
+// File > Import: a program file opens beside the project as a document
+// kept for reference (its editing frame only); a program of the other kind
+// than the open project's is refused.
+void Importer(CIhmMainFrame& cadre)
+{
+    std::string path;
+    const DemandeFichier& demander = DemandeFichierHook();
+    if (!demander || !demander(path, AFX_IDS_OPENFILE, true, nullptr) || path.empty())
+        return;
+    const LecteurLangage& lire = ModelesHooks().lireLangage;
+    const int langage = EstAncienProjet(path) ? IIhmProjetDoc::kLangageLd : lire ? lire(path) : 0;
+    if (const IIhmProjetDoc* doc = cadre.GetActiveProjetDoc(); doc && doc->GetLangage() != langage) {
+        MessageBoxLang(IDS_IMPORT_INCOMPATIBLE, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    CIhmDocManager* manager = GetDocManager();
+    if (!manager)
+        return;
+    // The FBD template is the first project template, the ladder one its own.
+    CIhmDocTemplate* modele = nullptr;
+    for (CDocTemplate* t : manager->GetTemplates()) {
+        auto* projet = dynamic_cast<CIhmDocTemplate*>(t);
+        if (!projet || dynamic_cast<CIhmDocTemplateFaceAvant*>(t))
+            continue;
+        const bool ladder = dynamic_cast<CIhmLdDocTemplate*>(t) != nullptr;
+        if (ladder == (langage != IIhmProjetDoc::kLangageFbd) && !modele)
+            modele = projet;
+    }
+    if (modele)
+        modele->ImportDocument(path);
+}
+
 } // namespace
 
 void InstallPreferences()
@@ -95,9 +148,14 @@ void InstallPreferences()
         std::copy_n(AppSettings().m_CouleursLiens.begin(), couleurs.size(), couleurs.begin());
         return couleurs;
     };
+    // The page headers an imported project brings become the print settings'.
+    IhmDocServices().printHeaders = [](const std::array<std::string, 6>& textes) {
+        AppSettings().m_PrintInfo.m_Textes = textes;
+    };
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
         CIhmMainFrame* pCadre = &cadre;
         cadre.SetCommande(ID_PREFERENCES, [pCadre] { Preferences(*pCadre); });
         cadre.SetCommande(ID_APP_ABOUT, [] { CAboutDlg(CAboutDlg::LignesProgramme(), ParentDialogues()).exec(); });
+        cadre.SetCommande(ID_FILE_IMPORT, [pCadre] { Importer(*pCadre); });
     });
 }

@@ -118,6 +118,46 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
     return true;
 }
 
+bool CIhmProjetDoc::StartSaisieFaceAvant(uint8_t langue)
+{
+    if (m_bSaisieFaceAvant)
+        return true;
+    if (m_nLangage != FCT_LANGAGE_LADDER || m_Monitor.IsVivant())
+        return false;
+    // The program goes in as for a paused run; the panel's menus then run
+    // on the stopped module at the finest time step.
+    if (!StartSimulation(true, langue))
+        return false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    uint32_t out = 0;
+    if (!chargeur.SetTempsSimu(PROGLOAD_CIBLE_SIMU_LADDER, 1, &out)) {
+        StopSimulation(PROGLOAD_CIBLE_SIMU_LADDER);
+        return false;
+    }
+    SetEtatSimu(4);
+    m_bSaisieFaceAvant = true;
+    return true;
+}
+
+void CIhmProjetDoc::StopSaisieFaceAvant()
+{
+    if (!m_bSaisieFaceAvant)
+        return;
+    m_bSaisieFaceAvant = false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    // OK pressed and released twice, each state held for three cycles: the
+    // line being edited on the panel is taken before the thread stops.
+    if (m_Monitor.IsVivant())
+        for (uint8_t touche : {uint8_t(2), uint8_t(0), uint8_t(2), uint8_t(0)}) {
+            uint8_t argument[16] = {touche};
+            uint32_t out = 0;
+            if (!chargeur.PressTouche(PROGLOAD_CIBLE_SIMU_LADDER, argument, &out))
+                break;
+            m_Monitor.RunSteps(3);
+        }
+    StopSimulation(PROGLOAD_CIBLE_SIMU_LADDER);
+}
+
 bool CIhmProjetDoc::OnSupervision()
 {
     CCurseurAttente curseur;

@@ -1,9 +1,18 @@
 #include "editors/IhmQ1Import.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstring>
+#include <map>
 #include <memory>
 
+#include "abi/ProgramImage.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctParamExplorer.h"
+#include "core/CanalHorloge.h"
+#include "editors/IhmDocServices.h"
+#include "ladder/FctLdElements.h"
 #include "core/DevCatalogue.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
@@ -105,6 +114,188 @@ int SousElementBobine(const SEnregistrementLd& famille, char fonction)
     return -1;
 }
 
+// ---------------------------------------------------------------------------
+// Element settings: the old value texts read character by character. Every
+// read is checked: a character past the end or not a digit stops that
+// element's conversion.
+
+// The hexadecimal digit at i, -1 when there is none.
+int Chiffre(const std::string& texte, size_t i)
+{
+    if (i >= texte.size() || !std::isxdigit(static_cast<unsigned char>(texte[i])))
+        return -1;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(texte[i])));
+    return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+// The decimal number of n characters from i (the rest of the text when n is
+// 0); -1 when one of them is no decimal digit or the text is too short.
+int Decimal(const std::string& texte, size_t i, size_t n = 0)
+{
+    if (i >= texte.size() || (n != 0 && i + n > texte.size()))
+        return -1;
+    const size_t fin = n == 0 ? texte.size() : i + n;
+    if (fin - i > 6)
+        return -1;
+    int valeur = 0;
+    for (size_t k = i; k < fin; ++k) {
+        if (!std::isdigit(static_cast<unsigned char>(texte[k])))
+            return -1;
+        valeur = valeur * 10 + (texte[k] - '0');
+    }
+    return valeur;
+}
+
+void Parametre(CFctBase& bloc, int i, uint32_t valeur)
+{
+    bloc.SetParamMot(i, valeur);
+}
+
+void Operande(CFctBase& bloc, int i, uint32_t valeur)
+{
+    bloc.SetPinValeur(i, FCT_GROUPE_AUX, valeur, true);
+}
+
+// A named parameter, written only when the block has it.
+void Nomme(CFctBase& bloc, const char* nom, uint32_t valeur)
+{
+    const int i = CFctParamExplorer::FindParamIndex(nom, &bloc);
+    if (i >= 0)
+        bloc.SetParamMot(i, valeur);
+}
+
+void ConvertirComparateur(CFctBase& bloc, const std::string& v)
+{
+    const int verrou = Chiffre(v, 0);
+    const int m = Chiffre(v, 1);
+    const int dixiemes = Decimal(v, 2, 2);
+    if (verrou < 0 || m < 0 || dixiemes < 0)
+        return;
+    Nomme(bloc, "LOCKIHM", verrou != 0 ? 1 : 0);
+    const uint32_t octet = static_cast<uint32_t>(CFctLdCompare::ConvertDixiemesVersOctet(dixiemes));
+    Operande(bloc, 1, octet);
+    Parametre(bloc, 0, m % 2 == 0 ? 2 : 5);
+    switch (m) {
+    case 1: case 2: Parametre(bloc, 2, 255), Parametre(bloc, 1, 2); break;
+    case 3: case 4: Parametre(bloc, 2, 255), Parametre(bloc, 1, 3); break;
+    case 5: case 6: Parametre(bloc, 2, 3), Parametre(bloc, 1, 2); break;
+    case 7:
+        Parametre(bloc, 0, 7), Parametre(bloc, 1, 3), Parametre(bloc, 2, 2);
+        Operande(bloc, 0, octet), Operande(bloc, 1, 0);
+        break;
+    default: break;
+    }
+}
+
+void ConvertirCompteur(CFctBase& bloc, const SIhmQ1FctParam& p)
+{
+    const int verrou = Decimal(p.m_strValeur, 0, 1);
+    const int preselection = Decimal(p.m_strValeur, 1);
+    if (verrou < 0)
+        return;
+    Nomme(bloc, "LOCKIHM", static_cast<uint32_t>(verrou));
+    Nomme(bloc, "RECUP_COUPURE_SECT", Decimal(p.m_strRemanence, 0) >= 1 ? 1 : 0);
+    if (preselection >= 0)
+        Operande(bloc, 0, static_cast<uint32_t>(preselection));
+}
+
+void ConvertirTemporisateur(CFctBase& bloc, const SIhmQ1FctParam& p)
+{
+    const std::string& v = p.m_strValeur;
+    Nomme(bloc, "RECUP_COUPURE_SECT", Chiffre(p.m_strRemanence, 0) > 0 ? 1 : 0);
+    const int verrou = Chiffre(v, 0);
+    if (verrou < 0)
+        return;
+    Nomme(bloc, "LOCKIHM", verrou != 0 ? 1 : 0);
+    const int unite = Chiffre(v, 1);
+    if (unite < 0 || unite >= 5)
+        return;
+    Operande(bloc, 2, static_cast<uint32_t>(unite));
+    const int fonction = Chiffre(v, 3);
+    if (fonction < 0 || fonction >= 9)
+        return;
+    Parametre(bloc, 1, static_cast<uint32_t>(fonction));
+    int preselection = 0;
+    if (unite == 2) {
+        const int t = Decimal(v, 4, 3);
+        const int d = Decimal(v, 7, 1);
+        if (t < 0 || d < 0)
+            return;
+        preselection = t * 10 + d;
+    } else if (unite != 0) {
+        const int t = Decimal(v, 4, 2);
+        const int d = Decimal(v, 6, 2);
+        if (t < 0 || d < 0)
+            return;
+        preselection = unite == 1 ? t * 100 + d : t * 60 + d;
+    }
+    Operande(bloc, 0, static_cast<uint32_t>(preselection));
+}
+
+// An old clock: after the value's first character, four channels of ten
+// characters (start day, end day, then ON hour and minute, OFF hour and
+// minute as two-digit numbers). Every channel becomes weekly; a channel
+// with a 7 in either day, or whose characters are not digits, stays as it
+// was read. Day 0 is Sunday (7); a range across the week's end switches on
+// the days from Monday to its end.
+void ConvertirHorloge(CFctBase& bloc, const std::string& v)
+{
+    auto* horloge = dynamic_cast<CFctLdHorloge*>(&bloc);
+    if (horloge == nullptr)
+        return;
+    SCanalHorloge canaux[NB_CANAUX_HORLOGE];
+    horloge->GetPlages(canaux, NB_CANAUX_HORLOGE);
+    for (int c = 0; c < NB_CANAUX_HORLOGE; ++c) {
+        SCanalHorloge& canal = canaux[c];
+        canal.nCanal |= 0x80;
+        const size_t debut = 1 + 10 * static_cast<size_t>(c);
+        int jourDebut = Decimal(v, debut, 1);
+        int jourFin = Decimal(v, debut + 1, 1);
+        const int heureOn = Decimal(v, debut + 2, 2);
+        const int minuteOn = Decimal(v, debut + 4, 2);
+        const int heureOff = Decimal(v, debut + 6, 2);
+        const int minuteOff = Decimal(v, debut + 8, 2);
+        if (jourDebut < 0 || jourFin < 0 || jourDebut == 7 || jourFin == 7 || heureOn < 0 || minuteOn < 0 ||
+            heureOff < 0 || minuteOff < 0 || jourDebut > 7 || jourFin > 7)
+            continue;
+        jourDebut = jourDebut == 0 ? 7 : jourDebut;
+        jourFin = jourFin == 0 ? 7 : jourFin;
+        canal.nHeureOn = static_cast<uint8_t>(heureOn);
+        canal.nMinuteOn = static_cast<uint8_t>(minuteOn);
+        canal.nHeureOff = static_cast<uint8_t>(heureOff);
+        canal.nMinuteOff = static_cast<uint8_t>(minuteOff);
+        for (int jour = jourDebut <= jourFin ? jourDebut : 1; jour <= jourFin; ++jour)
+            canal.jours[jour - 1] = 1;
+        canal.bOn = 1;
+        canal.bOff = 1;
+    }
+    CFctLdHorloge::SetPlages(bloc, canaux);
+}
+
+// The old display's characters in the new display's codes: the pairs are
+// searched in order; a character without a pair is kept. The letters of
+// the code page (0xC0 to 0xFF but the two signs) show as they are; the other
+// signs above 0x7F that the new display lacks show as its box (0xD7).
+uint8_t CaractereAfficheur(uint8_t c)
+{
+    static const std::pair<uint8_t, uint8_t> kPaires[] = {
+        {0x24, 0xAC}, {0x40, 0xA0}, {0x5B, 0xB4}, {0x7E, 0xBB}, {0x93, 0x22}, {0x94, 0x22}, {0x96, 0x2D},
+        {0x97, 0x2D}, {0x91, 0x27}, {0x92, 0x27}, {0x85, 0x2E}, {0xA0, 0x20}, {0xAD, 0x2D}, {0xB0, 0xDF},
+        {0xF7, 0xD7},
+    };
+    for (const auto& [ancien, nouveau] : kPaires)
+        if (c == ancien)
+            return nouveau;
+    if (c >= 0x80 && c < 0xC0)
+        return 0xD7;
+    return c;
+}
+
+// Characters of an old text element's 72-character screen: two lines of 12
+// characters, each followed by 24 blanks.
+constexpr size_t kLigneAncienne = 12;
+constexpr size_t kTexteEcran = 72;
+
 class CConvertisseur {
 public:
     CConvertisseur(const CIhmQ1Extraction& q1, CFctGraphe& graphe, CFctLdDispatcher& grille)
@@ -154,7 +345,18 @@ public:
         return true;
     }
 
-    void CopierCommentaires()
+    // The row comments of the old lines, by row.
+    std::map<int, std::string> CommentairesLignes() const
+    {
+        std::map<int, std::string> commentaires;
+        for (const auto& ligne : m_Q1.GetLignes())
+            if (!ligne->m_strCommentaire.empty() && m_Grille.IsDansGrille(ligne->m_nNumero, 0))
+                commentaires[ligne->m_nNumero] = ligne->m_strCommentaire;
+        return commentaires;
+    }
+
+    // Each listed element takes its comment and its converted settings.
+    void ConvertirElements()
     {
         if (m_Q1.GetParams().empty() || m_Q1.GetNomsUtilises().empty()) {
             return;
@@ -163,10 +365,64 @@ public:
             if (param->m_strNom.size() != 2 || !std::isupper(static_cast<unsigned char>(param->m_strNom[0]))) {
                 continue;
             }
-            if (CFctBase* bloc = Element(param->m_strNom[0], param->m_strNom[1], true)) {
-                bloc->SetCommentaire(param->m_strCommentaire);
+            CFctBase* bloc = Element(param->m_strNom[0], param->m_strNom[1], true);
+            if (bloc == nullptr) {
+                continue;
+            }
+            bloc->SetCommentaire(param->m_strCommentaire);
+            const std::string& v = param->m_strValeur;
+            switch (param->m_strNom[0]) {
+            case 'A': ConvertirComparateur(*bloc, v); break;
+            case 'C': ConvertirCompteur(*bloc, *param); break;
+            case 'M':
+                if (param->m_strRemanence == "0")
+                    Parametre(*bloc, 0, 0);
+                break;
+            case 'Q':
+                if (const int c = Chiffre(v, 0); c >= 0)
+                    Parametre(*bloc, 0, c != 0 ? 1 : 0);
+                break;
+            case 'T': ConvertirTemporisateur(*bloc, *param); break;
+            case 'R': ConvertirHorloge(*bloc, v); break;
+            case 'X': ConvertirTexte(*bloc, *param); break;
+            case 'Z': {
+                static const uint32_t kTouches[] = {16, 4, 32, 8};
+                const int n = Chiffre(param->m_strNom, 1);
+                if (n >= 1 && n <= 4)
+                    Parametre(*bloc, 0, kTouches[n - 1]);
+                break;
+            }
+            default: break;
             }
         }
+    }
+
+    // The module properties and print settings into the program header; the
+    // page header and footer texts for the print settings.
+    void CopierProprietes(std::array<std::string, 6>& entetes) const
+    {
+        const std::vector<std::string>& p = m_Q1.GetProprietes();
+        if (p.size() != Q1_NB_PROPRIETES || m_Graphe.GetEntete() == nullptr) {
+            return;
+        }
+        const auto impression = [&p](int k) -> const std::string& { return p[size_t(Q1_NB_PROP_MODULE + k)]; };
+        std::array<uint8_t, 260>& octets = m_Graphe.GetEntete()->octets;
+        const auto texte = [&octets](size_t debut, size_t taille, const std::string& valeur) {
+            std::fill_n(octets.begin() + static_cast<std::ptrdiff_t>(debut), taille, uint8_t(0));
+            std::memcpy(octets.data() + debut, valeur.data(), std::min(taille, valeur.size()));
+        };
+        texte(offsetof(SEnteteProgramme, texte128), sizeof(SEnteteProgramme::texte128), impression(4));
+        texte(offsetof(SEnteteProgramme, texte160), sizeof(SEnteteProgramme::texte160), impression(7));
+        if (const int version = Decimal(impression(9), 0); version >= 0 && version <= 255) {
+            octets[offsetof(SEnteteProgramme, octet184)] = static_cast<uint8_t>(version);
+            octets[offsetof(SEnteteProgramme, octet185)] = static_cast<uint8_t>(version);
+        }
+        octets[offsetof(SEnteteProgramme, filtreEntrees)] = Decimal(p[0], 0) != 0 ? 1 : 2;
+        // A password the module accepts (1 to 9999), else none.
+        const int motDePasse = Decimal(p[3], 0);
+        const uint16_t mot = motDePasse >= 1 && motDePasse <= 9999 ? static_cast<uint16_t>(motDePasse) : 0;
+        std::memcpy(octets.data() + offsetof(SEnteteProgramme, motDePasse), &mot, sizeof mot);
+        entetes = {impression(2), impression(1), impression(0), impression(8), impression(7), impression(6)};
     }
 
 private:
@@ -231,6 +487,26 @@ private:
         }
     }
 
+    // An old text element: its two screen lines, translated for the new
+    // display, fill the text's parameters from parameter 1.
+    void ConvertirTexte(CFctBase& bloc, const SIhmQ1FctParam& param)
+    {
+        if (param.m_strValeur.empty())
+            return;
+        std::string valeur = CIhmQ1Extraction::DecoderEntites(param.m_strValeur);
+        for (char& c : valeur)
+            c = static_cast<char>(CaractereAfficheur(static_cast<uint8_t>(c)));
+        std::string ecran;
+        for (size_t l = 0; l < 2; ++l) {
+            std::string ligne = valeur.substr(std::min(valeur.size(), l * kLigneAncienne), kLigneAncienne);
+            ligne.resize(kLigneAncienne, ' ');
+            ecran += ligne + std::string(kTexteEcran / 2 - kLigneAncienne, ' ');
+        }
+        Parametre(bloc, 0, 16);
+        for (size_t i = 0; i < ecran.size(); ++i)
+            Parametre(bloc, static_cast<int>(i + 1), static_cast<uint8_t>(ecran[i]));
+    }
+
     void PlacerBobine(int r, const std::string& texte)
     {
         char cellule = 0;
@@ -266,7 +542,12 @@ bool IhmConvertirQ1(const CIhmQ1Extraction& extraction, CIhmLdDoc& document)
     if (!convertisseur.PlacerLiens()) {
         return false;
     }
-    convertisseur.CopierCommentaires();
+    convertisseur.ConvertirElements();
+    std::array<std::string, 6> entetes;
+    convertisseur.CopierProprietes(entetes);
+    if (IhmDocServices().printHeaders)
+        IhmDocServices().printHeaders(entetes);
+    document.SetCommentairesLignes(convertisseur.CommentairesLignes());
     document.UpdateLiensLd();
     document.UpdateBarres();
     return true;

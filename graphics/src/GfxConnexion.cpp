@@ -339,11 +339,14 @@ void CGfxConnexion::OnRemoveAbonne(CBaseObjet* abonne)
     if (abonne == nullptr || abonne->GetKind() != OBJ_GFX_LIEN) {
         return;
     }
+    auto* lien = static_cast<CGfxLien*>(abonne);
+    if (lien->IsHorsModele()) {
+        return;
+    }
     if (m_nType == GFX_PIN_ENTREE) {
         RemoveLien(nullptr);
         return;
     }
-    auto* lien = static_cast<CGfxLien*>(abonne);
     CGfxConnexion* dest = lien->GetDestination();
     RemoveLien(dest != nullptr ? dest->GetConnexionEntree() : nullptr);
 }

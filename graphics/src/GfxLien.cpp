@@ -729,10 +729,10 @@ void CGfxLien::OnNotify(CBaseObjet* source, uint32_t code, const void* payload, 
             CGfxConnexion* dest = GetDestination();
             CGfxConnexion* src = GetSource();
             SFctConnexion* entree = dest != nullptr ? dest->GetConnexionEntree() : nullptr;
-            if (dest != nullptr) {
+            if (dest != nullptr && !m_bHorsModele) {
                 dest->RemoveLien(nullptr);
             }
-            if (src != nullptr) {
+            if (src != nullptr && !m_bHorsModele) {
                 src->RemoveLien(entree);
             }
             if (pin == m_pDest) {

@@ -51,7 +51,11 @@ void NettoyerLiens(const SBaseLoadContext& ctx)
         }
         liens.RemoveAll();
         // The net goes with its last link: it is not touched after that.
+        // Pasted into the supervision view, the pins stand for the
+        // program's blocks, whose links stay.
         for (CBaseObjet* lien : aSupprimer) {
+            if (ctx.nContextKind == OBJ_VUE_SUPERVISION)
+                static_cast<CGfxLien*>(lien)->SetHorsModele();
             reseau->RemoveObjet(lien);
             delete lien;
         }
@@ -68,7 +72,24 @@ void RegisterGfxKindLoaders()
     Register<CGfxGestLien>(OBJ_GEST_LIEN);
     Register<CGfxSelection>(OBJ_GFX_SELECTION);
     Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
-    Register<CGfxLdCellule>(OBJ_GFX_LD_CELLULE);
+    // A ladder cell pasted into the supervision view becomes a supervision
+    // block in its place, which its element then joins by its subscription.
+    SBaseKindLoader cellule;
+    cellule.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
+        return std::make_unique<CGfxLdCellule>();
+    };
+    cellule.adjust = [](CBaseObjet* objet, uint32_t storedId, const SBaseLoadContext& ctx) -> CBaseObjet* {
+        if (ctx.nContextKind != OBJ_VUE_SUPERVISION) {
+            return objet;
+        }
+        CGfxFctSupervision* boite = CGfxFctSupervision::Create(static_cast<CGfxObjet*>(objet)->GetRect().TopLeft());
+        boite->SetSize(CSize(48, 48));
+        delete objet;
+        AddLoadedObjet(storedId, boite);
+        NoteLoadCreated(boite);
+        return boite;
+    };
+    RegisterKindLoader(OBJ_GFX_LD_CELLULE, std::move(cellule));
     Register<CGfxLdTexte>(OBJ_GFX_LD_TEXTE);
     // A graphic link pasted into the supervision view is dropped.
     SBaseKindLoader lien;

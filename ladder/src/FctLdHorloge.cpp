@@ -5,6 +5,10 @@
 #include "LdChecksDetail.h"
 #include "core/LangString.h"
 #include "ladder/FctLdElements.h"
+
+#include "blocks/FctPlages.h"
+
+#include <vector>
 #include "ladder/LdServices.h"
 #include "platform/Text.h"
 
@@ -122,6 +126,46 @@ void CFctLdHorloge::InitPlages()
         SetParamMot(o + 3, 0);
         SetParamMot(o + 4, 0);
     }
+}
+
+namespace {
+
+// Event codes: + 64 for an ON event, + 128 for a weekly one.
+constexpr uint8_t kHebdoHorloge = 128;
+constexpr uint8_t kOnHorloge = 64;
+
+} // namespace
+
+void CFctLdHorloge::SetPlages(CFctBase& horloge, const SCanalHorloge* canaux)
+{
+    std::vector<SEvenementPlage> evenements;
+    for (int c = 0; c < NB_CANAUX_HORLOGE; ++c) {
+        const SCanalHorloge& canal = canaux[c];
+        SEvenementPlage on;
+        on.bPeriodique = (canal.nCanal & kHebdoHorloge) != 0;
+        on.nCode = static_cast<uint8_t>(canal.nCanal + kOnHorloge);
+        on.nHeure = canal.nHeureOn;
+        on.nMinute = canal.nMinuteOn;
+        SEvenementPlage off = on;
+        off.nCode = static_cast<uint8_t>(canal.nCanal + 1);
+        off.nHeure = canal.nHeureOff;
+        off.nMinute = canal.nMinuteOff;
+        if (on.bPeriodique) {
+            uint8_t masque = 0;
+            for (int d = 0; d < 7; ++d)
+                masque |= canal.jours[d] != 0 ? uint8_t(1u << d) : 0;
+            on.nSemaines = off.nSemaines = 31;
+            on.nJours = off.nJours = masque;
+        } else {
+            on.nMois = canal.nMoisOn;
+            on.nJour = canal.nJourOn;
+            off.nMois = canal.nMoisOff;
+            off.nJour = canal.nJourOff;
+        }
+        evenements.push_back(on);
+        evenements.push_back(off);
+    }
+    EcritPlages(horloge, evenements);
 }
 
 void CFctLdHorloge::GetPlages(SCanalHorloge* table, int count) const

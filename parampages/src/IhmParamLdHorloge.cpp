@@ -45,7 +45,6 @@ enum : uint32_t {
 };
 
 constexpr uint8_t kHebdo = 128;
-constexpr uint8_t kOn = 64;
 
 bool AJours(const SCanalHorloge& canal)
 {
@@ -159,34 +158,7 @@ void CIhmParamLdHorloge::StoreParams(FCTMET_DES_PARAM& /*record*/)
 
 void CIhmParamLdHorloge::StoreHorlogeCanaux(CFctBase& horloge, const SCanalHorloge* canaux)
 {
-    std::vector<SEvenementPlage> evenements;
-    for (int c = 0; c < NB_CANAUX_HORLOGE; ++c) {
-        const SCanalHorloge& canal = canaux[c];
-        SEvenementPlage on;
-        on.bPeriodique = (canal.nCanal & kHebdo) != 0;
-        on.nCode = static_cast<uint8_t>(canal.nCanal + kOn);
-        on.nHeure = canal.nHeureOn;
-        on.nMinute = canal.nMinuteOn;
-        SEvenementPlage off = on;
-        off.nCode = static_cast<uint8_t>(canal.nCanal + 1);
-        off.nHeure = canal.nHeureOff;
-        off.nMinute = canal.nMinuteOff;
-        if (on.bPeriodique) {
-            uint8_t masque = 0;
-            for (int d = 0; d < 7; ++d)
-                masque |= canal.jours[d] != 0 ? uint8_t(1u << d) : 0;
-            on.nSemaines = off.nSemaines = 31;
-            on.nJours = off.nJours = masque;
-        } else {
-            on.nMois = canal.nMoisOn;
-            on.nJour = canal.nJourOn;
-            off.nMois = canal.nMoisOff;
-            off.nJour = canal.nJourOff;
-        }
-        evenements.push_back(on);
-        evenements.push_back(off);
-    }
-    EcritPlages(horloge, evenements);
+    CFctLdHorloge::SetPlages(horloge, canaux);
 }
 
 bool CIhmParamLdHorloge::IsCanalModifie(const SCanalHorloge& a, const SCanalHorloge& b)

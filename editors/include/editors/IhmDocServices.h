@@ -62,6 +62,9 @@ struct SIhmDocServices {
     std::function<bool(CIhmProjetDoc& document, const std::string& path)> importFile;
     // The workshop's current link colours (new documents take them).
     std::function<std::array<uint32_t, 6>()> linkColours;
+    // The six header and footer texts of the print settings, as an imported
+    // project brings them.
+    std::function<void(const std::array<std::string, 6>& textes)> printHeaders;
     // The simulation recorder's tick, run by the monitoring thread before
     // each cycle of a simulation.
     std::function<void()> recorderTick;

@@ -5,7 +5,9 @@
 // refreshes the rung view's live states and keeps the view's cells linked
 // to their elements. The rung view plugs in through IIhmVueLd.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/IhmProjetDoc.h"
@@ -59,6 +61,11 @@ public:
 
     // The graph's rung grid, null without one.
     CFctLdDispatcher* GetGrille() const;
+
+    // Row comments a document brought along before its rung view existed
+    // (an imported project): the view takes them once, when it is built.
+    void SetCommentairesLignes(std::map<int, std::string> commentaires) { m_CommentairesLignes = std::move(commentaires); }
+    std::map<int, std::string> PrendreCommentairesLignes() { return std::exchange(m_CommentairesLignes, {}); }
     // Rows of the rung grid, 0 without a grid.
     int GetNbLignes() const;
 
@@ -89,6 +96,7 @@ public:
 
 private:
     IIhmVueLd* m_pVueLd = nullptr;
+    std::map<int, std::string> m_CommentairesLignes;
     bool m_bPrecedentsValides = false;
     std::vector<uint32_t> m_Precedents;
 };

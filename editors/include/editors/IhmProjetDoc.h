@@ -275,6 +275,20 @@ public:
     // Stops the thread and closes forcing on the target; parameters changed
     // during the run are kept as initial values when the user says so (38096).
     bool StopSimulation(int32_t cible);
+    // Entry on the module's own front panel: the program compiled and loaded
+    // into the ladder simulator, left in STOP with the panel's menus running
+    // (time step 1), the monitoring thread started on it; the document stays
+    // in edition. False, with nothing started, after the failing step's
+    // message (37071 for the compilation).
+    bool StartSaisieFaceAvant(uint8_t langue);
+    // Leaves the panel entry: the line being edited is taken (OK twice),
+    // the thread stopped and forcing closed.
+    void StopSaisieFaceAvant();
+    bool IsSaisieFaceAvant() const { return m_bSaisieFaceAvant; }
+    // The ladder view last activated in the ladder frame: 1 the module's
+    // front panel, 2 the rungs, 3 the parameters, 4 the texts.
+    int GetDerniereVueLd() const { return m_nDerniereVueLd; }
+    void SetDerniereVueLd(int vue) { m_nDerniereVueLd = vue; }
 
     // ------------------------------------------------ monitoring
     // Mode > Monitoring: the module probed and identified, its program
@@ -353,6 +367,8 @@ private:
     int m_nMode = FCT_MODE_EDITION;
     bool m_bImportModele = false;
     bool m_bFaceAvant = false;
+    bool m_bSaisieFaceAvant = false;
+    int m_nDerniereVueLd = 2;
     bool m_bProgrammeSeul = false;
     size_t m_nCroissanceUndo = 2048;
     std::array<std::unique_ptr<CBaseFile>, IHM_UNDO_RING> m_Ring;

@@ -17,6 +17,7 @@
 #include "graphics/GfxNote.h"
 #include "graphics/IhmZone.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
@@ -571,6 +572,9 @@ void CIhmEditView::mousePressEvent(QMouseEvent* event)
 
 void CIhmEditView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // Not while a link, a segment, a shape or the page's edge is being drawn.
+    if (m_nEtat != kEtatAucun || (QApplication::mouseButtons() & Qt::LeftButton))
+        return;
     NoterLienCourant(VersLogique(viewport()->mapFrom(this, event->pos())));
     CIhmFormeView::contextMenuEvent(event);
 }
@@ -584,6 +588,16 @@ void CIhmEditView::mouseMoveEvent(QMouseEvent* event)
             if (point != m_ptCourant)
                 TrackSegment(point);
         }
+        return;
+    }
+    if (m_nEtat == kEtatLien) {
+        CIhmFormeView::mouseMoveEvent(event);
+        // Over a pin the link would be refused on: the no-entry cursor.
+        auto* pin = dynamic_cast<CGfxConnexion*>(m_gestVue.GetObjetTypeAt(souris, OBJ_GFX_CONNEXION));
+        Qt::CursorShape forme = m_grille.PtInArea(souris.x, souris.y) ? Qt::CrossCursor : Qt::ForbiddenCursor;
+        if (pin && pin != m_pPinDepart && m_pPinDepart && IsObjetAlive(m_pPinDepart, m_nIdPinDepart))
+            forme = RegleLien(m_pPinDepart, pin) != 0 ? Qt::ForbiddenCursor : Qt::PointingHandCursor;
+        viewport()->setCursor(forme);
         return;
     }
     if (m_nEtat == kEtatAucun && !(event->buttons() & Qt::LeftButton) && !m_liens.empty()

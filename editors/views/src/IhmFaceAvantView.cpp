@@ -6,8 +6,10 @@
 #include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -178,7 +181,10 @@ bool CIhmFaceAvantView::event(QEvent* event)
                 [this](Qt::WindowStates avant, Qt::WindowStates apres) {
                     if ((apres & Qt::WindowActive) && !(avant & Qt::WindowActive))
                         QMetaObject::invokeMethod(this, [this] {
-                            if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+                            // Unless another window was activated meanwhile.
+                            QMdiArea* zone = m_pFenetre ? m_pFenetre->mdiArea() : nullptr;
+                            auto* cadre = qobject_cast<CIhmMainFrame*>(window());
+                            if (cadre && zone && zone->activeSubWindow() == m_pFenetre)
                                 Activer(*cadre);
                         }, Qt::QueuedConnection);
                 });
@@ -335,6 +341,9 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
         p.setBrush(relief);
         p.drawEllipse(r);
         p.setPen(enfoncee ? Qt::white : QColor(0x20, 0x20, 0x20));
+        // A word fits the key in a smaller type than a sign.
+        touche.setPixelSize(std::strlen(t.nom) > 2 ? 7 : 10);
+        p.setFont(touche);
         p.drawText(r, Qt::AlignCenter, QString::fromLatin1(t.nom));
     }
 }
@@ -356,18 +365,23 @@ bool CIhmFaceAvantView::CoupureSecteur() const
     return m_pDoc && m_pDoc->GetMode() == FCT_MODE_SIMULATION && m_pDoc->GetEtatSimu() == 3;
 }
 
+int32_t CIhmFaceAvantView::CibleTouches() const
+{
+    if (m_pDoc->GetMode() == FCT_MODE_SUPERVISION)
+        return PROGLOAD_CIBLE_MODULE;
+    if (m_pDoc->GetMode() == FCT_MODE_SIMULATION)
+        return m_pDoc->GetCibleSimulation();
+    if (m_pDoc->IsFaceAvant())
+        return PROGLOAD_CIBLE_MODULE;
+    return -1;
+}
+
 void CIhmFaceAvantView::EnvoieTouches()
 {
     update();
     if (!m_pDoc)
         return;
-    int32_t cible = -1;
-    if (m_pDoc->GetMode() == FCT_MODE_SUPERVISION)
-        cible = PROGLOAD_CIBLE_MODULE;
-    else if (m_pDoc->GetMode() == FCT_MODE_SIMULATION)
-        cible = m_pDoc->GetCibleSimulation();
-    else if (m_pDoc->IsFaceAvant())
-        cible = PROGLOAD_CIBLE_MODULE;
+    const int32_t cible = CibleTouches();
     if (cible < 0 || !m_pDoc->GetMonitor().IsVivant())
         return;
     uint8_t argument[16] = {};
@@ -422,6 +436,16 @@ void CIhmFaceAvantView::keyReleaseEvent(QKeyEvent* event)
     m_nClavier &= static_cast<uint8_t>(~BitToucheClavier(event->key()));
     EnvoieTouches();
     event->accept();
+}
+
+void CIhmFaceAvantView::closeEvent(QCloseEvent* event)
+{
+    // A remote front panel is its document: closing it closes the document.
+    if (m_pDoc && m_pDoc->IsFaceAvant()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
 }
 
 void CIhmFaceAvantView::focusOutEvent(QFocusEvent* event)

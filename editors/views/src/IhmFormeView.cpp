@@ -77,6 +77,8 @@ void CIhmFormeView::SelectTool(uint32_t outil)
 {
     if (outil == m_nOutil) {
         m_nOutil = 0;
+        if (m_nEtat == kEtatOutilArme)
+            SetEtat(kEtatAucun);
         viewport()->unsetCursor();
         return;
     }
@@ -261,7 +263,7 @@ bool CIhmFormeView::EndToolAction()
         viewport()->unsetCursor();
         return true;
     }
-    if (m_nEtat == kEtatOutilArme) {
+    if (m_nEtat == kEtatOutilArme && m_nOutil != 0) {
         // A press outside the page leaves the tool armed.
         return true;
     }
@@ -353,12 +355,17 @@ void CIhmFormeView::CreateShape(uint32_t outil)
 void CIhmFormeView::BeginResize()
 {
     m_suivis.clear();
+    const int num = std::max<uint8_t>(m_numZoom, 1);
+    const int den = std::max<uint8_t>(m_denZoom, 1);
     for (POSITION pos = m_selection.GetHeadPosition(); pos;) {
         auto* cadre = dynamic_cast<CGfxSelection*>(m_selection.GetNext(pos));
         CGfxObjet* objet = cadre ? cadre->GetFirstObjet() : nullptr;
         if (!objet)
             continue;
-        CRect r = objet->GetRect();
+        // The object's own rectangle at the zoom (a line's hit rectangle is a
+        // pixel larger).
+        const CRect l = objet->GetRectLogique();
+        CRect r(l.left * num / den, l.top * num / den, l.right * num / den, l.bottom * num / den);
         if (LigneMontante(cadre)) {
             // The line's ends follow the handles: from its bottom-left to
             // its top-right corner.

@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdFaceAvantView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 #include "editors/IhmLdDoc.h"
@@ -20,9 +21,11 @@
 #include "ProjetDocInterface.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
+#include "views/BaseView.h"
 
 #include "blocks/FctBase.h"
 #include "controls/IhmCtrlJauge.h"
+#include "graphics/GfxGestObjet.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
 #include "core/LangString.h"
@@ -30,9 +33,10 @@
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
-#include <QDockWidget>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QScreen>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QMimeData>
@@ -132,6 +136,9 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
         vue->SetJauge(jauge);
     }
     MettreAJourBarres();
+    // A run starts on the rungs: the panel's session ends first.
+    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+        projet->SetMontrerVueLd([this] { AfficherVue(kVueLadder); });
     // The edition layout of the last session.
     if (m_nModeBarres == IIhmProjetDoc::kEdition) {
         auto profil = OpenProfile();
@@ -142,6 +149,12 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
 
 CIhmLdEditFrame::~CIhmLdEditFrame()
 {
+    // A session on the module's panel ends with the frame, while the
+    // document is still there.
+    if (auto* quarn = GetVueQuarn())
+        quarn->Arreter();
+    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+        projet->SetMontrerVueLd({});
     // The layout of the mode in use is kept for the next ladder frame.
     OpenProfile()->setValue(m_nModeBarres == IIhmProjetDoc::kEdition ? kEtatEdition : kEtatSimulation, saveState());
 }
@@ -226,8 +239,8 @@ void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
 
 void CIhmLdEditFrame::MettreAJourBarreEdit()
 {
-    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
-        {ID_VUE_TEXTES, kVueTextes}};
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_QUARN, kVueQuarn}, {ID_SAISIE_LADDER, kVueLadder},
+        {ID_VUE_PARAMETRES, kVueParametres}, {ID_VUE_TEXTES, kVueTextes}};
     for (auto& [commande, action] : m_ActionsVues) {
         if (!action)
             continue;
@@ -283,12 +296,40 @@ void CIhmLdEditFrame::CreerBarreRecherche()
     // The search bar under the rungs, beside the coherence bar.
     m_pRecherche = new CIhmRechercheElem;
     m_pRecherche->SetVueLd(GetVueLd());
+    m_pRecherche->SetSupervision([this] { return GetVueSupervision(); });
     auto* barre = new CIhmDialogBar(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), m_pRecherche, ID_BARRE_RECHERCHE, this);
+    // The supervision sheet changes apart from the rungs: the list is made
+    // again whenever the bar shows.
+    connect(barre, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            MettreAJourRecherche();
+    });
     addDockWidget(Qt::BottomDockWidgetArea, barre);
     if (m_pCoherence) {
         tabifyDockWidget(m_pCoherence, barre);
         m_pCoherence->raise();
     }
+}
+
+CIhmBaseView* CIhmLdEditFrame::GetVueSupervision() const
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    return projet ? dynamic_cast<CIhmBaseView*>(projet->Doc().GetLiveObjet(GFX_VUE_SUPERVISION)) : nullptr;
+}
+
+void CIhmLdEditFrame::MettreAJourRecherche()
+{
+    CIhmLdEditView* vue = GetVueLd();
+    if (!m_pRecherche || !vue)
+        return;
+    // The cells that hold a function, then the supervision sheet's blocks.
+    std::vector<CGfxObjet*> objets = vue->CellulesUtilisees();
+    if (CIhmBaseView* supervision = GetVueSupervision())
+        for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos;)
+            if (CBaseObjet* objet = supervision->GetGestVue().GetNext(pos);
+                objet && objet->GetKind() == OBJ_GFX_FCT_SUPERVISION)
+                objets.push_back(static_cast<CGfxObjet*>(objet));
+    m_pRecherche->SetListe(objets);
 }
 
 void CIhmLdEditFrame::CreerBarreCoherence()
@@ -443,9 +484,7 @@ void CIhmLdEditFrame::MettreAJourBarres()
 {
     MettreAJourCoherence();
     CreerBarreGroupes();
-    if (m_pRecherche)
-        if (CIhmLdEditView* vue = GetVueLd())
-            m_pRecherche->SetListe(vue->CellulesUtilisees());
+    MettreAJourRecherche();
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
     std::map<uint32_t, std::vector<CFctBase*>> familles;
@@ -512,6 +551,11 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         [](CFctBase* element) { return BarreDuType(element->GetType()); }, mode == IIhmProjetDoc::kSimulation);
 }
 
+CIhmLdFaceAvantView* CIhmLdEditFrame::GetVueQuarn() const
+{
+    return qobject_cast<CIhmLdFaceAvantView*>(m_pVueQuarn.data());
+}
+
 CIhmLdTextesView* CIhmLdEditFrame::GetVueTextes() const
 {
     return qobject_cast<CIhmLdTextesView*>(m_pVueTextes.data());
@@ -555,11 +599,28 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
         if (!m_pVueParametres)
             m_pVueParametres = new CIhmLdParamView(this);
         vue = m_pVueParametres;
+    } else if (kind == kVueQuarn) {
+        if (!m_pZoneQuarn) {
+            // The panel keeps its picture's size, centred in the frame.
+            auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+            m_pZoneQuarn = new QScrollArea(this);
+            m_pZoneQuarn->setObjectName("ZoneSaisieQuarn");
+            m_pZoneQuarn->setAlignment(Qt::AlignCenter);
+            m_pZoneQuarn->setBackgroundRole(QPalette::Dark);
+            m_pVueQuarn = new CIhmLdFaceAvantView(projet ? &projet->Doc() : nullptr);
+            m_pZoneQuarn->setWidget(m_pVueQuarn);
+        }
+        vue = m_pZoneQuarn;
     }
     if (!vue)
         throw std::logic_error("ladder edit frame: no view of this kind");
     if (m_nVueAffichee == kVueLadder && m_pVue)
         m_pVue->CloseEditTexte();
+    // The panel's session ends before another view shows; a new one starts
+    // on the program as it is when the panel shows again.
+    if (m_nVueAffichee == kVueQuarn)
+        if (auto* quarn = GetVueQuarn())
+            quarn->Arreter();
     // The view left stays with the frame, hidden, for the next switch.
     if (QWidget* ancienne = takeCentralWidget()) {
         ancienne->setParent(this);
@@ -567,7 +628,15 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
     }
     setCentralWidget(vue);
     vue->show();
+    const uint32_t precedente = m_nVueAffichee;
     m_nVueAffichee = kind;
+    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc)) {
+        const std::pair<uint32_t, int> numeros[] = {
+            {kVueQuarn, 1}, {kVueLadder, 2}, {kVueParametres, 3}, {kVueTextes, 4}};
+        for (const auto& [k, numero] : numeros)
+            if (k == kind)
+                projet->Doc().SetDerniereVueLd(numero);
+    }
     // The commands of the frame's active view go to the rung view while it
     // shows, to the frame otherwise.
     if (auto* principal = qobject_cast<CIhmMainFrame*>(window());
@@ -584,12 +653,20 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
     else if (kind == kVueLadder)
         MettreAJourBarres();
     MettreAJourBarreEdit();
+    // The program goes into the simulator for entry on the panel; when it
+    // cannot (the step that failed told the user), the view left shows again.
+    if (kind == kVueQuarn) {
+        if (GetVueQuarn()->Demarrer())
+            GetVueQuarn()->setFocus();
+        else
+            AfficherVue(precedente);
+    }
 }
 
 bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
 {
-    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_LADDER, kVueLadder}, {ID_VUE_PARAMETRES, kVueParametres},
-        {ID_VUE_TEXTES, kVueTextes}};
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_QUARN, kVueQuarn}, {ID_SAISIE_LADDER, kVueLadder},
+        {ID_VUE_PARAMETRES, kVueParametres}, {ID_VUE_TEXTES, kVueTextes}};
     for (const auto& [commande, kind] : vues)
         if (id == commande) {
             // The side views are for edition; an imported program shows its

@@ -269,6 +269,10 @@ bool CIhmLdEditView::Reconstruire(bool forcer)
         RetirerCellules();
         return false;
     }
+    // The row comments an imported project brought along.
+    if (CIhmLdDoc* ld = GetLdDoc())
+        for (const auto& [ligne, texte] : ld->PrendreCommentairesLignes())
+            m_Fond.SetCommentaire(ligne, texte);
     if (!forcer && m_Fond.IsConstruit() && m_Fond.GetProgramme() == graphe
         && m_Fond.GetNbLignes() == std::min(grille->GetNbLignes(), 255))
         return true;

@@ -6,6 +6,7 @@
 #include "blocks/FctBase.h"
 #include "core/BaseObjet.h"
 #include "core/LangString.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
 #include "platform/Text.h"
 
@@ -25,6 +26,7 @@ enum : uint32_t {
     IDS_ES = 36334,
     IDS_TYPE_VUE = 36335,
     IDS_VUE_EDITION = 36336,
+    IDS_VUE_SUPERVISION = 36337,
 };
 
 bool g_bModifie = false;
@@ -70,6 +72,11 @@ CIhmRechercheElem::SLigne CIhmRechercheElem::Textes(CGfxObjet* objet)
         ligne.fonction = cellule->GetNomType();
         ligne.es = cellule->GetTexte(true);
         ligne.vue = LoadLangString(IDS_VUE_EDITION);
+    } else if (objet && objet->GetKind() == OBJ_GFX_FCT_SUPERVISION) {
+        if (CFctBase* bloc = static_cast<CGfxFctSupervision*>(objet)->GetFonction()) {
+            ligne.fonction = bloc->GetNomType() + " " + bloc->GetNom(1);
+            ligne.vue = LoadLangString(IDS_VUE_SUPERVISION);
+        }
     }
     return ligne;
 }
@@ -109,10 +116,12 @@ void CIhmRechercheElem::SetListe(const std::vector<CGfxObjet*>& objets)
 
 bool CIhmRechercheElem::AllerA()
 {
-    auto* vue = m_pVueLd.data();
-    auto* principal = vue ? qobject_cast<CIhmMainFrame*>(vue->window()) : nullptr;
-    if (!vue || !vue->GetDocument() || !principal)
+    auto* vueLd = m_pVueLd.data();
+    auto* principal = vueLd ? qobject_cast<CIhmMainFrame*>(vueLd->window()) : nullptr;
+    if (!vueLd || !vueLd->GetDocument() || !principal)
         return false;
+    CIhmBaseView* vueSupervision = m_SupervisionDe ? m_SupervisionDe() : nullptr;
+    CIhmBaseView* vue = nullptr;
     bool montre = false;
     for (QTreeWidgetItem* item : m_pListe->selectedItems()) {
         const int ligne = m_pListe->indexOfTopLevelItem(item);
@@ -120,9 +129,16 @@ bool CIhmRechercheElem::AllerA()
             continue;
         // A row whose cell went (the rungs rebuilt since) shows nothing.
         CGfxObjet* objet = m_Objets[static_cast<size_t>(ligne)];
-        if (!objet || !IsObjetAlive(objet, m_Ids[static_cast<size_t>(ligne)]) || objet->GetKind() != OBJ_GFX_LD_CELLULE)
+        if (!objet || !IsObjetAlive(objet, m_Ids[static_cast<size_t>(ligne)]))
             continue;
-        principal->MarquerObjet(*vue, objet);
+        // A cell lives in the rungs, a supervision block on its sheet.
+        CIhmBaseView* sienne = objet->GetKind() == OBJ_GFX_LD_CELLULE ? vueLd
+            : objet->GetKind() == OBJ_GFX_FCT_SUPERVISION               ? vueSupervision
+                                                                        : nullptr;
+        if (!sienne)
+            continue;
+        principal->MarquerObjet(*sienne, objet);
+        vue = sienne;
         montre = true;
     }
     if (!montre)

@@ -61,11 +61,15 @@ protected:
                 liste.push_back(static_cast<T*>(o));
         return liste;
     }
+    // A drag with the left button, the keys held all along.
     void Glisser(const CPoint& de, const CPoint& a, Qt::KeyboardModifiers touches = {})
     {
         QTest::mousePress(vue->viewport(), Qt::LeftButton, touches, Client(de));
-        QTest::mouseMove(vue->viewport(), Client(CPoint((de.x + a.x) / 2, (de.y + a.y) / 2)));
-        QTest::mouseMove(vue->viewport(), Client(a));
+        for (const CPoint& p : {CPoint((de.x + a.x) / 2, (de.y + a.y) / 2), a}) {
+            QMouseEvent mouvement(QEvent::MouseMove, Client(p), vue->viewport()->mapToGlobal(Client(p)),
+                Qt::NoButton, Qt::LeftButton, touches);
+            QApplication::sendEvent(vue->viewport(), &mouvement);
+        }
         QTest::mouseRelease(vue->viewport(), Qt::LeftButton, touches, Client(a));
     }
     // The rectangle of a shape at 1/1.
@@ -176,6 +180,30 @@ TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(FbdDessinTest, WhileALinkIsDrawnThePinsThatWouldRefuseItShowNoEntry)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* non = Bloc(23, CPoint(300, 96));
+    CGfxFonction* autre = Bloc(23, CPoint(300, 240));
+    const CPoint depart = PinDe(non, GFX_PIN_ENTREE)->GetPointConnexion();
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(depart.x - 1, depart.y)));
+    ASSERT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatLien));
+    const auto survoler = [this](const CPoint& p) {
+        QMouseEvent mouvement(QEvent::MouseMove, Client(p), vue->viewport()->mapToGlobal(Client(p)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vue->viewport(), &mouvement);
+        return vue->viewport()->cursor().shape();
+    };
+    // Input to input: refused; input to an output: taken; empty page: cross.
+    EXPECT_EQ(survoler(PinDe(autre, GFX_PIN_ENTREE)->GetRect().CenterPoint()), Qt::ForbiddenCursor);
+    EXPECT_EQ(survoler(PinDe(entree, GFX_PIN_SORTIE)->GetRect().CenterPoint()), Qt::PointingHandCursor);
+    EXPECT_EQ(survoler(CPoint(400, 400)), Qt::CrossCursor);
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(400, 400)));
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
+    EXPECT_TRUE(Objets<CGfxLien>(OBJ_GFX_LIEN).empty());
+}
+
 TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
 {
     Ouvrir();
@@ -270,6 +298,7 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     EXPECT_TRUE(Frame()->Commande(kRectangle)->isChecked());
     ASSERT_TRUE(Run(kRectangle));
     EXPECT_EQ(vue->GetOutil(), 0u);
+    EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
 
     // A rectangle dragged on the page, snapped to the grid.
     ASSERT_TRUE(Run(kRectangle));
@@ -312,11 +341,39 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     EXPECT_EQ(doc->GetNbUndo(), undo + 1);
     EXPECT_EQ(doc->GetUndoLibelleId(), 39017u);
 
+    // With Alt the grid lets go; two selected shapes resized are two steps.
+    ASSERT_TRUE(Run(kRectangle));
+    Glisser(CPoint(401, 149), CPoint(463, 211), Qt::AltModifier);
+    carres = Objets<CGfxCarre>(OBJ_GFX_CARRE);
+    ASSERT_EQ(carres.size(), 2u);
+    EXPECT_EQ(Logique(carres[1]), CRect(401, 149, 463, 211));
+    vue->SelectObjet(carre);
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    const int avantDeux = doc->GetNbUndo();
+    Glisser(CPoint(poignee.x + 48, poignee.y + 24), CPoint(poignee.x + 72, poignee.y + 48));
+    EXPECT_EQ(doc->GetNbUndo(), avantDeux + 2);
+    EXPECT_EQ(Logique(carre), CRect(204, 144, 372, 276));
+    EXPECT_EQ(Logique(carres[1]), CRect(401, 149, 487, 235));
+    vue->DeselectAll(true);
+
     // A line dragged up to the right keeps that direction.
     ASSERT_TRUE(Run(kLigne));
     Glisser(CPoint(420, 300), CPoint(516, 204));
     const auto lignes = Objets<CGfxLigne>(OBJ_GFX_LIGNE);
     ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0]->GetDirection(), uint32_t(GFX_LIGNE_MONTANTE));
+    EXPECT_EQ(Logique(lignes[0]), CRect(420, 204, 516, 300));
+    // Its top-right end follows its handle; the direction stays.
+    CPoint bout;
+    for (int d = -6; d <= 6 && bout == CPoint(); ++d) {
+        const CPoint p(lignes[0]->GetRect().right + d, lignes[0]->GetRect().top - d);
+        uint32_t code = 0;
+        if (vue->GetSelection().FindHandle(p, code) && code == GFX_POIGNEE_HAUT_DROITE)
+            bout = p;
+    }
+    ASSERT_NE(bout, CPoint());
+    Glisser(bout, CPoint(bout.x + 24, bout.y - 24));
+    EXPECT_EQ(Logique(lignes[0]), CRect(420, 180, 540, 300));
     EXPECT_EQ(lignes[0]->GetDirection(), uint32_t(GFX_LIGNE_MONTANTE));
 
     // A text zone opens its editor at once.
@@ -330,7 +387,7 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     ASSERT_TRUE(Run(kUndo));
     Rattacher();
     EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 0u);
-    EXPECT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 1u);
+    EXPECT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 2u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

@@ -7,6 +7,7 @@
 
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdFaceAvantView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 #include "editviews/IhmRechercheElem.h"
@@ -24,6 +25,7 @@
 #include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
 #include "editors/IhmLdDoc.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
@@ -60,6 +62,7 @@ enum : uint32_t {
     kCopy = 57634,
     kPaste = 57637,
     kSaisieLadder = 32918,
+    kSaisieQuarn = 32919,
     kVueTextes = 33114,
     kVueParametres = 33113,
 };
@@ -988,5 +991,92 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
         EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSourceAux, Element('T', 1)->GetPinAux(valeurT1.sortie));
     else
         EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSource, Element('T', 1)->GetSortie(valeurT1.sortie));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheModuleStyleEntryRunsThePanelOnTheLoadedProgramUntilAnotherViewShows)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    QAction* quarn = cadre->GetBarreEdit()->findChild<QAction*>("32919");
+    ASSERT_NE(quarn, nullptr);
+    EXPECT_EQ(quarn->text(), "Saisie &Quarn");
+    ASSERT_TRUE(quarn->isEnabled());
+    quarn->trigger();
+    ASSERT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn))
+        << (messages.calls.empty() ? "" : messages.Textes().front());
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_NE(panneau, nullptr);
+    EXPECT_TRUE(quarn->isChecked());
+    EXPECT_FALSE(cadre->GetBarreEnTete()->isVisibleTo(cadre));
+    EXPECT_EQ(doc->GetDerniereVueLd(), 1);
+    // The program sits in the simulator, stopped, its panel's menus on the
+    // LCD; the document stays in edition.
+    EXPECT_TRUE(panneau->IsDemarree());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    const auto ecran = [panneau] {
+        std::string texte;
+        for (int i = 0; i < 4; ++i)
+            texte += panneau->GetLigne(i);
+        return texte;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ecran().find_first_not_of(' ') != std::string::npos; })) << "the panel's screen";
+    // A key of the PC keyboard goes to the simulator as the panel's key.
+    const std::string avant = ecran();
+    QTest::keyPress(panneau, Qt::Key_Down);
+    EXPECT_EQ(panneau->GetDernierEnvoi(), uint8_t(FA_TOUCHE_BAS));
+    QTest::keyRelease(panneau, Qt::Key_Down);
+    EXPECT_EQ(panneau->GetDernierEnvoi(), 0);
+    EXPECT_TRUE(WaitFor([&] { return ecran() != avant; })) << "the menu follows the key: " << avant;
+    // Back on the rungs the session is over; the panel blank.
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+    EXPECT_FALSE(panneau->IsDemarree());
+    EXPECT_FALSE(doc->GetMonitor().IsVivant());
+    EXPECT_EQ(ecran().find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(doc->GetDerniereVueLd(), 2);
+    EXPECT_TRUE(cadre->GetBarreEnTete()->isVisibleTo(cadre));
+    // Shown again, then a run asked for: the rungs come back first and the
+    // simulation takes the simulator.
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(panneau->IsDemarree());
+    ASSERT_TRUE(Run(kSimulation));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+    EXPECT_FALSE(panneau->IsDemarree());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_FALSE(IsEnabled(kSaisieQuarn)) << "the panel entry is for edition";
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(LdEditFrameTest, TheSearchBarAlsoListsTheSupervisionBlocksAndShowsThemOnTheirSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    auto* supervision = dynamic_cast<CIhmBaseView*>(doc->GetLiveObjet(GFX_VUE_SUPERVISION));
+    ASSERT_NE(supervision, nullptr);
+    // Q1 laid on the supervision sheet.
+    CFctBase* q1 = Element('Q', 1);
+    CGfxFctSupervision* boite = CGfxFctSupervision::Create({120, 80});
+    ::AddAbonne(q1, boite);
+    supervision->GetGestVue().AddObjet(boite);
+    ASSERT_EQ(boite->GetFonction(), q1);
+    cadre->MettreAJourRecherche();
+    CIhmRechercheElem* recherche = cadre->GetRecherche();
+    QTreeWidget* liste = recherche->GetListe();
+    ASSERT_EQ(liste->topLevelItemCount(), 3) << "I1, Q1 in the rungs, then the sheet's Q1";
+    QTreeWidgetItem* ligne = liste->topLevelItem(2);
+    EXPECT_EQ(ligne->text(0).toStdString(), platform::Cp1252ToUtf8(q1->GetNomType() + " " + q1->GetNom(1)));
+    EXPECT_EQ(ligne->text(1), "");
+    EXPECT_EQ(ligne->text(2), "Supervision");
+    // A double click on its row marks the box on the sheet.
+    recherche->show();
+    liste->setCurrentItem(ligne);
+    emit liste->itemDoubleClicked(ligne, 0);
+    ASSERT_NE(Frame()->GetMarqueur(supervision->GetKind()), nullptr);
+    CRect commun;
+    EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(supervision->GetKind())->GetRect(), boite->GetRect()));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

@@ -82,6 +82,7 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     CIhmFaceAvantView* face = FaceAvant();
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(face->parentWidget()->isVisible());
+    EXPECT_EQ(face->parentWidget()->windowTitle(), "Face Avant");
     ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
     const std::string avant = Lcd();
     const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();

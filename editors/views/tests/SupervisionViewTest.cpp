@@ -1,8 +1,10 @@
 // The supervision sheet of a project in the running program: its own frame
 // titled "Supervision", which closing only minimises, its graphics kept in
 // the project file, and the sheet joining the windows when a run starts.
-#include "ProgrammeTestSupport.h"
+#include "FeuilleFbdEssai.h"
 
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
 #include "editviews/IhmSupervisionView.h"
 
 #include "docs/ProjetDocApp.h"
@@ -10,11 +12,20 @@
 
 #include "core/BaseKinds.h"
 #include "editors/IhmProjetDoc.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "editors/IhmLdDoc.h"
+#include "editors/IhmMonitorThread.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxShapes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QListWidgetItem>
 #include <QMenu>
+#include <QMimeData>
+#include <QTest>
 
 namespace {
 
@@ -94,10 +105,206 @@ TEST_F(SupervisionViewTest, aRunBringsTheSheetAmongTheWindowsBehindTheEditor)
     QMdiSubWindow* fenetre = Fenetre();
     ASSERT_NE(fenetre, nullptr);
     EXPECT_FALSE(fenetre->isHidden());
-    // The sheet does not take the place of the windows the run is watched in.
-    EXPECT_NE(Frame()->GetZoneMdi()->activeSubWindow(), fenetre);
-    EXPECT_TRUE(editeur->isVisible());
+    // The editor keeps its size; the front panel stands over it.
+    EXPECT_TRUE(editeur->isMaximized());
+    EXPECT_EQ(Frame()->GetZoneMdi()->activeSubWindow(), editeur);
+    QWidget* dessus = Frame()->GetZoneMdi()->subWindowList(QMdiArea::StackingOrder).back()->widget();
+    EXPECT_STREQ(dessus->metaObject()->className(), "CIhmFaceAvantView");
     ASSERT_TRUE(Run(kEdition));
 }
 
 } // namespace
+
+// Blocks copied from the FBD sheet onto the supervision sheet show the live
+// blocks of the program, and a pin clicked there is forced and held.
+namespace {
+
+class SupervisionFeuilleTest : public FeuilleFbdEssai {
+protected:
+    uint32_t Valeur(CFctBase* bloc)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    }
+    // The box of a block on the supervision sheet, null when none.
+    static CGfxFonction* BoiteDe(CIhmSupervisionView& vue, CFctBase* bloc)
+    {
+        for (POSITION pos = vue.GetGestVue().GetHeadPosition(); pos != nullptr;)
+            if (auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos)); box && box->GetBloc() == bloc)
+                return box;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAreForcedThere)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    entree->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    vue->OnCopy();
+
+    auto* supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+    ASSERT_NE(supervision, nullptr);
+    QMdiSubWindow* fenetre = nullptr;
+    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+        if (f->isAncestorOf(supervision))
+            fenetre = f;
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->showNormal();
+    fenetre->resize(700, 500);
+    const SFctConnexion avant = *non->GetBloc()->GetEntree(0);
+    supervision->OnPaste();
+    // The copy shows the program's blocks and leaves their links.
+    EXPECT_EQ(non->GetBloc()->GetEntree(0)->pSource, avant.pSource);
+    CGfxFonction* copieEntree = BoiteDe(*supervision, entree->GetBloc());
+    CGfxFonction* copieNon = BoiteDe(*supervision, non->GetBloc());
+    ASSERT_NE(copieEntree, nullptr);
+    ASSERT_NE(copieNon, nullptr);
+
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    CGfxConnexion* sortieNon = PinDe(copieNon, GFX_PIN_SORTIE);
+    ASSERT_NE(sortieNon, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "ON"; })) << sortieNon->GetTexteValeur();
+
+    // The input's pin clicked on the supervision sheet, then held ON: the
+    // NOT's output goes off, on both sheets.
+    CGfxConnexion* pin = PinDe(copieEntree, GFX_PIN_SORTIE);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->GetBloc(), entree->GetBloc());
+    EXPECT_EQ(PinDe(entree, GFX_PIN_SORTIE)->GetBloc(), entree->GetBloc());
+    const CPoint centre = pin->GetRect().CenterPoint();
+    const CPoint s = supervision->GetScrollPos();
+    const QPoint point(centre.x - s.x, centre.y - s.y);
+    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, point);
+    ProcessEvents();
+    EXPECT_EQ(supervision->GetObjetForce(), pin);
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
+        ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
+        forcage->GetRadios()->button(1)->click();
+        forcage->accept();
+    });
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+    ASSERT_TRUE(Run(32891));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "OFF"; })) << sortieNon->GetTexteValeur();
+    ASSERT_TRUE(Run(32811));
+}
+
+TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    entree->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    auto* supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+    ASSERT_NE(supervision, nullptr);
+    QMdiSubWindow* fenetre = nullptr;
+    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+        if (f->isAncestorOf(supervision))
+            fenetre = f;
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->showNormal();
+    fenetre->resize(700, 500);
+    CGfxFctSupervision* boite = CGfxFctSupervision::Create(CPoint(120, 100));
+    supervision->AddGfxObjet(boite);
+    AddAbonne(entree->GetBloc(), boite);
+    ASSERT_EQ(boite->GetFonction(), entree->GetBloc());
+
+    ASSERT_TRUE(Run(32812));
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    // Drawn in the run, the box shows its output's value in a field.
+    supervision->RendreImage();
+    ASSERT_EQ(boite->GetChamps().size(), 1u);
+    const CPoint centre = boite->GetChamps().front().CenterPoint();
+    const CPoint s = supervision->GetScrollPos();
+    const QPoint point(centre.x - s.x, centre.y - s.y);
+    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, point);
+    ProcessEvents();
+    EXPECT_EQ(supervision->GetObjetForce(), boite);
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
+        ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
+        forcage->GetRadios()->button(1)->click();
+        forcage->accept();
+    });
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+    ASSERT_TRUE(Run(32891));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    // Released, the program follows the module's input again.
+    ASSERT_TRUE(Run(32892));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    ASSERT_TRUE(Run(32811));
+}
+
+TEST_F(SupervisionViewTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlockOfItsElement)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
+    ASSERT_NE(cadre, nullptr);
+    fenetre->resize(1500, 1000);
+    ProcessEvents();
+    CIhmLdEditView* vue = cadre->GetVueLd();
+    vue->RendreImage();
+    auto* doc = dynamic_cast<CIhmLdDoc*>(&dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc());
+    ASSERT_NE(doc, nullptr);
+    // I1 dropped from its bar into the first cell of the first rung.
+    CFctBase* i1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t('I'), 0));
+    ASSERT_NE(i1, nullptr);
+    CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(i1->GetType()));
+    ASSERT_NE(liste, nullptr);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < liste->count() && !item; ++i)
+        if (liste->item(i)->data(Qt::UserRole).toUInt() == i1->GetNumero())
+            item = liste->item(i);
+    ASSERT_NE(item, nullptr);
+    std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
+    const CRect& rect = vue->GetObjet(0, 0)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint centre((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y);
+    QDragEnterEvent entree(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &entree);
+    QDragMoveEvent survol(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &survol);
+    QDropEvent depot(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &depot);
+    ASSERT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+
+    // The cell's record, as a drag from the rungs carries it, dropped onto
+    // the supervision sheet.
+    vue->SelectObjet(vue->GetCellule(0, 0));
+    const QByteArray record = vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true);
+    ASSERT_FALSE(record.isEmpty());
+    CIhmSupervisionView* supervision = Vue(*doc);
+    ASSERT_NE(supervision, nullptr);
+    ASSERT_TRUE(supervision->ChargerRecord(record, CPoint(), true));
+    std::vector<CGfxFctSupervision*> boites;
+    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        if (auto* boite = dynamic_cast<CGfxFctSupervision*>(CBaseGestObjet::GetNext(pos)))
+            boites.push_back(boite);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites.front()->GetFonction(), i1);
+    // The rungs keep their element.
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

@@ -22,6 +22,11 @@ public:
     CGfxLien();
     // Leaves the source pin's net and the view.
     ~CGfxLien() override;
+    // The link leaves its pins without taking the block model's link with
+    // it: a copy dropped from a paste into the supervision view, whose pins
+    // stand for the program's own blocks.
+    void SetHorsModele() { m_bHorsModele = true; }
+    bool IsHorsModele() const { return m_bHorsModele; }
 
     // A link between two pins, routed; with check, entered into the block
     // model first (null, after a message, when the model refuses it).
@@ -102,4 +107,5 @@ private:
     uint32_t m_nIdSource = 0;
     CGfxConnexion* m_pDest = nullptr;
     uint32_t m_nIdDest = 0;
+    bool m_bHorsModele = false;
 };

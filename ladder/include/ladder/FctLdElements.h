@@ -197,6 +197,9 @@ public:
     uint16_t GetMot(int i, uint8_t& erreur) const;
     // Decodes the program into count channel records.
     void GetPlages(SCanalHorloge* table, int count) const;
+    // Rewrites the program from the four channel records: two events per
+    // channel, ON then OFF, dated channels first.
+    static void SetPlages(CFctBase& horloge, const SCanalHorloge* canaux);
     // Eight weekly events of no day at 00:00.
     void InitPlages();
     std::string GetTexteParam() override;

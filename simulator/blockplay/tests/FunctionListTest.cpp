@@ -36,6 +36,24 @@ TEST_F(FunctionListTest, codesWithoutHandlerStopTheWalk)
     }
 }
 
+// The compiled walk keeps every entry with its operands: a list that fills
+// its whole area with the shortest entries still runs to its last one.
+TEST_F(FunctionListTest, listFilledWithShortEntriesRunsToItsEnd)
+{
+    ListAsm prog;
+    const uint32_t entries = (8192 - 1) / 5; // code, block number, two operand bytes; end mark
+    for (uint32_t i = 0; i + 1 < entries; ++i)
+        prog.Fn(39, {Bit(1 + i % 64)});
+    prog.Fn(39, {Bit(100)});
+    ASSERT_EQ(prog.Bytes().size(), 5 * entries + 1);
+    Boot(prog);
+    Advance(3);
+    EXPECT_TRUE(B(1));
+    EXPECT_TRUE(B(64));
+    EXPECT_TRUE(B(100));
+    EXPECT_EQ(Erreur(), 0);
+}
+
 TEST_F(FunctionListTest, pwmOutputIsSteppedOver)
 {
     ListAsm prog;

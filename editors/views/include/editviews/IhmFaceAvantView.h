@@ -68,12 +68,18 @@ public:
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
 protected:
+    // The target the keys go to, -1 when none: the module in monitoring or
+    // for a front-panel document, the simulator in simulation.
+    virtual int32_t CibleTouches() const;
+    CIhmProjetDoc* GetDoc() const { return m_pDoc; }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The panel goes with its document, never by itself.
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

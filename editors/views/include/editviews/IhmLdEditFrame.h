@@ -16,13 +16,16 @@
 #include <vector>
 
 class CIhmLdEditView;
+class CIhmBaseView;
 class CIhmLdTextesView;
+class CIhmLdFaceAvantView;
 class CIhmLdParamView;
 class CFctBase;
 class CIhmDialogBar;
 class QDockWidget;
 class QToolBar;
 class QAction;
+class QScrollArea;
 
 // The list of an element bar: its items are the elements of one family,
 // dragged out in the rung view's element format.
@@ -84,6 +87,8 @@ public:
     // the switch to another one.
     uint32_t GetVueAffichee() const { return m_nVueAffichee; }
     void AfficherVue(uint32_t kind);
+    // The module-style entry view, null until first shown.
+    CIhmLdFaceAvantView* GetVueQuarn() const;
     // The texts view, null until first shown.
     CIhmLdTextesView* GetVueTextes() const;
     // The parameters view, null until first shown.
@@ -102,8 +107,12 @@ public:
     QToolBar* GetBarreEnTete() const { return m_pBarreEnTete; }
     // The search bar's content: the elements used in the rungs.
     CIhmRechercheElem* GetRecherche() const { return m_pRecherche; }
+    // The search bar lists the rungs' elements and the supervision blocks.
+    void MettreAJourRecherche();
 
 private:
+    // The document's supervision view, null when none.
+    CIhmBaseView* GetVueSupervision() const;
     void CreerBarresElements();
     void CreerBarreCoherence();
     // The bar of the program's element groups above the rungs; a button
@@ -135,6 +144,8 @@ private:
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;
     QPointer<QWidget> m_pVueParametres;
+    QPointer<QWidget> m_pVueQuarn;
+    QPointer<QScrollArea> m_pZoneQuarn;
     QPointer<QToolBar> m_pBarreEdit;
     QPointer<QToolBar> m_pBarreEnTete;
     QPointer<CIhmRechercheElem> m_pRecherche;

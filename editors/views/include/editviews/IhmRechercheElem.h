@@ -1,12 +1,14 @@
 #pragma once
-// The search bar of the ladder frame: every element the program uses, one
-// row each (its function, its I/O text, the view it lives in); a double
+// The search bar of the ladder frame: every element the program uses in its
+// rungs and every block on its supervision sheet, one row each (its
+// function, its I/O text, the view it lives in); a double
 // click on a row shows the element in its view, framed by the find marker.
 // "Aucun élément utilisé" stands in the bar while the program uses none.
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,9 @@ public:
     // The view that shows the object of a row: the rung view for a ladder
     // cell; set by the frame.
     void SetVueLd(CIhmBaseView* vue) { m_pVueLd = vue; }
+    // The supervision view of the document, for its blocks' rows; set by
+    // the frame (the sheet may come and go with its frame).
+    void SetSupervision(std::function<CIhmBaseView*()> fn) { m_SupervisionDe = std::move(fn); }
     // The selected rows' objects shown in their view; false when nothing
     // could be shown.
     bool AllerA();
@@ -56,5 +61,6 @@ private:
     std::vector<CGfxObjet*> m_Objets;
     std::vector<uint32_t> m_Ids;
     QPointer<CIhmBaseView> m_pVueLd;
+    std::function<CIhmBaseView*()> m_SupervisionDe;
     int m_nConstructions = 0;
 };

@@ -2,8 +2,8 @@
 // The supervision sheet of a project document: a free sheet on which the
 // user lays out the program's blocks, texts and shapes to watch them live,
 // shown in a frame of its own that the user minimises but never closes.
-// While the document simulates or monitors, a click on a pin or a block's
-// value forces it.
+// While the document simulates or monitors, a click forces what it lands
+// on, as on every sheet.
 #include "frames/EditFrame.h"
 #include "views/BaseView.h"
 

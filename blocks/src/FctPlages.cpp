@@ -1,4 +1,4 @@
-#include "parampages/IhmParamPlages.h"
+#include "blocks/FctPlages.h"
 
 #include "blocks/FctBase.h"
 

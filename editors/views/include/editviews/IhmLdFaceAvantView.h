@@ -1,0 +1,30 @@
+#pragma once
+// The module-style entry of a ladder program: the module's front panel shown
+// in the ladder frame, on which the program is entered with the module's own
+// keys. Shown, it loads the compiled program into the ladder simulator, held
+// in STOP with its panel menus running; left, it closes that session.
+#include "editviews/IhmFaceAvantView.h"
+
+#include <QPointer>
+
+class QTimer;
+
+class CIhmLdFaceAvantView : public CIhmFaceAvantView {
+    Q_OBJECT
+public:
+    explicit CIhmLdFaceAvantView(CIhmProjetDoc* doc, QWidget* parent = nullptr);
+    ~CIhmLdFaceAvantView() override;
+
+    // The session on the simulator; false after the failing step's message.
+    bool Demarrer();
+    void Arreter();
+    bool IsDemarree() const;
+
+protected:
+    int32_t CibleTouches() const override;
+
+private:
+    void Rafraichir();
+
+    QTimer* m_pTimer;
+};
