@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -170,6 +172,15 @@ bool CIhmMainFrame::Creer()
     SetCommande(57643, [this] { Annuler(); });
     SetCommande(57636, [this] { OuvrirRecherche(); });
 
+    // The commands' states follow the views between two user actions, as
+    // the bars and keys show them.
+    auto* veille = new QTimer(this);
+    connect(veille, &QTimer::timeout, this, [this] {
+        if (isActiveWindow())
+            MettreAJourCommandes();
+    });
+    veille->start(250);
+
     setWindowTitle(TexteLangue(IDS_TITRE));
     setAcceptDrops(true);
     ShowModeBars(IIhmProjetDoc::kEdition);
@@ -195,6 +206,29 @@ QToolBar* CIhmMainFrame::GetBarre(uint32_t id) const
 // ---------------------------------------------------------------------------
 // Commands
 
+namespace {
+
+// The keys of the commands that users reach from the keyboard everywhere.
+QKeySequence RaccourciCommande(uint32_t id)
+{
+    switch (id) {
+    case 57600: return QKeySequence::New;
+    case 57601: return QKeySequence::Open;
+    case 57603: return QKeySequence::Save;
+    case 57607: return QKeySequence::Print;
+    case 57634: return QKeySequence::Copy;
+    case 57635: return QKeySequence::Cut;
+    case 57636: return QKeySequence::Find;
+    case 57637: return QKeySequence::Paste;
+    case 57642: return QKeySequence::SelectAll;
+    case 57643: return QKeySequence::Undo;
+    case 57670: return QKeySequence::HelpContents;
+    default: return {};
+    }
+}
+
+} // namespace
+
 QAction* CIhmMainFrame::Commande(uint32_t id)
 {
     QAction*& action = m_Commandes[id];
@@ -205,6 +239,12 @@ QAction* CIhmMainFrame::Commande(uint32_t id)
         const QString bulle = TexteInfoBulle(id);
         if (!bulle.isEmpty())
             action->setToolTip(bulle);
+        // The frame holds every command, so that its key works whether its
+        // menu is on the bar or not.
+        if (const QKeySequence touche = RaccourciCommande(id); !touche.isEmpty()) {
+            action->setShortcut(touche);
+            addAction(action);
+        }
         connect(action, &QAction::triggered, this, [this, id] { Executer(id); });
     }
     return action;
@@ -347,6 +387,9 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
         return false;
     case 32988:
         return doc && doc->GetEtatSimu() == IIhmProjetDoc::kSimuCoupure && doc->GetEtatCible() == kCibleStop;
+    case 32893:
+        // Forcings exist only while the program runs on a target.
+        return doc && mode != IIhmProjetDoc::kEdition;
     case 32774:
         action.setCheckable(true);
         action.setChecked(m_pBarreDessin && !m_pBarreDessin->isHidden());
@@ -364,7 +407,9 @@ void CIhmMainFrame::MettreAJourCommandes()
 {
     // The commands of the edit popup, allowed only while it is shown (find
     // excepted).
-    static constexpr uint32_t kEdition[] = {57634, 57635, 57637, 57632, 57642, 32917, 32981, 32916, 32915};
+    // The program's configuration (33111 in the ladder frame) changes the
+    // program: it waits for edition like the edit commands.
+    static constexpr uint32_t kEdition[] = {57634, 57635, 57637, 57632, 57642, 32917, 32981, 32916, 32915, 33111};
     IIhmCibleCommande* cibles[] = {m_pObjetVue ? m_pCibleVue : nullptr, m_pObjetCadre ? m_pCibleCadre : nullptr};
     for (auto& [id, action] : m_Commandes) {
         bool route = false;
@@ -385,7 +430,7 @@ void CIhmMainFrame::MettreAJourCommandes()
         if (route)
             continue;
         const bool regle = RegleCommande(id, *action);
-        action->setEnabled(regle && m_Executer.count(id) != 0);
+        action->setEnabled(regle && m_Executer.count(id) != 0 && (m_bCommandesEdition || !Parmi(id, kEdition)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
 #include "gdi/Dc.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxLien.h"
 #include "graphics/GfxNote.h"
 #include "graphics/GfxTexte.h"
@@ -41,6 +42,24 @@ constexpr uint32_t kKindsInfoBulle[] = {0x40000000, 0x40000001, 0x40000002, 0x40
 
 // Numbered reports of a painting failure: Res_0.txt, Res_1.txt ...
 int g_nRapportAffichage = 0;
+
+// Pins and links draw with the colours of the document they belong to: the
+// project's six colours, in the order of the link colour dialog, go to the
+// settings the graphics read. A document without colours (all zero, never
+// given any) leaves the graphics' defaults.
+void AppliquerCouleursDocument(CIhmProjetDoc& doc)
+{
+    const std::array<uint32_t, 6>& couleurs = doc.GetCouleursLiens();
+    if (std::all_of(couleurs.begin(), couleurs.end(), [](uint32_t c) { return c == 0; }))
+        return;
+    SGfxDocument& gfx = GfxDocument();
+    gfx.crLienActif = couleurs[0];
+    gfx.crLienInactif = couleurs[1];
+    gfx.crLien = couleurs[2];
+    gfx.crPinType5 = couleurs[3];
+    gfx.crPinType3 = couleurs[4];
+    gfx.crForcage = couleurs[5];
+}
 
 } // namespace
 
@@ -334,6 +353,8 @@ void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
 {
     if (!m_bZoneDefinie)
         return;
+    if (m_pDoc)
+        AppliquerCouleursDocument(*m_pDoc);
     OnEraseBkgnd(dc, visible);
     OnDraw(dc, visible);
     if (m_nEtat == kEtatElastique)

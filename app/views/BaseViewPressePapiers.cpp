@@ -240,6 +240,7 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
 
     std::vector<CGfxObjet*> charges;
     std::vector<CGfxSelection*> cadres;
+    std::vector<CGfxObjet*> orphelines;
     try {
         CBaseLoadScope scope;
         LoadObjets(ar, GetKind(), m_pDoc);
@@ -262,19 +263,47 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
                 for (CGfxObjet* objet : ObjetsCharges(kind))
                     charges.push_back(objet);
         // Blocks read with their boxes join the document's graph under new
-        // numbers.
+        // numbers; a box whose block the graph refused goes with its pins
+        // and labels.
         CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
         for (CGfxObjet* objet : charges)
-            if (objet->GetKind() == OBJ_GFX_FONCTION && graphe)
-                if (CFctBase* bloc = static_cast<CGfxFonction*>(objet)->GetBloc();
-                    bloc && !graphe->GetBlocs().Find(bloc))
+            if (objet->GetKind() == OBJ_GFX_FONCTION && graphe) {
+                CFctBase* bloc = static_cast<CGfxFonction*>(objet)->GetBloc();
+                if (!bloc)
+                    orphelines.push_back(objet);
+                else if (!graphe->GetBlocs().Find(bloc))
                     graphe->AddBloc(bloc, 1);
+            }
         scope.End(ar);
     } catch (const CBaseException& e) {
         // The view stays as it was: what the load made is gone.
         MessageBoxStr(e.GetErrorMessage().substr(0, 2048));
         return false;
     }
+    // The boxes whose block the graph refused go with their pins, labels and
+    // links, and so do the frames left empty.
+    for (CGfxObjet* box : orphelines) {
+        CBaseGestObjet suivants(false);
+        CollectAbonnes(box, &suivants, 2, 0);
+        std::vector<CBaseObjet*> partants;
+        for (POSITION pos = suivants.GetHeadPosition(); pos;)
+            partants.push_back(CBaseGestObjet::GetNext(pos));
+        suivants.RemoveAll();
+        partants.push_back(box);
+        for (CBaseObjet* objet : partants) {
+            charges.erase(std::remove(charges.begin(), charges.end(), objet), charges.end());
+            if (objet->GetKind() == OBJ_GFX_LIEN && IsObjetAlive(objet, objet->GetId()))
+                delete objet;
+        }
+        DeleteAbonnes(box, 1, 0);
+        delete box;
+    }
+    for (auto it = cadres.begin(); it != cadres.end();)
+        if (CountAbonnes(*it, 0) == 0) {
+            delete *it;
+            it = cadres.erase(it);
+        } else
+            ++it;
     if (charges.empty() && cadres.empty())
         return false;
 

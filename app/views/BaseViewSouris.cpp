@@ -23,6 +23,8 @@
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -316,7 +318,13 @@ void CIhmBaseView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (GetModeDocument() != FCT_MODE_EDITION) {
-        OnCliqueSimu(HitTestObjet(point), point);
+        // A pin, a link or a supervision block clicked becomes the object of
+        // the forcing commands, whichever view forces it.
+        CGfxObjet* objet = HitTestObjet(point);
+        const uint32_t kind = objet ? objet->GetKind() : 0;
+        SetObjetForce(kind == OBJ_GFX_CONNEXION || kind == OBJ_GFX_LIEN || kind == OBJ_GFX_FCT_SUPERVISION ? objet : nullptr,
+            point);
+        OnCliqueSimu(objet, point);
         return;
     }
     if (m_nEtat != kEtatAucun)
@@ -933,6 +941,10 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     case ID_FORCAGE_FUGITIF:
     case ID_FORCAGE_MAINTIEN:
     case ID_FORCAGE_RELACHE:
+        // Without an object clicked here, the command goes on to the frame,
+        // whose own view may force something.
+        if (!GetObjetForce())
+            return false;
         if (ui)
             ui->Enable(cadre && EstForcable(GetObjetForce()));
         else

@@ -339,10 +339,21 @@ CBaseObjet* AjusterBloc(CBaseObjet* objet, uint32_t storedId, const SBaseLoadCon
         }
         return bloc;
     }
-    if (!bloc->IsLadder() || ctx.pDocument == nullptr) {
+    if (ctx.pDocument == nullptr) {
         return bloc;
     }
     auto* graphe = dynamic_cast<CFctGraphe*>(ctx.pDocument->GetLiveObjet(OBJ_GRAPHE));
+    if (!bloc->IsLadder()) {
+        // A block pasted into an editing view joins the open document's
+        // graph as a new block does: a business block must find free slots
+        // (else it is dropped, its graphics then go), and it is numbered.
+        if (graphe != nullptr && !ctx.IsProjectFile() && !graphe->GetBlocs().Find(bloc)
+            && !graphe->AdopterBloc(bloc)) {
+            AddLoadedObjet(storedId, nullptr);
+            return nullptr;
+        }
+        return bloc;
+    }
     CFctBase* existant = graphe != nullptr ? graphe->GetBloc(bloc->GetNumero()) : nullptr;
     if (existant != nullptr && existant != bloc) {
         existant->CopyBloc(bloc);
@@ -388,6 +399,11 @@ CFctBase* CFctGraphe::NewBloc(uint16_t type, IFctDocument* document)
     if (bloc == nullptr) {
         return nullptr;
     }
+    return AdopterBloc(bloc) ? bloc : nullptr;
+}
+
+bool CFctGraphe::AdopterBloc(CFctBase* bloc)
+{
     if (bloc->GetModeType() == FCT_MODE_TYPE_METIER) {
         const auto& check = FctServices().checkSlotsMetier;
         if (check && !check(this, bloc)) {
@@ -396,7 +412,7 @@ CFctBase* CFctGraphe::NewBloc(uint16_t type, IFctDocument* document)
                 FctMessageBox(*message, true);
             }
             delete bloc;
-            return nullptr;
+            return false;
         }
         const auto& present = FctServices().binaireMetierPresent;
         if (present && !present(bloc)) {
@@ -404,7 +420,7 @@ CFctBase* CFctGraphe::NewBloc(uint16_t type, IFctDocument* document)
         }
     }
     AddBloc(bloc, 1);
-    return bloc;
+    return true;
 }
 
 int CFctGraphe::AddBloc(CFctBase* bloc, int numbering)

@@ -151,6 +151,43 @@ TEST_F(MetierTest, BlockReadsItsTypeFromTheDefinitionAndItsBoxFromTheLibrary)
     EXPECT_EQ(ext.GetIndexSlot(), 3);
 }
 
+TEST_F(MetierTest, TheLibraryGetsTheValuesWithoutThisProgramsKeysAndGivesThemBack)
+{
+    auto bloc = Bloc();
+    ASSERT_NE(bloc, nullptr);
+    bloc->SetParamMot(0, 0x1234);
+    bloc->SetParamMot(4, 77);
+    // While its editor runs, the library holds the record it was given: the
+    // keys, addresses of this program, travel as 0, each value 4 bytes on.
+    std::vector<uint8_t> recu(16484, 0xEE);
+    FctServices().runSheet = [&](CFctBase*, SPagesParam&, const std::string&, bool) {
+        EXPECT_TRUE(dll.GetParams(recu.data()));
+        // The user changed the first parameter in the library's editor.
+        std::vector<uint8_t> modifie = recu;
+        modifie[4] = 0x21;
+        modifie[5] = 0x43;
+        EXPECT_TRUE(dll.SetParams(modifie.data()));
+        return static_cast<int>(FCT_IDOK);
+    };
+    bloc->EditParamLibrairie();
+    FctServices().runSheet = {};
+    uint32_t cle = 0xFFFFFFFF;
+    uint32_t valeur = 0;
+    for (int i : {0, 4}) {
+        std::memcpy(&cle, &recu[8 * i], 4);
+        EXPECT_EQ(cle, 0u) << i;
+    }
+    std::memcpy(&valeur, &recu[4], 4);
+    EXPECT_EQ(valeur, 0x1234u);
+    std::memcpy(&valeur, &recu[8 * 4 + 4], 4);
+    EXPECT_EQ(valeur, 77u);
+    // The values came back; the block kept its own keys.
+    EXPECT_EQ(bloc->GetParamMot(0), 0x4321u);
+    EXPECT_EQ(bloc->GetParamMot(4), 77u);
+    ASSERT_NE(bloc->GetParamDescr(0), nullptr);
+    EXPECT_STREQ(bloc->GetParamDescr(0), "P1");
+}
+
 TEST_F(MetierTest, SlotsReservedByTheFirstBlockAndGivenBackByTheLast)
 {
     InstallFctMetier([this](uint16_t type) { return type == 201 ? &dll : nullptr; });

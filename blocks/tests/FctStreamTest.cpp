@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "core/BaseBuffer.h"
 #include "core/BaseException.h"
@@ -445,4 +446,48 @@ TEST_F(FctStreamTest, ThousandsOfUnknownKeysGiveOneMessage)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Z0000, Z0001"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("(5000)"), std::string::npos) << messages[0];
+}
+
+// A block pasted into an editing view joins the open document's graph as a
+// new block does: numbered, unless a business block finds no free slot, when
+// it is dropped with the reason and the rest of the paste still loads.
+TEST_F(FctStreamTest, APastedBlockJoinsTheGraphUnlessABusinessBlockFindsNoSlot)
+{
+    struct CFctMetierFake final : CFctStandardFBD<201> {
+        uint32_t GetModeType() const override { return FCT_MODE_TYPE_METIER; }
+    };
+    Define(DefBuilder(80).Entree("I1L").Param("P1", 5));
+    Define(DefBuilder(201).Entree("I1L"));
+    FctServices().createMetier = [](uint16_t) -> CFctBase* { return new CFctMetierFake(); };
+    bool libre = true;
+    FctServices().checkSlotsMetier = [&libre](CFctGraphe*, CFctBase* bloc) {
+        if (!libre)
+            bloc->SetMessageChargement("plus de slots");
+        return libre;
+    };
+    CFctGraphe graphe;
+    graphe.Init(&document);
+    auto standard = Make(80);
+    auto metier = std::unique_ptr<CFctBase>(CFctGraphe::CreateBlocData(201));
+    ASSERT_NE(metier, nullptr);
+    std::vector<uint8_t> bytes = StoreObjet(*standard, MEDIUM_PRESSE_PAPIER);
+    const std::vector<uint8_t> suite = StoreObjet(*metier, MEDIUM_PRESSE_PAPIER);
+    bytes.insert(bytes.end(), suite.begin(), suite.end());
+
+    std::vector<uint8_t> copie = bytes;
+    Load(copie, graphe, MEDIUM_PRESSE_PAPIER);
+    ASSERT_EQ(graphe.GetBlocs().GetCount(), 2);
+    std::set<uint16_t> numeros;
+    for (POSITION pos = graphe.GetBlocs().GetHeadPosition(); pos;)
+        numeros.insert(static_cast<CFctBase*>(graphe.GetBlocs().GetNext(pos))->GetNumero());
+    EXPECT_EQ(numeros.size(), 2u);
+
+    libre = false;
+    copie = bytes;
+    Load(copie, graphe, MEDIUM_PRESSE_PAPIER);
+    EXPECT_EQ(graphe.GetBlocs().GetCount(), 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "plus de slots");
+    FctServices().checkSlotsMetier = nullptr;
+    FctServices().createMetier = nullptr;
 }

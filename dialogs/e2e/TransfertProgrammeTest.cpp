@@ -196,6 +196,51 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
 }
 
+TEST_F(TransfertProgrammeTest, aProjectFileWithOtherParametersTakesTheModulesAndIsOverwritten)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    const std::string chemin = (Folder() / "Q2User" / "usine.qy2").string();
+    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    projet->SetPathName(chemin);
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
+    ForgetDialogAnswers();
+    // The file keeps the program with another parameter.
+    auto* sortie = dynamic_cast<CFctBase*>(projet->GetGraphe()->GetBlocs().GetTail());
+    ASSERT_NE(sortie, nullptr);
+    sortie->SetParamMot(0, 2);
+    uint32_t code = 0;
+    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    const auto ecrit = std::filesystem::last_write_time(chemin);
+
+    messages.calls.clear();
+    AnswerMessage(platform::IDYES);
+    RepondreConstruction();
+    ASSERT_TRUE(Run(kModulePc));
+    CIhmProjetDoc* ouvert = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (ouvert = Projet()) != nullptr && !messages.calls.empty(); },
+                        std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_TRUE(construction.empty());
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Le fichier " + chemin +
+                                                 " correspond au programme lu dans le module mais les paramètres "
+                                                 "sont différents.\nVoulez-vous écraser les paramètres de ce fichier ?"});
+    EXPECT_EQ(ouvert->GetPathName(), chemin);
+    EXPECT_FALSE(ouvert->IsModified());
+    EXPECT_NE(std::filesystem::last_write_time(chemin), ecrit);
+    // The document holds the module's setting again.
+    auto* relue = dynamic_cast<CFctBase*>(ouvert->GetGraphe()->GetBlocs().GetTail());
+    ASSERT_NE(relue, nullptr);
+    EXPECT_EQ(relue->GetParamMot(0), 1u);
+}
+
 TEST_F(TransfertProgrammeTest, aModuleRunningTheOtherLanguageTakesNewSoftwareBeforeTheProgram)
 {
     ASSERT_TRUE(Start());

@@ -13,6 +13,8 @@
 #include "frames/MainFrame.h"
 
 #include "abi/ProgLoad.h"
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
 #include "blocks/FctModeleCompil.h"
 #include "core/DevModeleLogique.h"
 #include "core/DevQ2.h"
@@ -20,6 +22,9 @@
 #include "core/LangString.h"
 #include "core/UiUtils.h"
 #include "core/VersionChecks.h"
+#include "editors/IhmDocServices.h"
+#include "editors/IhmLdDoc.h"
+#include "editors/IhmMonitorThread.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
 #include "editviews/DessinProgramme.h"
@@ -43,7 +48,11 @@ enum : uint32_t {
     IDS_CHEMIN_ACCES = 38057,
     IDS_COMPLETER_CHEMIN = 38058,
     IDS_FICHIER_CORRESPONDANT = 38101,
+    IDS_ECRASER_PARAMETRES = 38056,
+    IDS_ECRASER_FICHIER_LD = 38204,
 };
+
+constexpr int kAppelantInteractif = 13;
 
 constexpr size_t kTailleIdent = 102;
 constexpr size_t kIdentLangage = 58;
@@ -121,6 +130,60 @@ uint32_t ComparerProjet(CIhmProjetDoc& doc, CDevQ2& module)
     return code;
 }
 
+// The opened project file holds the module's program with other parameters:
+// its program is compiled and the module's current values are read into its
+// blocks; then the user overwrites the file or saves the document under
+// another name. A failed compile or read leaves the document open as read.
+void ReprendreParametres(CIhmProjetDocApp& ouvert, const std::string& chemin, CDevQ2& module)
+{
+    CIhmProjetDoc& doc = ouvert.Doc();
+    {
+        SCurseurAttente curseur;
+        uint32_t resultat = 0;
+        if (!doc.CompileProgramme(resultat, 0, true, kAppelantInteractif) || IsErreurCompilateur(resultat))
+            return;
+        CFctGraphe* graphe = doc.GetGraphe();
+        if (!graphe)
+            return;
+        CIhmTableSupervision table;
+        table.Build(graphe->GetTableEntete(), true);
+        uint32_t code = 0;
+        if (!g_DllMonitoring.ReadValeurs(PROGLOAD_CIBLE_MODULE, table.GetBlocs(), doc.GetValeursLive(), &code,
+                                         &module))
+            return;
+        table.Rendre();
+        // The values read become the program's own, the ones a save keeps.
+        for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos != nullptr;)
+            if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
+                bloc->ValideValeursLive();
+    }
+    auto* ld = dynamic_cast<CIhmLdDoc*>(&doc);
+    if (MessageBoxLangFormat(ld ? IDS_ECRASER_FICHIER_LD : IDS_ECRASER_PARAMETRES, chemin,
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+        doc.OnSaveDocument(chemin);
+    } else {
+        // A new name in the file's folder; the program image is saved out of
+        // date, the document's program now holding the module's values.
+        std::string titre;
+        if (CDocTemplate* modele = ModeleDe(ouvert))
+            titre = modele->GetDocString(CDocTemplate::docName);
+        const size_t fin = chemin.find_last_of('/');
+        doc.SetPathName((fin == std::string::npos ? std::string() : chemin.substr(0, fin + 1)) + titre);
+        doc.SetTitle(titre);
+        doc.SetModifiedFlag(true);
+        doc.SetImagePerimee(true);
+        if (doc.OnFileSaveAs())
+            AjouterFichierRecent(doc.GetPathName());
+        if (const auto& titres = IhmDocServices().refreshTitles)
+            titres(doc);
+    }
+    if (ld) {
+        ld->UpdateLiensLd();
+        ld->UpdateBarres();
+    }
+    doc.RedrawViews(1, 1);
+}
+
 // Opens the project file that holds the program read, or rebuilds it.
 void OuvrirProjetCorrespondant(CIhmMainFrame& cadre, std::string chemin, const SImageProgramme& image,
                                CDevQ2& module)
@@ -146,8 +209,12 @@ void OuvrirProjetCorrespondant(CIhmMainFrame& cadre, std::string chemin, const S
                 SCurseurAttente curseur;
                 verdict = ComparerProjet(ouvert->Doc(), module);
             }
-            if (verdict == PROGLOAD_IDENTIQUES || verdict == PROGLOAD_PARAMETRES_DIFFERENTS)
+            if (verdict == PROGLOAD_IDENTIQUES)
                 return;
+            if (verdict == PROGLOAD_PARAMETRES_DIFFERENTS) {
+                ReprendreParametres(*ouvert, trouve, module);
+                return;
+            }
             CloseCurrentDocument(&cadre, false);
             if (verdict != PROGLOAD_PROGRAMME_DIFFERENT)
                 return;

@@ -65,7 +65,7 @@ void CIhmTableSupervision::Clear()
     std::fill(m_Table.begin(), m_Table.end(), nullptr);
 }
 
-void CIhmTableSupervision::Build(SFctData* const* table)
+void CIhmTableSupervision::Build(SFctData* const* table, bool reglages)
 {
     Clear();
     if (table == nullptr) {
@@ -96,6 +96,18 @@ void CIhmTableSupervision::Build(SFctData* const* table)
                 b.pinsParams.push_back(p);
             }
         }
+        for (size_t r = 0; reglages && r < data->params.size(); ++r) {
+            // The setting's live word, state and address (words 1 to 3).
+            const SFctValeur* valeur = data->params[r].pValeur.get();
+            if (valeur != nullptr) {
+                b.reglages.push_back({valeur->mot[1], valeur->mot[2], static_cast<uint16_t>(valeur->mot[3]), 0});
+                b.itemsReglages.push_back({data->params[r].nType, nullptr});
+                b.indexReglages.push_back(static_cast<int>(r));
+            }
+        }
+        for (size_t k = 0; k < b.reglages.size(); ++k) {
+            b.itemsReglages[k].valeur = &b.reglages[k];
+        }
         for (size_t k = 0; k < b.vivants.size(); ++k) {
             b.itemsVivants[k].valeur = &b.vivants[k];
         }
@@ -106,6 +118,8 @@ void CIhmTableSupervision::Build(SFctData* const* table)
         b.bloc.vivants = b.itemsVivants.empty() ? nullptr : b.itemsVivants.data();
         b.bloc.nbParams = static_cast<uint32_t>(b.itemsParams.size());
         b.bloc.params = b.itemsParams.empty() ? nullptr : b.itemsParams.data();
+        b.bloc.nbParamsCourts = static_cast<uint32_t>(b.itemsReglages.size());
+        b.bloc.paramsCourts = b.itemsReglages.empty() ? nullptr : b.itemsReglages.data();
         m_Table[static_cast<size_t>(i)] = &b.bloc;
     }
 }
@@ -125,6 +139,12 @@ void CIhmTableSupervision::Rendre()
             if (rec != nullptr) {
                 rec->nValeur = b.params[k].valeur;
                 rec->nEtat = b.params[k].etat;
+            }
+        }
+        for (size_t k = 0; k < b.reglages.size(); ++k) {
+            if (SFctValeur* valeur = b.data->params[static_cast<size_t>(b.indexReglages[k])].pValeur.get()) {
+                valeur->mot[1] = b.reglages[k].valeur;
+                valeur->mot[2] = b.reglages[k].etat;
             }
         }
     }

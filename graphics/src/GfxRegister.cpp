@@ -10,11 +10,8 @@
 #include "graphics/GfxLien.h"
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
-#include "graphics/GfxConnexion.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLdCellule.h"
-#include "graphics/GfxLien.h"
-#include "graphics/GfxSelection.h"
 #include "graphics/GfxTexte.h"
 
 #include <vector>
@@ -67,7 +64,7 @@ void NettoyerLiens(const SBaseLoadContext& ctx)
 void RegisterGfxKindLoaders()
 {
     Register<CGfxGestObjet>(OBJ_GFX_GEST_OBJET);
-    Register<CGfxGestObjet>(OBJ_GFX_GEST_VUE);
+    Register<CGfxGestVue>(OBJ_GFX_GEST_VUE);
     Register<CGfxGestSelection>(OBJ_GFX_GEST_SELECTION);
     Register<CGfxGestLien>(OBJ_GEST_LIEN);
     Register<CGfxSelection>(OBJ_GFX_SELECTION);
@@ -122,13 +119,4 @@ void RegisterGfxKindLoaders()
     Register<CGfxFonction>(OBJ_GFX_FONCTION);
     Register<CGfxFctSupervision>(OBJ_GFX_FCT_SUPERVISION);
     Register<CGfxPlotES>(OBJ_GFX_PLOT_ES);
-    // The views' own graphics: pins, links and their nets, the selection
-    // frames and the managers a view record holds.
-    Register<CGfxConnexion>(OBJ_GFX_CONNEXION);
-    Register<CGfxLien>(OBJ_GFX_LIEN);
-    Register<CGfxGestLien>(OBJ_GEST_LIEN);
-    Register<CGfxSelection>(OBJ_GFX_SELECTION);
-    Register<CGfxGestSelection>(OBJ_GFX_GEST_SELECTION);
-    Register<CGfxGestObjet>(OBJ_GFX_GEST_OBJET);
-    Register<CGfxGestVue>(OBJ_GFX_GEST_VUE);
 }

@@ -240,3 +240,51 @@ TEST(GfxShapes, ManagersPinsLinksAndLadderCellsReadBackThroughTheLoader)
         EXPECT_TRUE(in.IsEnd()) << std::hex << objet->GetKind();
     }
 }
+
+#include "graphics/GfxFctSupervision.h"
+
+// Pasted into the supervision view, a ladder cell becomes a supervision
+// block of 48 x 48 at its place and a link is dropped; elsewhere both stay.
+TEST(GfxShapes, ALadderCellPastedIntoSupervisionBecomesASupervisionBlockAndLinksGo)
+{
+    RegisterGfxKindLoaders();
+    CGfxLdCellule cellule;
+    cellule.MoveTo(CPoint(96, 48));
+    CGfxLien lien;
+    std::vector<uint8_t> bloc(4096);
+    CBaseBuffer out(true, MEDIUM_PRESSE_PAPIER);
+    out.SetBuffer(bloc.data(), bloc.size());
+    cellule.Serialize(out);
+    lien.Serialize(out);
+    bloc.resize(out.GetOffset());
+
+    for (const uint32_t contexte : {uint32_t(OBJ_VUE_SUPERVISION), uint32_t(OBJ_VUE_LD_EDIT)}) {
+        std::vector<uint8_t> copie = bloc;
+        CBaseBuffer in(false, MEDIUM_PRESSE_PAPIER);
+        in.SetVersion(2, 0, 0, 15);
+        in.SetBuffer(copie.data(), copie.size());
+        CBaseGestObjet supervision(true);
+        CBaseGestObjet cellules(true);
+        CBaseGestObjet liens(true);
+        {
+            CBaseLoadScope scope;
+            LoadObjets(in, contexte, nullptr);
+            CollectLoadedByKind(OBJ_GFX_FCT_SUPERVISION, &supervision);
+            CollectLoadedByKind(OBJ_GFX_LD_CELLULE, &cellules);
+            CollectLoadedByKind(OBJ_GFX_LIEN, &liens);
+            scope.End(in);
+        }
+        if (contexte == OBJ_VUE_SUPERVISION) {
+            ASSERT_EQ(supervision.GetCount(), 1u);
+            auto* vue = static_cast<CGfxObjet*>(supervision.GetHead());
+            EXPECT_EQ(vue->GetPosition(), CPoint(96, 48));
+            EXPECT_EQ(vue->GetRectLogique().Size(), CSize(48, 48));
+            EXPECT_EQ(cellules.GetCount(), 0u);
+            EXPECT_EQ(liens.GetCount(), 0u);
+        } else {
+            EXPECT_EQ(supervision.GetCount(), 0u);
+            EXPECT_EQ(cellules.GetCount(), 1u);
+            EXPECT_EQ(liens.GetCount(), 1u);
+        }
+    }
+}

@@ -114,6 +114,11 @@ public:
 
     // ------------------------------------------------ adding and removing
     CFctBase* NewBloc(uint16_t type, IFctDocument* document = nullptr);
+    // Takes a block made outside the graph (a pasted one) as NewBloc takes
+    // a new one: a business block must find free slots (else it is deleted,
+    // with the message that says why, and false comes back); then it is
+    // numbered into the graph.
+    bool AdopterBloc(CFctBase* bloc);
     int AddBloc(CFctBase* bloc, int numbering);
     int AttachBloc(CFctBase* bloc);
     void RemoveObjet(CFctBase* bloc);

@@ -62,10 +62,12 @@ private:
 // The supervised blocks of a program's 256-entry block table: each block's
 // outputs as live items and its third-group pins as parameter items, in
 // holders of the monitoring library's form. After each cycle the values and
-// states go back into the blocks' pin records.
+// states go back into the blocks' pin records. With settings, each block's
+// settings are items of the second kind too, whose values go back into the
+// settings' live words.
 class CIhmTableSupervision {
 public:
-    void Build(SFctData* const* table);
+    void Build(SFctData* const* table, bool reglages = false);
     void Clear();
     // Copies the holders' values and states into the pin records.
     void Rendre();
@@ -81,6 +83,9 @@ private:
         std::vector<SValeurSupervisee> params;
         std::vector<SItemSupervise<SValeurSupervisee>> itemsParams;
         std::vector<int> pinsParams;
+        std::vector<SValeurParametre> reglages;
+        std::vector<SItemSupervise<SValeurParametre>> itemsReglages;
+        std::vector<int> indexReglages;
     };
     std::vector<SBloc> m_Blocs;
     std::vector<SBlocSupervise*> m_Table = std::vector<SBlocSupervise*>(LIVEWATCH_NB_BLOCS, nullptr);

@@ -163,6 +163,24 @@ TEST_F(EditFrameTest, BlocksAndLinksAreDrawnAtTheZoomAndARubberBandSelectsTwo)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(EditFrameTest, LinksAreDrawnInTheProjectsEditingColour)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxLien* lien = Lier(entree, non);
+    ASSERT_NE(lien, nullptr);
+    // A new project takes the workshop's colours; the third is the wires'
+    // colour in edition.
+    EXPECT_EQ(doc->GetCouleursLiens()[2], 0x000000u);
+    doc->GetCouleursLiens()[2] = RGB(0, 160, 90);
+    const auto& route = lien->GetRoute();
+    const CPoint milieu((route[route.size() - 2].x + route.back().x) / 2, (route[route.size() - 2].y + route.back().y) / 2);
+    const QImage image = vue->RendreImage();
+    const CPoint s = vue->GetScrollPos();
+    EXPECT_EQ(image.pixel(milieu.x - s.x, milieu.y - s.y) & 0xFFFFFF, 0x00A05Au);
+}
+
 TEST_F(EditFrameTest, EraseThenUndoBringsTheSheetBack)
 {
     Ouvrir();
@@ -227,6 +245,30 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheirPinsAndTheLinkBetweenThe
     CGfxFonction* autreSortie = Bloc(38, CPoint(500, 300));
     ASSERT_NE(Lier(copieNon, autreSortie), nullptr);
     EXPECT_TRUE(autreSortie->GetBloc()->IsEntreeConnectee(0));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EditFrameTest, TheUsualKeysSelectCopyPasteAndUndo)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    Frame()->activateWindow();
+    vue->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    // The commands' states follow the selection without a menu being opened.
+    QTest::keyClick(vue, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    EXPECT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return Frame()->Commande(kPaste)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Boites().size(), 4u);
+    EXPECT_EQ(NbLiens(), 2);
+    EXPECT_TRUE(WaitFor([&] { return Frame()->Commande(kUndo)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(NbBlocs(), 2u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

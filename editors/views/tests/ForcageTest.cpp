@@ -24,6 +24,8 @@ enum : uint32_t {
     kMaintien = 32891,
     kRelache = 32892,
     kParametrage = 32834,
+    kRelacheTout = 32893,
+    kConfiguration = 32915,
 };
 
 class ForcageTest : public FeuilleFbdEssai {
@@ -62,17 +64,22 @@ TEST_F(ForcageTest, APinIsHeldByTheUsersChoiceThenReleasedAndTheProgramFollows)
     CGfxConnexion* pinEntree = PinDe(entree, GFX_PIN_SORTIE);
     CFctBase* blocNon = non->GetBloc();
 
-    // In edition nothing can be forced.
+    // In edition nothing can be forced, nor released.
     Cliquer(pinEntree);
     EXPECT_FALSE(IsEnabled(kFugitif));
     EXPECT_FALSE(IsEnabled(kMaintien));
+    EXPECT_FALSE(IsEnabled(kRelacheTout));
+    EXPECT_TRUE(IsEnabled(kConfiguration));
 
     ASSERT_TRUE(Run(kSimulation));
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
-    // Nothing clicked yet: nothing to force.
+    // Nothing clicked yet: nothing to force; every forcing can be released,
+    // and the program's configuration waits for edition.
     EXPECT_FALSE(IsEnabled(kMaintien));
     EXPECT_FALSE(IsEnabled(kParametrage));
+    EXPECT_TRUE(IsEnabled(kRelacheTout));
+    EXPECT_FALSE(IsEnabled(kConfiguration));
 
     // A click on the input's pin forces it for a moment; the three forcing
     // commands then act on that pin.

@@ -1,0 +1,158 @@
+// An FBD sheet holding every kind it can store goes through one project file
+// in the running program and comes back equal: a block of every FBD type the
+// module allows, a business-function block, links, shapes and a text zone.
+#include "FeuilleFbdEssai.h"
+
+#include "core/DevQ2.h"
+#include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+enum : uint32_t { kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
+
+// What the test compares of a block, by its type.
+struct SBlocLu {
+    std::string commentaire;
+    std::vector<uint32_t> params;
+    size_t pins = 0;
+};
+
+class FeuilleFichierTest : public FeuilleFbdEssai {
+protected:
+    // The blocks of the sheet by type (each type once), with their pins.
+    std::map<uint16_t, SBlocLu> Blocs()
+    {
+        std::map<uint16_t, SBlocLu> blocs;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            if (auto* box = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos))) {
+                CFctBase* bloc = box->GetBloc();
+                if (!bloc) {
+                    ADD_FAILURE() << "a box without block";
+                    continue;
+                }
+                SBlocLu& lu = blocs[bloc->GetType()];
+                lu.commentaire = bloc->GetCommentaire();
+                for (int i = 0; i < bloc->GetNbParams(); ++i)
+                    lu.params.push_back(bloc->GetParamMot(i));
+                lu.pins = PinsDe(box).size();
+            }
+        return blocs;
+    }
+    // How many objects of each kind the sheet holds.
+    std::map<uint32_t, int> Kinds()
+    {
+        std::map<uint32_t, int> kinds;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            ++kinds[vue->GetGestVue().GetNext(pos)->GetKind()];
+        return kinds;
+    }
+    // The logical rectangles of the shapes of one kind.
+    std::vector<CRect> Rects(uint32_t kind)
+    {
+        std::vector<CRect> rects;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            if (auto* objet = dynamic_cast<CGfxObjet*>(vue->GetGestVue().GetNext(pos)); objet->GetKind() == kind)
+                rects.push_back(objet->GetRectLogique());
+        return rects;
+    }
+};
+
+} // namespace
+
+TEST_F(FeuilleFichierTest, EveryStoredKindOfTheSheetComesBackFromTheProjectFile)
+{
+#ifdef QUARN_FAKELIBS_DIR
+    // The sample business library, found by the program at start-up.
+    const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
+    std::filesystem::create_directories(dossier);
+    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so", dossier / "Q2DC1A00201.so");
+#endif
+    Ouvrir();
+    vue->resize(800, 600);
+
+    // A block of every FBD type the module allows, each with a comment.
+    const CDevModeFonc* mode = doc->GetModule()->FindModeFonc(FCT_LANGAGE_FBD);
+    std::vector<uint16_t> types;
+    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!proto || proto->IsLadder() || proto->GetType() >= 200)
+            continue;
+        const CDevRemarqBloc* regle = mode ? mode->FindRemarqBloc(proto->GetType()) : nullptr;
+        if (!regle || regle->m_nRegle != REGLE_INTERDITE)
+            types.push_back(proto->GetType());
+    }
+#ifdef QUARN_FAKELIBS_DIR
+    types.push_back(201);
+#endif
+    ASSERT_GT(types.size(), 40u);
+    int i = 0;
+    for (uint16_t type : types) {
+        CGfxFonction* box = Bloc(type, CPoint(60 + (i % 8) * 180, 60 + (i / 8) * 180));
+        ASSERT_NE(box, nullptr) << type;
+        box->GetBloc()->SetCommentaire("bloc " + std::to_string(type));
+        ++i;
+    }
+    CGfxFonction* entree = Bloc(35, CPoint(60, 1500));
+    CGfxFonction* non = Bloc(23, CPoint(240, 1500));
+    CGfxFonction* sortie = Bloc(38, CPoint(420, 1500));
+    ASSERT_NE(Lier(entree, non), nullptr);
+    ASSERT_NE(Lier(non, sortie), nullptr);
+    // Shapes and a text zone.
+    vue->AddGfxObjet(CreateGfxCarre(CPoint(60, 1700), CSize(120, 60), false, true, 2, 0xFF, 0xFFFFFF).release());
+    vue->AddGfxObjet(CreateGfxEllipse(CPoint(240, 1700), CSize(90, 60), true, true, 1, 0xFF00, 0).release());
+    vue->AddGfxObjet(CreateGfxLigne(CPoint(420, 1700), CSize(100, 50), 3, 0xFF0000, GFX_LIGNE_MONTANTE).release());
+    auto texte = std::make_unique<CGfxTexte>();
+    texte->MoveTo(CPoint(600, 1700));
+    texte->SetSize(CSize(150, 40));
+    texte->SetTexte("Pompe de relevage");
+    vue->AddGfxObjet(texte.release());
+
+    const std::map<uint16_t, SBlocLu> blocs = Blocs();
+    const std::map<uint32_t, int> kinds = Kinds();
+    const std::vector<CRect> carres = Rects(OBJ_GFX_CARRE);
+    const std::vector<CRect> ellipses = Rects(OBJ_GFX_ELLIPSE);
+    const std::vector<CRect> lignes = Rects(OBJ_GFX_LIGNE);
+    ASSERT_EQ(blocs.size(), types.size());
+    ASSERT_EQ(kinds.at(OBJ_GFX_LIEN), 2);
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "tout.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    Rattacher();
+
+    EXPECT_EQ(static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()), types.size() + 3);
+    const std::map<uint16_t, SBlocLu> relus = Blocs();
+    ASSERT_EQ(relus.size(), blocs.size());
+    for (const auto& [type, avant] : blocs) {
+        const SBlocLu& apres = relus.at(type);
+        EXPECT_EQ(apres.commentaire, avant.commentaire) << type;
+        EXPECT_EQ(apres.params, avant.params) << type;
+        EXPECT_EQ(apres.pins, avant.pins) << type;
+    }
+    EXPECT_EQ(Kinds(), kinds);
+    EXPECT_EQ(Rects(OBJ_GFX_CARRE), carres);
+    EXPECT_EQ(Rects(OBJ_GFX_ELLIPSE), ellipses);
+    EXPECT_EQ(Rects(OBJ_GFX_LIGNE), lignes);
+    bool texteRelu = false;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        if (auto* zone = dynamic_cast<CGfxTexte*>(vue->GetGestVue().GetNext(pos)))
+            texteRelu = texteRelu || zone->GetTexteNote() == "Pompe de relevage";
+    EXPECT_TRUE(texteRelu);
+    // The links are in the program again: the NOT and the output are fed.
+    int alimentes = 0;
+    for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;) {
+        auto* bloc = static_cast<CFctBase*>(doc->GetGraphe()->GetBlocs().GetNext(pos));
+        if ((bloc->GetType() == 23 || bloc->GetType() == 38) && bloc->IsEntreeConnectee(0))
+            ++alimentes;
+    }
+    EXPECT_EQ(alimentes, 2);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
