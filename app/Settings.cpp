@@ -27,6 +27,11 @@ void SetDocumentEnCoursHook(FnDocumentEnCours hook)
     g_documentEnCours = hook ? hook : &AucunDocument;
 }
 
+bool HasDocumentEnCoursHook()
+{
+    return g_documentEnCours != &AucunDocument;
+}
+
 std::optional<SDocumentEnCours> GetDocumentEnCours()
 {
     return g_documentEnCours();

@@ -27,6 +27,7 @@ struct SDocumentEnCours {
 using FnDocumentEnCours = std::optional<SDocumentEnCours> (*)();
 void SetDocumentEnCoursHook(FnDocumentEnCours hook);
 std::optional<SDocumentEnCours> GetDocumentEnCours();
+bool HasDocumentEnCoursHook();
 
 // The simulation bar's switch that lets the cycles per step be changed.
 extern bool g_bVitesseSimuActive;

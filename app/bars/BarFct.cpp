@@ -6,7 +6,6 @@
 #include "core/LangString.h"
 #include "platform/Text.h"
 
-#include <QPainter>
 
 namespace {
 
@@ -22,25 +21,6 @@ constexpr SBouton kBoutons[] = {
     {CIhmQ2BarFct::ID_LOGIQUE, 34287},
     {CIhmQ2BarFct::ID_SORTIES, 34289},
 };
-
-// Faces drawn when the program's pictures are not there: the button is
-// still a button.
-std::array<QImage, CIhmQ2Button::kNbFaces> FacesDessinees()
-{
-    std::array<QImage, CIhmQ2Button::kNbFaces> faces;
-    const QColor fonds[] = {QColor(0xE0, 0xBF, 0x9F), QColor(0xF4, 0xDA, 0x66), QColor(0xF4, 0xDA, 0x66),
-        QColor(0xCE, 0xD3, 0xD6)};
-    for (int i = 0; i < CIhmQ2Button::kNbFaces; ++i) {
-        QImage face(72, 28, QImage::Format_RGB32);
-        face.fill(CIhmQ2Button::kRougePur);
-        QPainter peintre(&face);
-        peintre.setBrush(fonds[i]);
-        peintre.setPen(QColor(0x31, 0x65, 0x9C));
-        peintre.drawRoundedRect(QRect(0, 0, 71, 27), 6, 6);
-        faces[static_cast<size_t>(i)] = face;
-    }
-    return faces;
-}
 
 } // namespace
 
@@ -73,16 +53,42 @@ CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, std::function<void(uint32_t, QW
         bouton->setObjectName(QString::number(b.id));
         if (!bouton->Create(this, 0, 0, CIhmQ2Button::kRougePur, b.id, IDB_NORMAL, IDB_ENFONCE, IDB_ENFONCE,
                 IDB_INACTIF))
-            bouton->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, b.id, FacesDessinees());
+            bouton->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, b.id, CIhmQ2Button::FacesDessinees(QSize(72, 28)));
         bouton->PaintCaption(legende, {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)});
         bouton->setToolTip(legende);
-        connect(bouton, &QAbstractButton::clicked, this, [clic, id = b.id, bouton] {
-            if (clic)
-                clic(id, bouton);
-        });
-        addWidget(bouton);
-        m_boutons[b.id] = bouton;
+        Ajouter(bouton, b.id, clic);
     }
+}
+
+CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, const std::vector<SBoutonGroupe>& groupes,
+    std::function<void(uint32_t, QWidget*)> clic, QWidget* parent)
+    : QToolBar(titre, parent)
+{
+    setMinimumHeight(kHauteur);
+    setStyleSheet(QStringLiteral("QToolBar { background: rgb(49, 101, 156); border: 0px; spacing: 8px; }"));
+    for (const SBoutonGroupe& g : groupes)
+        AjouterGroupe(g, clic);
+}
+
+void CIhmQ2BarFct::AjouterGroupe(const SBoutonGroupe& g, std::function<void(uint32_t, QWidget*)> clic)
+{
+    auto* bouton = new CIhmQ2ButtonFct(this);
+    bouton->setObjectName(QString::number(g.id));
+    if (!bouton->Create(this, 0, 0, CIhmQ2Button::kRougePur, g.id, g.images[0], g.images[1], g.images[2],
+            g.images[3]))
+        bouton->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, g.id, CIhmQ2Button::FacesDessinees(QSize(32, 32)));
+    bouton->setToolTip(g.bulle);
+    Ajouter(bouton, g.id, clic);
+}
+
+void CIhmQ2BarFct::Ajouter(CIhmQ2Button* bouton, uint32_t id, std::function<void(uint32_t, QWidget*)> clic)
+{
+    connect(bouton, &QAbstractButton::clicked, this, [clic, id, bouton] {
+        if (clic)
+            clic(id, bouton);
+    });
+    addWidget(bouton);
+    m_boutons[id] = bouton;
 }
 
 CIhmQ2Button* CIhmQ2BarFct::GetBouton(uint32_t id) const

@@ -5,7 +5,9 @@
 // family under it.
 #include <QToolBar>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 #include <functional>
 #include <map>
 
@@ -28,14 +30,32 @@ public:
     };
     enum : int { kHauteur = 37 };
 
+    // One button of a program's group of elements: command 32960 + the
+    // group's index, its four pictures, its tooltip.
+    struct SBoutonGroupe {
+        uint32_t id = 0;
+        std::array<uint32_t, 4> images{};
+        QString bulle;
+    };
+    enum : uint32_t { ID_PREMIER_GROUPE = 32960 };
+
     // clic: the frame's answer to a button (its command id and the button).
+    // The five families of FBD function types.
     CIhmQ2BarFct(const QString& titre, std::function<void(uint32_t, QWidget*)> clic, QWidget* parent = nullptr);
+    // One button per group of a ladder program.
+    CIhmQ2BarFct(const QString& titre, const std::vector<SBoutonGroupe>& groupes,
+        std::function<void(uint32_t, QWidget*)> clic, QWidget* parent = nullptr);
 
     // The family of function types of a button (0 for another id).
     static uint32_t FamilleDe(uint32_t id);
     // The button of a command, null when the bar has none.
     CIhmQ2Button* GetBouton(uint32_t id) const;
+    // One more group button at the end.
+    void AjouterGroupe(const SBoutonGroupe& groupe, std::function<void(uint32_t, QWidget*)> clic);
+    size_t GetNbBoutons() const { return m_boutons.size(); }
 
 private:
+    void Ajouter(CIhmQ2Button* bouton, uint32_t id, std::function<void(uint32_t, QWidget*)> clic);
+
     std::map<uint32_t, CIhmQ2Button*> m_boutons;
 };

@@ -43,7 +43,7 @@ public:
     // The double click's work, with the rows selected now.
     void SelectionnerCellules();
 
-    QSize sizeHint() const override { return {400, 200}; }
+    QSize sizeHint() const override { return {400, 120}; }
 
 private:
     void AjusterColonnes();

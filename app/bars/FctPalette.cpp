@@ -6,9 +6,13 @@
 #include "editors/IhmProjetDoc.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxIcone.h"
+#include "graphics/GfxTexte.h"
+#include "core/BaseKinds.h"
 #include "platform/Text.h"
 
+#include <QDrag>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -18,6 +22,16 @@
 namespace {
 
 constexpr COLORREF kBleuNuit = RGB(0, 44, 99);
+
+// The comment text that follows an icon.
+CBaseObjet* PremierTexte(CBaseObjet* icone)
+{
+    CBaseGestObjet liste(false);
+    CollectAbonnes(icone, &liste, 1, OBJ_GFX_TEXTE);
+    CBaseObjet* texte = liste.GetHead();
+    liste.RemoveAll();
+    return texte;
+}
 
 } // namespace
 
@@ -75,6 +89,11 @@ void CIhmQ2FctView::Fill(const std::vector<CFctBase*>& fonctions)
     m_gestVue.SetAutoDelete(true);
     m_gestVue.DeleteAll();
     m_gestVue.SetAutoDelete(false);
+    if (!fonctions.empty() && fonctions.front()->IsLadder()) {
+        FillListe(fonctions);
+        return;
+    }
+    m_nGenre = kImages;
     std::vector<CGfxIcone*> icones;
     for (CFctBase* fonction : fonctions) {
         auto* icone = new CGfxIcone;
@@ -106,11 +125,74 @@ void CIhmQ2FctView::Fill(const std::vector<CFctBase*>& fonctions)
     viewport()->update();
 }
 
+void CIhmQ2FctView::FillListe(const std::vector<CFctBase*>& elements)
+{
+    m_nGenre = kListe;
+    const int colonnes = ColonnesListe(elements.size());
+    // The list measures and draws in 9-point Arial.
+    CFont police;
+    police.CreatePointFont(90, "Arial");
+    CMemoryDC dc(1, 1);
+    dc.SelectObject(police);
+    auto* entete = new CGfxIconeEnTete(static_cast<uint8_t>(colonnes));
+    entete->SetFonction(elements.front(), &dc);
+    AddGfxObjet(entete);
+    std::vector<CGfxObjet*> objets{entete};
+    std::vector<CGfxIcone*> icones;
+    int numero = 1;
+    for (CFctBase* element : elements) {
+        auto* icone = new CGfxIcone;
+        icone->SetFonction(element, &dc);
+        icone->SetNumero(numero++);
+        AddGfxObjet(icone);
+        icones.push_back(icone);
+        objets.push_back(icone);
+    }
+    const CRect premier = icones.front()->GetRectLogique();
+    const int w = premier.Width();
+    const int h = premier.Height();
+    for (CGfxIcone* icone : icones) {
+        // The element's comment beside its icon, following it.
+        auto* texte = new CGfxTexte;
+        texte->SetFont("Arial", 9, &dc);
+        texte->SetCouleurTexte(RGB(49, 101, 156));
+        texte->SetBordure(false);
+        texte->SetTexte(icone->GetFonction()->GetCommentaire());
+        texte->SetSize(CSize(kLargeurCommentaire, h));
+        ::AddAbonne(icone, texte);
+        AddGfxObjet(texte);
+    }
+    // Column by column: the header first, each next icon h - 1 lower; a new
+    // column starts level with the first column's first icon.
+    const int lignes = (static_cast<int>(objets.size()) + colonnes - 1) / colonnes;
+    int x = -1;
+    int y = 0;
+    int compte = 0;
+    for (CGfxObjet* objet : objets) {
+        if (compte == lignes) {
+            x += w + kLargeurCommentaire + 1;
+            y = h - 1;
+            compte = 1;
+        }
+        objet->MoveTo(CPoint(x, y));
+        if (objet != entete)
+            if (CBaseObjet* texte = PremierTexte(objet))
+                static_cast<CGfxObjet*>(texte)->MoveTo(CPoint(x + w + 1, y));
+        y += h - 1;
+        ++compte;
+    }
+    const int n = static_cast<int>(icones.size());
+    const int largeur = n >= colonnes ? colonnes * (w - 1) : n * (w - 1);
+    m_taille = QSize(largeur - 1 + kLargeurCommentaire * colonnes, lignes * (h - 1) - 1);
+    m_grille.SetArea(CRect(0, 0, m_taille.width(), m_taille.height()));
+    viewport()->update();
+}
+
 std::vector<CGfxIcone*> CIhmQ2FctView::GetIcones()
 {
     std::vector<CGfxIcone*> icones;
     for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
-        if (auto* icone = dynamic_cast<CGfxIcone*>(m_gestVue.GetNext(pos)))
+        if (auto* icone = dynamic_cast<CGfxIcone*>(m_gestVue.GetNext(pos)); icone && icone->GetKind() == OBJ_GFX_ICONE)
             icones.push_back(icone);
     return icones;
 }
@@ -169,11 +251,34 @@ QByteArray CIhmQ2FctView::RecordNouveauBloc(CGfxIcone* icone, const CPoint& poin
     return record;
 }
 
+QMimeData* CIhmQ2FctView::DonneesLd(const CPoint& point)
+{
+    CGfxIcone* icone = IconeEn(point);
+    if (!icone || !icone->IsLadder() || !m_glisserLd)
+        return nullptr;
+    const uint32_t cellule = icone->HitCell(nullptr, point.x, point.y);
+    if (cellule == 0)
+        return nullptr;
+    const SGfxCelluleIcone& c = icone->GetCellules()[cellule];
+    return m_glisserLd(icone->GetFonction(), c.flagCanal ? c.canal : -1);
+}
+
 void CIhmQ2FctView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     const CPoint point = VersLogique(event->position().toPoint());
+    if (m_nGenre == kListe) {
+        QMimeData* donnees = DonneesLd(point);
+        if (!donnees)
+            return;
+        if (QWidget* fenetre = window(); fenetre && fenetre != this)
+            fenetre->hide();
+        auto* glisser = new QDrag(this);
+        glisser->setMimeData(donnees);
+        glisser->exec(Qt::CopyAction);
+        return;
+    }
     CGfxIcone* icone = IconeEn(point);
     CFctBase* bloc = PreparerBloc(icone, point);
     if (!bloc)
@@ -202,8 +307,9 @@ bool CIhmQ2FctView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* aide = static_cast<QHelpEvent*>(event);
-        CGfxIcone* icone = IconeEn(VersLogique(aide->pos()));
-        const char* libelle = icone ? icone->GetLibelle() : nullptr;
+        const CPoint point = VersLogique(aide->pos());
+        CGfxIcone* icone = IconeEn(point);
+        const char* libelle = icone ? icone->GetLibelle(point) : nullptr;
         if (libelle && *libelle)
             QToolTip::showText(aide->globalPos(), QString::fromStdString(platform::Cp1252ToUtf8(libelle)), viewport());
         else

@@ -8,7 +8,10 @@
 #include <QFrame>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QMimeData;
 
 class CFctBase;
 class CGfxIcone;
@@ -24,6 +27,14 @@ class CIhmQ2FctView : public CIhmBaseView {
     Q_OBJECT
 public:
     enum : int { kColonnes = 4 };
+    // Palette kinds: pictures of FBD types, or a numbered list of ladder
+    // elements with their comments.
+    enum : int { kImages = 1, kListe = 2 };
+    // Room of a comment beside its ladder icon.
+    enum : int { kLargeurCommentaire = 100 };
+    int GetGenre() const { return m_nGenre; }
+    // The columns of the list: one up to 16 elements, else two.
+    static int ColonnesListe(size_t elements) { return elements <= 16 ? 1 : 2; }
 
     explicit CIhmQ2FctView(QWidget* parent = nullptr);
     ~CIhmQ2FctView() override;
@@ -42,6 +53,12 @@ public:
 
     // The icon under a point of the view, null when none.
     CGfxIcone* IconeEn(const CPoint& point);
+    // What dragging a ladder element (or one of its channels, -1 for the
+    // element itself) carries; the rung view's frame gives it.
+    using FnGlisserLd = std::function<QMimeData*(CFctBase* element, int canal)>;
+    void SetGlisserLd(FnGlisserLd fn) { m_glisserLd = std::move(fn); }
+    // The drag data of the ladder icon's cell under a point, null when none.
+    QMimeData* DonneesLd(const CPoint& point);
 
 protected:
     void OnEraseBkgnd(CDC& dc, const CRect& visible) override;
@@ -53,11 +70,14 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    void FillListe(const std::vector<CFctBase*>& elements);
     // The temporary block of a drag and its box, selected in the view.
     CFctBase* PreparerBloc(CGfxIcone* icone, const CPoint& point);
     void OublierBloc(CFctBase* bloc);
 
     QSize m_taille;
+    int m_nGenre = kImages;
+    FnGlisserLd m_glisserLd;
 };
 
 // The pop-up window around the palette view; it hides itself when the user

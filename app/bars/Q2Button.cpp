@@ -71,6 +71,23 @@ bool CIhmQ2Button::Create(QWidget* parent, int x, int y, QRgb transparent, uint3
     return true;
 }
 
+std::array<QImage, CIhmQ2Button::kNbFaces> CIhmQ2Button::FacesDessinees(QSize taille)
+{
+    std::array<QImage, kNbFaces> faces;
+    const QColor fonds[] = {QColor(0x9F, 0xBF, 0xE0), QColor(0x31, 0x65, 0x9C), QColor(0xF4, 0xDA, 0x66),
+        QColor(0xCE, 0xD3, 0xD6)};
+    for (int i = 0; i < kNbFaces; ++i) {
+        QImage face(taille, QImage::Format_RGB32);
+        face.fill(kRougePur);
+        QPainter peintre(&face);
+        peintre.setBrush(fonds[i]);
+        peintre.setPen(QColor(0x31, 0x65, 0x9C));
+        peintre.drawRoundedRect(QRect(QPoint(0, 0), taille - QSize(1, 1)), 6, 6);
+        faces[static_cast<size_t>(i)] = face;
+    }
+    return faces;
+}
+
 void CIhmQ2Button::CreateFaces(QWidget* parent, int x, int y, QRgb transparent, uint32_t id,
     const std::array<QImage, kNbFaces>& faces)
 {

@@ -80,6 +80,9 @@ public:
     // A caption face: pieces, caption with a grey shadow, fill colour around.
     static QImage Compose(uint32_t gauche, uint32_t milieu, uint32_t droite, const QString& legende, QRgb texte,
         QRgb fond, const QFont& police);
+    // Faces drawn when the program's pictures are not there, so that the
+    // button is still a button: rounded, light, yellow under the mouse.
+    static std::array<QImage, kNbFaces> FacesDessinees(QSize taille);
     // The font of every bar and skinned button: 12 pixels, normal weight.
     static const QFont& PoliceBarres();
 

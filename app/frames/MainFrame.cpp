@@ -1,4 +1,5 @@
 #include "frames/MainFrame.h"
+#include "bars/BarSimu.h"
 #include "frames/EditFrame.h"
 #include "frames/Menus.h"
 #include "frames/Recherche.h"
@@ -137,7 +138,10 @@ bool CIhmMainFrame::Creer()
     }
     InstallerMenu(IDR_MENU_SANS_DOC);
 
-    m_pBarreSimu = new QToolBar(VersQString(LoadLangString(IDS_BARRE_SIMU)), this);
+    auto* barreSimu = new CIhmQ2BarSimu(VersQString(LoadLangString(IDS_BARRE_SIMU)),
+        [this](uint32_t id) { return Commande(id); }, this);
+    barreSimu->SetPasBase([this] { return CIhmQ2BarSimu::PasBaseDe(GetActiveProjetDoc()); });
+    m_pBarreSimu = barreSimu;
     m_pBarreSimu->setObjectName(QString::number(ID_BARRE_SIMU));
     addToolBar(Qt::TopToolBarArea, m_pBarreSimu);
 
@@ -786,6 +790,8 @@ void CIhmMainFrame::FillLanguageMenu(QMenu& menu, uint32_t premier)
 void CIhmMainFrame::ShowModeBars(int mode)
 {
     g_bBarreSimuVisible = mode != IIhmProjetDoc::kEdition;
+    if (auto* simu = qobject_cast<CIhmQ2BarSimu*>(m_pBarreSimu); simu && g_bBarreSimuVisible)
+        simu->SetMode(mode);
     if (m_pBarreSimu)
         m_pBarreSimu->setVisible(g_bBarreSimuVisible);
 }

@@ -2,6 +2,7 @@
 #include "program/Services.h"
 
 #include "AtelierApp.h"
+#include "bars/InstallBarres.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/FrameHooks.h"
 
@@ -19,6 +20,8 @@ void InstallerProgramme(SAppHooks& hooks)
     InstallerDialogues();
     // The views and frames of the project documents.
     InstallerVues();
+    // The bars: what they learn of the document in use.
+    InstallerBarres();
     // The main frame, the document templates and the file commands.
     InstallerHooksCadre(hooks);
     InstallerHooksDocuments(hooks);

@@ -1,4 +1,6 @@
 #include "program/Services.h"
+#include "Settings.h"
+#include "bars/BarreFonction.h"
 
 #include "AtelierApp.h"
 #include "ImageStore.h"
@@ -280,6 +282,8 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"GfxLdDocument.documentActif", bool(ldGfx.documentActif)},
         {"GfxLdDocument.policeSymbole", bool(ldGfx.policeSymbole)},
         {"BitmapResourceProvider", HasBitmapResourceProvider()},
+        {"DocumentEnCours", HasDocumentEnCoursHook()},
+        {"CIhmQ2SimuWndBtn.SortiesEteintes", CIhmQ2SimuWndBtn::HasSortiesEteintes()},
         {"CIhmDlgParam.LireImageBloc", bool(CIhmDlgParam::LireImageBloc())},
         {"CIhmDlgParam.AfficheAide", bool(CIhmDlgParam::AfficheAide())},
         {"DevCatalogue.Chooser", DevCatalogue().HasChooser()},

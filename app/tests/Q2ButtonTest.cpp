@@ -163,3 +163,46 @@ TEST_F(Q2ButtonTest, CaptionButtonsAreComposedFromTheirPiecesAndRebuiltOnlyForAN
 }
 
 } // namespace
+
+#include "bars/Q2ToolBar.h"
+
+namespace {
+
+TEST_F(Q2ButtonTest, BarSlotsTakeTheirWidthsAStretchingGapTakesTheRestAndHiddenItemsNoRoom)
+{
+    std::vector<SQ2ItemBarre> items(4);
+    items[0] = {nullptr, kNormal, 0, 0, 0, 11, 0, 0, 1};
+    items[1].largeur = 15;
+    items[2].largeur = kQ2Etire | 20;
+    items[3] = {nullptr, kNormal, 0, 0, 0, 12, 0, 0, 1};
+    CIhmQ2ToolBar barre("barre", items, nullptr, fenetre.get());
+    ASSERT_TRUE(barre.CreateBar());
+    // The bar is as tall as its tallest item plus 7.
+    EXPECT_EQ(barre.GetHauteur(), 20 + 7);
+    barre.resize(300, barre.GetHauteur());
+    barre.show();
+    QWidget* contenu = barre.GetItem(11)->parentWidget();
+    contenu->resize(300, barre.GetHauteur());
+    barre.RecalcLayout();
+    const std::vector<QRect>& places = barre.GetPlaces();
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0].width(), 44);
+    EXPECT_EQ(places[1].width(), 15);
+    EXPECT_EQ(places[2].width(), 300 - 44 - 15 - 44);
+    EXPECT_EQ(places[3].left(), 300 - 44);
+    // Each window stands centred in its slot, never above y = 2.
+    EXPECT_EQ(barre.GetItem(12)->geometry().topLeft(), QPoint(300 - 44 + 2, 3));
+
+    // A hidden item keeps its window but takes no room, and is still found.
+    barre.ShowItem(11, false);
+    EXPECT_EQ(barre.GetPlaces()[0].width(), 0);
+    ASSERT_NE(barre.GetItem(11), nullptr);
+    EXPECT_FALSE(barre.GetItem(11)->isVisibleTo(contenu));
+    EXPECT_EQ(barre.GetPlaces()[2].width(), 300 - 15 - 44);
+    // Narrower than its items, the stretching gap keeps its minimum.
+    contenu->resize(50, barre.GetHauteur());
+    barre.RecalcLayout();
+    EXPECT_EQ(barre.GetPlaces()[2].width(), 20);
+}
+
+} // namespace

@@ -48,6 +48,7 @@ enum TYPE_OBJET : uint32_t {
     OBJ_GFX_ICONE = 0x40002000,        // CGfxIcone: icon of a function in the palette
     OBJ_GFX_LIEN = 0x40004000,         // CGfxLien: graphic link
     OBJ_GFX_OBJ_FOUND = 0x40008000,    // CGfxObjFound: search-result marker
+    OBJ_GFX_ICONE_ENTETE = 0x40010000, // CGfxIconeEnTete: heading row of the ladder palette
     OBJ_GFX_TEXTE = 0x40020000,        // CGfxTexte: text
     OBJ_GFX_LD_VUE = 0x40040000,       // the ladder edit view's own embedded graphic object
     OBJ_GFX_LD_CELLULE = 0x40080000,   // CGfxLdCellule: ladder cell

@@ -13,6 +13,9 @@
 
 #include "ImageStore.h"
 #include "bars/BarreCoherence.h"
+#include "bars/BarFct.h"
+#include "bars/BarreFonction.h"
+#include "bars/FctPalette.h"
 #include "bars/DialogBar.h"
 #include "Language.h"
 #include "ProjetDocInterface.h"
@@ -24,11 +27,15 @@
 #include "controls/IhmCtrlJauge.h"
 #include "graphics/GfxGestObjet.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
 #include "core/LangString.h"
+#include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QScreen>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -56,6 +63,8 @@ enum : uint32_t {
     ID_AFFICHER_BLOCS = 33000,
     ID_AFFICHER_COHERENCE = 32980,
     IDS_COHERENCE = 36353,
+    ID_BARRE_GROUPES = 59640,
+    IDS_BARRE_GROUPES = 36010,
 };
 
 // Ladder element types of the element bars.
@@ -116,6 +125,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     CreerBarresElements();
     CreerBarreCoherence();
     CreerBarreRecherche();
+    CreerBarreGroupes();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
         // The rows gauge of the rung view, in the frame's status bar.
@@ -347,6 +357,88 @@ void CIhmLdEditFrame::CreerBarreCoherence()
     });
 }
 
+void CIhmLdEditFrame::CreerBarreGroupes()
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
+    if (m_Doc.IsImport() || !graphe)
+        return;
+    if (!m_pBarreGroupes) {
+        m_pBarreGroupes = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_GROUPES)), {}, nullptr, this);
+        m_pBarreGroupes->setObjectName(QString::number(ID_BARRE_GROUPES));
+        addToolBar(Qt::BottomToolBarArea, m_pBarreGroupes);
+    }
+    // The groups follow the program: the buttons of new groups are added.
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(m_pBarreGroupes.data());
+    const auto groupes = static_cast<uint16_t>(std::min<size_t>(graphe->GetNbGroupes(), 16));
+    if (barre->GetNbBoutons() >= groupes)
+        return;
+    for (auto k = static_cast<uint16_t>(barre->GetNbBoutons()); k < groupes; ++k)
+        if (CFctGroupe* groupe = graphe->FindGroupe(k)) {
+            CIhmQ2BarFct::SBoutonGroupe b;
+            b.id = CIhmQ2BarFct::ID_PREMIER_GROUPE + k;
+            for (int c = 0; c < 4; ++c)
+                b.images[static_cast<size_t>(c)] = groupe->GetBitmapId(c);
+            if (CFctBase* type = CFctGraphe::FindBlocParType(groupe->m_nType))
+                b.bulle = VersQString(type->GetNomType());
+            barre->AjouterGroupe(b, [this](uint32_t id, QWidget* bouton) { OuvrirPaletteLd(id, bouton); });
+        }
+    // The frame takes the bar's new size at once, not at some later event.
+    for (QWidget* w : {static_cast<QWidget*>(barre), static_cast<QWidget*>(this)}) {
+        QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+        if (w->layout())
+            w->layout()->activate();
+    }
+}
+
+void CIhmLdEditFrame::OuvrirPaletteLd(uint32_t id, QWidget* bouton)
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
+    if (!graphe || id < CIhmQ2BarFct::ID_PREMIER_GROUPE)
+        return;
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* element) override
+        {
+            const auto& filtre = GfxLdDocument().filtreModule;
+            if (!filtre || filtre(element))
+                elements.push_back(element);
+        }
+        std::vector<CFctBase*> elements;
+    } collecte;
+    graphe->ForEachBlocGroupe(static_cast<uint16_t>(id - CIhmQ2BarFct::ID_PREMIER_GROUPE), &collecte);
+    if (collecte.elements.empty())
+        return;
+    std::sort(collecte.elements.begin(), collecte.elements.end(),
+        [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
+    if (!m_pPalette) {
+        m_pPalette = new CIhmQ2FctWnd(this);
+        // An element taken from the list is dropped into the rungs as from
+        // its element bar.
+        m_pPalette->GetVue().SetGlisserLd([](CFctBase* element, int) {
+            auto* data = new QMimeData;
+            const uint16_t numero = element->GetNumero();
+            QByteArray octets;
+            octets.append(static_cast<char>(numero & 0xFF));
+            octets.append(static_cast<char>(numero >> 8));
+            data->setData(kMimeElementLd, octets);
+            return data;
+        });
+    }
+    m_pPalette->hide();
+    m_pPalette->Fill(collecte.elements);
+    QPoint position = bouton ? bouton->mapToGlobal(QPoint(0, bouton->height())) : mapToGlobal(QPoint(0, 0));
+    if (const QScreen* ecran = bouton ? bouton->screen() : screen()) {
+        const QRect zone = ecran->availableGeometry();
+        position.setX(std::min(position.x(), zone.right() - m_pPalette->width()));
+        if (position.y() + m_pPalette->height() > zone.bottom() && bouton)
+            position.setY(bouton->mapToGlobal(QPoint(0, 0)).y() - m_pPalette->height());
+    }
+    m_pPalette->move(position);
+    m_pPalette->show();
+    m_pPalette->raise();
+}
+
 CIhmDialogBar* CIhmLdEditFrame::GetBarreCoherence() const
 {
     return m_pCoherence;
@@ -391,6 +483,7 @@ CIhmListeElementsLd* CIhmLdEditFrame::GetListe(uint32_t id) const
 void CIhmLdEditFrame::MettreAJourBarres()
 {
     MettreAJourCoherence();
+    CreerBarreGroupes();
     MettreAJourRecherche();
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
@@ -449,6 +542,13 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         for (SBarre& barre : m_Barres)
             if (barre.dock)
                 barre.dock->hide();
+    // In simulation each family the rungs use gets a bar of buttons that
+    // switch its elements.
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    AfficherBarresBoutons(*this, projet ? projet->Doc().GetGraphe() : nullptr,
+        {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false}, {ID_BARRE_SORTIES, 36363, false},
+            {ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_ANALOGIQUES, 36361, true}},
+        [](CFctBase* element) { return BarreDuType(element->GetType()); }, mode == IIhmProjetDoc::kSimulation);
 }
 
 CIhmLdFaceAvantView* CIhmLdEditFrame::GetVueQuarn() const

@@ -115,6 +115,13 @@ private:
     CIhmBaseView* GetVueSupervision() const;
     void CreerBarresElements();
     void CreerBarreCoherence();
+    // The bar of the program's element groups above the rungs; a button
+    // opens the list of its group's elements under it.
+    void CreerBarreGroupes();
+public:
+    void OuvrirPaletteLd(uint32_t id, QWidget* bouton);
+    QToolBar* GetBarreGroupes() const { return m_pBarreGroupes; }
+private:
     void CreerBarresHaut();
     void CreerBarreRecherche();
     // The edit bar checks the view shown; the header bar shows with the
@@ -132,6 +139,7 @@ private:
     };
     std::vector<SBarre> m_Barres;
     QPointer<CIhmDialogBar> m_pCoherence;
+    QPointer<QToolBar> m_pBarreGroupes;
     int m_nModeBarres;
     uint32_t m_nVueAffichee = kVueLadder;
     QPointer<QWidget> m_pVueTextes;

@@ -1,0 +1,310 @@
+#include "bars/BarreFonction.h"
+
+#include "bars/DialogBar.h"
+
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "core/LangString.h"
+#include "core/BaseObjet.h"
+#include "graphics/GfxBitmapFns.h"
+#include "platform/Text.h"
+
+#include <QHelpEvent>
+#include <QMainWindow>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kFondBarre(0xF4, 0xDA, 0x66);
+const QColor kBande(0xD6, 0xD3, 0xCE);
+
+std::function<bool()>& SortiesEteintes()
+{
+    static std::function<bool()> fn;
+    return fn;
+}
+
+QImage Image(uint32_t id)
+{
+    const GfxImage image = id ? LoadBitmapResource(id) : GfxImage();
+    return image ? *image : QImage();
+}
+
+// A face drawn when the program has no picture for the element.
+QImage FaceDessinee(bool allume)
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter peintre(&image);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setPen(QColor(0x31, 0x65, 0x9C));
+    peintre.setBrush(allume ? QColor(0xE0, 0x30, 0x30) : QColor(0xCE, 0xD3, 0xD6));
+    peintre.drawEllipse(QRect(6, 6, 20, 20));
+    return image;
+}
+
+QString Texte(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+CIhmQ2SimuWndBtn::CIhmQ2SimuWndBtn(CFctBase* element, QWidget* parent)
+    : QWidget(parent), m_pElement(element), m_nIdElement(element ? element->GetId() : 0)
+{
+    setObjectName(element ? Texte(element->GetNom(1)) : QString());
+    // The element's two pictures: off first, on second.
+    m_off = element ? Image(element->GetBitmapSortie(0)) : QImage();
+    m_on = element ? Image(element->GetBitmapSortie(1)) : QImage();
+    if (m_off.isNull())
+        m_off = FaceDessinee(false);
+    if (m_on.isNull())
+        m_on = FaceDessinee(true);
+    setFixedSize(m_off.size());
+    setCursor(Qt::PointingHandCursor);
+}
+
+void CIhmQ2SimuWndBtn::SetSortiesEteintes(std::function<bool()> fn)
+{
+    SortiesEteintes() = std::move(fn);
+}
+
+bool CIhmQ2SimuWndBtn::HasSortiesEteintes()
+{
+    return bool(SortiesEteintes());
+}
+
+bool CIhmQ2SimuWndBtn::IsAllume() const
+{
+    if (!m_pElement || !IsObjetAlive(m_pElement, m_nIdElement))
+        return false;
+    if (m_pElement->GetType() == kTypeSortieTor && SortiesEteintes() && SortiesEteintes()())
+        return false;
+    const int pin = m_pElement->GetPinType2ParRang(FCT_GROUPE_SORTIE, 0);
+    return pin >= 0 && m_pElement->GetPinValeur(pin, FCT_GROUPE_SORTIE) == 1;
+}
+
+void CIhmQ2SimuWndBtn::Basculer(int action)
+{
+    if (!m_pElement || !IsObjetAlive(m_pElement, m_nIdElement))
+        return;
+    const int pin = m_pElement->GetPinType2ParRang(FCT_GROUPE_SORTIE, 0);
+    if (pin < 0)
+        return;
+    const uint32_t valeur = m_pElement->GetPinValeur(pin, FCT_GROUPE_SORTIE) == 1 ? 0 : 1;
+    m_pElement->NotifyGraphiques(2, 0);
+    m_pElement->ForcePin(pin, FCT_GROUPE_SORTIE, action, valeur);
+    m_pElement->NotifyGraphiques(2, 0);
+    update();
+}
+
+void CIhmQ2SimuWndBtn::paintEvent(QPaintEvent*)
+{
+    QPainter peintre(this);
+    peintre.drawImage(0, 0, IsAllume() ? m_on : m_off);
+}
+
+void CIhmQ2SimuWndBtn::mousePressEvent(QMouseEvent* event)
+{
+    const bool entree = m_pElement && IsObjetAlive(m_pElement, m_nIdElement)
+        && m_pElement->GetType() == kTypeEntreeTor;
+    if (event->button() == Qt::LeftButton)
+        Basculer(entree ? 5 : 1);
+    else if (event->button() == Qt::RightButton)
+        Basculer(1);
+}
+
+void CIhmQ2SimuWndBtn::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+CIhmBarreFonction::CIhmBarreFonction(QWidget* parent) : QWidget(parent), m_pRafraichir(new QTimer(this))
+{
+    setObjectName("CIhmBarreFonction");
+    m_pRafraichir->setInterval(200);
+    connect(m_pRafraichir, &QTimer::timeout, this, [this] { RedrawButtons(); });
+}
+
+void CIhmBarreFonction::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_pRafraichir->start();
+}
+
+void CIhmBarreFonction::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_pRafraichir->stop();
+}
+
+void CIhmBarreFonction::DeleteButtons()
+{
+    for (CIhmQ2SimuWndBtn* bouton : m_boutons)
+        delete bouton;
+    m_boutons.clear();
+}
+
+void CIhmBarreFonction::CreateButtons(const std::vector<CFctBase*>& elements)
+{
+    DeleteButtons();
+    for (CFctBase* element : elements) {
+        auto* bouton = new CIhmQ2SimuWndBtn(element, this);
+        bouton->show();
+        m_boutons.push_back(bouton);
+    }
+    LayoutButtons();
+}
+
+void CIhmBarreFonction::LayoutButtons()
+{
+    if (m_boutons.empty()) {
+        m_taille = QSize(60, 60);
+        updateGeometry();
+        update();
+        return;
+    }
+    const QSize b = m_boutons.front()->size();
+    int droite = 0;
+    int bas = 0;
+    for (size_t k = 0; k < m_boutons.size(); ++k) {
+        const int ligne = static_cast<int>(k) / kParLigne;
+        const int colonne = static_cast<int>(k) % kParLigne;
+        const QPoint place(27 + colonne * (b.width() + 15), 36 + ligne * (b.height() + 45));
+        m_boutons[k]->move(place);
+        droite = std::max(droite, place.x() + b.width());
+        bas = std::max(bas, place.y() + b.height());
+    }
+    m_taille = QSize(droite + 27, bas + 21);
+    setMinimumSize(m_taille);
+    updateGeometry();
+    update();
+}
+
+void CIhmBarreFonction::RedrawButtons(CFctBase* element)
+{
+    for (CIhmQ2SimuWndBtn* bouton : m_boutons)
+        if (!element || bouton->GetElement() == element)
+            bouton->update();
+}
+
+QString CIhmBarreFonction::NomAffiche(CFctBase* element) const
+{
+    QString nom = Texte(element->GetNom(1));
+    if (m_bMinuscules && nom.size() > 1)
+        nom = nom.left(1) + nom.mid(1).toLower();
+    return nom;
+}
+
+void CIhmBarreFonction::paintEvent(QPaintEvent*)
+{
+    QPainter peintre(this);
+    peintre.fillRect(rect(), kFondBarre);
+    if (m_boutons.empty())
+        return;
+    const QSize b = m_boutons.front()->size();
+    const int lignes = (static_cast<int>(m_boutons.size()) + kParLigne - 1) / kParLigne;
+    for (int r = 0; r < lignes; ++r) {
+        const int n = std::min<int>(kParLigne, static_cast<int>(m_boutons.size()) - r * kParLigne);
+        const QRect bande(12, 27 + r * (b.height() + 45), 27 + n * (b.width() + 15) - 12, b.height() + 18);
+        peintre.fillRect(bande, kBande);
+        peintre.setPen(Qt::white);
+        peintre.drawLine(bande.topLeft(), bande.topRight());
+        peintre.drawLine(bande.topLeft(), bande.bottomLeft());
+        peintre.setPen(Qt::black);
+        peintre.drawLine(bande.bottomLeft(), bande.bottomRight());
+        peintre.drawLine(bande.topRight(), bande.bottomRight());
+    }
+    peintre.setPen(Qt::black);
+    for (size_t k = 0; k < m_boutons.size(); ++k) {
+        CFctBase* element = m_boutons[k]->GetElement();
+        if (!element)
+            continue;
+        const int ligne = static_cast<int>(k) / kParLigne;
+        const int colonne = static_cast<int>(k) % kParLigne;
+        const QRect zone(27 + colonne * (b.width() + 15) - 7, 9 + ligne * (b.height() + 45), b.width() + 14, 18);
+        peintre.drawText(zone, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, NomAffiche(element));
+    }
+}
+
+bool CIhmBarreFonction::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* aide = static_cast<QHelpEvent*>(event);
+        for (CIhmQ2SimuWndBtn* bouton : m_boutons)
+            if (bouton->geometry().contains(aide->pos()) && bouton->GetElement()) {
+                const std::string& commentaire = bouton->GetElement()->GetCommentaire();
+                if (!commentaire.empty())
+                    QToolTip::showText(aide->globalPos(), Texte(commentaire), this);
+                return true;
+            }
+        QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString NomBarre(uint32_t id)
+{
+    return QStringLiteral("Boutons%1").arg(id);
+}
+
+} // namespace
+
+CIhmBarreFonction* GetBarreBoutons(QMainWindow& cadre, uint32_t id)
+{
+    auto* barre = cadre.findChild<CIhmDialogBar*>(NomBarre(id), Qt::FindDirectChildrenOnly);
+    return barre ? qobject_cast<CIhmBarreFonction*>(barre->GetPanneau()) : nullptr;
+}
+
+void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::vector<SBarreBoutons>& barres,
+    const std::function<uint32_t(CFctBase*)>& barreDe, bool simulation)
+{
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* element) override { elements.push_back(element); }
+        std::vector<CFctBase*> elements;
+    } collecte;
+    if (simulation && graphe)
+        graphe->ForEachElementLd(&collecte, 0);
+    std::sort(collecte.elements.begin(), collecte.elements.end(),
+        [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
+    for (const SBarreBoutons& b : barres) {
+        std::vector<CFctBase*> elements;
+        for (CFctBase* element : collecte.elements)
+            if (barreDe(element) == b.id)
+                elements.push_back(element);
+        auto* dock = cadre.findChild<CIhmDialogBar*>(NomBarre(b.id), Qt::FindDirectChildrenOnly);
+        if (!dock && !elements.empty()) {
+            auto* panneau = new CIhmBarreFonction;
+            panneau->SetMinuscules(b.minuscules);
+            dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))),
+                panneau, b.id, &cadre);
+            dock->setObjectName(NomBarre(b.id));
+            cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
+            // It starts floating over the frame's right side: the rungs keep
+            // their room when the run starts, and the user may dock it.
+            dock->setFloating(true);
+            dock->move(cadre.mapToGlobal(QPoint(std::max(0, cadre.width() - 320), 40 + 90 * int(&b - barres.data()))));
+        }
+        if (!dock)
+            continue;
+        auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());
+        if (simulation && panneau)
+            panneau->CreateButtons(elements);
+        dock->setVisible(simulation && !elements.empty());
+    }
+}

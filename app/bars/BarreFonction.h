@@ -1,0 +1,98 @@
+#pragma once
+// The function bar of a ladder frame during simulation: one button per
+// element of a family of the program (inputs, coils, outputs, keys, analog
+// inputs), in rows of six on their bands, each under its element's name.
+// A button shows whether its element is on, and a click switches it.
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CFctBase;
+class CFctGraphe;
+class QMainWindow;
+class QTimer;
+
+// One element of the simulated program: its on or off picture, and a click
+// that forces its first output to the other value.
+class CIhmQ2SimuWndBtn : public QWidget {
+    Q_OBJECT
+public:
+    // The discrete input contacts and the discrete output coils.
+    enum : uint16_t { kTypeEntreeTor = 161, kTypeSortieTor = 166 };
+
+    CIhmQ2SimuWndBtn(CFctBase* element, QWidget* parent);
+    CFctBase* GetElement() const { return m_pElement; }
+    // Whether the on picture shows.
+    bool IsAllume() const;
+    // Forces the first output to the other value: action 5 for a discrete
+    // input contact (its simulated input), 1 otherwise.
+    void Basculer(int action);
+    // Outputs show off while this answers true (the simulated module stopped).
+    static void SetSortiesEteintes(std::function<bool()> fn);
+    static bool HasSortiesEteintes();
+
+    QSize sizeHint() const override { return m_off.size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    CFctBase* m_pElement;
+    uint32_t m_nIdElement;
+    QImage m_on;
+    QImage m_off;
+};
+
+class CIhmBarreFonction : public QWidget {
+    Q_OBJECT
+public:
+    enum : int { kParLigne = 6 };
+
+    explicit CIhmBarreFonction(QWidget* parent = nullptr);
+
+    // One button for each element, laid out in rows.
+    void CreateButtons(const std::vector<CFctBase*>& elements);
+    void DeleteButtons();
+    void LayoutButtons();
+    // Repaints every button, or those of one element.
+    void RedrawButtons(CFctBase* element = nullptr);
+    // Names with all but their first character in lower case.
+    void SetMinuscules(bool minuscules) { m_bMinuscules = minuscules; }
+    const std::vector<CIhmQ2SimuWndBtn*>& GetBoutons() const { return m_boutons; }
+    // The name drawn over a button.
+    QString NomAffiche(CFctBase* element) const;
+
+    QSize sizeHint() const override { return m_taille; }
+    QSize minimumSizeHint() const override { return m_taille; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    std::vector<CIhmQ2SimuWndBtn*> m_boutons;
+    // The buttons follow the live values while the bar shows.
+    QTimer* m_pRafraichir;
+    bool m_bMinuscules = false;
+    QSize m_taille{60, 60};
+};
+
+// The function bars of a frame during simulation: one dockable bar per
+// family, holding the buttons of the family's elements that the rungs use.
+struct SBarreBoutons {
+    uint32_t id = 0;
+    uint32_t titre = 0;
+    bool minuscules = false;
+};
+// Outside simulation the bars hide; in simulation each bar whose family the
+// program uses shows with its elements (barreDe gives the bar of an element).
+void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::vector<SBarreBoutons>& barres,
+    const std::function<uint32_t(CFctBase*)>& barreDe, bool simulation);
+// The bar of a family in a frame, null before the first simulation.
+CIhmBarreFonction* GetBarreBoutons(QMainWindow& cadre, uint32_t id);

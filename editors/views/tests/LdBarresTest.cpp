@@ -1,0 +1,295 @@
+// The bars of the ladder frame in the running program. The coherence bar
+// lists the warnings of the rungs as they are ("%03d" numbers, line and
+// column from 1), keeps its list when the same warnings come again, selects
+// the faulty cells on a double click, and its place is kept for the next
+// ladder frame. In simulation the families the rungs use get bars of
+// buttons that switch their elements.
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+
+#include "bars/BarFct.h"
+#include "bars/BarreCoherence.h"
+#include "bars/BarreFonction.h"
+#include "bars/DialogBar.h"
+#include "bars/FctPalette.h"
+#include "bars/Q2Button.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
+#include "core/BaseKinds.h"
+#include "graphics/GfxIcone.h"
+#include "core/LangString.h"
+#include "editors/IhmLdDoc.h"
+#include "graphics/GfxLdCellule.h"
+#include "ladder/FctLdDispatcher.h"
+
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr uint32_t kClose = 57602;
+constexpr uint32_t kSimulation = 32812;
+constexpr uint32_t kEdition = 32811;
+constexpr uint32_t kAfficherCoherence = 32980;
+
+bool Dessinee(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0x002C63)
+                return true;
+    return false;
+}
+
+class LdBarresTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NO_FATAL_FAILURE(Nouveau());
+    }
+    void Nouveau()
+    {
+        ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetre, nullptr);
+        cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        vue = cadre->GetVueLd();
+        doc = vue->GetLdDoc();
+        ASSERT_NE(doc, nullptr);
+        vue->resize(900, 700);
+        ProcessEvents();
+        vue->RendreImage();
+        barre = cadre->GetBarreCoherence();
+        ASSERT_NE(barre, nullptr);
+        panneau = qobject_cast<CIhmBarreCoherence*>(barre->GetPanneau());
+        ASSERT_NE(panneau, nullptr);
+    }
+    // The element dropped on a cell from its element bar, as a drag does.
+    void Deposer(char lettre, int c, int r)
+    {
+        CFctBase* bloc = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), 0));
+        ASSERT_NE(bloc, nullptr);
+        CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(bloc->GetType()));
+        ASSERT_NE(liste, nullptr);
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < liste->count() && !item; ++i)
+            if (liste->item(i)->data(Qt::UserRole).toUInt() == bloc->GetNumero())
+                item = liste->item(i);
+        ASSERT_NE(item, nullptr);
+        std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        const CPoint s = vue->GetScrollPos();
+        const QPoint point((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y);
+        QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &entree);
+        QDragMoveEvent survol(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &survol);
+        QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
+        ProcessEvents();
+    }
+
+    CIhmLdEditFrame* cadre = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    CIhmDialogBar* barre = nullptr;
+    CIhmBarreCoherence* panneau = nullptr;
+};
+
+} // namespace
+
+TEST_F(LdBarresTest, ListsTheRungWarningsAndADoubleClickSelectsTheCell)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // An empty program has nothing to report.
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+    EXPECT_TRUE(panneau->GetWarnings().empty());
+    EXPECT_EQ(panneau->GetListe()->topLevelItemCount(), 0);
+    // The main bar's button of the bar.
+    Frame()->Commande(kAfficherCoherence);
+    EXPECT_TRUE(IsEnabled(kAfficherCoherence));
+
+    // A contact in the third column of row 3, joined to nothing on its left.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 2));
+    QTreeWidget* liste = panneau->GetListe();
+    ASSERT_GE(liste->topLevelItemCount(), 1);
+    QTreeWidgetItem* ligne = liste->topLevelItem(0);
+    EXPECT_EQ(ligne->text(0), "001");
+    EXPECT_EQ(ligne->text(1), "003");
+    EXPECT_EQ(ligne->text(2), "003");
+    EXPECT_FALSE(ligne->text(3).isEmpty());
+
+    // The same warnings again leave the list and its selection alone.
+    ligne->setSelected(true);
+    cadre->MettreAJourCoherence();
+    ASSERT_EQ(liste->topLevelItem(0), ligne);
+    EXPECT_TRUE(ligne->isSelected());
+
+    // A double click selects the faulty cell in the rung view.
+    vue->DeselectAll(true);
+    emit liste->itemDoubleClicked(ligne, 0);
+    const std::vector<CGfxObjet*> choisis = vue->ObjetsSelectionnes();
+    ASSERT_EQ(choisis.size(), 1u);
+    EXPECT_EQ(choisis.front(), vue->GetObjet(2, 2));
+
+    // The bar's own command hides and shows it.
+    ASSERT_TRUE(Run(kAfficherCoherence));
+    EXPECT_FALSE(barre->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(kAfficherCoherence));
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+}
+
+TEST_F(LdBarresTest, TheBarKeepsItsPlaceForTheNextLadderFrameAndItsFloatingSizeApart)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    EXPECT_EQ(cadre->dockWidgetArea(barre), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(barre->IsHorizontale());
+    cadre->addDockWidget(Qt::LeftDockWidgetArea, barre);
+    ProcessEvents();
+    EXPECT_FALSE(barre->IsHorizontale());
+
+    // Floating, the bar keeps a size of its own.
+    const QSize verticale = barre->GetTailleVerticale();
+    barre->setFloating(true);
+    ProcessEvents();
+    barre->resize(333, 144);
+    ProcessEvents();
+    EXPECT_EQ(barre->GetTailleFlottante(), QSize(333, 144));
+    EXPECT_EQ(barre->GetTailleVerticale().width(), verticale.width());
+    barre->setFloating(false);
+    ProcessEvents();
+    barre->setFloating(true);
+    ProcessEvents();
+    ProcessEvents();
+    EXPECT_EQ(barre->size(), QSize(333, 144));
+    barre->setFloating(false);
+    ProcessEvents();
+    ASSERT_EQ(cadre->dockWidgetArea(barre), Qt::LeftDockWidgetArea);
+
+    // The layout is saved with the frame, and the next ladder frame takes it.
+    ASSERT_TRUE(Run(kClose));
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Nouveau());
+    EXPECT_EQ(cadre->dockWidgetArea(barre), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElements)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    EXPECT_EQ(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES), nullptr);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    EXPECT_TRUE(entrees->parentWidget()->isVisibleTo(cadre));
+    ASSERT_EQ(entrees->GetBoutons().size(), 1u);
+    CIhmQ2SimuWndBtn* bouton = entrees->GetBoutons().front();
+    EXPECT_EQ(bouton->GetElement()->GetNom(1), "I1");
+    // Buttons stand in their row, under their names.
+    EXPECT_EQ(bouton->pos(), QPoint(27, 36));
+    EXPECT_EQ(entrees->sizeHint(), QSize(27 + bouton->width() + 27, 36 + bouton->height() + 21));
+    ASSERT_NE(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES), nullptr);
+    // A family the rungs do not use gets no bar.
+    CIhmBarreFonction* touches = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_TOUCHES);
+    EXPECT_TRUE(!touches || !touches->parentWidget()->isVisibleTo(cadre));
+
+    // A right click forces the element's output to the other value.
+    EXPECT_FALSE(bouton->IsAllume());
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton, {});
+    QCoreApplication::sendEvent(bouton, &clic);
+    EXPECT_TRUE(bouton->IsAllume());
+    EXPECT_EQ(bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE), 3u);
+
+    // Back in edition the bars go.
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
+}
+
+TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOneIsDroppedIntoTheRungs)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(barre, nullptr);
+    CFctGraphe* graphe = doc->GetGraphe();
+    ASSERT_GT(graphe->GetNbGroupes(), 1u);
+    // The group of the discrete inputs, and one of elements with channels.
+    int entrees = -1;
+    int canaux = -1;
+    for (uint16_t k = 0; k < graphe->GetNbGroupes() && k < 16; ++k) {
+        CFctGroupe* groupe = graphe->FindGroupe(k);
+        ASSERT_NE(barre->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + k), nullptr) << k;
+        if (groupe->m_nLettre == 'I')
+            entrees = k;
+        if (groupe->m_nLettre == 'T')
+            canaux = k;
+    }
+    ASSERT_GE(entrees, 0);
+    CIhmQ2Button* bouton = barre->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees));
+    bouton->click();
+    CIhmQ2FctWnd* palette = cadre->GetPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisible());
+    CIhmQ2FctView& liste = palette->GetVue();
+    EXPECT_EQ(liste.GetGenre(), int(CIhmQ2FctView::kListe));
+    const std::vector<CGfxIcone*> icones = liste.GetIcones();
+    ASSERT_GE(icones.size(), 8u);
+    ASSERT_LE(icones.size(), 16u);
+    // Numbered from 01, one under the other below the heading row, each
+    // with its comment beside it.
+    EXPECT_EQ(icones[0]->GetCellules().front().texte, "01");
+    EXPECT_EQ(icones[1]->GetCellules().front().texte, "02");
+    const CRect premier = icones[0]->GetRectLogique();
+    EXPECT_EQ(premier.left, -1);
+    EXPECT_EQ(icones[1]->GetRectLogique().top, premier.top + premier.Height() - 1);
+    int textes = 0;
+    for (POSITION pos = liste.GetGestVue().GetHeadPosition(); pos;)
+        textes += liste.GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_TEXTE ? 1 : 0;
+    EXPECT_EQ(textes, int(icones.size()));
+    EXPECT_TRUE(Dessinee(liste.RendreImage()));
+
+    // The name cell of I1 is taken, and dropped on a cell of the rungs.
+    const SGfxCelluleIcone& nom = icones[0]->GetCellules()[1];
+    const CPoint sur(premier.left + nom.rect.CenterPoint().x, premier.top + nom.rect.CenterPoint().y);
+    std::unique_ptr<QMimeData> data(liste.DonneesLd(sur));
+    ASSERT_NE(data, nullptr);
+    const CRect& cellule = vue->GetObjet(0, 1)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint point((cellule.left + cellule.right) / 2 - s.x, (cellule.top + cellule.bottom) / 2 - s.y);
+    QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &entree);
+    QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(1, 0), icones[0]->GetFonction());
+
+    // Elements with channels offer one cell per channel, each giving a coil
+    // of that channel.
+    if (canaux >= 0) {
+        cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(canaux), nullptr);
+        CGfxIcone* minuterie = liste.GetIcones().front();
+        const std::vector<SGfxCelluleIcone>& cellules = minuterie->GetCellules();
+        ASSERT_GT(cellules.size(), 2u);
+        const CRect r = minuterie->GetRectLogique();
+        const CPoint canal(r.left + cellules[2].rect.CenterPoint().x, r.top + cellules[2].rect.CenterPoint().y);
+        EXPECT_EQ(minuterie->HitCell(nullptr, canal.x, canal.y), 2u);
+        std::unique_ptr<CGfxLdCellule> bobine(minuterie->CreateElement(canal.x, canal.y));
+        ASSERT_NE(bobine, nullptr);
+        EXPECT_EQ(bobine->GetIndexBobine(), 0u);
+    }
+    EXPECT_EQ(CIhmQ2FctView::ColonnesListe(16), 1);
+    EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
+}
