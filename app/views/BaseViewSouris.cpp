@@ -451,7 +451,9 @@ void CIhmBaseView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!m_pDoc)
         return;
-    const CPoint point = VersLogique(viewport()->mapFrom(this, event->pos()));
+    // From the screen position: the event comes from the viewport for a click
+    // and from the view itself for the keyboard's menu key.
+    const CPoint point = VersLogique(viewport()->mapFromGlobal(event->globalPos()));
     CGfxObjet* objet = HitTestObjet(point);
     SetObjetForce(objet, point);
     const int mode = GetModeDocument();
@@ -744,8 +746,12 @@ void CIhmBaseView::Grouper()
     m_selection.DeleteAll();
     CGfxSelection* groupe = CGfxSelection::Create(nullptr, 1);
     groupe->SetZoom(std::max<uint8_t>(m_numZoom, 1), std::max<uint8_t>(m_denZoom, 1));
+    // One frame around all the objects: selecting them one by one would keep
+    // only the last.
+    CBaseGestObjet membres(false);
     for (CGfxObjet* objet : objets)
-        groupe->SelectObjet(objet);
+        membres.AddObjet(objet);
+    groupe->SelectObjets(&membres);
     groupe->SetPermanent(true);
     m_selection.AddObjet(groupe);
     InvalidateSelection(true);

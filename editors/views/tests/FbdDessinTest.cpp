@@ -391,6 +391,23 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(FbdDessinTest, GroupingKeepsEveryShapeInOneFrame)
+{
+    Ouvrir();
+    for (const auto& [de, a] : {std::pair{CPoint(203, 149), CPoint(301, 229)}, std::pair{CPoint(403, 149), CPoint(501, 229)}}) {
+        ASSERT_TRUE(Run(kRectangle));
+        Glisser(de, a);
+    }
+    ASSERT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 2u);
+    constexpr uint32_t kToutSelectionner = 57642;
+    constexpr uint32_t kGrouper = 32809;
+    ASSERT_TRUE(Run(kToutSelectionner));
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    ASSERT_TRUE(Run(kGrouper));
+    // Both shapes stay selected, under the one permanent frame of the group.
+    EXPECT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+}
+
 TEST_F(FbdDessinTest, APictureThatWouldLeaveThePageIsRefused)
 {
     Ouvrir();
