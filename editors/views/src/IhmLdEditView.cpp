@@ -1115,28 +1115,15 @@ void CIhmLdEditView::BasculerCellule()
     viewport()->update();
 }
 
-bool CIhmLdEditView::CopierCellules(bool couper)
+QByteArray CIhmLdEditView::EnregistrerCellules(const std::vector<CGfxObjet*>& objets, int c0, int r0)
 {
-    const std::vector<CGfxObjet*> objets = ObjetsLdSelectionnes();
-    if (!Edition() || objets.empty())
-        return false;
-    int c0 = GFX_LD_NB_COLONNES;
-    int r0 = m_Fond.GetNbLignes();
-    for (CGfxObjet* objet : objets) {
-        int c = 0;
-        int r = 0;
-        if (m_Fond.FindCellule(objet, c, r)) {
-            c0 = std::min(c0, c);
-            r0 = std::min(r0, r);
-        }
-    }
     std::vector<SCelluleCopiee> copie;
     for (CGfxObjet* objet : objets) {
-        SCelluleCopiee place;
         int c = 0;
         int r = 0;
         if (!m_Fond.FindCellule(objet, c, r))
             continue;
+        SCelluleCopiee place;
         place.dc = c - c0;
         place.dr = r - r0;
         if (objet->GetKind() == OBJ_GFX_LD_TEXTE) {
@@ -1152,10 +1139,28 @@ bool CIhmLdEditView::CopierCellules(bool couper)
         }
         copie.push_back(std::move(place));
     }
+    return EcrireCopie(copie);
+}
+
+bool CIhmLdEditView::CopierCellules(bool couper)
+{
+    const std::vector<CGfxObjet*> objets = ObjetsLdSelectionnes();
+    if (!Edition() || objets.empty())
+        return false;
+    int c0 = GFX_LD_NB_COLONNES;
+    int r0 = m_Fond.GetNbLignes();
+    for (CGfxObjet* objet : objets) {
+        int c = 0;
+        int r = 0;
+        if (m_Fond.FindCellule(objet, c, r)) {
+            c0 = std::min(c0, c);
+            r0 = std::min(r0, r);
+        }
+    }
     if (couper)
         SaveUndo(IDS_UNDO_COUPER);
     auto* data = new QMimeData;
-    data->setData(kMimeCellulesLd, EcrireCopie(copie));
+    data->setData(kMimeCellulesLd, EnregistrerCellules(objets, c0, r0));
     QGuiApplication::clipboard()->setMimeData(data);
     const bool copiee = QGuiApplication::clipboard()->mimeData()
         && QGuiApplication::clipboard()->mimeData()->hasFormat(kMimeCellulesLd);
@@ -1249,30 +1254,8 @@ QMimeData* CIhmLdEditView::MimeSelection(const CPoint& depuis)
     if (objets.empty() || !m_Fond.IsConstruit())
         return nullptr;
     m_Fond.GetColLigneAt(m_Fond.ClampPoint(depuis), c0, r0);
-    std::vector<SCelluleCopiee> copie;
-    for (CGfxObjet* objet : objets) {
-        int c = 0;
-        int r = 0;
-        if (!m_Fond.FindCellule(objet, c, r))
-            continue;
-        SCelluleCopiee place;
-        place.dc = c - c0;
-        place.dr = r - r0;
-        if (objet->GetKind() == OBJ_GFX_LD_TEXTE) {
-            place.commentaire = true;
-            if (const std::string* texte = m_Fond.GetCommentaire(r))
-                place.texte = QByteArray::fromStdString(*texte);
-        } else {
-            auto* cellule = static_cast<CGfxLdCellule*>(objet);
-            place.bobine = cellule->IsBobine();
-            place.numero = cellule->HasFonction() ? cellule->GetFonction()->GetNumero() : 0;
-            place.indexBobine = cellule->GetIndexBobine();
-            place.etat = cellule->GetMotEtat();
-        }
-        copie.push_back(std::move(place));
-    }
     auto* data = new QMimeData;
-    data->setData(kMimeCellulesLd, EcrireCopie(copie));
+    data->setData(kMimeCellulesLd, EnregistrerCellules(objets, c0, r0));
     data->setData(kMimeSourceLd, QByteArray::number(reinterpret_cast<quintptr>(this)));
     return data;
 }

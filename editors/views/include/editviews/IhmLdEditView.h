@@ -104,6 +104,9 @@ public:
     void SelectionnerCellules();
     void BasculerCellule();
     bool CopierCellules(bool couper);
+    // The record of cells and comments, each placed from the column c0 and
+    // the row r0.
+    QByteArray EnregistrerCellules(const std::vector<CGfxObjet*>& objets, int c0, int r0);
     void CollerCellules();
     // The cells and comments of the selection as a drag takes them, each
     // at its offset from the cell at a logical point.
