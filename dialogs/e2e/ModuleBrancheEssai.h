@@ -123,6 +123,24 @@ protected:
         });
     }
 
+    // The program started, a new project with the program saved under
+    // Q2User, then written to the fake module, which keeps the file's path.
+    void EcrireProjetSauve(CIhmProjetDoc*& projet, std::string& chemin)
+    {
+        ASSERT_TRUE(Start());
+        projet = NewProject();
+        ASSERT_NE(projet, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+        chemin = (Folder() / "Q2User" / "usine.qy2").string();
+        ASSERT_TRUE(projet->OnSaveDocument(chemin));
+        projet->SetPathName(chemin);
+        RepondreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
+        ForgetDialogAnswers();
+    }
+
     std::vector<std::string> Textes() const
     {
         std::vector<std::string> t;

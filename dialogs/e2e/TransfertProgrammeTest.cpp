@@ -166,18 +166,9 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
 
 TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHoldsIt)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    const std::string chemin = (Folder() / "Q2User" / "usine.qy2").string();
-    ASSERT_TRUE(projet->OnSaveDocument(chemin));
-    projet->SetPathName(chemin);
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
-    ForgetDialogAnswers();
+    CIhmProjetDoc* projet = nullptr;
+    std::string chemin;
+    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauve(projet, chemin));
     // The module keeps the path in capitals; the file is found all the same,
     // holds the program read, and opens without a question.
     EXPECT_EQ(pty->Module().Memory(page::kHeader, 1)[0], static_cast<uint8_t>(std::toupper(chemin[0])));
@@ -198,18 +189,9 @@ TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHolds
 
 TEST_F(TransfertProgrammeTest, aProjectFileWithOtherParametersTakesTheModulesAndIsOverwritten)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    const std::string chemin = (Folder() / "Q2User" / "usine.qy2").string();
-    ASSERT_TRUE(projet->OnSaveDocument(chemin));
-    projet->SetPathName(chemin);
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
-    ForgetDialogAnswers();
+    CIhmProjetDoc* projet = nullptr;
+    std::string chemin;
+    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauve(projet, chemin));
     // The file keeps the program with another parameter.
     auto* sortie = dynamic_cast<CFctBase*>(projet->GetGraphe()->GetBlocs().GetTail());
     ASSERT_NE(sortie, nullptr);

@@ -12,6 +12,8 @@
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
@@ -25,6 +27,23 @@
 
 class FeuilleFbdEssai : public ProgrammeTest {
 protected:
+    // The FBD block types the document's module allows, in the prototypes'
+    // order (ladder elements and business blocks left out).
+    std::vector<uint16_t> TypesFbdPermis() const
+    {
+        const CDevModeFonc* mode = doc->GetModule()->FindModeFonc(FCT_LANGAGE_FBD);
+        std::vector<uint16_t> types;
+        CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+        for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+            auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+            if (!proto || proto->IsLadder() || proto->GetType() >= 200)
+                continue;
+            const CDevRemarqBloc* regle = mode ? mode->FindRemarqBloc(proto->GetType()) : nullptr;
+            if (!regle || regle->m_nRegle != REGLE_INTERDITE)
+                types.push_back(proto->GetType());
+        }
+        return types;
+    }
     // Starts the program and makes a new FBD project on the module (the
     // fixture's default when empty), then takes its frame, view and document.
     void Ouvrir(const std::string& module = {})

@@ -75,17 +75,7 @@ TEST_F(FeuilleFichierTest, EveryStoredKindOfTheSheetComesBackFromTheProjectFile)
     vue->resize(800, 600);
 
     // A block of every FBD type the module allows, each with a comment.
-    const CDevModeFonc* mode = doc->GetModule()->FindModeFonc(FCT_LANGAGE_FBD);
-    std::vector<uint16_t> types;
-    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
-    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
-        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
-        if (!proto || proto->IsLadder() || proto->GetType() >= 200)
-            continue;
-        const CDevRemarqBloc* regle = mode ? mode->FindRemarqBloc(proto->GetType()) : nullptr;
-        if (!regle || regle->m_nRegle != REGLE_INTERDITE)
-            types.push_back(proto->GetType());
-    }
+    std::vector<uint16_t> types = TypesFbdPermis();
 #ifdef QUARN_FAKELIBS_DIR
     types.push_back(201);
 #endif

@@ -77,17 +77,8 @@ TEST_F(PaletteTest, TheFamiliesListEveryFbdTypeTheModuleAllowsEachWithAPicture)
 
     // What the module's FBD mode forbids is left out; every other FBD type
     // shows in the palette of exactly one family.
-    const CDevModeFonc* mode = doc->GetModule()->FindModeFonc(FCT_LANGAGE_FBD);
-    std::set<uint16_t> attendus;
-    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
-    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
-        auto* proto = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
-        if (!proto || proto->IsLadder() || proto->GetType() >= 200)
-            continue;
-        const CDevRemarqBloc* regle = mode ? mode->FindRemarqBloc(proto->GetType()) : nullptr;
-        if (!regle || regle->m_nRegle != REGLE_INTERDITE)
-            attendus.insert(proto->GetType());
-    }
+    const std::vector<uint16_t> permis = TypesFbdPermis();
+    const std::set<uint16_t> attendus(permis.begin(), permis.end());
     ASSERT_GT(attendus.size(), 40u);
 
     std::set<uint16_t> vus;

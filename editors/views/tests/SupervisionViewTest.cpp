@@ -129,6 +129,44 @@ protected:
         m.Unlock();
         return v;
     }
+    // The document's supervision sheet and its window, restored at a size
+    // that shows the blocks.
+    void OuvrirSupervision(CIhmSupervisionView*& supervision, QMdiSubWindow*& fenetre)
+    {
+        supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+        ASSERT_NE(supervision, nullptr);
+        fenetre = nullptr;
+        for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+            if (f->isAncestorOf(supervision))
+                fenetre = f;
+        ASSERT_NE(fenetre, nullptr);
+        fenetre->showNormal();
+        fenetre->resize(700, 500);
+    }
+    // A left click at a point of the sheet.
+    void Cliquer(CIhmSupervisionView& supervision, const CPoint& centre)
+    {
+        const CPoint s = supervision.GetScrollPos();
+        const QPoint point(centre.x - s.x, centre.y - s.y);
+        QTest::mousePress(supervision.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(supervision.viewport(), Qt::LeftButton, {}, point);
+        ProcessEvents();
+    }
+    // "Forçage et maintien" on the object clicked last, held at 1 in the
+    // forcing dialog.
+    void MaintenirAUn(QMdiSubWindow* fenetre)
+    {
+        AnswerNextDialog([](QDialog& dialogue) {
+            auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
+            ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
+            forcage->GetRadios()->button(1)->click();
+            forcage->accept();
+        });
+        Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+        ProcessEvents();
+        ASSERT_TRUE(Run(32891));
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
     // The box of a block on the supervision sheet, null when none.
     static CGfxFonction* BoiteDe(CIhmSupervisionView& vue, CFctBase* bloc)
     {
@@ -152,15 +190,9 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
     vue->SelectObjet(non);
     vue->OnCopy();
 
-    auto* supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
-    ASSERT_NE(supervision, nullptr);
+    CIhmSupervisionView* supervision = nullptr;
     QMdiSubWindow* fenetre = nullptr;
-    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
-        if (f->isAncestorOf(supervision))
-            fenetre = f;
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->showNormal();
-    fenetre->resize(700, 500);
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
     const SFctConnexion avant = *non->GetBloc()->GetEntree(0);
     supervision->OnPaste();
     // The copy shows the program's blocks and leaves their links.
@@ -183,23 +215,9 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
     ASSERT_NE(pin, nullptr);
     EXPECT_EQ(pin->GetBloc(), entree->GetBloc());
     EXPECT_EQ(PinDe(entree, GFX_PIN_SORTIE)->GetBloc(), entree->GetBloc());
-    const CPoint centre = pin->GetRect().CenterPoint();
-    const CPoint s = supervision->GetScrollPos();
-    const QPoint point(centre.x - s.x, centre.y - s.y);
-    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, point);
-    ProcessEvents();
+    Cliquer(*supervision, pin->GetRect().CenterPoint());
     EXPECT_EQ(supervision->GetObjetForce(), pin);
-    AnswerNextDialog([](QDialog& dialogue) {
-        auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
-        ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
-        forcage->GetRadios()->button(1)->click();
-        forcage->accept();
-    });
-    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
-    ProcessEvents();
-    ASSERT_TRUE(Run(32891));
-    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
     EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
     EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "OFF"; })) << sortieNon->GetTexteValeur();
     ASSERT_TRUE(Run(32811));
@@ -212,15 +230,9 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
     CGfxFonction* non = Bloc(23, CPoint(240, 100));
     entree->GetBloc()->SetParamMot(0, 1);
     Lier(entree, non);
-    auto* supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
-    ASSERT_NE(supervision, nullptr);
+    CIhmSupervisionView* supervision = nullptr;
     QMdiSubWindow* fenetre = nullptr;
-    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
-        if (f->isAncestorOf(supervision))
-            fenetre = f;
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->showNormal();
-    fenetre->resize(700, 500);
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
     CGfxFctSupervision* boite = CGfxFctSupervision::Create(CPoint(120, 100));
     supervision->AddGfxObjet(boite);
     AddAbonne(entree->GetBloc(), boite);
@@ -231,23 +243,9 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
     // Drawn in the run, the box shows its output's value in a field.
     supervision->RendreImage();
     ASSERT_EQ(boite->GetChamps().size(), 1u);
-    const CPoint centre = boite->GetChamps().front().CenterPoint();
-    const CPoint s = supervision->GetScrollPos();
-    const QPoint point(centre.x - s.x, centre.y - s.y);
-    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, point);
-    ProcessEvents();
+    Cliquer(*supervision, boite->GetChamps().front().CenterPoint());
     EXPECT_EQ(supervision->GetObjetForce(), boite);
-    AnswerNextDialog([](QDialog& dialogue) {
-        auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
-        ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
-        forcage->GetRadios()->button(1)->click();
-        forcage->accept();
-    });
-    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
-    ProcessEvents();
-    ASSERT_TRUE(Run(32891));
-    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
     EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
     // Released, the program follows the module's input again.
     ASSERT_TRUE(Run(32892));
