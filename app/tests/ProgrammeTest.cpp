@@ -236,11 +236,7 @@ TEST_F(ProgrammeDemarreTest, aProjectWithGraphicObjectsSavesAndReopensEqual)
     const uint16_t numero = et->GetNumero();
 
     const std::filesystem::path chemin = Folder() / "Q2User" / "tout.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kOpen));
+    ASSERT_TRUE(SaveCloseReopen(chemin));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
     projet = ProjetActif();
     ASSERT_NE(projet, nullptr);

@@ -277,3 +277,15 @@ void ProgrammeTest::SurveillerDialogues()
         m_pDialogueVu = nullptr;
     }
 }
+
+bool ProgrammeTest::SaveCloseReopen(const std::filesystem::path& path)
+{
+    constexpr uint32_t kOpen = 57601;
+    constexpr uint32_t kClose = 57602;
+    constexpr uint32_t kSaveAs = 57604;
+    AnswerNextFileDialog(path);
+    if (!Run(kSaveAs) || !Run(kClose))
+        return false;
+    AnswerNextFileDialog(path);
+    return Run(kOpen);
+}

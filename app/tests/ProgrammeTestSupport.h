@@ -116,6 +116,9 @@ protected:
     }
     // The next dialog is a file dialog: it selects the path and accepts.
     void AnswerNextFileDialog(const std::filesystem::path& path);
+    // File > Save As under the path, File > Close, then File > Open of the
+    // same file, as a user does them: false when a command could not run.
+    bool SaveCloseReopen(const std::filesystem::path& path);
     // Drops the answers no dialog has taken (an answer kept for dialogs
     // that may or may not open).
     void ForgetDialogAnswers() { m_Reponses.clear(); }

@@ -388,11 +388,7 @@ TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockA
     EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 1u);
 
     const std::filesystem::path chemin = Folder() / "Q2User" / "metier.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kOpen));
+    ASSERT_TRUE(SaveCloseReopen(chemin));
     projet = Projet();
     ASSERT_NE(projet, nullptr);
     extension = projet->GetModule()->GetExtension(3);

@@ -203,11 +203,7 @@ TEST_F(FbdSheetTest, ADrawnProgramIsSavedReadBackWithItsTerminalsAndCompiles)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 
     const std::filesystem::path chemin = Folder() / "Q2User" / "dessin.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kOpen));
+    ASSERT_TRUE(SaveCloseReopen(chemin));
     Rattacher();
     // The terminals read with the sheet are found again, not doubled.
     EXPECT_EQ(Plots(1).size(), 12u);

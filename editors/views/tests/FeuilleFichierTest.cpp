@@ -111,11 +111,7 @@ TEST_F(FeuilleFichierTest, EveryStoredKindOfTheSheetComesBackFromTheProjectFile)
     ASSERT_EQ(kinds.at(OBJ_GFX_LIEN), 2);
 
     const std::filesystem::path chemin = Folder() / "Q2User" / "tout.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kOpen));
+    ASSERT_TRUE(SaveCloseReopen(chemin));
     Rattacher();
 
     EXPECT_EQ(static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()), types.size() + 3);

@@ -501,11 +501,7 @@ TEST_F(LdEditFrameTest, ACommentTypedInTheTextsViewIsKeptThroughSaveAndReopen)
     EXPECT_TRUE(doc->IsModified());
 
     const std::filesystem::path chemin = Folder() / "Q2User" / "textes.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kOpen));
+    ASSERT_TRUE(SaveCloseReopen(chemin));
     ASSERT_NO_FATAL_FAILURE(Prendre());
     Agrandir();
     CFctBase* i1 = vue->GetCellule(0, 0)->GetFonction();

@@ -76,11 +76,7 @@ TEST_F(SupervisionViewTest, theSheetsGraphicsGoIntoTheProjectFileAndComeBack)
     carre->SetRectLogique({100, 60, 160, 120});
     Vue(*projet)->GetGestVue().AddObjet(carre);
     const std::filesystem::path chemin = Folder() / "Q2User" / "supervision.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kOpen));
+    ASSERT_TRUE(SaveCloseReopen(chemin));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
     projet = ProjetActif();
     ASSERT_NE(projet, nullptr);
