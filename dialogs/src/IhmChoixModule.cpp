@@ -1,4 +1,5 @@
 #include "dialogs/IhmChoixModule.h"
+#include "TextesQt.h"
 
 #include "dialogs/IhmDlgParam.h"
 
@@ -82,15 +83,8 @@ constexpr SColonne kColonnesExtensions[4] = {{130, IDS_TYPE}, {70, IDS_REFERENCE
 
 constexpr int kRoleObjet = Qt::UserRole;
 
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
-
-QString T(uint32_t id)
-{
-    return Q(LoadLangString(id));
-}
+using textesqt::Q;
+using textesqt::T;
 
 void Colonnes(CIhmCtrlList& liste, const SColonne* colonnes, int n)
 {

@@ -1,4 +1,5 @@
 #include "dialogs/IhmConfigProgSheet.h"
+#include "TextesQt.h"
 
 #include "dialogs/IhmDlgParam.h"
 
@@ -29,15 +30,8 @@
 
 namespace {
 
-QString T(uint32_t id)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
-}
-
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+using textesqt::Q;
+using textesqt::T;
 
 std::string Cp(const QString& texte)
 {

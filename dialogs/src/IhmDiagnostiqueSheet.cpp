@@ -1,4 +1,5 @@
 #include "dialogs/IhmDiagnostiqueSheet.h"
+#include "TextesQt.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
 
@@ -55,15 +56,8 @@ constexpr size_t kIdentMode = 58;
 constexpr uint32_t kOrange = 0x0080FF; // RGB(255,128,0) as a COLORREF
 constexpr uint32_t kGris = 0xC0C0C0;
 
-QString T(uint32_t id)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
-}
-
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+using textesqt::Q;
+using textesqt::T;
 
 // A value field of a page, named by its control id.
 QLabel* Champ(QFormLayout& couche, QWidget* page, uint32_t libelle, int id)

@@ -1,4 +1,5 @@
 #include "dialogs/IhmDlgComConfig.h"
+#include "TextesQt.h"
 
 #include "abi/ProgLoad.h"
 #include "abi/SerialLink.h"
@@ -37,15 +38,8 @@ enum : uint32_t {
 
 constexpr size_t kTailleIdent = 102;
 
-QString T(uint32_t id)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
-}
-
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+using textesqt::Q;
+using textesqt::T;
 
 std::string VersCp1252(const QString& texte)
 {

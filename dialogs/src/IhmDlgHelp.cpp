@@ -1,4 +1,5 @@
 #include "dialogs/IhmDlgHelp.h"
+#include "TextesQt.h"
 
 #include "dialogs/IhmDlgParam.h"
 
@@ -27,15 +28,8 @@ namespace {
 
 enum : uint32_t { IDS_OK = 36060, IDS_ANNULER = 36016, IDS_AIDE = 36271, IDS_OUI = 38061, IDS_NON = 38049 };
 
-QString T(uint32_t id)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
-}
-
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+using textesqt::Q;
+using textesqt::T;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The small dialogs: module or extension choice, welcome, colours and the
 // two forcing values.
 #include "dialogs/IhmDlgHelp.h"
+#include "TextesQt.h"
 
 #include "Settings.h"
 #include "docs/NouveauProjet.h"
@@ -49,15 +50,8 @@ enum : uint32_t {
     IDS_CHEMIN = 38057,
 };
 
-QString T(uint32_t id)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
-}
-
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+using textesqt::Q;
+using textesqt::T;
 
 template <class W>
 W* Nomme(W* w, int id)

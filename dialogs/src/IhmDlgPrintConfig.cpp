@@ -1,4 +1,5 @@
 #include "dialogs/IhmDlgPrintConfig.h"
+#include "TextesQt.h"
 
 #include "dialogs/IhmDlgHelp.h"
 
@@ -48,15 +49,8 @@ enum : uint32_t {
     IDS_IMAGE = 36082,
 };
 
-QString T(uint32_t id)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
-}
-
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+using textesqt::Q;
+using textesqt::T;
 
 std::string Cp(const QString& texte)
 {

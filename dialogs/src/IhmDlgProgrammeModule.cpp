@@ -1,4 +1,5 @@
 #include "dialogs/IhmDlgProgrammeModule.h"
+#include "TextesQt.h"
 
 #include "core/LangString.h"
 #include "platform/Notifier.h"
@@ -41,15 +42,8 @@ enum : uint32_t {
 
 constexpr size_t kLimiteChemin = 64;
 
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
-
-QString T(uint32_t id)
-{
-    return Q(LoadLangString(id));
-}
+using textesqt::Q;
+using textesqt::T;
 
 template <class W>
 W* Nomme(W* w, int id)

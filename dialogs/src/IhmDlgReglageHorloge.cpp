@@ -1,4 +1,5 @@
 #include "dialogs/IhmDlgReglageHorloge.h"
+#include "TextesQt.h"
 
 #include "core/DllEnsemble.h"
 #include "core/DllDC46.h"
@@ -22,10 +23,7 @@ enum : uint32_t {
     kAideHorloge = 10003,
 };
 
-QString T(uint32_t id)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
-}
+using textesqt::T;
 
 QSpinBox* Champ(QWidget* parent, int id, int mini, int maxi)
 {

@@ -1,4 +1,5 @@
 #include "dialogs/IhmDlgTransfert.h"
+#include "TextesQt.h"
 
 #include "controls/IhmCtrlFlexGrid.h"
 #include "controls/IhmCtrlProgress.h"
@@ -77,15 +78,8 @@ constexpr const char* kTimeProg = "TIME PROG";
 constexpr const char* kDisplay = "DISPLAY";
 constexpr const char* kResetInit = "RESET-INIT";
 
-QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
-
-QString T(uint32_t id)
-{
-    return Q(LoadLangString(id));
-}
+using textesqt::Q;
+using textesqt::T;
 
 template <class W>
 W* Nomme(W* w, int id)
