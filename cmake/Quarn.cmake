@@ -29,6 +29,32 @@ function(quarn_unloadable name)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 endfunction()
 
+# quarn_paths(<target> [DEFINE]): QUARN_SOURCE_DIR and QUARN_BIN_DIR for the
+# target's sources (cmake/QuarnPaths.h); DEFINE also compiles the file that
+# holds the two paths into it (programs; a library linked into such programs
+# leaves it out).
+function(quarn_paths target)
+  cmake_parse_arguments(A "DEFINE" "" "" ${ARGN})
+  target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/QuarnPaths.h)
+  if(A_DEFINE)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "namespace quarn_paths {
+const char* SourceDir() { return \"${PROJECT_SOURCE_DIR}\"; }
+const char* BuildDir() { return \"${CMAKE_BINARY_DIR}\"; }
+const char* BinDir() { return \"${QUARN_BIN_DIR}\"; }
+}  // namespace quarn_paths
+")
+    target_sources(${target} PRIVATE ${file})
+  endif()
+endfunction()
+
+# quarn_build_file(<target> <NAME> <path in the build tree>): NAME is the
+# file's path as a C string for the target's sources (through
+# QUARN_BUILD_FILE, so that no object holds the absolute path).
+function(quarn_build_file target name relative)
+  target_compile_options(${target} PRIVATE "-D${name}=QUARN_BUILD_FILE(${relative})")
+endfunction()
+
 # quarn_test(<name> SOURCES ... [LIBS ...] [DEPENDS targets...])
 # A GoogleTest program; DEPENDS names the libraries it loads with dlopen so
 # that they are built before the test runs. QUARN_BIN_DIR tells the test
@@ -37,8 +63,7 @@ function(quarn_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE QUARN_BIN_DIR="${QUARN_BIN_DIR}"
-    QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  quarn_paths(${name} DEFINE)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
@@ -58,8 +83,7 @@ function(quarn_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  target_compile_definitions(${name} PRIVATE QUARN_BIN_DIR="${QUARN_BIN_DIR}"
-    QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  quarn_paths(${name} DEFINE)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})

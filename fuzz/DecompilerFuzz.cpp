@@ -23,7 +23,7 @@ void Liberer(void* bloc) { std::free(bloc); }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_logicdefs = dlopen(QUARN_BIN_DIR "/logicdefs.so", RTLD_NOW | RTLD_LOCAL);
+    g_logicdefs = dlopen((std::string(QUARN_BIN_DIR) + "/logicdefs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     if (g_logicdefs == nullptr) {
         std::fprintf(stderr, "logicdefs.so: %s\n", dlerror());
         std::abort();

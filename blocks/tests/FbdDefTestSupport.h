@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         FctTest::SetUp();
-        m_handle = dlopen(QUARN_BIN_DIR "/logicdefs.so", RTLD_NOW | RTLD_LOCAL);
+        m_handle = dlopen((std::string(QUARN_BIN_DIR) + "/logicdefs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_handle, nullptr) << dlerror();
         auto entry = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(m_handle, LOGICDEFS_NOM_MODELE_LOGIQUE));
         ASSERT_NE(entry, nullptr);

@@ -221,7 +221,7 @@ TEST_F(FctTest, LiveParametersGoToTheTarget)
 // prototype type is read with its pin lines, in both languages.
 TEST_F(FctTest, ShippedCataloguesMatchTheLogicModel)
 {
-    void* handle = dlopen(QUARN_BIN_DIR "/logicdefs.so", RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen((std::string(QUARN_BIN_DIR) + "/logicdefs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto entry = reinterpret_cast<LogicDefsModeleLogiqueFn>(dlsym(handle, LOGICDEFS_NOM_MODELE_LOGIQUE));
     ASSERT_NE(entry, nullptr);

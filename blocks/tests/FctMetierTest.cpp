@@ -43,7 +43,7 @@ protected:
     #ifndef QUARN_FAKELIBS_DIR
         GTEST_SKIP() << "sample business library not built";
 #else
-        ASSERT_TRUE(dll.Load(QUARN_FAKELIBS_DIR "/metier_201.so"));
+        ASSERT_TRUE(dll.Load(std::string(QUARN_FAKELIBS_DIR) + "/metier_201.so"));
 #endif
         FctServices().documentActif = [this] { return &doc; };
     }

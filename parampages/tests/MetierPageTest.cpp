@@ -26,7 +26,7 @@ protected:
 #ifndef QUARN_FAKELIBS_DIR
         GTEST_SKIP() << "sample business libraries not built";
 #else
-        ASSERT_TRUE(dll.Load(QUARN_FAKELIBS_DIR "/metier_parametres.so"));
+        ASSERT_TRUE(dll.Load(std::string(QUARN_FAKELIBS_DIR) + "/metier_parametres.so"));
         description.assign(DC1A_TAILLE_DESCRIPTION, 0);
         ASSERT_TRUE(dll.GetDescription(description.data()));
 #endif

@@ -26,7 +26,7 @@ class SharedVarsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        handle = dlopen(QUARN_BIN_DIR "/sharedvars.so", RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen((std::string(QUARN_BIN_DIR) + "/sharedvars.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
     }
     void TearDown() override

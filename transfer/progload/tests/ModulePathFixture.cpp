@@ -12,7 +12,7 @@ std::vector<SAppelProgression>& Progressions() {
 void NoterProgression(uint32_t total, uint32_t fait, uint32_t essai) { Progressions().push_back({total, fait, essai}); }
 
 ModulePathTest::ModulePathTest() {
-    seriallink = dlopen(QUARN_BIN_DIR "/seriallink.so", RTLD_NOW | RTLD_LOCAL);
+    seriallink = dlopen((std::string(QUARN_BIN_DIR) + "/seriallink.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(seriallink, nullptr) << dlerror();
     if (seriallink != nullptr)
         serie = reinterpret_cast<PFN_SERIALLINK>(dlsym(seriallink, "SERIALLINK"));

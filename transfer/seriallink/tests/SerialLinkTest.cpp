@@ -26,7 +26,7 @@ protected:
         // cases, long enough that a reply delayed by a loaded machine is
         // never taken for silence.
         ::setenv(SERIALLINK_TIMEOUT_ENV, "1000", 1);
-        m_handle = ::dlopen(QUARN_BIN_DIR "/seriallink.so", RTLD_NOW | RTLD_LOCAL);
+        m_handle = ::dlopen((std::string(QUARN_BIN_DIR) + "/seriallink.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_handle, nullptr) << ::dlerror();
         entry = reinterpret_cast<PFN_SERIALLINK>(::dlsym(m_handle, "SERIALLINK"));
         ASSERT_NE(entry, nullptr);
