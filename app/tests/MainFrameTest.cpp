@@ -433,6 +433,22 @@ TEST_F(MainFrameTest, runAndStopDriveTheSimulatorInSimulationAndTheModuleOtherwi
     cadre->Executer(32926);
     EXPECT_EQ(cible.appels.back(), "envoyer 1 24");
     EXPECT_TRUE(notifier.calls.empty());
+
+    // A ladder simulation runs again only over a valid recorder period.
+    ASSERT_TRUE(cadre->SwitchMode(32811));
+    CDocFaux ld(1);
+    ld.nDerniereVueLd = 2;
+    cadre->SetVueActive(&ld, 0x10000040);
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    ld.SetEtatCible(22);
+    bool periodeValide = false;
+    cadre->m_PeriodeMagneto = [&periodeValide] { return periodeValide; };
+    cible.appels.clear();
+    cadre->Executer(32926);
+    EXPECT_TRUE(cible.appels.empty());
+    periodeValide = true;
+    cadre->Executer(32926);
+    EXPECT_EQ(cible.appels, std::vector<std::string>{"envoyer 2 23"});
 }
 
 TEST_F(MainFrameTest, aTargetThatStaysStoppedAsksAgainUntilNo)
