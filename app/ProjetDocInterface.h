@@ -12,6 +12,8 @@ public:
     enum : int { kLangageLd = 1, kLangageFbd = 2 };
     // Simulation run states.
     enum : int { kSimuAucun = 0, kSimuCibleArretee = 1, kSimuPause = 2, kSimuCoupure = 3, kSimuMarche = 4 };
+    // Target states: RUN, STOP.
+    enum : int { kEtatRun = 21, kEtatStop = 22 };
 
     virtual ~IIhmProjetDoc() = default;
 
@@ -26,6 +28,45 @@ public:
     // The target state last read: 21 RUN, 22 STOP, 11 unknown.
     virtual int GetEtatCible() const { return m_nEtatCible; }
     virtual void SetEtatCible(int etat) { m_nEtatCible = etat; }
+    // The update of RUN (32926, 32982) and of STOP (32927, 32986): whether
+    // the command is enabled, and its check mark. In simulation both are off
+    // while paused or cut; RUN is checked when the target runs (or pauses
+    // in STOP), STOP when the target is stopped and not paused. In
+    // monitoring the check follows the target; in edition both are enabled
+    // and unchecked.
+    bool OnUpdateRunModule(bool& coche) const
+    {
+        const int etat = GetEtatSimu();
+        const int cible = GetEtatCible();
+        switch (GetMode()) {
+        case kSimulation:
+            coche = cible == kEtatRun || (cible == kEtatStop && etat == kSimuPause);
+            return etat != kSimuPause && etat != kSimuCoupure;
+        case kSupervision:
+            coche = cible == kEtatRun;
+            return true;
+        default:
+            coche = false;
+            return true;
+        }
+    }
+    bool OnUpdateStopModule(bool& coche) const
+    {
+        const int etat = GetEtatSimu();
+        const int cible = GetEtatCible();
+        switch (GetMode()) {
+        case kSimulation:
+            coche = cible == kEtatStop && etat != kSimuPause;
+            return etat != kSimuPause && etat != kSimuCoupure;
+        case kSupervision:
+            coche = cible == kEtatStop;
+            return true;
+        default:
+            coche = false;
+            return true;
+        }
+    }
+
     // The single steps asked and not yet run by the monitoring thread; the
     // user-interface thread adds one with an atomic increment.
     virtual bool PasEnAttente() const { return false; }

@@ -9,7 +9,9 @@
 
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
+#include "core/DevQ2.h"
 #include "editors/IhmDocServices.h"
+#include "editors/IhmTransfertServices.h"
 #include "editors/IhmLdDoc.h"
 #include "editors/IhmQ1Import.h"
 #include "platform/Notifier.h"
@@ -230,6 +232,22 @@ public:
         return true;
     }
     void EnvoyerVitesse() override { AppSettings().SendSimulationSpeed(); }
+    int PreparerModule() override
+    {
+        if (!ProbeModule() || !CDevQ2::IdentifyModule(DllEnsemble().chargeur))
+            return 0;
+        CIhmProjetDoc* doc = ProjetActif();
+        return doc && doc->GetModule() ? 2 : 1;
+    }
+    void Annoncer(uint32_t texteId, int ms) override
+    {
+        const auto& splash = IhmTransfertServices().splash;
+        if (!splash) {
+            IhmHookManquant("IhmTransfertServices.splash");
+            return;
+        }
+        splash(texteId, ms);
+    }
 };
 
 CCibleChargeur g_CibleChargeur;

@@ -321,7 +321,19 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
         return !faceAvant;
     }
 
-    static constexpr uint32_t kModule[] = {32837, 32843, 32842, 32954, 32955, 33085, 32928, 32926, 32927, 33064};
+    // RUN and STOP of the module (or of the simulated one): the document's
+    // rule, for a document that can reach a module.
+    static constexpr uint32_t kRunStop[] = {32926, 32982, 32927, 32986};
+    if (Parmi(id, kRunStop)) {
+        action.setCheckable(true);
+        bool coche = false;
+        const bool actif = doc && !doc->IsImport() && !faceAvant
+            && (id == 32926 || id == 32982 ? doc->OnUpdateRunModule(coche) : doc->OnUpdateStopModule(coche));
+        action.setChecked(coche);
+        return actif;
+    }
+
+    static constexpr uint32_t kModule[] = {32837, 32843, 32842, 32954, 32955, 33085, 32928, 33064};
     if (Parmi(id, kModule)) {
         if (!m_bModuleSansDoc || (doc && doc->IsImport()))
             return false;
@@ -331,8 +343,6 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
         }
         if (faceAvant)
             return id == 32955;
-        if (id == 32926 || id == 32927)
-            return true;
         if (id == 32955)
             return false;
         return mode != IIhmProjetDoc::kSupervision;
@@ -896,6 +906,10 @@ void CIhmMainFrame::SetCible(ICibleSimu* cible)
     m_pCible = cible;
     if (!cible)
         return;
+    for (uint32_t id : {32926u, 32982u})
+        SetCommande(id, [this] { RunModule(); });
+    for (uint32_t id : {32927u, 32986u})
+        SetCommande(id, [this] { StopModule(); });
     SetCommande(32983, [this] { PauseRun(); });
     SetCommande(1295, [this] { PauseRun(); });
     SetCommande(1296, [this] { UnPas(); });
@@ -910,12 +924,17 @@ void CIhmMainFrame::LireEtatCible(IIhmProjetDoc& doc)
         doc.SetEtatCible(etat);
 }
 
-bool CIhmMainFrame::SendTargetCommand(int code)
+bool CIhmMainFrame::SendTargetCommand(int code, bool rapport)
 {
     IIhmProjetDoc* doc = GetActiveProjetDoc();
-    if (!m_pCible || !doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+    if (!m_pCible)
         return false;
-    const int cible = CibleSimulateur(*doc);
+    const bool simulation = doc && doc->GetMode() == IIhmProjetDoc::kSimulation;
+    int cible = 0;
+    if (simulation)
+        cible = CibleSimulateur(*doc);
+    else if (const int pret = m_pCible->PreparerModule(); pret != 2)
+        return pret == 1;
     for (;;) {
         if (!m_pCible->Envoyer(cible, code))
             return false;
@@ -926,17 +945,63 @@ bool CIhmMainFrame::SendTargetCommand(int code)
         int etat = kCibleInconnue;
         if (!m_pCible->LireEtat(cible, etat))
             return false;
-        if (etat != kCibleStop)
+        if (etat != kCibleStop) {
+            if (rapport && !simulation)
+                m_pCible->Annoncer(IDS_DEMARRAGE_REUSSI, 1000);
             return true;
+        }
         if (MessageBoxLang(37544, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return true;
     }
 }
 
-bool CIhmMainFrame::StopTarget()
+bool CIhmMainFrame::StopTarget(bool rapport)
 {
     IIhmProjetDoc* doc = GetActiveProjetDoc();
-    return m_pCible && doc && doc->GetMode() == IIhmProjetDoc::kSimulation && m_pCible->Arreter(CibleSimulateur(*doc));
+    if (!m_pCible)
+        return false;
+    if (doc && doc->GetMode() == IIhmProjetDoc::kSimulation)
+        return m_pCible->Arreter(CibleSimulateur(*doc));
+    if (const int pret = m_pCible->PreparerModule(); pret != 2)
+        return pret == 1;
+    if (!m_pCible->Arreter(0))
+        return false;
+    if (rapport)
+        m_pCible->Annoncer(IDS_ARRET_REUSSI, 1000);
+    return true;
+}
+
+void CIhmMainFrame::RunModule()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation) {
+        SendTargetCommand(23, true);
+        return;
+    }
+    if (doc->GetEtatCible() == kCibleRun)
+        return;
+    if (doc->GetLangage() == IIhmProjetDoc::kLangageLd && m_PeriodeMagneto && !m_PeriodeMagneto())
+        return;
+    SendTargetCommand(m_nEtatCibleCoupure == kCibleStop ? 24 : 23, true);
+    LireEtatCible(*doc);
+    m_nEtatCibleCoupure = kCibleInconnue;
+    if (m_EvenementMagneto)
+        m_EvenementMagneto(2);
+}
+
+void CIhmMainFrame::StopModule()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (doc && doc->GetMode() == IIhmProjetDoc::kSimulation) {
+        if (doc->GetEtatCible() != kCibleStop) {
+            StopTarget(true);
+            LireEtatCible(*doc);
+            if (m_EvenementMagneto)
+                m_EvenementMagneto(3);
+        }
+    } else
+        StopTarget(true);
+    m_nEtatCibleCoupure = kCibleInconnue;
 }
 
 void CIhmMainFrame::PauseRun()

@@ -51,6 +51,12 @@ public:
     // The settings' simulation speed (cycles per step, acceleration) to
     // both simulators: without it a simulator advances no time.
     virtual void EnvoyerVitesse() = 0;
+    // The module before a RUN or STOP sent to it: probed and identified.
+    // 0 refused (the probe told the user), 1 no module described (nothing
+    // to send), 2 ready.
+    virtual int PreparerModule() = 0;
+    // A success shown a moment in the waiting splash (text id, ms).
+    virtual void Annoncer(uint32_t texteId, int ms) = 0;
 };
 
 class CIhmMainFrame : public QMainWindow {
@@ -77,6 +83,8 @@ public:
         IDS_IMPORT_REFUSE = 37128,
         IDS_ANNULER = 39000,
         IDS_CTRL = 38139,
+        IDS_DEMARRAGE_REUSSI = 38036,
+        IDS_ARRET_REUSSI = 38037,
     };
     // Kinds of the active view.
     enum : uint32_t {
@@ -192,10 +200,17 @@ public:
     // The simulator commands (pause and run, single step, power cut and
     // restore) run on this target; without one they stay disabled.
     void SetCible(ICibleSimu* cible);
-    // Sends a RUN-type command to the simulator of the active document,
-    // asking 37544 while the target stays in STOP; false on failure.
-    bool SendTargetCommand(int code);
-    bool StopTarget();
+    // Sends a RUN-type command to the simulator of the active document in
+    // simulation, else to the module, asking 37544 while the target stays
+    // in STOP; false on failure. rapport: the module's start is announced.
+    bool SendTargetCommand(int code, bool rapport = false);
+    // The checking stop of the simulator in simulation, else of the module;
+    // rapport: the module's stop is announced.
+    bool StopTarget(bool rapport = false);
+    // RUN (32926, 32982) and STOP (32927, 32986) of the simulated module in
+    // simulation, of the module otherwise.
+    void RunModule();
+    void StopModule();
     void PauseRun();
     void UnPas();
     void CoupureSecteur();
@@ -204,6 +219,9 @@ public:
 
     // The edit frame's recorder window, told the simulation events 1 to 6.
     std::function<void(int)> m_EvenementMagneto;
+    // The recorder's period checked before a ladder simulation is run
+    // again: false (after its warning) when it is not valid.
+    std::function<bool()> m_PeriodeMagneto;
     // The application's closing step, before the frame closes; false keeps
     // the frame open.
     std::function<bool()> m_Fermeture;

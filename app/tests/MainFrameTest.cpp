@@ -85,6 +85,13 @@ public:
         return true;
     }
     void EnvoyerVitesse() override { appels.push_back("vitesse"); }
+    int PreparerModule() override
+    {
+        appels.push_back("preparer");
+        return pret;
+    }
+    void Annoncer(uint32_t texteId, int) override { appels.push_back("annoncer " + std::to_string(texteId)); }
+    int pret = 2;
     int etat = 21;
     int etatApresEnvoi = 21;
     std::vector<std::string> appels;
@@ -331,6 +338,117 @@ TEST_F(MainFrameTest, simulatorPauseStepAndPowerCut)
     EXPECT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuCibleArretee);
     EXPECT_EQ(cible.appels, (std::vector<std::string>{"arreter 2", "arreter 2"}));
     EXPECT_EQ(magneto.back(), 5);
+}
+
+struct SCasRunStop {
+    int mode, etatSimu, etatCible;
+    bool runActif, runCoche, stopActif, stopCoche;
+};
+
+TEST_F(MainFrameTest, runAndStopFollowTheModeTheRunStateAndTheTarget)
+{
+    CCibleFausse cible;
+    cadre->SetCible(&cible);
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    const SCasRunStop cas[] = {
+        {3, 0, 22, true, false, true, false},
+        {2, 4, 21, true, true, true, false},
+        {2, 4, 22, true, false, true, true},
+        // Paused, the target reads STOP: RUN keeps its mark, STOP loses it.
+        {2, 2, 22, false, true, false, false},
+        {2, 3, 22, false, false, false, true},
+        {1, 0, 21, true, true, true, false},
+        {1, 0, 22, true, false, true, true},
+    };
+    for (const SCasRunStop& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.etatSimu << " " << c.etatCible);
+        doc.SetMode(c.mode);
+        doc.SetEtatSimu(c.etatSimu);
+        doc.SetEtatCible(c.etatCible);
+        cadre->MettreAJourCommandes();
+        for (uint32_t run : {32926u, 32982u}) {
+            EXPECT_EQ(cadre->Commande(run)->isEnabled(), c.runActif) << run;
+            EXPECT_EQ(cadre->Commande(run)->isChecked(), c.runCoche) << run;
+        }
+        for (uint32_t stop : {32927u, 32986u}) {
+            EXPECT_EQ(cadre->Commande(stop)->isEnabled(), c.stopActif) << stop;
+            EXPECT_EQ(cadre->Commande(stop)->isChecked(), c.stopCoche) << stop;
+        }
+    }
+    // An imported document reaches no module.
+    doc.SetMode(3);
+    doc.SetImport(true);
+    cadre->MettreAJourCommandes();
+    EXPECT_FALSE(cadre->Commande(32926)->isEnabled());
+    EXPECT_FALSE(cadre->Commande(32927)->isEnabled());
+}
+
+TEST_F(MainFrameTest, runAndStopDriveTheSimulatorInSimulationAndTheModuleOtherwise)
+{
+    CCibleFausse cible;
+    cadre->SetCible(&cible);
+    cadre->m_Attendre = [](int) {};
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+
+    // In edition the module is probed, started and the start announced;
+    // then stopped likewise.
+    cadre->Executer(32926);
+    cadre->Executer(32927);
+    EXPECT_EQ(cible.appels, (std::vector<std::string>{"preparer", "envoyer 0 23", "annoncer 38036", "preparer",
+                                "arreter 0", "annoncer 38037"}));
+    // A module the probe refused gets nothing; without a module described
+    // there is nothing to send.
+    for (int pret : {0, 1}) {
+        cible.appels.clear();
+        cible.pret = pret;
+        cadre->Executer(32926);
+        cadre->Executer(32927);
+        EXPECT_EQ(cible.appels, (std::vector<std::string>{"preparer", "preparer"})) << pret;
+    }
+    EXPECT_TRUE(notifier.calls.empty());
+
+    // In simulation the FBD simulator is stopped and run again without a
+    // word, the recorder told; a target already in that state gets nothing.
+    cible.pret = 2;
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    doc.SetEtatCible(21);
+    cible.appels.clear();
+    magneto.clear();
+    cadre->Executer(32926);
+    cadre->Executer(32986);
+    EXPECT_EQ(doc.GetEtatCible(), 22);
+    cadre->Executer(32927);
+    cadre->Executer(32982);
+    EXPECT_EQ(doc.GetEtatCible(), 21);
+    EXPECT_EQ(cible.appels, (std::vector<std::string>{"arreter 1", "envoyer 1 23"}));
+    EXPECT_EQ(magneto, (std::vector<int>{3, 2}));
+    // After a power cut restored to STOP, RUN is the run-again command.
+    cible.appels.clear();
+    doc.SetEtatCible(22);
+    cadre->CoupureSecteur();
+    cadre->CoupureSecteur();
+    ASSERT_EQ(doc.GetEtatSimu(), IIhmProjetDoc::kSimuCibleArretee);
+    cadre->Executer(32926);
+    EXPECT_EQ(cible.appels.back(), "envoyer 1 24");
+    EXPECT_TRUE(notifier.calls.empty());
+
+    // A ladder simulation runs again only over a valid recorder period.
+    ASSERT_TRUE(cadre->SwitchMode(32811));
+    CDocFaux ld(1);
+    ld.nDerniereVueLd = 2;
+    cadre->SetVueActive(&ld, 0x10000040);
+    ASSERT_TRUE(cadre->SwitchMode(32812));
+    ld.SetEtatCible(22);
+    bool periodeValide = false;
+    cadre->m_PeriodeMagneto = [&periodeValide] { return periodeValide; };
+    cible.appels.clear();
+    cadre->Executer(32926);
+    EXPECT_TRUE(cible.appels.empty());
+    periodeValide = true;
+    cadre->Executer(32926);
+    EXPECT_EQ(cible.appels, std::vector<std::string>{"envoyer 2 23"});
 }
 
 TEST_F(MainFrameTest, aTargetThatStaysStoppedAsksAgainUntilNo)

@@ -222,6 +222,9 @@ public:
     CIhmDragRect& GetDragRect() { return m_dragRect; }
     // Called when a drag started from this view ends.
     virtual void OnFinDrag() {}
+    // Called once objects of a record joined the view: code 128 after a
+    // drop, 129 after a paste. Nothing by default.
+    virtual void AfterInsert(uint8_t /*code*/) {}
 
     // ------------------------------------------------ persistence
     // The view record: header, placement, zoom, manager ids, wiring flag,

@@ -329,6 +329,7 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         if (objet->GetKind() == OBJ_GFX_LIEN)
             static_cast<CGfxLien*>(objet)->ComputeRoute(0, 0, false);
     m_gestVue.RebuildMasque();
+    AfterInsert(placer ? kTransfertCopie : kTransfertDrag);
     viewport()->update();
     DocumentModifie();
     return true;

@@ -21,9 +21,11 @@
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "editors/IhmLdDoc.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
 #include "fakemodule/FakeModulePty.h"
+#include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -316,6 +318,53 @@ TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageShowsTheProgramTheModuleH
     });
     ASSERT_TRUE(Run(kDiagnostic));
     EXPECT_EQ(motDePasse, "Oui");
+}
+
+TEST_F(ModuleDialoguesProgrammeTest, theApplicationPageOfALadderProgramCountsItsLinesAndComponents)
+{
+    ASSERT_TRUE(Start());
+    auto* projet = dynamic_cast<CIhmLdDoc*>(NewProject("Q2M20RAD", true));
+    ASSERT_NE(projet, nullptr);
+    BrancherModule(*pty, *projet->GetModule());
+    // The module runs the ladder software.
+    pty->Module().SetByte(page::kIdentification + 58, 1);
+    // I1 to Q1 on the first rung, I2 on the third.
+    CFctLdDispatcher* grille = projet->GetGrille();
+    ASSERT_NE(grille, nullptr);
+    grille->SetCelluleElement(0, 0, 'I', 0);
+    grille->SetCelluleSousElement(0, LD_COLONNE_BOBINE, 'Q', 0, 0);
+    grille->SetCelluleElement(2, 0, 'I', 1);
+    // The Zx keys left inactive.
+    projet->GetGraphe()->GetEntete()->octets[204] = 0;
+    uint32_t code = 0;
+    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+    ASSERT_TRUE(CheckMotDePasseModule(g_DllChargeur, 9, projet->GetModule()));
+    ASSERT_TRUE(projet->EcrireProgramme(PROGLOAD_CIBLE_MODULE, &code)) << code;
+    messages.calls.clear();
+    const int total = grille->GetNbLignes();
+
+    bool vu = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& sheet) {
+        vu = true;
+        using P = CIhmDiagnostiqueApplicationPage;
+        QWidget* application = sheet.GetApplication();
+        EXPECT_EQ(Texte(sheet.GetMateriel(), CIhmDiagnostiqueMaterielPage::IDC_PROGRAMMATION).isEmpty(), false);
+        // The ladder rows: the Zx keys in place of the panel lock, the rungs
+        // used and the components counted against what the module offers.
+        EXPECT_EQ(Texte(application, P::IDC_VERROU), "Inactives");
+        EXPECT_EQ(Texte(application, P::IDC_LIGNES), QString::asprintf("%3d / %3d", 2, total));
+        EXPECT_FALSE(application->findChild<QLabel*>(QString::number(P::IDC_LIGNES))->isHidden());
+        CIhmCtrlFlexGrid* composants = sheet.GetApplication()->GetComposants();
+        EXPECT_FALSE(composants->isHidden());
+        std::vector<std::string> lignes;
+        for (long r = 1; r < composants->GetRows(); ++r)
+            lignes.push_back(composants->GetTextMatrix(r, 0) + " " + composants->GetTextMatrix(r, 1) + "/" +
+                             composants->GetTextMatrix(r, 2));
+        EXPECT_EQ(lignes, (std::vector<std::string>{"Composant I 2/12", "Composant Q 1/8"}));
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    ASSERT_TRUE(vu);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKeepsIt)

@@ -97,6 +97,36 @@ TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmat
     ForgetDialogAnswers();
 }
 
+TEST_F(TransfertProgrammeTest, aProgramWrittenWithTheRunOptionStartsTheModuleAndStopModuleStopsIt)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.Case(CIhmDlgOptionEcriture::IDC_RUN)->setChecked(true);
+        options.accept();
+    });
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes()) << ::testing::PrintToString(splashs);
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Ecriture dans le module réussie.", "Démarrage du module réussi"}));
+    EXPECT_TRUE(pty->Module().Running());
+
+    // Module > STOP Module.
+    splashs.clear();
+    ASSERT_TRUE(Run(32927));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(30)))
+        << ::testing::PrintToString(Textes());
+    EXPECT_EQ(splashs, std::vector<std::string>{"Arrêt du module réussi"});
+    EXPECT_FALSE(pty->Module().Running());
+    ForgetDialogAnswers();
+}
+
 TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual)
 {
     ASSERT_TRUE(Start());

@@ -984,6 +984,7 @@ void InstallMagneto()
                 g_pMagneto = nullptr;
         });
         magneto->m_PauseRun = [pCadre] { pCadre->Executer(32983); };
+        cadre.m_PeriodeMagneto = [magneto] { return magneto->CheckPeriode(); };
         magneto->m_Arreter = [pCadre] {
             if (IIhmProjetDoc* doc = pCadre->GetActiveProjetDoc(); doc && pCadre->StopTarget())
                 doc->SetEtatSimu(IIhmProjetDoc::kSimuCibleArretee);

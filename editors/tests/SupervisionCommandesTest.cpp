@@ -1,33 +1,37 @@
-// Monitoring a module entered and left by the project document, against a
-// loader that records its commands and a scripted monitoring target: the
-// order of the loader's commands, a refused start, and the question on
-// parameters changed during the run.
+// Simulation and monitoring entered and left by the project document, against
+// a compiler and a loader that record their commands and a scripted
+// monitoring target: the order of the commands, the start-paused setting, a
+// refused start, and the question on parameters changed during the run.
 #include "DocTestSupport.h"
 #include "DllTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "abi/ProgLoad.h"
 #include "core/DllEnsemble.h"
+#include "abi/ProgBuild.h"
 #include "editors/IhmMonitorThread.h"
+#include "editors/IhmTransfertServices.h"
 
 namespace {
 
-// A module in RUN whose reads all succeed.
+// A module (in RUN unless told otherwise) whose reads all succeed.
 class ModuleEcrit : public IIhmCibleSurveillee {
 public:
     bool LireEcran(int32_t, SEcranSupervision*, SValeursCible*, CDevQ2*) override { return true; }
     bool LireEtatCible(int32_t mode, uint32_t* etat, CDevQ2*) override
     {
         modes.push_back(mode);
-        *etat = PROGLOAD_RUN;
+        *etat = etatCible;
         return true;
     }
     bool Scruter(int32_t, bool, SBlocSupervise* const*, SValeursCible*, CDevQ2*) override { return true; }
     bool Avancer(int32_t) override { return true; }
     bool ArreterCible(int32_t) override { return true; }
     std::vector<int32_t> modes;
+    uint32_t etatCible = PROGLOAD_RUN;
 };
 
 class SupervisionCommandesTest : public DocTest {
@@ -48,6 +52,7 @@ protected:
         if (doc)
             doc->GetMonitor().Stop();
         doc.reset();
+        ResetIhmTransfertServices();
         DocTest::TearDown();
     }
 
@@ -90,6 +95,45 @@ TEST_F(SupervisionCommandesTest, monitoringOpensForcingOnTheModuleAndLeavingClos
     EXPECT_FALSE(doc->GetMonitor().IsVivant());
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(doc->GetEtatCible(), IHM_ETAT_STOP);
+}
+
+TEST_F(SupervisionCommandesTest, aSimulationStartSendsItsCommandsInOrderThenRunsOrStopsByThePausedSetting)
+{
+    ASSERT_TRUE(ensemble.compilateur.Load(dlltest::Fake("fake_entrees.so")));
+    IhmTransfertServices().rapportCompilation = [](CIhmProjetDoc&, const SIhmRapportCompilation&) {};
+    constexpr int32_t fbd = PROGLOAD_CIBLE_SIMU_FBD;
+    for (bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "paused" : "running");
+        etat->nbAppels = 0;
+        module.etatCible = pause ? IHM_ETAT_STOP : PROGLOAD_RUN;
+        ASSERT_TRUE(doc->StartSimulation(pause, 1));
+        // Compiled, the language asked then set, the program written, the
+        // summer-time rule, the time step, forcing opened; then the plain
+        // run, or the stop that holds the simulator through the first cycle
+        // and again after it.
+        std::vector<Cmd> attendu{{PROGBUILD_CMD_FBD, 0}, {PROGLOAD_CMD_ETAT_LANGUE, fbd},
+            {PROGLOAD_CMD_SET_LANGUE, fbd}, {PROGLOAD_CMD_ECRIRE_PROGRAMME, fbd},
+            {PROGLOAD_CMD_ECRIRE_HEURE_ETE, fbd}, {PROGLOAD_CMD_SET_PAS_SIMU, fbd}, {PROGLOAD_CMD_OUVRIR_FORCAGE, fbd}};
+        if (pause) {
+            attendu.push_back({PROGLOAD_CMD_STOP, fbd});
+            attendu.push_back({PROGLOAD_CMD_STOP, fbd});
+        } else
+            attendu.push_back({PROGLOAD_CMD_RUN_V3, fbd});
+        EXPECT_EQ(Commandes(), attendu);
+        EXPECT_EQ(doc->GetEtatSimu(), pause ? 2 : 4);
+        EXPECT_EQ(doc->GetEtatCible(), pause ? IHM_ETAT_STOP : PROGLOAD_RUN);
+        EXPECT_EQ(doc->GetMonitor().IsFige(), pause);
+        EXPECT_TRUE(doc->GetMonitor().IsVivant());
+        ASSERT_TRUE(doc->StopSimulation(fbd));
+        EXPECT_EQ(Commandes().back(), (Cmd{PROGLOAD_CMD_FERMER_FORCAGE, fbd}));
+    }
+    // A simulator without the workshop's language keeps its own and starts.
+    etat->nbAppels = 0;
+    etat->codeCommande[PROGLOAD_CMD_ETAT_LANGUE] = PROGLOAD_LANGUE_ABSENTE;
+    ASSERT_TRUE(doc->StartSimulation(false, 1));
+    const std::vector<Cmd> commandes = Commandes();
+    EXPECT_EQ(std::count(commandes.begin(), commandes.end(), Cmd{PROGLOAD_CMD_SET_LANGUE, fbd}), 0);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
 }
 
 TEST_F(SupervisionCommandesTest, aParameterChangedDuringTheRunIsKeptWhenTheUserSaysSo)

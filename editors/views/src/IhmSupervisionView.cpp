@@ -3,12 +3,16 @@
 #include "core/BaseKinds.h"
 #include "core/LangString.h"
 #include "editors/IhmProjetDoc.h"
+#include "core/BaseAbonne.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxObjet.h"
+#include "graphics/GfxSelection.h"
 #include "graphics/IhmZone.h"
 #include "platform/Text.h"
 
 #include <QCloseEvent>
+#include <QDragMoveEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -35,6 +39,76 @@ void CIhmSupervisionView::OnChangeMode(int mode)
     if (mode == FCT_MODE_EDITION)
         InvalidateSelection(true);
     viewport()->update();
+}
+
+void CIhmSupervisionView::AfterInsert(uint8_t /*code*/)
+{
+    // The paste has already stepped the selection into the visible sheet.
+    if (m_pDoc && m_pDoc->GetLangage() == FCT_LANGAGE_LADDER) {
+        // A ladder cell read into the sheet became a supervision block, but
+        // its frame kept the cell's margin-less style and size.
+        for (POSITION pos = m_selection.GetHeadPosition(); pos;) {
+            auto* cadre = dynamic_cast<CGfxSelection*>(m_selection.GetNext(pos));
+            if (!cadre || CountAbonnes(cadre, 0) != 1)
+                continue;
+            CGfxObjet* objet = cadre->GetFirstObjet();
+            if (!objet || objet->GetKind() != OBJ_GFX_FCT_SUPERVISION)
+                continue;
+            cadre->SetStyleSelection(objet->GetStyleSelection());
+            CRect rect;
+            objet->GetBoundRect(rect, static_cast<int>(cadre->GetProfondeur()));
+            cadre->SetRectCadre(rect);
+        }
+    }
+    InvalidateSelection(true);
+}
+
+bool CIhmSupervisionView::RefuserTextesLd()
+{
+    if (!m_pDoc || m_pDoc->GetLangage() != FCT_LANGAGE_LADDER)
+        return false;
+    bool refus = false;
+    for (const auto& contour : m_dragRect.GetRects())
+        if (contour->GetValeur() & 0x4000000) {
+            const uint32_t code = contour->GetValeur();
+            contour->Reset();
+            contour->SetRect(CRect(), true, code);
+            refus = true;
+        }
+    return refus;
+}
+
+void CIhmSupervisionView::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_bRefusTexteLd = false;
+    CIhmBaseView::dragEnterEvent(event);
+    // A ladder text has no place on the sheet: the other outlines still
+    // follow the mouse, but nothing can be dropped.
+    if (event->isAccepted() && RefuserTextesLd()) {
+        m_bRefusTexteLd = true;
+        event->setDropAction(Qt::IgnoreAction);
+    }
+}
+
+void CIhmSupervisionView::dragMoveEvent(QDragMoveEvent* event)
+{
+    CIhmBaseView::dragMoveEvent(event);
+    if (m_bRefusTexteLd) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+}
+
+void CIhmSupervisionView::dropEvent(QDropEvent* event)
+{
+    if (m_bRefusTexteLd) {
+        m_bRefusTexteLd = false;
+        event->ignore();
+        ResetInteraction();
+        viewport()->update();
+        return;
+    }
+    CIhmBaseView::dropEvent(event);
 }
 
 // ---------------------------------------------------------------------------

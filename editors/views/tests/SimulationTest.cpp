@@ -11,6 +11,7 @@
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
+#include "abi/ProgLoad.h"
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "graphics/GfxConnexion.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296 };
+enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296, kRunModule = 32926,
+                  kStopModule = 32927 };
 
 class SimulationTest : public FeuilleFbdEssai {
 protected:
@@ -116,6 +118,45 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     EXPECT_EQ(blocNon->GetSortie(0)->nValeur, 0u);
     EXPECT_FALSE(face->parentWidget()->isVisible());
     EXPECT_EQ(Lcd().find_first_not_of(" |"), std::string::npos);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(SimulationTest, StopAndRunModuleStopAndRestartTheSimulatedModule)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    entree->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CFctBase* blocNon = non->GetBloc();
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+    QAction* run = Frame()->Commande(kRunModule);
+    QAction* stop = Frame()->Commande(kStopModule);
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_TRUE(run->isChecked());
+    EXPECT_FALSE(stop->isChecked());
+
+    // STOP: the simulated module stops, and the marks follow it.
+    ASSERT_TRUE(Run(kStopModule));
+    EXPECT_TRUE(WaitFor([&] {
+        ProcessEvents();
+        return doc->GetEtatCible() == IHM_ETAT_STOP && stop->isChecked();
+    }));
+    EXPECT_FALSE(run->isChecked());
+    // RUN starts it again, its program from the start.
+    ASSERT_TRUE(Run(kRunModule));
+    EXPECT_TRUE(WaitFor([&] {
+        ProcessEvents();
+        return doc->GetEtatCible() == PROGLOAD_RUN && run->isChecked();
+    }));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+    // Paused, neither can be used.
+    ASSERT_TRUE(Run(kPauseRun));
+    EXPECT_FALSE(IsEnabled(kRunModule));
+    EXPECT_FALSE(IsEnabled(kStopModule));
+    ASSERT_TRUE(Run(kEdition));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

@@ -16,6 +16,8 @@
 #include "editors/IhmLdDoc.h"
 #include "editors/IhmMonitorThread.h"
 #include "graphics/GfxFctSupervision.h"
+#include "graphics/GfxLdFond.h"
+#include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
 
 #include <QMdiArea>
@@ -24,6 +26,7 @@
 #include <QButtonGroup>
 #include <QListWidgetItem>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QTest>
 
@@ -249,56 +252,151 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
     ASSERT_TRUE(Run(32811));
 }
 
-TEST_F(SupervisionViewTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlockOfItsElement)
-{
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
-    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-    auto* cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
-    ASSERT_NE(cadre, nullptr);
-    fenetre->resize(1500, 1000);
-    ProcessEvents();
-    CIhmLdEditView* vue = cadre->GetVueLd();
-    vue->RendreImage();
-    auto* doc = dynamic_cast<CIhmLdDoc*>(&dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc());
-    ASSERT_NE(doc, nullptr);
-    // I1 dropped from its bar into the first cell of the first rung.
-    CFctBase* i1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t('I'), 0));
-    ASSERT_NE(i1, nullptr);
-    CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(i1->GetType()));
-    ASSERT_NE(liste, nullptr);
-    QListWidgetItem* item = nullptr;
-    for (int i = 0; i < liste->count() && !item; ++i)
-        if (liste->item(i)->data(Qt::UserRole).toUInt() == i1->GetNumero())
-            item = liste->item(i);
-    ASSERT_NE(item, nullptr);
-    std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
-    const CRect& rect = vue->GetObjet(0, 0)->GetRect();
-    const CPoint s = vue->GetScrollPos();
-    const QPoint centre((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y);
-    QDragEnterEvent entree(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QCoreApplication::sendEvent(vue->viewport(), &entree);
-    QDragMoveEvent survol(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QCoreApplication::sendEvent(vue->viewport(), &survol);
-    QDropEvent depot(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QCoreApplication::sendEvent(vue->viewport(), &depot);
-    ASSERT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+// A ladder project with I1 dropped from its bar into the first cell of the
+// first rung, and its supervision sheet shown at a size that holds a page.
+namespace {
 
-    // The cell's record, as a drag from the rungs carries it, dropped onto
-    // the supervision sheet.
-    vue->SelectObjet(vue->GetCellule(0, 0));
-    const QByteArray record = vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true);
-    ASSERT_FALSE(record.isEmpty());
-    CIhmSupervisionView* supervision = Vue(*doc);
-    ASSERT_NE(supervision, nullptr);
-    ASSERT_TRUE(supervision->ChargerRecord(record, CPoint(), true));
-    std::vector<CGfxFctSupervision*> boites;
-    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
-        if (auto* boite = dynamic_cast<CGfxFctSupervision*>(CBaseGestObjet::GetNext(pos)))
-            boites.push_back(boite);
+class SupervisionLadderTest : public SupervisionViewTest {
+protected:
+    void Preparer()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        auto* cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        fenetre->resize(1500, 1000);
+        ProcessEvents();
+        vue = cadre->GetVueLd();
+        vue->RendreImage();
+        doc = dynamic_cast<CIhmLdDoc*>(&dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc());
+        ASSERT_NE(doc, nullptr);
+        i1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t('I'), 0));
+        ASSERT_NE(i1, nullptr);
+        CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(i1->GetType()));
+        ASSERT_NE(liste, nullptr);
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < liste->count() && !item; ++i)
+            if (liste->item(i)->data(Qt::UserRole).toUInt() == i1->GetNumero())
+                item = liste->item(i);
+        ASSERT_NE(item, nullptr);
+        std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
+        const CRect& rect = vue->GetObjet(0, 0)->GetRect();
+        const CPoint s = vue->GetScrollPos();
+        Deposer(*vue, *data, QPoint((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y));
+        ASSERT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+
+        supervision = Vue(*doc);
+        ASSERT_NE(supervision, nullptr);
+        QMdiSubWindow* feuille = Fenetre();
+        ASSERT_NE(feuille, nullptr);
+        feuille->showNormal();
+        feuille->resize(800, 600);
+        ProcessEvents();
+    }
+    // A drag over a view's point and its drop: whether the view took the
+    // move, and whether it took the drop.
+    static std::pair<bool, bool> Deposer(CIhmBaseView& cible, const QMimeData& data, const QPoint& point)
+    {
+        QDragEnterEvent entree(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cible.viewport(), &entree);
+        QDragMoveEvent survol(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cible.viewport(), &survol);
+        const bool survolAccepte = entree.isAccepted() && survol.isAccepted();
+        QDropEvent depot(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cible.viewport(), &depot);
+        return {survolAccepte, depot.isAccepted()};
+    }
+    // The record of one object of the rungs, as a drag carries it.
+    QMimeData* Glisser(CGfxObjet* objet)
+    {
+        vue->DeselectAll(true);
+        vue->SelectObjet(objet);
+        auto* data = new QMimeData;
+        data->setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+        return data;
+    }
+    std::vector<CGfxFctSupervision*> Boites() const
+    {
+        std::vector<CGfxFctSupervision*> boites;
+        for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+            if (auto* boite = dynamic_cast<CGfxFctSupervision*>(CBaseGestObjet::GetNext(pos)))
+                boites.push_back(boite);
+        return boites;
+    }
+
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    CFctBase* i1 = nullptr;
+    CIhmSupervisionView* supervision = nullptr;
+};
+
+} // namespace
+
+TEST_F(SupervisionLadderTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlockOfItsElement)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    // The cell dragged from the rungs onto the sheet.
+    std::unique_ptr<QMimeData> data(Glisser(vue->GetCellule(0, 0)));
+    const auto [survol, depot] = Deposer(*supervision, *data, QPoint(150, 120));
+    EXPECT_TRUE(survol);
+    EXPECT_TRUE(depot);
+    const std::vector<CGfxFctSupervision*> boites = Boites();
     ASSERT_EQ(boites.size(), 1u);
     EXPECT_EQ(boites.front()->GetFonction(), i1);
     // The rungs keep their element.
     EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(SupervisionLadderTest, aPastedLadderCellIsFramedAsItsSupervisionBlockInsideTheVisibleSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    vue->DeselectAll(true);
+    vue->SelectObjet(vue->GetCellule(0, 0));
+    vue->OnCopy();
+    // The sheet, in a small window, scrolled away from its origin: the
+    // paste lands where the user looks.
+    Fenetre()->resize(500, 300);
+    ProcessEvents();
+    ASSERT_GT(supervision->verticalScrollBar()->maximum(), 200);
+    supervision->verticalScrollBar()->setValue(supervision->verticalScrollBar()->maximum());
+    ProcessEvents();
+    supervision->OnPaste();
+    const std::vector<CGfxFctSupervision*> boites = Boites();
+    ASSERT_EQ(boites.size(), 1u);
+    CGfxFctSupervision* boite = boites.front();
+    EXPECT_EQ(boite->GetFonction(), i1);
+    const CRect visible = supervision->GetClientRectLogique();
+    EXPECT_TRUE(visible.PtInRect(boite->GetRect().TopLeft())) << boite->GetRect().top << " " << visible.top;
+    // Its frame is a block's frame around the box, with the handle margin,
+    // not the cell's margin-less one.
+    ASSERT_EQ(supervision->GetSelection().GetCount(), 1u);
+    auto* cadre = dynamic_cast<CGfxSelection*>(supervision->GetSelection().GetHead());
+    ASSERT_NE(cadre, nullptr);
+    EXPECT_EQ(cadre->GetFirstObjet(), boite);
+    EXPECT_EQ(cadre->GetStyleSelection(), boite->GetStyleSelection());
+    CRect attendu;
+    boite->GetBoundRect(attendu, 1);
+    attendu.InflateRect(cadre->TaillePoignee(), cadre->TaillePoignee());
+    EXPECT_EQ(cadre->GetRect(), attendu);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(SupervisionLadderTest, aRungCommentDraggedOverTheSheetCannotBeDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    CGfxObjet* commentaire = vue->GetObjet(GFX_LD_COLONNE_COMMENTAIRE, 0);
+    ASSERT_NE(commentaire, nullptr);
+    ASSERT_EQ(commentaire->GetKind(), OBJ_GFX_LD_TEXTE);
+    std::unique_ptr<QMimeData> data(Glisser(commentaire));
+    const size_t avant = supervision->GetGestVue().GetCount();
+    const auto [survol, depot] = Deposer(*supervision, *data, QPoint(150, 120));
+    EXPECT_FALSE(survol);
+    EXPECT_FALSE(depot);
+    EXPECT_EQ(supervision->GetGestVue().GetCount(), avant);
+    // The next drag, a cell's, is taken again.
+    std::unique_ptr<QMimeData> cellule(Glisser(vue->GetCellule(0, 0)));
+    EXPECT_TRUE(Deposer(*supervision, *cellule, QPoint(150, 120)).second);
+    EXPECT_EQ(Boites().size(), 1u);
 }

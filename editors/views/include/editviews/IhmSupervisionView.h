@@ -16,6 +16,26 @@ public:
     void OnInitialUpdate() override;
     // Back in edition the selection is repainted.
     void OnChangeMode(int mode) override;
+    // After a drop (128) or a paste (129): in a ladder program, the frames
+    // of the supervision blocks that replaced ladder cells take the blocks'
+    // own selection style and fit them; the selection is repainted.
+    void AfterInsert(uint8_t code) override;
+
+    // Whether the drag over the sheet carries a ladder text, which the
+    // sheet of a ladder program refuses.
+    bool IsDragRefuseLd() const { return m_bRefusTexteLd; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Empties the outlines of the ladder texts of the drag in progress
+    // (keeping their mask code); true when there was one.
+    bool RefuserTextesLd();
+
+    bool m_bRefusTexteLd = false;
 };
 
 // The frame of the supervision sheet: its title is "Supervision", it has no
