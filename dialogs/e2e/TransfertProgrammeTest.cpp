@@ -332,8 +332,14 @@ TEST_F(TransfertProgrammeTest, aProjectFileWithOtherParametersKeptAsItIsLeavesTh
     auto* relue = dynamic_cast<CFctBase*>(ouvert->GetGraphe()->GetBlocs().GetTail());
     ASSERT_NE(relue, nullptr);
     EXPECT_EQ(relue->GetParamMot(0), 1u);
-    // The new file holds the module's value: reopened, it reads 1.
-    ASSERT_TRUE(SaveCloseReopen(autre));
+    // The new file holds the module's value: closed and opened, it reads 1.
+    constexpr uint32_t kFermer = 57602;
+    constexpr uint32_t kOuvrir = 57601;
+    ASSERT_TRUE(Run(kFermer));
+    AnswerNextFileDialog(autre);
+    ASSERT_TRUE(Run(kOuvrir));
+    ASSERT_NE(Projet(), nullptr);
+    EXPECT_EQ(Projet()->GetPathName(), autre);
     relue = dynamic_cast<CFctBase*>(Projet()->GetGraphe()->GetBlocs().GetTail());
     ASSERT_NE(relue, nullptr);
     EXPECT_EQ(relue->GetParamMot(0), 1u);
@@ -396,6 +402,56 @@ TEST_F(TransfertProgrammeTest, aModuleWithoutSoftwareGetsItBeforeTheProgram)
     EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
     EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
     EXPECT_TRUE(pty->Module().ProgramPresent());
+}
+
+TEST_F(TransfertProgrammeTest, aWriteCancelledAfterNewSoftwareLeavesTheModuleAnEmptyProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    pty->Module().SetByte(page::kProbe, 0xB2);
+    const uint8_t* boot = module.GetDesc().versionBoot;
+    pty->Module().SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+    ASSERT_FALSE(LogicielFbd(Folder(), module).empty());
+    // The document's program would begin the module's cyclic area with the
+    // type of its first function (the image's first cyclic word).
+    uint32_t code = 0;
+    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+    const uint8_t premiereFonction = projet->GetImage()[65796];
+    ASSERT_NE(premiereFonction, 0);
+
+    // "Le firmware est absent ou incompatible..." Yes; then Cancel on the
+    // write options.
+    AnswerMessage(platform::IDYES);
+    std::function<void(QDialog&)> suivre = [&](QDialog& dialogue) {
+        if (dynamic_cast<CIhmDlgOptionEcriture*>(&dialogue)) {
+            dialogue.reject();
+        } else if (auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
+            attentes.push_back(attente->GetTexte().toStdString());
+        } else if (dynamic_cast<CIhmDlgSplash*>(&dialogue)) {
+            auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
+            splashs.push_back(texte ? texte->text().toStdString() : std::string());
+            dialogue.accept();
+        } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+            ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+            dialogue.reject();
+            return;
+        }
+        AnswerNextDialog(suivre);
+    };
+    AnswerNextDialog(suivre);
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(attentes.back(), "Initialisation de la zone programme en cours...\nVeuillez patienter !");
+    // The module holds a program, not the document's.
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_NE(pty->Module().Byte(page::kCyclicProgram), premiereFonction);
 }
 
 TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents)
@@ -583,6 +639,8 @@ TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChoos
     EXPECT_NE(std::find(mots.begin(), fin, std::make_pair<uint8_t, uint8_t>(6, 0)), fin);
     ASSERT_NE(fin, mots.end());
     EXPECT_TRUE(pty->Module().ProgramPresent());
+    // The header names the module and the language of its new software.
+    EXPECT_EQ(pty->Module().Memory(page::kHeader + 186, 8), std::vector<uint8_t>({'Q', '2', 'M', '2', '0', 'R', 'A', 'D'}));
     EXPECT_EQ(pty->Module().Byte(page::kHeader + 200), 2); // FBD
     EXPECT_NE(std::find(attentes.begin(), attentes.end(),
                         "Initialisation de la zone programme en cours...\nVeuillez patienter !"),

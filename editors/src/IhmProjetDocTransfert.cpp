@@ -544,7 +544,8 @@ bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
     default: return false;
     }
     doc->SetBibliotheques(bibliotheques);
-    if (!doc->InitNewDocument(*identifie, {}))
+    // An empty program of a new document, whose header names the module.
+    if (!doc->GetGraphe()->Init(doc.get()) || !doc->InitNewDocument(*identifie, {}))
         return false;
     CDevQ2* module = doc->GetModule();
     uint8_t ident[kTailleIdent] = {};
