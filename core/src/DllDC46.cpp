@@ -26,6 +26,7 @@ uint32_t TexteCode(uint32_t code)
     case 17: return 37055;
     case 20: return 37041;
     case 23: return 37042;
+    case 50: return 37008;
     case 52: return 37053;
     case 60: return 37046;
     case 61: return 37047;
@@ -198,6 +199,28 @@ bool CDllDC46::ListMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CD
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_LISTER_METIERS);
     a.tableSlots = table;
+    return Executer(a, out, module, true, {PROGLOAD_OK});
+}
+
+bool CDllDC46::PlanMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module)
+{
+    SArgsChargeur a = Args(cible, PROGLOAD_CMD_PLANIFIER_METIERS);
+    a.tableMetiers = table;
+    return Executer(a, out, module, true, {PROGLOAD_OK, PROGLOAD_METIERS_APRES_EFFACEMENT});
+}
+
+bool CDllDC46::LoadMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module)
+{
+    SArgsChargeur a = Args(cible, PROGLOAD_CMD_CHARGER_METIERS);
+    a.tableMetiers = table;
+    a.progression = m_pProgression;
+    return Executer(a, out, module, true, {PROGLOAD_OK});
+}
+
+bool CDllDC46::EraseMetierCible(int32_t cible, uint8_t* argument, uint32_t* out, CDevQ2* module)
+{
+    SArgsChargeur a = Args(cible, PROGLOAD_CMD_EFFACER_METIER);
+    a.argument = argument;
     return Executer(a, out, module, true, {PROGLOAD_OK});
 }
 
@@ -509,6 +532,15 @@ bool CDllDC46::BeginStartForcage(int32_t cible, CDevQ2* module, uint32_t* out, p
         return false;
     }
     return Demarrer([=, this](uint32_t* r) { BeginForcage(cible, r, module); }, out, evenement);
+}
+
+bool CDllDC46::BeginLoadMetiers(int32_t cible, uint8_t* table, CDevQ2* module, uint32_t* out,
+                                platform::Event* evenement)
+{
+    if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE) || !module) {
+        return false;
+    }
+    return Demarrer([=, this](uint32_t* r) { LoadMetiersCible(cible, table, r, module); }, out, evenement);
 }
 
 bool CDllDC46::BeginLoadFirmware(int32_t cible, const uint8_t* firmware, CDevQ2* module, uint32_t* out,

@@ -2,6 +2,8 @@
 #include "core/DllMetier.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/BaseKinds.h"
@@ -285,6 +287,32 @@ bool CDllMetier::GetFileName(unsigned numero, std::string* chemin) const
     if (chemin) {
         *chemin = platform::ResolvePath(nom);
     }
+    return true;
+}
+
+bool CDllMetier::ReadBinaire(unsigned numero, uint16_t& taille, std::vector<uint8_t>& images) const
+{
+    taille = 0;
+    images.clear();
+    std::string chemin;
+    if (!GetFileName(numero, &chemin)) {
+        return false;
+    }
+    std::ifstream fichier(chemin, std::ios::binary);
+    if (!fichier.is_open()) {
+        return false;
+    }
+    const std::vector<uint8_t> octets((std::istreambuf_iterator<char>(fichier)), std::istreambuf_iterator<char>());
+    if (octets.size() < 2) {
+        return false;
+    }
+    const auto lue = static_cast<uint16_t>(octets[0] | (octets[1] << 8));
+    const size_t reste = octets.size() - 2;
+    if (lue == 0 || reste == 0 || reste % lue != 0) {
+        return false;
+    }
+    taille = lue;
+    images.assign(octets.begin() + 2, octets.end());
     return true;
 }
 

@@ -278,4 +278,37 @@ TEST_F(DllMetierTest, commandsOfALoadedLibrary)
     EXPECT_TRUE(m_Notifier.calls.empty());
 }
 
+TEST_F(DllMetierTest, theLoadableCodeIsASizeThenOneImageOfThatSizePerStartingSlot)
+{
+    const fs::path chemin = Poser("metier_201.so", "Q2DC1A00201", "Q2DC1A00201.so");
+    std::unique_ptr<CDllMetier> metier(CDllMetier::Create(chemin.string(), false, &e));
+    ASSERT_NE(nullptr, metier);
+    struct Cas {
+        const char* nom;
+        std::vector<uint8_t> octets;
+        bool lu;
+    };
+    for (const Cas& c : {Cas{"two images of 3 bytes", {3, 0, 1, 2, 3, 4, 5, 6}, true},
+                         Cas{"a size of 0", {0, 0, 1, 2}, false},
+                         Cas{"a half image", {3, 0, 1, 2, 3, 4}, false},
+                         Cas{"a size alone", {3, 0}, false},
+                         Cas{"one byte", {3}, false}}) {
+        SCOPED_TRACE(c.nom);
+        {
+            std::ofstream fichier(chemin.parent_path() / "DC1A00201_7.by2", std::ios::binary | std::ios::trunc);
+            fichier.write(reinterpret_cast<const char*>(c.octets.data()), static_cast<std::streamsize>(c.octets.size()));
+        }
+        uint16_t taille = 99;
+        std::vector<uint8_t> images{9};
+        EXPECT_EQ(c.lu, metier->ReadBinaire(7, taille, images));
+        EXPECT_EQ(c.lu ? 3 : 0, taille);
+        EXPECT_EQ(c.lu ? std::vector<uint8_t>(c.octets.begin() + 2, c.octets.end()) : std::vector<uint8_t>{}, images);
+    }
+    // No file for that module software.
+    uint16_t taille = 0;
+    std::vector<uint8_t> images;
+    EXPECT_FALSE(metier->ReadBinaire(8, taille, images));
+    EXPECT_TRUE(m_Notifier.calls.empty());
+}
+
 } // namespace

@@ -12,9 +12,11 @@
 #include "abi/ProgLoad.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
 #include "controls/IhmCtrlProgress.h"
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
+#include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgProgrammeModule.h"
 #include "dialogs/IhmDlgTransfert.h"
@@ -62,6 +64,35 @@ protected:
         relier(entree, non);
         relier(non, sortie);
         graphe.GetEntete()->octets[210] = 1;
+    }
+
+    // A new FBD project on the 20-point module with the named extensions, chosen
+    // in the wizard as a user does.
+    CIhmProjetDoc* NouveauProjetAvecExtensions(const std::vector<QString>& noms)
+    {
+        AnswerNextDialog<CIhmChoixModule>([noms](CIhmChoixModule& assistant) {
+            assistant.ChoisirCategorie(1);
+            CIhmCtrlList* liste = assistant.GetListeModules();
+            for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                    == "Q2M20RAD")
+                    liste->setCurrentItem(liste->topLevelItem(i));
+            assistant.Suivant();
+            CIhmCtrlList* compatibles = assistant.GetListeCompatibles();
+            for (const QString& nom : noms) {
+                const auto lignes = compatibles->findItems(nom, Qt::MatchExactly, 1);
+                ASSERT_EQ(lignes.size(), 1) << nom.toStdString();
+                compatibles->setCurrentItem(lignes.front());
+                assistant.Ajouter();
+            }
+            assistant.SetLangage(2);
+            assistant.Terminer();
+        });
+        constexpr uint32_t kNouveau = 57600;
+        if (!Run(kNouveau))
+            return nullptr;
+        auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+        return doc ? &doc->Doc() : nullptr;
     }
 
     // The fake module answers as the project's module.

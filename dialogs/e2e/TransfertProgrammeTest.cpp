@@ -8,9 +8,12 @@
 #include "frames/MainFrame.h"
 
 #include "abi/ProgLoad.h"
+#include "abi/SerialLink.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlProgress.h"
+#include "core/DevCatalogue.h"
+#include "core/DevExtension.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
@@ -32,6 +35,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,6 +45,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -194,6 +202,55 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
                              IHM_TAILLE_IMAGE - IMAGE_TAILLE_ENTETE));
 }
 
+TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleKeepsItsExtensionsAndTheirSettings)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NouveauProjetAvecExtensions({"Q2XCOM01", "Q2XE8R08"});
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NE(projet->GetModule()->GetExtension(2), nullptr);
+    ASSERT_NE(projet->GetModule()->GetExtension(3), nullptr);
+    // The communication extension answers at another address than its
+    // default one.
+    projet->GetModule()->GetExtension(2)->GetLiaison().adresse = 23;
+    projet->UpdateEnteteModule();
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+
+    // Module > PC, the project closed unsaved, the program rebuilt.
+    messages.calls.clear();
+    AnswerMessage(platform::IDNO);
+    RepondreConstruction();
+    projet->SetTitre("Ecrit");
+    ASSERT_TRUE(Run(kModulePc));
+    CIhmProjetDoc* relu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre().empty(); },
+                        std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    const CDevExtension* communication = relu->GetModule()->GetExtension(2);
+    const CDevExtension* relais = relu->GetModule()->GetExtension(3);
+    ASSERT_NE(communication, nullptr);
+    ASSERT_NE(relais, nullptr);
+    EXPECT_EQ(communication->GetNom(), "Q2XCOM01");
+    EXPECT_EQ(relais->GetNom(), "Q2XE8R08");
+    EXPECT_EQ(communication->GetLiaison().adresse, 23);
+    // Compiled again, the rebuilt program names the same extensions.
+    uint32_t code = 0;
+    ASSERT_TRUE(relu->CompileProgramme(code, 0, false, 0)) << code;
+    const uint8_t* entete = relu->GetImage();
+    // The module's header page keeps image byte 230 at 229 and 241 at 240.
+    const std::vector<uint8_t> enTete = pty->Module().Memory(page::kHeader, 256);
+    EXPECT_EQ(entete[230], enTete[229]);
+    EXPECT_EQ(entete[241], enTete[240]);
+    EXPECT_NE(entete[230], 0);
+    EXPECT_NE(entete[241], 0);
+}
+
 TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHoldsIt)
 {
     CIhmProjetDoc* projet = nullptr;
@@ -249,6 +306,71 @@ TEST_F(TransfertProgrammeTest, aProjectFileWithOtherParametersTakesTheModulesAnd
     EXPECT_NE(std::filesystem::last_write_time(chemin), ecrit);
     // The document holds the module's setting again.
     auto* relue = dynamic_cast<CFctBase*>(ouvert->GetGraphe()->GetBlocs().GetTail());
+    ASSERT_NE(relue, nullptr);
+    EXPECT_EQ(relue->GetParamMot(0), 1u);
+}
+
+TEST_F(TransfertProgrammeTest, aProjectFileWithOtherParametersKeptAsItIsLeavesTheModulesValuesToANewFile)
+{
+    CIhmProjetDoc* projet = nullptr;
+    std::string chemin;
+    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauve(projet, chemin));
+    auto* sortie = dynamic_cast<CFctBase*>(projet->GetGraphe()->GetBlocs().GetTail());
+    ASSERT_NE(sortie, nullptr);
+    sortie->SetParamMot(0, 2);
+    uint32_t code = 0;
+    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    const auto lire = [](const std::string& fichier) {
+        std::ifstream flux(fichier, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> avant = lire(chemin);
+
+    // "Voulez-vous écraser les paramètres de ce fichier ?" No: the document
+    // is saved under a name the user gives; the file keeps its parameters.
+    messages.calls.clear();
+    AnswerMessage(platform::IDNO);
+    const std::string autre = (Folder() / "Q2User" / "relu.qy2").string();
+    std::function<void(QDialog&)> suivre = [&](QDialog& dialogue) {
+        if (auto* fichier = dynamic_cast<QFileDialog*>(&dialogue)) {
+            fichier->selectFile(QString::fromStdString(autre));
+            if (auto* nom = fichier->findChild<QLineEdit*>("fileNameEdit"))
+                nom->setText(QString::fromStdString(autre));
+            dialogue.accept();
+            return;
+        }
+        if (!dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue) && !dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+            ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+            dialogue.reject();
+            return;
+        }
+        AnswerNextDialog(suivre);
+    };
+    AnswerNextDialog(suivre);
+    ASSERT_TRUE(Run(kModulePc));
+    CIhmProjetDoc* ouvert = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (ouvert = Projet()) != nullptr && ouvert->GetPathName() == autre; },
+                        std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    ASSERT_EQ(Textes().size(), 1u) << ::testing::PrintToString(Textes());
+    EXPECT_NE(Textes()[0].find("Voulez-vous écraser les paramètres de ce fichier ?"), std::string::npos);
+    EXPECT_EQ(lire(chemin), avant);
+    EXPECT_TRUE(std::filesystem::exists(autre));
+    EXPECT_FALSE(ouvert->IsModified());
+    auto* relue = dynamic_cast<CFctBase*>(ouvert->GetGraphe()->GetBlocs().GetTail());
+    ASSERT_NE(relue, nullptr);
+    EXPECT_EQ(relue->GetParamMot(0), 1u);
+    // The new file holds the module's value: closed and opened, it reads 1.
+    constexpr uint32_t kFermer = 57602;
+    constexpr uint32_t kOuvrir = 57601;
+    ASSERT_TRUE(Run(kFermer));
+    AnswerNextFileDialog(autre);
+    ASSERT_TRUE(Run(kOuvrir));
+    ASSERT_NE(Projet(), nullptr);
+    EXPECT_EQ(Projet()->GetPathName(), autre);
+    relue = dynamic_cast<CFctBase*>(Projet()->GetGraphe()->GetBlocs().GetTail());
     ASSERT_NE(relue, nullptr);
     EXPECT_EQ(relue->GetParamMot(0), 1u);
 }
@@ -310,6 +432,56 @@ TEST_F(TransfertProgrammeTest, aModuleWithoutSoftwareGetsItBeforeTheProgram)
     EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
     EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
     EXPECT_TRUE(pty->Module().ProgramPresent());
+}
+
+TEST_F(TransfertProgrammeTest, aWriteCancelledAfterNewSoftwareLeavesTheModuleAnEmptyProgram)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CDevQ2& module = *projet->GetModule();
+    ASSERT_NO_FATAL_FAILURE(Brancher(module));
+    pty->Module().SetByte(page::kProbe, 0xB2);
+    const uint8_t* boot = module.GetDesc().versionBoot;
+    pty->Module().SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+    ASSERT_FALSE(LogicielFbd(Folder(), module).empty());
+    // The document's program would begin the module's cyclic area with the
+    // type of its first function (the image's first cyclic word).
+    uint32_t code = 0;
+    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+    const uint8_t premiereFonction = projet->GetImage()[65796];
+    ASSERT_NE(premiereFonction, 0);
+
+    // "Le firmware est absent ou incompatible..." Yes; then Cancel on the
+    // write options.
+    AnswerMessage(platform::IDYES);
+    std::function<void(QDialog&)> suivre = [&](QDialog& dialogue) {
+        if (dynamic_cast<CIhmDlgOptionEcriture*>(&dialogue)) {
+            dialogue.reject();
+        } else if (auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
+            attentes.push_back(attente->GetTexte().toStdString());
+        } else if (dynamic_cast<CIhmDlgSplash*>(&dialogue)) {
+            auto* texte = dialogue.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
+            splashs.push_back(texte ? texte->text().toStdString() : std::string());
+            dialogue.accept();
+        } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+            ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+            dialogue.reject();
+            return;
+        }
+        AnswerNextDialog(suivre);
+    };
+    AnswerNextDialog(suivre);
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(90)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
+    EXPECT_EQ(attentes.back(), "Initialisation de la zone programme en cours...\nVeuillez patienter !");
+    // The module holds a program, not the document's.
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    EXPECT_NE(pty->Module().Byte(page::kCyclicProgram), premiereFonction);
 }
 
 TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents)
@@ -394,7 +566,19 @@ TEST_F(TransfertProgrammeTest, aBusinessFunctionOfAnotherVersionInTheModuleIsSho
         EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
     EXPECT_FALSE(pty->Module().ProgramPresent());
 
-    // Yes, and yes to the erase: the program is written.
+    // Yes, and yes to the erase: the module's function is replaced by the
+    // workshop's loadable code for this module software (one 256-byte
+    // image per slot it may start at, its version 1.0 at bytes 3 and 4),
+    // then the program is written.
+    std::vector<uint8_t> binaire{0x00, 0x01};
+    for (int k = 0; k < 8; ++k)
+        for (int i = 0; i < 256; ++i)
+            binaire.push_back(i == 3 ? 1 : i == 4 ? 0 : static_cast<uint8_t>(k * 16 + i));
+    const unsigned logiciel = projet->GetModule()->GetDesc().versionLogiciel[0];
+    {
+        std::ofstream fichier(dossier / ("DC1A00201_" + std::to_string(logiciel) + ".by2"), std::ios::binary);
+        fichier.write(reinterpret_cast<const char*>(binaire.data()), static_cast<std::streamsize>(binaire.size()));
+    }
     AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
         options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
         options.accept();
@@ -406,6 +590,17 @@ TEST_F(TransfertProgrammeTest, aBusinessFunctionOfAnotherVersionInTheModuleIsSho
     EXPECT_EQ(lignes.size(), 2u);
     EXPECT_TRUE(pty->Module().ProgramPresent());
     EXPECT_TRUE(Contient("Le programme doit être effacé avant d'effacer des fonctions métier.\nVoulez-vous continuer ?"));
+    EXPECT_EQ(pty->Module().Word(page::kSlotTable), 201);
+    EXPECT_EQ(pty->Module().Memory(page::kSlotPages, 256),
+              std::vector<uint8_t>(binaire.begin() + 2, binaire.begin() + 2 + 256));
+    // Listed again, the module's function has the workshop's version: a
+    // further write asks nothing about it.
+    lignes.clear();
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() == 2; }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_TRUE(lignes.empty());
 }
 #endif
 
@@ -462,14 +657,25 @@ TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChoos
     });
     SuivreDialogues();
     ASSERT_TRUE(Run(kFirmware));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+    // The new software is followed by an empty program of its language.
+    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
     ForgetDialogAnswers();
-    EXPECT_EQ(splashs, std::vector<std::string>{"Chargement du firmware réussi."});
+    EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
     EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
     // Bracketed by the module's start and end of a software load.
     const auto mots = pty->Module().CommandWords();
-    EXPECT_NE(std::find(mots.begin(), mots.end(), std::make_pair<uint8_t, uint8_t>(6, 0)), mots.end());
-    EXPECT_EQ(mots.back(), (std::pair<uint8_t, uint8_t>(7, 0)));
+    const auto fin = std::find(mots.begin(), mots.end(), std::make_pair<uint8_t, uint8_t>(7, 0));
+    EXPECT_NE(std::find(mots.begin(), fin, std::make_pair<uint8_t, uint8_t>(6, 0)), fin);
+    ASSERT_NE(fin, mots.end());
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    // The header names the module and the language of its new software.
+    EXPECT_EQ(pty->Module().Memory(page::kHeader + 186, 8), std::vector<uint8_t>({'Q', '2', 'M', '2', '0', 'R', 'A', 'D'}));
+    EXPECT_EQ(pty->Module().Byte(page::kHeader + 200), 2); // FBD
+    EXPECT_NE(std::find(attentes.begin(), attentes.end(),
+                        "Initialisation de la zone programme en cours...\nVeuillez patienter !"),
+              attentes.end());
+    EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
@@ -511,6 +717,84 @@ TEST_F(TransfertProgrammeTest, aLinePulledInTheMiddleOfAWriteIsReportedAndNeverA
     EXPECT_TRUE(Contient("DC46") || Contient("liaison") || Contient("communication"))
         << ::testing::PrintToString(Textes());
     ForgetDialogAnswers();
+}
+
+// What a failed PC > Module leaves: a message that says why, no success
+// message, no program in the module, the document as it was.
+TEST_F(TransfertProgrammeTest, aBadLineAWrongPasswordAnotherModuleOrATooLargeProgramWriteNothing)
+{
+    // A silent or garbled line is given up quickly.
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "200", 1);
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    const bool modifie = projet->IsModified();
+    const auto blocs = projet->GetGraphe()->GetBlocs().GetCount();
+    SDescModule& desc = projet->GetModule()->GetDesc();
+    const auto origine = std::make_unique<SDescModule>(desc);
+    std::string tentative;
+
+    struct Cas {
+        const char* nom;
+        std::function<void()> preparer;
+        const char* message;
+    };
+    const std::vector<Cas> cas = {
+        {"silent line", [&] { pty->Module().PushFault(testsupport::Fault::Silence, 1000); },
+         "Le périphérique cible ne réagit pas."},
+        {"noisy line", [&] { pty->Module().PushFault(testsupport::Fault::BadLrc, 1000); },
+         "Le périphérique cible ne réagit pas."},
+        {"vanished port", [&] { pty.reset(); }, "Le périphérique cible ne réagit pas."},
+        {"bad port name", [&] { ASSERT_TRUE(SetPortLiaison("ttyQZ9")); }, "Le périphérique cible ne réagit pas."},
+        {"wrong password",
+         [&] {
+             pty->Module().SetPassword(1234);
+             AnswerNextDialog<CIhmDlgPassword>([](CIhmDlgPassword& dialogue) {
+                 dialogue.GetChamp()->setText("1111");
+                 dialogue.accept();
+             });
+             AnswerNextDialog<CIhmDlgPassword>([&](CIhmDlgPassword& dialogue) {
+                 tentative = dialogue.GetMessage().toStdString();
+                 dialogue.reject();
+             });
+         },
+         "L'écriture n'a pas été effectuée."},
+        {"another module",
+         [&] { pty->Module().SetByte(page::kIdentification + 29, static_cast<uint8_t>(desc.code + 1)); },
+         "Type de module connecté incompatible"},
+        {"program too large",
+         [&] {
+             desc.programmeByte = 1;
+             ASSERT_TRUE(projet->GetModule()->RegisterDescModule());
+         },
+         "DC42_"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        pty = std::make_unique<FakeModulePty>();
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+        FakeModulePty* ligne = pty.get();
+        ASSERT_NO_FATAL_FAILURE(c.preparer());
+        messages.calls.clear();
+        splashs.clear();
+        ASSERT_TRUE(Run(kPcModule));
+        ProcessEvents();
+        ForgetDialogAnswers();
+        EXPECT_TRUE(splashs.empty());
+        EXPECT_TRUE(Contient(c.message)) << ::testing::PrintToString(Textes());
+        EXPECT_FALSE(Contient("Ecriture dans le module réussie."));
+        if (pty) {
+            EXPECT_FALSE(ligne->Module().ProgramPresent());
+        }
+        EXPECT_EQ(projet->IsModified(), modifie);
+        EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
+        desc = *origine;
+        ASSERT_TRUE(projet->GetModule()->RegisterDescModule());
+    }
+    // The second request shows the second attempt's line.
+    EXPECT_EQ(tentative, "Mot de passe erroné (seconde tentative)");
+    ::unsetenv(SERIALLINK_TIMEOUT_ENV);
 }
 
 } // namespace

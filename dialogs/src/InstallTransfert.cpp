@@ -200,7 +200,10 @@ void InstallerCommandes(CIhmMainFrame& cadre)
             doc->OnRelacherTout();
     });
     cadre.SetCommande(ID_FIRMWARE, [pCadre] {
-        ChargerFirmware(*pCadre, 0);
+        // New software leaves the module without a program area: it gets an
+        // empty program of the software's language.
+        if (ChargerFirmware(*pCadre, 0))
+            CIhmProjetDoc::InitZoneProgramme();
         pCadre->MettreAJourCommandes();
     });
     cadre.SetCommande(ID_MODULE_PC, [pCadre] {

@@ -16,6 +16,8 @@
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctModeleCompil.h"
+#include "core/DevCatalogue.h"
+#include "core/DevExtension.h"
 #include "core/DevModeleLogique.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
@@ -38,6 +40,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +77,24 @@ std::string Trouver(const std::string& chemin)
     return platform::ResolvePath(chemin);
 }
 
+// The extensions the program was written for: the header names the first
+// kind's code at byte 230 and the second's at 241 (0 for none); each is
+// taken from the catalogue among the module's compatible extensions of that
+// code, the user choosing when several share it.
+std::vector<const CDevExtension*> ExtensionsImage(const SImageProgramme& image, const CDevQ2& module)
+{
+    const auto* octets = reinterpret_cast<const uint8_t*>(&image);
+    std::vector<const CDevExtension*> extensions;
+    for (const auto& [octet, composant] : {std::pair<size_t, int>{230, 2}, std::pair<size_t, int>{241, 3}}) {
+        if (octets[octet] == 0)
+            continue;
+        if (auto* extension =
+                dynamic_cast<const CDevExtension*>(DevCatalogue().AskConnectedDevice(octets[octet], composant, &module)))
+            extensions.push_back(extension);
+    }
+    return extensions;
+}
+
 // A new document of the module's language holding the program read, drawn on
 // its FBD sheet; null when it cannot be built.
 CIhmProjetDocApp* ConstruireDocument(CIhmMainFrame& cadre, const SImageProgramme& image, CDevQ2& module)
@@ -95,7 +116,7 @@ CIhmProjetDocApp* ConstruireDocument(CIhmMainFrame& cadre, const SImageProgramme
         return nullptr;
     CIhmProjetDoc& doc = nouveau->Doc();
     module.SetModeFonc(static_cast<uint16_t>(langage));
-    doc.InitNewDocument(module, {});
+    doc.InitNewDocument(module, ExtensionsImage(image, module));
     std::vector<SFctPlacement> placement;
     if (!doc.DecompilerImage(image, &placement)) {
         MessageBoxLang(IDS_MODELE_INCONNU, platform::MB_OK | platform::MB_ICONERROR);

@@ -127,6 +127,15 @@ bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SF
     }
     m_pGraphe = std::move(graphe);
     m_pModeleCompil.reset();
+    // The extensions keep the link settings the program was written with,
+    // and their business-function blocks are the new graph's.
+    if (m_pModule) {
+        if (CDevExtension* extension = m_pModule->GetExtension(2)) {
+            static_assert(sizeof(SDevLiaison) == 8, "the header holds 8 bytes of link settings");
+            std::memcpy(&extension->GetLiaison(), m_pGraphe->GetEntete()->octets.data() + 233, sizeof(SDevLiaison));
+        }
+        BindExtensionsMetier(false);
+    }
     std::memcpy(m_Image.data(), &image, IHM_TAILLE_IMAGE);
     m_bImagePerimee = true;
     SetModifiedFlag(true);

@@ -3,9 +3,12 @@
 // workers; the user interface comes through the transfer services.
 #include "editors/IhmDocServices.h"
 #include "editors/IhmProjetDoc.h"
+#include "editors/IhmLdDoc.h"
 #include "editors/IhmTransfertServices.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "abi/ProgLoad.h"
@@ -44,6 +47,8 @@ enum : uint32_t {
     IDS_TRANSFERT_PC_MODULE = 41231,
     IDS_LIBERER_TOUT = 38022,
     IDS_LECTURE = 41237,
+    IDS_INIT_ZONE = 41234,
+    IDS_BINAIRE_METIER = 37116,
 };
 
 constexpr int kAppelantInteractif = 13;
@@ -53,6 +58,16 @@ constexpr uint16_t kTypeResetInit = 7;
 // Octet 58 of the identification record: the firmware's language.
 constexpr size_t kIdentLangage = 58;
 constexpr size_t kTailleIdent = 102;
+// An entry of the loader's list of the module's business functions: the
+// function's number (2 bytes), its first slot, version, release, slots.
+constexpr size_t kEntreeListeMetiers = 6;
+// The loader's business-function table: the number of functions, then from
+// byte 4 one entry each: type (2 bytes), flag, code size (2 bytes at 4), and
+// from 6 the code images for each slot it may start at. The simulator's
+// record of the function follows from byte 7686.
+constexpr size_t kDebutTableMetiers = 4;
+constexpr size_t kImagesMetier = 6;
+constexpr size_t kFinImagesMetier = 7686;
 
 uint32_t Mot(const uint8_t* compil, int i)
 {
@@ -82,17 +97,17 @@ int CompterBlocs(CFctGraphe* graphe, uint16_t type)
 
 // The business functions of the module whose version differs from the
 // workshop's library of the same number are shown; true when there is none
-// or the user goes on.
-bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module)
+// or the user has them replaced (their list record then in remplacer).
+bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module, std::vector<uint8_t>& remplacer)
 {
-    constexpr size_t kEntree = 6;
-    std::vector<uint8_t> table(2 + kEntree * 256, 0);
+    remplacer.clear();
+    std::vector<uint8_t> table(2 + kEntreeListeMetiers * 256, 0);
     uint32_t code = 0;
     if (!chargeur.ListMetiersCible(PROGLOAD_CIBLE_MODULE, table.data(), &code, module))
         return false;
     std::vector<uint8_t> differences(table.size(), 0);
     for (int k = 0; k < table[0]; ++k) {
-        const uint8_t* e = table.data() + 2 + kEntree * static_cast<size_t>(k);
+        const uint8_t* e = table.data() + 2 + kEntreeListeMetiers * static_cast<size_t>(k);
         const auto numero = static_cast<uint16_t>(e[0] | e[1] << 8);
         const CDllMetier* metier = g_GestMetier.FindMetier(numero);
         uint8_t majeur = 0;
@@ -102,7 +117,7 @@ bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module)
             metier->GetVersionMetier(majeur, mineur, troisieme);
         if (!metier || (majeur == e[3] && mineur == e[4]))
             continue;
-        std::memcpy(differences.data() + 2 + kEntree * differences[0], e, kEntree);
+        std::memcpy(differences.data() + 2 + kEntreeListeMetiers * differences[0], e, kEntreeListeMetiers);
         ++differences[0];
     }
     if (differences[0] == 0)
@@ -112,7 +127,11 @@ bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module)
         IhmHookManquant("IhmTransfertServices.diffVersion");
         return false;
     }
-    return montrer(differences.data());
+    if (!montrer(differences.data()))
+        return false;
+    differences.resize(2 + kEntreeListeMetiers * differences[0]);
+    remplacer = std::move(differences);
+    return true;
 }
 
 // The results of a compilation that name blocks: a chart in error (the block
@@ -389,12 +408,18 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         IhmHookManquant("IhmTransfertServices.optionsEcriture");
         return false;
     }
-    if (!services.optionsEcriture(*this, options))
+    if (!services.optionsEcriture(*this, options)) {
+        // New software leaves the module without a program area: it gets an
+        // empty one.
+        if (firmwareCharge)
+            InitZoneProgramme(m_pBibliotheques);
         return false;
+    }
     octets[206] = static_cast<uint8_t>(options.motDePasse);
     octets[207] = static_cast<uint8_t>(options.motDePasse >> 8);
     octets[204] = static_cast<uint8_t>((options.protection ? 1 : 0) + ((octets[204] & 0x10) ? 16 : 0));
-    if (!VersionsMetiers(chargeur, m_pModule.get()))
+    std::vector<uint8_t> remplaces;
+    if (!VersionsMetiers(chargeur, m_pModule.get(), remplaces))
         return false;
     if (options.sauver && services.sauver)
         services.sauver(*this);
@@ -402,6 +427,8 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     if (!firmwareCharge &&
         MessageBoxStr(DeuxTextes(IDS_PROGRAMME_DETRUIT, IDS_CONTINUER), platform::MB_YESNO | platform::MB_ICONQUESTION)
             != platform::IDYES)
+        return false;
+    if (!ChargerMetiersModule(chargeur, remplaces))
         return false;
 
     platform::Event fin(true);
@@ -423,6 +450,129 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         if (!services.demarrerSupervision(*this))
             SetMode(FCT_MODE_EDITION);
     }
+    return true;
+}
+
+bool CIhmProjetDoc::ConstruireTableMetiers(std::vector<uint8_t>& table, const std::vector<uint8_t>& remplaces) const
+{
+    std::vector<uint16_t> types;
+    const auto ajouter = [&types](uint16_t type) {
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+    };
+    if (m_pGraphe) {
+        for (CBaseGestObjet* liste : {&m_pGraphe->GetBlocs(), &m_pGraphe->GetBlocsExt()})
+            for (POSITION pos = liste->GetHeadPosition(); pos != nullptr;)
+                if (auto* bloc = dynamic_cast<CFctMetier*>(CBaseGestObjet::GetNext(pos)))
+                    ajouter(bloc->GetType());
+    }
+    for (size_t k = 0; k < (remplaces.empty() ? 0u : remplaces[0]); ++k) {
+        const uint8_t* e = remplaces.data() + 2 + kEntreeListeMetiers * k;
+        ajouter(static_cast<uint16_t>(e[0] | e[1] << 8));
+    }
+    const size_t slots = m_pModule ? m_pModule->GetDesc().nbSlotsMetier : 0;
+    const unsigned logiciel = m_pModule ? m_pModule->GetDesc().versionLogiciel[0] : 0;
+    table.assign(kDebutTableMetiers + TABLE_METIER_TAILLE_ENTREE * types.size(), 0);
+    table[0] = static_cast<uint8_t>(types.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        const CDllMetier* metier = g_GestMetier.FindMetier(types[i]);
+        uint16_t taille = 0;
+        std::vector<uint8_t> images;
+        // The code of a function for each slot it may start at: from the
+        // first to the last that leaves room for it.
+        bool lu = metier && metier->ReadBinaire(logiciel, taille, images);
+        if (lu) {
+            const size_t besoin = (taille + size_t{255}) / 256;
+            const size_t departs = slots >= besoin ? slots - besoin + 1 : 1;
+            lu = images.size() >= departs * taille && kImagesMetier + departs * taille <= kFinImagesMetier;
+            images.resize(std::min(images.size(), (kFinImagesMetier - kImagesMetier) / taille * taille));
+        }
+        if (!lu) {
+            MessageBoxLangFormat(IDS_BINAIRE_METIER, static_cast<int>(types[i]), platform::MB_OK | platform::MB_ICONERROR);
+            table.clear();
+            return false;
+        }
+        uint8_t* e = table.data() + kDebutTableMetiers + TABLE_METIER_TAILLE_ENTREE * i;
+        e[0] = static_cast<uint8_t>(types[i]);
+        e[1] = static_cast<uint8_t>(types[i] >> 8);
+        e[4] = static_cast<uint8_t>(taille);
+        e[5] = static_cast<uint8_t>(taille >> 8);
+        std::memcpy(e + kImagesMetier, images.data(), images.size());
+    }
+    return true;
+}
+
+bool CIhmProjetDoc::ChargerMetiersModule(CDllDC46& chargeur, const std::vector<uint8_t>& remplaces)
+{
+    std::vector<uint8_t> table;
+    if (!ConstruireTableMetiers(table, remplaces))
+        return false;
+    const bool aRemplacer = !remplaces.empty() && remplaces[0] != 0;
+    if (table[0] == 0 && !aRemplacer)
+        return true; // nothing to place: the module's slots stay as they are
+    CDevQ2* module = m_pModule.get();
+    uint32_t code = 0;
+    // Nothing is erased when the functions cannot fit.
+    if (table[0] != 0 && !chargeur.PlanMetiersCible(PROGLOAD_CIBLE_MODULE, table.data(), &code, module))
+        return false;
+    // The program in the module uses the functions that go: it goes first.
+    if (!chargeur.EraseProgramme(PROGLOAD_CIBLE_MODULE, &code, module))
+        return false;
+    for (size_t k = 0; aRemplacer && k < remplaces[0]; ++k) {
+        const uint8_t* e = remplaces.data() + 2 + kEntreeListeMetiers * k;
+        uint8_t plage[2] = {e[2], e[5]};
+        if (!chargeur.EraseMetierCible(PROGLOAD_CIBLE_MODULE, plage, &code, module))
+            return false;
+    }
+    platform::Event fin(true);
+    uint32_t resultat = 0;
+    if (!chargeur.BeginLoadMetiers(PROGLOAD_CIBLE_MODULE, table.data(), module, &resultat, &fin))
+        return false;
+    return AttendreTravail(fin, IDS_TRANSFERT_PC_MODULE) && resultat == PROGLOAD_OK;
+}
+
+bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
+{
+    CDllDC46& chargeur = (bibliotheques != nullptr ? *bibliotheques : DllEnsemble()).chargeur;
+    CDevQ2* identifie = CDevQ2::IdentifyModule(chargeur);
+    if (!identifie)
+        return false;
+    std::unique_ptr<CIhmProjetDoc> doc;
+    switch (identifie->GetModeFonc()) {
+    case FCT_LANGAGE_FBD: doc = std::make_unique<CIhmProjetDoc>(FCT_LANGAGE_FBD); break;
+    case FCT_LANGAGE_LADDER: doc = std::make_unique<CIhmLdDoc>(); break;
+    default: return false;
+    }
+    doc->SetBibliotheques(bibliotheques);
+    // An empty program of a new document, whose header names the module.
+    if (!doc->GetGraphe()->Init(doc.get()) || !doc->InitNewDocument(*identifie, {}))
+        return false;
+    CDevQ2* module = doc->GetModule();
+    uint8_t ident[kTailleIdent] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+        return false;
+    uint32_t resultat = 0;
+    if (!doc->CompileProgramme(resultat, 0, false, 0) || IsErreurCompilateur(resultat))
+        return false;
+    uint8_t version[11] = {};
+    GetVersionIdent(version, ident, 0);
+    if (g_pDevModeleLogique &&
+        !CheckFirmwareVersion(*module, {}, version[6], version[7], true, *g_pDevModeleLogique))
+        return false;
+    if (!CheckMotDePasseModule(chargeur, 9, module))
+        return false;
+    platform::Event fin(true);
+    uint32_t transfert = 0;
+    auto* image = reinterpret_cast<SImageProgramme*>(doc->GetImage());
+    if (!chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_MODULE, image, module, &transfert, &fin) ||
+        !AttendreTravail(fin, IDS_INIT_ZONE) || transfert != PROGLOAD_OK)
+        return false;
+    if (const auto& splash = IhmTransfertServices().splash)
+        splash(IDS_ECRITURE_REUSSIE, 2000);
+    SHorlogeModule horloge{};
+    std::memcpy(horloge.heureEte, doc->GetHeureEte().data(), sizeof horloge.heureEte);
+    chargeur.WriteHeureEte(PROGLOAD_CIBLE_MODULE, &horloge, &code, module);
     return true;
 }
 

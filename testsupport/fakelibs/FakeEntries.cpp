@@ -36,6 +36,10 @@ void Reset()
     g_etat.enCours = 0;
     g_etat.chevauchements = 0;
     g_etat.dureeAppelUs = 0;
+    g_etat.avecIdentification = 0;
+    std::memset(g_etat.identification, 0, sizeof g_etat.identification);
+    g_etat.avecRapport = 0;
+    std::memset(g_etat.rapport, 0, sizeof g_etat.rapport);
 }
 
 struct Init {
@@ -139,6 +143,10 @@ FAKE_EXPORT int32_t PROGBUILD(int32_t commande, SDllVersion* version, SModelePro
         // Leaves a trace, so that the next compilation has to clear it.
         std::memset(image, 0xA5, 64);
     }
+    if (rapport && g_etat.avecRapport) {
+        static_assert(sizeof g_etat.rapport == sizeof(SRapportRessources), "the report is 76 bytes");
+        std::memcpy(rapport, g_etat.rapport, sizeof g_etat.rapport);
+    }
     return Appel(0, commande, {P(version), P(modele), P(codeModule), P(codeExt1), P(codeExt2), reserve, P(image),
                                P(rapport), P(tableCaracteres), P(logicdefs)});
 }
@@ -228,6 +236,9 @@ FAKE_EXPORT int32_t PROGLOAD(int32_t cible, int32_t commande, uint8_t* argument,
     }
     if (argument && g_etat.octetArgument >= 0) {
         argument[0] = uint8_t(g_etat.octetArgument);
+    }
+    if (argument && commande == 2 && g_etat.avecIdentification) {
+        std::memcpy(argument, g_etat.identification, sizeof g_etat.identification);
     }
     const int32_t code =
         Appel(cible, commande, {P(argument), P(version), P(image), P(tableMetiers), P(tableSlots), P(blocBrut),

@@ -32,6 +32,12 @@ struct SFakeEtat {
     int32_t dureeAppelUs;                 // loader: time each call takes
     // The compiler's codes as read through their addresses (-1: no address).
     int32_t codesCompilation[3];
+    // Loader: the identification record that command 2 writes, when set.
+    int32_t avecIdentification;
+    uint8_t identification[102];
+    // Compiler: the 76-byte resource report it writes, when set.
+    int32_t avecRapport;
+    uint32_t rapport[19];
 };
 
 using FakeEtatFn = SFakeEtat* (*)();

@@ -88,6 +88,18 @@ public:
     // function number, first slot, version, release, slots}. Room for
     // 2 + 6 x the module's slots.
     bool ListMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module);
+    // Command 11: plans the placement of a program's business functions
+    // (table: byte 0 their number, 7,944-byte entries from byte 4) in the
+    // module's slots without touching them: 0 when the module's functions
+    // can stay, 51 when every slot must be erased first. 50 (they do not
+    // fit, the entries' flag bytes name those left out) is a failure.
+    bool PlanMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module);
+    // Command 12: carries the plan out: the slots of functions the program
+    // does not use are erased and the missing functions written.
+    bool LoadMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module);
+    // Command 38: erases the slots of one function; argument byte 0 its
+    // first slot, byte 1 their count.
+    bool EraseMetierCible(int32_t cible, uint8_t* argument, uint32_t* out, CDevQ2* module);
 
     // STOP, then up to three state reads, sending STOP again while in RUN;
     // 37543 when the target is still in RUN after the third.
@@ -105,6 +117,7 @@ public:
     bool BeginCompareProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, CDevQ2* module,
                                uint32_t* out, platform::Event* evenement);
     bool BeginStartForcage(int32_t cible, CDevQ2* module, uint32_t* out, platform::Event* evenement);
+    bool BeginLoadMetiers(int32_t cible, uint8_t* table, CDevQ2* module, uint32_t* out, platform::Event* evenement);
     bool BeginLoadFirmware(int32_t cible, const uint8_t* firmware, CDevQ2* module, uint32_t* out,
                            platform::Event* evenement);
 

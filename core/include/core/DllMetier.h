@@ -130,6 +130,12 @@ public:
     // The description file "DC1A<code:05>_<numero>.by2" in the library's
     // folder: true when it exists, its path then stored in chemin (when given).
     bool GetFileName(unsigned numero, std::string* chemin) const;
+    // The function's loadable code for the module software numero, read
+    // from that file: a 16-bit code size (low byte first), then one code
+    // image of that size for each slot the function may start at, in slot
+    // order. False when the file is missing, unreadable or not of that
+    // shape (images then empty).
+    bool ReadBinaire(unsigned numero, uint16_t& taille, std::vector<uint8_t>& images) const;
 
     void* GetSimuEntry() const { return m_pSimu; }
     CDllEnsemble* GetEnsemble() const { return m_pEnsemble; }

@@ -23,6 +23,7 @@ class CBaseFile;
 class CBaseObjet;
 class CDevExtension;
 class CDevQ2;
+class CDllDC46;
 class CDllEnsemble;
 class CFctGraphe;
 class CFctModeleCompil;
@@ -256,6 +257,17 @@ public:
     // Compares the compiled program with the target's: true when identical
     // (38032 when signaler); the differences are told.
     bool ComparerProgramme(bool signaler, int32_t cible);
+    // Writes an empty program of the language of the module on the link into
+    // it, after its software was loaded: the module then holds a program
+    // area in a known state. True when written. The libraries are the
+    // program's unless others are given.
+    static bool InitZoneProgramme(CDllEnsemble* bibliotheques = nullptr);
+    // The business-function table of the loader for this program on its
+    // module: the functions its blocks use and those of the module's list
+    // record `remplaces` (byte 0 their number, 6-byte entries from byte 2,
+    // the function's number first), each with its loadable code. False,
+    // after 37116, when a function's code is missing.
+    bool ConstruireTableMetiers(std::vector<uint8_t>& table, const std::vector<uint8_t>& remplaces) const;
     // Releases every forcing of the target of the mode (the module in
     // monitoring, the simulator in simulation) after a question; nothing in
     // edition.
@@ -340,6 +352,10 @@ public:
     void OnEditUndo();
 
 private:
+    // Before a write: the module gets the business functions of the program,
+    // those listed in `remplaces` taken out first with the program that
+    // uses them. False when they could not be placed or written.
+    bool ChargerMetiersModule(CDllDC46& chargeur, const std::vector<uint8_t>& remplaces);
     // The end of new and open: unmodified, and the mode shown.
     void Afficher();
     // Fields 8 to 14, then the object stream unless program-only.
