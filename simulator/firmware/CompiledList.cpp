@@ -11,10 +11,11 @@
 // over to the checked walk.
 //
 // The list lives in simulated memory and may change between walks (a
-// program written, a menu edit): before each walk the bytes the form was
-// compiled from are compared with the list, and any difference compiles it
-// again. Within a walk nothing changes them: a list whose operands may write
-// into a program area is not compiled at all.
+// program written, a menu edit): before a walk that follows a possible write
+// (SAreaWatch) the bytes the form was compiled from are compared with the
+// list, and any difference compiles it again. Within a walk nothing changes
+// them: a list whose operands may write into a program area is not compiled
+// at all.
 #include <algorithm>
 #include <cstring>
 
@@ -46,6 +47,7 @@ struct SStep {
 
 struct SCompiledList {
     bool built = false;
+    SAreaWatch watch;
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
     uint8_t image[kListRoom];
     SStep steps[kListRoom / 3 + 1];
@@ -164,8 +166,10 @@ void ForgetCompiledList() noexcept
 
 void RunCompiledList() noexcept
 {
-    if (!g_list.built || std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0)
+    if (!g_list.built
+        || (g_list.watch.MayHaveChanged() && std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0))
         Compile();
+    g_list.watch.Checked();
     // No handler writes the state word: the forcing bit stands for the walk.
     const bool forcing = (Etat() & kEtatForcing) != 0;
     for (SStep* s = g_list.steps;; ++s) {
