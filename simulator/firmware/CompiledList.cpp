@@ -51,7 +51,7 @@ struct SCompiledList {
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
     uint8_t image[kListRoom];
     SStep steps[kListRoom / 3 + 1];
-    uint8_t* slots[kListRoom / 2 + 1];
+    HostRef slots[kListRoom / 2 + 1];
 };
 
 SCompiledList g_list;
@@ -65,7 +65,7 @@ bool InProgramArea(uint32_t addr)
 // Checks the operands of one entry against its layout and fills its slots;
 // false when one of them would be refused on use. writesProgram is set when
 // an operand the handler may write names a program area.
-bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t** slots, bool& writesProgram)
+bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, HostRef* slots, bool& writesProgram)
 {
     bool ok = true;
     for (uint32_t i = 0; i < layout.count; ++i) {
@@ -74,9 +74,10 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t**
         case OperandKind::Bit:
         case OperandKind::IntBit: {
             const bool internal = op.kind == OperandKind::IntBit;
-            const uint32_t byte = rd16(bytes + op.off) / 8u;
-            if (byte < (internal ? sizeof IS161_BitsInt : sizeof IS161_Bits))
-                slots[op.off / 2] = (internal ? IS161_BitsInt : IS161_Bits) + byte;
+            const uint32_t n = rd16(bytes + op.off);
+            uint8_t* byte = (internal ? IS161_BitsInt : IS161_Bits) + n / 8u;
+            if (n / 8u < (internal ? sizeof IS161_BitsInt : sizeof IS161_Bits) && HostRef::Fits(byte))
+                slots[op.off / 2] = HostRef::Bit(byte, n);
             else
                 ok = false;
             break;
@@ -89,7 +90,7 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t**
             if (op.kind != OperandKind::Param && InProgramArea(addr))
                 writesProgram = true;
             uint8_t* p = SimResolve(SimAddr{addr}, op.extent);
-            slots[op.off / 2] = p;
+            slots[op.off / 2] = HostRef::Object(p);
             ok = ok && p != nullptr;
             break;
         }
@@ -131,9 +132,9 @@ void Compile()
             break;
         }
         const uint32_t operands = pos + 3;
-        uint8_t** entrySlots = g_list.slots + slots;
+        HostRef* entrySlots = g_list.slots + slots;
         const uint32_t slotCount = (len + 1) / 2;
-        std::fill(entrySlots, entrySlots + slotCount, nullptr);
+        std::fill(entrySlots, entrySlots + slotCount, HostRef());
         slots += slotCount;
         s.bytes = list + operands;
         s.at = kSimBaseProg + operands;
