@@ -165,37 +165,59 @@ void ForgetCompiledList() noexcept
     g_list.built = false;
 }
 
+namespace {
+
+// The walk over the steps. Forcing: the forcing bit of the state word, which
+// no handler writes, so that it stands for the whole walk.
+template <bool Forcing>
+void WalkSteps() noexcept
+{
+    const bool& fault = g_fw.listFault;
+    SStep* s = g_list.steps;
+    for (;;) {
+        // The run of entries whose operands were all checked: nearly every
+        // entry of a list.
+        while (s->kind == StepKind::Fast) {
+            if constexpr (Forcing)
+                ApplyForcings();
+            s->fast(s->ops);
+            if (fault) [[unlikely]]
+                break;
+            ++s;
+        }
+        if (s->kind == StepKind::Checked) {
+            if constexpr (Forcing)
+                ApplyForcings();
+            Ops o(s->bytes, s->len, SimAddr{s->at});
+            s->checked(o);
+        } else if (s->kind != StepKind::Fast) {
+            wr32(Index, s->at);
+            if (s->kind == StepKind::Rest)
+                return WalkChecked();
+            if constexpr (Forcing)
+                ApplyForcings();
+            return;
+        }
+        if (fault) [[unlikely]] {
+            wr32(Index, s->at + s->len);
+            return StopWalk();
+        }
+        ++s;
+    }
+}
+
+} // namespace
+
 void RunCompiledList() noexcept
 {
     if (!g_list.built
         || (g_list.watch.MayHaveChanged() && std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0))
         Compile();
     g_list.watch.Checked();
-    // No handler writes the state word: the forcing bit stands for the walk.
-    const bool forcing = (Etat() & kEtatForcing) != 0;
-    for (SStep* s = g_list.steps;; ++s) {
-        if (s->kind == StepKind::Fast) [[likely]] {
-            if (forcing)
-                ApplyForcings();
-            s->fast(s->ops);
-        } else if (s->kind == StepKind::Checked) {
-            if (forcing)
-                ApplyForcings();
-            Ops o(s->bytes, s->len, SimAddr{s->at});
-            s->checked(o);
-        } else {
-            wr32(Index, s->at);
-            if (s->kind == StepKind::Rest)
-                return WalkChecked();
-            if (forcing)
-                ApplyForcings();
-            return;
-        }
-        if (g_fw.listFault) [[unlikely]] {
-            wr32(Index, s->at + s->len);
-            return StopWalk();
-        }
-    }
+    if (Etat() & kEtatForcing)
+        WalkSteps<true>();
+    else
+        WalkSteps<false>();
 }
 
 } // namespace quarn::sim
