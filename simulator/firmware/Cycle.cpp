@@ -284,8 +284,8 @@ void RunCycle() noexcept
             EtatClear(kEtatRun);
     }
 
-    // 6. Housekeeping phase. The menus and screens of phases 0 and 1 edit
-    // the program; phase 6 leaves it to the flavour's screens.
+    // 6. Housekeeping phase. The keys, menus and screens of phases 0, 1 and
+    // 6 may edit the program.
     switch (Cycle_de_base[0] & 7) {
     case 0: KeyFilter(); ProgramAreasMayChange(); break;
     case 1: DisplayRefresh(); ProgramAreasMayChange(); break;

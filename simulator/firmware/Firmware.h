@@ -84,7 +84,6 @@ struct SAreaWatch {
     uint32_t epoch = 0;
     bool MayHaveChanged() const noexcept { return epoch != g_fw.writeEpoch; }
     void Checked() noexcept { epoch = g_fw.writeEpoch; }
-    void Forget() noexcept { epoch = 0; }
 };
 
 // Called by a flavour library when it is attached: remembers the flavour and
