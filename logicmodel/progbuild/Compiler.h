@@ -87,9 +87,11 @@ struct SPinRef {
 class Compilateur {
 public:
     // The definition records are fetched into the records of `reserve`,
-    // which it lends from one compilation to the next (it grows as needed).
+    // which it lends from one compilation to the next (it grows as needed);
+    // the work entries of the blocks are built in `travail`, lent the same way.
     Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool ladder,
-                const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve);
+                const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve,
+                std::vector<SFctTravail>& travail);
 
     // Runs the whole compilation into `image` and `rapport` (both cleared first).
     int32_t Compiler(const uint16_t* codeModule, const uint8_t* codeExt1, const uint8_t* codeExt2,
@@ -149,7 +151,7 @@ private:
     std::vector<uint16_t> m_grafcet;         // per slot, chart number
     std::vector<uint8_t> m_blocGrafcet;      // per slot, takes part in a chart
 
-    std::vector<SFctTravail> m_travail;
+    std::vector<SFctTravail>& m_travail;
     std::vector<int> m_travailDuSlot;        // per slot, work entry index or -1
     std::unordered_map<std::string, int> m_constantes; // shared constants by code and value
 

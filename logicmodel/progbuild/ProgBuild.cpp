@@ -36,8 +36,11 @@ uint32_t SAllocation::Valeur() const noexcept {
 }
 
 Compilateur::Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool ladder,
-                         const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve)
-    : m_liaison(liaison), m_modele(modele), m_ladder(ladder), m_reserve(reserve) {
+                         const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve,
+                         std::vector<SFctTravail>& travail)
+    : m_liaison(liaison), m_modele(modele), m_ladder(ladder), m_reserve(reserve), m_travail(travail) {
+    // Nothing of the last compilation: the room stays.
+    m_travail.clear();
     if (ladder && tableCaracteres != nullptr) {
         const uint32_t nombre = tableCaracteres[0] & 0xFF;
         m_caracteres.assign(tableCaracteres + 1, tableCaracteres + 1 + nombre);
@@ -199,21 +202,22 @@ PROGBUILD(int32_t commande, SDllVersion* version, SModeleProgramme* modele,
     try {
         // Built aside and copied only when the image is complete, so that a
         // failed compilation leaves the caller's image and report as they were.
-        // The draft (about 200 KB) and the definition records (about 120 KB
-        // each) are kept from one compilation to the next: allocated afresh,
-        // they would be zeroed twice and, once the allocator has given the
-        // memory back, faulted in page by page each time. The compilation
-        // clears them itself.
+        // The draft (about 200 KB), the definition records (about 120 KB
+        // each) and the blocks' work entries are kept from one compilation to
+        // the next: allocated afresh, they would be zeroed twice and, once the
+        // allocator has given the memory back, faulted in page by page each
+        // time. The compilation clears them itself.
         static std::mutex s_verrou;
         static std::unique_ptr<SImageProgramme> s_brouillon;
         static std::vector<std::unique_ptr<SDefFonction>> s_definitions;
+        static std::vector<SFctTravail> s_travail;
         const std::lock_guard<std::mutex> verrou(s_verrou);
         if (!s_brouillon)
             s_brouillon.reset(new SImageProgramme);
         SImageProgramme* brouillon = s_brouillon.get();
         SRapportRessources rapportBrouillon{};
         Compilateur compilateur(liaison, *modele, commande == PROGBUILD_CMD_LADDER, tableCaracteres,
-                                s_definitions);
+                                s_definitions, s_travail);
         const int32_t rc = compilateur.Compiler(codeModule, codeExt1, codeExt2, *brouillon,
                                                 rapportBrouillon);
         if (rc == PROGBUILD_OK || (rc >= 70 && rc <= 79) || rc == PROGBUILD_CONFLIT_RESSOURCES) {
