@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 #include <vector>
 
 #include "abi/LogicDefs.h"
@@ -146,7 +148,9 @@ private:
     std::vector<std::unique_ptr<SDefFonction>>& m_reserve;
     size_t m_reserveUtilisee = 0;
     std::unordered_map<uint16_t, const SDefFonction*> m_definitions; // null: refused
-    std::unordered_map<const void*, SPinRef> m_pins;
+    // Pins by link, sorted on the link (one allocation instead of a node per
+    // pin); the first pin indexed for a link stands for it.
+    std::vector<std::pair<const void*, SPinRef>> m_pins;
     std::vector<uint32_t> m_rangs;           // per slot
     std::vector<uint16_t> m_grafcet;         // per slot, chart number
     std::vector<uint8_t> m_blocGrafcet;      // per slot, takes part in a chart

@@ -1,10 +1,13 @@
 // The PROGBUILD entry: binding, command dispatch and the compilation steps.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "Compiler.h"
 
@@ -85,17 +88,27 @@ void Compilateur::IndexerPins() {
         auto ajouter = [&](const SEntreeCompil* entrees, int nombre, int max, GroupePin groupe) {
             for (int i = 0; i < nombre && i < max; ++i)
                 if (entrees[i].lien != nullptr)
-                    m_pins.emplace(entrees[i].lien, SPinRef{slot, groupe, i});
+                    m_pins.emplace_back(entrees[i].lien, SPinRef{slot, groupe, i});
         };
         ajouter(b->entrees, b->nbEntrees, COMPIL_NB_ENTREES, GroupePin::Entree);
         ajouter(b->sorties, b->nbSorties, COMPIL_NB_SORTIES, GroupePin::Sortie);
         ajouter(b->operandes, b->nbOperandes, COMPIL_NB_OPERANDES, GroupePin::Operande);
     }
+    // Equal links stay in indexing order (slot, then inputs, outputs and
+    // operands, then pin), so that the one found is the first indexed.
+    std::sort(m_pins.begin(), m_pins.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return std::less<const void*>()(a.first, b.first);
+        return std::tie(a.second.slot, a.second.groupe, a.second.index)
+               < std::tie(b.second.slot, b.second.groupe, b.second.index);
+    });
 }
 
 const SPinRef* Compilateur::Proprietaire(const void* lien, GroupePin groupe) const noexcept {
-    auto it = m_pins.find(lien);
-    if (it == m_pins.end() || it->second.groupe != groupe)
+    auto it = std::lower_bound(m_pins.begin(), m_pins.end(), lien, [](const auto& p, const void* l) {
+        return std::less<const void*>()(p.first, l);
+    });
+    if (it == m_pins.end() || it->first != lien || it->second.groupe != groupe)
         return nullptr;
     return &it->second;
 }
