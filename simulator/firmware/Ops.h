@@ -142,7 +142,6 @@ public:
     uint8_t* Ptr() const { return reinterpret_cast<uint8_t*>(m_v & kPtrBits); }
     uint8_t* ObjectPtr() const { return reinterpret_cast<uint8_t*>(m_v); }
     uint8_t Mask() const { return static_cast<uint8_t>(m_v >> kMaskShift); }
-    bool IsNull() const { return m_v == 0; }
 
 private:
     static constexpr unsigned kMaskShift = 56;
