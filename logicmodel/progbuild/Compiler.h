@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 #include <vector>
 
 #include "abi/LogicDefs.h"
@@ -87,9 +89,11 @@ struct SPinRef {
 class Compilateur {
 public:
     // The definition records are fetched into the records of `reserve`,
-    // which it lends from one compilation to the next (it grows as needed).
+    // which it lends from one compilation to the next (it grows as needed);
+    // the work entries of the blocks are built in `travail`, lent the same way.
     Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool ladder,
-                const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve);
+                const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve,
+                std::vector<SFctTravail>& travail);
 
     // Runs the whole compilation into `image` and `rapport` (both cleared first).
     int32_t Compiler(const uint16_t* codeModule, const uint8_t* codeExt1, const uint8_t* codeExt2,
@@ -144,12 +148,14 @@ private:
     std::vector<std::unique_ptr<SDefFonction>>& m_reserve;
     size_t m_reserveUtilisee = 0;
     std::unordered_map<uint16_t, const SDefFonction*> m_definitions; // null: refused
-    std::unordered_map<const void*, SPinRef> m_pins;
+    // Pins by link, sorted on the link (one allocation instead of a node per
+    // pin); the first pin indexed for a link stands for it.
+    std::vector<std::pair<const void*, SPinRef>> m_pins;
     std::vector<uint32_t> m_rangs;           // per slot
     std::vector<uint16_t> m_grafcet;         // per slot, chart number
     std::vector<uint8_t> m_blocGrafcet;      // per slot, takes part in a chart
 
-    std::vector<SFctTravail> m_travail;
+    std::vector<SFctTravail>& m_travail;
     std::vector<int> m_travailDuSlot;        // per slot, work entry index or -1
     std::unordered_map<std::string, int> m_constantes; // shared constants by code and value
 

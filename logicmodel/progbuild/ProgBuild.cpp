@@ -1,10 +1,13 @@
 // The PROGBUILD entry: binding, command dispatch and the compilation steps.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "Compiler.h"
 
@@ -36,8 +39,11 @@ uint32_t SAllocation::Valeur() const noexcept {
 }
 
 Compilateur::Compilateur(const Liaison& liaison, SModeleProgramme& modele, bool ladder,
-                         const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve)
-    : m_liaison(liaison), m_modele(modele), m_ladder(ladder), m_reserve(reserve) {
+                         const uint32_t* tableCaracteres, std::vector<std::unique_ptr<SDefFonction>>& reserve,
+                         std::vector<SFctTravail>& travail)
+    : m_liaison(liaison), m_modele(modele), m_ladder(ladder), m_reserve(reserve), m_travail(travail) {
+    // Nothing of the last compilation: the room stays.
+    m_travail.clear();
     if (ladder && tableCaracteres != nullptr) {
         const uint32_t nombre = tableCaracteres[0] & 0xFF;
         m_caracteres.assign(tableCaracteres + 1, tableCaracteres + 1 + nombre);
@@ -82,17 +88,27 @@ void Compilateur::IndexerPins() {
         auto ajouter = [&](const SEntreeCompil* entrees, int nombre, int max, GroupePin groupe) {
             for (int i = 0; i < nombre && i < max; ++i)
                 if (entrees[i].lien != nullptr)
-                    m_pins.emplace(entrees[i].lien, SPinRef{slot, groupe, i});
+                    m_pins.emplace_back(entrees[i].lien, SPinRef{slot, groupe, i});
         };
         ajouter(b->entrees, b->nbEntrees, COMPIL_NB_ENTREES, GroupePin::Entree);
         ajouter(b->sorties, b->nbSorties, COMPIL_NB_SORTIES, GroupePin::Sortie);
         ajouter(b->operandes, b->nbOperandes, COMPIL_NB_OPERANDES, GroupePin::Operande);
     }
+    // Equal links stay in indexing order (slot, then inputs, outputs and
+    // operands, then pin), so that the one found is the first indexed.
+    std::sort(m_pins.begin(), m_pins.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return std::less<const void*>()(a.first, b.first);
+        return std::tie(a.second.slot, a.second.groupe, a.second.index)
+               < std::tie(b.second.slot, b.second.groupe, b.second.index);
+    });
 }
 
 const SPinRef* Compilateur::Proprietaire(const void* lien, GroupePin groupe) const noexcept {
-    auto it = m_pins.find(lien);
-    if (it == m_pins.end() || it->second.groupe != groupe)
+    auto it = std::lower_bound(m_pins.begin(), m_pins.end(), lien, [](const auto& p, const void* l) {
+        return std::less<const void*>()(p.first, l);
+    });
+    if (it == m_pins.end() || it->first != lien || it->second.groupe != groupe)
         return nullptr;
     return &it->second;
 }
@@ -199,21 +215,22 @@ PROGBUILD(int32_t commande, SDllVersion* version, SModeleProgramme* modele,
     try {
         // Built aside and copied only when the image is complete, so that a
         // failed compilation leaves the caller's image and report as they were.
-        // The draft (about 200 KB) and the definition records (about 120 KB
-        // each) are kept from one compilation to the next: allocated afresh,
-        // they would be zeroed twice and, once the allocator has given the
-        // memory back, faulted in page by page each time. The compilation
-        // clears them itself.
+        // The draft (about 200 KB), the definition records (about 120 KB
+        // each) and the blocks' work entries are kept from one compilation to
+        // the next: allocated afresh, they would be zeroed twice and, once the
+        // allocator has given the memory back, faulted in page by page each
+        // time. The compilation clears them itself.
         static std::mutex s_verrou;
         static std::unique_ptr<SImageProgramme> s_brouillon;
         static std::vector<std::unique_ptr<SDefFonction>> s_definitions;
+        static std::vector<SFctTravail> s_travail;
         const std::lock_guard<std::mutex> verrou(s_verrou);
         if (!s_brouillon)
             s_brouillon.reset(new SImageProgramme);
         SImageProgramme* brouillon = s_brouillon.get();
         SRapportRessources rapportBrouillon{};
         Compilateur compilateur(liaison, *modele, commande == PROGBUILD_CMD_LADDER, tableCaracteres,
-                                s_definitions);
+                                s_definitions, s_travail);
         const int32_t rc = compilateur.Compiler(codeModule, codeExt1, codeExt2, *brouillon,
                                                 rapportBrouillon);
         if (rc == PROGBUILD_OK || (rc >= 70 && rc <= 79) || rc == PROGBUILD_CONFLIT_RESSOURCES) {

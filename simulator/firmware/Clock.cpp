@@ -54,8 +54,15 @@ void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) 
 
 ClockBytes ClockFromTime(uint64_t fileTime) noexcept
 {
-    // The time moves by a few milliseconds per cycle: the calendar date of
-    // the last day asked for is kept.
+    // The time moves by a few milliseconds per cycle: the clock bytes of the
+    // last second asked for are kept, and so is the calendar date of the last
+    // day.
+    static struct {
+        uint64_t from = 1, to = 0; // the second [from, to) the bytes stand for
+        ClockBytes bytes{};
+    } s_second;
+    if (fileTime >= s_second.from && fileTime < s_second.to)
+        return s_second.bytes;
     static struct {
         int64_t days = INT64_MIN;
         uint8_t dow = 0, day = 0, month = 0, year = 0;
@@ -80,6 +87,9 @@ ClockBytes ClockFromTime(uint64_t fileTime) noexcept
     c.b[kDay] = s_date.day;
     c.b[kMonth] = s_date.month;
     c.b[kYear] = s_date.year;
+    s_second.from = fileTime - fileTime % kTicksPerSecond;
+    s_second.to = s_second.from + kTicksPerSecond;
+    s_second.bytes = c;
     return c;
 }
 

@@ -11,10 +11,11 @@
 // over to the checked walk.
 //
 // The list lives in simulated memory and may change between walks (a
-// program written, a menu edit): before each walk the bytes the form was
-// compiled from are compared with the list, and any difference compiles it
-// again. Within a walk nothing changes them: a list whose operands may write
-// into a program area is not compiled at all.
+// program written, a menu edit): before a walk that follows a possible write
+// (SAreaWatch) the bytes the form was compiled from are compared with the
+// list, and any difference compiles it again. Within a walk nothing changes
+// them: a list whose operands may write into a program area is not compiled
+// at all.
 #include <algorithm>
 #include <cstring>
 
@@ -46,10 +47,11 @@ struct SStep {
 
 struct SCompiledList {
     bool built = false;
+    SAreaWatch watch;
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
     uint8_t image[kListRoom];
     SStep steps[kListRoom / 3 + 1];
-    uint8_t* slots[kListRoom / 2 + 1];
+    HostRef slots[kListRoom / 2 + 1];
 };
 
 SCompiledList g_list;
@@ -63,7 +65,7 @@ bool InProgramArea(uint32_t addr)
 // Checks the operands of one entry against its layout and fills its slots;
 // false when one of them would be refused on use. writesProgram is set when
 // an operand the handler may write names a program area.
-bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t** slots, bool& writesProgram)
+bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, HostRef* slots, bool& writesProgram)
 {
     bool ok = true;
     for (uint32_t i = 0; i < layout.count; ++i) {
@@ -72,9 +74,10 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t**
         case OperandKind::Bit:
         case OperandKind::IntBit: {
             const bool internal = op.kind == OperandKind::IntBit;
-            const uint32_t byte = rd16(bytes + op.off) / 8u;
-            if (byte < (internal ? sizeof IS161_BitsInt : sizeof IS161_Bits))
-                slots[op.off / 2] = (internal ? IS161_BitsInt : IS161_Bits) + byte;
+            const uint32_t n = rd16(bytes + op.off);
+            uint8_t* byte = (internal ? IS161_BitsInt : IS161_Bits) + n / 8u;
+            if (n / 8u < (internal ? sizeof IS161_BitsInt : sizeof IS161_Bits) && HostRef::Fits(byte))
+                slots[op.off / 2] = HostRef::Bit(byte, n);
             else
                 ok = false;
             break;
@@ -87,7 +90,7 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, uint8_t**
             if (op.kind != OperandKind::Param && InProgramArea(addr))
                 writesProgram = true;
             uint8_t* p = SimResolve(SimAddr{addr}, op.extent);
-            slots[op.off / 2] = p;
+            slots[op.off / 2] = HostRef::Object(p);
             ok = ok && p != nullptr;
             break;
         }
@@ -129,9 +132,9 @@ void Compile()
             break;
         }
         const uint32_t operands = pos + 3;
-        uint8_t** entrySlots = g_list.slots + slots;
+        HostRef* entrySlots = g_list.slots + slots;
         const uint32_t slotCount = (len + 1) / 2;
-        std::fill(entrySlots, entrySlots + slotCount, nullptr);
+        std::fill(entrySlots, entrySlots + slotCount, HostRef());
         slots += slotCount;
         s.bytes = list + operands;
         s.at = kSimBaseProg + operands;
@@ -162,35 +165,59 @@ void ForgetCompiledList() noexcept
     g_list.built = false;
 }
 
-void RunCompiledList() noexcept
+namespace {
+
+// The walk over the steps. Forcing: the forcing bit of the state word, which
+// no handler writes, so that it stands for the whole walk.
+template <bool Forcing>
+void WalkSteps() noexcept
 {
-    if (!g_list.built || std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0)
-        Compile();
-    // No handler writes the state word: the forcing bit stands for the walk.
-    const bool forcing = (Etat() & kEtatForcing) != 0;
-    for (SStep* s = g_list.steps;; ++s) {
-        if (s->kind == StepKind::Fast) [[likely]] {
-            if (forcing)
+    const bool& fault = g_fw.listFault;
+    SStep* s = g_list.steps;
+    for (;;) {
+        // The run of entries whose operands were all checked: nearly every
+        // entry of a list.
+        while (s->kind == StepKind::Fast) {
+            if constexpr (Forcing)
                 ApplyForcings();
             s->fast(s->ops);
-        } else if (s->kind == StepKind::Checked) {
-            if (forcing)
+            if (fault) [[unlikely]]
+                break;
+            ++s;
+        }
+        if (s->kind == StepKind::Checked) {
+            if constexpr (Forcing)
                 ApplyForcings();
             Ops o(s->bytes, s->len, SimAddr{s->at});
             s->checked(o);
-        } else {
+        } else if (s->kind != StepKind::Fast) {
             wr32(Index, s->at);
             if (s->kind == StepKind::Rest)
                 return WalkChecked();
-            if (forcing)
+            if constexpr (Forcing)
                 ApplyForcings();
             return;
         }
-        if (g_fw.listFault) [[unlikely]] {
+        if (fault) [[unlikely]] {
             wr32(Index, s->at + s->len);
             return StopWalk();
         }
+        ++s;
     }
+}
+
+} // namespace
+
+void RunCompiledList() noexcept
+{
+    if (!g_list.built
+        || (g_list.watch.MayHaveChanged() && std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0))
+        Compile();
+    g_list.watch.Checked();
+    if (Etat() & kEtatForcing)
+        WalkSteps<true>();
+    else
+        WalkSteps<false>();
 }
 
 } // namespace quarn::sim

@@ -71,15 +71,18 @@ uint8_t KeyUseFlags()
     // with the list bytes the scan read, and scanned again when those change.
     static struct {
         bool valid = false;
+        SAreaWatch watch;
         uint8_t flags = 0;
         uint32_t scanned = 0;
         uint8_t image[sizeof IS160_ProgNormal];
     } s_keys;
-    if (!s_keys.valid || std::memcmp(s_keys.image, IS160_ProgNormal, s_keys.scanned) != 0) {
+    if (!s_keys.valid
+        || (s_keys.watch.MayHaveChanged() && std::memcmp(s_keys.image, IS160_ProgNormal, s_keys.scanned) != 0)) {
         s_keys.flags = ScanKeyUseFlags(s_keys.scanned);
         std::memcpy(s_keys.image, IS160_ProgNormal, s_keys.scanned);
         s_keys.valid = true;
     }
+    s_keys.watch.Checked();
     return s_keys.flags;
 }
 
@@ -259,6 +262,7 @@ void RunCycle() noexcept
     if (g_fw.keyIntakePending) {
         g_fw.keyIntakePending = 0;
         KeyIntake();
+        ProgramAreasMayChange();
     }
 
     // 5. Program pass.
@@ -280,11 +284,12 @@ void RunCycle() noexcept
             EtatClear(kEtatRun);
     }
 
-    // 6. Housekeeping phase.
+    // 6. Housekeeping phase. The keys, menus and screens of phases 0, 1 and
+    // 6 may edit the program.
     switch (Cycle_de_base[0] & 7) {
-    case 0: KeyFilter(); break;
-    case 1: DisplayRefresh(); break;
-    case 6: PhaseSix(); break;
+    case 0: KeyFilter(); ProgramAreasMayChange(); break;
+    case 1: DisplayRefresh(); ProgramAreasMayChange(); break;
+    case 6: PhaseSix(); ProgramAreasMayChange(); break;
     case 7: IconRefresh(); break;
     default: break;
     }

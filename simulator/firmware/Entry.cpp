@@ -151,6 +151,8 @@ int32_t TimeAdvance() noexcept
 
 int32_t FirmwareEntry(int32_t command, SDllVersion* version) noexcept
 {
+    // Between two calls anything may have been written into the module.
+    ProgramAreasMayChange();
     switch (command) {
     case 0:
         if (version != nullptr)

@@ -50,6 +50,9 @@ struct SFirmwareState {
     uint8_t language = 1;          // language slot of the texts in use
     bool listFault = false;        // an operand or address of the current walk is bad
     bool compiledWalk = true;      // the cyclic list runs through its compiled form
+    // Moves on whenever the program areas (the function lists, the rung
+    // evaluation list) may have been written: see SAreaWatch.
+    uint32_t writeEpoch = 1;
     // Key filter.
     uint8_t heldKey = 0;
     uint8_t repeatCount = 0;
@@ -60,6 +63,28 @@ struct SFirmwareState {
 };
 
 extern SFirmwareState g_fw;
+
+// The program areas may have been written: at each entry call (the loader,
+// the workshop and the tests write between calls), by the front panel, by a
+// list walked entry by entry (its handlers and business functions may write
+// anywhere) and by the stored-data and rung-list writes. Nothing else writes
+// them: the entries of a compiled list never name a program area.
+inline void ProgramAreasMayChange() noexcept
+{
+    // 0 stands for a watch that has checked nothing.
+    if (++g_fw.writeEpoch == 0)
+        g_fw.writeEpoch = 1;
+}
+
+// What a form compiled from a program area uses to know when to compare that
+// area with the bytes it was compiled from: only after a possible write, so
+// that the cycles of an accelerated advance, which run nothing but the
+// program and the icons, compare nothing.
+struct SAreaWatch {
+    uint32_t epoch = 0;
+    bool MayHaveChanged() const noexcept { return epoch != g_fw.writeEpoch; }
+    void Checked() noexcept { epoch = g_fw.writeEpoch; }
+};
 
 // Called by a flavour library when it is attached: remembers the flavour and
 // publishes the memory map in CiblePC.

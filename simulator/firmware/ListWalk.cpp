@@ -50,6 +50,8 @@ bool CompiledWalkWanted() noexcept
 
 void WalkChecked() noexcept
 {
+    // Its handlers and business functions may write into the program areas.
+    ProgramAreasMayChange();
     const SCodeTable& codes = *g_fw.flavour->codes;
     for (;;) {
         const uint32_t at = rd32(Index);

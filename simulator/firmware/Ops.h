@@ -123,14 +123,40 @@ private:
     SimAddr m_at;
 };
 
+// A host reference of a checked operand: the address of the object an
+// address names (word, long, byte, parameter record), or, for a bit, the
+// address of its byte with the bit's mask in the top byte, so that a bit is
+// reached with one load of its reference and none of the list.
+class HostRef {
+public:
+    HostRef() = default;
+    static HostRef Object(uint8_t* p) { return HostRef(reinterpret_cast<uintptr_t>(p)); }
+    static HostRef Bit(uint8_t* byte, uint32_t n)
+    {
+        return HostRef(reinterpret_cast<uintptr_t>(byte) | (uintptr_t{1} << (n & 7)) << kMaskShift);
+    }
+    // Whether a reference can hold p with a mask (host addresses leave the
+    // top byte clear on every system this runs on; checked all the same).
+    static bool Fits(const uint8_t* p) { return (reinterpret_cast<uintptr_t>(p) >> kMaskShift) == 0; }
+
+    uint8_t* Ptr() const { return reinterpret_cast<uint8_t*>(m_v & kPtrBits); }
+    uint8_t* ObjectPtr() const { return reinterpret_cast<uint8_t*>(m_v); }
+    uint8_t Mask() const { return static_cast<uint8_t>(m_v >> kMaskShift); }
+
+private:
+    static constexpr unsigned kMaskShift = 56;
+    static constexpr uintptr_t kPtrBits = (uintptr_t{1} << kMaskShift) - 1;
+    explicit HostRef(uintptr_t v) : m_v(v) {}
+    uintptr_t m_v = 0;
+};
+
 // The entry whose operands were checked when its list was compiled. bytes are
-// the operand bytes in the list; slots hold, at operand offset / 2, the host
-// memory of every operand: the byte of a bit, the object an address names
-// (word, long, byte, parameter record).
+// the operand bytes in the list; refs hold, at operand offset / 2, the host
+// reference of every operand the handler uses.
 class FastOps {
 public:
     FastOps() = default;
-    FastOps(const uint8_t* bytes, uint8_t* const* slots, SimAddr at) : m_bytes(bytes), m_slots(slots), m_at(at) {}
+    FastOps(const uint8_t* bytes, const HostRef* refs, SimAddr at) : m_bytes(bytes), m_refs(refs), m_at(at) {}
 
     SimAddr At() const { return m_at; }
 
@@ -139,28 +165,36 @@ public:
     int32_t Imm32(uint32_t off) const { return static_cast<int32_t>(rd32(m_bytes + off)); }
     SimAddr Addr(uint32_t off) const { return SimAddr{rd32(m_bytes + off)}; }
 
-    // A bit operand's slot holds the byte of its bit; the bit within it is
-    // the low three bits of the number.
-    bool B(uint32_t off) const { return ((*Slot(off) >> (m_bytes[off] & 7)) & 1) != 0; }
-    void SetB(uint32_t off, bool v) const { PutBitAt(Slot(off), m_bytes[off] & 7u, v); }
+    bool B(uint32_t off) const
+    {
+        const HostRef r = Ref(off);
+        return (*r.Ptr() & r.Mask()) != 0;
+    }
+    void SetB(uint32_t off, bool v) const
+    {
+        const HostRef r = Ref(off);
+        uint8_t* p = r.Ptr();
+        *p = v ? static_cast<uint8_t>(*p | r.Mask()) : static_cast<uint8_t>(*p & ~r.Mask());
+    }
     bool V(uint32_t off) const { return B(off); }
     void SetV(uint32_t off, bool v) const { SetB(off, v); }
 
-    int16_t W(uint32_t off) const { return static_cast<int16_t>(rd16(Slot(off))); }
-    void SetW(uint32_t off, int32_t v) const { wr16(Slot(off), static_cast<uint16_t>(v)); }
-    int32_t L(uint32_t off) const { return static_cast<int32_t>(rd32(Slot(off))); }
-    void SetL(uint32_t off, int32_t v) const { wr32(Slot(off), static_cast<uint32_t>(v)); }
-    uint8_t C(uint32_t off) const { return *Slot(off); }
-    void SetC(uint32_t off, uint32_t v) const { *Slot(off) = static_cast<uint8_t>(v); }
-    uint8_t P(uint32_t off, uint32_t k) const { return Slot(off)[k]; }
-    uint16_t Q(uint32_t off, uint32_t k) const { return rd16(Slot(off) + k); }
+    int16_t W(uint32_t off) const { return static_cast<int16_t>(rd16(Obj(off))); }
+    void SetW(uint32_t off, int32_t v) const { wr16(Obj(off), static_cast<uint16_t>(v)); }
+    int32_t L(uint32_t off) const { return static_cast<int32_t>(rd32(Obj(off))); }
+    void SetL(uint32_t off, int32_t v) const { wr32(Obj(off), static_cast<uint32_t>(v)); }
+    uint8_t C(uint32_t off) const { return *Obj(off); }
+    void SetC(uint32_t off, uint32_t v) const { *Obj(off) = static_cast<uint8_t>(v); }
+    uint8_t P(uint32_t off, uint32_t k) const { return Obj(off)[k]; }
+    uint16_t Q(uint32_t off, uint32_t k) const { return rd16(Obj(off) + k); }
     bool Guard(uint32_t off) const { return P(off, 0) != 0 || (Etat() & kEtatRetained) == 0; }
 
 private:
-    uint8_t* Slot(uint32_t off) const { return m_slots[off / 2]; }
+    HostRef Ref(uint32_t off) const { return m_refs[off / 2]; }
+    uint8_t* Obj(uint32_t off) const { return m_refs[off / 2].ObjectPtr(); }
 
     const uint8_t* m_bytes = nullptr;
-    uint8_t* const* m_slots = nullptr;
+    const HostRef* m_refs = nullptr;
     SimAddr m_at{0};
 };
 

@@ -36,6 +36,7 @@ struct SRungStep {
 
 struct SRungProgram {
     bool built = false;
+    SAreaWatch watch;
     uint32_t entries = 0;                      // list entries the steps came from
     uint32_t count = 0;                        // steps
     uint8_t image[3 * kRungListMaxEntries + 2]; // those entries and the coil count
@@ -56,9 +57,15 @@ uint32_t EntriesUsed()
     return e;
 }
 
+// The list is compared with the entries the steps came from only after a
+// possible write (SAreaWatch).
 bool Current()
 {
-    if (!g_rungs.built || rd16(g_rungs.image + 3 * g_rungs.entries) != rd16(IS200_tab_ladder + kRungListCountAt))
+    if (!g_rungs.built)
+        return false;
+    if (!g_rungs.watch.MayHaveChanged())
+        return true;
+    if (rd16(g_rungs.image + 3 * g_rungs.entries) != rd16(IS200_tab_ladder + kRungListCountAt))
         return false;
     return std::memcmp(g_rungs.image, IS200_tab_ladder, 3 * g_rungs.entries) == 0;
 }
@@ -164,6 +171,7 @@ void EvaluateRungsCompiled() noexcept
 {
     if (!Current())
         Compile();
+    g_rungs.watch.Checked();
     uint8_t* bits = IS161_Bits;
     PutBitAt(bits, 0, false);
     PutBitAt(bits, 1, true);

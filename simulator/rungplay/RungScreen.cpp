@@ -452,6 +452,7 @@ void CopyRungGrid()
         return;
     }
     g_rung.length = static_cast<uint16_t>(t.length);
+    ProgramAreasMayChange();
     for (uint32_t done = 0; done < t.length;) {
         const uint32_t piece = std::min<uint32_t>(t.length - done, 255);
         std::memmove(IS200_tab_ladder + done, t.p + done, piece);

@@ -250,6 +250,7 @@ bool BuildRungList(uint32_t at) noexcept
     ListBuilder b(p + 2, rows);
     b.Build();
     const auto& entries = b.Entries();
+    ProgramAreasMayChange();
     for (size_t i = 0; i < entries.size(); ++i)
         std::memcpy(IS200_tab_ladder + 3 * i, entries[i].data(), 3);
     wr16(IS200_tab_ladder + kRungListCountAt, b.Coils());
@@ -260,6 +261,7 @@ void AfterColdStart() noexcept { RebuildExecBits(); }
 
 void StoredWrite(uint8_t* dst, const uint8_t* src, uint32_t n) noexcept
 {
+    ProgramAreasMayChange();
     while (n > 0) {
         const uint32_t piece = std::min<uint32_t>(n, 255);
         std::memmove(dst, src, piece);

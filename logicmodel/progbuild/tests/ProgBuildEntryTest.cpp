@@ -65,6 +65,20 @@ TEST_F(ProgBuildEntryTest, emptyProgramGivesHeaderTerminatedAreasAndNoParameters
     EXPECT_EQ(Compile(mb, 3), 0);
 }
 
+// The library keeps its working room from one compilation to the next;
+// nothing of a program is left in the next one's image.
+TEST_F(ProgBuildEntryTest, emptyProgramAfterAProgramGivesAnEmptyImage) {
+    Register(InConst());
+    ModelBuilder full;
+    full.SetOperand(full.Add(InConst(), 12), 0, 7);
+    ASSERT_EQ(Compile(full), 0);
+    ASSERT_EQ(image->nbParams, 1u);
+    ModelBuilder empty;
+    ASSERT_EQ(Compile(empty), 0);
+    EXPECT_EQ(image->zone2[0], 0u);
+    EXPECT_EQ(image->nbParams, 0u);
+}
+
 TEST_F(ProgBuildEntryTest, missingOrUnusableModuleLeavesTheImageUntouched) {
     Register(InConst());
     ModelBuilder mb;

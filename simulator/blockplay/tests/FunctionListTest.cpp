@@ -80,8 +80,45 @@ TEST_F(FunctionListTest, operandsOutsideEveryAreaStopTheWalk)
         prog.Fn(12, {Addr(a), Imm16(0x1234)}).Fn(39, {Bit(2)});
         Boot(prog);
         EXPECT_FALSE(B(2));
+        EXPECT_EQ(sim->U8("IS161_Mots", 255), 0); // half of a straddling word is not written either
         ExpectStopped();
     }
+}
+
+// The cyclic list runs from a form compiled when it changes: operands,
+// codes and immediates written over a running list between two advances are
+// used by the next cycle, also in the cycles of an accelerated advance.
+TEST_F(FunctionListTest, listRewrittenWhileRunningIsUsedByTheNextCycle)
+{
+    ListAsm before;
+    before.Fn(12, {Addr(Mots(0)), Imm16(0x1234)}).Fn(39, {Bit(1)}).Fn(23, {Bit(3), Bit(4)});
+    Boot(before);
+    sim->SetU32("Coeff_Acceleration", 0, 50);
+    Advance();
+    EXPECT_EQ(W(0), 0x1234);
+    EXPECT_TRUE(B(1));
+    EXPECT_TRUE(B(4));
+
+    // Another word and value, another bit in another byte, another code.
+    ListAsm after;
+    after.Fn(12, {Addr(Mots(2)), Imm16(0x0567)}).Fn(39, {Bit(13)}).Fn(65, {Bit(3), Bit(4)});
+    ASSERT_EQ(after.Bytes().size(), before.Bytes().size());
+    sim->SetProgram(after.Bytes());
+    SetW(0, 0);
+    SetB(1, false);
+    Advance();
+    EXPECT_EQ(W(0), 0);
+    EXPECT_EQ(W(2), 0x0567);
+    EXPECT_FALSE(B(1));
+    EXPECT_TRUE(B(13));
+    EXPECT_FALSE(B(4));
+
+    // A damaged entry written over it stops the module at its next cycle.
+    sim->SetU8("IS160_ProgNormal", 3, 0xFF); // the word now straddles the end of its area
+    SetW(2, 0);
+    Advance();
+    EXPECT_EQ(W(2), 0);
+    EXPECT_EQ(Erreur(), 180);
 }
 
 TEST_F(FunctionListTest, bitNumbersBeyondTheirMemoryStopTheWalk)
