@@ -150,9 +150,10 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
 CIhmLdEditFrame::~CIhmLdEditFrame()
 {
     // A session on the module's panel ends with the frame, while the
-    // document is still there.
+    // document is still there; the document asked about saving what the
+    // panel entered before its frame went (CIhmProjetDocApp::SaveModified).
     if (auto* quarn = GetVueQuarn())
-        quarn->Arreter();
+        quarn->Arreter(false);
     if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
         projet->SetMontrerVueLd({});
     // The layout of the mode in use is kept for the next ladder frame.

@@ -22,7 +22,8 @@ CIhmLdFaceAvantView::CIhmLdFaceAvantView(CIhmProjetDoc* doc, QWidget* parent)
 
 CIhmLdFaceAvantView::~CIhmLdFaceAvantView()
 {
-    Arreter();
+    // The document may be going too: nothing more is taken into it.
+    Arreter(false);
 }
 
 bool CIhmLdFaceAvantView::IsDemarree() const
@@ -45,11 +46,11 @@ bool CIhmLdFaceAvantView::Demarrer()
     return true;
 }
 
-void CIhmLdFaceAvantView::Arreter()
+void CIhmLdFaceAvantView::Arreter(bool reprendre)
 {
     m_pTimer->stop();
     if (CIhmProjetDoc* doc = GetDoc(); doc && doc->IsSaisieFaceAvant()) {
-        doc->StopSaisieFaceAvant();
+        doc->StopSaisieFaceAvant(reprendre);
         EffaceLcd();
     }
 }

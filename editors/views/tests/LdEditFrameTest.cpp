@@ -1047,6 +1047,63 @@ TEST_F(LdEditFrameTest, TheModuleStyleEntryRunsThePanelOnTheLoadedProgramUntilAn
     ASSERT_TRUE(Run(kEdition));
 }
 
+// The module's own rung editor: ESC (Shift) with + (Up) on the letter of an
+// empty cell places the first contact of the element families there.
+TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    CFctBase* i1 = Element('I', 1);
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+    // The programming screen shows the rungs: row 1 on line 1, empty.
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
+    EXPECT_EQ(panneau->GetLigne(1).substr(0, 3), "   ");
+    const int undo = doc->GetNbUndo();
+    // Each key held for two simulated steps, less than the module's repeat.
+    const auto touches = [&](std::initializer_list<Qt::Key> cles) {
+        for (Qt::Key cle : cles)
+            QTest::keyPress(panneau, cle);
+        doc->GetMonitor().RunSteps(2);
+        for (Qt::Key cle : cles)
+            QTest::keyRelease(panneau, cle);
+        doc->GetMonitor().RunSteps(2);
+    };
+    panneau->setFocus();
+    touches({Qt::Key_Down});
+    touches({Qt::Key_Shift, Qt::Key_Up});
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1)[1] != ' '; })) << panneau->GetLigne(1);
+    EXPECT_EQ(doc->GetNbUndo(), undo) << "nothing comes back while the panel shows";
+
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_FALSE(panneau->IsDemarree());
+    CFctLdDispatcher* grille = doc->GetGrille();
+    CFctBase* entre = grille->GetBlocCellule(1, 0);
+    ASSERT_NE(entre, nullptr) << "the contact entered on the panel";
+    EXPECT_EQ(vue->GetCellule(0, 1)->GetFonction(), entre);
+    EXPECT_EQ(grille->GetBlocCellule(0, 0), i1) << "the rung that was there stays";
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39030u);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Undone, the cell is empty again, in the grid and in the view.
+    ASSERT_TRUE(Run(kUndo));
+    grille = doc->GetGrille();
+    EXPECT_EQ(grille->GetCellule(1, 0), 0);
+    EXPECT_EQ(vue->GetCellule(0, 1)->GetFonction(), nullptr);
+    EXPECT_NE(grille->GetBlocCellule(0, 0), nullptr);
+
+    // A visit to the panel without a key changes nothing and takes no step.
+    const int apres = doc->GetNbUndo();
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(doc->GetNbUndo(), apres);
+    EXPECT_EQ(doc->GetGrille()->GetCellule(1, 0), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(LdEditFrameTest, TheSearchBarAlsoListsTheSupervisionBlocksAndShowsThemOnTheirSheet)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
