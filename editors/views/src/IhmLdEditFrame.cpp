@@ -24,6 +24,7 @@
 #include "views/BaseView.h"
 
 #include "blocks/FctBase.h"
+#include "core/DevQ2.h"
 #include "controls/IhmCtrlJauge.h"
 #include "graphics/GfxGestObjet.h"
 #include "blocks/FctGraphe.h"
@@ -238,6 +239,23 @@ void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
     }
 }
 
+bool CIhmLdEditFrame::IsVuePermise(uint32_t kind) const
+{
+    if (kind == kVueLadder)
+        return true;
+    // The side views are for edition; an imported program shows its rungs
+    // only.
+    if (m_Doc.GetMode() != IIhmProjetDoc::kEdition || m_Doc.IsImport())
+        return false;
+    // Entry on the module's panel needs a module with keys and a screen.
+    if (kind == kVueQuarn) {
+        auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+        const CDevQ2* module = projet ? projet->Doc().GetModule() : nullptr;
+        return module && module->m_bClavierAfficheur != 0;
+    }
+    return true;
+}
+
 void CIhmLdEditFrame::MettreAJourBarreEdit()
 {
     const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_QUARN, kVueQuarn}, {ID_SAISIE_LADDER, kVueLadder},
@@ -245,15 +263,11 @@ void CIhmLdEditFrame::MettreAJourBarreEdit()
     for (auto& [commande, action] : m_ActionsVues) {
         if (!action)
             continue;
-        bool active = false;
-        bool possible = false;
         for (const auto& [c, kind] : vues)
             if (c == commande) {
-                active = m_nVueAffichee == kind;
-                possible = kind == kVueLadder || !m_Doc.IsImport();
+                action->setEnabled(IsVuePermise(kind));
+                action->setChecked(m_nVueAffichee == kind);
             }
-        action->setEnabled(possible && (commande == ID_SAISIE_LADDER || m_Doc.GetMode() == IIhmProjetDoc::kEdition));
-        action->setChecked(active);
     }
     if (m_pBarreEnTete)
         m_pBarreEnTete->setVisible(m_nVueAffichee == kVueLadder);
@@ -670,9 +684,7 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
         {ID_VUE_PARAMETRES, kVueParametres}, {ID_VUE_TEXTES, kVueTextes}};
     for (const auto& [commande, kind] : vues)
         if (id == commande) {
-            // The side views are for edition; an imported program shows its
-            // rungs only.
-            const bool permise = kind == kVueLadder || (m_Doc.GetMode() == IIhmProjetDoc::kEdition && !m_Doc.IsImport());
+            const bool permise = IsVuePermise(kind);
             if (ui) {
                 ui->Enable(permise);
                 ui->SetCheck(m_nVueAffichee == kind);

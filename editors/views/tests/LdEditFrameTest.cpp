@@ -1104,6 +1104,37 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(LdEditFrameTest, EachViewsCommandIsCheckedWhileItsViewShows)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    const uint32_t commandes[] = {kSaisieLadder, kSaisieQuarn, kVueParametres, kVueTextes};
+    for (uint32_t montree : {kVueParametres, kVueTextes, kSaisieQuarn, kSaisieLadder}) {
+        SCOPED_TRACE(montree);
+        ASSERT_TRUE(Run(montree));
+        for (uint32_t c : commandes) {
+            EXPECT_EQ(Frame()->Commande(c)->isChecked(), c == montree) << "menu " << c;
+            EXPECT_EQ(cadre->GetBarreEdit()->findChild<QAction*>(QString::number(c))->isChecked(), c == montree)
+                << "edit bar " << c;
+        }
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, AModuleWithoutKeysAndScreenOffersNoEntryOnItsPanel)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject("Q2M10RDN", /*ladder=*/true), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    EXPECT_FALSE(IsEnabled(kSaisieQuarn));
+    EXPECT_FALSE(cadre->GetBarreEdit()->findChild<QAction*>("32919")->isEnabled());
+    EXPECT_TRUE(IsEnabled(kVueParametres));
+    cadre->OnCmdMsg(kSaisieQuarn, nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+    EXPECT_EQ(cadre->GetVueQuarn(), nullptr);
+    EXPECT_FALSE(doc->IsSaisieFaceAvant());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(LdEditFrameTest, TheSearchBarAlsoListsTheSupervisionBlocksAndShowsThemOnTheirSheet)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
