@@ -271,6 +271,10 @@ void CIhmLdEditFrame::MettreAJourBarreEdit()
     }
     if (m_pBarreEnTete)
         m_pBarreEnTete->setVisible(m_nVueAffichee == kVueLadder);
+    // The element bar goes with the rungs and the texts, in edition.
+    if (m_pBarreGroupes)
+        m_pBarreGroupes->setVisible(m_Doc.GetMode() == IIhmProjetDoc::kEdition
+                                    && (m_nVueAffichee == kVueLadder || m_nVueAffichee == kVueTextes));
 }
 
 void CIhmLdEditFrame::CreerBarresElements()
@@ -378,17 +382,25 @@ void CIhmLdEditFrame::CreerBarreGroupes()
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
     if (m_Doc.IsImport() || !graphe)
         return;
-    if (!m_pBarreGroupes) {
-        m_pBarreGroupes = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_GROUPES)), {}, nullptr, this);
+    const bool nouvelle = !m_pBarreGroupes;
+    if (nouvelle) {
+        auto* barre = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_GROUPES)), {}, nullptr, this);
+        m_pBarreGroupes = barre;
         m_pBarreGroupes->setObjectName(QString::number(ID_BARRE_GROUPES));
         addToolBar(Qt::BottomToolBarArea, m_pBarreGroupes);
+        // Over the rungs, the pointer coming on a button opens its list as
+        // a click does.
+        barre->SetSurvol([this](uint32_t id, QWidget* bouton) {
+            if (m_nVueAffichee == kVueLadder && m_Doc.GetMode() == IIhmProjetDoc::kEdition)
+                OuvrirPaletteLd(id, bouton);
+        });
     }
-    // The groups follow the program: the buttons of new groups are added.
+    // The buttons follow the program's groups (16 at most), made again when
+    // the groups changed (another module, an undo).
     auto* barre = qobject_cast<CIhmQ2BarFct*>(m_pBarreGroupes.data());
     const auto groupes = static_cast<uint16_t>(std::min<size_t>(graphe->GetNbGroupes(), 16));
-    if (barre->GetNbBoutons() >= groupes)
-        return;
-    for (auto k = static_cast<uint16_t>(barre->GetNbBoutons()); k < groupes; ++k)
+    std::vector<CIhmQ2BarFct::SBoutonGroupe> boutons;
+    for (uint16_t k = 0; k < groupes; ++k)
         if (CFctGroupe* groupe = graphe->FindGroupe(k)) {
             CIhmQ2BarFct::SBoutonGroupe b;
             b.id = CIhmQ2BarFct::ID_PREMIER_GROUPE + k;
@@ -396,8 +408,17 @@ void CIhmLdEditFrame::CreerBarreGroupes()
                 b.images[static_cast<size_t>(c)] = groupe->GetBitmapId(c);
             if (CFctBase* type = CFctGraphe::FindBlocParType(groupe->m_nType))
                 b.bulle = VersQString(type->GetNomType());
-            barre->AjouterGroupe(b, [this](uint32_t id, QWidget* bouton) { OuvrirPaletteLd(id, bouton); });
+            boutons.push_back(b);
         }
+    const bool refaite = barre->SetGroupes(boutons, [this](uint32_t id, QWidget* bouton) {
+        // The elements are listed to be dropped into the rungs.
+        if (m_nVueAffichee == kVueLadder)
+            OuvrirPaletteLd(id, bouton);
+    });
+    if (nouvelle)
+        MettreAJourBarreEdit();
+    if (!refaite)
+        return;
     // The frame takes the bar's new size at once, not at some later event.
     for (QWidget* w : {static_cast<QWidget*>(barre), static_cast<QWidget*>(this)}) {
         QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
