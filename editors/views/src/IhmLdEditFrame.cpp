@@ -709,6 +709,13 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
             if (ui) {
                 ui->Enable(permise);
                 ui->SetCheck(m_nVueAffichee == kind);
+                // The edit bar's button follows the menu's command (the
+                // module may have been given after the bar was made).
+                for (auto& [c, action] : m_ActionsVues)
+                    if (c == id && action) {
+                        action->setEnabled(permise);
+                        action->setChecked(m_nVueAffichee == kind);
+                    }
             } else if (permise)
                 AfficherVue(kind);
             return true;

@@ -38,6 +38,10 @@ bool CIhmLdFaceAvantView::Demarrer()
         return false;
     if (doc->IsSaisieFaceAvant())
         return true;
+    // The simulator takes the simulation speed of the settings, as for a
+    // run: without it simulated time stands still and the panel's keys are
+    // not taken.
+    AppSettings().SendSimulationSpeed();
     // The failing step has told the user (37071 for the compilation).
     if (!doc->StartSaisieFaceAvant(static_cast<uint8_t>(AppSettings().m_nLangue3)))
         return false;

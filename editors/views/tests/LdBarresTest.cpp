@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
