@@ -1116,6 +1116,22 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     EXPECT_EQ(doc->GetNbUndo(), apres);
     EXPECT_EQ(doc->GetGrille()->GetCellule(1, 0), 0);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // Closed while the panel shows, a document saved before the entry
+    // knows of it: the save question comes (cancelled here).
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; }));
+    touches({Qt::Key_Down});
+    touches({Qt::Key_Shift, Qt::Key_Up});
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    AnswerMessage(platform::IDCANCEL);
+    ASSERT_TRUE(Run(kClose));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), &cadre->GetDocument());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(doc->GetGrille()->GetBlocCellule(1, 0), nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
 }
 
 TEST_F(LdEditFrameTest, EachViewsCommandIsCheckedWhileItsViewShows)
