@@ -6,6 +6,11 @@
 #include "core/LangString.h"
 #include "platform/Text.h"
 
+#include <QAction>
+#include <QGuiApplication>
+
+#include <algorithm>
+
 
 namespace {
 
@@ -70,8 +75,29 @@ CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, const std::vector<SBoutonGroupe
         AjouterGroupe(g, clic);
 }
 
+bool CIhmQ2BarFct::SetGroupes(const std::vector<SBoutonGroupe>& groupes,
+    std::function<void(uint32_t, QWidget*)> clic)
+{
+    const auto pareil = [](const SBoutonGroupe& a, const SBoutonGroupe& b) {
+        return a.id == b.id && a.images == b.images && a.bulle == b.bulle;
+    };
+    if (std::equal(groupes.begin(), groupes.end(), m_groupes.begin(), m_groupes.end(), pareil))
+        return false;
+    // Each button goes with the bar's action that holds it.
+    for (QAction* action : actions()) {
+        removeAction(action);
+        delete action;
+    }
+    m_boutons.clear();
+    m_groupes.clear();
+    for (const SBoutonGroupe& g : groupes)
+        AjouterGroupe(g, clic);
+    return true;
+}
+
 void CIhmQ2BarFct::AjouterGroupe(const SBoutonGroupe& g, std::function<void(uint32_t, QWidget*)> clic)
 {
+    m_groupes.push_back(g);
     auto* bouton = new CIhmQ2ButtonFct(this);
     bouton->setObjectName(QString::number(g.id));
     if (!bouton->Create(this, 0, 0, CIhmQ2Button::kRougePur, g.id, g.images[0], g.images[1], g.images[2],
@@ -86,6 +112,10 @@ void CIhmQ2BarFct::Ajouter(CIhmQ2Button* bouton, uint32_t id, std::function<void
     connect(bouton, &QAbstractButton::clicked, this, [clic, id, bouton] {
         if (clic)
             clic(id, bouton);
+    });
+    bouton->SetSurvolHook([this, bouton](uint32_t bid, bool dedans) {
+        if (dedans && m_survol && QGuiApplication::mouseButtons() == Qt::NoButton)
+            m_survol(bid, bouton);
     });
     addWidget(bouton);
     m_boutons[id] = bouton;

@@ -52,10 +52,19 @@ public:
     CIhmQ2Button* GetBouton(uint32_t id) const;
     // One more group button at the end.
     void AjouterGroupe(const SBoutonGroupe& groupe, std::function<void(uint32_t, QWidget*)> clic);
+    // The group buttons made again for these groups; nothing changes when
+    // the bar already has exactly these buttons (ids, pictures, tooltips).
+    // True when the buttons were made again.
+    bool SetGroupes(const std::vector<SBoutonGroupe>& groupes, std::function<void(uint32_t, QWidget*)> clic);
     size_t GetNbBoutons() const { return m_boutons.size(); }
+    // The answer to the pointer coming over a button while no mouse button
+    // is down (its command id and the button), as to a click.
+    void SetSurvol(std::function<void(uint32_t, QWidget*)> survol) { m_survol = std::move(survol); }
 
 private:
     void Ajouter(CIhmQ2Button* bouton, uint32_t id, std::function<void(uint32_t, QWidget*)> clic);
 
     std::map<uint32_t, CIhmQ2Button*> m_boutons;
+    std::vector<SBoutonGroupe> m_groupes;
+    std::function<void(uint32_t, QWidget*)> m_survol;
 };

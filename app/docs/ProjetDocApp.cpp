@@ -434,6 +434,10 @@ void CIhmProjetDocApp::AfficherCadres()
 
 bool CIhmProjetDocApp::SaveModified()
 {
+    // What was entered on the module's panel comes into the program first
+    // (the rungs shown again), so that the question knows of it.
+    if (m_Doc.IsSaisieFaceAvant())
+        ShowLdEditView();
     if (!m_Doc.IsModified())
         return true;
     const std::string nom = m_Doc.GetTitle();

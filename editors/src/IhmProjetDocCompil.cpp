@@ -107,15 +107,14 @@ bool CIhmProjetDoc::EcrireProgramme(int32_t cible, uint32_t* code)
     return fini && resultat == 0;
 }
 
-bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement, int largeur,
-                                    int hauteur, int pasGrille)
+std::unique_ptr<CFctGraphe> CIhmProjetDoc::DecompilerGraphe(const SImageProgramme& image)
 {
     auto modele = std::make_unique<SModeleProgramme>();
     uint32_t code = 0;
     CDllEnsemble& bibliotheques = GetBibliotheques();
     if (!bibliotheques.decompilateur.Decompile(modele.get(), &image, &code)) {
         DecompFreeModele(*modele);
-        return false;
+        return nullptr;
     }
     auto graphe = std::make_unique<CFctGraphe>();
     graphe->Init(this);
@@ -123,6 +122,16 @@ bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SF
     graphe->RestoreEntete(modele->entete);
     DecompFreeModele(*modele);
     if (refuses != 0) {
+        return nullptr;
+    }
+    return graphe;
+}
+
+bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement, int largeur,
+                                    int hauteur, int pasGrille)
+{
+    std::unique_ptr<CFctGraphe> graphe = DecompilerGraphe(image);
+    if (!graphe) {
         return false;
     }
     m_pGraphe = std::move(graphe);

@@ -10,14 +10,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "abi/ProgLoad.h"
 #include "abi/ProgramImage.h"
+#include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
+#include "ladder/FctLdDispatcher.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
 
@@ -27,6 +32,8 @@ enum : uint32_t {
     IDS_DETAIL_SIMULATION = 37071,
     IDS_GARDER_PARAMETRES = 38096,
     IDS_DEMARRAGE_MONITORING = 41235,
+    // The undo step of a program entered on the module's panel.
+    IDS_UNDO_SAISIE_MODULE = 39030,
 };
 // The password check's operation code for monitoring.
 constexpr int kOperationMonitoring = 13;
@@ -124,14 +131,22 @@ bool CIhmProjetDoc::StartSaisieFaceAvant(uint8_t langue)
         return true;
     if (m_nLangage != FCT_LANGAGE_LADDER || m_Monitor.IsVivant())
         return false;
-    // The program goes in as for a paused run; the panel's menus then run
-    // on the stopped module at the finest time step.
-    if (!StartSimulation(true, langue))
-        return false;
     CDllDC46& chargeur = GetBibliotheques().chargeur;
     uint32_t out = 0;
+    // Told that the program is entered from the PC, the module takes it in
+    // STOP with its programming screen first, and writes every change made
+    // to the rungs back into its program at once.
+    if (!chargeur.BeginSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out))
+        return false;
+    // The program goes in as for a paused run; the panel's menus then run
+    // on the stopped module at the finest time step.
+    if (!StartSimulation(true, langue)) {
+        chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);
+        return false;
+    }
     if (!chargeur.SetTempsSimu(PROGLOAD_CIBLE_SIMU_LADDER, 1, &out)) {
         StopSimulation(PROGLOAD_CIBLE_SIMU_LADDER);
+        chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);
         return false;
     }
     SetEtatSimu(4);
@@ -139,7 +154,7 @@ bool CIhmProjetDoc::StartSaisieFaceAvant(uint8_t langue)
     return true;
 }
 
-void CIhmProjetDoc::StopSaisieFaceAvant()
+void CIhmProjetDoc::StopSaisieFaceAvant(bool reprendre)
 {
     if (!m_bSaisieFaceAvant)
         return;
@@ -156,6 +171,80 @@ void CIhmProjetDoc::StopSaisieFaceAvant()
             m_Monitor.RunSteps(3);
         }
     StopSimulation(PROGLOAD_CIBLE_SIMU_LADDER);
+    uint32_t out = 0;
+    chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);
+    if (reprendre)
+        ReprendreProgrammeSimulateur();
+}
+
+bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
+{
+    if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE)
+        return false;
+    // The header bytes that the simulated module does not keep are those of
+    // the image it was given.
+    auto lue = std::make_unique<SImageProgramme>();
+    std::memcpy(lue.get(), m_Image.data(), sizeof *lue);
+    uint32_t out = 0;
+    if (!GetBibliotheques().chargeur.ReadProgramme(PROGLOAD_CIBLE_SIMU_LADDER, nullptr, lue.get(), nullptr, &out,
+                                                   m_pModule.get()))
+        return false;
+    // A program that does not decompile (the module's own entry never
+    // makes one) leaves the document's as it was.
+    std::unique_ptr<CFctGraphe> relu = DecompilerGraphe(*lue);
+    if (!relu)
+        return false;
+
+    // What differs: the cells of the rung grid, the parameter words of the
+    // elements (matched by number and type), the header's settings.
+    auto* grille = dynamic_cast<CFctLdDispatcher*>(m_pGraphe->FindLdDispatcher());
+    auto* grilleLue = dynamic_cast<CFctLdDispatcher*>(relu->FindLdDispatcher());
+    bool celluleChangee = false;
+    if (grille && grilleLue)
+        for (int r = 0; r < grille->GetNbLignes() && !celluleChangee; ++r)
+            for (int c = 0; c < LD_NB_COLONNES && !celluleChangee; ++c)
+                celluleChangee = grille->GetCellule(r, c) != grilleLue->GetCellule(r, c)
+                                 || grille->IsCelluleFlag(r, c) != grilleLue->IsCelluleFlag(r, c);
+    std::vector<std::pair<CFctBase*, CFctBase*>> blocsChanges;
+    for (POSITION pos = relu->GetBlocs().GetHeadPosition(); pos;) {
+        auto* lu = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!lu || lu->GetType() == LD_TYPE_DISPATCHER)
+            continue;
+        CFctBase* bloc = m_pGraphe->GetBloc(lu->GetNumero());
+        if (!bloc || bloc->GetType() != lu->GetType())
+            continue;
+        const int mots = std::min<int>(bloc->GetData()->nMots, lu->GetData()->nMots);
+        for (int i = 0; i < mots; ++i)
+            if (bloc->GetParamMot(i) != lu->GetParamMot(i)) {
+                blocsChanges.emplace_back(bloc, lu);
+                break;
+            }
+    }
+    // Of the header, the panel changes the settings that erasing the
+    // program resets (password, cycle, watchdog, bytes 206-214); the module
+    // also stamps its own version bytes, which are no change of the user's.
+    const auto* image = reinterpret_cast<const SImageProgramme*>(m_Image.data());
+    const bool enteteChangee = std::memcmp(&lue->entete.motDePasse, &image->entete.motDePasse, 214 - 206 + 1) != 0;
+    if (!celluleChangee && blocsChanges.empty() && !enteteChangee)
+        return false;
+
+    SaveUndo(IDS_UNDO_SAISIE_MODULE, true);
+    if (celluleChangee) {
+        for (int r = 0; r < grille->GetNbLignes(); ++r)
+            for (int c = 0; c < LD_NB_COLONNES; ++c)
+                grille->ClearCellule(r, c);
+        grille->CopieGrille(*grilleLue);
+    }
+    for (const auto& [bloc, lu] : blocsChanges) {
+        const int mots = std::min<int>(bloc->GetData()->nMots, lu->GetData()->nMots);
+        for (int i = 0; i < mots; ++i)
+            bloc->SetParamMot(i, lu->GetParamMot(i));
+    }
+    if (enteteChangee)
+        m_pGraphe->RestoreEntete(lue->entete);
+    OnDocModifie(0);
+    AfficherVues();
+    return true;
 }
 
 bool CIhmProjetDoc::OnSupervision()

@@ -48,6 +48,39 @@ void CFctLdDispatcher::ResolveReferences()
     }
     CFctBase::ResolveReferences();
     LibereParamsInutiles();
+    RestaurerGenres();
+}
+
+void CFctLdDispatcher::RestaurerGenres()
+{
+    SFctData* data = GetData();
+    if (data == nullptr) {
+        return;
+    }
+    // Only the first words have a type in the shared definition; the kinds
+    // of the others are not stored, and a word without one cannot be
+    // compiled. Each takes the kind the grid gives it when it writes it.
+    const auto poser = [data](int k, uint32_t kind) {
+        if (k >= 0 && k < data->nMots && k < FCT_NB_PARAMS && data->params[k].pValeur && data->params[k].nType == 0) {
+            data->params[k].nType = kind;
+        }
+    };
+    for (int r = 0; r < GetNbLignes(); ++r) {
+        for (int c = 0; c < LD_NB_COLONNES; ++c) {
+            poser(6 * r + c + 2, LD_KIND_MOT_LIBRE);
+        }
+    }
+    ForEachEnregistrement([&poser](uint16_t o, const SEnregistrementLd& image) {
+        for (int k = 0; k < 4; ++k) {
+            poser(o + k, LD_KIND_MOT);
+        }
+        poser(o + 4, LD_KIND_MOT_LIBRE);
+        poser(o + 5, LD_KIND_MOT);
+        for (int k = 0; k < image.nSousElements; ++k) {
+            poser(o + 6 + k, LD_KIND_MOT);
+        }
+        return false;
+    });
 }
 
 const SEnregistrementLd& CFctLdDispatcher::GetFamilleLd() const

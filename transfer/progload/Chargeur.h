@@ -48,6 +48,11 @@ struct Appel {
 constexpr int kNbLangues = 10;
 int ChoisirLangue(uint8_t* langues, uint8_t numero, bool activer);
 
+// A program read back (command 6): the image's areas and parameter block
+// take exactly the work tables, so nothing of a previous program stays
+// behind them.
+void RemplirImageLue(const EtatChargeur& e, SImageProgramme& image);
+
 int CheminSimulateur(Appel& appel);
 int CheminModule(Appel& appel);
 

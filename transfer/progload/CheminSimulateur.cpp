@@ -172,6 +172,45 @@ int EcrireProgramme(Appel& a) {
     return PROGLOAD_OK;
 }
 
+// Command 6: the program the simulated module holds now (its panel may have
+// changed it since it was written) decoded into the image. The module keeps
+// the header bytes that command 9 gave it (186-204, 206-212, 214-251 and the
+// mark); the image's other header bytes stay as the caller gave them.
+int LireProgramme(Appel& a) {
+    SImageProgramme* image = a.args.image;
+    if (image == nullptr)
+        return PROGLOAD_ERR_DONNEES;
+    const uint8_t* conf = IS156_TableConf2;
+    if (conf[256] != IMAGE_MARQUE_PROGRAMME)
+        return PROGLOAD_SANS_PROGRAMME;
+    EtatChargeur& e = Etat();
+    const SCarteMemoire carte = Carte();
+    DefinitionsLogicDefs defs(a.modeleLogique);
+    std::memset(e.programme, 0, sizeof e.programme);
+    std::memset(e.init, 0, sizeof e.init);
+    e.params.nombre = 0;
+    int r = DecoderProgrammeSimu(carte, defs);
+    if (r != PROGLOAD_OK)
+        return r;
+    const size_t tailleInit = std::min<size_t>(sizeof IS166_InitNormal, carte.zones[ZONE_INIT].nombre);
+    r = Resultat(DecoderProgramme(IS166_InitNormal, tailleInit, e.init, IMAGE_MOTS_ZONE1, TableMetier(), carte, defs));
+    if (r != PROGLOAD_OK)
+        return r;
+    if (ListerParametres(e.programme, IMAGE_MOTS_ZONE2, e.params, carte, IS162_ParamNormal, TailleParams(carte),
+                         defs) != CODEC_OK
+        || LireParametres(IS162_ParamNormal, TailleParams(carte), e.params, carte) != CODEC_OK)
+        return PROGLOAD_ERR_DONNEES;
+    uint8_t* img = reinterpret_cast<uint8_t*>(&image->entete);
+    std::memcpy(img + 186, conf + 186, 204 - 186 + 1);
+    std::memcpy(img + 206, conf + 206, 212 - 206 + 1);
+    std::memcpy(img + 214, conf + 214, 251 - 214 + 1);
+    img[256] = conf[256];
+    if (a.args.copieEntete != nullptr)
+        std::memcpy(a.args.copieEntete, img, 128);
+    RemplirImageLue(e, *image);
+    return PROGLOAD_OK;
+}
+
 // Command 12: the program's business functions into the slots.
 int ChargerMetiers(Appel& a) {
     const uint8_t* table = a.args.tableMetiers;
@@ -366,6 +405,8 @@ int CheminSimulateur(Appel& a) {
         return PROGLOAD_SANS_MOT_DE_PASSE;
     case PROGLOAD_CMD_MOT_DE_PASSE:
         return PROGLOAD_OK;
+    case PROGLOAD_CMD_LIRE_PROGRAMME:
+        return LireProgramme(a);
     case PROGLOAD_CMD_ECRIRE_PROGRAMME:
         return EcrireProgramme(a);
     case PROGLOAD_CMD_CHARGER_METIERS:

@@ -178,13 +178,7 @@ int ModuleLireProgramme(CommandeModule& c) {
     DefinitionsLogicDefs defs(c.a.modeleLogique);
     if ((r = LireProgrammeModule(c, defs)) != PROGLOAD_OK)
         return r;
-    // The image gets exactly what was read: nothing of a previous program stays behind it.
-    const EtatChargeur& e = c.etat;
-    std::memcpy(image->zone2, e.programme, sizeof image->zone2);
-    std::memcpy(image->zone1, e.init, sizeof image->zone1);
-    std::memset(&image->nbParams, 0, sizeof image->nbParams + sizeof image->params);
-    image->nbParams = e.params.nombre;
-    std::memcpy(image->params, e.params.entrees, sizeof(SVariable) * e.params.nombre);
+    RemplirImageLue(c.etat, *image);
     return PROGLOAD_OK;
 }
 

@@ -3,6 +3,7 @@
 // to the simulator path or the module path.
 #include <dlfcn.h>
 
+#include <cstring>
 #include <type_traits>
 
 #include "Chargeur.h"
@@ -29,6 +30,14 @@ int ChoisirLangue(uint8_t* langues, uint8_t numero, bool activer) {
             langues[k] = 1;
     langues[numero] = 2;
     return PROGLOAD_OK;
+}
+
+void RemplirImageLue(const EtatChargeur& e, SImageProgramme& image) {
+    std::memcpy(image.zone2, e.programme, sizeof image.zone2);
+    std::memcpy(image.zone1, e.init, sizeof image.zone1);
+    std::memset(&image.nbParams, 0, sizeof image.nbParams + sizeof image.params);
+    image.nbParams = e.params.nombre;
+    std::memcpy(image.params, e.params.entrees, sizeof(SVariable) * e.params.nombre);
 }
 
 namespace {

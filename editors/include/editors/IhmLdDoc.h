@@ -70,7 +70,7 @@ public:
     int GetNbLignes() const;
 
     // The view rebuilds its links to the grid's elements, then the bars.
-    void AfficherVues();
+    void AfficherVues() override;
     void OnDocModifie(int dropLast) override;
     void UpdateBarres();
     void UpdateLiensLd();

@@ -224,6 +224,13 @@ public:
     // record has no block class.
     bool DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement = nullptr,
                          int largeur = 490, int hauteur = 0, int pasGrille = 12);
+    // The program an image holds, decompiled into a graph of its own (the
+    // document's program untouched); null when the decompiler refuses the
+    // image or a record has no block class.
+    std::unique_ptr<CFctGraphe> DecompilerGraphe(const SImageProgramme& image);
+    // The views rebuild themselves from the program (the ladder document
+    // relinks its rung view and its bars).
+    virtual void AfficherVues() {}
 
     // A ladder program's structure for the module's ladder working mode: the
     // rung grid and the element families; the elements the program had keep
@@ -294,8 +301,18 @@ public:
     // message (37071 for the compilation).
     bool StartSaisieFaceAvant(uint8_t langue);
     // Leaves the panel entry: the line being edited is taken (OK twice),
-    // the thread stopped and forcing closed.
-    void StopSaisieFaceAvant();
+    // the thread stopped and forcing closed; then, when reprendre, what was
+    // entered on the panel comes back into the program
+    // (ReprendreProgrammeSimulateur).
+    void StopSaisieFaceAvant(bool reprendre = true);
+    // The program the ladder simulator holds now, read back and decompiled;
+    // when it differs from the document's, its rung grid, its elements'
+    // parameter words and its header replace the document's as one undo
+    // step, and the views are rebuilt. The elements stay the document's
+    // own objects (their comments, their boxes on the supervision sheet).
+    // True when the program changed; false when nothing changed or it could
+    // not be read (the loader's binding told the user).
+    bool ReprendreProgrammeSimulateur();
     bool IsSaisieFaceAvant() const { return m_bSaisieFaceAvant; }
     // The ladder view last activated in the ladder frame: 1 the module's
     // front panel, 2 the rungs, 3 the parameters, 4 the texts.

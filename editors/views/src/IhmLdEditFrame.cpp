@@ -24,6 +24,7 @@
 #include "views/BaseView.h"
 
 #include "blocks/FctBase.h"
+#include "core/DevQ2.h"
 #include "controls/IhmCtrlJauge.h"
 #include "graphics/GfxGestObjet.h"
 #include "blocks/FctGraphe.h"
@@ -150,9 +151,10 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
 CIhmLdEditFrame::~CIhmLdEditFrame()
 {
     // A session on the module's panel ends with the frame, while the
-    // document is still there.
+    // document is still there; the document asked about saving what the
+    // panel entered before its frame went (CIhmProjetDocApp::SaveModified).
     if (auto* quarn = GetVueQuarn())
-        quarn->Arreter();
+        quarn->Arreter(false);
     if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
         projet->SetMontrerVueLd({});
     // The layout of the mode in use is kept for the next ladder frame.
@@ -237,6 +239,23 @@ void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
     }
 }
 
+bool CIhmLdEditFrame::IsVuePermise(uint32_t kind) const
+{
+    if (kind == kVueLadder)
+        return true;
+    // The side views are for edition; an imported program shows its rungs
+    // only.
+    if (m_Doc.GetMode() != IIhmProjetDoc::kEdition || m_Doc.IsImport())
+        return false;
+    // Entry on the module's panel needs a module with keys and a screen.
+    if (kind == kVueQuarn) {
+        auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+        const CDevQ2* module = projet ? projet->Doc().GetModule() : nullptr;
+        return module && module->m_bClavierAfficheur != 0;
+    }
+    return true;
+}
+
 void CIhmLdEditFrame::MettreAJourBarreEdit()
 {
     const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_QUARN, kVueQuarn}, {ID_SAISIE_LADDER, kVueLadder},
@@ -244,18 +263,18 @@ void CIhmLdEditFrame::MettreAJourBarreEdit()
     for (auto& [commande, action] : m_ActionsVues) {
         if (!action)
             continue;
-        bool active = false;
-        bool possible = false;
         for (const auto& [c, kind] : vues)
             if (c == commande) {
-                active = m_nVueAffichee == kind;
-                possible = kind == kVueLadder || !m_Doc.IsImport();
+                action->setEnabled(IsVuePermise(kind));
+                action->setChecked(m_nVueAffichee == kind);
             }
-        action->setEnabled(possible && (commande == ID_SAISIE_LADDER || m_Doc.GetMode() == IIhmProjetDoc::kEdition));
-        action->setChecked(active);
     }
     if (m_pBarreEnTete)
         m_pBarreEnTete->setVisible(m_nVueAffichee == kVueLadder);
+    // The element bar goes with the rungs and the texts, in edition.
+    if (m_pBarreGroupes)
+        m_pBarreGroupes->setVisible(m_Doc.GetMode() == IIhmProjetDoc::kEdition
+                                    && (m_nVueAffichee == kVueLadder || m_nVueAffichee == kVueTextes));
 }
 
 void CIhmLdEditFrame::CreerBarresElements()
@@ -363,17 +382,25 @@ void CIhmLdEditFrame::CreerBarreGroupes()
     CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
     if (m_Doc.IsImport() || !graphe)
         return;
-    if (!m_pBarreGroupes) {
-        m_pBarreGroupes = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_GROUPES)), {}, nullptr, this);
+    const bool nouvelle = !m_pBarreGroupes;
+    if (nouvelle) {
+        auto* barre = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_GROUPES)), {}, nullptr, this);
+        m_pBarreGroupes = barre;
         m_pBarreGroupes->setObjectName(QString::number(ID_BARRE_GROUPES));
         addToolBar(Qt::BottomToolBarArea, m_pBarreGroupes);
+        // Over the rungs, the pointer coming on a button opens its list as
+        // a click does.
+        barre->SetSurvol([this](uint32_t id, QWidget* bouton) {
+            if (m_nVueAffichee == kVueLadder && m_Doc.GetMode() == IIhmProjetDoc::kEdition)
+                OuvrirPaletteLd(id, bouton);
+        });
     }
-    // The groups follow the program: the buttons of new groups are added.
+    // The buttons follow the program's groups (16 at most), made again when
+    // the groups changed (another module, an undo).
     auto* barre = qobject_cast<CIhmQ2BarFct*>(m_pBarreGroupes.data());
     const auto groupes = static_cast<uint16_t>(std::min<size_t>(graphe->GetNbGroupes(), 16));
-    if (barre->GetNbBoutons() >= groupes)
-        return;
-    for (auto k = static_cast<uint16_t>(barre->GetNbBoutons()); k < groupes; ++k)
+    std::vector<CIhmQ2BarFct::SBoutonGroupe> boutons;
+    for (uint16_t k = 0; k < groupes; ++k)
         if (CFctGroupe* groupe = graphe->FindGroupe(k)) {
             CIhmQ2BarFct::SBoutonGroupe b;
             b.id = CIhmQ2BarFct::ID_PREMIER_GROUPE + k;
@@ -381,8 +408,17 @@ void CIhmLdEditFrame::CreerBarreGroupes()
                 b.images[static_cast<size_t>(c)] = groupe->GetBitmapId(c);
             if (CFctBase* type = CFctGraphe::FindBlocParType(groupe->m_nType))
                 b.bulle = VersQString(type->GetNomType());
-            barre->AjouterGroupe(b, [this](uint32_t id, QWidget* bouton) { OuvrirPaletteLd(id, bouton); });
+            boutons.push_back(b);
         }
+    const bool refaite = barre->SetGroupes(boutons, [this](uint32_t id, QWidget* bouton) {
+        // The elements are listed to be dropped into the rungs.
+        if (m_nVueAffichee == kVueLadder)
+            OuvrirPaletteLd(id, bouton);
+    });
+    if (nouvelle)
+        MettreAJourBarreEdit();
+    if (!refaite)
+        return;
     // The frame takes the bar's new size at once, not at some later event.
     for (QWidget* w : {static_cast<QWidget*>(barre), static_cast<QWidget*>(this)}) {
         QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
@@ -669,12 +705,17 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
         {ID_VUE_PARAMETRES, kVueParametres}, {ID_VUE_TEXTES, kVueTextes}};
     for (const auto& [commande, kind] : vues)
         if (id == commande) {
-            // The side views are for edition; an imported program shows its
-            // rungs only.
-            const bool permise = kind == kVueLadder || (m_Doc.GetMode() == IIhmProjetDoc::kEdition && !m_Doc.IsImport());
+            const bool permise = IsVuePermise(kind);
             if (ui) {
                 ui->Enable(permise);
                 ui->SetCheck(m_nVueAffichee == kind);
+                // The edit bar's button follows the menu's command (the
+                // module may have been given after the bar was made).
+                for (auto& [c, action] : m_ActionsVues)
+                    if (c == id && action) {
+                        action->setEnabled(permise);
+                        action->setChecked(m_nVueAffichee == kind);
+                    }
             } else if (permise)
                 AfficherVue(kind);
             return true;

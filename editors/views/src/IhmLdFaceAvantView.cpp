@@ -22,7 +22,8 @@ CIhmLdFaceAvantView::CIhmLdFaceAvantView(CIhmProjetDoc* doc, QWidget* parent)
 
 CIhmLdFaceAvantView::~CIhmLdFaceAvantView()
 {
-    Arreter();
+    // The document may be going too: nothing more is taken into it.
+    Arreter(false);
 }
 
 bool CIhmLdFaceAvantView::IsDemarree() const
@@ -37,6 +38,10 @@ bool CIhmLdFaceAvantView::Demarrer()
         return false;
     if (doc->IsSaisieFaceAvant())
         return true;
+    // The simulator takes the simulation speed of the settings, as for a
+    // run: without it simulated time stands still and the panel's keys are
+    // not taken.
+    AppSettings().SendSimulationSpeed();
     // The failing step has told the user (37071 for the compilation).
     if (!doc->StartSaisieFaceAvant(static_cast<uint8_t>(AppSettings().m_nLangue3)))
         return false;
@@ -45,11 +50,11 @@ bool CIhmLdFaceAvantView::Demarrer()
     return true;
 }
 
-void CIhmLdFaceAvantView::Arreter()
+void CIhmLdFaceAvantView::Arreter(bool reprendre)
 {
     m_pTimer->stop();
     if (CIhmProjetDoc* doc = GetDoc(); doc && doc->IsSaisieFaceAvant()) {
-        doc->StopSaisieFaceAvant();
+        doc->StopSaisieFaceAvant(reprendre);
         EffaceLcd();
     }
 }

@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -292,4 +293,62 @@ TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOne
     }
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(16), 1);
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
+}
+
+TEST_F(LdBarresTest, TheGroupBarShowsWithTheRungsAndTextsInEditionAndThePointerOnAButtonOpensItsList)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    QToolBar* groupes = cadre->GetBarreGroupes();
+    ASSERT_NE(groupes, nullptr);
+    const auto visible = [&] { return groupes->isVisibleTo(cadre); };
+    EXPECT_TRUE(visible());
+    struct SCas {
+        uint32_t commande;
+        bool montree;
+    };
+    const SCas cas[] = {{33113, false}, {33114, true}, {32918, true}};
+    for (const SCas& c : cas) {
+        ASSERT_TRUE(Run(c.commande)) << c.commande;
+        EXPECT_EQ(visible(), c.montree) << c.commande;
+    }
+    // Elements are placed in edition only.
+    doc->SetMode(IIhmProjetDoc::kSimulation);
+    EXPECT_FALSE(visible());
+    doc->SetMode(IIhmProjetDoc::kEdition);
+    EXPECT_TRUE(visible());
+
+    // The pointer coming over a button, no mouse button down, opens the list
+    // of its group under it; in the texts view it opens nothing.
+    auto* barreFct = qobject_cast<CIhmQ2BarFct*>(groupes);
+    CIhmQ2Button* bouton = barreFct->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE);
+    ASSERT_NE(bouton, nullptr);
+    const auto survoler = [&] {
+        const QPoint centre = bouton->rect().center();
+        QMouseEvent dehors(QEvent::MouseMove, QPointF(-5, -5), bouton->mapToGlobal(QPointF(-5, -5)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bouton, &dehors);
+        QMouseEvent dedans(QEvent::MouseMove, QPointF(centre), bouton->mapToGlobal(QPointF(centre)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bouton, &dedans);
+        ProcessEvents();
+    };
+    ASSERT_TRUE(Run(33114));
+    survoler();
+    EXPECT_TRUE(cadre->GetPalette() == nullptr || !cadre->GetPalette()->isVisible());
+    ASSERT_TRUE(Run(32918));
+    survoler();
+    ASSERT_NE(cadre->GetPalette(), nullptr);
+    EXPECT_TRUE(cadre->GetPalette()->isVisible());
+    EXPECT_FALSE(cadre->GetPalette()->GetVue().GetIcones().empty());
+
+    // The buttons are made again only when the groups change.
+    const size_t nombre = barreFct->GetNbBoutons();
+    CIhmQ2BarFct::SBoutonGroupe seul;
+    seul.id = CIhmQ2BarFct::ID_PREMIER_GROUPE;
+    EXPECT_TRUE(barreFct->SetGroupes({seul}, {}));
+    EXPECT_EQ(barreFct->GetNbBoutons(), 1u);
+    EXPECT_FALSE(barreFct->SetGroupes({seul}, {}));
+    cadre->MettreAJourBarres();
+    EXPECT_EQ(barreFct->GetNbBoutons(), nombre) << "the program's groups again";
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

@@ -24,6 +24,7 @@
 #include "controls/IhmCtrlJauge.h"
 #include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
+#include "core/DllDC42.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
@@ -269,6 +270,8 @@ TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndR
     EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 0)->GetFonction(), Element('Q', 1));
     ASSERT_NE(vue->GetFond().GetCommentaire(0), nullptr);
     EXPECT_EQ(*vue->GetFond().GetCommentaire(0), "Pompe");
+    // The program read back compiles as it did before its save.
+    EXPECT_FALSE(IsErreurCompilateur(doc->CompilerGraphe()));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
@@ -375,19 +378,27 @@ TEST_F(LdEditFrameTest, SimulationAndBackRestoreEachModesDockLayout)
     EXPECT_FALSE(blocs->isVisibleTo(cadre));
     EXPECT_TRUE(entrees->isVisibleTo(cadre));
 
-    cadre->SetModeBars(IIhmProjetDoc::kSimulation);
+    // The modes entered through their commands, as from the menu.
+    const auto mode = [this](uint32_t commande, int attendu) {
+        ASSERT_TRUE(Run(commande)) << commande;
+        ASSERT_EQ(doc->GetMode(), attendu) << (messages.calls.empty() ? "" : messages.Textes().front());
+    };
+    ASSERT_NO_FATAL_FAILURE(mode(kSimulation, IIhmProjetDoc::kSimulation));
     // Simulation starts without the element bars; the user shows one.
     EXPECT_FALSE(entrees->isVisibleTo(cadre));
     blocs->show();
-    cadre->SetModeBars(IIhmProjetDoc::kEdition);
+    ASSERT_NO_FATAL_FAILURE(mode(kEdition, IIhmProjetDoc::kEdition));
     EXPECT_FALSE(blocs->isVisibleTo(cadre));
     EXPECT_TRUE(entrees->isVisibleTo(cadre));
-    cadre->SetModeBars(IIhmProjetDoc::kSimulation);
+    ASSERT_NO_FATAL_FAILURE(mode(kSimulation, IIhmProjetDoc::kSimulation));
     EXPECT_TRUE(blocs->isVisibleTo(cadre));
     EXPECT_FALSE(entrees->isVisibleTo(cadre));
-    cadre->SetModeBars(IIhmProjetDoc::kEdition);
+    ASSERT_NO_FATAL_FAILURE(mode(kEdition, IIhmProjetDoc::kEdition));
+    EXPECT_FALSE(blocs->isVisibleTo(cadre));
+    EXPECT_TRUE(entrees->isVisibleTo(cadre));
     EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatEdition).toByteArray().isEmpty());
     EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(LdEditFrameTest, ADoubleClickOnAnElementOpensItsParameters)
@@ -1045,6 +1056,113 @@ TEST_F(LdEditFrameTest, TheModuleStyleEntryRunsThePanelOnTheLoadedProgramUntilAn
     EXPECT_FALSE(IsEnabled(kSaisieQuarn)) << "the panel entry is for edition";
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
+}
+
+// The module's own rung editor: ESC (Shift) with + (Up) on the letter of an
+// empty cell places the first contact of the element families there.
+TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    CFctBase* i1 = Element('I', 1);
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+    // The programming screen shows the rungs: row 1 on line 1, empty.
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
+    EXPECT_EQ(panneau->GetLigne(1), "LINE  2           ");
+    const int undo = doc->GetNbUndo();
+    // Each key held for five simulated steps, less than the module's repeat.
+    const auto touches = [&](std::initializer_list<Qt::Key> cles) {
+        for (Qt::Key cle : cles)
+            QTest::keyPress(panneau, cle);
+        doc->GetMonitor().RunSteps(5);
+        for (Qt::Key cle : cles)
+            QTest::keyRelease(panneau, cle);
+        doc->GetMonitor().RunSteps(5);
+    };
+    panneau->setFocus();
+    touches({Qt::Key_Down});
+    touches({Qt::Key_Shift, Qt::Key_Up});
+    // The element's number beside the cursor on the row's letter.
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    EXPECT_EQ(doc->GetNbUndo(), undo) << "nothing comes back while the panel shows";
+
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    EXPECT_FALSE(panneau->IsDemarree());
+    CFctLdDispatcher* grille = doc->GetGrille();
+    CFctBase* entre = grille->GetBlocCellule(1, 0);
+    ASSERT_NE(entre, nullptr) << "the contact entered on the panel";
+    EXPECT_EQ(vue->GetCellule(0, 1)->GetFonction(), entre);
+    EXPECT_EQ(grille->GetBlocCellule(0, 0), i1) << "the rung that was there stays";
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39030u);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Undone, the cell is empty again, in the grid and in the view.
+    ASSERT_TRUE(Run(kUndo));
+    grille = doc->GetGrille();
+    EXPECT_EQ(grille->GetCellule(1, 0), 0);
+    EXPECT_EQ(vue->GetCellule(0, 1)->GetFonction(), nullptr);
+    EXPECT_NE(grille->GetBlocCellule(0, 0), nullptr);
+
+    // A visit to the panel without a key changes nothing and takes no step
+    // (the program undone compiles again for it).
+    const int apres = doc->GetNbUndo();
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(doc->GetNbUndo(), apres);
+    EXPECT_EQ(doc->GetGrille()->GetCellule(1, 0), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // Closed while the panel shows, a document saved before the entry
+    // knows of it: the save question comes (cancelled here).
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; }));
+    touches({Qt::Key_Down});
+    touches({Qt::Key_Shift, Qt::Key_Up});
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    AnswerMessage(platform::IDCANCEL);
+    ASSERT_TRUE(Run(kClose));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), &cadre->GetDocument());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(doc->GetGrille()->GetBlocCellule(1, 0), nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+}
+
+TEST_F(LdEditFrameTest, EachViewsCommandIsCheckedWhileItsViewShows)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    const uint32_t commandes[] = {kSaisieLadder, kSaisieQuarn, kVueParametres, kVueTextes};
+    for (uint32_t montree : {kVueParametres, kVueTextes, kSaisieQuarn, kSaisieLadder}) {
+        SCOPED_TRACE(montree);
+        ASSERT_TRUE(Run(montree));
+        for (uint32_t c : commandes) {
+            EXPECT_EQ(Frame()->Commande(c)->isChecked(), c == montree) << "menu " << c;
+            EXPECT_EQ(cadre->GetBarreEdit()->findChild<QAction*>(QString::number(c))->isChecked(), c == montree)
+                << "edit bar " << c;
+        }
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, AModuleWithoutKeysAndScreenOffersNoEntryOnItsPanel)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject("Q2M10RDN", /*ladder=*/true), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    EXPECT_FALSE(IsEnabled(kSaisieQuarn));
+    EXPECT_FALSE(cadre->GetBarreEdit()->findChild<QAction*>("32919")->isEnabled());
+    EXPECT_TRUE(IsEnabled(kVueParametres));
+    cadre->OnCmdMsg(kSaisieQuarn, nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+    EXPECT_EQ(cadre->GetVueQuarn(), nullptr);
+    EXPECT_FALSE(doc->IsSaisieFaceAvant());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(LdEditFrameTest, TheSearchBarAlsoListsTheSupervisionBlocksAndShowsThemOnTheirSheet)

@@ -114,6 +114,9 @@ public:
     void NormaliseLiens();
     // Frees the parameter entries past the words in use.
     void LibereParamsInutiles();
+    // After a load: the words in use that the shared definition leaves
+    // without a type take the kinds the grid writes them with.
+    void RestaurerGenres();
 
 private:
     uint32_t Mot(int k) const { return GetParamMot(k); }

@@ -62,12 +62,12 @@ TEST_F(EntryTest, commandRangeAndCommandsTheSimulatorDoesNotServe) {
     };
     for (const Cas& c : cas)
         EXPECT_EQ(libs.Commande(c.commande), c.attendu) << c.commande;
-    for (int32_t c : {2, 5, 6, 7, 8, 10, 11, 18, 22, 29, 30, 36, 37, 38, 39, 44, 45})
+    for (int32_t c : {2, 5, 7, 8, 10, 11, 18, 22, 29, 30, 36, 37, 38, 39, 44, 45})
         EXPECT_EQ(libs.Commande(c), PROGLOAD_NON_TRAITE) << c;
 }
 
 TEST_F(EntryTest, missingRecordsAreDataErrors) {
-    for (int32_t c : {9, 12, 15, 16, 20, 21, 27, 28, 32, 33, 34, 35, 40, 41, 46, 47})
+    for (int32_t c : {6, 9, 12, 15, 16, 20, 21, 27, 28, 32, 33, 34, 35, 40, 41, 46, 47})
         EXPECT_EQ(libs.Commande(c), PROGLOAD_ERR_DONNEES) << c;
     // A program write without a module description.
     auto image = ImageVide();

@@ -212,6 +212,50 @@ TEST_F(SimulatorPathTest, parameterChangesAndReads) {
     EXPECT_EQ(Copie("IS162_ParamNormal", 8192), avant);
 }
 
+// What the module's own keys changed since the write is read back: the
+// areas as the module holds them, the header bytes it keeps, and the
+// caller's other header bytes left alone.
+TEST_F(SimulatorPathTest, readingBackGivesTheProgramAsTheModuleHoldsItNow) {
+    auto image = ImageEntreeNonSortie();
+    image->entete.nbPeriodesBase = 3;
+    image->entete.formatDate = 2;
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    // The output block drives Q2 now, as a parameter screen of the panel
+    // leaves it.
+    libs.Var("IS162_ParamNormal")[1] = 2;
+
+    auto lue = std::make_unique<SImageProgramme>();
+    std::memset(lue.get(), 0xEE, sizeof *lue);
+    std::memcpy(lue->entete.chemin, "GARDE", 6);
+    uint8_t copie[128] = {};
+    SArgsChargeur a = libs.Args(PROGLOAD_CMD_LIRE_PROGRAMME);
+    a.image = lue.get();
+    a.copieEntete = copie;
+    ASSERT_EQ(libs.Appeler(a), PROGLOAD_OK);
+    EXPECT_EQ(std::memcmp(lue->zone2, image->zone2, sizeof lue->zone2), 0);
+    EXPECT_EQ(std::memcmp(lue->zone1, image->zone1, sizeof lue->zone1), 0);
+    ASSERT_EQ(lue->nbParams, image->nbParams);
+    EXPECT_EQ(lue->params[0].valeur, 1u);
+    EXPECT_EQ(lue->params[1].valeur, 2u);
+    EXPECT_EQ(lue->params[2].valeur, 0u) << "nothing of the caller's block stays past the program's";
+    EXPECT_EQ(lue->entete.nbPeriodesBase, 3);
+    EXPECT_EQ(lue->entete.formatDate, 2);
+    EXPECT_EQ(lue->entete.marqueProgramme, IMAGE_MARQUE_PROGRAMME);
+    EXPECT_STREQ(lue->entete.chemin, "GARDE");
+    EXPECT_EQ(std::memcmp(copie, &lue->entete, sizeof copie), 0);
+
+    // Without an image, or with no program in the module.
+    a.image = nullptr;
+    EXPECT_EQ(libs.Appeler(a), PROGLOAD_ERR_DONNEES);
+    a.image = lue.get();
+    libs.Var("IS156_TableConf2")[256] = 0;
+    EXPECT_EQ(libs.Appeler(a), PROGLOAD_SANS_PROGRAMME);
+    // A program area that does not decode is refused.
+    ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+    libs.Var("IS160_ProgNormal")[0] = 100;
+    EXPECT_EQ(libs.Appeler(a), PROGLOAD_ERR_DONNEES);
+}
+
 TEST_F(SimulatorPathTest, clockChangesToSummerTimeInSimulatedTime) {
     auto image = ImageVide();
     ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);

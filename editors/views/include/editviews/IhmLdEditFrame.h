@@ -87,6 +87,10 @@ public:
     // the switch to another one.
     uint32_t GetVueAffichee() const { return m_nVueAffichee; }
     void AfficherVue(uint32_t kind);
+    // Whether the view of a kind may be shown now: the rungs always; the
+    // others in edition, not for an imported program, and the module's
+    // panel only for a module with keys and a screen.
+    bool IsVuePermise(uint32_t kind) const;
     // The module-style entry view, null until first shown.
     CIhmLdFaceAvantView* GetVueQuarn() const;
     // The texts view, null until first shown.
