@@ -1,6 +1,7 @@
 #include "frames/EditFrame.h"
 
 #include "bars/BarFct.h"
+#include "bars/BarStatus.h"
 #include "bars/FctPalette.h"
 
 #include "frames/MainFrame.h"
@@ -70,15 +71,36 @@ bool CIhmEditFrame::CreateBars()
 
 void CIhmEditFrame::CreateModuleBar()
 {
+    CreerBarreStatus({});
+}
+
+void CIhmEditFrame::CreerBarreStatus(CIhmQ2BarStatus::FnJauge jauge)
+{
     if (m_Doc.IsImport())
         return;
-    m_pBarreModule = new QToolBar(this);
+    if (m_pBarreModule) {
+        removeToolBar(m_pBarreModule);
+        delete m_pBarreModule.data();
+    }
+    // Its buttons run the program's commands, routed to the active frame's
+    // view (the frame is not in the main window yet).
+    auto commande = [](uint32_t id) -> QAction* {
+        CIhmMainFrame* principal = CadreProgramme();
+        return principal ? principal->Commande(id) : nullptr;
+    };
+    auto* barre = new CIhmQ2BarStatus(QString(), commande, std::move(jauge), this);
+    m_pBarreModule = barre;
     m_pBarreModule->setObjectName(QString::number(ID_BARRE_MODULE));
     m_pBarreModule->setMovable(false);
-    m_pLabelModule = new QLabel(m_pBarreModule);
-    m_pBarreModule->addWidget(m_pLabelModule);
+    if (!barre->IsAvecJauge())
+        barre->HideAffichageButtons();
     addToolBar(Qt::BottomToolBarArea, m_pBarreModule);
     MajModule();
+}
+
+CIhmQ2BarStatus* CIhmEditFrame::GetBarreStatus() const
+{
+    return qobject_cast<CIhmQ2BarStatus*>(m_pBarreModule.data());
 }
 
 void CIhmEditFrame::MajModule()
@@ -93,15 +115,13 @@ void CIhmEditFrame::MajModule()
 void CIhmEditFrame::ShowModuleReferences(const std::string& module, const std::string& extension1,
     const std::string& extension2)
 {
-    if (!m_pLabelModule)
+    CIhmQ2BarStatus* barre = GetBarreStatus();
+    if (!barre)
         return;
-    QString texte = VersQString(module);
-    for (const std::string* extension : {&extension1, &extension2})
-        if (!extension->empty())
-            texte += "   " + VersQString(*extension);
-    m_pLabelModule->setText(texte);
-    // A document without module yet has no reference to show.
-    m_pBarreModule->setVisible(!texte.isEmpty());
+    barre->SetTexte(CIhmQ2BarStatus::ID_MODULE, VersQString(module));
+    barre->SetTexte(CIhmQ2BarStatus::ID_EXTENSION1, VersQString(extension1));
+    barre->SetTexte(CIhmQ2BarStatus::ID_EXTENSION2, VersQString(extension2));
+    barre->RecalcLayout();
 }
 
 void CIhmEditFrame::OnModeChanged(int mode)
@@ -115,6 +135,11 @@ void CIhmEditFrame::SetModeBars(int mode)
 {
     if (m_Doc.IsImport())
         return;
+    // The recorder's show/hide button serves the simulation only.
+    if (CIhmQ2BarStatus* barre = GetBarreStatus()) {
+        barre->HideAffichageButtons();
+        barre->ShowItem(CIhmQ2BarStatus::ID_MAGNETO, mode == IIhmProjetDoc::kSimulation);
+    }
     // The function bar serves edition only.
     if (m_pBarreFonctions && !m_pBarreFonctions->actions().isEmpty())
         m_pBarreFonctions->setVisible(mode == IIhmProjetDoc::kEdition);

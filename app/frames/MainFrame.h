@@ -7,6 +7,7 @@
 // checked by an update pass; and the switch of the working mode of the
 // active project document.
 #include "ProjetDocInterface.h"
+#include "bars/Q2Button.h"
 #include "frames/CommandeCible.h"
 
 #include <QMainWindow>
@@ -101,7 +102,10 @@ public:
 
     QMdiArea* GetZoneMdi() const { return m_pZoneMdi; }
     QToolBar* GetBarre(uint32_t id) const;
-    QLabel* GetLabelMode() const { return m_pLabelMode; }
+    // The main bar's mode button: its text is the mode's caption.
+    CIhmQ2Button* GetLabelMode() const { return m_pLabelMode; }
+    // The main bar's check button shows whether the program checks clean.
+    void SetCoherence(bool coherent);
     QComboBox* GetComboZoom() const { return m_pComboZoom; }
     QLabel* GetPaneLiaison() const { return m_pPaneLiaison; }
 
@@ -174,6 +178,9 @@ public:
     void FillLanguageMenu(QMenu& menu, uint32_t premier);
     std::function<bool(unsigned langue, int& etat)> m_EtatLangue;
 
+    // The simulation bar's refresh period goes to the active document's
+    // monitoring thread (in 100 ms units).
+    void AppliquerVitesseSimu();
     void ShowModeBars(int mode);
     // Takes back the bar layout that the last closing kept in the profile
     // ("DockState"); nothing when none was kept.
@@ -260,7 +267,7 @@ private:
     QToolBar* m_pBarrePrincipale = nullptr;
     QToolBar* m_pBarreSimu = nullptr;
     QToolBar* m_pBarreDessin = nullptr;
-    QLabel* m_pLabelMode = nullptr;
+    CIhmQ2Button* m_pLabelMode = nullptr;
     QComboBox* m_pComboZoom = nullptr;
     QLabel* m_pPaneLiaison = nullptr;
     std::map<uint32_t, QAction*> m_Commandes;

@@ -5,6 +5,7 @@
 #include "ProgrammeTestSupport.h"
 
 #include "bars/BarSimu.h"
+#include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "ProjetDocInterface.h"
 #include "Settings.h"
@@ -49,6 +50,10 @@ TEST_F(BarSimuTest, InSimulationTheBarRunsTheSimulatorsCommandsAndSetsTheRefresh
     EXPECT_EQ(barre->GetPeriode()->value(), AppSettings().GetModeSetting());
     barre->GetPeriode()->setValue(700);
     EXPECT_EQ(AppSettings().GetModeSetting(), 700);
+    // The running monitoring thread takes the new period, in 100 ms units.
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(doc);
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->Doc().GetMonitor().GetPeriode(), 7);
     // The step counts in multiples of the program's base step.
     const int pas = CIhmQ2BarSimu::PasBaseDe(doc);
     ASSERT_GT(pas, 0);
