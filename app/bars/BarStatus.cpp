@@ -56,6 +56,9 @@ CIhmQ2BarStatus::CIhmQ2BarStatus(const QString& titre, FnCommande commande, FnJa
     m_nHauteur = kHauteur;
     SetFond(QColor(0, 44, 99));
     CreateBar();
+    // A reference shows once it is known.
+    for (uint32_t id : {uint32_t(ID_MODULE), uint32_t(ID_EXTENSION1), uint32_t(ID_EXTENSION2), uint32_t(ID_EXTENSION3)})
+        ShowItem(id, false);
 }
 
 bool CIhmQ2BarStatus::InitItems()

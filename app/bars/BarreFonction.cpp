@@ -296,8 +296,8 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
             dock->setObjectName(NomBarre(b.id));
             // It starts docked on the frame's right side, unless the frame's
             // saved layout (restored before the bar existed) puts it elsewhere.
-            cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
-            cadre.restoreDockWidget(dock);
+            if (!cadre.restoreDockWidget(dock))
+                cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
         }
         if (!dock)
             continue;

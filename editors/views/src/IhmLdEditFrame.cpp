@@ -570,8 +570,8 @@ void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
             new CIhmDialogBar(VersQString(LoadLangString(IDS_FONCTIONS_UTILISEES)), panneau, ID_BARRE_BLOCS, this);
         // Apart from the element list of the same bar id in edition.
         m_pFonctionsUtilisees->setObjectName("FonctionsUtilisees");
-        addDockWidget(Qt::BottomDockWidgetArea, m_pFonctionsUtilisees);
-        restoreDockWidget(m_pFonctionsUtilisees);
+        if (!restoreDockWidget(m_pFonctionsUtilisees))
+            addDockWidget(Qt::BottomDockWidgetArea, m_pFonctionsUtilisees);
     }
     if (!m_pFonctionsUtilisees)
         return;

@@ -27,6 +27,7 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
 #include "blocks/FctLien.h"
 #include "core/BaseKinds.h"
 #include "graphics/GfxIcone.h"
@@ -256,6 +257,7 @@ TEST_F(LdBarresTest, ButtonBarsStartDockedAndTheRunLayoutIsKeptInTheProfile)
         profil.beginGroup("2.0");
         EXPECT_FALSE(profil.value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
     }
+    doc->SetModifiedFlag(false);
     ASSERT_TRUE(Run(kClose));
     ProcessEvents();
     ASSERT_NO_FATAL_FAILURE(Nouveau());
