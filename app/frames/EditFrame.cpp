@@ -65,12 +65,11 @@ bool CIhmEditFrame::CreateBars()
     m_pBarreFonctions = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_FONCTIONS)),
         [this](uint32_t id, QWidget* bouton) { OuvrirPalette(id, bouton); }, this);
     m_pBarreFonctions->setObjectName(QString::number(ID_BARRE_FONCTIONS));
-    // Its row stands over the status bar's, which spans the frame's bottom.
-    if (m_pBarreModule) {
-        insertToolBar(m_pBarreModule, m_pBarreFonctions);
-        insertToolBarBreak(m_pBarreModule);
-    } else
-        addToolBar(Qt::BottomToolBarArea, m_pBarreFonctions);
+    // Its row stands over the status bar's, which spans the frame's bottom
+    // (the bottom area's first row is the lowest).
+    if (m_pBarreModule)
+        addToolBarBreak(Qt::BottomToolBarArea);
+    addToolBar(Qt::BottomToolBarArea, m_pBarreFonctions);
     return true;
 }
 
@@ -99,13 +98,19 @@ void CIhmEditFrame::CreerBarreStatus(CIhmQ2BarStatus::FnJauge jauge)
     m_pBarreModule->setMovable(false);
     if (!barre->IsAvecJauge())
         barre->HideAffichageButtons();
-    // The status bar takes the bottom row of its own.
+    // The status bar takes the lowest row of its own, under the bars that
+    // were there.
+    QToolBar* premier = nullptr;
     for (QToolBar* autre : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
         if (autre != barre && toolBarArea(autre) == Qt::BottomToolBarArea) {
-            addToolBarBreak(Qt::BottomToolBarArea);
+            premier = autre;
             break;
         }
-    addToolBar(Qt::BottomToolBarArea, m_pBarreModule);
+    if (premier) {
+        insertToolBar(premier, m_pBarreModule);
+        insertToolBarBreak(premier);
+    } else
+        addToolBar(Qt::BottomToolBarArea, m_pBarreModule);
     MajModule();
 }
 

@@ -570,14 +570,21 @@ void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
             new CIhmDialogBar(VersQString(LoadLangString(IDS_FONCTIONS_UTILISEES)), panneau, ID_BARRE_BLOCS, this);
         // Apart from the element list of the same bar id in edition.
         m_pFonctionsUtilisees->setObjectName("FonctionsUtilisees");
-        if (!restoreDockWidget(m_pFonctionsUtilisees))
+        // Under the rungs, a tab beside the coherence and search bars,
+        // unless the run layout of an earlier session put it elsewhere.
+        if (!restoreDockWidget(m_pFonctionsUtilisees)) {
             addDockWidget(Qt::BottomDockWidgetArea, m_pFonctionsUtilisees);
+            if (m_pCoherence)
+                tabifyDockWidget(m_pCoherence, m_pFonctionsUtilisees);
+        }
     }
     if (!m_pFonctionsUtilisees)
         return;
-    if (run)
-        GetFonctionsUtilisees()->FillList(FonctionsUtilisees());
+    // Out of the run the program may change: the list keeps no block.
+    GetFonctionsUtilisees()->FillList(run ? FonctionsUtilisees() : std::vector<CFctBase*>());
     m_pFonctionsUtilisees->setVisible(run);
+    if (run)
+        m_pFonctionsUtilisees->raise();
 }
 
 CIhmDialogBar* CIhmLdEditFrame::GetBarreFonctionsUtilisees() const

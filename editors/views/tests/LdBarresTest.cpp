@@ -16,6 +16,7 @@
 #include "platform/Notifier.h"
 #include "editviews/IhmLdEditView.h"
 
+#include "bars/BarEdit.h"
 #include "bars/BarFct.h"
 #include "bars/BarStatus.h"
 #include "bars/BarreCoherence.h"
@@ -501,9 +502,22 @@ TEST_F(LdBarresTest, TheElementListHighlightsWhatIsUnderTheMouseAndItsCommentsAr
     ASSERT_TRUE(Run(kEdition));
 }
 
-TEST_F(LdBarresTest, TheStatusBarHoldsTheRowsGaugeAndTheButtonsThatShowOrHideTheElementBars)
+TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeAndTheElementBarsButtons)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // A tab of the edit bar shows its view and stays pressed.
+    auto* onglets = qobject_cast<CIhmQ2BarEdit*>(cadre->GetBarreEdit());
+    ASSERT_NE(onglets, nullptr);
+    auto* textes = qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_TEXTES));
+    ASSERT_NE(textes, nullptr);
+    EXPECT_EQ(textes->text(), "Saisie textes");
+    textes->click();
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
+    EXPECT_TRUE(textes->isChecked());
+    EXPECT_EQ(textes->GetFaceCourante(), CIhmQ2Button::kEnfonce);
+    qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_SAISIE_LADDER))->click();
+    EXPECT_FALSE(textes->isChecked());
+
     CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
     ASSERT_NE(etat, nullptr);
     EXPECT_TRUE(etat->IsAvecJauge());
