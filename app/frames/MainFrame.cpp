@@ -11,6 +11,7 @@
 #include "Language.h"
 #include "Settings.h"
 #include "core/LangString.h"
+#include "graphics/GfxBitmapFns.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -111,6 +113,10 @@ bool CIhmMainFrame::Creer()
 
     // Status bar: the link pane first.
     statusBar()->setObjectName(QString::number(ID_BARRE_ETAT));
+    // The link's picture (modem or serial port) before its text.
+    m_pIconeLiaison = new QLabel(statusBar());
+    m_pIconeLiaison->setFixedSize(16, 16);
+    statusBar()->addWidget(m_pIconeLiaison);
     m_pPaneLiaison = new QLabel(statusBar());
     statusBar()->addWidget(m_pPaneLiaison);
 
@@ -1064,6 +1070,10 @@ void CIhmMainFrame::MettreAJourPaneLiaison(int etatModem)
 {
     if (m_pPaneLiaison)
         m_pPaneLiaison->setText(VersQString(TexteLiaison(AppSettings(), etatModem)));
+    if (m_pIconeLiaison) {
+        const GfxImage image = LoadBitmapResource(AppSettings().m_bModem ? IDB_MODEM : IDB_PORT);
+        m_pIconeLiaison->setPixmap(image && !image->isNull() ? QPixmap::fromImage(*image) : QPixmap());
+    }
 }
 
 void CIhmMainFrame::DeposerFichiers(const QStringList& fichiers)

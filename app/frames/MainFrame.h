@@ -78,6 +78,8 @@ public:
         IDS_IMPORT_REFUSE = 37128,
         IDS_ANNULER = 39000,
         IDS_CTRL = 38139,
+        IDB_MODEM = 1000,
+        IDB_PORT = 1001,
     };
     // Kinds of the active view.
     enum : uint32_t {
@@ -108,6 +110,8 @@ public:
     void SetCoherence(bool coherent);
     QComboBox* GetComboZoom() const { return m_pComboZoom; }
     QLabel* GetPaneLiaison() const { return m_pPaneLiaison; }
+    // The link's picture: a modem or a serial port.
+    QLabel* GetIconeLiaison() const { return m_pIconeLiaison; }
 
     // The action of a command id, made on the first call; its text is the
     // command's language text.
@@ -270,6 +274,7 @@ private:
     CIhmQ2Button* m_pLabelMode = nullptr;
     QComboBox* m_pComboZoom = nullptr;
     QLabel* m_pPaneLiaison = nullptr;
+    QLabel* m_pIconeLiaison = nullptr;
     std::map<uint32_t, QAction*> m_Commandes;
     std::map<uint32_t, std::function<void()>> m_Executer;
     // The menu resources, each a container whose actions are its popups.

@@ -28,6 +28,8 @@ class BarSimuTest : public ProgrammeTest {};
 TEST_F(BarSimuTest, InSimulationTheBarRunsTheSimulatorsCommandsAndSetsTheRefreshPeriod)
 {
     ASSERT_TRUE(Start());
+    // The status bar's link pane shows the serial port's picture.
+    EXPECT_FALSE(Frame()->GetIconeLiaison()->pixmap().isNull());
     ASSERT_NE(NewProject(), nullptr);
     auto* barre = qobject_cast<CIhmQ2BarSimu*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_SIMU));
     ASSERT_NE(barre, nullptr);
