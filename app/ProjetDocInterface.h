@@ -80,6 +80,9 @@ public:
     virtual int EnterMonitoring() { return 0; }
     // target: 0 the module, 1 the FBD simulator, 2 the ladder simulator.
     virtual int LeaveSimulation(int /*target*/) { return 1; }
+    // The refresh period of the run modes, in 100 ms units, for the
+    // monitoring thread (the one running and the next ones).
+    virtual void SetPeriodeSurveillance(int /*periode*/) {}
     // The last ladder view activated: 1 front panel, 2 rung editing,
     // 3 parameters, 4 texts; 0 none yet.
     virtual int GetDerniereVueLd() const { return 0; }

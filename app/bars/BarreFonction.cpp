@@ -294,11 +294,10 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
             dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))),
                 panneau, b.id, &cadre);
             dock->setObjectName(NomBarre(b.id));
-            cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
-            // It starts floating over the frame's right side: the rungs keep
-            // their room when the run starts, and the user may dock it.
-            dock->setFloating(true);
-            dock->move(cadre.mapToGlobal(QPoint(std::max(0, cadre.width() - 320), 40 + 90 * int(&b - barres.data()))));
+            // It starts docked on the frame's right side, unless the frame's
+            // saved layout (restored before the bar existed) puts it elsewhere.
+            if (!cadre.restoreDockWidget(dock))
+                cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
         }
         if (!dock)
             continue;

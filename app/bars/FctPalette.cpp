@@ -22,6 +22,8 @@
 namespace {
 
 constexpr COLORREF kBleuNuit = RGB(0, 44, 99);
+// The background of the comment under the mouse.
+constexpr COLORREF kOrSurvol = RGB(240, 208, 48);
 
 // The comment text that follows an icon.
 CBaseObjet* PremierTexte(CBaseObjet* icone)
@@ -79,12 +81,18 @@ CIhmQ2FctView::CIhmQ2FctView(QWidget* parent)
     OnInitialUpdate();
     // A palette is far smaller than any sheet, and draws all the same.
     m_bZoneDefinie = true;
+    // The list highlights what lies under the mouse.
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CIhmQ2FctView::~CIhmQ2FctView() = default;
 
 void CIhmQ2FctView::Fill(const std::vector<CFctBase*>& fonctions)
 {
+    CloseEditTexte();
+    OublierSurvol();
+    m_commentaires.clear();
     DeselectAll(true);
     m_gestVue.SetAutoDelete(true);
     m_gestVue.DeleteAll();
@@ -161,6 +169,7 @@ void CIhmQ2FctView::FillListe(const std::vector<CFctBase*>& elements)
         texte->SetSize(CSize(kLargeurCommentaire, h));
         ::AddAbonne(icone, texte);
         AddGfxObjet(texte);
+        m_commentaires[texte] = icone->GetFonction();
     }
     // Column by column: the header first, each next icon h - 1 lower; a new
     // column starts level with the first column's first icon.
@@ -290,17 +299,122 @@ void CIhmQ2FctView::mousePressEvent(QMouseEvent* event)
     OublierBloc(bloc);
 }
 
-void CIhmQ2FctView::mouseMoveEvent(QMouseEvent*) {}
+void CIhmQ2FctView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_nGenre == kListe)
+        Survoler(VersLogique(event->position().toPoint()));
+}
 
 void CIhmQ2FctView::mouseReleaseEvent(QMouseEvent*) {}
 
-void CIhmQ2FctView::mouseDoubleClickEvent(QMouseEvent*) {}
+void CIhmQ2FctView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_nGenre != kListe || event->button() != Qt::LeftButton)
+        return;
+    if (CGfxTexte* texte = CommentaireEn(VersLogique(event->position().toPoint())))
+        EditerCommentaire(texte);
+}
 
 void CIhmQ2FctView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape) {
         if (QWidget* fenetre = window(); fenetre && fenetre != this)
             fenetre->hide();
+        return;
+    }
+    // A character typed over a comment starts its editing with it.
+    const QString texte = event->text();
+    if (m_nGenre == kListe && m_pTexteSurvol && texte.size() == 1 && texte[0].unicode() >= 32
+        && texte[0].unicode() <= 127)
+        EditerCommentaire(m_pTexteSurvol, texte.toStdString());
+}
+
+CGfxTexte* CIhmQ2FctView::CommentaireEn(const CPoint& point)
+{
+    for (const auto& [texte, element] : m_commentaires)
+        if (texte->HitTest(point))
+            return texte;
+    return nullptr;
+}
+
+void CIhmQ2FctView::Survoler(const CPoint& point)
+{
+    CGfxIcone* icone = IconeEn(point);
+    CGfxTexte* texte = CommentaireEn(point);
+    if (texte != m_pTexteSurvol) {
+        if (m_pTexteSurvol)
+            m_pTexteSurvol->SetCouleurFond(RGB(255, 255, 255));
+        if (texte)
+            texte->SetCouleurFond(kOrSurvol);
+        m_pTexteSurvol = texte;
+    }
+    m_pIconeSurvol = icone;
+    m_pointSurvol = point;
+    // Keys go to the palette, unless a comment is being typed.
+    if ((icone || texte) && !GetEditTexte())
+        setFocus();
+    viewport()->update();
+}
+
+void CIhmQ2FctView::OublierSurvol()
+{
+    if (m_pTexteSurvol)
+        m_pTexteSurvol->SetCouleurFond(RGB(255, 255, 255));
+    m_pTexteSurvol = nullptr;
+    m_pIconeSurvol = nullptr;
+    viewport()->update();
+}
+
+bool CIhmQ2FctView::EditerCommentaire(CGfxTexte* texte, const std::string& saisie)
+{
+    const auto element = m_commentaires.find(texte);
+    if (element == m_commentaires.end() || !m_editionPermise || !m_editionPermise())
+        return false;
+    SGfxEditTexte edition;
+    edition.rect = texte->GetRectLogique();
+    edition.style = GFX_TEXTE_STYLE_EDIT;
+    edition.texte = texte->GetTexteNote();
+    edition.fond = RGB(255, 255, 255);
+    edition.saisie = saisie;
+    // The list may be filled again before the control closes.
+    const uint32_t id = texte->GetId();
+    edition.fin = [this, texte, id, bloc = element->second](const std::string& nouveau, bool modifie) {
+        if (!modifie || !IsObjetAlive(texte, id) || !m_commentaires.count(texte))
+            return;
+        texte->SetTexte(nouveau);
+        if (m_ecrireCommentaire)
+            m_ecrireCommentaire(bloc, nouveau);
+        viewport()->update();
+    };
+    return EditerTexte(std::move(edition));
+}
+
+void CIhmQ2FctView::OnDraw(CDC& dc, const CRect& visible)
+{
+    CIhmBaseView::OnDraw(dc, visible);
+    // The cell under the mouse, highlighted.
+    if (m_pIconeSurvol)
+        m_pIconeSurvol->HitCell(&dc, m_pointSurvol.x, m_pointSurvol.y);
+}
+
+void CIhmQ2FctView::leaveEvent(QEvent* event)
+{
+    OublierSurvol();
+    CIhmBaseView::leaveEvent(event);
+}
+
+void CIhmQ2FctView::hideEvent(QHideEvent* event)
+{
+    OublierSurvol();
+    CIhmBaseView::hideEvent(event);
+}
+
+void CIhmQ2FctView::focusOutEvent(QFocusEvent* event)
+{
+    // The comment's editor takes the focus: the comment stays highlighted.
+    if (!GetEditTexte())
+        OublierSurvol();
+    CIhmBaseView::focusOutEvent(event);
 }
 
 bool CIhmQ2FctView::viewportEvent(QEvent* event)

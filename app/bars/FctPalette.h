@@ -9,12 +9,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 class QMimeData;
 
 class CFctBase;
 class CGfxIcone;
+class CGfxTexte;
 class CIhmProjetDoc;
 
 // The function types of a family (mode word 0x1000 inputs, 0x1001
@@ -60,8 +63,34 @@ public:
     // The drag data of the ladder icon's cell under a point, null when none.
     QMimeData* DonneesLd(const CPoint& point);
 
+    // The comments of a ladder list are edited in place while this answers
+    // true (the document in edition); ecrire takes a comment typed for an
+    // element.
+    void SetEditionCommentaires(std::function<bool()> permise,
+        std::function<void(CFctBase* element, const std::string& commentaire)> ecrire)
+    {
+        m_editionPermise = std::move(permise);
+        m_ecrireCommentaire = std::move(ecrire);
+    }
+    // The comment text beside an element's icon under a point, null when none.
+    CGfxTexte* CommentaireEn(const CPoint& point);
+    // The objects under the mouse: the icon (its cell drawn highlighted) and
+    // the comment (on gold).
+    CGfxIcone* GetIconeSurvolee() const { return m_pIconeSurvol; }
+    CGfxTexte* GetTexteSurvole() const { return m_pTexteSurvol; }
+    // Starts editing a comment in place, on white; a typed character
+    // replaces it. False outside edition.
+    bool EditerCommentaire(CGfxTexte* texte, const std::string& saisie = {});
+    // The mouse at a logical point: what lies under it is highlighted.
+    void Survoler(const CPoint& point);
+    void OublierSurvol();
+
 protected:
     void OnEraseBkgnd(CDC& dc, const CRect& visible) override;
+    void OnDraw(CDC& dc, const CRect& visible) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -78,6 +107,13 @@ private:
     QSize m_taille;
     int m_nGenre = kImages;
     FnGlisserLd m_glisserLd;
+    // The comment text of each element of a ladder list.
+    std::map<CGfxTexte*, CFctBase*> m_commentaires;
+    CGfxIcone* m_pIconeSurvol = nullptr;
+    CGfxTexte* m_pTexteSurvol = nullptr;
+    CPoint m_pointSurvol;
+    std::function<bool()> m_editionPermise;
+    std::function<void(CFctBase*, const std::string&)> m_ecrireCommentaire;
 };
 
 // The pop-up window around the palette view; it hides itself when the user

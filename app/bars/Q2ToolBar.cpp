@@ -34,7 +34,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter peintre(this);
-        peintre.fillRect(rect(), QColor(49, 101, 156));
+        if (m_pBarre->m_motif.isNull())
+            peintre.fillRect(rect(), m_pBarre->m_fond);
+        else
+            peintre.fillRect(rect(), QBrush(m_pBarre->m_motif));
     }
 
 private:
@@ -47,8 +50,21 @@ CIhmQ2ToolBar::CIhmQ2ToolBar(const QString& titre, std::vector<SQ2ItemBarre> ite
       m_pContenu(new CContenu(this))
 {
     setMovable(true);
-    setStyleSheet(QStringLiteral("QToolBar { background: rgb(49, 101, 156); border: 0px; padding: 0px; }"));
+    SetFond(m_fond);
     addWidget(m_pContenu);
+}
+
+void CIhmQ2ToolBar::SetMotifFond(const QImage& motif)
+{
+    m_motif = motif;
+    m_pContenu->update();
+}
+
+void CIhmQ2ToolBar::SetFond(const QColor& fond)
+{
+    m_fond = fond;
+    setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0px; padding: 0px; }").arg(fond.name()));
+    m_pContenu->update();
 }
 
 CIhmQ2Button* CIhmQ2ToolBar::CreateItem()

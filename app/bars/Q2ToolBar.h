@@ -6,6 +6,7 @@
 // command table and follow its enabled and checked states.
 #include "bars/Q2Button.h"
 
+#include <QColor>
 #include <QToolBar>
 
 #include <cstdint>
@@ -51,6 +52,11 @@ public:
     // The slots' rectangles of the last layout.
     const std::vector<QRect>& GetPlaces() const { return m_places; }
     int GetHauteur() const { return m_nHauteur; }
+    // The bar's background: steel blue unless a bar chooses another.
+    void SetFond(const QColor& fond);
+    // A picture tiled over the background instead of the colour.
+    void SetMotifFond(const QImage& motif);
+    QColor GetFond() const { return m_fond; }
 
 protected:
     virtual CIhmQ2Button* CreateItem();
@@ -67,4 +73,6 @@ private:
     class CContenu;
     QWidget* m_pContenu;
     std::vector<QRect> m_places;
+    QColor m_fond{49, 101, 156};
+    QImage m_motif;
 };

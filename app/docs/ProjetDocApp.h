@@ -43,6 +43,7 @@ public:
     // same refresh.
     int EnterMonitoring() override;
     int LeaveSimulation(int cible) override;
+    void SetPeriodeSurveillance(int periode) override { m_Doc.SetPeriodeSurveillance(periode); }
     // One cycle of the paused simulation, run at once.
     void AjouterPas() override;
     ~CIhmProjetDocApp() override;

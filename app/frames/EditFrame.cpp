@@ -1,6 +1,7 @@
 #include "frames/EditFrame.h"
 
 #include "bars/BarFct.h"
+#include "bars/BarStatus.h"
 #include "bars/FctPalette.h"
 
 #include "frames/MainFrame.h"
@@ -64,21 +65,58 @@ bool CIhmEditFrame::CreateBars()
     m_pBarreFonctions = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_FONCTIONS)),
         [this](uint32_t id, QWidget* bouton) { OuvrirPalette(id, bouton); }, this);
     m_pBarreFonctions->setObjectName(QString::number(ID_BARRE_FONCTIONS));
+    // Its row stands over the status bar's, which spans the frame's bottom
+    // (the bottom area's first row is the lowest).
+    if (m_pBarreModule)
+        addToolBarBreak(Qt::BottomToolBarArea);
     addToolBar(Qt::BottomToolBarArea, m_pBarreFonctions);
     return true;
 }
 
 void CIhmEditFrame::CreateModuleBar()
 {
+    CreerBarreStatus({});
+}
+
+void CIhmEditFrame::CreerBarreStatus(CIhmQ2BarStatus::FnJauge jauge)
+{
     if (m_Doc.IsImport())
         return;
-    m_pBarreModule = new QToolBar(this);
+    if (m_pBarreModule) {
+        removeToolBar(m_pBarreModule);
+        delete m_pBarreModule.data();
+    }
+    // Its buttons run the program's commands, routed to the active frame's
+    // view (the frame is not in the main window yet).
+    auto commande = [](uint32_t id) -> QAction* {
+        CIhmMainFrame* principal = CadreProgramme();
+        return principal ? principal->Commande(id) : nullptr;
+    };
+    auto* barre = new CIhmQ2BarStatus(QString(), commande, std::move(jauge), this);
+    m_pBarreModule = barre;
     m_pBarreModule->setObjectName(QString::number(ID_BARRE_MODULE));
     m_pBarreModule->setMovable(false);
-    m_pLabelModule = new QLabel(m_pBarreModule);
-    m_pBarreModule->addWidget(m_pLabelModule);
-    addToolBar(Qt::BottomToolBarArea, m_pBarreModule);
+    if (!barre->IsAvecJauge())
+        barre->HideAffichageButtons();
+    // The status bar takes the lowest row of its own, under the bars that
+    // were there.
+    QToolBar* premier = nullptr;
+    for (QToolBar* autre : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (autre != barre && toolBarArea(autre) == Qt::BottomToolBarArea) {
+            premier = autre;
+            break;
+        }
+    if (premier) {
+        insertToolBar(premier, m_pBarreModule);
+        insertToolBarBreak(premier);
+    } else
+        addToolBar(Qt::BottomToolBarArea, m_pBarreModule);
     MajModule();
+}
+
+CIhmQ2BarStatus* CIhmEditFrame::GetBarreStatus() const
+{
+    return qobject_cast<CIhmQ2BarStatus*>(m_pBarreModule.data());
 }
 
 void CIhmEditFrame::MajModule()
@@ -93,15 +131,13 @@ void CIhmEditFrame::MajModule()
 void CIhmEditFrame::ShowModuleReferences(const std::string& module, const std::string& extension1,
     const std::string& extension2)
 {
-    if (!m_pLabelModule)
+    CIhmQ2BarStatus* barre = GetBarreStatus();
+    if (!barre)
         return;
-    QString texte = VersQString(module);
-    for (const std::string* extension : {&extension1, &extension2})
-        if (!extension->empty())
-            texte += "   " + VersQString(*extension);
-    m_pLabelModule->setText(texte);
-    // A document without module yet has no reference to show.
-    m_pBarreModule->setVisible(!texte.isEmpty());
+    barre->SetTexte(CIhmQ2BarStatus::ID_MODULE, VersQString(module));
+    barre->SetTexte(CIhmQ2BarStatus::ID_EXTENSION1, VersQString(extension1));
+    barre->SetTexte(CIhmQ2BarStatus::ID_EXTENSION2, VersQString(extension2));
+    barre->RecalcLayout();
 }
 
 void CIhmEditFrame::OnModeChanged(int mode)
@@ -115,6 +151,11 @@ void CIhmEditFrame::SetModeBars(int mode)
 {
     if (m_Doc.IsImport())
         return;
+    // The recorder's show/hide button serves the simulation only.
+    if (CIhmQ2BarStatus* barre = GetBarreStatus()) {
+        barre->HideAffichageButtons();
+        barre->ShowItem(CIhmQ2BarStatus::ID_MAGNETO, mode == IIhmProjetDoc::kSimulation);
+    }
     // The function bar serves edition only.
     if (m_pBarreFonctions && !m_pBarreFonctions->actions().isEmpty())
         m_pBarreFonctions->setVisible(mode == IIhmProjetDoc::kEdition);

@@ -10,10 +10,12 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CIhmBaseView;
 class CIhmMainFrame;
+class CIhmQ2BarStatus;
 class CIhmQ2FctWnd;
 class IIhmProjetDoc;
 class QLabel;
@@ -38,6 +40,11 @@ public:
     // the bars' own classes plug in through these operations.
     virtual bool CreateBars();
     virtual void CreateModuleBar();
+    // The status bar: the module references, and the frame's buttons; a
+    // gauge maker gives the ladder frame's bar with its rows gauge. A bar
+    // made before is replaced.
+    void CreerBarreStatus(std::function<QWidget*(QWidget*)> jauge);
+    CIhmQ2BarStatus* GetBarreStatus() const;
     // The kind of view the frame shows (the FBD editing view).
     virtual uint32_t GetViewKind() const { return 0x10000001; }
     virtual void OnModeChanged(int mode);
@@ -76,6 +83,5 @@ protected:
     CIhmBaseView* m_pVue = nullptr;
     QPointer<QToolBar> m_pBarreFonctions;
     QPointer<QToolBar> m_pBarreModule;
-    QPointer<QLabel> m_pLabelModule;
     QPointer<CIhmQ2FctWnd> m_pPalette;
 };

@@ -1,4 +1,5 @@
 #include "frames/MainFrame.h"
+#include "bars/BarMain.h"
 #include "bars/BarSimu.h"
 #include "frames/EditFrame.h"
 #include "frames/Menus.h"
@@ -10,6 +11,7 @@
 #include "Language.h"
 #include "Settings.h"
 #include "core/LangString.h"
+#include "graphics/GfxBitmapFns.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -23,8 +25,10 @@
 #include <QThread>
 #include <QUrl>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -109,20 +113,22 @@ bool CIhmMainFrame::Creer()
 
     // Status bar: the link pane first.
     statusBar()->setObjectName(QString::number(ID_BARRE_ETAT));
+    // The link's picture (modem or serial port) before its text.
+    m_pIconeLiaison = new QLabel(statusBar());
+    m_pIconeLiaison->setFixedSize(16, 16);
+    statusBar()->addWidget(m_pIconeLiaison);
     m_pPaneLiaison = new QLabel(statusBar());
     statusBar()->addWidget(m_pPaneLiaison);
 
-    // Main bar: the mode label and the zoom box.
-    m_pBarrePrincipale = new QToolBar(this);
+    // Main bar: file and help buttons, the zoom box, the mode caption, the
+    // mode buttons and the link animation.
+    auto* barreMain = new CIhmQ2BarMain(QString(),
+        [this](uint32_t id) { return Commande(id); }, this);
+    m_pBarrePrincipale = barreMain;
     m_pBarrePrincipale->setObjectName(QString::number(ID_BARRE_PRINCIPALE));
-    m_pLabelMode = new QLabel(" ", m_pBarrePrincipale);
-    m_pLabelMode->setObjectName(QString::number(ID_LABEL_MODE));
-    m_pBarrePrincipale->addWidget(m_pLabelMode);
-    m_pComboZoom = new QComboBox(m_pBarrePrincipale);
-    m_pComboZoom->setEnabled(false);
-    m_pComboZoom->setObjectName("32773");
+    m_pLabelMode = barreMain->GetBoutonMode();
+    m_pComboZoom = barreMain->GetZoom();
     connect(m_pComboZoom, &QComboBox::activated, this, &CIhmMainFrame::ChoisirZoom);
-    m_pBarrePrincipale->addWidget(m_pComboZoom);
     addToolBar(Qt::TopToolBarArea, m_pBarrePrincipale);
 
     // The menus of every document kind, in the user's language; the bar
@@ -141,6 +147,8 @@ bool CIhmMainFrame::Creer()
     auto* barreSimu = new CIhmQ2BarSimu(VersQString(LoadLangString(IDS_BARRE_SIMU)),
         [this](uint32_t id) { return Commande(id); }, this);
     barreSimu->SetPasBase([this] { return CIhmQ2BarSimu::PasBaseDe(GetActiveProjetDoc()); });
+    // A new refresh period applies to the run at once.
+    connect(barreSimu->GetPeriode(), &QSpinBox::valueChanged, this, [this] { AppliquerVitesseSimu(); });
     m_pBarreSimu = barreSimu;
     m_pBarreSimu->setObjectName(QString::number(ID_BARRE_SIMU));
     addToolBar(Qt::TopToolBarArea, m_pBarreSimu);
@@ -453,6 +461,8 @@ void CIhmMainFrame::SetProjetDoc(IIhmProjetDoc* doc)
     if (!doc && m_pZoneMdi && !m_pZoneMdi->activeSubWindow()) {
         m_pComboZoom->clear();
         m_pComboZoom->setEnabled(false);
+        if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
+            barre->ShowZoom(false);
     }
 }
 
@@ -680,6 +690,8 @@ void CIhmMainFrame::UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint
     m_pComboZoom->setMaxVisibleItems(m_pComboZoom->count() + 1);
     CheckZoomItem();
     m_pComboZoom->setEnabled(m_pComboZoom->count() >= 2);
+    if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
+        barre->ShowZoom(m_pComboZoom->count() > 0);
 }
 
 void CIhmMainFrame::CheckZoomItem()
@@ -800,10 +812,28 @@ void CIhmMainFrame::FillLanguageMenu(QMenu& menu, uint32_t premier)
 void CIhmMainFrame::ShowModeBars(int mode)
 {
     g_bBarreSimuVisible = mode != IIhmProjetDoc::kEdition;
-    if (auto* simu = qobject_cast<CIhmQ2BarSimu*>(m_pBarreSimu); simu && g_bBarreSimuVisible)
+    if (auto* simu = qobject_cast<CIhmQ2BarSimu*>(m_pBarreSimu); simu && g_bBarreSimuVisible) {
         simu->SetMode(mode);
+        AppliquerVitesseSimu();
+    }
     if (m_pBarreSimu)
         m_pBarreSimu->setVisible(g_bBarreSimuVisible);
+}
+
+void CIhmMainFrame::AppliquerVitesseSimu()
+{
+    auto* simu = qobject_cast<CIhmQ2BarSimu*>(m_pBarreSimu);
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!simu || !doc || doc->GetMode() == IIhmProjetDoc::kEdition)
+        return;
+    const int periode = simu->GetPeriode() ? simu->GetPeriode()->value() : 100;
+    doc->SetPeriodeSurveillance(periode / 100);
+}
+
+void CIhmMainFrame::SetCoherence(bool coherent)
+{
+    if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
+        barre->SetCoherence(coherent);
 }
 
 void CIhmMainFrame::ShowMainBar(bool show)
@@ -828,14 +858,16 @@ void CIhmMainFrame::SetModeLabel(int mode)
     default:
         return;
     }
-    if (m_pLabelMode)
-        m_pLabelMode->setText(TexteLangue(texte));
+    if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
+        barre->SetModeCaption(TexteLangue(texte));
 }
 
 void CIhmMainFrame::SetCommAnimation(int etat)
 {
     m_bAnimation = etat == kCibleRun;
     m_nEtatAnimation = etat;
+    if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
+        barre->GetAnimation()->Jouer(m_bAnimation);
 }
 
 bool CIhmMainFrame::SwitchMode(uint32_t commande)
@@ -1103,6 +1135,10 @@ void CIhmMainFrame::MettreAJourPaneLiaison(int etatModem)
 {
     if (m_pPaneLiaison)
         m_pPaneLiaison->setText(VersQString(TexteLiaison(AppSettings(), etatModem)));
+    if (m_pIconeLiaison) {
+        const GfxImage image = LoadBitmapResource(AppSettings().m_bModem ? IDB_MODEM : IDB_PORT);
+        m_pIconeLiaison->setPixmap(image && !image->isNull() ? QPixmap::fromImage(*image) : QPixmap());
+    }
 }
 
 void CIhmMainFrame::DeposerFichiers(const QStringList& fichiers)

@@ -7,6 +7,7 @@
 // checked by an update pass; and the switch of the working mode of the
 // active project document.
 #include "ProjetDocInterface.h"
+#include "bars/Q2Button.h"
 #include "frames/CommandeCible.h"
 
 #include <QMainWindow>
@@ -85,6 +86,8 @@ public:
         IDS_CTRL = 38139,
         IDS_DEMARRAGE_REUSSI = 38036,
         IDS_ARRET_REUSSI = 38037,
+        IDB_MODEM = 1000,
+        IDB_PORT = 1001,
     };
     // Kinds of the active view.
     enum : uint32_t {
@@ -109,9 +112,14 @@ public:
 
     QMdiArea* GetZoneMdi() const { return m_pZoneMdi; }
     QToolBar* GetBarre(uint32_t id) const;
-    QLabel* GetLabelMode() const { return m_pLabelMode; }
+    // The main bar's mode button: its text is the mode's caption.
+    CIhmQ2Button* GetLabelMode() const { return m_pLabelMode; }
+    // The main bar's check button shows whether the program checks clean.
+    void SetCoherence(bool coherent);
     QComboBox* GetComboZoom() const { return m_pComboZoom; }
     QLabel* GetPaneLiaison() const { return m_pPaneLiaison; }
+    // The link's picture: a modem or a serial port.
+    QLabel* GetIconeLiaison() const { return m_pIconeLiaison; }
 
     // The action of a command id, made on the first call; its text is the
     // command's language text.
@@ -182,6 +190,9 @@ public:
     void FillLanguageMenu(QMenu& menu, uint32_t premier);
     std::function<bool(unsigned langue, int& etat)> m_EtatLangue;
 
+    // The simulation bar's refresh period goes to the active document's
+    // monitoring thread (in 100 ms units).
+    void AppliquerVitesseSimu();
     void ShowModeBars(int mode);
     // Takes back the bar layout that the last closing kept in the profile
     // ("DockState"); nothing when none was kept.
@@ -278,9 +289,10 @@ private:
     QToolBar* m_pBarrePrincipale = nullptr;
     QToolBar* m_pBarreSimu = nullptr;
     QToolBar* m_pBarreDessin = nullptr;
-    QLabel* m_pLabelMode = nullptr;
+    CIhmQ2Button* m_pLabelMode = nullptr;
     QComboBox* m_pComboZoom = nullptr;
     QLabel* m_pPaneLiaison = nullptr;
+    QLabel* m_pIconeLiaison = nullptr;
     std::map<uint32_t, QAction*> m_Commandes;
     std::map<uint32_t, std::function<void()>> m_Executer;
     // The menu resources, each a container whose actions are its popups.

@@ -5,6 +5,7 @@
 #include "ProgrammeTestSupport.h"
 
 #include "bars/BarSimu.h"
+#include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "ProjetDocInterface.h"
 #include "Settings.h"
@@ -27,6 +28,8 @@ class BarSimuTest : public ProgrammeTest {};
 TEST_F(BarSimuTest, InSimulationTheBarRunsTheSimulatorsCommandsAndSetsTheRefreshPeriod)
 {
     ASSERT_TRUE(Start());
+    // The status bar's link pane shows the serial port's picture.
+    EXPECT_FALSE(Frame()->GetIconeLiaison()->pixmap().isNull());
     ASSERT_NE(NewProject(), nullptr);
     auto* barre = qobject_cast<CIhmQ2BarSimu*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_SIMU));
     ASSERT_NE(barre, nullptr);
@@ -49,6 +52,10 @@ TEST_F(BarSimuTest, InSimulationTheBarRunsTheSimulatorsCommandsAndSetsTheRefresh
     EXPECT_EQ(barre->GetPeriode()->value(), AppSettings().GetModeSetting());
     barre->GetPeriode()->setValue(700);
     EXPECT_EQ(AppSettings().GetModeSetting(), 700);
+    // The running monitoring thread takes the new period, in 100 ms units.
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(doc);
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->Doc().GetMonitor().GetPeriode(), 7);
     // The step counts in multiples of the program's base step.
     const int pas = CIhmQ2BarSimu::PasBaseDe(doc);
     ASSERT_GT(pas, 0);

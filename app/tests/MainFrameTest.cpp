@@ -2,6 +2,7 @@
 // and view kind, the enabled state of the mode commands, the mode switch of
 // the active document and closing in simulation.
 #include "frames/EditFrame.h"
+#include "bars/BarMain.h"
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
 #include "AppTestSupport.h"
@@ -528,6 +529,41 @@ TEST_F(MainFrameTest, theBarLayoutKeptAtClosingComesBackAtTheNextStart)
     cadre->LoadBarState();
     cadre->ShowModeBars(IIhmProjetDoc::kEdition);
     EXPECT_EQ(cadre->toolBarArea(dessin), Qt::LeftToolBarArea);
+}
+
+TEST_F(MainFrameTest, theMainBarIsMadeOfSkinnedButtonsThatRunTheirCommands)
+{
+    auto* barre = qobject_cast<CIhmQ2BarMain*>(cadre->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    ASSERT_NE(barre, nullptr);
+    for (uint32_t id : {57600u, 57601u, 57603u, 32980u, 57670u, 32811u, 32812u, 32813u})
+        EXPECT_NE(qobject_cast<CIhmQ2Button*>(barre->GetItem(id)), nullptr) << id;
+    // A button runs its command, and follows its enabled state.
+    int nouveaux = 0;
+    cadre->SetCommande(57600, [&nouveaux] { ++nouveaux; });
+    cadre->MettreAJourCommandes();
+    auto* nouveau = qobject_cast<CIhmQ2Button*>(barre->GetItem(57600));
+    ASSERT_TRUE(nouveau->isEnabled());
+    nouveau->click();
+    EXPECT_EQ(nouveaux, 1);
+    EXPECT_FALSE(barre->GetItem(32812)->isEnabled()) << "no document, no simulation";
+    // The zoom box shows once a view offers its steps.
+    EXPECT_FALSE(barre->GetZoom()->isVisibleTo(barre));
+
+    // The mode in the large caption.
+    cadre->SetModeLabel(IIhmProjetDoc::kSimulation);
+    EXPECT_EQ(cadre->GetLabelMode()->GetCaption(), "MODE SIMULATION");
+    // The check button's other face while the program has warnings.
+    auto* coherence = qobject_cast<CIhmQ2Button*>(barre->GetItem(32980));
+    cadre->SetCoherence(false);
+    EXPECT_TRUE(coherence->IsAlternate());
+    cadre->SetCoherence(true);
+    EXPECT_FALSE(coherence->IsAlternate());
+    // The link animation turns while the module runs.
+    cadre->SetCommAnimation(CIhmMainFrame::kCibleRun);
+    EXPECT_TRUE(barre->GetAnimation()->IsEnCours());
+    cadre->SetCommAnimation(CIhmMainFrame::kCibleStop);
+    EXPECT_FALSE(barre->GetAnimation()->IsEnCours());
+    EXPECT_EQ(barre->GetAnimation()->GetImage(), 0);
 }
 
 TEST_F(MainFrameTest, theZoomBoxAndPopupFollowTheActiveViewsSteps)

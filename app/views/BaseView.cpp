@@ -749,6 +749,8 @@ bool CIhmBaseView::EditerTexte(SGfxEditTexte edition)
     edit->document()->setModified(false);
     if (!edition.saisie.empty()) {
         edit->setPlainText(QString::fromStdString(platform::Cp1252ToUtf8(edition.saisie)));
+        // The typed character replaced the text: closing now keeps it.
+        edit->document()->setModified(true);
         edit->moveCursor(QTextCursor::End);
     } else
         edit->selectAll();

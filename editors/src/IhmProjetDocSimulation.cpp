@@ -98,7 +98,7 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
     *m_pValeurs = SValeursCible{};
     const int32_t mode = cible == PROGLOAD_CIBLE_SIMU_LADDER ? IHM_SURVEILLANCE_SIMU_LADDER : IHM_SURVEILLANCE_SIMU_FBD;
     m_Monitor.SetTick(IhmDocServices().recorderTick);
-    if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), 1, module, pause)) {
+    if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), m_nPeriodeSurveillance, module, pause)) {
         chargeur.EndForcage(cible, &out, module);
         return false;
     }
@@ -281,7 +281,8 @@ bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
     *m_pValeurs = SValeursCible{};
     m_pGraphe->ClearSortiesLive();
     m_pGraphe->ResetValeursLive();
-    if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, m_pGraphe->GetTableEntete(), m_pValeurs.get(), 1, module, false)) {
+    if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, m_pGraphe->GetTableEntete(), m_pValeurs.get(), m_nPeriodeSurveillance, module,
+            false)) {
         uint32_t out = 0;
         chargeur.EndForcage(PROGLOAD_CIBLE_MODULE, &out, module);
         return false;
@@ -365,4 +366,10 @@ bool CIhmProjetDoc::StopSimulation(int32_t cible)
     m_nEtatSimu = 0;
     m_nEtatCible = IHM_ETAT_STOP;
     return true;
+}
+
+void CIhmProjetDoc::SetPeriodeSurveillance(int32_t periode)
+{
+    m_nPeriodeSurveillance = std::max<int32_t>(periode, 1);
+    m_Monitor.SetPeriode(m_nPeriodeSurveillance);
 }

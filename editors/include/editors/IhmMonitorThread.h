@@ -117,6 +117,8 @@ public:
     void RunSteps(int32_t n);
     void ClearPause();
     void SetPeriode(int32_t periode);
+    // The pass length in 100 ms units.
+    int32_t GetPeriode() const { return m_nPeriode.load(); }
     bool Lock(uint32_t timeoutMs);
     void Unlock();
 

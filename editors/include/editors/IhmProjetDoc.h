@@ -137,6 +137,10 @@ public:
     bool VerifierElementsLd(CListeWarnings* warnings);
     CDevQ2* GetModule() const { return m_pModule.get(); }
     CIhmMonitorThread& GetMonitor() { return m_Monitor; }
+    // The monitoring thread's pass length in 100 ms units (at least 1):
+    // the thread running now takes it, and so do the next ones.
+    void SetPeriodeSurveillance(int32_t periode);
+    int32_t GetPeriodeSurveillance() const { return m_nPeriodeSurveillance; }
     SValeursCible* GetValeursLive() { return m_pValeurs.get(); }
     uint8_t* GetImage() { return m_Image.data(); }
     uint8_t* GetCompil() { return m_Compil.data(); }
@@ -422,4 +426,5 @@ private:
     CDllEnsemble* m_pBibliotheques = nullptr;
     std::unique_ptr<CFctModeleCompil> m_pModeleCompil;
     CIhmMonitorThread m_Monitor;
+    int32_t m_nPeriodeSurveillance = 1;
 };

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QToolBar>
 
+#include "editviews/IhmBlocBarreFonct.h"
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdFaceAvantView.h"
 #include "editviews/IhmLdParamView.h"
@@ -12,6 +13,7 @@
 #include "editviews/IhmRechercheElem.h"
 
 #include "ImageStore.h"
+#include "bars/BarEdit.h"
 #include "bars/BarreCoherence.h"
 #include "bars/BarFct.h"
 #include "bars/BarreFonction.h"
@@ -64,6 +66,7 @@ enum : uint32_t {
     ID_AFFICHER_BLOCS = 33000,
     ID_AFFICHER_COHERENCE = 32980,
     IDS_COHERENCE = 36353,
+    IDS_FONCTIONS_UTILISEES = 36365,
     ID_BARRE_GROUPES = 59640,
     IDS_BARRE_GROUPES = 36010,
 };
@@ -103,13 +106,7 @@ QMimeData* CIhmListeElementsLd::mimeData(const QList<QListWidgetItem*>& items) c
 {
     if (items.isEmpty())
         return nullptr;
-    const auto numero = static_cast<uint16_t>(items.front()->data(Qt::UserRole).toUInt());
-    auto* data = new QMimeData;
-    QByteArray element;
-    element.append(static_cast<char>(numero & 0xFF));
-    element.append(static_cast<char>(numero >> 8));
-    data->setData(kMimeElementLd, element);
-    return data;
+    return CIhmLdEditView::DonneesElement(static_cast<uint16_t>(items.front()->data(Qt::UserRole).toUInt()));
 }
 
 CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidget* parent)
@@ -129,12 +126,13 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     CreerBarreGroupes();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
-        // The rows gauge of the rung view, in the frame's status bar.
-        auto* jauge = new CIhmCtrlJauge(statusBar());
-        jauge->setObjectName("JaugeLignes");
-        jauge->setMinimumSize(200, 16);
-        statusBar()->addPermanentWidget(jauge);
-        vue->SetJauge(jauge);
+        // The rows gauge of the rung view, in the frame's status bar beside
+        // the show/hide buttons of the element bars.
+        CreerBarreStatus([vue](QWidget* parent) {
+            auto* jauge = new CIhmCtrlJauge(parent);
+            vue->SetJauge(jauge);
+            return jauge;
+        });
     }
     MettreAJourBarres();
     // A run starts on the rungs: the panel's session ends first.
@@ -187,26 +185,29 @@ uint32_t CIhmLdEditFrame::BarreDuType(uint16_t type)
 
 void CIhmLdEditFrame::CreerBarresHaut()
 {
-    // The edit bar: one tab-like button a view.
-    m_pBarreEdit = new QToolBar(this);
-    m_pBarreEdit->setObjectName(QString::number(ID_BARRE_EDIT));
-    m_pBarreEdit->setMovable(false);
-    m_pBarreEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_pBarreEdit->setStyleSheet("QToolButton { padding: 3px 12px; border: 1px solid #7f7f7f; border-bottom: none;"
-                                " border-top-left-radius: 4px; border-top-right-radius: 4px; background: #d6d3ce; }"
-                                " QToolButton:checked { background: white; font-weight: bold; }"
-                                " QToolButton:disabled { color: #8f8f8f; }");
-    auto* groupe = new QActionGroup(m_pBarreEdit);
+    // The edit bar: one tab-like button a view, each running its view's
+    // action.
+    auto* groupe = new QActionGroup(this);
     const std::pair<uint32_t, uint32_t> boutons[] = {
         {ID_SAISIE_QUARN, 35157}, {ID_SAISIE_LADDER, 35156}, {ID_VUE_PARAMETRES, 35158}, {ID_VUE_TEXTES, 35159}};
     for (const auto& [commande, texte] : boutons) {
-        QAction* action = m_pBarreEdit->addAction(VersQString(LoadLangString(texte)));
+        auto* action = new QAction(VersQString(LoadLangString(texte)), groupe);
         action->setCheckable(true);
-        action->setActionGroup(groupe);
         action->setObjectName(QString::number(commande));
         connect(action, &QAction::triggered, this, [this, commande] { OnCmdMsg(commande, nullptr); });
         m_ActionsVues.emplace_back(commande, action);
     }
+    m_pBarreEdit = new CIhmQ2BarEdit(
+        [this](uint32_t id) -> QAction* {
+            for (const auto& [commande, action] : m_ActionsVues)
+                if (commande == id)
+                    return action;
+            return nullptr;
+        },
+        this);
+    groupe->setParent(m_pBarreEdit);
+    m_pBarreEdit->setObjectName(QString::number(ID_BARRE_EDIT));
+    m_pBarreEdit->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
     addToolBarBreak(Qt::TopToolBarArea);
     // The header bar over the rungs.
@@ -451,15 +452,21 @@ void CIhmLdEditFrame::OuvrirPaletteLd(uint32_t id, QWidget* bouton)
         m_pPalette = new CIhmQ2FctWnd(this);
         // An element taken from the list is dropped into the rungs as from
         // its element bar.
-        m_pPalette->GetVue().SetGlisserLd([](CFctBase* element, int) {
-            auto* data = new QMimeData;
-            const uint16_t numero = element->GetNumero();
-            QByteArray octets;
-            octets.append(static_cast<char>(numero & 0xFF));
-            octets.append(static_cast<char>(numero >> 8));
-            data->setData(kMimeElementLd, octets);
-            return data;
+        m_pPalette->GetVue().SetGlisserLd([](CFctBase* element, int canal) {
+            return CIhmLdEditView::DonneesElement(element->GetNumero(), canal);
         });
+        // The elements' comments are typed in the list while the program is
+        // edited; the rungs and the bars show the new one.
+        m_pPalette->GetVue().SetEditionCommentaires(
+            [this] { return m_Doc.GetMode() == IIhmProjetDoc::kEdition; },
+            [this](CFctBase* element, const std::string& commentaire) {
+                element->SetCommentaire(commentaire);
+                if (CIhmLdEditView* vue = GetVueLd()) {
+                    vue->DocumentModifie();
+                    vue->viewport()->update();
+                }
+                MettreAJourBarres();
+            });
     }
     m_pPalette->hide();
     m_pPalette->Fill(collecte.elements);
@@ -496,6 +503,9 @@ void CIhmLdEditFrame::MettreAJourCoherence()
         if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
             bloc->CheckParam(&warnings);
     panneau->SetWarnings(warnings);
+    // The main bar's check button tells at a glance.
+    if (auto* principal = qobject_cast<CIhmMainFrame*>(window()))
+        principal->SetCoherence(warnings.empty());
 }
 
 QDockWidget* CIhmLdEditFrame::GetBarre(uint32_t id) const
@@ -585,6 +595,42 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false}, {ID_BARRE_SORTIES, 36363, false},
             {ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_ANALOGIQUES, 36361, true}},
         [](CFctBase* element) { return BarreDuType(element->GetType()); }, mode == IIhmProjetDoc::kSimulation);
+    AfficherFonctionsUtilisees(!edition);
+}
+
+void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
+{
+    if (!m_pFonctionsUtilisees && run) {
+        auto* panneau = new CIhmBlocBarreFonct;
+        m_pFonctionsUtilisees =
+            new CIhmDialogBar(VersQString(LoadLangString(IDS_FONCTIONS_UTILISEES)), panneau, ID_BARRE_BLOCS, this);
+        // Apart from the element list of the same bar id in edition.
+        m_pFonctionsUtilisees->setObjectName("FonctionsUtilisees");
+        // Under the rungs, a tab beside the coherence and search bars,
+        // unless the run layout of an earlier session put it elsewhere.
+        if (!restoreDockWidget(m_pFonctionsUtilisees)) {
+            addDockWidget(Qt::BottomDockWidgetArea, m_pFonctionsUtilisees);
+            if (m_pCoherence)
+                tabifyDockWidget(m_pCoherence, m_pFonctionsUtilisees);
+        }
+    }
+    if (!m_pFonctionsUtilisees)
+        return;
+    // Out of the run the program may change: the list keeps no block.
+    GetFonctionsUtilisees()->FillList(run ? FonctionsUtilisees() : std::vector<CFctBase*>());
+    m_pFonctionsUtilisees->setVisible(run);
+    if (run)
+        m_pFonctionsUtilisees->raise();
+}
+
+CIhmDialogBar* CIhmLdEditFrame::GetBarreFonctionsUtilisees() const
+{
+    return m_pFonctionsUtilisees;
+}
+
+CIhmBlocBarreFonct* CIhmLdEditFrame::GetFonctionsUtilisees() const
+{
+    return m_pFonctionsUtilisees ? qobject_cast<CIhmBlocBarreFonct*>(m_pFonctionsUtilisees->GetPanneau()) : nullptr;
 }
 
 CIhmLdFaceAvantView* CIhmLdEditFrame::GetVueQuarn() const
@@ -736,6 +782,16 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->SetCheck(m_pCoherence->isVisible());
         } else
             m_pCoherence->setVisible(!m_pCoherence->isVisible());
+        return true;
+    }
+    // While the program runs, the function blocks command shows or hides
+    // the list of the blocks in use.
+    if (id == ID_AFFICHER_BLOCS && m_nModeBarres != IIhmProjetDoc::kEdition && m_pFonctionsUtilisees) {
+        if (ui) {
+            ui->Enable(true);
+            ui->SetCheck(m_pFonctionsUtilisees->isVisible());
+        } else
+            m_pFonctionsUtilisees->setVisible(!m_pFonctionsUtilisees->isVisible());
         return true;
     }
     for (SBarre& barre : m_Barres)

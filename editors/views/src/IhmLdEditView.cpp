@@ -923,7 +923,19 @@ bool CIhmLdEditView::viewportEvent(QEvent* event)
 // ---------------------------------------------------------------------------
 // Elements dropped from the element bars
 
-bool CIhmLdEditView::DeposerElement(const CPoint& point, uint16_t numero)
+QMimeData* CIhmLdEditView::DonneesElement(uint16_t numero, int canal)
+{
+    QByteArray element;
+    element.append(static_cast<char>(numero & 0xFF));
+    element.append(static_cast<char>(numero >> 8));
+    if (canal >= 0 && canal <= 0xFF)
+        element.append(static_cast<char>(canal));
+    auto* data = new QMimeData;
+    data->setData(kMimeElementLd, element);
+    return data;
+}
+
+bool CIhmLdEditView::DeposerElement(const CPoint& point, uint16_t numero, int canal)
 {
     if (!Edition() || !Reconstruire())
         return false;
@@ -938,13 +950,16 @@ bool CIhmLdEditView::DeposerElement(const CPoint& point, uint16_t numero)
     const bool bobine = c == LD_COLONNE_BOBINE;
     if (bobine ? bloc->CountEntreesType2() == 0 : bloc->CountSortiesType2() == 0)
         return false;
+    // A channel is one input of the element: it goes into the coil column.
+    if (canal >= 0 && (!bobine || canal >= bloc->CountEntreesType2()))
+        return false;
     SaveUndo(IDS_UNDO_DEPOSER);
     CFctLdDispatcher* grille = m_Fond.GetGrille();
     const uint16_t liens = grille->GetCellule(r, c) & (LD_CELLULE_LIEN_A | LD_CELLULE_LIEN_B);
     if (CFctBase* ancien = cellule->GetFonction())
         RemoveAbonne(ancien, cellule);
     grille->SetCelluleFlag(r, c, false);
-    cellule->SetIndexBobine(0);
+    cellule->SetIndexBobine(canal >= 0 ? static_cast<uint32_t>(canal) : 0);
     AddAbonne(bloc, cellule);
     grille->SetCelluleBits(r, c, LD_CELLULE_LIEN_A | LD_CELLULE_LIEN_B, liens);
     DeselectAll(true);
@@ -987,9 +1002,9 @@ void CIhmLdEditView::dropEvent(QDropEvent* event)
     const QMimeData* data = event->mimeData();
     const QByteArray element = data->data(kMimeElementLd);
     bool pris = false;
-    if (element.size() == 2) {
+    if (element.size() == 2 || element.size() == 3) {
         const auto numero = static_cast<uint16_t>(static_cast<uint8_t>(element[0]) | static_cast<uint8_t>(element[1]) << 8);
-        pris = DeposerElement(point, numero);
+        pris = DeposerElement(point, numero, element.size() == 3 ? static_cast<uint8_t>(element[2]) : -1);
     } else if (data->hasFormat(kMimeCellulesLd))
         pris = DeposerCellules(*data, point) > 0;
     if (!pris) {

@@ -7,6 +7,8 @@
 #include "editviews/IhmEditView.h"
 
 #include "docs/ProjetDocApp.h"
+#include "bars/BarStatus.h"
+#include "core/DevQ2.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 #include "frames/Recherche.h"
@@ -105,10 +107,13 @@ TEST_F(EditFrameTest, ANewFbdDocumentOpensTheEditFrameOverItsSheet)
     EXPECT_EQ(vue->GetKind(), uint32_t(GFX_VUE_EDITION));
     EXPECT_EQ(vue->GetDocument(), doc);
     // The module bar names the module chosen for the project.
-    auto* module = cadre->findChild<QToolBar*>("59639");
+    auto* module = qobject_cast<CIhmQ2BarStatus*>(cadre->findChild<QToolBar*>("59639"));
     ASSERT_NE(module, nullptr);
     EXPECT_TRUE(module->isVisible());
-    EXPECT_FALSE(module->findChild<QLabel*>()->text().isEmpty());
+    EXPECT_EQ(module->GetTexte(CIhmQ2BarStatus::ID_MODULE).toStdString(), doc->GetModule()->GetNom());
+    EXPECT_TRUE(module->GetItem(CIhmQ2BarStatus::ID_MODULE)->isVisibleTo(module));
+    // The extensions' places take no room without extension.
+    EXPECT_FALSE(module->GetItem(CIhmQ2BarStatus::ID_EXTENSION1)->isVisibleTo(module));
     EXPECT_TRUE(cadre->parentWidget()->windowTitle().endsWith(" - Edition"))
         << cadre->parentWidget()->windowTitle().toStdString();
     // The main frame's zoom box shows the view's steps at 100 %.

@@ -3,13 +3,22 @@
 // column from 1), keeps its list when the same warnings come again, selects
 // the faulty cells on a double click, and its place is kept for the next
 // ladder frame. In simulation the families the rungs use get bars of
-// buttons that switch their elements.
+// buttons that switch their elements, and the function blocks bar lists the
+// blocks in use with their current values, which the user may change.
 #include "ProgrammeTestSupport.h"
 
+#include "editviews/IhmBlocBarreFonct.h"
 #include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdParamView.h"
+#include "dialogs/IhmDlgParam.h"
+#include "parampages/IhmParamPropSheet.h"
+#include "parampages/IhmValeurLd.h"
+#include "platform/Notifier.h"
 #include "editviews/IhmLdEditView.h"
 
+#include "bars/BarEdit.h"
 #include "bars/BarFct.h"
+#include "bars/BarStatus.h"
 #include "bars/BarreCoherence.h"
 #include "bars/BarreFonction.h"
 #include "bars/DialogBar.h"
@@ -19,15 +28,24 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
 #include "blocks/FctLien.h"
 #include "core/BaseKinds.h"
 #include "graphics/GfxIcone.h"
 #include "core/LangString.h"
 #include "editors/IhmLdDoc.h"
 #include "graphics/GfxLdCellule.h"
+#include "graphics/GfxTexte.h"
 #include "ladder/FctLdDispatcher.h"
 
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -220,6 +238,105 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
 }
 
+TEST_F(LdBarresTest, ButtonBarsStartDockedAndTheRunLayoutIsKeptInTheProfile)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    auto* dock = qobject_cast<QDockWidget*>(entrees->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(cadre->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    cadre->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    ProcessEvents();
+    ASSERT_TRUE(Run(kEdition));
+    // What the next start reads: the profile file holds the run layout.
+    {
+        QSettings profil(QString::fromStdString((Folder() / "profile.ini").string()), QSettings::IniFormat);
+        profil.beginGroup("2.0");
+        EXPECT_FALSE(profil.value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
+    }
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Run(kClose));
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Nouveau());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    dock = qobject_cast<QDockWidget*>(entrees->parentWidget());
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(cadre->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(LdBarresTest, InSimulationTheFunctionBlocksBarShowsCurrentValuesAndItsValueEditorReachesTheSimulator)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('C', 0, 0));
+    CFctBase* c1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('C', 0));
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(cadre->GetBarreFonctionsUtilisees(), nullptr);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmDialogBar* barre = cadre->GetBarreFonctionsUtilisees();
+    CIhmBlocBarreFonct* panneau = cadre->GetFonctionsUtilisees();
+    ASSERT_TRUE(barre && panneau);
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+    EXPECT_FALSE(barre->isFloating());
+    QTreeWidget* liste = panneau->GetListe().GetListe();
+    // The full list: the current value column too.
+    ASSERT_EQ(liste->columnCount(), 8);
+    EXPECT_EQ(liste->headerItem()->text(5), "Courante");
+    ASSERT_EQ(liste->topLevelItemCount(), 1);
+    EXPECT_EQ(panneau->GetListe().GetBloc(0), c1);
+
+    // A double click on "Courante" opens the counter's value page; 7 is
+    // entered there.
+    bool vu = false;
+    AnswerNextDialog([&vu](QDialog& dialogue) {
+        auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+        ASSERT_NE(dlg, nullptr);
+        auto* page = dynamic_cast<CIhmValeurLdCounter*>(dlg->GetSheet().GetPage(0));
+        ASSERT_NE(page, nullptr);
+        static_cast<QLineEdit*>(page->GetDlgItem(CIhmValeurLdCounter::IDC_VALEUR))->setText("7");
+        static_cast<QCheckBox*>(page->GetDlgItem(CIhmValeurLdCounter::IDC_MODIFIE))->setChecked(true);
+        vu = true;
+        dlg->GetButton(1)->click();
+    });
+    panneau->resize(1200, 200);
+    ProcessEvents();
+    const QRect ligne = liste->visualItemRect(liste->topLevelItem(0));
+    const int courante = liste->header()->sectionViewportPosition(5) + 10;
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, QPoint(courante, ligne.center().y()));
+    ProcessEvents();
+    EXPECT_TRUE(vu);
+    // The simulated module runs on the new value: it comes back in the
+    // block's live state and in the list.
+    const auto valeur = [c1] {
+        SFctEtatPins etat{};
+        c1->GetEtatPins(etat);
+        return static_cast<int16_t>(etat.sorties[1].nValeur);
+    };
+    EXPECT_TRUE(WaitFor([&] { return valeur() == 7; }));
+    EXPECT_TRUE(WaitFor([&] { return liste->topLevelItem(0)->text(5).contains("7"); }));
+
+    // The bar's command hides and shows it while the program runs.
+    ASSERT_TRUE(Run(33000));
+    EXPECT_FALSE(barre->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(33000));
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(barre->isVisibleTo(cadre));
+}
+
 TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOneIsDroppedIntoTheRungs)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
@@ -277,20 +394,45 @@ TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOne
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(doc->GetGrille()->GetBlocCellule(1, 0), icones[0]->GetFonction());
 
-    // Elements with channels offer one cell per channel, each giving a coil
-    // of that channel.
-    if (canaux >= 0) {
-        cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(canaux), nullptr);
-        CGfxIcone* minuterie = liste.GetIcones().front();
-        const std::vector<SGfxCelluleIcone>& cellules = minuterie->GetCellules();
-        ASSERT_GT(cellules.size(), 2u);
-        const CRect r = minuterie->GetRectLogique();
-        const CPoint canal(r.left + cellules[2].rect.CenterPoint().x, r.top + cellules[2].rect.CenterPoint().y);
-        EXPECT_EQ(minuterie->HitCell(nullptr, canal.x, canal.y), 2u);
-        std::unique_ptr<CGfxLdCellule> bobine(minuterie->CreateElement(canal.x, canal.y));
-        ASSERT_NE(bobine, nullptr);
-        EXPECT_EQ(bobine->GetIndexBobine(), 0u);
-    }
+    // Elements with channels offer one cell per channel; dragging one gives
+    // a coil of that channel, which has no place among the contacts.
+    ASSERT_GE(canaux, 0);
+    cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(canaux), nullptr);
+    CGfxIcone* minuterie = liste.GetIcones().front();
+    const std::vector<SGfxCelluleIcone>& cellules = minuterie->GetCellules();
+    ASSERT_GT(cellules.size(), 3u);
+    const CRect r = minuterie->GetRectLogique();
+    const auto centre = [&r](const SGfxCelluleIcone& c) {
+        return CPoint(r.left + c.rect.CenterPoint().x, r.top + c.rect.CenterPoint().y);
+    };
+    EXPECT_EQ(minuterie->HitCell(nullptr, centre(cellules[2]).x, centre(cellules[2]).y), 2u);
+    std::unique_ptr<CGfxLdCellule> bobine(minuterie->CreateElement(centre(cellules[2]).x, centre(cellules[2]).y));
+    ASSERT_NE(bobine, nullptr);
+    EXPECT_EQ(bobine->GetIndexBobine(), 0u);
+    // The second channel (the reset input) dropped on the coil column of
+    // row 3, then on a contact of row 4.
+    ASSERT_TRUE(cellules[3].flagCanal);
+    ASSERT_NE(cellules[3].canal, 0u);
+    const auto deposer = [&](int c, int ligne) {
+        std::unique_ptr<QMimeData> canal(liste.DonneesLd(centre(cellules[3])));
+        EXPECT_NE(canal, nullptr);
+        if (!canal)
+            return false;
+        const CRect& cible = vue->GetObjet(c, ligne)->GetRect();
+        const QPoint p((cible.left + cible.right) / 2 - s.x, (cible.top + cible.bottom) / 2 - s.y);
+        QDragEnterEvent e(p, Qt::CopyAction, canal.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &e);
+        QDropEvent d(p, Qt::CopyAction, canal.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &d);
+        return d.isAccepted();
+    };
+    ASSERT_TRUE(deposer(LD_COLONNE_BOBINE, 2));
+    auto* reset = dynamic_cast<CGfxLdCellule*>(vue->GetObjet(LD_COLONNE_BOBINE, 2));
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->GetFonction(), minuterie->GetFonction());
+    EXPECT_EQ(reset->GetIndexBobine(), cellules[3].canal);
+    EXPECT_FALSE(deposer(0, 3));
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(3, 0), nullptr);
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(16), 1);
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
 }
@@ -351,4 +493,104 @@ TEST_F(LdBarresTest, TheGroupBarShowsWithTheRungsAndTextsInEditionAndThePointerO
     cadre->MettreAJourBarres();
     EXPECT_EQ(barreFct->GetNbBoutons(), nombre) << "the program's groups again";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdBarresTest, TheElementListHighlightsWhatIsUnderTheMouseAndItsCommentsAreTypedInPlaceInEditionOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* groupes = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(groupes, nullptr);
+    CFctGraphe* graphe = doc->GetGraphe();
+    int entrees = -1;
+    for (uint16_t k = 0; k < graphe->GetNbGroupes() && k < 16; ++k)
+        if (graphe->FindGroupe(k)->m_nLettre == 'I')
+            entrees = k;
+    ASSERT_GE(entrees, 0);
+    cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees), nullptr);
+    ASSERT_NE(cadre->GetPalette(), nullptr);
+    CIhmQ2FctView& liste = cadre->GetPalette()->GetVue();
+    const std::vector<CGfxIcone*> icones = liste.GetIcones();
+    ASSERT_GE(icones.size(), 2u);
+    const CRect icone = icones[0]->GetRectLogique();
+    const CPoint surTexte(icone.right + 30, icone.CenterPoint().y);
+    CGfxTexte* texte = liste.CommentaireEn(surTexte);
+    ASSERT_NE(texte, nullptr);
+    const auto bouger = [&liste](const CPoint& p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p.x, p.y), liste.viewport()->mapToGlobal(QPointF(p.x, p.y)),
+            Qt::NoButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(liste.viewport(), &e);
+    };
+
+    // The comment under the mouse goes gold, and white again when left;
+    // the icon under the mouse is the hovered one.
+    bouger(surTexte);
+    EXPECT_EQ(liste.GetTexteSurvole(), texte);
+    EXPECT_EQ(texte->GetCouleurFond(), RGB(240, 208, 48));
+    bouger(icone.CenterPoint());
+    EXPECT_EQ(liste.GetIconeSurvolee(), icones[0]);
+    EXPECT_EQ(liste.GetTexteSurvole(), nullptr);
+    EXPECT_EQ(texte->GetCouleurFond(), RGB(255, 255, 255));
+
+    // A double click on the comment edits it in place; the element keeps
+    // what was typed and the document is changed.
+    doc->SetModifiedFlag(false);
+    QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, QPoint(surTexte.x, surTexte.y));
+    ASSERT_NE(liste.GetEditTexte(), nullptr);
+    liste.GetEditTexte()->selectAll();
+    QTest::keyClicks(liste.GetEditTexte(), "Pompe");
+    liste.CloseEditTexte();
+    EXPECT_EQ(icones[0]->GetFonction()->GetCommentaire(), "Pompe");
+    EXPECT_EQ(texte->GetTexteNote(), "Pompe");
+    EXPECT_TRUE(doc->IsModified());
+    // A character typed over a comment starts its editing with it.
+    bouger(surTexte);
+    QTest::keyClick(&liste, 'V');
+    ASSERT_NE(liste.GetEditTexte(), nullptr);
+    EXPECT_EQ(liste.GetEditTexte()->toPlainText(), "V");
+    liste.CloseEditTexte();
+    EXPECT_EQ(icones[0]->GetFonction()->GetCommentaire(), "V");
+
+    // Outside edition the comments are not edited.
+    ASSERT_TRUE(Run(kSimulation));
+    cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees), nullptr);
+    CGfxTexte* enRun = liste.CommentaireEn(surTexte);
+    ASSERT_NE(enRun, nullptr);
+    QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, QPoint(surTexte.x, surTexte.y));
+    EXPECT_EQ(liste.GetEditTexte(), nullptr);
+    EXPECT_FALSE(liste.EditerCommentaire(enRun));
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeAndTheElementBarsButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // A tab of the edit bar shows its view and stays pressed.
+    auto* onglets = qobject_cast<CIhmQ2BarEdit*>(cadre->GetBarreEdit());
+    ASSERT_NE(onglets, nullptr);
+    auto* textes = qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_TEXTES));
+    ASSERT_NE(textes, nullptr);
+    EXPECT_EQ(textes->text(), "Saisie textes");
+    textes->click();
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
+    EXPECT_TRUE(textes->isChecked());
+    EXPECT_EQ(textes->GetFaceCourante(), CIhmQ2Button::kEnfonce);
+    qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_SAISIE_LADDER))->click();
+    EXPECT_FALSE(textes->isChecked());
+
+    CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
+    ASSERT_NE(etat, nullptr);
+    EXPECT_TRUE(etat->IsAvecJauge());
+    EXPECT_EQ(etat->GetJauge(), static_cast<QWidget*>(vue->GetJauge()));
+    EXPECT_FALSE(etat->GetTexte(CIhmQ2BarStatus::ID_MODULE).isEmpty());
+    auto* entrees = qobject_cast<CIhmQ2Button*>(etat->GetItem(CIhmQ2BarStatus::ID_ENTREES));
+    ASSERT_NE(entrees, nullptr);
+    QDockWidget* dock = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(dock, nullptr);
+    const bool visible = dock->isVisibleTo(cadre);
+    Frame()->MettreAJourCommandes();
+    ASSERT_TRUE(entrees->isEnabled());
+    entrees->click();
+    EXPECT_NE(dock->isVisibleTo(cadre), visible);
+    entrees->click();
+    EXPECT_EQ(dock->isVisibleTo(cadre), visible);
 }

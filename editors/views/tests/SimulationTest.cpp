@@ -8,6 +8,7 @@
 #include "editviews/IhmFaceAvantView.h"
 
 #include "docs/ProjetDocApp.h"
+#include "bars/BarStatus.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
@@ -78,6 +79,12 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     ASSERT_NE(blocNon, nullptr);
     EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
     EXPECT_TRUE(IsEnabled(kPauseRun));
+    // The status bar offers the recorder's button during the simulation.
+    CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
+    ASSERT_NE(etat, nullptr);
+    QWidget* magneto = etat->GetItem(CIhmQ2BarStatus::ID_MAGNETO);
+    ASSERT_NE(magneto, nullptr);
+    EXPECT_TRUE(magneto->isVisibleTo(etat));
 
     // The front panel shows with the simulated module's LCD; a click on OK
     // is sent to the simulator, whose menu then changes the LCD.
@@ -115,6 +122,7 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     ASSERT_TRUE(Run(kEdition));
     EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
     EXPECT_FALSE(doc->GetMonitor().IsVivant());
+    EXPECT_FALSE(magneto->isVisibleTo(etat));
     EXPECT_EQ(blocNon->GetSortie(0)->nValeur, 0u);
     EXPECT_FALSE(face->parentWidget()->isVisible());
     EXPECT_EQ(Lcd().find_first_not_of(" |"), std::string::npos);

@@ -52,6 +52,8 @@ public:
     void SetFormat(uint32_t format) { m_nFormat = format; }
     uint32_t GetFormat() const { return m_nFormat; }
     void SetCouleurTexte(COLORREF c) { m_crTexte = c; }
+    void SetCouleurFond(COLORREF c) { m_crFond = c; }
+    COLORREF GetCouleurFond() const { return m_crFond; }
     COLORREF GetCouleurTexte() const { return m_crTexte; }
     void SetAutoSize(uint32_t mode) { m_nAutoSize = mode; }
     uint32_t GetAutoSizeMode() const { return m_nAutoSize; }

@@ -20,6 +20,7 @@ class CIhmBaseView;
 class CIhmLdTextesView;
 class CIhmLdFaceAvantView;
 class CIhmLdParamView;
+class CIhmBlocBarreFonct;
 class CFctBase;
 class CIhmDialogBar;
 class QDockWidget;
@@ -75,6 +76,10 @@ public:
 
     // The element bar (or the coherence bar) of a bar id, null when none.
     QDockWidget* GetBarre(uint32_t id) const;
+    // The function blocks bar of the run modes: the blocks in use with
+    // their current values; null before the first run.
+    CIhmDialogBar* GetBarreFonctionsUtilisees() const;
+    CIhmBlocBarreFonct* GetFonctionsUtilisees() const;
     // The coherence bar: the rung and block checks' warnings of the
     // program as it is now.
     CIhmDialogBar* GetBarreCoherence() const;
@@ -119,6 +124,9 @@ private:
     CIhmBaseView* GetVueSupervision() const;
     void CreerBarresElements();
     void CreerBarreCoherence();
+    // In the run modes the function blocks bar lists the blocks in use with
+    // their values; in edition it hides.
+    void AfficherFonctionsUtilisees(bool run);
     // The bar of the program's element groups above the rungs; a button
     // opens the list of its group's elements under it.
     void CreerBarreGroupes();
@@ -143,6 +151,7 @@ private:
     };
     std::vector<SBarre> m_Barres;
     QPointer<CIhmDialogBar> m_pCoherence;
+    QPointer<CIhmDialogBar> m_pFonctionsUtilisees;
     QPointer<QToolBar> m_pBarreGroupes;
     int m_nModeBarres;
     uint32_t m_nVueAffichee = kVueLadder;

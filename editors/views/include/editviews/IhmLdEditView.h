@@ -25,7 +25,8 @@ class CFctBase;
 class CGfxLdCellule;
 
 // The drag format of an element taken from an element bar: its 16-bit block
-// number, low byte first.
+// number, low byte first, and for one input channel of the element (a coil
+// of that channel) a third byte, the channel.
 inline constexpr const char* kMimeElementLd = "application/x-quarnware2-ld-element";
 // The clipboard format of copied rung cells.
 inline constexpr const char* kMimeCellulesLd = "application/x-quarnware2-ld-cells";
@@ -95,8 +96,11 @@ public:
 
     // Editing, each one undo step (edition mode only).
     // The element of that block number dropped at a logical point: contacts
-    // into columns 0 to 4, coils into column 5. False when it has no place.
-    bool DeposerElement(const CPoint& point, uint16_t numero);
+    // into columns 0 to 4, coils into column 5; a channel (-1 for none)
+    // gives a coil of that input of the element. False when it has no place.
+    bool DeposerElement(const CPoint& point, uint16_t numero, int canal = -1);
+    // The drag data of an element, or of one of its channels (-1 for none).
+    static QMimeData* DonneesElement(uint16_t numero, int canal = -1);
     void InsererLigne();
     void SupprimerLigne();
     void SetContact(bool ouvert);
