@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -29,6 +30,7 @@ constexpr uint32_t kCmdEdition = 32811;
 constexpr uint32_t kCmdBarreFonctions = 32790;
 constexpr uint32_t IDS_BARRE_FONCTIONS = 36010;
 constexpr const char* kEtatSimu = "DockState_EditFrame_Simu";
+constexpr const char* kEtatSimuMagneto = "DockState_EditFrame_Simu/Magneto";
 
 QString VersQString(const std::string& cp1252)
 {
@@ -119,12 +121,20 @@ void CIhmEditFrame::SetModeBars(int mode)
     if (m_pBarreFonctions && !m_pBarreFonctions->actions().isEmpty())
         m_pBarreFonctions->setVisible(mode == IIhmProjetDoc::kEdition);
     // The bars keep one layout for simulation and monitoring, taken up
-    // again at the next of them.
+    // again at the next of them; so does the floating recorder bar of the
+    // main window, kept beside it.
     auto profil = OpenProfile();
-    if (mode == IIhmProjetDoc::kEdition)
+    QDockWidget* magneto = window() ? window()->findChild<QDockWidget*>(QString::number(ID_BARRE_MAGNETO)) : nullptr;
+    if (mode == IIhmProjetDoc::kEdition) {
         profil->setValue(kEtatSimu, saveState());
-    else if (profil->contains(kEtatSimu))
+        if (magneto)
+            profil->setValue(kEtatSimuMagneto, magneto->saveGeometry());
+        return;
+    }
+    if (profil->contains(kEtatSimu))
         restoreState(profil->value(kEtatSimu).toByteArray());
+    if (magneto && profil->contains(kEtatSimuMagneto))
+        magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray());
 }
 
 QString CIhmEditFrame::TitreCadre(const IIhmProjetDoc& doc, bool modifie)
