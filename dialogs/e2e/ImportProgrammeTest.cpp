@@ -317,6 +317,9 @@ TEST_F(ImportProgrammeTest, anOldTextShowsTheValuesOfItsVariablesAfterTheImportA
         // names an element the module does not have and C1 again.
         "<X1>\r\n<Comment/>\r\n<Value>TEMP \xe9t\xe9    COUNT       0T1A0C1B</Value>\r\n</X1>\r\n"
         "<X2>\r\n<Comment/>\r\n<Value>SECOND      LINE        0Y1A0C1B</Value>\r\n</X2>\r\n"
+        // A comparator of mode 2 shows its reference value.
+        "<A1>\r\n<Comment/>\r\n<Value>1242</Value>\r\n</A1>\r\n"
+        "<X3>\r\n<Comment/>\r\n<Value>LEVEL                   0A1A</Value>\r\n</X3>\r\n"
         "</Texts>\r\n"
         "</Bloc_Properties>\r\n";
     const std::filesystem::path ancien = Folder() / "textes.qrn";
@@ -330,9 +333,12 @@ TEST_F(ImportProgrammeTest, anOldTextShowsTheValuesOfItsVariablesAfterTheImportA
         CFctBase* x1 = graphe.GetBloc(CFctBase::MakeNumeroBlocLd('X', 0));
         auto* texte = dynamic_cast<CFctLdText*>(x1);
         ASSERT_NE(texte, nullptr);
-        // The timer's value on input 2, the counter's on input 4.
+        // The timer's value on input 2 and its second link on input 3, the
+        // counter's value on input 4.
         EXPECT_TRUE(x1->IsEntreeConnectee(2));
+        EXPECT_TRUE(x1->IsEntreeConnectee(3));
         EXPECT_TRUE(x1->IsEntreeConnectee(4));
+        EXPECT_FALSE(x1->IsEntreeConnectee(5));
         // Value fields after the labels on the rows under the old lines.
         EXPECT_EQ(x1->GetParamMot(73), 8u);
         EXPECT_EQ(x1->GetParamMot(74), 18u + 3u);
@@ -360,8 +366,20 @@ TEST_F(ImportProgrammeTest, anOldTextShowsTheValuesOfItsVariablesAfterTheImportA
         EXPECT_FALSE(x2->IsEntreeConnectee(2));
         EXPECT_EQ(x2->GetParamMot(73), 0u);
         EXPECT_TRUE(x2->IsEntreeConnectee(4));
+        CFctBase* x3 = graphe.GetBloc(CFctBase::MakeNumeroBlocLd('X', 2));
+        ASSERT_NE(x3, nullptr);
+        x3->GetParams(record);
+        dynamic_cast<CFctLdText*>(x3)->GetTexteAffiche(ecran, record);
+        EXPECT_EQ(ecran.substr(0, 12), "LEVEL       ");
+        EXPECT_EQ(ecran.substr(18, 5), "A1 R=");
+        EXPECT_EQ(x3->GetParamMot(74), 18u + 5u);
+        EXPECT_NE(ecran[23], '?') << ecran;
+        EXPECT_NE(ecran[23], ' ') << ecran;
     };
-    verifier(*projet->GetGraphe());
+    {
+        SCOPED_TRACE("imported");
+        verifier(*projet->GetGraphe());
+    }
     // The module property 4 (3 in the fixture) chose the module language.
     EXPECT_EQ(AppSettings().m_nLangue2, 2u);
 
@@ -373,6 +391,7 @@ TEST_F(ImportProgrammeTest, anOldTextShowsTheValuesOfItsVariablesAfterTheImportA
     ASSERT_TRUE(Run(kOpen));
     projet = Projet();
     ASSERT_NE(projet, nullptr);
+    SCOPED_TRACE("saved and opened again");
     verifier(*projet->GetGraphe());
 }
 
