@@ -121,20 +121,31 @@ void CIhmEditFrame::SetModeBars(int mode)
     if (m_pBarreFonctions && !m_pBarreFonctions->actions().isEmpty())
         m_pBarreFonctions->setVisible(mode == IIhmProjetDoc::kEdition);
     // The bars keep one layout for simulation and monitoring, taken up
-    // again at the next of them; so does the floating recorder bar of the
-    // main window, kept beside it.
+    // again at the next of them.
     auto profil = OpenProfile();
-    QDockWidget* magneto = window() ? window()->findChild<QDockWidget*>(QString::number(ID_BARRE_MAGNETO)) : nullptr;
-    if (mode == IIhmProjetDoc::kEdition) {
+    if (mode == IIhmProjetDoc::kEdition)
         profil->setValue(kEtatSimu, saveState());
-        if (magneto)
+    else if (profil->contains(kEtatSimu))
+        restoreState(profil->value(kEtatSimu).toByteArray());
+    PlacerMagneto(mode);
+}
+
+void CIhmEditFrame::PlacerMagneto(int mode)
+{
+    QDockWidget* magneto = window() ? window()->findChild<QDockWidget*>(QString::number(ID_BARRE_MAGNETO)) : nullptr;
+    if (!magneto || m_Doc.IsImport())
+        return;
+    auto profil = OpenProfile();
+    if (mode == IIhmProjetDoc::kEdition) {
+        // Only a place the bar had in a simulation is worth keeping.
+        if (m_bModeMarche)
             profil->setValue(kEtatSimuMagneto, magneto->saveGeometry());
+        m_bModeMarche = false;
         return;
     }
-    if (profil->contains(kEtatSimu))
-        restoreState(profil->value(kEtatSimu).toByteArray());
-    if (magneto && profil->contains(kEtatSimuMagneto))
+    if (profil->contains(kEtatSimuMagneto))
         magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray());
+    m_bModeMarche = true;
 }
 
 QString CIhmEditFrame::TitreCadre(const IIhmProjetDoc& doc, bool modifie)
