@@ -1,8 +1,19 @@
-// The previous-generation project reader: the input is the whole ".qrn"
-// file, read with a module that has inputs so that renumbering runs too.
+// The previous-generation project import: the input is the whole ".qrn"
+// file. The reader runs alone first, with a module that has inputs so that
+// renumbering runs too; then the file is opened into a ladder project as
+// the program opens it, so that the rung lines, links and element settings
+// it brings are placed into the new grid.
 #include "FuzzSupport.h"
 
+#include "blocks/FctGraphe.h"
+#include "core/BaseException.h"
+#include "core/DevCatalogue.h"
+#include "editors/IhmDocServices.h"
+#include "editors/IhmLdDoc.h"
+#include "editors/IhmQ1Import.h"
+#include "ladder/FctStandardLD.h"
 #include "ladder/IhmQ1Extraction.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -18,6 +29,13 @@ SIhmQ1Module Module(const std::string& reference)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Silence();
+    platform::SetProgramFolder(fuzz::Scratch().string());
+    DevCatalogue().Load(fuzz::SourceFile("data/Q2Ctlg/Q2dc15_ctlg.tq2"), nullptr);
+    CFctGraphe::RegisterLoaders();
+    RegisterBlocsLd();
+    CFctGraphe::CreatePrototypesFbd();
+    CFctGraphe::CreatePrototypesLd();
+    IhmDocServices().importFile = &IhmImporterQ1;
     g_path = (fuzz::Scratch() / "ancien.qrn").string();
     return 0;
 }
@@ -25,9 +43,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::WriteFile(g_path, data, size);
-    CIhmQ1Extraction extraction(g_path, Module);
-    if (!extraction.Load() && !extraction.GetLignes().empty()) {
-        __builtin_trap();
+    {
+        CIhmQ1Extraction extraction(g_path, Module);
+        if (!extraction.Load() && !extraction.GetLignes().empty()) {
+            __builtin_trap();
+        }
+    }
+    CIhmLdDoc doc;
+    try {
+        doc.OnOpenDocument(g_path);
+    } catch (const CBaseException&) {
     }
     return 0;
 }

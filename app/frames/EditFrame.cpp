@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -30,6 +31,7 @@ constexpr uint32_t kCmdEdition = 32811;
 constexpr uint32_t kCmdBarreFonctions = 32790;
 constexpr uint32_t IDS_BARRE_FONCTIONS = 36010;
 constexpr const char* kEtatSimu = "DockState_EditFrame_Simu";
+constexpr const char* kEtatSimuMagneto = "DockState_EditFrame_Simu/Magneto";
 
 QString VersQString(const std::string& cp1252)
 {
@@ -166,6 +168,25 @@ void CIhmEditFrame::SetModeBars(int mode)
         profil->setValue(kEtatSimu, saveState());
     else if (profil->contains(kEtatSimu))
         restoreState(profil->value(kEtatSimu).toByteArray());
+    PlacerMagneto(mode);
+}
+
+void CIhmEditFrame::PlacerMagneto(int mode)
+{
+    QDockWidget* magneto = window() ? window()->findChild<QDockWidget*>(QString::number(ID_BARRE_MAGNETO)) : nullptr;
+    if (!magneto || m_Doc.IsImport())
+        return;
+    auto profil = OpenProfile();
+    if (mode == IIhmProjetDoc::kEdition) {
+        // Only a place the bar had in a simulation is worth keeping.
+        if (m_bModeMarche)
+            profil->setValue(kEtatSimuMagneto, magneto->saveGeometry());
+        m_bModeMarche = false;
+        return;
+    }
+    if (profil->contains(kEtatSimuMagneto))
+        magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray());
+    m_bModeMarche = true;
 }
 
 QString CIhmEditFrame::TitreCadre(const IIhmProjetDoc& doc, bool modifie)

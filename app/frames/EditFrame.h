@@ -78,10 +78,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The module bar shows the document's module as it is now.
     void MajModule();
+    // The main window's floating recorder bar keeps its place from one
+    // simulation or monitoring to the next: kept when edition comes back,
+    // taken up again when it is left.
+    void PlacerMagneto(int mode);
 
     IIhmProjetDoc& m_Doc;
     CIhmBaseView* m_pVue = nullptr;
     QPointer<QToolBar> m_pBarreFonctions;
     QPointer<QToolBar> m_pBarreModule;
     QPointer<CIhmQ2FctWnd> m_pPalette;
+
+private:
+    // A simulation or monitoring is under way: its recorder place is the
+    // one to keep when edition comes back.
+    bool m_bModeMarche = false;
 };

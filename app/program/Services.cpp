@@ -264,6 +264,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.linkColours", bool(doc.linkColours)},
         {"IhmDocServices.recorderTick", bool(doc.recorderTick)},
         {"IhmDocServices.printHeaders", bool(doc.printHeaders)},
+        {"IhmDocServices.moduleLanguage", bool(doc.moduleLanguage)},
         {"IhmDocServices.runConfigSheet", bool(doc.runConfigSheet)},
         {"IhmDocServices.workshopLanguage", bool(doc.workshopLanguage)},
         {"IhmDocServices.confirmList", bool(doc.confirmList)},

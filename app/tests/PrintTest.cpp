@@ -33,6 +33,8 @@
 #include <QRadioButton>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QToolBar>
 #include <QPainter>
 #include <QPrinter>
 
@@ -42,7 +44,7 @@
 
 namespace {
 
-enum : uint32_t { kPrint = 57607, kPrintSetup = 57606 };
+enum : uint32_t { kPrint = 57607, kPrintSetup = 57606, kPreview = 57609 };
 
 // The text of a PDF file as pdftotext reads it, pages separated by form
 // feeds.
@@ -270,6 +272,23 @@ TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
     const int pages = int(info.m_Pages[0] * info.m_Pages[1]);
     EXPECT_GT(pages, 1);
     EXPECT_NE(texte.find(platform::Format("%d/%d", pages, pages)), std::string::npos) << texte;
+}
+
+TEST_F(PrintTest, printPreviewHidesTheMainBarWhileItShowsThePages)
+{
+    Ouvrir();
+    QToolBar* barre = Frame()->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE);
+    ASSERT_NE(barre, nullptr);
+    ASSERT_TRUE(barre->isVisible());
+    bool visiblePendant = true;
+    AnswerNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& apercu) {
+        visiblePendant = barre->isVisible();
+        apercu.reject();
+    });
+    ASSERT_TRUE(Run(kPreview));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_FALSE(visiblePendant);
+    EXPECT_TRUE(barre->isVisible());
 }
 
 TEST_F(PrintTest, refusedJobsSayWhy)

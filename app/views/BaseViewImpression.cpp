@@ -5,6 +5,7 @@
 #include "views/BaseView.h"
 
 #include "Settings.h"
+#include "frames/MainFrame.h"
 #include "print/TableauView.h"
 
 #include "core/BaseKinds.h"
@@ -23,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -468,5 +470,13 @@ void CIhmBaseView::OnFilePrintPreview()
     if (QWidget* fenetre = window())
         apercu.resize(fenetre->size() * 4 / 5);
     connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Imprimer(*p); });
+    // The main bar steps aside while the preview shows, and comes back after.
+    auto* cadre = qobject_cast<CIhmMainFrame*>(window());
+    QToolBar* barre = cadre ? cadre->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE) : nullptr;
+    const bool barreVisible = barre && barre->isVisible();
+    if (barreVisible)
+        cadre->ShowMainBar(false);
     apercu.exec();
+    if (barreVisible)
+        cadre->ShowMainBar(true);
 }

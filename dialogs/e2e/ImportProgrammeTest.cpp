@@ -15,9 +15,11 @@
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "editors/IhmLdDoc.h"
+#include "editors/IhmQ1Import.h"
 #include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
 #include "ladder/FctLdElements.h"
+#include "ladder/IhmQ1Extraction.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -294,6 +296,172 @@ TEST_F(ImportProgrammeTest, fileImportOpensAnOldProjectBesideALadderProjectOnlyF
     uint32_t key = 0;
     uint8_t p = 0;
     EXPECT_TRUE(ld->GetGrille()->DecodeCellule(1, 0, key, p));
+}
+
+} // namespace
+
+namespace {
+
+// An old text that showed a timer and a counter: the imported text shows
+// their values under its two lines, linked as the text page links them, and
+// keeps them through a save and an open.
+TEST_F(ImportProgrammeTest, anOldTextShowsTheValuesOfItsVariablesAfterTheImportAndAReopen)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    fixture.reference = "QR1-20RDN";
+    fixture.blocs =
+        "<Bloc_Properties>\r\n"
+        "<Texts>\r\n"
+        // Two lines of 12 characters, then the variables T1 and C1; X2
+        // names an element the module does not have and C1 again.
+        "<X1>\r\n<Comment/>\r\n<Value>TEMP \xe9t\xe9    COUNT       0T1A0C1B</Value>\r\n</X1>\r\n"
+        "<X2>\r\n<Comment/>\r\n<Value>SECOND      LINE        0Y1A0C1B</Value>\r\n</X2>\r\n"
+        // A comparator of mode 2 shows its reference value.
+        "<A1>\r\n<Comment/>\r\n<Value>1242</Value>\r\n</A1>\r\n"
+        "<X3>\r\n<Comment/>\r\n<Value>LEVEL                   0A1A</Value>\r\n</X3>\r\n"
+        "</Texts>\r\n"
+        "</Bloc_Properties>\r\n";
+    const std::filesystem::path ancien = Folder() / "textes.qrn";
+    fixture.Ecrire(ancien.string());
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kOpen));
+    CIhmLdDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+
+    const auto verifier = [](CFctGraphe& graphe) {
+        CFctBase* x1 = graphe.GetBloc(CFctBase::MakeNumeroBlocLd('X', 0));
+        auto* texte = dynamic_cast<CFctLdText*>(x1);
+        ASSERT_NE(texte, nullptr);
+        // The timer's value on input 2 and its second link on input 3, the
+        // counter's value on input 4.
+        EXPECT_TRUE(x1->IsEntreeConnectee(2));
+        EXPECT_TRUE(x1->IsEntreeConnectee(3));
+        EXPECT_TRUE(x1->IsEntreeConnectee(4));
+        EXPECT_FALSE(x1->IsEntreeConnectee(5));
+        // Value fields after the labels on the rows under the old lines.
+        EXPECT_EQ(x1->GetParamMot(73), 8u);
+        EXPECT_EQ(x1->GetParamMot(74), 18u + 3u);
+        EXPECT_EQ(x1->GetParamMot(76), 8u);
+        EXPECT_EQ(x1->GetParamMot(77), 54u + 3u);
+        EXPECT_EQ(x1->GetParamMot(79), 0u);
+        FCTMET_DES_PARAM record{};
+        x1->GetParams(record);
+        std::string ecran;
+        texte->GetTexteAffiche(ecran, record);
+        ASSERT_GE(ecran.size(), 72u);
+        // The accented letters in the display's codes.
+        EXPECT_EQ(ecran.substr(0, 12), "TEMP \xa5t\xa5    ");
+        EXPECT_EQ(ecran.substr(18, 3), "T1=");
+        EXPECT_EQ(ecran.substr(36, 12), "COUNT       ");
+        EXPECT_EQ(ecran.substr(54, 3), "C1=");
+        // The fields show the elements' values, not the unknown mark.
+        EXPECT_NE(ecran[21], '?') << ecran;
+        EXPECT_NE(ecran[21], ' ') << ecran;
+        EXPECT_NE(ecran[57], '?') << ecran;
+        EXPECT_NE(ecran[57], ' ') << ecran;
+        // An element the module lacks leaves its variable out.
+        CFctBase* x2 = graphe.GetBloc(CFctBase::MakeNumeroBlocLd('X', 1));
+        ASSERT_NE(x2, nullptr);
+        EXPECT_FALSE(x2->IsEntreeConnectee(2));
+        EXPECT_EQ(x2->GetParamMot(73), 0u);
+        EXPECT_TRUE(x2->IsEntreeConnectee(4));
+        CFctBase* x3 = graphe.GetBloc(CFctBase::MakeNumeroBlocLd('X', 2));
+        ASSERT_NE(x3, nullptr);
+        x3->GetParams(record);
+        dynamic_cast<CFctLdText*>(x3)->GetTexteAffiche(ecran, record);
+        EXPECT_EQ(ecran.substr(0, 12), "LEVEL       ");
+        EXPECT_EQ(ecran.substr(18, 5), "A1 R=");
+        EXPECT_EQ(x3->GetParamMot(74), 18u + 5u);
+        EXPECT_NE(ecran[23], '?') << ecran;
+        EXPECT_NE(ecran[23], ' ') << ecran;
+    };
+    {
+        SCOPED_TRACE("imported");
+        verifier(*projet->GetGraphe());
+    }
+    // The module property 4 (3 in the fixture) chose the module language.
+    EXPECT_EQ(AppSettings().m_nLangue2, 2u);
+
+    const std::filesystem::path nouveau = Folder() / "textes.qy2";
+    AnswerNextFileDialog(nouveau);
+    ASSERT_TRUE(Run(kSave));
+    ASSERT_TRUE(Run(kClose));
+    AnswerNextFileDialog(nouveau);
+    ASSERT_TRUE(Run(kOpen));
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    SCOPED_TRACE("saved and opened again");
+    verifier(*projet->GetGraphe());
+}
+
+} // namespace
+
+namespace {
+
+// Odd old projects that still fit open; lines that hold something beyond
+// the new grid refuse the whole conversion.
+TEST_F(ImportProgrammeTest, oldProjectsBeyondTheNewGridAreRefusedWholeAndOddOnesOpen)
+{
+    ASSERT_TRUE(Start());
+    struct SCas {
+        const char* nom;
+        std::function<void(q1test::Q1Fixture&)> changer;
+    };
+    const SCas ouverts[] = {
+        {"links of a page beyond its lines", [](q1test::Q1Fixture& f) { f.pages[0].numero = "12"; }},
+        {"an unknown module", [](q1test::Q1Fixture& f) { f.reference = "QR9-99ZZZ"; }},
+        {"a value longer than the line", [](q1test::Q1Fixture& f) { f.pages[0].valeurs[3] = "I1I2I3I4I5I6I7--SQ4"; }},
+    };
+    int n = 0;
+    for (const SCas& c : ouverts) {
+        SCOPED_TRACE(c.nom);
+        q1test::Q1Fixture fixture;
+        c.changer(fixture);
+        const std::filesystem::path ancien = Folder() / ("cas" + std::to_string(++n) + ".qrn");
+        fixture.Ecrire(ancien.string());
+        messages.calls.clear();
+        AnswerNextFileDialog(ancien);
+        ASSERT_TRUE(Run(kOpen));
+        CIhmLdDoc* projet = Projet();
+        ASSERT_NE(projet, nullptr);
+        EXPECT_TRUE(messages.calls.empty());
+        ASSERT_NE(projet->GetGrille(), nullptr);
+        uint32_t key = 0;
+        uint8_t p = 0;
+        EXPECT_TRUE(projet->GetGrille()->DecodeCellule(1, 0, key, p));
+        ASSERT_TRUE(Run(kClose));
+    }
+
+    // The line numbers of the format reach 99: a module with a shorter
+    // grid has no place for the last ones.
+    q1test::Q1Fixture base;
+    const std::filesystem::path chemin = Folder() / "base.qrn";
+    base.Ecrire(chemin.string());
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    CIhmLdDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    const SCas hors[] = {
+        {"a rung", [](q1test::Q1Fixture& f) { f.pages[0].valeurs[3] = "I1----  SQ4"; }},
+        {"a link", [](q1test::Q1Fixture& f) { f.pages[0].liens = "100"; }},
+        {"a comment", [](q1test::Q1Fixture& f) { f.pages[0].commentaires[3] = "<Comment>Lost</Comment>"; }},
+        {"nothing", [](q1test::Q1Fixture&) {}},
+    };
+    for (const SCas& c : hors) {
+        SCOPED_TRACE(c.nom);
+        q1test::Q1Fixture fixture;
+        fixture.pages[0].valeurs[3] = "           ";
+        fixture.pages[0].liens = "000";
+        fixture.numeros = {"1", "2", "3", "99"};
+        c.changer(fixture);
+        const std::filesystem::path ancien = Folder() / ("hors" + std::to_string(++n) + ".qrn");
+        fixture.Ecrire(ancien.string());
+        CIhmQ1Extraction extraction(ancien.string());
+        ASSERT_TRUE(extraction.Load());
+        projet->GetGrille()->InitGrille(40);
+        EXPECT_EQ(IhmConvertirQ1(extraction, *projet), std::string(c.nom) == "nothing");
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "dialogs/IhmWndMagneto.h"
 
+#include "bars/Q2Button.h"
 #include "core/LangString.h"
 
 #include <QDateEdit>
@@ -66,6 +67,52 @@ TEST_F(MagnetoProgrammeTest, fastForwardTakesTheSimulatedDateToThePeriodsEndWher
     EXPECT_EQ(magneto->GetEtatCles(), CIhmWndMagneto::kCleRepos);
     EXPECT_FALSE(barre->isVisible());
     EXPECT_EQ(MagnetoPartage().engage.load(), 0);
+}
+
+// The recorder bar comes back where the last simulation left it, and its
+// keys are the skinned buttons of the program's bars.
+class MagnetoPlaceTest : public MagnetoProgrammeTest {
+protected:
+    void VerifierPlace()
+    {
+        CIhmWndMagneto* magneto = Magneto();
+        ASSERT_NE(magneto, nullptr);
+        auto* barre = qobject_cast<QDockWidget*>(magneto->parentWidget());
+        ASSERT_NE(barre, nullptr);
+        for (int id : {CIhmWndMagneto::ID_LECTURE, CIhmWndMagneto::ID_DEBUT, CIhmWndMagneto::ID_FIN,
+                 CIhmWndMagneto::ID_AVANCE}) {
+            CIhmMagnetoButton* cle = magneto->GetCle(id);
+            ASSERT_NE(cle, nullptr) << id;
+            EXPECT_FALSE(cle->GetFace(CIhmQ2Button::kNormal).isNull()) << id;
+            EXPECT_FALSE(cle->GetForme().isEmpty()) << id;
+            EXPECT_FALSE(cle->toolTip().isEmpty()) << id;
+        }
+
+        ASSERT_TRUE(Run(kSimulation));
+        ASSERT_TRUE(barre->isVisible());
+        ASSERT_TRUE(barre->isFloating());
+        const QPoint place = barre->pos() + QPoint(23, 17);
+        barre->move(place);
+        ASSERT_TRUE(Run(kEdition));
+        EXPECT_FALSE(barre->isVisible());
+        ASSERT_TRUE(Run(kSimulation));
+        EXPECT_TRUE(barre->isVisible());
+        EXPECT_EQ(barre->pos(), place);
+        ASSERT_TRUE(Run(kEdition));
+    }
+};
+
+TEST_F(MagnetoPlaceTest, theRecorderBarKeepsItsPlaceFromOneSimulationToTheNext)
+{
+    Ouvrir();
+    VerifierPlace();
+}
+
+TEST_F(MagnetoPlaceTest, theRecorderBarKeepsItsPlaceInALadderProjectToo)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    VerifierPlace();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dialogs/IhmDlgHelp.h"
 
 #include "Settings.h"
+#include "bars/Q2Button.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
@@ -20,8 +21,6 @@
 
 #include <QDateEdit>
 #include <QDockWidget>
-#include <QIcon>
-#include <QPixmap>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +30,6 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,29 +77,6 @@ QDateTime Maintenant()
     const QDateTime local = QDateTime::currentDateTime();
     return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()),
         Qt::UTC);
-}
-
-// The picture of a key: play and pause, to the start, to the end, fast
-// forward.
-QIcon ImageCle(int cle)
-{
-    QPixmap image(24, 16);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    const auto triangle = [&p](int x, bool gauche) {
-        const QPoint t[3] = {QPoint(gauche ? x + 7 : x, 2), QPoint(gauche ? x : x + 7, 8), QPoint(gauche ? x + 7 : x, 14)};
-        p.drawPolygon(t, 3);
-    };
-    switch (cle) {
-    case 0: triangle(3, false), p.drawRect(13, 2, 3, 12), p.drawRect(18, 2, 3, 12); break;
-    case 1: p.drawRect(3, 2, 2, 12), triangle(6, true), triangle(13, true); break;
-    case 2: triangle(3, false), triangle(10, false), p.drawRect(18, 2, 2, 12); break;
-    default: triangle(5, false), triangle(12, false); break;
-    }
-    return QIcon(image);
 }
 
 // The period dialog's yellow.
@@ -469,16 +444,21 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     struct SCle {
         int id;
         uint32_t bulle;
+        uint32_t image;
     };
-    const SCle kCles[] = {{ID_LECTURE, IDS_BULLE_PAUSE}, {ID_DEBUT, IDS_BULLE_DEBUT}, {ID_FIN, IDS_BULLE_FIN},
-        {ID_AVANCE, IDS_BULLE_AVANCE}};
+    // Each key has its four faces (normal, pressed, hover, disabled) in
+    // the program's pictures, drawn ones when they are missing.
+    const SCle kCles[] = {{ID_LECTURE, IDS_BULLE_PAUSE, IDB_LECTURE}, {ID_DEBUT, IDS_BULLE_DEBUT, IDB_DEBUT},
+        {ID_FIN, IDS_BULLE_FIN, IDB_FIN}, {ID_AVANCE, IDS_BULLE_AVANCE, IDB_AVANCE}};
     for (size_t i = 0; i < m_Cles.size(); ++i) {
-        auto* cle = new QToolButton;
+        auto* cle = new CIhmMagnetoButton(this);
+        const uint32_t image = kCles[i].image;
+        if (!cle->Create(this, 0, 0, CIhmQ2Button::kRougePur, uint32_t(kCles[i].id), image, image + 1, image + 2,
+                image + 3))
+            cle->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, uint32_t(kCles[i].id),
+                CIhmQ2Button::FacesDessinees(QSize(30, 30)));
         cle->setObjectName(QString::number(kCles[i].id));
-        cle->setIcon(ImageCle(int(i)));
-        cle->setIconSize(QSize(24, 16));
         cle->setToolTip(TexteLangue(kCles[i].bulle));
-        cle->setMinimumSize(36, 28);
         cles->addWidget(cle);
         m_Cles[i] = cle;
     }
@@ -502,11 +482,11 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     connect(m_Timers[0], &QTimer::timeout, this, &CIhmWndMagneto::OnTimer1);
     connect(m_Timers[1], &QTimer::timeout, this, &CIhmWndMagneto::OnTimer2);
     connect(m_Timers[2], &QTimer::timeout, this, &CIhmWndMagneto::OnTimer3);
-    connect(m_Cles[0], &QToolButton::clicked, this, &CIhmWndMagneto::OnLecture);
-    connect(m_Cles[1], &QToolButton::clicked, this, &CIhmWndMagneto::OnDebut);
-    connect(m_Cles[2], &QToolButton::clicked, this, &CIhmWndMagneto::OnFin);
-    connect(m_Cles[3], &QToolButton::pressed, this, &CIhmWndMagneto::OnAvancePresse);
-    connect(m_Cles[3], &QToolButton::released, this, &CIhmWndMagneto::OnAvanceRelache);
+    connect(m_Cles[0], &QAbstractButton::clicked, this, &CIhmWndMagneto::OnLecture);
+    connect(m_Cles[1], &QAbstractButton::clicked, this, &CIhmWndMagneto::OnDebut);
+    connect(m_Cles[2], &QAbstractButton::clicked, this, &CIhmWndMagneto::OnFin);
+    connect(m_Cles[3], &QAbstractButton::pressed, this, &CIhmWndMagneto::OnAvancePresse);
+    connect(m_Cles[3], &QAbstractButton::released, this, &CIhmWndMagneto::OnAvanceRelache);
     connect(m_pSlider, &CIhmMagnetoSlider::change, this, [this](uint32_t valeur) {
         m_pValeur->setText(QString::number(valeur));
         if (m_Partage.engage.load() && m_Partage.avanceRapide.load())
@@ -543,9 +523,9 @@ CIhmWndMagneto::~CIhmWndMagneto()
     m_Partage.rattrapage = 0;
 }
 
-QToolButton* CIhmWndMagneto::GetCle(int id) const
+CIhmMagnetoButton* CIhmWndMagneto::GetCle(int id) const
 {
-    for (QToolButton* cle : m_Cles)
+    for (CIhmMagnetoButton* cle : m_Cles)
         if (cle->objectName() == QString::number(id))
             return cle;
     return nullptr;
@@ -828,9 +808,12 @@ void CIhmWndMagneto::OnEtatSimu(int code)
         if (m_DureeCycle)
             m_Partage.dureeCycle = m_DureeCycle();
         if (IsPeriode()) {
+            // The simulation starts at the period's start; a cursor left
+            // further on is the date the module runs to first.
             const QDateTime debut = DatePicker(true);
-            const QDateTime curseur = m_pCurseur->GetDate();
+            m_pCurseur->SetPeriode(debut, DatePicker(false));
             EcrireDate(debut);
+            const QDateTime curseur = m_pCurseur->GetDate();
             if (curseur > debut) {
                 // The module runs at full speed to the cursor first.
                 {
@@ -844,8 +827,11 @@ void CIhmWndMagneto::OnEtatSimu(int code)
                 m_Timers[2]->start();
                 AttendreCalculs();
                 FinRattrapage();
+                // The cursor stays where the module got to.
+                QDateTime atteinte;
+                if (LireDate(atteinte) && atteinte.isValid())
+                    m_pCurseur->SetDate(atteinte);
             }
-            m_pCurseur->SetDate(debut);
         }
         SetAccelerationBase(1);
         SetEtatCles(kCleEngage);
@@ -1010,11 +996,11 @@ void InstallMagneto()
                 if (projet)
                     magneto->SetFormatDate(projet->GetFormatDate());
                 if (!barre->isVisible()) {
-                    // Floating over the frame's top right corner, clear of
-                    // its menus.
+                    // Floating at the centre of the frame, until the edit
+                    // frame puts it back where the last simulation left it.
                     barre->adjustSize();
                     const QRect cadreRect = pCadre->geometry();
-                    barre->move(cadreRect.right() - barre->width() - 16, cadreRect.top() + 60);
+                    barre->move(cadreRect.center() - QPoint(barre->width() / 2, barre->height() / 2));
                 }
                 barre->show();
                 magneto->OnEtatSimu(1);

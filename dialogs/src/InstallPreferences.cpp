@@ -152,6 +152,8 @@ void InstallPreferences()
     IhmDocServices().printHeaders = [](const std::array<std::string, 6>& textes) {
         AppSettings().m_PrintInfo.m_Textes = textes;
     };
+    // So does the module's language.
+    IhmDocServices().moduleLanguage = [](uint32_t langue) { AppSettings().m_nLangue2 = langue; };
     CommandesCadreHooks().push_back([](CIhmMainFrame& cadre) {
         CIhmMainFrame* pCadre = &cadre;
         cadre.SetCommande(ID_PREFERENCES, [pCadre] { Preferences(*pCadre); });

@@ -5,13 +5,13 @@
 
 #include "dialogs/IhmWndMagneto.h"
 
+#include "bars/Q2Button.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
 
 #include <QDateEdit>
 #include <QTest>
 #include <QTimeEdit>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +167,51 @@ TEST_F(MagnetoTest, keysAndCursorRefuseAPeriodEndingBeforeItStarts)
     EXPECT_EQ(curseur->GetDate(), QDateTime(QDate(2030, 1, 2), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(simulateur->date, curseur->GetDate());
     EXPECT_EQ(messages.calls.size(), 4u);
+}
+
+// A simulated clock that reaches any date it is sent to at full speed.
+class SimulateurRapide : public SimulateurEssai {
+public:
+    QDateTime cible;
+    void Vitesse(uint8_t cycles, uint32_t acceleration, bool tous) override
+    {
+        SimulateurEssai::Vitesse(cycles, acceleration, tous);
+        if (acceleration == CIhmMagnetoSlider::kMax && cible.isValid())
+            date = cible;
+    }
+};
+
+TEST_F(MagnetoTest, aRunWithTheCursorInsideThePeriodFirstRunsTheModuleToTheCursorAndStaysThere)
+{
+    SMagnetoPartage partage;
+    auto simulateur = std::make_shared<SimulateurRapide>();
+    partage.simulateur = simulateur;
+    CIhmWndMagneto magneto(partage);
+    magneto.GetPeriode()->setChecked(true);
+    magneto.GetDateDebut()->setDate(kDebut.date());
+    magneto.GetHeureDebut()->setTime(kDebut.time());
+    magneto.GetDateFin()->setDate(kDebut.date().addDays(4));
+    magneto.GetHeureFin()->setTime(kDebut.time());
+    const QDateTime curseur = kDebut.addDays(2);
+    magneto.GetCurseur()->SetDate(curseur);
+    simulateur->cible = curseur;
+
+    magneto.OnEtatSimu(2);
+    // The wait dialog closed once the module got to the cursor; the run
+    // goes on from there at the normal speed.
+    EXPECT_EQ(partage.engage.load(), 1);
+    EXPECT_EQ(partage.rattrapage.load(), 0);
+    EXPECT_EQ(magneto.GetCurseur()->GetDate(), curseur);
+    EXPECT_EQ(magneto.GetCurseur()->GetDebut(), kDebut);
+    EXPECT_EQ(simulateur->date, curseur);
+    ASSERT_FALSE(simulateur->vitesses.empty());
+    EXPECT_EQ(simulateur->vitesses.back().acceleration, 1u);
+    EXPECT_EQ(magneto.GetEtatCles(), CIhmWndMagneto::kCleEngage);
+    EXPECT_FALSE(magneto.GetDateDebut()->isEnabled());
+    // Engaged already: a second run request changes nothing.
+    const size_t vitesses = simulateur->vitesses.size();
+    magneto.OnEtatSimu(2);
+    EXPECT_EQ(simulateur->vitesses.size(), vitesses);
 }
 
 TEST_F(MagnetoTest, theSliderRunsFromTwoAtItsLeftEdgeToSixtyFiveThousandAtItsRight)

@@ -8,18 +8,21 @@
 #include <memory>
 
 #include "abi/ProgramImage.h"
+#include "blocks/FctDisplayBase.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
 #include "blocks/FctParamExplorer.h"
 #include "core/CanalHorloge.h"
-#include "editors/IhmDocServices.h"
-#include "ladder/FctLdElements.h"
 #include "core/DevCatalogue.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
+#include "editors/IhmDocServices.h"
 #include "editors/IhmLdDoc.h"
 #include "ladder/FctLdDispatcher.h"
+#include "ladder/FctLdElements.h"
 #include "ladder/IhmQ1Extraction.h"
+#include "ladder/LdServices.h"
 
 namespace {
 
@@ -272,22 +275,41 @@ void ConvertirHorloge(CFctBase& bloc, const std::string& v)
     CFctLdHorloge::SetPlages(bloc, canaux);
 }
 
-// The old display's characters in the new display's codes: the pairs are
-// searched in order; a character without a pair is kept. The letters of
-// the code page (0xC0 to 0xFF but the two signs) show as they are; the other
-// signs above 0x7F that the new display lacks show as its box (0xD7).
+// The old display's characters in the new display's codes, as pairs (old,
+// new) searched in order up to the pair whose old code is 0; a character
+// without a pair is kept. The old display took the characters as typed
+// (Windows-1252): a character the new display shows becomes its display
+// code, quotes and dashes their plain forms, and the others the new
+// display's box (0xD7).
+constexpr std::pair<uint8_t, uint8_t> kCaracteresAfficheur[] = {
+    {0x24, 0xAC}, {0x40, 0xA0}, {0x5B, 0xB4}, {0x7E, 0xBB}, {0x93, 0x22}, {0x94, 0x22}, {0x96, 0x2D}, {0x97, 0x2D},
+    {0x5C, 0xFB}, {0x5D, 0xFC}, {0x5E, 0xD7}, {0x5F, 0xC4}, {0x60, 0xD7}, {0x7B, 0xFD}, {0x7C, 0xFE}, {0x7D, 0xFF},
+    {0x7F, 0xD7}, {0x80, 0xD7}, {0x81, 0xD7}, {0x82, 0x2C}, {0x83, 0xD7}, {0x84, 0x22}, {0x85, 0x2E}, {0x86, 0xD7},
+    {0x87, 0xD7}, {0x88, 0xD7}, {0x89, 0xD7}, {0x8A, 0xD7}, {0x8B, 0x3C}, {0x8C, 0xD7}, {0x8D, 0xD7}, {0x8E, 0xD7},
+    {0x8F, 0xD7}, {0x90, 0xD7}, {0x91, 0x27}, {0x92, 0x27}, {0x95, 0x2E}, {0x98, 0xD7}, {0x99, 0xD7}, {0x9A, 0xD7},
+    {0x9B, 0x3E}, {0x9C, 0xD7}, {0x9D, 0xD7}, {0x9E, 0xD7}, {0x9F, 0xD7}, {0xA0, 0x20}, {0xA1, 0xD7}, {0xA2, 0xD7},
+    {0xA3, 0xD7}, {0xA4, 0xD7}, {0xA5, 0xD7}, {0xA6, 0xD7}, {0xA7, 0xD7}, {0xA8, 0xD7}, {0xA9, 0xD7}, {0xAA, 0xD7},
+    {0xAB, 0xD7}, {0xAC, 0xD7}, {0xAD, 0x2D}, {0xAE, 0xD7}, {0xAF, 0xD7}, {0xB0, 0xD7}, {0xB1, 0x8C}, {0xB2, 0xD7},
+    {0xB3, 0xD7}, {0xB4, 0xD7}, {0xB5, 0x8F}, {0xB6, 0xD7}, {0xB7, 0xD7}, {0xB8, 0xD7}, {0xB9, 0xD7}, {0xBA, 0xD7},
+    {0xBB, 0xD7}, {0xBC, 0xD7}, {0xBD, 0xD7}, {0xBE, 0xD7}, {0xBF, 0x60}, {0xC0, 0xD7}, {0xC1, 0xD7}, {0xC2, 0xD7},
+    {0xC3, 0xD7}, {0xC4, 0x5B}, {0xC5, 0xD7}, {0xC6, 0xBC}, {0xC7, 0xA9}, {0xC8, 0xD7}, {0xC9, 0xBF}, {0xCA, 0xD7},
+    {0xCB, 0xD7}, {0xCC, 0xD7}, {0xCD, 0xD7}, {0xCE, 0xD7}, {0xCF, 0xD7}, {0xD0, 0xD7}, {0xD1, 0x5D}, {0xD2, 0xD7},
+    {0xD3, 0xD7}, {0xD4, 0xD7}, {0xD5, 0xD7}, {0xD6, 0x5C}, {0xD7, 0xD7}, {0xD8, 0xD7}, {0xD9, 0xD7}, {0xDA, 0xD7},
+    {0xDB, 0xD7}, {0xDC, 0x5E}, {0xDD, 0xD7}, {0xDE, 0xD7}, {0xDF, 0xBE}, {0xE0, 0x7F}, {0xE1, 0xE7}, {0xE2, 0xD7},
+    {0xE3, 0xD7}, {0xE4, 0x7B}, {0xE5, 0xD7}, {0xE6, 0xBD}, {0xE7, 0xC8}, {0xE8, 0xA4}, {0xE9, 0xA5}, {0xEA, 0xC7},
+    {0xEB, 0xD7}, {0xEC, 0xA7}, {0xED, 0xE8}, {0xEE, 0xD7}, {0xEF, 0xD7}, {0xF0, 0xD7}, {0xF1, 0x7D}, {0xF2, 0xA8},
+    {0xF3, 0xE9}, {0xF4, 0xED}, {0xF5, 0xD7}, {0xF6, 0x7C}, {0xF7, 0xD7}, {0xF8, 0xD7}, {0xF9, 0xA6}, {0xFA, 0xEA},
+    {0xFB, 0xD7}, {0xFC, 0x7E}, {0xFD, 0xD7}, {0xFE, 0xD7}, {0xFF, 0xD7}, {0x00, 0x00},
+};
+
 uint8_t CaractereAfficheur(uint8_t c)
 {
-    static const std::pair<uint8_t, uint8_t> kPaires[] = {
-        {0x24, 0xAC}, {0x40, 0xA0}, {0x5B, 0xB4}, {0x7E, 0xBB}, {0x93, 0x22}, {0x94, 0x22}, {0x96, 0x2D},
-        {0x97, 0x2D}, {0x91, 0x27}, {0x92, 0x27}, {0x85, 0x2E}, {0xA0, 0x20}, {0xAD, 0x2D}, {0xB0, 0xDF},
-        {0xF7, 0xD7},
-    };
-    for (const auto& [ancien, nouveau] : kPaires)
+    for (const auto& [ancien, nouveau] : kCaracteresAfficheur) {
+        if (ancien == 0)
+            break;
         if (c == ancien)
             return nouveau;
-    if (c >= 0x80 && c < 0xC0)
-        return 0xD7;
+    }
     return c;
 }
 
@@ -295,18 +317,39 @@ uint8_t CaractereAfficheur(uint8_t c)
 // characters, each followed by 24 blanks.
 constexpr size_t kLigneAncienne = 12;
 constexpr size_t kTexteEcran = 72;
+// The text element, its variable fields (three parameters each from 73:
+// kind, place, code) and the kind of a field showing an element's value.
+constexpr uint16_t kTypeTexte = 154;
+constexpr int kParamChamps = 73;
+constexpr uint32_t kChampValeur = 8;
+// The pin numbers of the values a text shows: the current value of a timer
+// or counter, a comparator's hysteresis or reference.
+constexpr int kPinValeurCourante = 3;
+constexpr int kPinHysteresis = 4;
+constexpr int kPinReference = 5;
+constexpr uint32_t kComparaisonHysteresis = 7;
 
 class CConvertisseur {
 public:
-    CConvertisseur(const CIhmQ1Extraction& q1, CFctGraphe& graphe, CFctLdDispatcher& grille)
+    CConvertisseur(CIhmQ1Extraction& q1, CFctGraphe& graphe, CFctLdDispatcher& grille)
         : m_Q1(q1), m_Graphe(graphe), m_Grille(grille)
     {
     }
 
-    void PlacerLignes()
+    // False, with nothing placed, when a line that holds something falls
+    // beyond the new grid: the program would lose it.
+    bool PlacerLignes()
     {
         for (const auto& ligne : m_Q1.GetLignes()) {
-            // Rows beyond the new grid (or unnumbered lines) have no place.
+            const auto& cellules = ligne->m_Cellules;
+            const bool vide = ligne->m_strCommentaire.empty() &&
+                              std::all_of(cellules.begin(), cellules.end(), [](const std::string& c) { return c.empty(); });
+            if (!vide && !m_Grille.IsDansGrille(ligne->m_nNumero, 0)) {
+                return false;
+            }
+        }
+        for (const auto& ligne : m_Q1.GetLignes()) {
+            // Empty lines beyond the new grid (or unnumbered ones) have no place.
             if (!m_Grille.IsDansGrille(ligne->m_nNumero, 0)) {
                 continue;
             }
@@ -314,6 +357,7 @@ public:
                 PlacerCellule(ligne->m_nNumero, c, ligne->m_Cellules[static_cast<size_t>(c)]);
             }
         }
+        return true;
     }
 
     bool PlacerLiens()
@@ -425,6 +469,22 @@ public:
         entetes = {impression(2), impression(1), impression(0), impression(8), impression(7), impression(6)};
     }
 
+    // The module's language of the old module property 4 (the old codes 1,
+    // 3, 4 and 5 are the languages 1, 2, 4 and 3; any other the first).
+    uint32_t LangueModule() const
+    {
+        const std::vector<std::string>& p = m_Q1.GetProprietes();
+        if (p.size() != Q1_NB_PROPRIETES)
+            return 0;
+        switch (Decimal(p[4], 0)) {
+        case 1: return 1;
+        case 3: return 2;
+        case 4: return 4;
+        case 5: return 3;
+        default: return 0;
+        }
+    }
+
 private:
     CFctBase* Element(char lettre, char numero, bool avecG, char* celluleLettre = nullptr, int* pNumero = nullptr)
     {
@@ -488,23 +548,111 @@ private:
     }
 
     // An old text element: its two screen lines, translated for the new
-    // display, fill the text's parameters from parameter 1.
+    // display, fill the text's parameters from parameter 1; each old line
+    // takes a screen row and leaves the row under it free. The variables
+    // it showed are kept for LierTextes.
     void ConvertirTexte(CFctBase& bloc, const SIhmQ1FctParam& param)
     {
         if (param.m_strValeur.empty())
             return;
-        std::string valeur = CIhmQ1Extraction::DecoderEntites(param.m_strValeur);
-        for (char& c : valeur)
-            c = static_cast<char>(CaractereAfficheur(static_cast<uint8_t>(c)));
+        const std::string valeur = CIhmQ1Extraction::DecoderEntites(param.m_strValeur);
+        auto variables = std::make_unique<SIhmQ1DisplayVar>();
+        variables->m_strNomTexte = bloc.GetNom(1);
+        for (size_t k = 0; k < variables->m_Variables.size(); ++k) {
+            const size_t groupe = 2 * kLigneAncienne + 4 * k;
+            if (groupe + 4 <= valeur.size() && valeur[groupe] == '0') {
+                variables->m_Variables[k] = valeur.substr(groupe + 1, 2);
+                variables->m_Formats[k] = valeur[groupe + 3];
+            }
+        }
         std::string ecran;
         for (size_t l = 0; l < 2; ++l) {
             std::string ligne = valeur.substr(std::min(valeur.size(), l * kLigneAncienne), kLigneAncienne);
             ligne.resize(kLigneAncienne, ' ');
             ecran += ligne + std::string(kTexteEcran / 2 - kLigneAncienne, ' ');
         }
+        for (char& c : ecran)
+            c = static_cast<char>(CaractereAfficheur(static_cast<uint8_t>(c)));
         Parametre(bloc, 0, 16);
         for (size_t i = 0; i < ecran.size(); ++i)
             Parametre(bloc, static_cast<int>(i + 1), static_cast<uint8_t>(ecran[i]));
+        m_Q1.GetDisplayVars().push_back(std::move(variables));
+    }
+
+public:
+    // The old texts' variables: each text element takes the variables kept
+    // for it, found by its name. A variable naming a timer, counter or
+    // analogue comparator of the program becomes a value field on the free
+    // row under its old line: the label (the element's name and "=") is
+    // written into the text, the text's inputs are linked to the element's
+    // value, and the field's kind, place and code fill the variable's three
+    // parameters.
+    void LierTextes()
+    {
+        for (const auto& variables : m_Q1.GetDisplayVars()) {
+            const std::string& nom = variables->m_strNomTexte;
+            CFctBase* texte = nom.size() == 2 ? Element(nom[0], nom[1], true) : nullptr;
+            if (texte == nullptr || texte->GetType() != kTypeTexte)
+                continue;
+            for (size_t k = 0; k < variables->m_Variables.size(); ++k)
+                LierVariable(*texte, static_cast<int>(k), variables->m_Variables[k]);
+        }
+    }
+
+private:
+    void LierVariable(CFctBase& texte, int k, const std::string& nom)
+    {
+        if (nom.size() != 2 || !std::isupper(static_cast<unsigned char>(nom[0])))
+            return;
+        CFctBase* source = Element(nom[0], nom[1], true);
+        if (source == nullptr)
+            return;
+        // The value a text shows of each kind of element, and the label.
+        std::string label = source->GetNom(1);
+        int numeroPin = 0;
+        switch (nom[0]) {
+        case 'T':
+        case 'C':
+            numeroPin = kPinValeurCourante;
+            break;
+        case 'A': {
+            // A comparator with a hysteresis shows it, any other its
+            // reference value.
+            const bool hysteresis = source->GetParamMot(0) == kComparaisonHysteresis;
+            numeroPin = hysteresis ? kPinHysteresis : kPinReference;
+            label.insert(std::min<size_t>(2, label.size()), hysteresis ? " H" : " R");
+            break;
+        }
+        default: return;
+        }
+        label += '=';
+        std::vector<SFctPinRef> sorties;
+        m_Graphe.CollectSortiesType5(sorties);
+        const auto sortie = std::find_if(sorties.begin(), sorties.end(), [&](const SFctPinRef& s) {
+            return s.pBloc == source && source->GetNumeroPin(s.nGroupe, s.nPin) == numeroPin;
+        });
+        auto* mnemo = dynamic_cast<IFctMnemoniqueLd*>(source);
+        const auto& lier = LdServices().lienTexteVariable;
+        if (sortie == sorties.end() || mnemo == nullptr || !lier)
+            return;
+        std::string valeur;
+        const int code = mnemo->ConvertMnemoniques(sortie->nGroupe, sortie->nPin, valeur);
+        lier(k, source, sortie->nPin, sortie->nGroupe == FCT_GROUPE_AUX ? FCT_LIEN_PIN_AUX : FCT_LIEN_SORTIE,
+             &texte, true);
+        // The label at the start of the row, the value after it, moved back
+        // so that it ends within the row.
+        const size_t egal = valeur.find('=');
+        const size_t largeur = egal == std::string::npos ? valeur.size() : valeur.size() - egal - 1;
+        const size_t ligne = static_cast<size_t>(2 * k + 1) * FCT_ECRAN_COLONNES;
+        size_t colonne = label.size();
+        if (colonne + largeur > FCT_ECRAN_COLONNES)
+            colonne = largeur < FCT_ECRAN_COLONNES ? FCT_ECRAN_COLONNES - largeur : 0;
+        for (size_t i = 0; i < label.size() && i < colonne; ++i)
+            Parametre(texte, static_cast<int>(ligne + i + 1), static_cast<uint8_t>(label[i]));
+        const int premier = kParamChamps + 3 * k;
+        Parametre(texte, premier, kChampValeur);
+        Parametre(texte, premier + 1, static_cast<uint32_t>(ligne + colonne));
+        Parametre(texte, premier + 2, static_cast<uint32_t>(code));
     }
 
     void PlacerBobine(int r, const std::string& texte)
@@ -523,14 +671,14 @@ private:
         }
     }
 
-    const CIhmQ1Extraction& m_Q1;
+    CIhmQ1Extraction& m_Q1;
     CFctGraphe& m_Graphe;
     CFctLdDispatcher& m_Grille;
 };
 
 } // namespace
 
-bool IhmConvertirQ1(const CIhmQ1Extraction& extraction, CIhmLdDoc& document)
+bool IhmConvertirQ1(CIhmQ1Extraction& extraction, CIhmLdDoc& document)
 {
     CFctGraphe* graphe = document.GetGraphe();
     CFctLdDispatcher* grille = document.GetGrille();
@@ -538,8 +686,7 @@ bool IhmConvertirQ1(const CIhmQ1Extraction& extraction, CIhmLdDoc& document)
         return false;
     }
     CConvertisseur convertisseur(extraction, *graphe, *grille);
-    convertisseur.PlacerLignes();
-    if (!convertisseur.PlacerLiens()) {
+    if (!convertisseur.PlacerLignes() || !convertisseur.PlacerLiens()) {
         return false;
     }
     convertisseur.ConvertirElements();
@@ -547,8 +694,11 @@ bool IhmConvertirQ1(const CIhmQ1Extraction& extraction, CIhmLdDoc& document)
     convertisseur.CopierProprietes(entetes);
     if (IhmDocServices().printHeaders)
         IhmDocServices().printHeaders(entetes);
+    if (IhmDocServices().moduleLanguage)
+        IhmDocServices().moduleLanguage(convertisseur.LangueModule());
     document.SetCommentairesLignes(convertisseur.CommentairesLignes());
     document.UpdateLiensLd();
+    convertisseur.LierTextes();
     document.UpdateBarres();
     return true;
 }

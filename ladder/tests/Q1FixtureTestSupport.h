@@ -18,6 +18,8 @@ struct Q1Page {
 
 struct Q1Fixture {
     std::string version = "  <FileVersion>7</FileVersion>";
+    // The numbers of the four lines of each page; none: 1 to 4.
+    std::vector<std::string> numeros;
     std::string reference = "QR1-12TDD,B";
     std::vector<Q1Page> pages = {Q1Page{}};
     std::string blocs =
@@ -49,7 +51,8 @@ struct Q1Fixture {
         for (const Q1Page& page : pages) {
             t += "<page No='" + page.numero + "'>\r\n";
             for (size_t i = 0; i < page.valeurs.size(); ++i) {
-                t += "<line No='" + std::to_string(i + 1) + "'>\r\n" + page.commentaires[i] + "\r\n<Value>" +
+                const std::string numero = i < numeros.size() ? numeros[i] : std::to_string(i + 1);
+                t += "<line No='" + numero + "'>\r\n" + page.commentaires[i] + "\r\n<Value>" +
                      page.valeurs[i] + "</Value>\r\n</line>\r\n";
             }
             t += "<links>" + page.liens + "</links>\r\n</page>\r\n";

@@ -228,11 +228,13 @@ bool LinkTexteVariable(int v, CFctBase* source, int pin, uint32_t kind, CFctBase
         SFctConnexion* connexion = texte->GetEntree(entree);
         if (!connexion)
             return false;
+        // The source keeps the link too, so that the program saves it.
         if (lien == FCT_LIEN_PIN_AUX) {
             SFctPinAuxRec* aux = source->GetPinAux(pin);
             if (!aux)
                 return false;
             texte->SetLienEntreeAux(entree, aux);
+            source->AddLienPinAux(pin, connexion);
             return true;
         }
         if (!source->GetSortie(pin))

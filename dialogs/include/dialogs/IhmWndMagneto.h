@@ -20,7 +20,7 @@ class QDateEdit;
 class QLabel;
 class QTimeEdit;
 class QTimer;
-class QToolButton;
+class CIhmMagnetoButton;
 
 // The simulated module's clock and speed, as the recorder reaches them.
 class IIhmMagnetoSimulateur {
@@ -145,6 +145,8 @@ class CIhmWndMagneto : public QWidget {
 public:
     // Keys of the control strip and controls of the period.
     enum : int { ID_LECTURE = 101, ID_DEBUT = 102, ID_FIN = 103, ID_AVANCE = 105, IDC_PERIODE = 8576 };
+    // The first of the four faces of each key.
+    enum : uint32_t { IDB_LECTURE = 4070, IDB_DEBUT = 4074, IDB_FIN = 4078, IDB_AVANCE = 4082 };
     // Key states: idle, engaged, playing, fast forward held, paused by the
     // main frame.
     enum : int { kCleRepos = 0, kCleEngage = 1, kCleLecture = 2, kCleAvance = 4, kClePause = 5 };
@@ -179,7 +181,7 @@ public:
     CIhmMagnetoCursorWnd* GetCurseur() const { return m_pCurseur; }
     CIhmMagnetoDisplayWnd* GetAffichage() const { return m_pAffichage; }
     CIhmMagnetoSlider* GetSlider() const { return m_pSlider; }
-    QToolButton* GetCle(int id) const;
+    CIhmMagnetoButton* GetCle(int id) const;
     int GetEtatCles() const { return m_nEtatCles; }
     QTimer* GetTimer(int n) const { return m_Timers[n - 1]; }
 
@@ -216,7 +218,7 @@ private:
     QTimeEdit* m_pHeureDebut;
     QDateEdit* m_pDateFin;
     QTimeEdit* m_pHeureFin;
-    std::array<QToolButton*, 4> m_Cles{};
+    std::array<CIhmMagnetoButton*, 4> m_Cles{};
     std::array<QTimer*, 3> m_Timers{};
     QDialog* m_pAttente = nullptr;
     int m_nEtatCles = kCleRepos;

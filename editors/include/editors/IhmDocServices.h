@@ -65,6 +65,8 @@ struct SIhmDocServices {
     // The six header and footer texts of the print settings, as an imported
     // project brings them.
     std::function<void(const std::array<std::string, 6>& textes)> printHeaders;
+    // The module language (a language number) an imported project brings.
+    std::function<void(uint32_t langue)> moduleLanguage;
     // The simulation recorder's tick, run by the monitoring thread before
     // each cycle of a simulation.
     std::function<void()> recorderTick;

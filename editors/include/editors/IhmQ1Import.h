@@ -13,6 +13,8 @@ class CIhmLdDoc;
 // file cannot be read or the document is no ladder document.
 bool IhmImporterQ1(CIhmProjetDoc& document, const std::string& path);
 
-// Places a loaded extraction into the ladder document's rung grid; false
-// when the document has no grid or a links record cannot be placed.
-bool IhmConvertirQ1(const CIhmQ1Extraction& extraction, CIhmLdDoc& document);
+// Places a loaded extraction into the ladder document's rung grid (the
+// extraction keeps the old texts' variables on the way); false when the
+// document has no grid, or a line that holds something or a links record
+// falls beyond the grid.
+bool IhmConvertirQ1(CIhmQ1Extraction& extraction, CIhmLdDoc& document);

@@ -571,6 +571,7 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         AfficherVue(kVueLadder);
     if (m_Doc.IsImport())
         return;
+    PlacerMagneto(mode);
     const bool edition = mode == IIhmProjetDoc::kEdition;
     const bool avant = m_nModeBarres == IIhmProjetDoc::kEdition;
     m_nModeBarres = mode;
