@@ -8,11 +8,12 @@
 #include "graphics/IhmZone.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 
-CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmBaseView(parent)
+CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmFormeView(parent)
 {
     m_nKind = GFX_VUE_SUPERVISION;
     setObjectName("CIhmSupervisionView");
@@ -26,15 +27,22 @@ void CIhmSupervisionView::OnInitialUpdate()
 {
     if (!m_grille.GetZone())
         m_grille.SetZone(std::make_unique<CIhmZone>());
-    CIhmBaseView::OnInitialUpdate();
+    CIhmFormeView::OnInitialUpdate();
 }
 
 void CIhmSupervisionView::OnChangeMode(int mode)
 {
-    CIhmBaseView::OnChangeMode(mode);
+    CIhmFormeView::OnChangeMode(mode);
     if (mode == FCT_MODE_EDITION)
         InvalidateSelection(true);
     viewport()->update();
+}
+
+void CIhmSupervisionView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_nEtat != kEtatAucun || (QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    CIhmFormeView::contextMenuEvent(event);
 }
 
 // ---------------------------------------------------------------------------
