@@ -444,6 +444,9 @@ void CIhmMainFrame::MettreAJourCommandes()
         const bool regle = RegleCommande(id, *action);
         action->setEnabled(regle && m_Executer.count(id) != 0 && (m_bCommandesEdition || !Parmi(id, kEdition)));
     }
+    // The strips under the colour buttons follow the active view's colours.
+    if (auto* barre = qobject_cast<CIhmDrawBar*>(m_pBarreDessin))
+        barre->RafraichirCouleurs();
 }
 
 // ---------------------------------------------------------------------------

@@ -118,6 +118,12 @@ void CIhmDrawBar::SetAfficheCouleurs()
         bande->update();
 }
 
+void CIhmDrawBar::RafraichirCouleurs()
+{
+    for (QWidget* bande : m_Bandes)
+        bande->update();
+}
+
 void CIhmDrawBar::CouleursCourantes(uint32_t& trait, uint32_t& fond) const
 {
     const QColor ombre = palette().color(QPalette::Dark);

@@ -32,6 +32,8 @@ public:
     static QRect RectFleche(QToolButton& bouton);
     // From now on the colour buttons show their strips.
     void SetAfficheCouleurs();
+    // The strips are painted again in the colours of the moment.
+    void RafraichirCouleurs();
     bool IsAfficheCouleurs() const { return m_bAfficheCouleurs; }
     // The colours of the two strips: the active view's when it is not a
     // front panel and the drawing popup is shown, else the button shadow.

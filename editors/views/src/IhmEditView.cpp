@@ -632,22 +632,20 @@ void CIhmEditView::mouseMoveEvent(QMouseEvent* event)
 namespace {
 
 // The cursor over a pin: a ring around the point that a link joins.
-const QCursor& CurseurPin()
+QCursor CreerCurseurPin()
 {
-    static const QCursor curseur = [] {
-        QPixmap image(32, 32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        for (const auto& [couleur, decalage] : {std::pair{QColor(Qt::white), 1}, std::pair{QColor(Qt::black), 0}}) {
-            p.setPen(QPen(couleur, 1));
-            p.drawEllipse(QRect(10 + decalage, 10 + decalage, 11, 11));
-            p.drawLine(15 + decalage, 4 + decalage, 15 + decalage, 26 + decalage);
-            p.drawLine(4 + decalage, 15 + decalage, 26 + decalage, 15 + decalage);
-        }
-        return QCursor(image, 15, 15);
-    }();
-    return curseur;
+    QPixmap image(32, 32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [couleur, decalage] : {std::pair{QColor(Qt::white), 1}, std::pair{QColor(Qt::black), 0}}) {
+        p.setPen(QPen(couleur, 1));
+        p.drawEllipse(QRect(10 + decalage, 10 + decalage, 11, 11));
+        p.drawLine(15 + decalage, 4 + decalage, 15 + decalage, 26 + decalage);
+        p.drawLine(4 + decalage, 15 + decalage, 26 + decalage, 15 + decalage);
+    }
+    p.end();
+    return QCursor(image, 15, 15);
 }
 
 } // namespace
@@ -688,7 +686,9 @@ bool CIhmEditView::AimanterPin(CGfxConnexion* pin)
         m_ptBulle = client;
         m_minuterieBulle.start(m_nDelaiBulle);
     }
-    viewport()->setCursor(CurseurPin());
+    if (!m_pCurseurPin)
+        m_pCurseurPin = std::make_unique<QCursor>(CreerCurseurPin());
+    viewport()->setCursor(*m_pCurseurPin);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "graphics/GfxFonction.h"
 
+#include <QCursor>
 #include <QTimer>
 
 #include <array>
@@ -175,4 +176,6 @@ private:
     // was drawn.
     QTimer m_minuterieBulle;
     QPoint m_ptBulle;
+    // The pin cursor, made the first time a pin shows it.
+    std::unique_ptr<QCursor> m_pCurseurPin;
 };
