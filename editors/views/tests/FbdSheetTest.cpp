@@ -262,15 +262,18 @@ TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)
 TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwitchesTheOutput)
 {
     Ouvrir("Q2M20RAD");
-    // The input taken from the palette and dropped onto I1 (beside the
-    // page) stands on it; the output block goes on the sheet.
+    // The input and the output taken from the palette and dropped onto I1
+    // and Q1 (beside the page) stand on them.
     CGfxPlotES* i1 = Plots(1)[0];
+    CGfxPlotES* q1 = Plots(0)[0];
     CGfxFonction* entree = Deposer(35, CPoint(i1->GetRect().left + 6, i1->GetRect().top + 6));
     ASSERT_NE(entree, nullptr);
     ASSERT_EQ(entree->GetTerminal(), i1);
     EXPECT_LT(entree->GetRect().left, vue->GetGrilleFeuille().GetRect().left);
-    CGfxFonction* sortie = Deposer(38, CPoint(456, 240));
+    CGfxFonction* sortie = Deposer(38, CPoint(q1->GetRect().left + 6, q1->GetRect().top + 6));
     ASSERT_NE(sortie, nullptr);
+    ASSERT_EQ(sortie->GetTerminal(), q1) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_GT(sortie->GetRect().right, vue->GetGrilleFeuille().GetRect().right);
     CGfxFonction* non = Bloc(23, CPoint(300, 180));
     Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE));
     Tirer(Pin(non, GFX_PIN_SORTIE), Pin(sortie, GFX_PIN_ENTREE));
@@ -297,7 +300,7 @@ TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwi
         (box->GetBloc()->GetType() == 35 ? lueEntree : box->GetBloc()->GetType() == 23 ? lueNon : lueSortie) = box;
     ASSERT_TRUE(lueEntree && lueNon && lueSortie);
     EXPECT_EQ(lueEntree->GetTerminal(), Plots(1)[0]);
-    EXPECT_EQ(Plots(1)[0]->GetObjetAttache(), 1u);
+    EXPECT_EQ(lueSortie->GetTerminal(), Plots(0)[0]);
     EXPECT_TRUE(lueNon->GetBloc()->IsEntreeConnectee(0));
     EXPECT_TRUE(lueSortie->GetBloc()->IsEntreeConnectee(0));
 
