@@ -488,6 +488,10 @@ void CIhmFormeView::OnDraw(CDC& dc, const CRect& visible)
 
 void CIhmFormeView::ApplyStyle(uint32_t code)
 {
+    // Without a selection only the current style changed: the document
+    // neither takes an empty undo step nor becomes modified.
+    if (m_selection.GetCount() == 0)
+        return;
     if (m_pDoc) {
         switch (code) {
         case kStyleTrait:

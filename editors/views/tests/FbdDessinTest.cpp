@@ -549,6 +549,17 @@ TEST_F(FbdDessinTest, TheDrawingBarsArrowsSetTheWidthAndColoursOfTheSelectedShap
     const uint32_t fondAvant = carre->GetCouleurFond();
     const int largeurAvant = carre->GetLargeurPen();
 
+    // Nothing selected: the width and colour buttons change the current
+    // style only, the document takes no undo step.
+    vue->DeselectAll(true);
+    const int pasVide = doc->GetNbUndo();
+    const bool modifie = doc->IsModified();
+    for (uint32_t id : {kEpaisseur, kAffecterTrait, kAffecterFond})
+        Run(id);
+    EXPECT_EQ(doc->GetNbUndo(), pasVide);
+    EXPECT_EQ(doc->IsModified(), modifie);
+    vue->SelectObjet(carre);
+
     auto* barre = qobject_cast<CIhmDrawBar*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_DESSIN));
     ASSERT_NE(barre, nullptr);
     Frame()->MettreAJourCommandes();
