@@ -51,6 +51,10 @@ constexpr uint32_t kBoutonsDessin[] = {32793, 32794, 32795, 32902, 32912, 0, 327
 constexpr uint32_t kCmdEdition = 32811;
 constexpr uint32_t kCmdSimulation = 32812;
 constexpr uint32_t kCmdMonitoring = 32813;
+constexpr uint32_t kCmdChoisirTrait = 33062;
+constexpr uint32_t kCmdChoisirFond = 33063;
+// The context menu of the line widths.
+constexpr int kMenuEpaisseur = 6;
 
 int ModeDeCommande(uint32_t commande)
 {
@@ -161,6 +165,14 @@ bool CIhmMainFrame::Creer()
     for (uint32_t id : kBoutonsDessin)
         barreDessin->AjouterOutil(id == 0 ? nullptr : Commande(id), id == 0 ? -1 : image++);
     barreDessin->SetAfficheCouleurs();
+    // The arrow of the line-width button opens the width popup under it;
+    // those of the colour buttons choose the colour at once.
+    barreDessin->SetDeroulant([this](uint32_t id, const QPoint& basGauche) {
+        if (id == CIhmDrawBar::ID_EPAISSEUR)
+            ShowContextMenu(kMenuEpaisseur, basGauche + QPoint(0, 1), 0);
+        else
+            Executer(id == CIhmDrawBar::ID_COULEUR_TRAIT ? kCmdChoisirTrait : kCmdChoisirFond);
+    });
     addToolBar(Qt::TopToolBarArea, m_pBarreDessin);
 
     // Bars the frame itself toggles, and the window commands.
@@ -450,6 +462,9 @@ void CIhmMainFrame::MettreAJourCommandes()
         const bool regle = RegleCommande(id, *action);
         action->setEnabled(regle && m_Executer.count(id) != 0 && (m_bCommandesEdition || !Parmi(id, kEdition)));
     }
+    // The strips under the colour buttons follow the active view's colours.
+    if (auto* barre = qobject_cast<CIhmDrawBar*>(m_pBarreDessin))
+        barre->RafraichirCouleurs();
 }
 
 // ---------------------------------------------------------------------------

@@ -84,6 +84,8 @@ CIhmBaseView::~CIhmBaseView()
 {
     if (m_pDoc)
         m_pDoc->RemoveVueGraphiques(this);
+    // A selected group stands in both selections: it goes once.
+    SortirGroupes();
     m_selection2.SetPermanentSeul(true);
     m_selection2.DeleteAll();
     m_selection.SetPermanentSeul(true);
@@ -481,21 +483,25 @@ bool CIhmBaseView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)
         ActiverFenetre();
     if (event->type() == QEvent::ToolTip) {
-        auto* aide = static_cast<QHelpEvent*>(event);
-        QString texte;
-        if (CGfxObjet* objet = m_gestVue.GetObjetAt(VersLogique(aide->pos()))) {
-            const uint32_t kind = objet->GetKind();
-            if (std::find(std::begin(kKindsInfoBulle), std::end(kKindsInfoBulle), kind) != std::end(kKindsInfoBulle))
-                if (const char* libelle = objet->GetLibelle())
-                    texte = QString::fromStdString(platform::Cp1252ToUtf8(libelle));
-        }
-        if (texte.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(aide->globalPos(), texte, viewport());
+        AfficherInfoBulle(static_cast<QHelpEvent*>(event)->pos());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CIhmBaseView::AfficherInfoBulle(const QPoint& client)
+{
+    QString texte;
+    if (CGfxObjet* objet = m_gestVue.GetObjetAt(VersLogique(client))) {
+        const uint32_t kind = objet->GetKind();
+        if (std::find(std::begin(kKindsInfoBulle), std::end(kKindsInfoBulle), kind) != std::end(kKindsInfoBulle))
+            if (const char* libelle = objet->GetLibelle())
+                texte = QString::fromStdString(platform::Cp1252ToUtf8(libelle));
+    }
+    if (texte.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(viewport()->mapToGlobal(client), texte, viewport());
 }
 
 // ---------------------------------------------------------------------------
@@ -540,6 +546,34 @@ bool CIhmBaseView::RemoveObjFound(CGfxObjet* objet)
     return false;
 }
 
+CGfxSelection* CIhmBaseView::GroupeDe(CGfxObjet* objet)
+{
+    for (POSITION pos = m_selection2.GetHeadPosition(); pos;) {
+        auto* cadre = dynamic_cast<CGfxSelection*>(m_selection2.GetNext(pos));
+        if (!cadre)
+            continue;
+        CBaseGestObjet membres(false);
+        CRect r;
+        cadre->GetRectObjets(r, &membres, 1);
+        const bool membre = membres.Find(objet) != nullptr;
+        membres.RemoveAll();
+        if (membre)
+            return cadre;
+    }
+    return nullptr;
+}
+
+std::vector<CGfxSelection*> CIhmBaseView::SortirGroupes()
+{
+    std::vector<CGfxSelection*> groupes;
+    for (POSITION pos = m_selection2.GetHeadPosition(); pos;)
+        if (auto* cadre = dynamic_cast<CGfxSelection*>(m_selection2.GetNext(pos)); cadre && m_selection.Find(cadre))
+            groupes.push_back(cadre);
+    for (CGfxSelection* cadre : groupes)
+        m_selection.RemoveObjet(cadre);
+    return groupes;
+}
+
 CGfxSelection* CIhmBaseView::SelectObjet(CGfxObjet* objet)
 {
     if (!objet)
@@ -547,6 +581,12 @@ CGfxSelection* CIhmBaseView::SelectObjet(CGfxObjet* objet)
     for (POSITION pos = m_selection.GetHeadPosition(); pos;)
         if (auto* cadre = dynamic_cast<CGfxSelection*>(m_selection.GetNext(pos)); cadre && cadre->GetFirstObjet() == objet)
             return cadre;
+    // A member of a group brings the whole group into the selection.
+    if (CGfxSelection* groupe = GroupeDe(objet)) {
+        if (!m_selection.Find(groupe))
+            m_selection.AddObjet(groupe);
+        return groupe;
+    }
     const SGfxStyleSelection style = objet->GetStyleSelection();
     CGfxSelection* cadre = CGfxSelection::Create(&style, 1);
     cadre->SetZoom(m_numZoom ? m_numZoom : 1, m_denZoom ? m_denZoom : 1);
@@ -648,6 +688,7 @@ void CIhmBaseView::ViderVue()
     CloseEditTexte();
     m_gestVue.RemoveObjets(&m_objetsGardes);
     m_liens.clear();
+    SortirGroupes();
     m_selection2.SetPermanentSeul(true);
     m_selection2.DeleteAll();
     m_selection.SetPermanentSeul(true);
@@ -840,6 +881,13 @@ bool CIhmBaseView::SerializeVue(CBaseBuffer& ar)
             exclus.AddObjet(objet);
     }
     m_gestVue.RemoveObjets(&exclus);
+    // The groups are stored once, with the second selection; one selected
+    // now is read back unselected.
+    const std::vector<CGfxSelection*> groupes = SortirGroupes();
+    const auto remettre = [this, &groupes] {
+        for (CGfxSelection* groupe : groupes)
+            m_selection.AddObjet(groupe);
+    };
     try {
         m_gestVue.Serialize(ar);
         m_gestVue.SerializeObjets(ar, 0);
@@ -848,12 +896,14 @@ bool CIhmBaseView::SerializeVue(CBaseBuffer& ar)
         m_selection2.Serialize(ar);
         m_selection2.SerializeObjets(ar, 0);
     } catch (...) {
+        remettre();
         m_gestVue.AddObjets(&exclus);
         exclus.RemoveAll();
         m_gestVue.SetInvalidate(true);
         m_gestVue.SetKeepMasque(true);
         throw;
     }
+    remettre();
     m_gestVue.AddObjets(&exclus);
     exclus.RemoveAll();
     m_gestVue.SetInvalidate(true);

@@ -326,11 +326,21 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
     CPoint VersLogique(const QPoint& client) const;
+    // The tooltip naming the object at a point of the viewport (none for
+    // the kinds that have no name to show).
+    void AfficherInfoBulle(const QPoint& client);
+    // The group (a permanent frame of the second selection) an object
+    // belongs to, null when none.
+    CGfxSelection* GroupeDe(CGfxObjet* objet);
+    // Takes the selected groups out of the selection (they stay in the
+    // second one) and gives them.
+    std::vector<CGfxSelection*> SortirGroupes();
     void MettreAJourScroll();
     void CreateFonts(uint8_t num, uint8_t den);
     // Moves the framed objects of one frame by an offset when the place is
     // free and inside the sheet; the message of a refusal, 0 when moved.
     uint32_t DeplacerCadre(CGfxSelection* cadre, const CPoint& decalage, bool seulementVertical = false);
+    // Moves the selection of a drop by the offset its outlines were accepted at.
     void DeplacerSelection(const CPoint& decalage);
     void DeplacerFleches(int dx, int dy);
     void StartDrag();

@@ -320,9 +320,23 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         m_selection.AddObjet(cadre);
     }
     if (placer) {
-        // A paste steps diagonally to a free place inside the visible sheet.
+        // A paste steps diagonally to a place inside the visible sheet that
+        // no other object takes, so that the copies do not hide their
+        // originals.
+        m_grille.SetTestPlace([this, &charges](const CRect& place) {
+            for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
+                CGfxObjet* autre = GfxObjetOf(m_gestVue.GetNext(pos));
+                if (!autre || autre->GetKind() == OBJ_GFX_LIEN || IsCodeMasqueLibre(autre->GetCodeMasque())
+                    || std::find(charges.begin(), charges.end(), autre) != charges.end())
+                    continue;
+                if (!(autre->GetRect() & place).IsRectEmpty())
+                    return false;
+            }
+            return true;
+        });
         CPoint point = RectSelection().TopLeft();
         m_selection.PlaceCopie(point, this, GetClientRectLogique() & m_grille.GetRect());
+        m_grille.SetTestPlace(nullptr);
     } else
         DeplacerSelection(decalage);
     for (CGfxObjet* objet : charges)
@@ -460,6 +474,12 @@ void CIhmBaseView::dropEvent(QDropEvent* event)
         return;
     }
     m_bDragDedans = false;
+    // Where the outlines were refused (red) nothing is dropped.
+    if (m_bDragRefuse) {
+        viewport()->update();
+        event->ignore();
+        return;
+    }
     const bool copie = event->dropAction() == Qt::CopyAction || (event->modifiers() & Qt::ControlModifier);
     const CPoint depart = m_dragRect.GetRectDepart().TopLeft();
     // The drop point is where the outlines' top-left lands.

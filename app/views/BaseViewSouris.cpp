@@ -632,8 +632,19 @@ uint32_t CIhmBaseView::DeplacerCadre(CGfxSelection* cadre, const CPoint& decalag
 
 void CIhmBaseView::DeplacerSelection(const CPoint& decalage)
 {
-    for (CGfxSelection* cadre : Cadres(m_selection))
-        DeplacerCadre(cadre, decalage);
+    // Dropped objects go where their outlines were accepted: an I/O block
+    // over a terminal lands beside the page, where the terminal stands.
+    if (decalage == CPoint())
+        return;
+    for (CGfxSelection* cadre : Cadres(m_selection)) {
+        const CRect avant = RectCadre(cadre);
+        CRect zone = avant;
+        zone.OffsetRect(decalage);
+        zone = zone | avant;
+        zone.InflateRect(8, 8);
+        cadre->MoveTo(CPoint(cadre->GetPosition().x + decalage.x, cadre->GetPosition().y + decalage.y));
+        InvalidateRectLogique(zone);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -741,8 +752,11 @@ void CIhmBaseView::Grouper()
         return;
     SaveUndo(IDS_UNDO_GROUPER);
     const std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
-    for (CGfxSelection* cadre : Cadres(m_selection))
+    // Groups gathered into the new one end with it.
+    for (CGfxSelection* cadre : Cadres(m_selection)) {
+        m_selection2.RemoveObjet(cadre);
         cadre->SetPermanent(false);
+    }
     m_selection.DeleteAll();
     CGfxSelection* groupe = CGfxSelection::Create(nullptr, 1);
     groupe->SetZoom(std::max<uint8_t>(m_numZoom, 1), std::max<uint8_t>(m_denZoom, 1));
@@ -754,6 +768,9 @@ void CIhmBaseView::Grouper()
     groupe->SelectObjets(&membres);
     groupe->SetPermanent(true);
     m_selection.AddObjet(groupe);
+    // The group lives on in the second selection: a click on any member
+    // selects it whole.
+    m_selection2.AddObjet(groupe);
     InvalidateSelection(true);
     DocumentModifie();
 }
@@ -769,6 +786,7 @@ void CIhmBaseView::Dissocier()
         CRect r;
         cadre->GetRectObjets(r, &membres, 1);
         m_selection.RemoveObjet(cadre);
+        m_selection2.RemoveObjet(cadre);
         delete cadre;
         for (POSITION pos = membres.GetHeadPosition(); pos;)
             SelectObjet(GfxObjetOf(membres.GetNext(pos)));
@@ -785,6 +803,9 @@ void CIhmBaseView::DeleteSelection()
     for (CGfxLien* lien : m_liens)
         liens.emplace_back(lien, lien->GetId());
     m_liens.clear();
+    // The groups of the deleted objects go with them.
+    for (CGfxSelection* cadre : Cadres(m_selection))
+        m_selection2.RemoveObjet(cadre);
     m_selection.SetPermanentSeul(true);
     m_selection.DeleteAll();
     m_selection.SetPermanentSeul(false);

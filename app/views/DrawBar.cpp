@@ -4,9 +4,13 @@
 #include "views/BaseView.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
 
 namespace {
 
@@ -71,11 +75,51 @@ void CIhmDrawBar::AjouterOutil(QAction* action, int image)
     if (id == ID_COULEUR_TRAIT || id == ID_COULEUR_FOND)
         if (QWidget* bouton = widgetForAction(action))
             m_Bandes.push_back(new CBande(*this, bouton, id == ID_COULEUR_FOND));
+    if (id == ID_EPAISSEUR || id == ID_COULEUR_TRAIT || id == ID_COULEUR_FOND)
+        if (auto* bouton = qobject_cast<QToolButton*>(widgetForAction(action))) {
+            // The button draws its arrow only with a menu; the arrow's press
+            // is taken before the button would open it.
+            bouton->setMenu(new QMenu(bouton));
+            bouton->setPopupMode(QToolButton::MenuButtonPopup);
+            bouton->setProperty("commande", id);
+            bouton->installEventFilter(this);
+        }
+}
+
+QRect CIhmDrawBar::RectFleche(QToolButton& bouton)
+{
+    QStyleOptionToolButton option;
+    option.initFrom(&bouton);
+    option.rect = bouton.rect();
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    option.toolButtonStyle = bouton.toolButtonStyle();
+    option.iconSize = bouton.iconSize();
+    return bouton.style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, &bouton);
+}
+
+bool CIhmDrawBar::eventFilter(QObject* objet, QEvent* event)
+{
+    auto* bouton = qobject_cast<QToolButton*>(objet);
+    if (!bouton || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
+        return QToolBar::eventFilter(objet, event);
+    auto* souris = static_cast<QMouseEvent*>(event);
+    if (souris->button() != Qt::LeftButton || !RectFleche(*bouton).contains(souris->position().toPoint()))
+        return QToolBar::eventFilter(objet, event);
+    if (bouton->isEnabled() && m_Deroulant)
+        m_Deroulant(bouton->property("commande").toUInt(), bouton->mapToGlobal(bouton->rect().bottomLeft()));
+    return true;
 }
 
 void CIhmDrawBar::SetAfficheCouleurs()
 {
     m_bAfficheCouleurs = true;
+    for (QWidget* bande : m_Bandes)
+        bande->update();
+}
+
+void CIhmDrawBar::RafraichirCouleurs()
+{
     for (QWidget* bande : m_Bandes)
         bande->update();
 }

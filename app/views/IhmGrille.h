@@ -7,6 +7,7 @@
 #include "graphics/IhmZone.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,13 +65,20 @@ public:
     int SnapValue(int value) const override;
     CPoint SnapPoint(const CPoint& point) const override;
     void SnapToSide(CPoint& position, const CSize& size) const override;
-    bool IsPlacable(const CRect& rect) const override { return !IsOutside(rect); }
+    // Inside the area, and free by the place test when one is set.
+    bool IsPlacable(const CRect& rect) const override
+    {
+        return !IsOutside(rect) && (!m_TestPlace || m_TestPlace(rect));
+    }
+    // The test of a free place while copies look for one; none afterwards.
+    void SetTestPlace(std::function<bool(const CRect&)> test) { m_TestPlace = std::move(test); }
 
 private:
     void RefaireFond();
     // The picture over the area at the zoom (or over another rectangle).
     void AjusterFond(const CRect& rect) const;
 
+    std::function<bool(const CRect&)> m_TestPlace;
     std::string m_strImage;
     std::unique_ptr<CGfxBitmap> m_pFond;
     CRect m_rect;     // at the view's zoom

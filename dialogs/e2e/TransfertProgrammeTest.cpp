@@ -191,9 +191,8 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
     }
     EXPECT_EQ(boxes, 3);
 
-    // The input sits on its terminal; the output block of this program suits
-    // none of the module's relay terminals and stays where it was placed.
-    EXPECT_EQ(attachees, 1);
+    // The input and the output sit on their terminals.
+    EXPECT_EQ(attachees, 2);
     EXPECT_EQ(liens, 2);
     // Compiled again, the program read back gives the image written.
     uint32_t code = 0;

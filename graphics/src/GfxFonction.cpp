@@ -187,8 +187,11 @@ uint32_t CGfxFonction::GetCodeMasque()
     if (bloc == nullptr) {
         return 0;
     }
+    // Only a block wired to a module input or output (its class is not
+    // "NON_CONNECTEE") stands on a terminal: the key, constant and clock
+    // inputs are placed like any other block.
     const char* fin = bloc->GetDescrFin();
-    if (fin == nullptr || std::strcmp(fin, kNonConnectee) != 0) {
+    if (fin == nullptr || *fin == '\0' || std::strcmp(fin, kNonConnectee) == 0) {
         return OBJ_GFX_FONCTION;
     }
     const bool place = GetTerminal() != nullptr;

@@ -79,10 +79,12 @@ TEST(GfxFonction, MaskCodeByDescriptorModeTypeAndTerminal)
         uint32_t place;
     };
     const Cas cas[] = {
-        {FCT_MODE_TYPE_ENTREE, "NON_CONNECTEE", 0x100000, 0x40000},
-        {FCT_MODE_TYPE_SORTIE, "NON_CONNECTEE", 0x200000, 0x80000},
-        {FCT_MODE_TYPE_FONCTION, "NON_CONNECTEE", 0x40000020, 0x40000020},
-        {FCT_MODE_TYPE_ENTREE, "TOR", 0x40000020, 0x40000020},
+        {FCT_MODE_TYPE_ENTREE, "TOR", 0x100000, 0x40000},
+        {FCT_MODE_TYPE_SORTIE, "TOR", 0x200000, 0x80000},
+        {FCT_MODE_TYPE_ENTREE, "S16", 0x100000, 0x40000},
+        {FCT_MODE_TYPE_FONCTION, "TOR", 0x40000020, 0x40000020},
+        // A key or constant input uses no terminal.
+        {FCT_MODE_TYPE_ENTREE, "NON_CONNECTEE", 0x40000020, 0x40000020},
         {FCT_MODE_TYPE_ENTREE, nullptr, 0x40000020, 0x40000020},
     };
     for (const Cas& c : cas) {
@@ -286,7 +288,7 @@ TEST(GfxPlotES, BlocksSitCentredAndFlushByTheirMaskCode)
     }
 
     // A placed input block goes flush right on the terminal when it loads.
-    BlocPlot bloc(FCT_MODE_TYPE_ENTREE, "NON_CONNECTEE");
+    BlocPlot bloc(FCT_MODE_TYPE_ENTREE, "TOR");
     CGfxFonction box;
     AddAbonne(&bloc, &box); // 48 x 36
     AddAbonne(plot, &box);

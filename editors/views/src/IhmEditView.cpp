@@ -21,6 +21,9 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstring>
@@ -124,6 +127,12 @@ CIhmEditView::CIhmEditView(QWidget* parent)
     // The colour painted outside the page.
     m_couleurFond = RGB(49, 101, 156);
     m_gestVue.SetMasque(&m_masque);
+    m_minuterieBulle.setSingleShot(true);
+    connect(&m_minuterieBulle, &QTimer::timeout, this, [this] {
+        // Only while the pointer still rests where the pin drew it.
+        if (m_bPinPlace && viewport()->mapFromGlobal(QCursor::pos()) == m_ptBulle)
+            AfficherInfoBulle(m_ptBulle);
+    });
 }
 
 CIhmEditView::~CIhmEditView()
@@ -592,12 +601,16 @@ void CIhmEditView::mouseMoveEvent(QMouseEvent* event)
     }
     if (m_nEtat == kEtatLien) {
         CIhmFormeView::mouseMoveEvent(event);
-        // Over a pin the link would be refused on: the no-entry cursor.
+        // Over a pin the link would be refused on: the no-entry cursor and
+        // nothing else.
         auto* pin = dynamic_cast<CGfxConnexion*>(m_gestVue.GetObjetTypeAt(souris, OBJ_GFX_CONNEXION));
-        Qt::CursorShape forme = m_grille.PtInArea(souris.x, souris.y) ? Qt::CrossCursor : Qt::ForbiddenCursor;
-        if (pin && pin != m_pPinDepart && m_pPinDepart && IsObjetAlive(m_pPinDepart, m_nIdPinDepart))
-            forme = RegleLien(m_pPinDepart, pin) != 0 ? Qt::ForbiddenCursor : Qt::PointingHandCursor;
-        viewport()->setCursor(forme);
+        if (pin && pin != m_pPinDepart && m_pPinDepart && IsObjetAlive(m_pPinDepart, m_nIdPinDepart)
+            && RegleLien(m_pPinDepart, pin) != 0) {
+            viewport()->setCursor(Qt::ForbiddenCursor);
+            return;
+        }
+        if (!AimanterPin(pin))
+            viewport()->setCursor(m_grille.PtInArea(souris.x, souris.y) ? Qt::CrossCursor : Qt::ForbiddenCursor);
         return;
     }
     if (m_nEtat == kEtatAucun && !(event->buttons() & Qt::LeftButton) && !m_liens.empty()
@@ -611,6 +624,72 @@ void CIhmEditView::mouseMoveEvent(QMouseEvent* event)
         }
     }
     CIhmFormeView::mouseMoveEvent(event);
+    if (m_nEtat == kEtatAucun && !(event->buttons() & Qt::LeftButton) && m_pDoc
+        && GetModeDocument() == FCT_MODE_EDITION)
+        AimanterPin(dynamic_cast<CGfxConnexion*>(m_gestVue.GetObjetTypeAt(souris, OBJ_GFX_CONNEXION)));
+}
+
+namespace {
+
+// The cursor over a pin: a ring around the point that a link joins.
+QCursor CreerCurseurPin()
+{
+    QPixmap image(32, 32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [couleur, decalage] : {std::pair{QColor(Qt::white), 1}, std::pair{QColor(Qt::black), 0}}) {
+        p.setPen(QPen(couleur, 1));
+        p.drawEllipse(QRect(10 + decalage, 10 + decalage, 11, 11));
+        p.drawLine(15 + decalage, 4 + decalage, 15 + decalage, 26 + decalage);
+        p.drawLine(4 + decalage, 15 + decalage, 26 + decalage, 15 + decalage);
+    }
+    p.end();
+    return QCursor(image, 15, 15);
+}
+
+} // namespace
+
+int CIhmEditView::DelaiBulleNormal()
+{
+    if (m_nDelaiBulleNormal < 0)
+        m_nDelaiBulleNormal = std::max(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this), 0);
+    return m_nDelaiBulleNormal;
+}
+
+bool CIhmEditView::AimanterPin(CGfxConnexion* pin)
+{
+    if (!pin) {
+        // Off the pins: the arrow again and the tooltips at their pace.
+        if (m_bPinPlace) {
+            viewport()->unsetCursor();
+            m_bPinPlace = false;
+        }
+        m_nDelaiBulle = DelaiBulleNormal();
+        m_minuterieBulle.stop();
+        return false;
+    }
+    if (!m_bPinPlace) {
+        // The pin draws the pointer onto its middle, once, so that a link
+        // starts or ends on it without aiming.
+        m_bPinPlace = true;
+        const CPoint centre = pin->GetRect().CenterPoint();
+        const CPoint s = GetScrollPos();
+        const QPoint client(centre.x - s.x, centre.y - s.y);
+        QCursor::setPos(viewport()->mapToGlobal(client));
+        if (m_nEtat == kEtatLien) {
+            m_ptCourant = centre;
+            viewport()->update();
+        }
+        // The pin's name comes sooner than other tooltips.
+        m_nDelaiBulle = DelaiBulleNormal() / 3;
+        m_ptBulle = client;
+        m_minuterieBulle.start(m_nDelaiBulle);
+    }
+    if (!m_pCurseurPin)
+        m_pCurseurPin = std::make_unique<QCursor>(CreerCurseurPin());
+    viewport()->setCursor(*m_pCurseurPin);
+    return true;
 }
 
 void CIhmEditView::TrackSegment(const CPoint& point)

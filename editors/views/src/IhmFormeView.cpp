@@ -8,7 +8,9 @@
 #include "gdi/Dc.h"
 #include "graphics/GfxBitmap.h"
 #include "graphics/GfxConnexion.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
@@ -109,7 +111,10 @@ void CIhmFormeView::mousePressEvent(QMouseEvent* event)
 
 void CIhmFormeView::SetRunCursor(const CPoint& point)
 {
-    // What a click would act on: an input block, a pin that may be forced.
+    // The hand over what a click acts on: the value field of a supervision
+    // block, a rung cell holding an element, an input block that a click
+    // switches, a pin that may be forced (an input fed by a link is forced
+    // at its source and shows the arrow).
     bool action = false;
     CGfxObjet* objet = m_gestVue.GetObjetAt(point);
     if (auto* box = dynamic_cast<CGfxFonction*>(objet)) {
@@ -117,6 +122,13 @@ void CIhmFormeView::SetRunCursor(const CPoint& point)
         action = bloc && bloc->GetModeType() == FCT_MODE_TYPE_ENTREE && bloc->GetNbPinsAux() == 0;
     } else if (auto* pin = dynamic_cast<CGfxConnexion*>(objet)) {
         action = !(pin->IsEntree() && pin->IsConnectee()) && pin->GetType() != GFX_PIN_AUX;
+    } else if (auto* supervision = dynamic_cast<CGfxFctSupervision*>(objet)) {
+        int groupe = 0;
+        int numero = 0;
+        uint32_t type = 0;
+        action = supervision->GetChampAt(point, groupe, numero, type);
+    } else if (auto* cellule = dynamic_cast<CGfxLdCellule*>(objet)) {
+        action = cellule->GetFonction() != nullptr;
     }
     const Qt::CursorShape forme = action ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (viewport()->cursor().shape() != forme)
@@ -476,6 +488,10 @@ void CIhmFormeView::OnDraw(CDC& dc, const CRect& visible)
 
 void CIhmFormeView::ApplyStyle(uint32_t code)
 {
+    // Without a selection only the current style changed: the document
+    // neither takes an empty undo step nor becomes modified.
+    if (m_selection.GetCount() == 0)
+        return;
     if (m_pDoc) {
         switch (code) {
         case kStyleTrait:

@@ -185,7 +185,7 @@ CGfxLdCellule* CIhmLdEditView::GetCelluleContexte() const
     return objet && objet->GetKind() == OBJ_GFX_LD_CELLULE ? static_cast<CGfxLdCellule*>(objet) : nullptr;
 }
 
-CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmBaseView(parent)
+CIhmLdEditView::CIhmLdEditView(QWidget* parent) : CIhmFormeView(parent)
 {
     m_nKind = GFX_VUE_LD_EDITION;
     setObjectName("CIhmLdEditView");
@@ -657,8 +657,12 @@ void CIhmLdEditView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (!(event->buttons() & Qt::LeftButton) || m_nEtat < kEtatBandeCellules) {
-        if (!Edition())
+        if (!Edition()) {
+            // The hand over a cell whose element a click forces.
+            if (m_pDoc)
+                SetRunCursor(VersLogique(event->position().toPoint()));
             CIhmBaseView::mouseMoveEvent(event);
+        }
         return;
     }
     DefilementAuto(event->position().toPoint());
@@ -1463,7 +1467,7 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:
         if (m_pEditTexte)
-            return CIhmBaseView::OnCmdMsg(id, ui);
+            return CIhmFormeView::OnCmdMsg(id, ui);
         if (ui)
             ui->Enable(edition && selectionne);
         else
@@ -1471,7 +1475,7 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         return true;
     case ID_EDIT_PASTE: {
         if (m_pEditTexte)
-            return CIhmBaseView::OnCmdMsg(id, ui);
+            return CIhmFormeView::OnCmdMsg(id, ui);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (ui)
             ui->Enable(edition && data && data->hasFormat(kMimeCellulesLd));
@@ -1512,12 +1516,12 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     case 57607:
     case 57608:
     case 57609:
-        return CIhmBaseView::OnCmdMsg(id, ui);
+        return CIhmFormeView::OnCmdMsg(id, ui);
     default:
         break;
     }
     if (id >= ID_ZOOM_400 && id <= ID_ZOOM_25)
-        return CIhmBaseView::OnCmdMsg(id, ui);
+        return CIhmFormeView::OnCmdMsg(id, ui);
     // The moves, alignments and groupings of free graphics have no place
     // on the rung grid.
     return false;

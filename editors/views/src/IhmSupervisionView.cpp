@@ -11,12 +11,13 @@
 #include "graphics/IhmZone.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragMoveEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 
-CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmBaseView(parent)
+CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmFormeView(parent)
 {
     m_nKind = GFX_VUE_SUPERVISION;
     setObjectName("CIhmSupervisionView");
@@ -30,12 +31,12 @@ void CIhmSupervisionView::OnInitialUpdate()
 {
     if (!m_grille.GetZone())
         m_grille.SetZone(std::make_unique<CIhmZone>());
-    CIhmBaseView::OnInitialUpdate();
+    CIhmFormeView::OnInitialUpdate();
 }
 
 void CIhmSupervisionView::OnChangeMode(int mode)
 {
-    CIhmBaseView::OnChangeMode(mode);
+    CIhmFormeView::OnChangeMode(mode);
     if (mode == FCT_MODE_EDITION)
         InvalidateSelection(true);
     viewport()->update();
@@ -81,7 +82,7 @@ bool CIhmSupervisionView::RefuserTextesLd()
 void CIhmSupervisionView::dragEnterEvent(QDragEnterEvent* event)
 {
     m_bRefusTexteLd = false;
-    CIhmBaseView::dragEnterEvent(event);
+    CIhmFormeView::dragEnterEvent(event);
     // A ladder text has no place on the sheet: the other outlines still
     // follow the mouse, but nothing can be dropped.
     if (event->isAccepted() && RefuserTextesLd()) {
@@ -92,7 +93,7 @@ void CIhmSupervisionView::dragEnterEvent(QDragEnterEvent* event)
 
 void CIhmSupervisionView::dragMoveEvent(QDragMoveEvent* event)
 {
-    CIhmBaseView::dragMoveEvent(event);
+    CIhmFormeView::dragMoveEvent(event);
     if (m_bRefusTexteLd) {
         event->setDropAction(Qt::IgnoreAction);
         event->ignore();
@@ -108,7 +109,14 @@ void CIhmSupervisionView::dropEvent(QDropEvent* event)
         viewport()->update();
         return;
     }
-    CIhmBaseView::dropEvent(event);
+    CIhmFormeView::dropEvent(event);
+}
+
+void CIhmSupervisionView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_nEtat != kEtatAucun || (QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    CIhmFormeView::contextMenuEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -242,6 +242,10 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheirPinsAndTheLinkBetweenThe
     EXPECT_EQ(lien->GetSource(), PinDe(copieEntree, GFX_PIN_SORTIE));
     EXPECT_TRUE(copieNon->GetBloc()->IsEntreeConnectee(0));
     EXPECT_EQ(NbLiens(), 3);
+    // The copies stand clear of their originals and of the other block.
+    for (CGfxFonction* copie : copies)
+        for (CGfxFonction* original : {entree, non, sortie})
+            EXPECT_TRUE((copie->GetRect() & original->GetRect()).IsRectEmpty());
     // The originals keep theirs.
     EXPECT_TRUE(non->GetBloc()->IsEntreeConnectee(0));
     EXPECT_TRUE(sortie->GetBloc()->IsEntreeConnectee(0));

@@ -5,6 +5,7 @@
 #include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmEditView.h"
+#include "views/DrawBar.h"
 
 #include "dialogs/IhmDlgHelp.h"
 
@@ -21,7 +22,11 @@
 #include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -40,8 +45,13 @@ enum : uint32_t {
     kRectangle = 32794,
     kTexte = 32902,
     kImage = 32912,
+    kTraitSimple = 32786,
     kTraitDouble = 32787,
     kChoisirTrait = 33062,
+    kEpaisseur = 32796,
+    kAffecterTrait = 32797,
+    kAffecterFond = 32798,
+    kTraitTriple = 32788,
 };
 
 class FbdDessinTest : public FeuilleFbdEssai {
@@ -195,9 +205,10 @@ TEST_F(FbdDessinTest, WhileALinkIsDrawnThePinsThatWouldRefuseItShowNoEntry)
         QApplication::sendEvent(vue->viewport(), &mouvement);
         return vue->viewport()->cursor().shape();
     };
-    // Input to input: refused; input to an output: taken; empty page: cross.
+    // Input to input: refused; input to an output: the pin's own cursor;
+    // empty page: cross.
     EXPECT_EQ(survoler(PinDe(autre, GFX_PIN_ENTREE)->GetRect().CenterPoint()), Qt::ForbiddenCursor);
-    EXPECT_EQ(survoler(PinDe(entree, GFX_PIN_SORTIE)->GetRect().CenterPoint()), Qt::PointingHandCursor);
+    EXPECT_EQ(survoler(PinDe(entree, GFX_PIN_SORTIE)->GetRect().CenterPoint()), Qt::BitmapCursor);
     EXPECT_EQ(survoler(CPoint(400, 400)), Qt::CrossCursor);
     QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(400, 400)));
     EXPECT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatAucun));
@@ -401,11 +412,47 @@ TEST_F(FbdDessinTest, GroupingKeepsEveryShapeInOneFrame)
     ASSERT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 2u);
     constexpr uint32_t kToutSelectionner = 57642;
     constexpr uint32_t kGrouper = 32809;
+    constexpr uint32_t kDissocier = 32810;
     ASSERT_TRUE(Run(kToutSelectionner));
     ASSERT_EQ(vue->ObjetsSelectionnes().size(), 2u);
     ASSERT_TRUE(Run(kGrouper));
     // Both shapes stay selected, under the one permanent frame of the group.
     EXPECT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    EXPECT_EQ(vue->GetSelection().GetCount(), 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39001u);
+
+    // Cleared, then a click on one shape selects the whole group.
+    const auto cliquer = [this](const CPoint& p) {
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(p));
+        ProcessEvents();
+    };
+    cliquer(CPoint(350, 330));
+    EXPECT_TRUE(vue->ObjetsSelectionnes().empty());
+    cliquer(CPoint(250, 190));
+    EXPECT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+
+    // The group is kept with the sheet.
+    cliquer(CPoint(350, 330));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "groupe.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    Rattacher();
+    vue->resize(900, 700);
+    cliquer(CPoint(450, 190));
+    EXPECT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+
+    // Ungrouped, each shape is selected alone again.
+    ASSERT_TRUE(Run(kDissocier));
+    EXPECT_EQ(vue->GetSelection().GetCount(), 2);
+    cliquer(CPoint(350, 330));
+    cliquer(CPoint(250, 190));
+    EXPECT_EQ(vue->ObjetsSelectionnes().size(), 1u);
+    // Undo groups them again.
+    ASSERT_TRUE(Run(kUndo));
+    Rattacher();
+    vue->resize(900, 700);
+    cliquer(CPoint(450, 190));
+    EXPECT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    EXPECT_TRUE(messages.calls.empty());
 }
 
 TEST_F(FbdDessinTest, APictureThatWouldLeaveThePageIsRefused)
@@ -487,4 +534,164 @@ TEST_F(FbdDessinTest, InSimulationAClickOnTheInputBlockHoldsItsValue)
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(32811));
     EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+}
+
+TEST_F(FbdDessinTest, TheDrawingBarsArrowsSetTheWidthAndColoursOfTheSelectedShapeEachUndoable)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(kRectangle));
+    Glisser(CPoint(203, 149), CPoint(301, 229));
+    const auto carres = Objets<CGfxCarre>(OBJ_GFX_CARRE);
+    ASSERT_EQ(carres.size(), 1u);
+    CGfxCarre* carre = carres[0];
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 1u);
+    const uint32_t traitAvant = carre->GetCouleurPen();
+    const uint32_t fondAvant = carre->GetCouleurFond();
+    const int largeurAvant = carre->GetLargeurPen();
+
+    // Nothing selected: the width and colour buttons change the current
+    // style only, the document takes no undo step.
+    vue->DeselectAll(true);
+    const int pasVide = doc->GetNbUndo();
+    const bool modifie = doc->IsModified();
+    for (uint32_t id : {kEpaisseur, kAffecterTrait, kAffecterFond})
+        Run(id);
+    EXPECT_EQ(doc->GetNbUndo(), pasVide);
+    EXPECT_EQ(doc->IsModified(), modifie);
+    vue->SelectObjet(carre);
+
+    auto* barre = qobject_cast<CIhmDrawBar*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_DESSIN));
+    ASSERT_NE(barre, nullptr);
+    Frame()->MettreAJourCommandes();
+    // A press on a button's arrow, as a user makes it.
+    const auto fleche = [&](uint32_t id) {
+        auto* bouton = qobject_cast<QToolButton*>(barre->widgetForAction(Frame()->Commande(id)));
+        if (!bouton) {
+            ADD_FAILURE() << id << " has no button";
+            return;
+        }
+        EXPECT_TRUE(bouton->isEnabled()) << id;
+        const QRect r = CIhmDrawBar::RectFleche(*bouton);
+        EXPECT_FALSE(r.isEmpty()) << id;
+        QTest::mouseClick(bouton, Qt::LeftButton, {}, r.center());
+        ProcessEvents();
+    };
+
+    // The width arrow opens the three widths under the button; the triple
+    // one goes to the selected shape.
+    QStringList entrees;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            entrees << action->text();
+        Frame()->Commande(kTraitTriple)->trigger();
+        menu->close();
+    });
+    fleche(kEpaisseur);
+    EXPECT_EQ(entrees, QStringList({Frame()->Commande(kTraitSimple)->text(), Frame()->Commande(kTraitDouble)->text(),
+                           Frame()->Commande(kTraitTriple)->text()}));
+    EXPECT_EQ(carre->GetLargeurPen(), 3);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39016u);
+
+    // The colour arrows choose the colour at once and give it to the shape.
+    AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
+        d.setCurrentColor(QColor(0, 0, 255));
+        d.accept();
+    });
+    fleche(kAffecterTrait);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_EQ(carre->GetCouleurPen(), RGB(0, 0, 255));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39014u);
+    AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
+        d.setCurrentColor(QColor(0, 200, 0));
+        d.accept();
+    });
+    fleche(kAffecterFond);
+    EXPECT_EQ(carre->GetCouleurFond(), RGB(0, 200, 0));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39015u);
+    // The strips under the colour buttons show the view's new colours.
+    uint32_t trait = 0;
+    uint32_t fond = 0;
+    barre->CouleursCourantes(trait, fond);
+    EXPECT_EQ(trait, RGB(0, 0, 255));
+    EXPECT_EQ(fond, RGB(0, 200, 0));
+    // A cancelled dialog changes nothing.
+    const int pas = doc->GetNbUndo();
+    AnswerNextDialog<QColorDialog>([](QColorDialog& d) { d.reject(); });
+    fleche(kAffecterFond);
+    EXPECT_EQ(doc->GetNbUndo(), pas);
+    EXPECT_EQ(carre->GetCouleurFond(), RGB(0, 200, 0));
+
+    // Three undos bring the shape's width and colours back.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Run(kUndo));
+    Rattacher();
+    const auto apres = Objets<CGfxCarre>(OBJ_GFX_CARRE);
+    ASSERT_EQ(apres.size(), 1u);
+    EXPECT_EQ(apres[0]->GetLargeurPen(), largeurAvant);
+    EXPECT_EQ(apres[0]->GetCouleurPen(), traitAvant);
+    EXPECT_EQ(apres[0]->GetCouleurFond(), fondAvant);
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(FbdDessinTest, APinDrawsThePointerOntoItsMiddleAndNamesItselfSooner)
+{
+    Ouvrir();
+    vue->show();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* non = Bloc(23, CPoint(336, 240));
+    CGfxConnexion* sortie = PinDe(entree, GFX_PIN_SORTIE);
+    CGfxConnexion* cible = PinDe(non, GFX_PIN_ENTREE);
+    ASSERT_NE(sortie, nullptr);
+    ASSERT_NE(cible, nullptr);
+    const int normal = vue->DelaiBulleNormal();
+    const auto bouger = [&](const CPoint& p, Qt::MouseButtons boutons = Qt::NoButton) {
+        QMouseEvent mouvement(QEvent::MouseMove, Client(p), vue->viewport()->mapToGlobal(Client(p)), Qt::NoButton,
+            boutons, Qt::NoModifier);
+        QApplication::sendEvent(vue->viewport(), &mouvement);
+    };
+    const auto pointeur = [&] { return vue->viewport()->mapFromGlobal(QCursor::pos()); };
+
+    // Off the pins the tooltips keep their pace.
+    bouger(CPoint(250, 330));
+    EXPECT_FALSE(vue->IsPinPlace());
+    EXPECT_EQ(vue->GetDelaiBulle(), normal);
+
+    // Onto a corner of the pin: the pointer goes to its middle, once.
+    const CRect r = sortie->GetRect();
+    bouger(CPoint(r.left, r.top));
+    ASSERT_TRUE(vue->IsPinPlace());
+    EXPECT_EQ(pointeur(), Client(r.CenterPoint()));
+    EXPECT_EQ(vue->GetDelaiBulle(), normal / 3);
+    EXPECT_NE(vue->viewport()->cursor().shape(), Qt::ArrowCursor);
+    // The pin's name shows after the shorter delay.
+    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }, std::chrono::milliseconds(normal + 2000)));
+    EXPECT_FALSE(QToolTip::text().isEmpty());
+    QToolTip::hideText();
+    // Moving on the pin leaves the pointer where the user puts it.
+    QCursor::setPos(vue->viewport()->mapToGlobal(Client(CPoint(r.left, r.top))));
+    bouger(CPoint(r.left, r.top));
+    EXPECT_EQ(pointeur(), Client(CPoint(r.left, r.top)));
+    // Off it: the arrow and the usual delay again.
+    bouger(CPoint(250, 330));
+    EXPECT_FALSE(vue->IsPinPlace());
+    EXPECT_EQ(vue->GetDelaiBulle(), normal);
+    EXPECT_EQ(vue->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // While a link is drawn, the end pin draws the rubber line onto itself
+    // and a release there links the two.
+    const CPoint p = sortie->GetPointConnexion();
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(p.x - 1, p.y)));
+    ASSERT_EQ(vue->GetEtat(), int(CIhmBaseView::kEtatLien));
+    bouger(CPoint(250, 330), Qt::LeftButton);
+    const CRect c = cible->GetRect();
+    bouger(CPoint(c.right - 1, c.bottom - 1), Qt::LeftButton);
+    EXPECT_TRUE(vue->IsPinPlace());
+    EXPECT_EQ(pointeur(), Client(c.CenterPoint()));
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, pointeur());
+    EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    EXPECT_TRUE(cible->IsConnectee());
+    EXPECT_TRUE(messages.calls.empty());
 }

@@ -6,18 +6,26 @@
 
 #include "editviews/IhmEditView.h"
 
+#include "bars/BarFct.h"
+#include "bars/FctPalette.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "editors/IhmMonitorThread.h"
+#include "platform/Notifier.h"
 #include "core/BaseAbonne.h"
 #include "core/DllDC42.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxIcone.h"
 #include "graphics/GfxLien.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,7 +36,14 @@
 
 namespace {
 
-enum : uint32_t { kUndo = 57643, kSaveAs = 57604, kClose = 57602, kOpen = 57601 };
+enum : uint32_t {
+    kUndo = 57643,
+    kSaveAs = 57604,
+    kClose = 57602,
+    kOpen = 57601,
+    kEdition = 32811,
+    kSimulation = 32812,
+};
 
 class FbdSheetTest : public FeuilleFbdEssai {
 protected:
@@ -69,28 +84,28 @@ protected:
                 return pin;
         return nullptr;
     }
-    // A new block of the type dragged from (0, 0) of a scratch sheet, in the
-    // record the base view's drag source writes, and dropped with its
-    // top-left corner at a point of the sheet.
+    // A new block of the type taken from the function palette (the family
+    // that offers it), dragged onto the sheet and dropped with its top-left
+    // corner at a point of the sheet.
     CGfxFonction* Deposer(uint16_t type, const CPoint& cible)
     {
-        CIhmProjetDoc source(FCT_LANGAGE_FBD);
-        source.OnNewDocument();
         QMimeData data;
-        CIhmEditView palette;
-        {
-            palette.SetDocument(&source);
-            palette.OnInitialUpdate();
-            CFctBase* bloc = source.GetGraphe()->NewBloc(type, &source);
-            CGfxFonction* box = GfxCreateGraphiques(bloc, &palette.GetGestVue());
-            box->SetZoom(1, 1);
-            box->MoveTo(CPoint(120, 120));
-            palette.SelectObjet(box);
-
-            data.setData(kMimeObjetsQuarn, palette.EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+        for (uint32_t famille = CIhmQ2BarFct::ID_ENTREES; famille <= CIhmQ2BarFct::ID_ENTREES + 4; ++famille) {
+            if (!Run(famille))
+                continue;
+            CIhmQ2FctView& palette = cadre->GetPalette()->GetVue();
+            for (CGfxIcone* icone : palette.GetIcones())
+                if (icone->GetFonction()->GetType() == type) {
+                    data.setData(kMimeObjetsQuarn,
+                        palette.RecordNouveauBloc(icone, icone->GetRectLogique().CenterPoint()));
+                    break;
+                }
+            if (data.hasFormat(kMimeObjetsQuarn))
+                break;
         }
+        EXPECT_TRUE(data.hasFormat(kMimeObjetsQuarn)) << "no palette offers " << type;
         const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
-        const QPoint depart = Client(CPoint(120, 120));
+        const QPoint depart = Client(CPoint(cible.x + 200, cible.y + 100));
         const QPoint arrivee = Client(cible);
         QDragEnterEvent entre(depart, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(vue->viewport(), &entre);
@@ -233,8 +248,8 @@ TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)
     ASSERT_EQ(entree->GetTerminal(), i1);
     EXPECT_EQ(i1->GetObjetAttache(), 1u);
     EXPECT_EQ(i2->GetObjetAttache(), 0u);
-    // Aligned on the terminal: left edges together on the input side.
-    EXPECT_EQ(entree->GetRect().left, i1->GetRect().left);
+    // Standing on the terminal against the page, its output pin inside.
+    EXPECT_EQ(entree->GetRect().right, i1->GetRect().right);
     // An output terminal does not take an input block.
     CGfxFonction* autre = Bloc(35, CPoint(Plots(0)[0]->GetRect().left + 5, Plots(0)[0]->GetRect().top));
     vue->DeselectAll(true);
@@ -242,4 +257,77 @@ TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)
     vue->AttachDroppedObjets();
     EXPECT_EQ(autre->GetTerminal(), nullptr);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwitchesTheOutput)
+{
+    Ouvrir("Q2M20RAD");
+    // The input and the output taken from the palette and dropped onto I1
+    // and Q1 (beside the page) stand on them.
+    CGfxPlotES* i1 = Plots(1)[0];
+    CGfxPlotES* q1 = Plots(0)[0];
+    CGfxFonction* entree = Deposer(35, CPoint(i1->GetRect().left + 6, i1->GetRect().top + 6));
+    ASSERT_NE(entree, nullptr);
+    ASSERT_EQ(entree->GetTerminal(), i1);
+    EXPECT_LT(entree->GetRect().left, vue->GetGrilleFeuille().GetRect().left);
+    CGfxFonction* sortie = Deposer(38, CPoint(q1->GetRect().left + 6, q1->GetRect().top + 6));
+    ASSERT_NE(sortie, nullptr);
+    ASSERT_EQ(sortie->GetTerminal(), q1) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_GT(sortie->GetRect().right, vue->GetGrilleFeuille().GetRect().right);
+    CGfxFonction* non = Bloc(23, CPoint(300, 180));
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE));
+    Tirer(Pin(non, GFX_PIN_SORTIE), Pin(sortie, GFX_PIN_ENTREE));
+    auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 2u);
+    for (CGfxLien* lien : liens)
+        EXPECT_TRUE(AngleDroit(*lien));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // Saved and read back: the same blocks, links and attachments.
+    const std::filesystem::path chemin = Folder() / "Q2User" / "bornes.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    Rattacher();
+    const auto boites = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+    ASSERT_EQ(boites.size(), 3u);
+    liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 2u);
+    for (CGfxLien* lien : liens)
+        EXPECT_TRUE(AngleDroit(*lien));
+    CGfxFonction* lueEntree = nullptr;
+    CGfxFonction* lueNon = nullptr;
+    CGfxFonction* lueSortie = nullptr;
+    for (CGfxFonction* box : boites)
+        (box->GetBloc()->GetType() == 35 ? lueEntree : box->GetBloc()->GetType() == 23 ? lueNon : lueSortie) = box;
+    ASSERT_TRUE(lueEntree && lueNon && lueSortie);
+    EXPECT_EQ(lueEntree->GetTerminal(), Plots(1)[0]);
+    EXPECT_EQ(lueSortie->GetTerminal(), Plots(0)[0]);
+    EXPECT_TRUE(lueNon->GetBloc()->IsEntreeConnectee(0));
+    EXPECT_TRUE(lueSortie->GetBloc()->IsEntreeConnectee(0));
+
+    // In simulation a click on the input's terminal holds the input ON: the
+    // NOT's output goes off.
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    const auto valeur = [&] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = lueNon->GetBloc()->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return valeur() == 1; }));
+    AnswerNextDialog([](QDialog& fenetre) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
+        ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+        dialogue->GetRadios()->button(1)->click();
+        dialogue->accept();
+    });
+    const CPoint borne = Plots(1)[0]->GetRect().CenterPoint();
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(borne));
+    ProcessEvents();
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return valeur() == 0; }));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QButtonGroup>
 #include <QTest>
@@ -137,5 +138,56 @@ TEST_F(ForcageTest, APinIsHeldByTheUsersChoiceThenReleasedAndTheProgramFollows)
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
     EXPECT_FALSE(IsEnabled(kFugitif));
+    EXPECT_LE(messages.calls.size(), 1u);
+}
+
+TEST_F(ForcageTest, AClickOnAnInputBlockHoldsItsValueAndTheOutputFollowsUntilReleased)
+{
+    Ouvrir();
+    vue->resize(800, 600);
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(400, 220));
+    entree->GetBloc()->SetParamMot(0, 1);
+    sortie->GetBloc()->SetParamMot(0, 1);
+    Lier(entree, non);
+    Lier(non, sortie);
+    CFctBase* blocNon = non->GetBloc();
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+
+    // The input block under the pointer shows the hand; the NOT does not.
+    const CPoint s = vue->GetScrollPos();
+    for (const auto& [box, main] : {std::pair{entree, true}, std::pair{non, false}}) {
+        const CPoint c = box->GetRect().CenterPoint();
+        const QPoint p(c.x - s.x, c.y - s.y);
+        QMouseEvent mouvement(QEvent::MouseMove, p, vue->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(vue->viewport(), &mouvement);
+        EXPECT_EQ(vue->viewport()->cursor().shape() == Qt::PointingHandCursor, main);
+    }
+
+    // A click on the input block asks the value to hold: ON.
+    AnswerNextDialog([](QDialog& fenetre) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
+        ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+        dialogue->GetRadios()->button(1)->click();
+        dialogue->accept();
+    });
+    Cliquer(entree);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
+    QTest::qWait(200);
+    EXPECT_EQ(Valeur(blocNon, 0), 0u);
+
+    // Released from the input's pin, the NOT switches back.
+    Cliquer(PinDe(entree, GFX_PIN_SORTIE));
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Run(kRelache));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
     EXPECT_LE(messages.calls.size(), 1u);
 }

@@ -20,6 +20,7 @@
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -399,4 +401,41 @@ TEST_F(SupervisionLadderTest, aRungCommentDraggedOverTheSheetCannotBeDropped)
     std::unique_ptr<QMimeData> cellule(Glisser(vue->GetCellule(0, 0)));
     EXPECT_TRUE(Deposer(*supervision, *cellule, QPoint(150, 120)).second);
     EXPECT_EQ(Boites().size(), 1u);
+}
+
+TEST_F(SupervisionFeuilleTest, shapesAreDrawnOnTheSheetWithTheDrawingToolsAndTheHandShowsWhereAClickForces)
+{
+    Ouvrir();
+    CIhmSupervisionView* supervision = nullptr;
+    QMdiSubWindow* fenetre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+
+    // The rectangle tool, then a drag on the sheet: one shape, one undo step.
+    constexpr uint32_t kRectangle = 32794;
+    ASSERT_TRUE(Run(kRectangle));
+    EXPECT_EQ(supervision->GetOutil(), kRectangle);
+    const CPoint s = supervision->GetScrollPos();
+    const auto client = [&s](const CPoint& p) { return QPoint(p.x - s.x, p.y - s.y); };
+    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, client(CPoint(120, 96)));
+    QMouseEvent mouvement(QEvent::MouseMove, client(CPoint(216, 168)),
+        supervision->viewport()->mapToGlobal(client(CPoint(216, 168))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(supervision->viewport(), &mouvement);
+    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, client(CPoint(216, 168)));
+    int carres = 0;
+    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        carres += CBaseGestObjet::GetNext(pos)->GetKind() == OBJ_GFX_CARRE ? 1 : 0;
+    EXPECT_EQ(carres, 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39013u);
+    EXPECT_EQ(supervision->GetOutil(), 0u);
+
+    // In a run the shape forces nothing: the arrow over it.
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    QMouseEvent survol(QEvent::MouseMove, client(CPoint(160, 130)),
+        supervision->viewport()->mapToGlobal(client(CPoint(160, 130))), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(supervision->viewport(), &survol);
+    EXPECT_EQ(supervision->viewport()->cursor().shape(), Qt::ArrowCursor);
+    ASSERT_TRUE(Run(32811));
 }

@@ -9,6 +9,9 @@
 
 #include "graphics/GfxFonction.h"
 
+#include <QCursor>
+#include <QTimer>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -126,6 +129,14 @@ public:
     void EndSegment();
     const std::array<CPoint, 4>& GetSegment() const { return m_segment; }
 
+    // ------------------------------------------------ pins under the pointer
+    // The delay before a tooltip shows: a third of the usual one while the
+    // pointer rests on a pin.
+    int GetDelaiBulle() { return m_nDelaiBulle < 0 ? DelaiBulleNormal() : m_nDelaiBulle; }
+    int DelaiBulleNormal();
+    // The pointer has been drawn onto the pin under it.
+    bool IsPinPlace() const { return m_bPinPlace; }
+
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
 protected:
@@ -137,6 +148,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The pin under the pointer draws the pointer onto its middle the first
+    // time it comes over it and shows the pin cursor; false without a pin.
+    bool AimanterPin(CGfxConnexion* pin);
     bool LiensPermis() const;
     // The link under a point becomes the current link.
     void NoterLienCourant(const CPoint& point);
@@ -155,4 +169,13 @@ private:
     // The numbering's view of the links, and the groups labelled so far.
     std::vector<std::unique_ptr<IFctLienLibelle>> m_libelles;
     std::set<CGfxGestLien*> m_groupesNumerotes;
+    bool m_bPinPlace = false;
+    int m_nDelaiBulle = -1;
+    int m_nDelaiBulleNormal = -1;
+    // The pin's tooltip, shown after the shorter delay where the pointer
+    // was drawn.
+    QTimer m_minuterieBulle;
+    QPoint m_ptBulle;
+    // The pin cursor, made the first time a pin shows it.
+    std::unique_ptr<QCursor> m_pCurseurPin;
 };

@@ -5,8 +5,9 @@
 // the element bars; wires are traced with the mouse between the cells'
 // anchors; the commands and keys insert and delete rows, set contacts
 // normally open or closed, clear, copy and paste cells, and move the
-// selected cell.
-#include "views/BaseView.h"
+// selected cell. The view is one of the shape layer's sheets, but the rung
+// grid takes the mouse itself: the drawing tools are not offered on it.
+#include "editviews/IhmFormeView.h"
 
 #include "controls/IhmCtrlJauge.h"
 #include "editors/IhmLdDoc.h"
@@ -34,7 +35,7 @@ inline constexpr const char* kMimeCellulesLd = "application/x-quarnware2-ld-cell
 // a drop into the same view moves the cells.
 inline constexpr const char* kMimeSourceLd = "application/x-quarnware2-ld-source";
 
-class CIhmLdEditView : public CIhmBaseView, public IIhmVueLd {
+class CIhmLdEditView : public CIhmFormeView, public IIhmVueLd {
     Q_OBJECT
 signals:
     // The program changed: the element bars follow it.

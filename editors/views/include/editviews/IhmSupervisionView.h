@@ -2,12 +2,13 @@
 // The supervision sheet of a project document: a free sheet on which the
 // user lays out the program's blocks, texts and shapes to watch them live,
 // shown in a frame of its own that the user minimises but never closes.
+// Shapes, texts and pictures are drawn on it with the drawing bar's tools.
 // While the document simulates or monitors, a click forces what it lands
 // on, as on every sheet.
+#include "editviews/IhmFormeView.h"
 #include "frames/EditFrame.h"
-#include "views/BaseView.h"
 
-class CIhmSupervisionView : public CIhmBaseView {
+class CIhmSupervisionView : public CIhmFormeView {
     Q_OBJECT
 public:
     explicit CIhmSupervisionView(QWidget* parent = nullptr);
@@ -26,6 +27,8 @@ public:
     bool IsDragRefuseLd() const { return m_bRefusTexteLd; }
 
 protected:
+    // No menu while a shape, a resize or a rubber band is under way.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
