@@ -396,6 +396,26 @@ TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockA
     ASSERT_NE(extension->GetFctMetierExt(), nullptr);
     EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 1u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // File > New on the project, the extension taken off: its business
+    // block leaves the program with it.
+    AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
+        // To the extensions' page, from wherever the wizard opened.
+        if (assistant.GetPage() == 3)
+            assistant.Precedent();
+        if (assistant.GetPage() == 1)
+            assistant.Suivant();
+        ASSERT_EQ(assistant.GetPage(), 2);
+        ASSERT_EQ(assistant.GetListeChoisies()->topLevelItemCount(), 1);
+        assistant.GetListeChoisies()->setCurrentItem(assistant.GetListeChoisies()->topLevelItem(0));
+        assistant.Supprimer();
+        assistant.Terminer();
+    });
+    ASSERT_TRUE(Run(kNew));
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetModule()->GetExtension(3), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 0u);
 }
 
 } // namespace
