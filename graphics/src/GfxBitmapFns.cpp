@@ -61,10 +61,12 @@ struct SBitmapPartage {
     int utilisations = 0;
 };
 
+// Never destroyed: a box that outlives the program's other statics still
+// gives its picture back safely; what is left at exit is still reachable.
 std::unordered_map<uint32_t, SBitmapPartage>& BitmapsPartages()
 {
-    static std::unordered_map<uint32_t, SBitmapPartage> cache;
-    return cache;
+    static auto* cache = new std::unordered_map<uint32_t, SBitmapPartage>();
+    return *cache;
 }
 
 } // namespace
