@@ -3,7 +3,9 @@
 
 #include "print/PrintInfo.h"
 
+#include "abi/ProgramImage.h"
 #include "blocks/FctBase.h"
+#include "blocks/FctDevTextes.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctParamBox.h"
 #include "core/BaseAbonne.h"
@@ -16,6 +18,7 @@
 #include "graphics/GfxFctDc.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -81,20 +84,19 @@ void CIhmTableauView::Rassembler()
             [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
     }
     if (CDevQ2* module = m_Doc.GetModule()) {
-        m_Devices.push_back({LoadLangString(IDS_MODULE) + " : " + module->GetLibelle(), module->GetParamText()});
+        m_Devices.push_back({LoadLangString(IDS_MODULE) + " : " + module->GetLibelle(), module, {}});
         // The extensions, the first kind before the second.
         for (uint32_t type : {2u, 3u}) {
             for (POSITION pos = module->GetHeadPosition(); pos != nullptr;) {
                 auto* extension = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos));
                 if (extension && extension->GetType() == type) {
-                    m_Devices.push_back({extension->GetTypeText() + " : " + extension->GetLibelle(),
-                        extension->GetParamText()});
+                    m_Devices.push_back({extension->GetTypeText() + " : " + extension->GetLibelle(), extension, {}});
                     break;
                 }
             }
         }
     }
-    m_Devices.push_back({LoadLangString(IDS_PROPRIETES), m_Doc.GetModuleIdentite()});
+    m_Devices.push_back({LoadLangString(IDS_PROPRIETES), nullptr, m_Doc.GetModuleIdentite()});
 }
 
 CFont& CIhmTableauView::Fonte(CDC& dc)
@@ -128,10 +130,42 @@ CIhmTableauView::SMesureBloc CIhmTableauView::MesurerBloc(CDC& dc, CFctBase* blo
     return mesure;
 }
 
+CSize CIhmTableauView::MesurerCorps(CDC& dc, const SDevice& device)
+{
+    if (device.device == nullptr)
+        return Mesure(dc, device.corps, DT_EXPANDTABS);
+    CGfxFctDc fctDc(dc);
+    SFctRect rect;
+    GetTextRectDevice(*device.device, fctDc, rect, TexteProjet());
+    return CSize(rect.Width(), rect.Height());
+}
+
+void CIhmTableauView::DessinerCorps(CDC& dc, const SDevice& device, const CRect& rect)
+{
+    if (device.device == nullptr) {
+        dc.DrawText(device.corps, rect, DT_EXPANDTABS);
+        return;
+    }
+    CGfxFctDc fctDc(dc);
+    DrawTexteDevice(*device.device, fctDc, SFctRect{rect.left, rect.top, rect.right, rect.bottom}, TexteProjet());
+}
+
+SDevTexteProjet CIhmTableauView::TexteProjet()
+{
+    SDevTexteProjet projet;
+    projet.langage = m_Doc.GetLangage();
+    if (const SFctEntete* entete = m_Doc.GetGraphe() ? m_Doc.GetGraphe()->GetEntete() : nullptr) {
+        static_assert(sizeof(SEnteteProgramme) == sizeof(entete->octets), "the graph's header is the program header");
+        std::memcpy(&m_Entete, entete->octets.data(), sizeof(SEnteteProgramme));
+        projet.entete = &m_Entete;
+    }
+    projet.heureEte = m_Doc.GetHeureEte().data();
+    return projet;
+}
+
 int CIhmTableauView::HauteurDevice(CDC& dc, const SDevice& device)
 {
-    return Mesure(dc, device.titre, DT_SINGLELINE | DT_EXPANDTABS).cy + 1 + Mesure(dc, device.corps, DT_EXPANDTABS).cy +
-        2;
+    return Mesure(dc, device.titre, DT_SINGLELINE | DT_EXPANDTABS).cy + 1 + MesurerCorps(dc, device).cy + 2;
 }
 
 int CIhmTableauView::PaginateTable(CDC& dc)
@@ -247,11 +281,11 @@ int CIhmTableauView::DessinerBloc(CDC& dc, CFctBase* bloc, int y0)
 int CIhmTableauView::DessinerDevice(CDC& dc, const SDevice& device, int y0, int gauche)
 {
     const CSize titre = Mesure(dc, device.titre, DT_SINGLELINE | DT_EXPANDTABS);
-    const CSize corps = Mesure(dc, device.corps, DT_EXPANDTABS);
+    const CSize corps = MesurerCorps(dc, device);
     const int yTitre = y0 + 1 + titre.cy;
     dc.DrawText(device.titre, CRect(gauche, y0 + 1, gauche + titre.cx + 10, yTitre),
         DT_SINGLELINE | DT_LEFT | DT_EXPANDTABS);
-    dc.DrawText(device.corps, CRect(gauche, yTitre, gauche + corps.cx + 10, yTitre + corps.cy), DT_EXPANDTABS);
+    DessinerCorps(dc, device, CRect(gauche, yTitre, gauche + corps.cx + 10, yTitre + corps.cy));
     const int xR = gauche + std::max(titre.cx, corps.cx) + 10;
     const int bas = yTitre + corps.cy;
     Ligne(dc, 0, y0, xR, y0);

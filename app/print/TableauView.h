@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "abi/ProgramImage.h"
+#include "blocks/FctDevTextes.h"
 #include "core/BaseObjet.h"
 #include "gdi/Dc.h"
 
@@ -54,8 +56,12 @@ public:
     const std::vector<SDebut>& GetDebuts() const { return m_Debuts; }
 
 private:
+    // A device entry: its heading, and the module or extension that
+    // measures and draws its own text below it; the properties entry has
+    // the module identity text there instead.
     struct SDevice {
         std::string titre;
+        const CDevBase* device = nullptr;
         std::string corps;
     };
     struct SMesureBloc {
@@ -67,6 +73,12 @@ private:
     CFont& Fonte(CDC& dc);
     SMesureBloc MesurerBloc(CDC& dc, CFctBase* bloc);
     int HauteurDevice(CDC& dc, const SDevice& device);
+    // The size of an entry's body, and its drawing at a point.
+    CSize MesurerCorps(CDC& dc, const SDevice& device);
+    void DessinerCorps(CDC& dc, const SDevice& device, const CRect& rect);
+    // What the module's text is built from: the project's language, its
+    // program header and its summer-time record.
+    SDevTexteProjet TexteProjet();
     // Each draws the entry from y0 and returns its bottom edge.
     int DessinerBloc(CDC& dc, CFctBase* bloc, int y0);
     int DessinerDevice(CDC& dc, const SDevice& device, int y0, int gauche);
@@ -80,4 +92,5 @@ private:
     std::vector<CFctBase*> m_Blocs;
     std::vector<SDevice> m_Devices;
     std::vector<SDebut> m_Debuts;
+    SEnteteProgramme m_Entete{};
 };

@@ -169,6 +169,7 @@ void InstallerServicesProgramme()
         return cx > 0 && cy > 0;
     };
     fct.binaireMetierPresent = [](CFctBase* bloc) { return bloc && g_GestMetier.FindMetier(bloc->GetType()); };
+    fct.readEnteteAncien = &ReadEnteteAncienGraphe;
     FbdServices().tempsCycle = &TempsCycle;
 
     SLdServices& ld = LdServices();
@@ -272,6 +273,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.linkLabels", bool(doc.linkLabels)},
         {"IhmDocServices.moduleChanged", bool(doc.moduleChanged)},
         {"IhmDocServices.markNamedBlocks", bool(doc.markNamedBlocks)},
+        {"IhmDocServices.drawProgramme", bool(doc.drawProgramme)},
         {"ChoixModuleHook", bool(ChoixModuleHook())},
         {"GfxDocument.mode", bool(gfx.mode)},
         {"GfxDocument.forcagePermanent", bool(gfx.forcagePermanent)},

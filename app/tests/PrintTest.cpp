@@ -132,6 +132,10 @@ TEST_F(PrintTest, filePrintWritesEveryPageWithItsHeaderAndFooter)
     EXPECT_EQ(pages[3].find("Propri\xc3\xa9t\xc3\xa9s"), std::string::npos);
     EXPECT_NE(pages[4].find("module : "), std::string::npos) << pages[4];
     EXPECT_NE(pages[4].find("Propri\xc3\xa9t\xc3\xa9s"), std::string::npos) << pages[4];
+    // Under its heading the module draws its own text: the cycle line, the
+    // FBD front-panel line and the date line.
+    for (uint32_t id : {36032u, 36107u, 36052u})
+        EXPECT_NE(pages[4].find(platform::Cp1252ToUtf8(LoadLangString(id))), std::string::npos) << id << pages[4];
     EXPECT_TRUE(messages.calls.empty());
 }
 

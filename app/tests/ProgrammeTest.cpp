@@ -50,9 +50,7 @@ class ProgrammeDemarreTest : public ProgrammeTest {};
 // The services whose real implementation is a dialog or a view not yet in
 // the program, with what will install it. This list only shrinks: a service
 // installed must leave it.
-const std::map<std::string, std::string> kEnAttente = {
-    {"FctServices.readEnteteAncien", "the reader of the graph header of formats up to 14"},
-};
+const std::map<std::string, std::string> kEnAttente = {};
 
 } // namespace
 
@@ -175,6 +173,59 @@ TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
     EXPECT_TRUE(Run(kOpen));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+}
+
+// A project of format 14 stores its program's header in the older form,
+// whose size changed with the versions: File > Open reads what it holds,
+// warns once that the file is converted and keeps the program.
+TEST_F(ProgrammeDemarreTest, fileOpenReadsTheProgramHeaderOfAnOlderFormat)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    uint8_t* entete = projet->GetGraphe()->GetEntete()->octets.data();
+    std::memcpy(entete + 128, "Auteur ancien", 14);
+    std::memcpy(entete + 160, "Vieux titre", 12);
+    entete[184] = 3;
+    entete[185] = 4;
+    ASSERT_NE(projet->GetGraphe()->NewBloc(uint16_t(2), projet), nullptr);
+    const std::filesystem::path chemin = Folder() / "Q2User" / "ancien.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+
+    std::ifstream lu(chemin, std::ios::binary);
+    std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+    lu.close();
+    // Format 14: its version byte, a module block 4 bytes shorter, and a
+    // graph header of 200 bytes.
+    ASSERT_EQ(f[18], 15);
+    f[18] = 14;
+    const std::string module("\xff\x00\xff\x00\xf0\x6b\x00\x00", 8);
+    const size_t m = f.find(module);
+    ASSERT_NE(m, std::string::npos);
+    f[m + 4] = static_cast<char>(0xec);
+    f.erase(m + 8 + 27628, 4);
+    const size_t titre = f.find("Vieux titre");
+    ASSERT_NE(titre, std::string::npos);
+    const size_t debut = titre - 160;
+    ASSERT_EQ(f.substr(debut - 2, 2), std::string("\x02\x01", 2));
+    f.replace(debut - 2, 2 + 258, std::string("\xc8\x00", 2) + f.substr(debut, 200));
+    std::ofstream(chemin, std::ios::binary | std::ios::trunc) << f;
+
+    messages.calls.clear();
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(messages.Textes(), std::vector<std::string>{LoadLangString(37223)});
+    EXPECT_TRUE(projet->IsConverti());
+    const uint8_t* relu = projet->GetGraphe()->GetEntete()->octets.data();
+    EXPECT_STREQ(reinterpret_cast<const char*>(relu + 128), "Auteur ancien");
+    EXPECT_STREQ(reinterpret_cast<const char*>(relu + 160), "Vieux titre");
+    EXPECT_EQ(relu[184], 3);
+    EXPECT_EQ(relu[185], 4);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
 }
 
 // A project of an older format keeps only its module's name: after it is

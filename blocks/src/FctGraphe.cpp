@@ -510,6 +510,21 @@ void CFctGraphe::DeleteBlocsExt()
     }
 }
 
+void CFctGraphe::PurgeMetierExt(const std::function<bool(uint16_t type, uint8_t index)>& offert)
+{
+    std::vector<CFctBase*> retires;
+    for (POSITION pos = m_BlocsExt.GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc != nullptr && !(offert && offert(bloc->GetType(), static_cast<uint8_t>(bloc->GetParamMot(0) & 0xFF)))) {
+            retires.push_back(bloc);
+        }
+    }
+    for (CFctBase* bloc : retires) {
+        RemoveObjet(bloc);
+        delete bloc;
+    }
+}
+
 void CFctGraphe::RemoveBlocsInterdits(CBaseGestObjet& liste)
 {
     std::vector<CBaseObjet*> interdits;

@@ -2,6 +2,8 @@
 // link records that carry ladder connections through them.
 #include "blocks/FctGraphe.h"
 
+#include <algorithm>
+
 #include "core/BaseBuffer.h"
 #include "core/BaseException.h"
 #include "core/BaseLoad.h"
@@ -15,6 +17,15 @@ constexpr uint8_t kFormatEnteteCourt = 11;
 constexpr uint8_t kFormatLadder = 15;
 
 } // namespace
+
+void ReadEnteteAncienGraphe(CBaseBuffer& ar, uint8_t* entete)
+{
+    uint16_t n = 0;
+    ar.ReadWord(n);
+    const uint16_t lus = std::min<uint16_t>(n, FCT_TAILLE_ENTETE_STOCKEE);
+    ar.ReadBytes(entete, lus);
+    ar.Skip(n - lus);
+}
 
 bool CFctGraphe::Serialize(CBaseBuffer& ar)
 {

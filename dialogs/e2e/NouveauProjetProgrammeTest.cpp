@@ -396,6 +396,35 @@ TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockA
     ASSERT_NE(extension->GetFctMetierExt(), nullptr);
     EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 1u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // File > New on the project, the same module without extension: the
+    // business block of the extension leaves the program with it.
+    AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
+        // Back to the first page, the same module, then its extensions.
+        while (assistant.GetPage() > 1)
+            assistant.Precedent();
+        assistant.ChoisirCategorie(1);
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                == "Q2M20RAD")
+                liste->setCurrentItem(liste->topLevelItem(i));
+        assistant.Suivant();
+        ASSERT_EQ(assistant.GetPage(), 2);
+        // No extension chosen.
+        while (CIhmCtrlList* choisies = assistant.GetListeChoisies()) {
+            if (choisies->topLevelItemCount() == 0)
+                break;
+            choisies->setCurrentItem(choisies->topLevelItem(0));
+            assistant.Supprimer();
+        }
+        assistant.Terminer();
+    });
+    ASSERT_TRUE(Run(kNew));
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetModule()->GetExtension(3), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocsExt().GetCount(), 0u);
 }
 
 } // namespace

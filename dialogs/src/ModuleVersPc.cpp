@@ -29,8 +29,6 @@
 #include "editors/IhmMonitorThread.h"
 #include "editors/IhmProjetDoc.h"
 #include "editors/IhmTransfertServices.h"
-#include "editviews/DessinProgramme.h"
-#include "editviews/IhmEditView.h"
 #include "graphics/GfxGestObjet.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
@@ -126,10 +124,10 @@ CIhmProjetDocApp* ConstruireDocument(CIhmMainFrame& cadre, const SImageProgramme
     cadre.SetVueActive(nouveau, langage == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition
                                                                       : CIhmMainFrame::kVueEdition);
     cadre.OnModeDocument();
-    if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION))) {
-        vue->BuildPlots();
-        DessinerProgramme(*vue, placement);
-    }
+    if (const auto& dessiner = IhmDocServices().drawProgramme)
+        dessiner(doc, placement);
+    else
+        IhmHookManquant("drawProgramme");
     // The module's summer-time rule comes with the program.
     SHorlogeModule horloge{};
     if (chargeur.ReadHorloge(PROGLOAD_CIBLE_MODULE, &horloge, &code, doc.GetModule()))

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "IhmTextes.h"
 #include "blocks/FctBase.h"
@@ -137,6 +139,20 @@ void CIhmProjetDoc::BindExtensionsMetier(bool messages)
 {
     const auto& langue = IhmDocServices().workshopLanguage;
     const auto decalage = static_cast<uint16_t>(langue ? langue() : 0);
+    // The blocks of extensions the module no longer has go first.
+    std::set<std::pair<uint16_t, uint8_t>> offerts;
+    uint8_t place = 0;
+    for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
+        if (const auto* extension = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos))) {
+            const uint16_t mot = extension->GetMotCaracteristique();
+            if (mot != 0) {
+                offerts.insert({static_cast<uint16_t>(mot + decalage), place});
+            }
+            ++place;
+        }
+    }
+    m_pGraphe->PurgeMetierExt(
+        [&offerts](uint16_t type, uint8_t index) { return offerts.count({type, index}) != 0; });
     uint8_t position = 0;
     for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
         auto* extension = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos));

@@ -1,6 +1,7 @@
 #include "graphics/GfxBitmapFns.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Ressources.h"
@@ -51,6 +52,53 @@ GfxImage LoadBitmapResource(uint32_t id)
         return nullptr;
     }
     return std::make_shared<QImage>(std::move(image));
+}
+
+namespace {
+
+struct SBitmapPartage {
+    GfxImage image;
+    int utilisations = 0;
+};
+
+// Never destroyed: a box that outlives the program's other statics still
+// gives its picture back safely; what is left at exit is still reachable.
+std::unordered_map<uint32_t, SBitmapPartage>& BitmapsPartages()
+{
+    static auto* cache = new std::unordered_map<uint32_t, SBitmapPartage>();
+    return *cache;
+}
+
+} // namespace
+
+GfxImage GfxGetBitmap(uint32_t id)
+{
+    auto& cache = BitmapsPartages();
+    if (auto it = cache.find(id); it != cache.end()) {
+        ++it->second.utilisations;
+        return it->second.image;
+    }
+    GfxImage image = LoadBitmapResource(id);
+    if (image) {
+        cache.emplace(id, SBitmapPartage{image, 1});
+    }
+    return image;
+}
+
+void GfxReleaseBitmap(uint32_t id)
+{
+    auto& cache = BitmapsPartages();
+    const auto it = cache.find(id);
+    if (it != cache.end() && --it->second.utilisations <= 0) {
+        cache.erase(it);
+    }
+}
+
+int GfxBitmapUtilisations(uint32_t id)
+{
+    const auto& cache = BitmapsPartages();
+    const auto it = cache.find(id);
+    return it != cache.end() ? it->second.utilisations : 0;
 }
 
 void SetBitmapResourceProvider(GfxResourceProvider provider)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "blocks/FctBase.h"
 #include "core/BaseAbonne.h"
@@ -12,6 +13,7 @@
 #include "graphics/GfxComment.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxGestObjet.h"
+#include "graphics/GfxLien.h"
 #include "graphics/GfxNote.h"
 #include "graphics/GfxTexte.h"
 
@@ -82,8 +84,14 @@ CGfxPlotES* CGfxFonction::GetTerminal() const
 
 void CGfxFonction::SetImage(uint32_t id)
 {
+    // The boxes share their pictures: the new one is taken before the old
+    // one is given back, so that a picture kept stays loaded.
+    GfxImage image = id != 0 ? GfxGetBitmap(id) : GfxImage();
+    if (m_image) {
+        GfxReleaseBitmap(m_nImage);
+    }
     m_nImage = id;
-    m_image = id != 0 ? LoadBitmapResource(id) : GfxImage();
+    m_image = std::move(image);
 }
 
 bool CGfxFonction::Serialize(CBaseBuffer& ar)
@@ -552,4 +560,46 @@ void GfxCreateEtiquettes(CFctBase* bloc, CGfxFonction* box, CBaseGestObjet* gest
     }
     // Hidden once it knows the block: hiding a comment is the block's flag.
     commentaire->SetVisible(false);
+}
+
+CGfxLien* GfxCreateLienGraphique(const CBaseGestObjet& pins, const SFctSortieRec* sortie, const SFctPinAuxRec* aux,
+    const SFctConnexion* entree)
+{
+    if (entree == nullptr || (sortie == nullptr && aux == nullptr)) {
+        return nullptr;
+    }
+    CGfxConnexion* source = nullptr;
+    CGfxConnexion* destination = nullptr;
+    for (POSITION pos = pins.GetHeadPosition(); pos != nullptr && (source == nullptr || destination == nullptr);) {
+        auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
+        CFctBase* bloc = pin != nullptr ? pin->GetBloc() : nullptr;
+        if (bloc == nullptr) {
+            continue;
+        }
+        const int numero = static_cast<int>(pin->GetNumero());
+        switch (pin->GetType()) {
+        case GFX_PIN_ENTREE:
+            if (bloc->GetEntree(numero) == entree) {
+                destination = pin;
+            }
+            break;
+        case GFX_PIN_SORTIE:
+            if (sortie != nullptr && bloc->GetSortie(numero) == sortie) {
+                source = pin;
+            }
+            break;
+        case GFX_PIN_AUX:
+            if (sortie == nullptr && bloc->GetPinAux(numero) == aux) {
+                source = pin;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (source == nullptr || destination == nullptr) {
+        return nullptr;
+    }
+    source->CreateNet();
+    return CGfxLien::Create(source, destination, false);
 }

@@ -235,6 +235,21 @@ void CGfxLien::Route(int dx, int dy, bool logique, bool type3)
     bool fait = false;
     if (GestVueRoute() != nullptr) {
         fait = m_bArriere ? RouteArriere(ax, s, d) : RouteAvant(ax, s, d);
+        // A sheet that cannot tell its obstacles (no mask or grid yet)
+        // keeps the route's vertical segments where they were, their ends
+        // following the pins; a route that has none of its direction yet
+        // takes the plain proposal.
+        if (!fait && !m_Route.empty() && ancien == m_bArriere) {
+            m_P[0].y = s.y;
+            if (!m_bArriere) {
+                m_P[1] = CPoint(m_P[0].x, d.y);
+            } else {
+                m_P[1].x = m_P[0].x;
+                m_P[2] = CPoint(m_P[3].x, m_P[1].y);
+                m_P[3].y = d.y;
+            }
+            fait = true;
+        }
     }
     if (!fait) {
         m_P = plain;

@@ -11,6 +11,7 @@
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 #include "core/BaseException.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFctDc.h"
 #include "graphics/GfxFonction.h"
@@ -145,6 +146,49 @@ TEST(GfxFonction, TheBlockGivesSizePictureAndLabelAndTheTerminalItsPoint)
     lu.Serialize(in);
     EXPECT_TRUE(in.IsEnd());
     EXPECT_EQ(lu.GetParamByte(), 2);
+}
+
+TEST(GfxFonction, BoxesShareTheirPicturesAndTheLastOneFreesIt)
+{
+    int charges = 0;
+    SetBitmapResourceProvider([&charges](uint32_t id) {
+        ++charges;
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(id == 100 ? Qt::red : Qt::blue);
+        return image;
+    });
+    BlocPlot bloc(FCT_MODE_TYPE_ENTREE, nullptr);
+    {
+        auto a = std::make_unique<CGfxFonction>();
+        auto b = std::make_unique<CGfxFonction>();
+        AddAbonne(&bloc, a.get());
+        AddAbonne(&bloc, b.get());
+        // Two boxes, one picture loaded once.
+        EXPECT_EQ(charges, 1);
+        EXPECT_EQ(GfxBitmapUtilisations(100), 2);
+        // One box shows its output picture: both are loaded, each once used.
+        const uint8_t sortie = 1;
+        a->OnNotify(&bloc, GFX_NOTIFY_IMAGE_ES, &sortie, 1);
+        EXPECT_EQ(charges, 2);
+        EXPECT_EQ(GfxBitmapUtilisations(100), 1);
+        EXPECT_EQ(GfxBitmapUtilisations(200), 1);
+        // Back to its input picture: still loaded, nothing read again.
+        const uint8_t entree = 0;
+        a->OnNotify(&bloc, GFX_NOTIFY_IMAGE_ES, &entree, 1);
+        EXPECT_EQ(charges, 2);
+        EXPECT_EQ(GfxBitmapUtilisations(100), 2);
+        EXPECT_EQ(GfxBitmapUtilisations(200), 0);
+        b.reset();
+        EXPECT_EQ(GfxBitmapUtilisations(100), 1);
+        a.reset();
+        EXPECT_EQ(GfxBitmapUtilisations(100), 0);
+    }
+    // A picture the program lacks is neither kept nor counted.
+    SetBitmapResourceProvider([](uint32_t) { return QImage(); });
+    EXPECT_EQ(GfxGetBitmap(100), nullptr);
+    EXPECT_EQ(GfxBitmapUtilisations(100), 0);
+    GfxReleaseBitmap(100);
+    SetBitmapResourceProvider(nullptr);
 }
 
 TEST(GfxPlotES, AnOccupiedTerminalIsBlueAndTurnsWhiteWhenTheBlockLeaves)

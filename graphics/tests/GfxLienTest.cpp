@@ -202,6 +202,32 @@ TEST(GfxLien, BackwardRouteTakesTheFirstFreeRowBetweenThePins)
     EXPECT_EQ(l.lien->GetRoute(), (Route{{200, 50}, {216, 50}, {216, 60}, {84, 60}, {84, 90}, {100, 90}}));
 }
 
+TEST(GfxLien, ASheetWithoutItsMaskKeepsTheVerticalSegmentsWhereTheyWere)
+{
+    Feuille f;
+    f.gest.SetZoneMasque(nullptr);
+    Liaison l({100, 50}, {200, 90});
+    f.Place(l.source);
+    f.Place(l.dest);
+    // A new route has nothing to keep: the plain one.
+    l.Lier();
+    EXPECT_EQ(l.lien->GetRoute(), (Route{{100, 50}, {150, 50}, {150, 90}, {200, 90}}));
+    l.dest->Move({100, 30}, true);
+    EXPECT_EQ(l.lien->GetRoute(), (Route{{100, 50}, {150, 50}, {150, 120}, {300, 120}}));
+    // The source passes the vertical: it stays at 150 (a plain route would
+    // take the middle), its ends following the pins.
+    l.source->Move({70, 0}, true);
+    EXPECT_EQ(l.lien->GetRoute(), (Route{{170, 50}, {150, 50}, {150, 120}, {300, 120}}));
+
+    // The destination passes behind the source: a new direction, a new
+    // route; then the source moves past the first vertical, which stays.
+    l.dest->Move({-250, 0}, true);
+    EXPECT_TRUE(l.lien->IsArriere());
+    EXPECT_EQ(l.lien->GetRoute(), (Route{{170, 50}, {185, 50}, {185, 85}, {29, 85}, {29, 120}, {50, 120}}));
+    l.source->Move({30, -20}, true);
+    EXPECT_EQ(l.lien->GetRoute(), (Route{{200, 30}, {185, 30}, {185, 85}, {29, 85}, {29, 120}, {50, 120}}));
+}
+
 TEST(GfxLien, BackwardSearchEndsWhenTheSnapStepOutrunsTheMaskStep)
 {
     // With a snap step of 20 over a 12-cell mask, the row search starts

@@ -1,6 +1,7 @@
 // The coherence checks (slot 10) of the ladder element classes.
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "LdChecksDetail.h"
 #include "blocks/FctGraphe.h"
@@ -241,15 +242,17 @@ int CFctLdText::CheckComposantsPoses(CListeWarnings* warnings)
     if (!ctx.IsActif()) {
         return 1;
     }
+    // The placed elements are those the graph finds in the grid's cells.
+    struct SPoses : IFctVisiteur {
+        std::set<const CFctBase*> blocs;
+        void Visit(CFctBase* bloc) override { blocs.insert(bloc); }
+    } poses;
+    ctx.Graphe()->ForEachElementLd(&poses, 0);
     std::vector<SFctPinRef> sorties;
     ctx.Graphe()->CollectSortiesType5(sorties);
     std::vector<std::string> noms;
     for (const SFctPinRef& ref : sorties) {
-        if (ref.pBloc == nullptr) {
-            continue;
-        }
-        // A source that shows in a cell of the grid is placed.
-        if (CountAbonnes(ref.pBloc, OBJ_GFX_LD_CELLULE) > 0) {
+        if (ref.pBloc == nullptr || poses.blocs.count(ref.pBloc) != 0) {
             continue;
         }
         for (int v = 0; v < 4; ++v) {

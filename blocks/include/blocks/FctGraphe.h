@@ -125,6 +125,9 @@ public:
     void DeleteBlocs();
     void DeleteBlocsExt();
     void RemoveBlocsInterdits(CBaseGestObjet& liste);
+    // Removes and deletes every extended business-function block whose
+    // type and slot the module configuration no longer offers.
+    void PurgeMetierExt(const std::function<bool(uint16_t type, uint8_t index)>& offert);
 
     // ------------------------------------------------ look-ups
     CBaseGestObjet& GetBlocs() { return m_Blocs; }
@@ -242,3 +245,11 @@ private:
     std::array<uint8_t, 3> m_SortiesForcees{};
     bool m_bDestruction = false;
 };
+
+// Reads the graph header of a project file before format 15 into the stored
+// header bytes (FCT_TAILLE_ENTETE_STOCKEE of them). Those files store it as a
+// size word and that many bytes, laid out as today's from the start but of
+// a size that changed with the versions: what the stored part holds today is
+// taken, anything beyond it skipped, and a shorter header leaves the bytes
+// it lacks as they were.
+void ReadEnteteAncienGraphe(CBaseBuffer& ar, uint8_t* entete);

@@ -15,6 +15,7 @@ class CDevQ2;
 class CIhmDocument;
 class CIhmProjetDoc;
 class IFctLienLibelle;
+struct SFctPlacement;
 
 // What the program configuration sheet edits, filled from the document and
 // read back after OK.
@@ -90,6 +91,10 @@ struct SIhmDocServices {
     std::function<void(CIhmProjetDoc& document)> moduleChanged;
     // A compilation named blocks: the FBD views mark those in error.
     std::function<void(CIhmProjetDoc& document)> markNamedBlocks;
+    // A program read back from a module: the document's FBD sheet shows its
+    // blocks at the places the decompiler gave, with their links (a
+    // document without FBD sheet draws nothing).
+    std::function<void(CIhmProjetDoc& document, const std::vector<SFctPlacement>& placement)> drawProgramme;
 };
 
 // Tells that a hook the document needs was never installed: a programming

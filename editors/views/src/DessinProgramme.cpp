@@ -13,24 +13,8 @@
 #include "views/IhmGrille.h"
 
 #include <map>
-#include <utility>
 
 namespace {
-
-// The pin graphic of a box by kind and number.
-CGfxConnexion* Pin(CGfxFonction* box, uint32_t type, uint32_t numero)
-{
-    CBaseGestObjet pins(false);
-    CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
-    CGfxConnexion* trouve = nullptr;
-    for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;) {
-        auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
-        if (pin && pin->GetType() == type && pin->GetNumero() == numero)
-            trouve = pin;
-    }
-    pins.RemoveAll();
-    return trouve;
-}
 
 // The terminal whose point the block's physical point parameter names, on
 // the block's side; null when it names none or the terminal is taken.
@@ -60,8 +44,8 @@ void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& plac
 {
     CGfxGestVue& gest = vue.GetGestVue();
     std::map<const CFctBase*, CGfxFonction*> boxes;
-    // Where each output and auxiliary record belongs: block and pin number.
-    std::map<const void*, std::pair<const CFctBase*, std::pair<uint32_t, uint32_t>>> sources;
+    // The pin graphics of every box, where each link finds its two ends.
+    CBaseGestObjet pins(false);
     // The places count from the sheet's top-left corner.
     const CRect zone = vue.GetGrilleFeuille().GetBaseArea();
     for (const SFctPlacement& p : placement) {
@@ -78,34 +62,21 @@ void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& plac
             gest.AddObjet(box);
         }
         boxes[p.pBloc] = box;
-        for (int s = 0; s < p.pBloc->GetNbSorties(); ++s)
-            if (const SFctSortieRec* rec = p.pBloc->GetSortie(s))
-                sources[rec] = {p.pBloc, {GFX_PIN_SORTIE, static_cast<uint32_t>(s)}};
-        for (int a = 0; a < p.pBloc->GetNbPinsAux(); ++a)
-            if (const SFctPinAuxRec* rec = p.pBloc->GetPinAux(a))
-                sources[rec] = {p.pBloc, {GFX_PIN_AUX, static_cast<uint32_t>(a)}};
+        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
     }
     for (const auto& [bloc, box] : boxes) {
         for (int e = 0; e < bloc->GetNbEntrees(); ++e) {
             const SFctConnexion* entree = bloc->GetEntree(e);
             if (!entree)
                 continue;
-            const void* cle = entree->pSource ? static_cast<const void*>(entree->pSource)
-                                              : static_cast<const void*>(entree->pSourceAux);
-            const auto source = cle ? sources.find(cle) : sources.end();
-            if (source == sources.end())
-                continue;
-            CGfxConnexion* depart =
-                Pin(boxes[source->second.first], source->second.second.first, source->second.second.second);
-            CGfxConnexion* arrivee = Pin(box, GFX_PIN_ENTREE, static_cast<uint32_t>(e));
-            if (!depart || !arrivee)
-                continue;
-            depart->CreateNet();
             // The model already holds the link: only its wire is made.
-            CGfxLien* lien = CGfxLien::Create(depart, arrivee, false);
+            CGfxLien* lien = GfxCreateLienGraphique(pins, entree->pSource, entree->pSourceAux, entree);
+            if (!lien)
+                continue;
+            CGfxConnexion* depart = lien->GetSource();
             if (depart->GetNomLien().empty())
                 depart->NommerLien();
-            arrivee->SetNomLien(depart->GetNomLien());
+            lien->GetDestination()->SetNomLien(depart->GetNomLien());
             lien->SetZoom(vue.GetNumerateur(), vue.GetDenominateur());
             lien->Move(CPoint(0, 0), false);
             if (CGfxGestLien* net = depart->GetNet())
@@ -113,6 +84,7 @@ void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& plac
             vue.AddGfxObjet(lien);
         }
     }
+    pins.RemoveAll();
     gest.RebuildMasque();
     vue.InvalidateRectLogique(vue.GetClientRectLogique(), true, true);
 }

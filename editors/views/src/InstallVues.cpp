@@ -1,5 +1,6 @@
 #include "editviews/InstallVues.h"
 
+#include "editviews/DessinProgramme.h"
 #include "editviews/IhmEditView.h"
 #include "editviews/IhmFaceAvantView.h"
 #include "editviews/IhmLdEditFrame.h"
@@ -68,6 +69,14 @@ void InstallerVues()
     IhmDocServices().markNamedBlocks = [](CIhmProjetDoc& doc) {
         if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
             vue->MarquerBlocs();
+    };
+    // A program read back from a module is drawn on the FBD sheet, over
+    // the terminals of its module.
+    IhmDocServices().drawProgramme = [](CIhmProjetDoc& doc, const std::vector<SFctPlacement>& placement) {
+        if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION))) {
+            vue->BuildPlots();
+            DessinerProgramme(*vue, placement);
+        }
     };
     // A block's pins take the placed-I/O mask codes while its box stands on
     // a terminal of the sheet.

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -233,6 +234,25 @@ TEST_F(FbdSheetTest, ADrawnProgramIsSavedReadBackWithItsTerminalsAndCompiles)
     // The program drawn on the sheet compiles.
     const uint32_t code = doc->CompilerGraphe();
     EXPECT_FALSE(IsErreurCompilateur(code)) << code;
+
+    // Two links drawn after the reopening take names no link has yet.
+    const std::string premier = CIhmEditView::LibelleLien(liens[0]);
+    ASSERT_FALSE(premier.empty());
+    CGfxFonction* nonRelu = nullptr;
+    for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+        if (box->GetBloc() && box->GetBloc()->GetType() == 23)
+            nonRelu = box;
+    ASSERT_NE(nonRelu, nullptr);
+    CGfxFonction* e2 = Bloc(35, CPoint(180, 300));
+    CGfxFonction* n2 = Bloc(23, CPoint(300, 300));
+    CGfxFonction* n3 = Bloc(23, CPoint(300, 420));
+    Tirer(Pin(e2, GFX_PIN_SORTIE), Pin(n2, GFX_PIN_ENTREE));
+    Tirer(Pin(nonRelu, GFX_PIN_SORTIE), Pin(n3, GFX_PIN_ENTREE));
+    std::set<std::string> noms;
+    for (CGfxLien* lien : Objets<CGfxLien>(OBJ_GFX_LIEN))
+        noms.insert(CIhmEditView::LibelleLien(lien));
+    EXPECT_EQ(noms.size(), 3u) << ::testing::PrintToString(noms);
+    EXPECT_EQ(noms.count(premier), 1u);
 }
 
 TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)

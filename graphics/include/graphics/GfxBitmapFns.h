@@ -27,6 +27,15 @@ using GfxResourceProvider = std::function<QImage(uint32_t id)>;
 void SetBitmapResourceProvider(GfxResourceProvider provider);
 bool HasBitmapResourceProvider();
 
+// The pictures that block boxes show, shared by every box: taking one loads
+// the program's picture of the id on first use and counts its users; each
+// release counts one down, and the last one frees it. Null (nothing counted)
+// when the program has no such picture. User-interface thread only.
+GfxImage GfxGetBitmap(uint32_t id);
+void GfxReleaseBitmap(uint32_t id);
+// How many users the shared picture of an id has (0 when not loaded).
+int GfxBitmapUtilisations(uint32_t id);
+
 CSize GetBitmapSize(const QImage* bitmap);
 CSize GetBitmapResSize(uint32_t id);
 CSize GetBitmapFileSize(const std::string& file);

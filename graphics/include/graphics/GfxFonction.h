@@ -143,6 +143,10 @@ private:
 inline constexpr CSize GFX_TAILLE_PLOT{40, 36};
 
 class CBaseGestObjet;
+class CGfxLien;
+struct SFctConnexion;
+struct SFctPinAuxRec;
+struct SFctSortieRec;
 
 // The graphics of a block on a sheet: its box subscribed to it, the pin
 // graphics spread on the box's sides, its number label and its hidden
@@ -152,3 +156,10 @@ CGfxFonction* GfxCreateGraphiques(CFctBase* bloc, CBaseGestObjet* gest);
 // The number label and the hidden comment of a box, both at (0, 0) and
 // subscribed to the box and to the block.
 void GfxCreateEtiquettes(CFctBase* bloc, CGfxFonction* box, CBaseGestObjet* gest);
+// The wire of a link the block model holds, found in a list of pin
+// graphics: from the source pin (the output whose fan-out record is
+// sortie, or else the third-group pin whose record is aux) to the input pin
+// whose record is entree. The source gets its net first; the model is not
+// asked again. Null when either pin is not in the list.
+CGfxLien* GfxCreateLienGraphique(const CBaseGestObjet& pins, const SFctSortieRec* sortie, const SFctPinAuxRec* aux,
+    const SFctConnexion* entree);
