@@ -37,7 +37,7 @@ function(quarn_paths target)
   cmake_parse_arguments(A "DEFINE" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/QuarnPaths.h)
   if(A_DEFINE)
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/quarn_paths/${target}.cpp)
     file(CONFIGURE OUTPUT ${file} CONTENT "namespace quarn_paths {
 const char* SourceDir() { return \"${PROJECT_SOURCE_DIR}\"; }
 const char* BuildDir() { return \"${CMAKE_BINARY_DIR}\"; }
