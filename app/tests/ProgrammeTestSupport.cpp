@@ -173,29 +173,32 @@ bool ProgrammeTest::Run(uint32_t id)
 void ProgrammeTest::ChoisirModule(const std::string& reference, int langage)
 {
     AnswerNextDialog<CIhmChoixModule>([reference, langage](CIhmChoixModule& assistant) {
-        while (assistant.GetPage() != 1)
-            assistant.Precedent();
-        bool trouve = false;
-        for (int categorie = 0; !trouve && categorie < static_cast<int>(assistant.GetBoutonsCategories().size());
-             ++categorie) {
-            assistant.ChoisirCategorie(categorie);
-            QTreeWidget* liste = assistant.GetListeModules();
-            for (int i = 0; !trouve && i < liste->topLevelItemCount(); ++i) {
-                auto* module = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>());
-                if (module && module->GetNom() == reference) {
-                    liste->setCurrentItem(liste->topLevelItem(i));
-                    trouve = true;
-                }
-            }
-        }
-        if (!trouve) {
-            ADD_FAILURE() << "no module " << reference << " in the module choice";
+        if (!SelectionnerModule(assistant, reference)) {
             assistant.reject();
             return;
         }
         assistant.SetLangage(langage);
         assistant.Terminer();
     });
+}
+
+bool ProgrammeTest::SelectionnerModule(CIhmChoixModule& assistant, const std::string& reference)
+{
+    while (assistant.GetPage() != 1)
+        assistant.Precedent();
+    for (int categorie = 0; categorie < static_cast<int>(assistant.GetBoutonsCategories().size()); ++categorie) {
+        assistant.ChoisirCategorie(categorie);
+        QTreeWidget* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+            auto* module = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>());
+            if (module && module->GetNom() == reference) {
+                liste->setCurrentItem(liste->topLevelItem(i));
+                return true;
+            }
+        }
+    }
+    ADD_FAILURE() << "no module " << reference << " in the module choice";
+    return false;
 }
 
 void ProgrammeTest::AnswerNextDialog(std::function<void(QDialog&)> fill)

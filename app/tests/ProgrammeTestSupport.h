@@ -38,6 +38,7 @@
 #include <vector>
 
 class CAtelierApp;
+class CIhmChoixModule;
 class CIhmMainFrame;
 class CIhmProjetDoc;
 class CNotifierThreadIhm;
@@ -84,6 +85,10 @@ protected:
     // category that lists it) and the language (2 FBD, 1 ladder), with no
     // extension, and presses Finish.
     void ChoisirModule(const std::string& reference = "Q2M20RAD", int langage = 2);
+    // In an open module choice: back to its first page, then this catalogue
+    // module selected in the first category that lists it. False (and a
+    // test failure) when no category lists it.
+    static bool SelectionnerModule(CIhmChoixModule& assistant, const std::string& reference);
     // The command's enabled state after the update pass.
     bool IsEnabled(uint32_t id);
     // File > New answered through ChoisirModule: the module of that

@@ -71,12 +71,7 @@ protected:
     CIhmProjetDoc* NouveauProjetAvecExtensions(const std::vector<QString>& noms)
     {
         AnswerNextDialog<CIhmChoixModule>([noms](CIhmChoixModule& assistant) {
-            assistant.ChoisirCategorie(1);
-            CIhmCtrlList* liste = assistant.GetListeModules();
-            for (int i = 0; i < liste->topLevelItemCount(); ++i)
-                if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
-                    == "Q2M20RAD")
-                    liste->setCurrentItem(liste->topLevelItem(i));
+            ASSERT_TRUE(SelectionnerModule(assistant, "Q2M20RAD"));
             assistant.Suivant();
             CIhmCtrlList* compatibles = assistant.GetListeCompatibles();
             for (const QString& nom : noms) {
@@ -170,6 +165,19 @@ protected:
         ASSERT_TRUE(Run(kPcModule));
         ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
         ForgetDialogAnswers();
+    }
+
+    // As EcrireProjetSauve, then the file is saved again with its last
+    // block's first parameter at 2 where the module holds 1.
+    void EcrireProjetSauveAutreParametre(CIhmProjetDoc*& projet, std::string& chemin)
+    {
+        ASSERT_NO_FATAL_FAILURE(EcrireProjetSauve(projet, chemin));
+        auto* sortie = dynamic_cast<CFctBase*>(projet->GetGraphe()->GetBlocs().GetTail());
+        ASSERT_NE(sortie, nullptr);
+        sortie->SetParamMot(0, 2);
+        uint32_t code = 0;
+        ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
+        ASSERT_TRUE(projet->OnSaveDocument(chemin));
     }
 
     std::vector<std::string> Textes() const

@@ -366,12 +366,7 @@ TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockA
     relais->GetDesc().caracteristiques = static_cast<uint16_t>(201 - GetLangue());
 
     AnswerNextDialog<CIhmChoixModule>([this](CIhmChoixModule& assistant) {
-        assistant.ChoisirCategorie(1);
-        CIhmCtrlList* liste = assistant.GetListeModules();
-        for (int i = 0; i < liste->topLevelItemCount(); ++i)
-            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
-                == "Q2M20RAD")
-                liste->setCurrentItem(liste->topLevelItem(i));
+        ASSERT_TRUE(SelectionnerModule(assistant, "Q2M20RAD"));
         assistant.Suivant();
         assistant.GetListeCompatibles()->setCurrentItem(Ligne(assistant.GetListeCompatibles(), "Q2XE8R08", 1));
         assistant.Ajouter();
@@ -401,14 +396,7 @@ TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockA
     // business block of the extension leaves the program with it.
     AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
         // Back to the first page, the same module, then its extensions.
-        while (assistant.GetPage() > 1)
-            assistant.Precedent();
-        assistant.ChoisirCategorie(1);
-        CIhmCtrlList* liste = assistant.GetListeModules();
-        for (int i = 0; i < liste->topLevelItemCount(); ++i)
-            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
-                == "Q2M20RAD")
-                liste->setCurrentItem(liste->topLevelItem(i));
+        ASSERT_TRUE(SelectionnerModule(assistant, "Q2M20RAD"));
         assistant.Suivant();
         ASSERT_EQ(assistant.GetPage(), 2);
         // No extension chosen.

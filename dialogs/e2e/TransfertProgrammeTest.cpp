@@ -277,14 +277,8 @@ TEST_F(TransfertProgrammeTest, aProjectFileWithOtherParametersTakesTheModulesAnd
 {
     CIhmProjetDoc* projet = nullptr;
     std::string chemin;
-    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauve(projet, chemin));
     // The file keeps the program with another parameter.
-    auto* sortie = dynamic_cast<CFctBase*>(projet->GetGraphe()->GetBlocs().GetTail());
-    ASSERT_NE(sortie, nullptr);
-    sortie->SetParamMot(0, 2);
-    uint32_t code = 0;
-    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
-    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauveAutreParametre(projet, chemin));
     const auto ecrit = std::filesystem::last_write_time(chemin);
 
     messages.calls.clear();
@@ -313,13 +307,7 @@ TEST_F(TransfertProgrammeTest, aProjectFileWithOtherParametersKeptAsItIsLeavesTh
 {
     CIhmProjetDoc* projet = nullptr;
     std::string chemin;
-    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauve(projet, chemin));
-    auto* sortie = dynamic_cast<CFctBase*>(projet->GetGraphe()->GetBlocs().GetTail());
-    ASSERT_NE(sortie, nullptr);
-    sortie->SetParamMot(0, 2);
-    uint32_t code = 0;
-    ASSERT_TRUE(projet->CompileProgramme(code, 0, false, 0)) << code;
-    ASSERT_TRUE(projet->OnSaveDocument(chemin));
+    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauveAutreParametre(projet, chemin));
     const auto lire = [](const std::string& fichier) {
         std::ifstream flux(fichier, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>());
