@@ -89,7 +89,7 @@ static void Nettoyer(SFctCompil& c)
     std::fill_n(c.idVarInternes, COMPIL_NB_VAR_INTERNES, uint16_t{0});
     c.codeGenA = c.codeGenB = 0;
     c.rang = 0;
-    c.blocSortie = c.valide = c.visite = c.reserve3611 = 0;
+    c.blocSortie = c.valide = c.visite = c.erreur = 0;
     c.reserve3612 = 0;
 }
 

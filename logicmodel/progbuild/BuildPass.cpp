@@ -167,23 +167,32 @@ int32_t Compilateur::AllouerParam(SFctTravail& w, SFctCompil& b, int i, uint32_t
     return PROGBUILD_OK;
 }
 
-int32_t Compilateur::ControlerModifTimeProg(SFctTravail& w, SFctCompil& b, int n) {
+const SFctCompil* Compilateur::TimeSwDuModif(const SFctCompil& b, int n) const {
     const SEntreeCompil& entree = b.entrees[0];
     const auto* lien = static_cast<const SLienEntree*>(entree.lien);
     if (lien == nullptr || lien->sortie == nullptr)
-        return PROGBUILD_ERR_MODIF_TIME_PROG;
+        return nullptr;
     const SPinRef* ref = Proprietaire(lien->sortie, GroupePin::Sortie);
     if (ref == nullptr || m_travailDuSlot[ref->slot] < 0 || m_travailDuSlot[ref->slot] >= n)
-        return PROGBUILD_ERR_MODIF_TIME_PROG;
+        return nullptr;
     const SFctCompil& timeSw = *Bloc(ref->slot);
     if (timeSw.typeId != TYPE_TIME_SW || ref->index != 1 ||
         timeSw.sorties[1].typeDonnee != entree.typeDonnee)
+        return nullptr;
+    // A modifier with parameters works on the time program's first one.
+    if (b.nbParams != 0 && (timeSw.nbParams == 0 || timeSw.params[0].lien == nullptr))
+        return nullptr;
+    return &timeSw;
+}
+
+int32_t Compilateur::ControlerModifTimeProg(SFctTravail& w, SFctCompil& b, int n) {
+    const SFctCompil* source = TimeSwDuModif(b, n);
+    if (source == nullptr)
         return PROGBUILD_ERR_MODIF_TIME_PROG;
+    const SFctCompil& timeSw = *source;
     if (w.nbParams == 0)
         return PROGBUILD_OK;
     const auto* lienParam = static_cast<const SLienParam*>(timeSw.params[0].lien);
-    if (timeSw.nbParams == 0 || lienParam == nullptr)
-        return PROGBUILD_ERR_MODIF_TIME_PROG;
     // The modifier works on the time program's own first parameter memory.
     SAllocation& a = w.params[0];
     a.typeDonnee = timeSw.params[0].typeDonnee;
@@ -404,6 +413,8 @@ int32_t Compilateur::Construire() {
 
     m_travail.assign(ordre.size(), SFctTravail{});
     m_travailDuSlot.assign(MODELE_NB_FONCTIONS, -1);
+    for (size_t n = 0; n < ordre.size(); ++n)
+        m_travailDuSlot[ordre[n]] = int(n);
     for (size_t n = 0; n < ordre.size() && rc == PROGBUILD_OK; ++n) {
         SFctCompil& b = *Bloc(ordre[n]);
         const SDefFonction* def = Definition(b.typeId);
@@ -412,8 +423,16 @@ int32_t Compilateur::Construire() {
             break;
         }
         m_travail[n].slot = ordre[n];
-        m_travailDuSlot[ordre[n]] = int(n);
         rc = Balayage1(m_travail[n], b, *def, int(n));
+    }
+    if (rc == PROGBUILD_ERR_MODIF_TIME_PROG) {
+        // Every modifier in the same fault is marked, not only the first met,
+        // so that the editor shows them all.
+        for (size_t n = 0; n < ordre.size(); ++n) {
+            SFctCompil& b = *Bloc(ordre[n]);
+            if (EstModifTimeProg(b.typeId) && TimeSwDuModif(b, int(n)) == nullptr)
+                b.erreur = 1;
+        }
     }
     for (size_t n = 0; n < ordre.size() && rc == PROGBUILD_OK; ++n) {
         SFctCompil& b = *Bloc(ordre[n]);

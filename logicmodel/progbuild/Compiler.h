@@ -124,6 +124,9 @@ private:
                          bool sansValeur);
     int32_t AlignerPage(const std::vector<uint32_t>& codes);
     int32_t ControlerModifTimeProg(SFctTravail& w, SFctCompil& b, int n);
+    // The "TIME_SW" whose second output feeds a time-program modifier
+    // generated n-th, itself generated before it; null when there is none.
+    const SFctCompil* TimeSwDuModif(const SFctCompil& b, int n) const;
 
     // Ladder.
     int32_t LireSections();

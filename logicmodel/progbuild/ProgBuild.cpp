@@ -118,8 +118,10 @@ int32_t Compilateur::Compiler(const uint16_t* codeModule, const uint8_t* codeExt
                               SRapportRessources& rapport) {
     bool vide = true;
     for (int slot = 0; slot < MODELE_NB_FONCTIONS; ++slot)
-        if (Bloc(slot) != nullptr)
+        if (SFctCompil* b = Bloc(slot)) {
             vide = false;
+            b->erreur = 0; // a mark of an earlier compilation goes
+        }
 
     m_rangs.assign(MODELE_NB_FONCTIONS, 0);
     int32_t avertissement = 0;

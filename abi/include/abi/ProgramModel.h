@@ -90,7 +90,8 @@ struct SFctCompil {
     uint8_t blocSortie = 0;             // output-block flag of the definition
     uint8_t valide = 0;                 // set by the chart check, cleared on a block in error
     uint8_t visite = 0;
-    uint8_t reserve3611 = 0;
+    uint8_t erreur = 0;                 // set by the compiler on a block whose own links stop it (a
+                                        // time-program modifier not fed by a time program)
     uint32_t reserve3612 = 0;
 };
 

@@ -845,8 +845,9 @@ void CIhmEditView::MarquerBlocs()
     const int num = std::max<uint8_t>(m_numZoom, 1);
     const int den = std::max<uint8_t>(m_denZoom, 1);
     for (const SFctCompil* compile : modele->Modele().fonctions) {
-        // Only the chart checks judge blocks: the others are never valid.
-        if (!compile || compile->valide != 0 || !BlocDeGrafcet(*compile))
+        // The chart checks judge the chart blocks (the others are never
+        // valid); the build pass marks a block whose own links stop it.
+        if (!compile || (compile->erreur == 0 && (compile->valide != 0 || !BlocDeGrafcet(*compile))))
             continue;
         CFctBase* bloc = graphe->GetBloc(compile->numero);
         CGfxObjet* box = bloc ? PremierAbonne(bloc, OBJ_GFX_FONCTION) : nullptr;

@@ -9,6 +9,8 @@
 
 #include "dialogs/IhmDlgHelp.h"
 
+#include "core/LangString.h"
+
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxLien.h"
 #include "graphics/GfxSelection.h"
@@ -29,6 +31,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -56,9 +59,9 @@ enum : uint32_t {
 
 class FbdDessinTest : public FeuilleFbdEssai {
 protected:
-    void Ouvrir()
+    void Ouvrir(const std::string& module = {})
     {
-        FeuilleFbdEssai::Ouvrir();
+        FeuilleFbdEssai::Ouvrir(module);
         if (!HasFatalFailure())
             vue->resize(900, 700);
     }
@@ -299,6 +302,76 @@ TEST_F(FbdDessinTest, StepsOutsideAnyChartAreMarkedInRedByTheCheck)
     ASSERT_TRUE(Run(kVerifier));
     EXPECT_EQ(Objets<CGfxObjet>(OBJ_GFX_OBJ_FOUND).size(), 2u);
 }
+
+#ifdef QUARN_FAKELIBS_DIR
+// A business library the program finds at start-up, under its code.
+static void InstallerMetier(const std::filesystem::path& programme, const char* bibliotheque, int code)
+{
+    const std::string nom = "Q2DC1A" + std::string(code < 1000 ? "00" : "0") + std::to_string(code);
+    const std::filesystem::path dossier = programme / "Q2DC1A" / nom;
+    std::filesystem::create_directories(dossier);
+    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / bibliotheque, dossier / (nom + ".so"));
+}
+
+TEST_F(FbdDessinTest, TimeProgramModifiersNotFedByATimeSwitchAreMarkedInRedByTheCheck)
+{
+    InstallerMetier(Folder(), "metier_modif.so", 350);
+    InstallerMetier(Folder(), "metier_201.so", 201);
+    // A module with a clock whose performance category the sample
+    // libraries have an entry for.
+    Ouvrir("Q2M10RAD");
+    // A business function between an input and an output compiles.
+    CGfxFonction* entree = Bloc(35, CPoint(60, 420));
+    CGfxFonction* metier = Bloc(201, CPoint(300, 420));
+    CGfxFonction* sortie = Bloc(38, CPoint(540, 420));
+    ASSERT_TRUE(entree && metier && sortie);
+    ASSERT_NE(Lier(entree, metier), nullptr);
+    ASSERT_NE(Lier(metier, sortie), nullptr);
+    vue->GetGestVue().RebuildMasque();
+    bool rapport = false;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        rapport = true;
+        dialogue.accept();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(WaitFor([&] { return rapport; }, std::chrono::seconds(60))) << ::testing::PrintToString(messages.Textes());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    EXPECT_TRUE(Objets<CGfxObjet>(OBJ_GFX_OBJ_FOUND).empty());
+
+    // Two modifiers: one fed by the time switch's only output, one fed by
+    // nothing; neither is fed by a time program.
+    CGfxFonction* horloge = Bloc(29, CPoint(60, 96));
+    CGfxFonction* relie = Bloc(350, CPoint(300, 96));
+    CGfxFonction* libre = Bloc(350, CPoint(300, 240));
+    ASSERT_TRUE(horloge && relie && libre);
+    ASSERT_NE(Lier(horloge, relie), nullptr);
+    vue->GetGestVue().RebuildMasque();
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().front().rfind(LoadLangString(37210), 0), 0u) << messages.Textes().front();
+    const auto marques = Objets<CGfxObjet>(OBJ_GFX_OBJ_FOUND);
+    ASSERT_EQ(marques.size(), 2u);
+    for (CGfxObjet* marque : marques) {
+        CRect r = marque->GetRect();
+        r.InflateRect(1, 1);
+        EXPECT_TRUE(r == relie->GetRect() || r == libre->GetRect());
+    }
+    // Drawn in red around the modifier, nothing red around the time switch.
+    const QImage image = vue->RendreImage();
+    const CPoint scroll = vue->GetScrollPos();
+    const auto rouge = [&](const CRect& r) {
+        for (int x = r.left; x < r.right; ++x)
+            for (int y : {r.top + 1, r.bottom - 2})
+                if (image.pixel(x - scroll.x, y - scroll.y) == qRgb(255, 0, 0))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(rouge(libre->GetRect()));
+    EXPECT_TRUE(rouge(relie->GetRect()));
+    EXPECT_FALSE(rouge(horloge->GetRect()));
+    EXPECT_FALSE(rouge(metier->GetRect()));
+}
+#endif
 
 TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
 {

@@ -188,6 +188,9 @@ TEST_F(FbdGenerationTest, timeProgramModifierMustBeFedByTheSecondOutput) {
         const int m = mb.Add(modif, 2);
         mb.Link(ts, output, m, 0);
         EXPECT_EQ(Compile(mb), output == 0 ? 52 : 0) << output;
+        // Only a modifier in fault carries the error mark.
+        EXPECT_EQ(mb.Block(m).erreur, output == 0 ? 1 : 0) << output;
+        EXPECT_EQ(mb.Block(ts).erreur, 0) << output;
         if (output == 1) {
             // The modifier works on the time program's first parameter.
             EXPECT_EQ(mb.ParamLink(m, 0).identifiant, mb.ParamLink(ts, 0).identifiant);
@@ -197,6 +200,40 @@ TEST_F(FbdGenerationTest, timeProgramModifierMustBeFedByTheSecondOutput) {
     ModelBuilder unlinked;
     unlinked.Add(modif, 2);
     EXPECT_EQ(Compile(unlinked), 52);
+}
+
+TEST_F(FbdGenerationTest, everyModifierNotFedByATimeProgramIsMarkedAndTheMarksGoWhenMended) {
+    TypeSpec timeSw{29, "TIME_SW", {}, {{"O1R_SORTIE", 8, 0}, {"O2R_PROG", 8, 0}}, {}, {}, {}};
+    TypeSpec modif{350, "MODIF_TIME_PROG", {{"I1L_PROG", 8, 0}}, {}, {}, {{"P1", 8, 0}}, {}};
+    Register(timeSw);
+    Register(modif);
+    AddPerformances(0, {{350, 1}});
+    ModelBuilder mb;
+    const int ts = mb.Add(timeSw, 1);
+    mb.SetOwnParams(ts, {{1, 1}, {8, 2}, {8, 0}});
+    // Fed rightly, fed by the wrong output, and not fed at all.
+    const int bon = mb.Add(modif, 2);
+    const int mauvais = mb.Add(modif, 3);
+    const int libre = mb.Add(modif, 4);
+    mb.Link(ts, 1, bon, 0);
+    mb.Link(ts, 0, mauvais, 0);
+    EXPECT_EQ(Compile(mb), 52);
+    EXPECT_EQ(mb.Block(bon).erreur, 0);
+    EXPECT_EQ(mb.Block(mauvais).erreur, 1);
+    EXPECT_EQ(mb.Block(libre).erreur, 1);
+    EXPECT_EQ(mb.Block(ts).erreur, 0);
+    // The chart checks' marks are left as they were.
+    EXPECT_EQ(mb.Block(mauvais).valide, 0);
+
+    // A compilation that passes clears a mark left in the record before.
+    ModelBuilder repare;
+    const int ts2 = repare.Add(timeSw, 1);
+    repare.SetOwnParams(ts2, {{1, 1}, {8, 2}, {8, 0}});
+    const int m2 = repare.Add(modif, 2);
+    repare.Link(ts2, 1, m2, 0);
+    repare.Block(m2).erreur = 1;
+    EXPECT_EQ(Compile(repare), 0);
+    EXPECT_EQ(repare.Block(m2).erreur, 0);
 }
 
 TEST_F(FbdGenerationTest, danglingLinkGives50AndLeavesTheImage) {

@@ -1,7 +1,8 @@
 // A sample business-function library: one function type with one input and
 // one output, its definition, its performance entry for one key, its
 // description record and a parameter record it keeps. Built several times
-// with other codes, versions and exports for the manager's tests.
+// with other codes, versions and exports for the manager's tests, and once
+// as a time-program modifier.
 #include <cstdint>
 #include <cstring>
 
@@ -42,8 +43,11 @@ void Definition(SDefFonction& def)
     def.typeId = METIER_CODE;
     def.nbEntrees = 1;
     def.nbSorties = 1;
+    // Logic pins: a time-program modifier takes what a time switch gives.
     std::strncpy(def.entrees[0].label, "I1L_IN", sizeof def.entrees[0].label - 1);
+    def.entrees[0].typeDonnee = TYPE_DONNEE_LOGIQUE;
     std::strncpy(def.sorties[0].label, "O1R_OUT", sizeof def.sorties[0].label - 1);
+    def.sorties[0].typeDonnee = TYPE_DONNEE_LOGIQUE;
     auto* octets = reinterpret_cast<uint8_t*>(&def);
     octets[126311] = METIER_MAJEUR;
     octets[126313] = METIER_MINEUR;
