@@ -110,6 +110,9 @@ const std::map<uint32_t, uint32_t> kTexteCommande = {
     {33111, 35040},
     {33113, 35158},
     {33114, 35159},
+    {33115, 35183},
+    {33116, 35184},
+    {33117, 35185},
     {57600, 35000},
     {57601, 35001},
     {57602, 35035},
@@ -152,7 +155,7 @@ const STitre kTitres[] = {
     {"/&Grille", 35085}, {"/&Espacement", 35086}, {"/&Aligner", 35097}, {"/&Repartir", 35098},
     {"/&Ordre", 35090}, {"/&Mode de cablage", 35100}, {"/&Type de cablage", 35121}, {"/E&paisseur", 35107},
     {"/Couleur forme", 35163}, {"/Couleur fond", 35164}, {"/Langue du contrôleur", 35178},
-    {"/Langue de simulation", 35174},
+    {"/Langue de simulation", 35174}, {"/Modifier le fond", 35105},
 };
 
 // One item of a menu resource: a command, a separator (id 0, no title) or
@@ -232,11 +235,13 @@ SItem EditionLd()
     return P("/&Edition", {C(57643), S, C(57635), C(57634), C(57637), C(57632), S, C(57642), C(57636), C(33086),
         S, C(32917), C(32981), S, C(32918), C(32919), C(33113), C(33114), S, C(32915), C(32916)});
 }
+// The sheet's background picture: chosen, removed, shown or hidden.
+SItem Fond() { return P("/Modifier le fond", {C(33115), C(33116), S, C(33117)}); }
 SItem Options(bool ladder)
 {
     if (ladder)
-        return P("/O&ptions", {C(32932), S, C(32933), C(32934), C(32935)});
-    return P("/O&ptions", {C(32932)});
+        return P("/O&ptions", {C(32932), S, C(32933), C(32934), C(32935), S, Fond()});
+    return P("/O&ptions", {C(32932), S, Fond()});
 }
 
 // The popups of each menu resource, in their order on the bar.

@@ -639,13 +639,17 @@ TEST_F(MainFrameTest, contextMenusKeepTheEntriesOfTheFilterAndShareTheBarsPopups
     ASSERT_TRUE(cadre->FillContextMenu(force, 19, 0x20000002));
     EXPECT_EQ(Ids(force), (std::vector<uint32_t>{32834, 0, 32890, 32891, 32892, 32893}));
 
-    // Sub-popups come from the menu bar (the background one is absent here)
-    // and survive the context menu.
+    // Sub-popups come from the menu bar and survive the context menu.
     QMenu fond;
     ASSERT_TRUE(cadre->FillContextMenu(fond, 8, 0));
-    EXPECT_EQ(Ids(fond), (std::vector<uint32_t>{57637, 0, 57642, 0, 57636, 0, 1, 1, 1}));
+    EXPECT_EQ(Ids(fond), (std::vector<uint32_t>{57637, 0, 57642, 0, 57636, 0, 1, 1, 1, 1}));
     QMenu* grille = fond.actions()[7]->menu();
     EXPECT_EQ(grille->title(), "&Grille");
+    // The sheet's background picture, from the options popup.
+    QMenu* image = fond.actions()[9]->menu();
+    EXPECT_EQ(image->title(), TexteLangue(35105));
+    EXPECT_EQ(Ids(*image), (std::vector<uint32_t>{33115, 33116, 0, 33117}));
+    EXPECT_EQ(image->actions()[0]->text(), TexteLangue(35183));
     RemoveSubPopups(fond);
     EXPECT_EQ(fond.actions().size(), 6);
     QMenu* affichage = PopupParTexte(*cadre->menuBar(), IDS_POP_AFFICHAGE);

@@ -84,13 +84,24 @@ bool CIhmGrille::Serialize(CBaseBuffer& ar)
 
 void CIhmGrille::RefaireFond()
 {
-    m_pFond.reset();
-    if (m_strImage.empty())
-        return;
-    m_pFond = CreateGfxBitmap(CPoint(), CSize(), m_strImage);
-    m_pFond->SetBordure(false);
-    m_pFond->SetCouleurFond(m_nCouleur);
+    // Bound at once, so that the picture's bytes go into the project file
+    // even before a paint; the new one is bound before the old one goes, so
+    // that a picture they share stays in the cache meanwhile.
+    std::unique_ptr<CGfxBitmap> fond;
+    if (!m_strImage.empty()) {
+        fond = CreateGfxBitmap(CPoint(), CSize(), m_strImage);
+        fond->SetBordure(false);
+        fond->SetCouleurFond(m_nCouleur);
+        fond->Bind();
+    }
+    m_pFond = std::move(fond);
     AjusterFond(m_rect);
+}
+
+void CIhmGrille::SetNomImage(const std::string& nom)
+{
+    m_strImage = nom;
+    RefaireFond();
 }
 
 void CIhmGrille::AjusterFond(const CRect& rect) const

@@ -45,6 +45,8 @@ public:
     void ToggleAffichage() { m_bPoints = !m_bPoints; }
     bool IsAffichage() const { return m_bPoints; }
     const std::string& GetNomImage() const { return m_strImage; }
+    // The picture drawn under the sheet, by its file name; empty: none.
+    void SetNomImage(const std::string& nom);
     // The picture drawn under the sheet, sized to the area; null without an
     // image name.
     CGfxBitmap* GetFond() const { return m_pFond.get(); }

@@ -95,6 +95,14 @@ CGfxBitmapInfo* CGfxBitmapCache::FindOrLoad(const std::string& name)
     // The file as it is now, to tell a changed file from the cached copy.
     const GfxImage actuel = LoadBitmapFile(name);
     if (!actuel) {
+        // A file that is gone (a project opened on another computer) is
+        // still known by its name when a project file brought its bytes,
+        // or when it was loaded before.
+        for (auto& record : Records()) {
+            if (record->m_strName == name && record->IsLoaded()) {
+                return record.get();
+            }
+        }
         ShowAccessError(name);
     }
     for (auto& record : Records()) {
@@ -144,7 +152,9 @@ void CGfxBitmapCache::RemoveUser(CGfxBitmapInfo* info, CGfxBitmap* user)
     }
     auto& users = info->m_Users;
     users.erase(std::remove(users.begin(), users.end(), user), users.end());
-    if (!users.empty()) {
+    // A picture a project file brought has its bytes nowhere else: it stays
+    // for an undo that brings its user back, even when its file is gone.
+    if (!users.empty() || info->m_bDeleteFichier) {
         return;
     }
     Records().remove_if([info](const std::unique_ptr<CGfxBitmapInfo>& r) { return r.get() == info; });

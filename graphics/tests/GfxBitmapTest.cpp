@@ -227,6 +227,14 @@ TEST_F(GfxBitmapFiles, PictureTableCarriesTheBytesIntoTemporaryFiles)
     ASSERT_NE(CGfxBitmapCache::FindById(idB), nullptr);
     EXPECT_EQ(CGfxBitmapCache::FindById(idB)->GetBitmap(), nullptr);
 
+    // Its file gone (the project opened on another computer), a picture
+    // bound by that name alone is the restored one, without a message.
+    fs::remove(file);
+    auto ailleurs = CreateGfxBitmap({0, 0}, {1, 1}, file);
+    ailleurs->Bind();
+    EXPECT_EQ(ailleurs->GetInfo(), lu);
+    EXPECT_EQ(notifier.calls.size(), 1u);
+
     // A picture bound by id after the load is the restored one; new
     // pictures never reuse an id read from the file.
     auto relu = std::make_unique<CGfxBitmap>();
@@ -238,6 +246,11 @@ TEST_F(GfxBitmapFiles, PictureTableCarriesTheBytesIntoTemporaryFiles)
     EXPECT_GT(neuf->GetIdImage(), std::max(idA, idB));
     neuf.reset();
     relu.reset();
+    ailleurs.reset();
+    // Its last user gone, the restored picture stays (for an undo that
+    // brings a user back), its file with it.
+    EXPECT_EQ(CGfxBitmapCache::FindById(idA), lu);
+    EXPECT_TRUE(fs::exists(temp));
     CGfxBitmapCache::Clear();
     EXPECT_FALSE(fs::exists(temp));
 }

@@ -1,6 +1,7 @@
 #include "editviews/IhmFormeView.h"
 
 #include "frames/MainFrame.h"
+#include "frames/Menus.h"
 
 #include "blocks/FctBase.h"
 #include "core/BaseAbonne.h"
@@ -14,9 +15,11 @@
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
+#include "platform/Text.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 
@@ -562,6 +565,55 @@ void CIhmFormeView::ChoisirImage()
 }
 
 // ---------------------------------------------------------------------------
+// The sheet's background picture
+
+bool CIhmFormeView::FondModifiable() const
+{
+    return m_pDoc && GetModeDocument() == FCT_MODE_EDITION && GetKind() != GFX_VUE_LD_EDITION;
+}
+
+void CIhmFormeView::ChoisirFond()
+{
+    // Every format the picture reader knows, or any file.
+    QStringList motifs;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        motifs << QStringLiteral("*.") + QString::fromLatin1(format);
+    const QString images = TexteLangue(IDS_FILTRE_IMAGES) + " (" + motifs.join(' ') + ")";
+    QFileDialog dialogue(window());
+    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    dialogue.setNameFilters({images, TexteLangue(IDS_TOUS_FICHIERS)});
+    const std::string& actuelle = m_grille.GetNomImage();
+    if (!actuelle.empty())
+        dialogue.selectFile(QString::fromStdString(actuelle));
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return;
+    // The whole path: a name relative to the folder of the moment would
+    // name another file once the project is opened from elsewhere.
+    const std::string chemin = QFileInfo(dialogue.selectedFiles().front()).absoluteFilePath().toStdString();
+    if (!LoadBitmapFile(chemin)) {
+        MessageBoxLangFormat(IDS_IMAGE_ILLISIBLE, platform::Utf8ToCp1252(chemin),
+            platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    SaveUndo(IDS_UNDO_FOND);
+    m_grille.SetNomImage(chemin);
+    m_grille.SetAffichageFond(true);
+    DocumentModifie();
+    viewport()->update();
+}
+
+void CIhmFormeView::RetirerFond()
+{
+    if (m_grille.GetNomImage().empty())
+        return;
+    SaveUndo(IDS_UNDO_FOND);
+    m_grille.SetNomImage(std::string());
+    DocumentModifie();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
 // Commands
 
 bool CIhmFormeView::OnCmdMsg(uint32_t id, SCmdUI* ui)
@@ -615,6 +667,29 @@ bool CIhmFormeView::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->Enable(DessinPermis());
         else
             ChoisirCouleur(id == ID_CHOISIR_TRAIT);
+        return true;
+    case ID_FOND_CHOISIR:
+        if (ui)
+            ui->Enable(FondModifiable());
+        else if (FondModifiable())
+            ChoisirFond();
+        return true;
+    case ID_FOND_RETIRER:
+        if (ui)
+            ui->Enable(FondModifiable() && !m_grille.GetNomImage().empty());
+        else if (FondModifiable())
+            RetirerFond();
+        return true;
+    case ID_FOND_AFFICHER:
+        // How the sheet is shown, as the zoom: the project file does not
+        // keep it, so it is neither an undo step nor a change.
+        if (ui) {
+            ui->Enable(FondModifiable() && !m_grille.GetNomImage().empty());
+            ui->SetCheck(m_grille.IsAffichageFond());
+        } else if (FondModifiable()) {
+            m_grille.SetAffichageFond(!m_grille.IsAffichageFond());
+            viewport()->update();
+        }
         return true;
     default:
         return CIhmBaseView::OnCmdMsg(id, ui);

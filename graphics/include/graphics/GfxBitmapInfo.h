@@ -53,12 +53,14 @@ private:
 class CGfxBitmapCache {
 public:
     // The record of a picture with this name and these pixels, made and
-    // appended when there is none. Never null.
+    // appended when there is none; when the file cannot be read, a loaded
+    // record of that name (one a project file brought). Never null.
     static CGfxBitmapInfo* FindOrLoad(const std::string& name);
     // The record bearing an id, or null.
     static CGfxBitmapInfo* FindById(uint32_t id);
     static void AddUser(CGfxBitmapInfo* info, CGfxBitmap* user);
-    // Removes a user; the record goes with its last user.
+    // Removes a user; the record goes with its last user, unless a project
+    // file brought it (its bytes are nowhere else).
     static void RemoveUser(CGfxBitmapInfo* info, CGfxBitmap* user);
     // Records with at least one user.
     static uint32_t CountUsedPictures();

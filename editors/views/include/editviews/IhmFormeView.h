@@ -32,6 +32,10 @@ public:
         ID_BORDURE = 32913,
         ID_CHOISIR_TRAIT = 33062,
         ID_CHOISIR_FOND = 33063,
+        // The sheet's background picture.
+        ID_FOND_CHOISIR = 33115,
+        ID_FOND_RETIRER = 33116,
+        ID_FOND_AFFICHER = 33117,
     };
     // Interaction states of the drawing layer (the base view's drawing
     // state, 2, is the shape being drawn).
@@ -48,6 +52,10 @@ public:
         IDS_UNDO_EPAISSEUR = 39016,
         IDS_UNDO_TAILLE = 39017,
         IDS_UNDO_BORDURE = 39028,
+        IDS_UNDO_FOND = 39027,
+        IDS_IMAGE_ILLISIBLE = 37157,
+        IDS_FILTRE_IMAGES = 35186,
+        IDS_TOUS_FICHIERS = 61442,
     };
 
     explicit CIhmFormeView(QWidget* parent = nullptr);
@@ -96,6 +104,14 @@ private:
     bool DessinPermis() const;
     void ChoisirCouleur(bool trait);
     void ChoisirImage();
+    // The sheet's background picture may be changed: in edition, on a
+    // sheet that shows it (not under the rungs of a ladder program).
+    bool FondModifiable() const;
+    // A picture file chosen in the file dialog becomes the background (one
+    // undo step); a file that cannot be read as a picture changes nothing.
+    void ChoisirFond();
+    // The background picture is removed (one undo step).
+    void RetirerFond();
     // The picture's size at the view's zoom; empty when it cannot be read.
     CSize TailleImage() const;
     void CurseurPoignee(uint32_t poignee);
