@@ -579,7 +579,7 @@ void CIhmFormeView::ChoisirFond()
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         motifs << QStringLiteral("*.") + QString::fromLatin1(format);
     const QString images = TexteLangue(IDS_FILTRE_IMAGES) + " (" + motifs.join(' ') + ")";
-    QFileDialog dialogue(window());
+    QFileDialog dialogue(window(), TexteLangue(IDS_POP_FOND));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);
     dialogue.setNameFilters({images, TexteLangue(IDS_TOUS_FICHIERS)});
@@ -685,7 +685,7 @@ bool CIhmFormeView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         // keep it, so it is neither an undo step nor a change.
         if (ui) {
             ui->Enable(FondModifiable() && !m_grille.GetNomImage().empty());
-            ui->SetCheck(m_grille.IsAffichageFond());
+            ui->SetCheck(!m_grille.GetNomImage().empty() && m_grille.IsAffichageFond());
         } else if (FondModifiable()) {
             m_grille.SetAffichageFond(!m_grille.IsAffichageFond());
             viewport()->update();

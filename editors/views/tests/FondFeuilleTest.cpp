@@ -69,6 +69,7 @@ TEST_F(FondFeuilleTest, APictureChosenIsDrawnUnderTheSheetSavedWithTheProjectAnd
     EXPECT_EQ(Milieu(), kBlanc);
     EXPECT_FALSE(IsEnabled(kRetirer));
     EXPECT_FALSE(IsEnabled(kAfficher));
+    EXPECT_FALSE(Frame()->Commande(kAfficher)->isChecked());
 
     const int undo = doc->GetNbUndo();
     AnswerNextFileDialog(image);
@@ -90,8 +91,11 @@ TEST_F(FondFeuilleTest, APictureChosenIsDrawnUnderTheSheetSavedWithTheProjectAnd
     // Hidden and shown again, as a way of looking at the sheet: no undo
     // step for what the file does not keep.
     const int avant = doc->GetNbUndo();
+    EXPECT_TRUE(Frame()->Commande(kAfficher)->isChecked());
     ASSERT_TRUE(Run(kAfficher));
     EXPECT_EQ(Milieu(), kBlanc);
+    EXPECT_TRUE(IsEnabled(kAfficher)); // the update pass sets the check too
+    EXPECT_FALSE(Frame()->Commande(kAfficher)->isChecked());
     ASSERT_TRUE(Run(kAfficher));
     EXPECT_EQ(Milieu(), kBleu);
     EXPECT_EQ(doc->GetNbUndo(), avant);

@@ -55,6 +55,7 @@ public:
         IDS_UNDO_FOND = 39027,
         IDS_IMAGE_ILLISIBLE = 37157,
         IDS_FILTRE_IMAGES = 35186,
+        IDS_POP_FOND = 35105,
         IDS_TOUS_FICHIERS = 61442,
     };
 
