@@ -16,6 +16,8 @@
 #include "graphics/GfxNote.h"
 
 #include "Language.h"
+#include "graphics/GfxBitmapFns.h"
+#include "bars/BarHeaderGrille.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
@@ -789,16 +791,6 @@ TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
     EXPECT_FALSE(entete->isVisibleTo(cadre));
     edit->findChild<QAction*>("32918")->trigger();
     EXPECT_TRUE(entete->isVisibleTo(cadre));
-    // The header bar draws the column titles over the grid's columns.
-    cadre->resize(1000, 700);
-    ProcessEvents();
-    QWidget* titres = entete->findChild<QWidget*>("EnTeteGrille");
-    ASSERT_NE(titres, nullptr);
-    const QImage image = titres->grab().toImage();
-    EXPECT_EQ(image.pixel(1, 2) & 0xFFFFFF, 0x31659Cu) << "steel blue above the titles";
-    const QPoint colonne = titres->mapFromGlobal(
-        vue->viewport()->mapToGlobal(QPoint(vue->GetObjet(0, 0)->GetRect().CenterPoint().x, 0)));
-    EXPECT_NE(image.pixel(colonne.x(), image.height() - 10) & 0xFFFFFF, 0x31659Cu);
     // The side views are for edition only.
     doc->SetMode(IIhmProjetDoc::kSimulation);
     EXPECT_FALSE(IsEnabled(kVueParametres));
@@ -806,6 +798,77 @@ TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
     EXPECT_FALSE(textes->isEnabled());
     doc->SetMode(IIhmProjetDoc::kEdition);
     EXPECT_TRUE(IsEnabled(kVueParametres));
+}
+
+TEST_F(LdEditFrameTest, TheHeaderBarDrawsTheColumnTitlesUnderItsPictureButtonWhichShowsTheModuleStyleEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    auto* entete = qobject_cast<CIhmQ2BarHeaderGrille*>(cadre->GetBarreEnTete());
+    ASSERT_NE(entete, nullptr);
+    EXPECT_EQ(entete->objectName(), "59634");
+    ASSERT_TRUE(entete->isVisibleTo(cadre));
+    auto* bouton = qobject_cast<CIhmQ2Button*>(entete->GetItem(32919));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_TRUE(bouton->text().isEmpty());
+    // The module's front, the same in every state.
+    const GfxImage picture = LoadBitmapResource(917);
+    ASSERT_TRUE(picture && !picture->isNull());
+    const QImage module = picture->convertToFormat(QImage::Format_RGB32);
+    for (auto face : {CIhmQ2Button::kNormal, CIhmQ2Button::kEnfonce, CIhmQ2Button::kSurvol, CIhmQ2Button::kInactif})
+        EXPECT_EQ(bouton->GetFace(face).convertToFormat(QImage::Format_RGB32), module);
+    EXPECT_TRUE(bouton->isEnabled());
+
+    // The bar as it shows: steel blue, 30 pixels high, the column titles in
+    // its bottom 20 pixels over the grid's columns, the button over them on
+    // the left.
+    const QImage image = entete->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(entete->GetBande()->height(), 30);
+    const QPoint bande = entete->GetBande()->mapTo(entete, QPoint(0, 0));
+    const int bas = bande.y() + 30;
+    constexpr QRgb kBleu = 0x31659C;
+    const auto couleur = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    for (int c : {0, 3, LD_COLONNE_BOBINE}) {
+        SCOPED_TRACE(c);
+        const CRect& cellule = vue->GetObjet(c, 0)->GetRect();
+        const auto versBarre = [&](int xVue) {
+            return entete->mapFromGlobal(vue->viewport()->mapToGlobal(QPoint(xVue, 0))).x();
+        };
+        const int x = versBarre(cellule.CenterPoint().x);
+        ASSERT_GT(x, 40);
+        ASSERT_LT(x, image.width());
+        EXPECT_EQ(couleur(x, bande.y() + 4), kBleu) << "steel blue above the titles";
+        int titre = 0;
+        for (int y = bas - 20; y < bas; ++y)
+            titre += couleur(x, y) != kBleu;
+        EXPECT_GT(titre, 15) << "the column's title box fills the bottom 20 pixels";
+        // The title's text: dark pixels near the box's left edge, which
+        // stands 2 pixels left of the column's.
+        const int gauche = versBarre(cellule.left) - 2;
+        int encre = 0;
+        for (int dx = 3; dx < 40; ++dx)
+            for (int y = bas - 16; y < bas - 3; ++y)
+                encre += qGray(image.pixel(gauche + dx, y)) < 90;
+        EXPECT_GT(encre, 5) << "a title is written";
+    }
+    // The button stands over the titles' left end with the module's face.
+    const QPoint place = bouton->mapTo(entete, QPoint(0, 0));
+    EXPECT_LT(place.x(), 10);
+    const QPoint centre = place + QPoint(bouton->width() / 2, bouton->height() / 2);
+    EXPECT_EQ(image.pixel(centre) & 0xFFFFFF, module.pixel(bouton->width() / 2, bouton->height() / 2) & 0xFFFFFF);
+
+    // A click on it shows the module-style entry, as the menu's command does.
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(bouton->width() / 2, bouton->height() / 2));
+    ProcessEvents();
+    ASSERT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn))
+        << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_NE(cadre->GetVueQuarn(), nullptr);
+    EXPECT_TRUE(cadre->GetVueQuarn()->IsDemarree());
+    EXPECT_TRUE(Frame()->Commande(kSaisieQuarn)->isChecked());
+    EXPECT_FALSE(entete->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(entete->isVisibleTo(cadre));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAndCoils)
@@ -1157,6 +1220,10 @@ TEST_F(LdEditFrameTest, AModuleWithoutKeysAndScreenOffersNoEntryOnItsPanel)
     ASSERT_NO_FATAL_FAILURE(Prendre());
     EXPECT_FALSE(IsEnabled(kSaisieQuarn));
     EXPECT_FALSE(cadre->GetBarreEdit()->findChild<QAction*>("32919")->isEnabled());
+    auto* entete = qobject_cast<CIhmQ2BarHeaderGrille*>(cadre->GetBarreEnTete());
+    ASSERT_NE(entete, nullptr);
+    ASSERT_NE(entete->GetItem(kSaisieQuarn), nullptr);
+    EXPECT_FALSE(entete->GetItem(kSaisieQuarn)->isEnabled());
     EXPECT_TRUE(IsEnabled(kVueParametres));
     cadre->OnCmdMsg(kSaisieQuarn, nullptr);
     EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
