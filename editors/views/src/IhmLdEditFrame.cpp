@@ -607,6 +607,10 @@ void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
 {
     if (!m_pFonctionsUtilisees && run) {
         auto* panneau = new CIhmBlocBarreFonct;
+        // The rows read the blocks' live values while the document's
+        // monitoring thread waits.
+        if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+            panneau->GetListe().SetMoniteur(&projet->Doc().GetMonitor());
         m_pFonctionsUtilisees =
             new CIhmDialogBar(VersQString(LoadLangString(IDS_FONCTIONS_UTILISEES)), panneau, ID_BARRE_BLOCS, this);
         // Apart from the element list of the same bar id in edition.
