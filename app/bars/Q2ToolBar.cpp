@@ -34,10 +34,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter peintre(this);
-        if (m_pBarre->m_motif.isNull())
-            peintre.fillRect(rect(), m_pBarre->m_fond);
-        else
-            peintre.fillRect(rect(), QBrush(m_pBarre->m_motif));
+        m_pBarre->PeindreFond(peintre, rect());
     }
 
 private:
@@ -65,6 +62,14 @@ void CIhmQ2ToolBar::SetFond(const QColor& fond)
     m_fond = fond;
     setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0px; padding: 0px; }").arg(fond.name()));
     m_pContenu->update();
+}
+
+void CIhmQ2ToolBar::PeindreFond(QPainter& peintre, const QRect& client)
+{
+    if (m_motif.isNull())
+        peintre.fillRect(client, m_fond);
+    else
+        peintre.fillRect(client, QBrush(m_motif));
 }
 
 CIhmQ2Button* CIhmQ2ToolBar::CreateItem()

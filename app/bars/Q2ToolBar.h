@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QPainter;
 
 // One slot of a bar.
 struct SQ2ItemBarre {
@@ -61,6 +62,9 @@ public:
 protected:
     virtual CIhmQ2Button* CreateItem();
     virtual bool InitItems() { return true; }
+    // Paints the strip under the items: the background colour, or the
+    // tiled picture.
+    virtual void PeindreFond(QPainter& peintre, const QRect& client);
     // The descriptor of an id, null when none.
     SQ2ItemBarre* Item(uint32_t id);
     QWidget* Contenu() const { return m_pContenu; }

@@ -26,7 +26,7 @@ CIhmBlocBarreFonct::CIhmBlocBarreFonct(QWidget* parent) : QWidget(parent), m_pRa
     liste->setObjectName(QString::number(ID_LISTE));
     m_pListe = std::make_unique<CIhmFonctUtilListCtrl>(liste);
     m_pListe->InitColonnes(CIhmFonctUtilListCtrl::kComplet);
-    liste->InitOwnerDraw(1);
+    m_pListe->InitOwnerDraw();
     liste->setSelectionMode(QAbstractItemView::SingleSelection);
     // A double click acts on the row and column under the point.
     liste->viewport()->installEventFilter(this);

@@ -14,6 +14,7 @@
 
 #include "ImageStore.h"
 #include "bars/BarEdit.h"
+#include "bars/BarHeaderGrille.h"
 #include "bars/BarreCoherence.h"
 #include "bars/BarFct.h"
 #include "bars/BarreFonction.h"
@@ -197,31 +198,34 @@ void CIhmLdEditFrame::CreerBarresHaut()
         connect(action, &QAction::triggered, this, [this, commande] { OnCmdMsg(commande, nullptr); });
         m_ActionsVues.emplace_back(commande, action);
     }
-    m_pBarreEdit = new CIhmQ2BarEdit(
-        [this](uint32_t id) -> QAction* {
-            for (const auto& [commande, action] : m_ActionsVues)
-                if (commande == id)
-                    return action;
-            return nullptr;
-        },
-        this);
+    const auto actionDe = [this](uint32_t id) -> QAction* {
+        for (const auto& [commande, action] : m_ActionsVues)
+            if (commande == id)
+                return action;
+        return nullptr;
+    };
+    m_pBarreEdit = new CIhmQ2BarEdit(actionDe, this);
     groupe->setParent(m_pBarreEdit);
     m_pBarreEdit->setObjectName(QString::number(ID_BARRE_EDIT));
     m_pBarreEdit->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
     addToolBarBreak(Qt::TopToolBarArea);
-    // The header bar over the rungs.
-    m_pBarreEnTete = new QToolBar(this);
+    // The header bar over the rungs: its button runs the module-style
+    // entry as the edit bar's tab does, and the rung view draws the column
+    // titles into it.
+    QPointer<CIhmLdEditView> vue = GetVueLd();
+    auto* entete = new CIhmQ2BarHeaderGrille(actionDe,
+        [vue](QPainter& peintre, const QWidget& bande, const QRect& zone) {
+            if (vue)
+                vue->DessinerEnTete(peintre, bande, zone);
+        },
+        this);
+    m_pBarreEnTete = entete;
     m_pBarreEnTete->setObjectName(QString::number(ID_BARRE_ENTETE));
-    m_pBarreEnTete->setMovable(false);
-    m_pBarreEnTete->setFloatable(false);
     m_pBarreEnTete->setContentsMargins(0, 0, 0, 0);
     m_pBarreEnTete->layout()->setContentsMargins(0, 0, 0, 0);
-    if (CIhmLdEditView* vue = GetVueLd()) {
-        QWidget* entete = vue->CreerBarreEnTete(m_pBarreEnTete);
-        entete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_pBarreEnTete->addWidget(entete);
-    }
+    if (vue)
+        vue->SetBarreEnTete(entete->GetBande());
     addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
     MettreAJourBarreEdit();
 }
@@ -603,6 +607,10 @@ void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
 {
     if (!m_pFonctionsUtilisees && run) {
         auto* panneau = new CIhmBlocBarreFonct;
+        // The rows read the blocks' live values while the document's
+        // monitoring thread waits.
+        if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+            panneau->GetListe().SetMoniteur(&projet->Doc().GetMonitor());
         m_pFonctionsUtilisees =
             new CIhmDialogBar(VersQString(LoadLangString(IDS_FONCTIONS_UTILISEES)), panneau, ID_BARRE_BLOCS, this);
         // Apart from the element list of the same bar id in edition.

@@ -139,44 +139,23 @@ std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
 
 } // namespace
 
-// The header bar over the rungs: steel blue, with the column titles in its
-// bottom 20 pixels over the grid's columns; it stays in place while the rows
-// scroll.
-namespace {
-class CIhmLdEnTete : public QWidget {
-public:
-    CIhmLdEnTete(CIhmLdEditView& vue, QWidget* parent) : QWidget(parent), m_Vue(vue)
-    {
-        setObjectName("EnTeteGrille");
-        setFixedHeight(CIhmLdEditView::kHauteurBarreEnTete);
-        setMinimumWidth(200);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(49, 101, 156));
-        CGfxLdFond& fond = m_Vue.GetFond();
-        if (!fond.IsConstruit() || !m_Vue.isVisible())
-            return;
-        // The grid's logical x is the rung view's viewport x (the view never
-        // scrolls sideways).
-        const QPoint origine = m_Vue.viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
-        painter.translate(origine.x() - 2, height() - GFX_LD_HAUTEUR_ENTETE - fond.GetRect().top);
-        CDC dc(painter);
-        fond.DrawEnTete(dc);
-    }
-
-private:
-    CIhmLdEditView& m_Vue;
-};
-} // namespace
-
-QWidget* CIhmLdEditView::CreerBarreEnTete(QWidget* parent)
+void CIhmLdEditView::SetBarreEnTete(QWidget* bande)
 {
-    m_pEnTete = new CIhmLdEnTete(*this, parent);
-    return m_pEnTete;
+    m_pEnTete = bande;
+}
+
+void CIhmLdEditView::DessinerEnTete(QPainter& painter, const QWidget& bande, const QRect& zone)
+{
+    if (!m_Fond.IsConstruit() || !isVisible())
+        return;
+    // The grid's logical x is the rung view's viewport x (the view never
+    // scrolls sideways); the titles stand over the grid's columns, 2 pixels
+    // to the left.
+    const QPoint origine = viewport()->mapTo(window(), QPoint(0, 0)) - bande.mapTo(window(), QPoint(0, 0));
+    painter.setClipRect(zone);
+    painter.translate(origine.x() - 2, zone.top() - m_Fond.GetRect().top);
+    CDC dc(painter);
+    m_Fond.DrawEnTete(dc);
 }
 
 CGfxLdCellule* CIhmLdEditView::GetCelluleContexte() const

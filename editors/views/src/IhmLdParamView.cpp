@@ -3,10 +3,15 @@
 #include "blocks/FctBase.h"
 #include "controls/IhmCtrlList.h"
 #include "core/LangString.h"
+#include "editors/IhmMonitorThread.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxLdCellule.h"
 #include "platform/Text.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -19,9 +24,78 @@ struct SColonne {
 };
 constexpr SColonne kColonnes[8] = {{36501, 30}, {36502, 75}, {36503, 40}, {36504, 250}, {36505, 180},
     {36506, 180}, {36507, 45}, {36508, 200}};
+constexpr int kColonneLabel = 2;
 constexpr int kColonneCourante = 5;
+// How long the rows wait for the monitoring thread: a new row, and a
+// refresh (a busy thread leaves that tick out).
+constexpr uint32_t kAttenteAjout = 1000;
+constexpr uint32_t kAttenteRafraichir = 20;
 
 QString Texte(const std::string& cp1252) { return QString::fromStdString(platform::Cp1252ToUtf8(cp1252)); }
+
+// Draws each cell from its block's text, 4 pixels in, in the row's colours;
+// the label of a block whose output is on in its own colour, and a clock's
+// "H" as the rung view's clock glyph followed by the rest of the label.
+class CFonctUtilDelegate final : public QStyledItemDelegate {
+public:
+    CFonctUtilDelegate(const CIhmFonctUtilListCtrl& liste, CIhmCtrlList* parent)
+        : QStyledItemDelegate(parent), m_Liste(liste), m_pVue(parent)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selection = option.state & QStyle::State_Selected;
+        const COLORREF fond = GetSysColor(selection ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+        COLORREF encre = GetSysColor(selection ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+        const bool label = m_Liste.GetColonneLogique(index.column()) == kColonneLabel;
+        if (label && m_Liste.GetMode() == CIhmFonctUtilListCtrl::kComplet
+            && index.siblingAtColumn(0).data(CIhmFonctUtilListCtrl::kRoleActif).toBool())
+            encre = selection ? CIhmFonctUtilListCtrl::kLabelActifSelection : CIhmFonctUtilListCtrl::kLabelActif;
+        const std::string texte = platform::Utf8ToCp1252(
+            index.data().toString().left(CIhmCtrlList::MAX_TEXT).toStdString());
+
+        painter->save();
+        CDC dc(*painter);
+        const QRect q = option.rect;
+        const CRect cellule(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
+        dc.FillSolidRect(cellule, fond);
+        dc.SetTextColor(encre);
+        dc.SetBkMode(TRANSPARENT);
+        const CFont police(LogFontFromQFont(m_pVue->font()));
+        dc.SelectObject(police);
+        CRect zone(cellule.left + 4, cellule.top, cellule.right, cellule.bottom);
+        constexpr unsigned kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+        const auto& polices = GfxLdDocument().policeSymbole;
+        const CFont* glyphes = polices ? polices(1) : nullptr;
+        if (label && glyphes && !texte.empty() && texte[0] == 'H') {
+            // The glyph, then the rest behind five spaces that leave it its
+            // room; a glyph wider than the spaces pushes the rest along.
+            const std::string glyphe(1, CIhmFonctUtilListCtrl::kGlypheHorloge);
+            const std::string espaces(5, ' ');
+            const CFont ancienne = dc.SelectObject(*glyphes);
+            const int largeur = dc.GetTextExtent(glyphe).cx;
+            dc.DrawText(glyphe, zone, kFormat);
+            dc.SelectObject(ancienne);
+            zone.left += std::max(0, largeur - static_cast<int>(dc.GetTextExtent(espaces).cx));
+            dc.DrawText(espaces + texte.substr(1), zone, kFormat);
+        } else {
+            dc.DrawText(texte, zone, kFormat);
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize taille = QStyledItemDelegate::sizeHint(option, index);
+        taille.setHeight(m_pVue->MeasureItem());
+        return taille;
+    }
+
+private:
+    const CIhmFonctUtilListCtrl& m_Liste;
+    CIhmCtrlList* m_pVue;
+};
 
 } // namespace
 
@@ -49,32 +123,75 @@ void CIhmFonctUtilListCtrl::InitColonnes(int mode)
     }
 }
 
+void CIhmFonctUtilListCtrl::InitOwnerDraw()
+{
+    m_pListe->InitOwnerDraw(1);
+    m_pListe->setItemDelegate(new CFonctUtilDelegate(*this, m_pListe));
+    // The owner-drawn header comes new: the columns take their widths again.
+    for (size_t c = 0; c < m_Colonnes.size(); ++c)
+        m_pListe->setColumnWidth(int(c), kColonnes[m_Colonnes[c]].largeur);
+}
+
+int CIhmFonctUtilListCtrl::GetColonneLogique(int colonne) const
+{
+    return colonne >= 0 && size_t(colonne) < m_Colonnes.size() ? m_Colonnes[size_t(colonne)] : -1;
+}
+
+bool CIhmFonctUtilListCtrl::Verrouiller(uint32_t attenteMs)
+{
+    return !m_pMoniteur || m_pMoniteur->Lock(attenteMs);
+}
+
+void CIhmFonctUtilListCtrl::Deverrouiller()
+{
+    if (m_pMoniteur)
+        m_pMoniteur->Unlock();
+}
+
+void CIhmFonctUtilListCtrl::LireLigne(QTreeWidgetItem* item, CFctBase* bloc)
+{
+    for (size_t c = 0; c < m_Colonnes.size(); ++c) {
+        std::string texte = bloc->GetTexteColonne(m_Colonnes[c]);
+        // A block without a number text of its own shows its row's number.
+        if (m_Colonnes[c] == 0 && texte.empty())
+            texte = item->data(0, kRoleNumero).toString().toStdString();
+        item->setText(int(c), Texte(texte));
+    }
+    if (m_nMode == kComplet)
+        item->setData(0, kRoleActif, bloc->GetPinValeur(0, FCT_GROUPE_SORTIE) == 1);
+}
+
 void CIhmFonctUtilListCtrl::AjouteFonction(CFctBase* bloc)
 {
     if (!bloc)
         return;
     auto* item = new QTreeWidgetItem(m_pListe);
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(bloc)));
+    item->setData(0, kRoleBloc, QVariant::fromValue(static_cast<void*>(bloc)));
     const std::string numero = platform::Format("%03d", m_pListe->topLevelItemCount());
-    item->setData(0, Qt::UserRole + 1, QString::fromStdString(numero));
-    for (size_t c = 0; c < m_Colonnes.size(); ++c)
-        item->setText(int(c), Texte(bloc->GetTexteColonne(m_Colonnes[c])));
+    item->setData(0, kRoleNumero, QString::fromStdString(numero));
+    // A thread that keeps its lock leaves the texts to the next refresh.
+    if (Verrouiller(kAttenteAjout)) {
+        LireLigne(item, bloc);
+        Deverrouiller();
+    }
 }
 
 CFctBase* CIhmFonctUtilListCtrl::GetBloc(int ligne) const
 {
     QTreeWidgetItem* item = m_pListe->topLevelItem(ligne);
-    return item ? static_cast<CFctBase*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    return item ? static_cast<CFctBase*>(item->data(0, kRoleBloc).value<void*>()) : nullptr;
 }
 
 void CIhmFonctUtilListCtrl::RafraichitFonction(CFctBase* bloc)
 {
+    if (!Verrouiller(kAttenteRafraichir))
+        return;
     for (int i = 0; i < m_pListe->topLevelItemCount(); ++i) {
         CFctBase* b = GetBloc(i);
         if (b && (!bloc || b == bloc))
-            for (size_t c = 0; c < m_Colonnes.size(); ++c)
-                m_pListe->topLevelItem(i)->setText(int(c), Texte(b->GetTexteColonne(m_Colonnes[c])));
+            LireLigne(m_pListe->topLevelItem(i), b);
     }
+    Deverrouiller();
 }
 
 void CIhmFonctUtilListCtrl::Trier(int colonne)
@@ -90,8 +207,8 @@ void CIhmFonctUtilListCtrl::Trier(int colonne)
     // number.
     auto texte = [&](QTreeWidgetItem* item) {
         if (logique == 0)
-            return item->data(0, Qt::UserRole + 1).toString().toStdString();
-        auto* bloc = static_cast<CFctBase*>(item->data(0, Qt::UserRole).value<void*>());
+            return item->data(0, kRoleNumero).toString().toStdString();
+        auto* bloc = static_cast<CFctBase*>(item->data(0, kRoleBloc).value<void*>());
         return bloc ? bloc->GetTexteColonne(logique) : std::string();
     };
     const bool descendant = m_Descendant[size_t(logique)];
@@ -106,7 +223,7 @@ void CIhmFonctUtilListCtrl::Trier(int colonne)
 
 void CIhmFonctUtilListCtrl::OuvrirLigne(QTreeWidgetItem* item, int colonne)
 {
-    auto* bloc = item ? static_cast<CFctBase*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    auto* bloc = item ? static_cast<CFctBase*>(item->data(0, kRoleBloc).value<void*>()) : nullptr;
     if (!bloc)
         return;
     if (m_nMode == kComplet && colonne >= 0 && size_t(colonne) < m_Colonnes.size() &&
@@ -129,7 +246,7 @@ CIhmLdParamView::CIhmLdParamView(QWidget* parent) : QWidget(parent)
     liste->setGeometry(10, 10, 500, 500);
     m_pListe = std::make_unique<CIhmFonctUtilListCtrl>(liste);
     m_pListe->InitColonnes(CIhmFonctUtilListCtrl::kCourt);
-    liste->InitOwnerDraw(1);
+    m_pListe->InitOwnerDraw();
     QObject::connect(liste->header(), &QHeaderView::sectionClicked, this, [this](int c) { m_pListe->Trier(c); });
     // A double click acts on the row and column under the point; below the
     // last row there is none.

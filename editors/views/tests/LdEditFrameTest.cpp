@@ -5,6 +5,7 @@
 // the texts view lists the element families and takes their comments.
 #include "ProgrammeTestSupport.h"
 
+#include "editviews/IhmBlocBarreFonct.h"
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdFaceAvantView.h"
@@ -16,6 +17,8 @@
 #include "graphics/GfxNote.h"
 
 #include "Language.h"
+#include "graphics/GfxBitmapFns.h"
+#include "bars/BarHeaderGrille.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
@@ -26,6 +29,7 @@
 #include "core/DevQ2.h"
 #include "core/DllDC42.h"
 #include "editors/IhmLdDoc.h"
+#include "gdi/Dc.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
@@ -44,6 +48,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QMenu>
+#include <QPainter>
 #include <QApplication>
 
 namespace {
@@ -789,16 +794,6 @@ TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
     EXPECT_FALSE(entete->isVisibleTo(cadre));
     edit->findChild<QAction*>("32918")->trigger();
     EXPECT_TRUE(entete->isVisibleTo(cadre));
-    // The header bar draws the column titles over the grid's columns.
-    cadre->resize(1000, 700);
-    ProcessEvents();
-    QWidget* titres = entete->findChild<QWidget*>("EnTeteGrille");
-    ASSERT_NE(titres, nullptr);
-    const QImage image = titres->grab().toImage();
-    EXPECT_EQ(image.pixel(1, 2) & 0xFFFFFF, 0x31659Cu) << "steel blue above the titles";
-    const QPoint colonne = titres->mapFromGlobal(
-        vue->viewport()->mapToGlobal(QPoint(vue->GetObjet(0, 0)->GetRect().CenterPoint().x, 0)));
-    EXPECT_NE(image.pixel(colonne.x(), image.height() - 10) & 0xFFFFFF, 0x31659Cu);
     // The side views are for edition only.
     doc->SetMode(IIhmProjetDoc::kSimulation);
     EXPECT_FALSE(IsEnabled(kVueParametres));
@@ -806,6 +801,77 @@ TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
     EXPECT_FALSE(textes->isEnabled());
     doc->SetMode(IIhmProjetDoc::kEdition);
     EXPECT_TRUE(IsEnabled(kVueParametres));
+}
+
+TEST_F(LdEditFrameTest, TheHeaderBarDrawsTheColumnTitlesUnderItsPictureButtonWhichShowsTheModuleStyleEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    auto* entete = qobject_cast<CIhmQ2BarHeaderGrille*>(cadre->GetBarreEnTete());
+    ASSERT_NE(entete, nullptr);
+    EXPECT_EQ(entete->objectName(), "59634");
+    ASSERT_TRUE(entete->isVisibleTo(cadre));
+    auto* bouton = qobject_cast<CIhmQ2Button*>(entete->GetItem(32919));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_TRUE(bouton->text().isEmpty());
+    // The module's front, the same in every state.
+    const GfxImage picture = LoadBitmapResource(917);
+    ASSERT_TRUE(picture && !picture->isNull());
+    const QImage module = picture->convertToFormat(QImage::Format_RGB32);
+    for (auto face : {CIhmQ2Button::kNormal, CIhmQ2Button::kEnfonce, CIhmQ2Button::kSurvol, CIhmQ2Button::kInactif})
+        EXPECT_EQ(bouton->GetFace(face).convertToFormat(QImage::Format_RGB32), module);
+    EXPECT_TRUE(bouton->isEnabled());
+
+    // The bar as it shows: steel blue, 30 pixels high, the column titles in
+    // its bottom 20 pixels over the grid's columns, the button over them on
+    // the left.
+    const QImage image = entete->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(entete->GetBande()->height(), 30);
+    const QPoint bande = entete->GetBande()->mapTo(entete, QPoint(0, 0));
+    const int bas = bande.y() + 30;
+    constexpr QRgb kBleu = 0x31659C;
+    const auto couleur = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    for (int c : {0, 3, LD_COLONNE_BOBINE}) {
+        SCOPED_TRACE(c);
+        const CRect& cellule = vue->GetObjet(c, 0)->GetRect();
+        const auto versBarre = [&](int xVue) {
+            return entete->mapFromGlobal(vue->viewport()->mapToGlobal(QPoint(xVue, 0))).x();
+        };
+        const int x = versBarre(cellule.CenterPoint().x);
+        ASSERT_GT(x, 40);
+        ASSERT_LT(x, image.width());
+        EXPECT_EQ(couleur(x, bande.y() + 4), kBleu) << "steel blue above the titles";
+        int titre = 0;
+        for (int y = bas - 20; y < bas; ++y)
+            titre += couleur(x, y) != kBleu;
+        EXPECT_GT(titre, 15) << "the column's title box fills the bottom 20 pixels";
+        // The title's text: dark pixels near the box's left edge, which
+        // stands 2 pixels left of the column's.
+        const int gauche = versBarre(cellule.left) - 2;
+        int encre = 0;
+        for (int dx = 3; dx < 40; ++dx)
+            for (int y = bas - 16; y < bas - 3; ++y)
+                encre += qGray(image.pixel(gauche + dx, y)) < 90;
+        EXPECT_GT(encre, 5) << "a title is written";
+    }
+    // The button stands over the titles' left end with the module's face.
+    const QPoint place = bouton->mapTo(entete, QPoint(0, 0));
+    EXPECT_LT(place.x(), 10);
+    const QPoint centre = place + QPoint(bouton->width() / 2, bouton->height() / 2);
+    EXPECT_EQ(image.pixel(centre) & 0xFFFFFF, module.pixel(bouton->width() / 2, bouton->height() / 2) & 0xFFFFFF);
+
+    // A click on it shows the module-style entry, as the menu's command does.
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(bouton->width() / 2, bouton->height() / 2));
+    ProcessEvents();
+    ASSERT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn))
+        << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_NE(cadre->GetVueQuarn(), nullptr);
+    EXPECT_TRUE(cadre->GetVueQuarn()->IsDemarree());
+    EXPECT_TRUE(Frame()->Commande(kSaisieQuarn)->isChecked());
+    EXPECT_FALSE(entete->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(entete->isVisibleTo(cadre));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAndCoils)
@@ -876,6 +942,114 @@ TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAnd
     ASSERT_TRUE(Run(kEdition));
     EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
     EXPECT_FALSE(vue->IsRafraichissementLive());
+}
+
+TEST_F(LdEditFrameTest, TheUsedFunctionsBarWritesTheLabelOfABlockWhoseOutputIsOnInItsColourAndAClockWithItsGlyph)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // Rung 1: I1 normally closed drives the coil of timer T1; rung 2 reads
+    // T1, rung 3 the clock H1.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('T', 1, LD_COLONNE_BOBINE, 0));
+    const CRect& debut = vue->GetObjet(1, 0)->GetRect();
+    Glisser(CPoint(debut.left + debut.Width() / 2, (debut.top + debut.bottom) / 2), Centre(4, 0));
+    Cliquer(0, 0);
+    ASSERT_TRUE(Run(kFerme));
+    ASSERT_NO_FATAL_FAILURE(Deposer('T', 1, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(Deposer('H', 1, 0, 2));
+    CFctBase* t1 = Element('T', 1);
+    CFctBase* h1 = Element('H', 1);
+    ASSERT_TRUE(t1 && h1);
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    const auto sortie = [this](CFctBase* bloc) {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetPinValeur(0, FCT_GROUPE_SORTIE);
+        m.Unlock();
+        return v;
+    };
+    CIhmBlocBarreFonct* panneau = cadre->GetFonctionsUtilisees();
+    ASSERT_NE(panneau, nullptr);
+    CIhmFonctUtilListCtrl& fonctions = panneau->GetListe();
+    QTreeWidget* liste = fonctions.GetListe();
+    panneau->resize(1000, 200);
+    ProcessEvents();
+    ASSERT_EQ(liste->topLevelItemCount(), 2);
+    QTreeWidgetItem* ligneT1 = liste->topLevelItem(fonctions.GetBloc(0) == t1 ? 0 : 1);
+    QTreeWidgetItem* ligneH1 = liste->topLevelItem(fonctions.GetBloc(0) == t1 ? 1 : 0);
+    EXPECT_EQ(ligneT1->text(2), "T1");
+    EXPECT_EQ(ligneH1->text(2), "H1");
+    EXPECT_EQ(liste->header()->sectionSize(2), 40) << "the label column keeps its width";
+    const auto actif = [&] { return ligneT1->data(0, CIhmFonctUtilListCtrl::kRoleActif).toBool(); };
+    ASSERT_TRUE(WaitFor([&] { return sortie(t1) == 1 && actif(); })) << "the timer's output goes on at once";
+    EXPECT_EQ(sortie(h1), 0u);
+
+    // The label cells of the two rows as the bar shows them.
+    const auto cellule = [&](QTreeWidgetItem* item) {
+        ProcessEvents();
+        const QRect ligne = liste->visualItemRect(item);
+        const QRect zone(liste->header()->sectionViewportPosition(2), ligne.top(), liste->header()->sectionSize(2),
+            ligne.height());
+        return liste->viewport()->grab().toImage().copy(zone).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto pixels = [](const QImage& image, QRgb couleur) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == (couleur & 0xFFFFFF);
+        return n;
+    };
+    // 0x5050FF and 0x00C800 are Windows colour values: blue, green, red.
+    constexpr QRgb kRouge = qRgb(0xFF, 0x50, 0x50);
+    constexpr QRgb kVert = qRgb(0x00, 0xC8, 0x00);
+    EXPECT_GT(pixels(cellule(ligneT1), kRouge), 3) << "T1 written in red while its output is on";
+    EXPECT_EQ(pixels(cellule(ligneH1), kRouge), 0) << "H1's output is off";
+    panneau->SetSelection(t1);
+    EXPECT_GT(pixels(cellule(ligneT1), kVert), 3) << "green on the selected row";
+    EXPECT_EQ(pixels(cellule(ligneT1), kRouge), 0);
+
+    // The clock's label: the rung view's clock glyph, then "1" behind five
+    // spaces, in the list's font; not the plain text.
+    const QImage h = cellule(ligneH1);
+    const CFont* glyphes = vue->GetPoliceSymbole(1);
+    ASSERT_NE(glyphes, nullptr);
+    const auto dessiner = [&](bool glyphe) {
+        QImage image(h.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        CDC dc(painter);
+        const CRect r(0, 0, image.width(), image.height());
+        dc.FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        dc.SetBkMode(TRANSPARENT);
+        const CFont police(LogFontFromQFont(liste->font()));
+        dc.SelectObject(police);
+        constexpr unsigned kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+        CRect zone(4, 0, r.right, r.bottom);
+        if (!glyphe) {
+            dc.DrawText("H1", zone, kFormat);
+            return image;
+        }
+        dc.SelectObject(*glyphes);
+        const int largeur = dc.GetTextExtent("\x98").cx;
+        dc.DrawText("\x98", zone, kFormat);
+        dc.SelectObject(police);
+        zone.left += std::max(0, largeur - int(dc.GetTextExtent("     ").cx));
+        dc.DrawText("     1", zone, kFormat);
+        return image;
+    };
+    EXPECT_TRUE(h == dessiner(true)) << "the glyph and the rest of the label";
+    EXPECT_FALSE(h == dessiner(false)) << "not the plain label";
+
+    // I1 switched on opens the closed contact: the timer's coil drops, its
+    // output goes off and its label is written as the others again.
+    panneau->SetSelection(nullptr);
+    Cliquer(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return sortie(t1) == 0 && !actif(); }));
+    EXPECT_EQ(pixels(cellule(ligneT1), kRouge), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
 }
 
 TEST_F(LdEditFrameTest, TheSearchBarListsTheUsedElementsAndADoubleClickMarksTheCell)
@@ -1157,6 +1331,10 @@ TEST_F(LdEditFrameTest, AModuleWithoutKeysAndScreenOffersNoEntryOnItsPanel)
     ASSERT_NO_FATAL_FAILURE(Prendre());
     EXPECT_FALSE(IsEnabled(kSaisieQuarn));
     EXPECT_FALSE(cadre->GetBarreEdit()->findChild<QAction*>("32919")->isEnabled());
+    auto* entete = qobject_cast<CIhmQ2BarHeaderGrille*>(cadre->GetBarreEnTete());
+    ASSERT_NE(entete, nullptr);
+    ASSERT_NE(entete->GetItem(kSaisieQuarn), nullptr);
+    EXPECT_FALSE(entete->GetItem(kSaisieQuarn)->isEnabled());
     EXPECT_TRUE(IsEnabled(kVueParametres));
     cadre->OnCmdMsg(kSaisieQuarn, nullptr);
     EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));

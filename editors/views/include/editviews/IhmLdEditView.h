@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+class QPainter;
+
 class CFctBase;
 class CGfxLdCellule;
 
@@ -69,10 +71,11 @@ public:
     // Places the grid in the client width, at the zoom.
     void Disposer();
     CGfxLdFond& GetFond() { return m_Fond; }
-    // The header bar's content: the column titles over the grid's columns
-    // on steel blue, 30 pixels high; it follows the view's layout.
-    static constexpr int kHauteurBarreEnTete = 30;
-    QWidget* CreerBarreEnTete(QWidget* parent);
+    // The header bar over the rungs: the strip it paints on, repainted when
+    // the grid moves, and the column titles drawn over the grid's columns
+    // into a band of that strip.
+    void SetBarreEnTete(QWidget* bande);
+    void DessinerEnTete(QPainter& painter, const QWidget& bande, const QRect& zone);
     CGfxLdFond* GetFondLd() override { return &m_Fond; }
     // The cell (columns 0 to 5) or comment (column 6) at a place.
     CGfxObjet* GetObjet(int colonne, int ligne) const { return m_Fond.GetCellule(colonne, ligne); }
