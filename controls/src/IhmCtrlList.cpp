@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <vector>
 
 namespace {
 // Draws each cell as the list wants it and gives items their height.
@@ -70,8 +71,15 @@ void CIhmCtrlList::InitOwnerDraw(int scale)
         font.CreatePointFont(95 * scale, "MS Serif");
         setFont(font.ToQFont());
     }
+    // The owner-drawn header replaces the list's own: the columns keep the
+    // widths they were given before it came.
+    std::vector<int> largeurs;
+    for (int c = 0; c < header()->count(); ++c)
+        largeurs.push_back(header()->sectionSize(c));
     m_pHeader = new CIhmCtrlHeader(this);
     setHeader(m_pHeader);
+    for (int c = 0; c < static_cast<int>(largeurs.size()); ++c)
+        setColumnWidth(c, largeurs[static_cast<size_t>(c)]);
     // A header put in place once the list is shown is not shown by itself.
     setHeaderHidden(false);
     setItemDelegate(new ListCellDelegate(this));

@@ -88,6 +88,14 @@ TEST(ColorListTest, scaleOneKeepsTheFontAndLargerScalesTakeTheListFont)
     big.InitOwnerDraw(2);
     EXPECT_EQ(big.font().family(), "MS Serif");
     EXPECT_GT(big.MeasureItem(), list.MeasureItem());
+    // Widths given before the owner-drawn header stay with the columns.
+    CIhmCtrlList large;
+    large.setHeaderLabels({"No", "Nom", "Label"});
+    large.setColumnWidth(0, 30);
+    large.setColumnWidth(2, 40);
+    large.InitOwnerDraw(1);
+    EXPECT_EQ(large.columnWidth(0), 30);
+    EXPECT_EQ(large.columnWidth(2), 40);
     CIhmCtrlList headless;
     headless.setHeaderHidden(true);
     headless.InitOwnerDraw(1);

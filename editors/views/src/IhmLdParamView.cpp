@@ -127,9 +127,6 @@ void CIhmFonctUtilListCtrl::InitOwnerDraw()
 {
     m_pListe->InitOwnerDraw(1);
     m_pListe->setItemDelegate(new CFonctUtilDelegate(*this, m_pListe));
-    // The owner-drawn header comes new: the columns take their widths again.
-    for (size_t c = 0; c < m_Colonnes.size(); ++c)
-        m_pListe->setColumnWidth(int(c), kColonnes[m_Colonnes[c]].largeur);
 }
 
 int CIhmFonctUtilListCtrl::GetColonneLogique(int colonne) const
