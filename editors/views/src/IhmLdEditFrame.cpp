@@ -604,9 +604,11 @@ void CIhmLdEditFrame::SetModeBars(int mode)
 
 void CIhmLdEditFrame::SurElementBascule(CFctBase* element, int action)
 {
-    // Only the simulated input's switch (action 5) changes the program's
-    // banks of inputs switched by hand; a forcing goes its own way.
-    if (action != 5 || !element || element->GetType() != CIhmQ2SimuWndBtn::kTypeEntreeTor)
+    // Only the simulated input's switch (action 5, in simulation) changes
+    // the program's banks of inputs switched by hand; a forcing, and any
+    // press while a real module is watched, goes its own way.
+    if (action != 5 || m_Doc.GetMode() != IIhmProjetDoc::kSimulation || !element
+        || element->GetType() != CIhmQ2SimuWndBtn::kTypeEntreeTor)
         return;
     if (CIhmLdEditView* vue = GetVueLd())
         vue->PousserEntreesSimulees();
