@@ -248,8 +248,16 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     EXPECT_FALSE(bouton->IsAllume());
     QMouseEvent clic(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton, {});
     QCoreApplication::sendEvent(bouton, &clic);
-    EXPECT_TRUE(bouton->IsAllume());
-    EXPECT_EQ(bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE), 3u);
+    // A pass of the monitoring thread read just before the forcing reached
+    // the simulator may still be given back; the next one shows the forcing.
+    EXPECT_TRUE(WaitFor([&] {
+        CIhmMonitorThread& moniteur = doc->GetMonitor();
+        if (!moniteur.Lock(5000))
+            return false;
+        const bool force = bouton->IsAllume() && bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE) == 3u;
+        moniteur.Unlock();
+        return force;
+    }));
 
     // Back in edition the bars go.
     ASSERT_TRUE(Run(kEdition));
