@@ -104,6 +104,7 @@ void CIhmQ2SimuWndBtn::Basculer(int action)
     m_pElement->ForcePin(pin, FCT_GROUPE_SORTIE, action, valeur);
     m_pElement->NotifyGraphiques(2, 0);
     update();
+    emit bascule(m_pElement, action);
 }
 
 void CIhmQ2SimuWndBtn::paintEvent(QPaintEvent*)
@@ -160,6 +161,7 @@ void CIhmBarreFonction::CreateButtons(const std::vector<CFctBase*>& elements)
     DeleteButtons();
     for (CFctBase* element : elements) {
         auto* bouton = new CIhmQ2SimuWndBtn(element, this);
+        connect(bouton, &CIhmQ2SimuWndBtn::bascule, this, &CIhmBarreFonction::elementBascule);
         bouton->show();
         m_boutons.push_back(bouton);
     }

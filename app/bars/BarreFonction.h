@@ -35,6 +35,10 @@ public:
 
     QSize sizeHint() const override { return m_off.size(); }
 
+signals:
+    // The element's pin was switched by the button.
+    void bascule(CFctBase* element, int action);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +72,11 @@ public:
 
     QSize sizeHint() const override { return m_taille; }
     QSize minimumSizeHint() const override { return m_taille; }
+
+signals:
+    // One of the bar's buttons switched its element (the button's action:
+    // 5 for a discrete input contact's simulated input, 1 for a forcing).
+    void elementBascule(CFctBase* element, int action);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -600,7 +600,22 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false}, {ID_BARRE_SORTIES, 36363, false},
             {ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_ANALOGIQUES, 36361, true}},
         [](CFctBase* element) { return BarreDuType(element->GetType()); }, mode == IIhmProjetDoc::kSimulation);
+    if (CIhmBarreFonction* entrees = GetBarreBoutons(*this, ID_BARRE_ENTREES))
+        connect(entrees, &CIhmBarreFonction::elementBascule, this, &CIhmLdEditFrame::SurElementBascule,
+            Qt::UniqueConnection);
     AfficherFonctionsUtilisees(!edition);
+}
+
+void CIhmLdEditFrame::SurElementBascule(CFctBase* element, int action)
+{
+    // Only the simulated input's switch (action 5, in simulation) changes
+    // the program's banks of inputs switched by hand; a forcing, and any
+    // press while a real module is watched, goes its own way.
+    if (action != 5 || m_Doc.GetMode() != IIhmProjetDoc::kSimulation || !element
+        || element->GetType() != CIhmQ2SimuWndBtn::kTypeEntreeTor)
+        return;
+    if (CIhmLdEditView* vue = GetVueLd())
+        vue->PousserEntreesSimulees();
 }
 
 void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)

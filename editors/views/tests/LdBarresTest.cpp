@@ -11,6 +11,7 @@
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdParamView.h"
 #include "dialogs/IhmDlgParam.h"
+#include "dialogs/IhmDlgTransfert.h"
 #include "parampages/IhmParamPropSheet.h"
 #include "parampages/IhmValeurLd.h"
 #include "platform/Notifier.h"
@@ -58,6 +59,7 @@ constexpr uint32_t kClose = 57602;
 constexpr uint32_t kSimulation = 32812;
 constexpr uint32_t kEdition = 32811;
 constexpr uint32_t kAfficherCoherence = 32980;
+constexpr uint32_t kVerifier = 32916;
 
 bool Dessinee(const QImage& image)
 {
@@ -75,9 +77,9 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_NO_FATAL_FAILURE(Nouveau());
     }
-    void Nouveau()
+    void Nouveau(const std::string& module = {})
     {
-        ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+        ASSERT_NE(NewProject(module, /*ladder=*/true), nullptr);
         QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
         ASSERT_NE(fenetre, nullptr);
         cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
@@ -117,6 +119,22 @@ protected:
         QCoreApplication::sendEvent(vue->viewport(), &drop);
         ASSERT_TRUE(drop.isAccepted());
         ProcessEvents();
+    }
+
+    // Program > Verify, its report read and closed as a user does: the
+    // report's result line, empty when no report showed.
+    std::string Verifier()
+    {
+        std::string resultat;
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+            resultat = rapport.GetResultat().toStdString();
+            rapport.accept();
+        });
+        EXPECT_TRUE(Run(kVerifier));
+        EXPECT_TRUE(WaitFor([&] { return !resultat.empty(); }, std::chrono::seconds(60)))
+            << (messages.calls.empty() ? "" : messages.Textes().front());
+        ForgetDialogAnswers();
+        return resultat;
     }
 
     CIhmLdEditFrame* cadre = nullptr;
@@ -230,8 +248,16 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     EXPECT_FALSE(bouton->IsAllume());
     QMouseEvent clic(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton, {});
     QCoreApplication::sendEvent(bouton, &clic);
-    EXPECT_TRUE(bouton->IsAllume());
-    EXPECT_EQ(bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE), 3u);
+    // A pass of the monitoring thread read just before the forcing reached
+    // the simulator may still be given back; the next one shows the forcing.
+    EXPECT_TRUE(WaitFor([&] {
+        CIhmMonitorThread& moniteur = doc->GetMonitor();
+        if (!moniteur.Lock(5000))
+            return false;
+        const bool force = bouton->IsAllume() && bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE) == 3u;
+        moniteur.Unlock();
+        return force;
+    }));
 
     // Back in edition the bars go.
     ASSERT_TRUE(Run(kEdition));
@@ -593,4 +619,46 @@ TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeA
     EXPECT_NE(dock->isVisibleTo(cadre), visible);
     entrees->click();
     EXPECT_EQ(dock->isVisibleTo(cadre), visible);
+}
+
+TEST_F(LdBarresTest, OnTheSmallModulesAnEmptyProgramAndAContactDrivingItsCoilPassTheCheckAndRun)
+{
+    ASSERT_TRUE(Start());
+    // Every element the module's ladder mode offers is compiled into the
+    // program, used or not: the small modules hold them all.
+    for (const char* module : {"Q2M10RDN", "Q2M10RAD", "Q2M12TDD"}) {
+        SCOPED_TRACE(module);
+        ASSERT_NO_FATAL_FAILURE(Nouveau(module));
+        EXPECT_EQ(Verifier(), "COMPILATION RÉUSSIE.");
+        EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    }
+
+    // On the 12 I/O module, I1 drives Q1 through the rung's wires.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
+        doc->GetGrille()->SetCelluleOccupee(0, c, 1);
+    EXPECT_EQ(Verifier(), "COMPILATION RÉUSSIE.");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    CIhmBarreFonction* sorties = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES);
+    ASSERT_TRUE(entrees && sorties);
+    ASSERT_EQ(entrees->GetBoutons().size(), 1u);
+    ASSERT_EQ(sorties->GetBoutons().size(), 1u);
+    CIhmQ2SimuWndBtn* i1 = entrees->GetBoutons().front();
+    CIhmQ2SimuWndBtn* q1 = sorties->GetBoutons().front();
+    EXPECT_FALSE(q1->IsAllume());
+    // A click on I1 switches the simulated input; the module's program turns
+    // Q1 on, and off again with the next click.
+    for (const bool allume : {true, false}) {
+        SCOPED_TRACE(allume);
+        QTest::mouseClick(i1, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return q1->IsAllume() == allume; }));
+    }
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

@@ -120,6 +120,9 @@ public:
     void MettreAJourRecherche();
 
 private:
+    // A button of a function bar switched its element: an input switched
+    // by hand becomes the simulated module's input.
+    void SurElementBascule(CFctBase* element, int action);
     // The document's supervision view, null when none.
     CIhmBaseView* GetVueSupervision() const;
     void CreerBarresElements();

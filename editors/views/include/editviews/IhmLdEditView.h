@@ -144,6 +144,10 @@ public:
 
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
+    // The simulated module's inputs follow those switched by hand (in the
+    // rungs or on the inputs bar).
+    void PousserEntreesSimulees();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -177,8 +181,6 @@ private:
     // comments into the comment column); selects and counts them.
     int PlacerCellules(const QByteArray& record, int c0, int r0);
     bool PlaceLibre(int c, int r, bool commentaire, bool bobine);
-    // The simulated module's inputs follow those switched in the rungs.
-    void PousserEntreesSimulees();
     // Starts the drag of the selected cells and comments.
     void LancerDrag();
 
