@@ -70,6 +70,24 @@ bool EcrireForcage(int32_t cible, const SFctForcage& forcage)
     return g_DllChargeur.WriteForcage(cible, &record, &code, projet ? projet->GetModule() : nullptr);
 }
 
+// A forcing writes pin records that the document's monitoring thread also
+// writes: it waits for the thread's pass to end, a second at most, and is
+// dropped when the thread stays busy.
+bool SousVerrouPins(IFctDocument* document, const std::function<void()>& travail)
+{
+    CIhmProjetDoc* projet = ProjetDe(document);
+    if (!projet) {
+        travail();
+        return true;
+    }
+    CIhmMonitorThread& moniteur = projet->GetMonitor();
+    if (!moniteur.Lock(1000))
+        return false;
+    travail();
+    moniteur.Unlock();
+    return true;
+}
+
 // A parameter changed live: the graph's parameter values go to the running
 // target through the monitoring library.
 void EcrireParams(int32_t cible, CFctGraphe* graphe)
@@ -161,6 +179,7 @@ void InstallerServicesProgramme()
     SFctServices& fct = FctServices();
     fct.documentActif = []() -> IFctDocument* { return ProjetActif(); };
     fct.writeForcage = &EcrireForcage;
+    fct.sousVerrouPins = &SousVerrouPins;
     fct.writeParams = &EcrireParams;
     fct.bitmapSize = [](uint32_t id, int& cx, int& cy) {
         const CSize taille = GetBitmapResSize(id);
@@ -242,6 +261,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"FctServices.documentActif", bool(fct.documentActif)},
         {"FctServices.getDefFonction", bool(fct.getDefFonction)},
         {"FctServices.writeForcage", bool(fct.writeForcage)},
+        {"FctServices.sousVerrouPins", bool(fct.sousVerrouPins)},
         {"FctServices.writeParams", bool(fct.writeParams)},
         {"FctServices.createMetier", bool(fct.createMetier)},
         {"FctServices.bitmapSize", bool(fct.bitmapSize)},

@@ -456,6 +456,21 @@ int CFctBase::ForcePin(int i, int groupe, int action, uint32_t valeur)
     if (action == 5 && mode != FCT_MODE_SIMULATION) {
         action = 1;
     }
+    // The monitoring thread writes the same pin records: the forcing is
+    // made while it is held off.
+    int resultat = 0;
+    const auto& verrou = FctServices().sousVerrouPins;
+    auto forcer = [&] { resultat = EcrireForcage(i, groupe, action, valeur, mode, ladder); };
+    if (verrou) {
+        verrou(const_cast<IFctDocument*>(document), forcer);
+    } else {
+        forcer();
+    }
+    return resultat;
+}
+
+int CFctBase::EcrireForcage(int i, int groupe, int action, uint32_t valeur, int mode, bool ladder)
+{
     uint32_t* etat = EtatPin(*this, i, groupe);
     const uint16_t* adresse = AdressePin(*this, i, groupe);
     if (etat == nullptr || adresse == nullptr) {

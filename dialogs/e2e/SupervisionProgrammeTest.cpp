@@ -9,6 +9,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 enum : uint32_t { kEdition = 32811, kMonitoring = 32813 };
@@ -89,6 +92,27 @@ TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAnd
     EXPECT_TRUE(face->parentWidget()->isVisible());
     EXPECT_TRUE(WaitFor([&] { return face->GetLigne(0) == ecran; }, std::chrono::seconds(30))) << face->GetLigne(0);
     EXPECT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
+
+    // A forcing writes the pin records the monitoring thread writes: while
+    // the thread's pass holds them, the forcing waits, and is dropped with
+    // nothing changed when the pass does not end.
+    {
+        std::promise<void> pris;
+        std::promise<void> fin;
+        std::thread passe([&] {
+            CIhmMonitorThread& m = projet->GetMonitor();
+            m.Lock(platform::kInfinite);
+            pris.set_value();
+            fin.get_future().wait();
+            m.Unlock();
+        });
+        pris.get_future().wait();
+        const uint32_t etat = non->GetSortie(0)->nEtat;
+        EXPECT_EQ(non->ForcePin(0, FCT_GROUPE_SORTIE, 2, 0), 0);
+        EXPECT_EQ(non->GetSortie(0)->nEtat, etat);
+        fin.set_value();
+        passe.join();
+    }
 
     // Forcing the output and holding it, then releasing it: both go to the
     // module's forcing pages.

@@ -389,6 +389,9 @@ public:
     virtual void ResetParams() {}
 
 protected:
+    // The forcing itself: the pin's state and value, then the loader's
+    // record; ForcePin runs it while the monitoring thread is held off.
+    int EcrireForcage(int i, int groupe, int action, uint32_t valeur, int mode, bool ladder);
     // How many parameters FindParam and IndexParams search.
     int NbParamsCherches() const;
     // Reads the record of a previous format (ladder types of files before

@@ -63,6 +63,11 @@ struct SFctServices {
     // The loader's forcing command (target 1 FBD simulation, 2 ladder
     // simulation, 0 the module); true when the loader accepts it.
     std::function<bool(int32_t cible, const SFctForcage& forcage)> writeForcage;
+    // Runs the work while the document's monitoring thread is not writing
+    // the live pin values, so that a forcing made from the user-interface
+    // thread does not race it; false when the values stayed busy and the
+    // work was not run. Without it the work runs at once (no monitor).
+    std::function<bool(IFctDocument* document, const std::function<void()>& travail)> sousVerrouPins;
     // Sends the graph's parameter values to the running target.
     std::function<void(int32_t cible, CFctGraphe* graphe)> writeParams;
     // Makes a business-function block for a code no compiled-in class knows;
