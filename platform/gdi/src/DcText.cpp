@@ -10,9 +10,15 @@
 
 namespace {
 
+// The text of a byte string as drawn. Each byte shows its font's glyph, the
+// soft hyphen (0xAD) included: the text engine would hide that one, so it
+// stands as the hyphen U+2010, which fonts draw alike (the program's symbol
+// font draws a symbol at both).
 QString ToQ(const std::string& text)
 {
-    return QString::fromStdString(platform::Cp1252ToUtf8(text));
+    QString s = QString::fromStdString(platform::Cp1252ToUtf8(text));
+    s.replace(QChar::SoftHyphen, QChar(0x2010));
+    return s;
 }
 
 // One laid-out line: its text and the position of the character to
