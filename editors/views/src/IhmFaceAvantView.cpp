@@ -5,6 +5,8 @@
 #include "docs/ProjetDocApp.h"
 #include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxNoteMultiPolices.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -293,26 +295,36 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
     verre.setColorAt(0, QColor(0xB4, 0xCC, 0x90));
     verre.setColorAt(1, QColor(0x9C, 0xB8, 0x7C));
     p.fillRect(kLcd.united(kIcones), verre);
-    QFont police("Monospace");
-    police.setStyleHint(QFont::TypeWriter);
-    police.setPixelSize(kLcd.height() / kLignes - 4);
-    police.setBold(true);
-    p.setFont(police);
+    // Each code of the module's screen character set is drawn as its glyph
+    // in the display's fonts, as the display's text object maps it.
+    static const CGfxNoteMultiPolices kEcran(0);
+    QFont polices[2];
+    for (uint32_t i = 0; i < 2; ++i) {
+        polices[i] = QFont(QString::fromStdString(kEcran.GetPolice(i)->face));
+        polices[i].setPixelSize(kLcd.height() / kLignes - 4);
+        polices[i].setBold(true);
+    }
     p.setPen(QColor(0x18, 0x20, 0x10));
     const double largeurCar = double(kLcd.width()) / kColonnes;
     const double hauteurLigne = double(kLcd.height()) / kLignes;
     for (int l = 0; l < kLignes; ++l)
         for (int c = 0; c < kColonnes; ++c) {
             const uint8_t car = m_Texte[static_cast<size_t>(l * kColonnes + c)];
-            if (car <= ' ')
+            // Nothing for a blank or a cell the module has not written (0).
+            const std::optional<SGfxGlyphe> glyphe = kEcran.GetGlyphe(car);
+            if (car == ' ' || car == 0 || !glyphe)
                 continue;
             const QRectF cellule(kLcd.left() + c * largeurCar, kLcd.top() + l * hauteurLigne, largeurCar,
                                  hauteurLigne);
-            p.drawText(cellule, Qt::AlignCenter, QString(QChar(car < 0x80 ? car : '?')));
+            p.setFont(polices[glyphe->nPolice == 1 ? 1 : 0]);
+            p.drawText(cellule, Qt::AlignCenter, DrawnText(std::string(1, static_cast<char>(glyphe->nCode))));
         }
 
     // The icon row: each icon that is on shows its mark in its place.
-    QFont petite = police;
+    // Its marks are plain letters and signs, not codes of the screen.
+    QFont petite("Monospace");
+    petite.setStyleHint(QFont::TypeWriter);
+    petite.setBold(true);
     petite.setPixelSize(9);
     p.setFont(petite);
     for (int i = 0; i < kNbIcones; ++i) {
