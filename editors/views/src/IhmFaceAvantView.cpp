@@ -58,6 +58,13 @@ constexpr SIconeFace kIconesFace[] = {
 };
 constexpr int kNbIcones = static_cast<int>(std::size(kIconesFace));
 
+// The display's text object: its fonts and the glyph of each code.
+const CGfxNoteMultiPolices& EcranTexte()
+{
+    static const CGfxNoteMultiPolices ecran(0);
+    return ecran;
+}
+
 // Numerator and denominator of a zoom key.
 uint8_t Num(uint16_t cle)
 {
@@ -195,6 +202,22 @@ bool CIhmFaceAvantView::event(QEvent* event)
     return QWidget::event(event);
 }
 
+QRectF CIhmFaceAvantView::RectCaractere(int ligne, int colonne)
+{
+    const double largeur = double(kLcd.width()) / kColonnes;
+    const double hauteur = double(kLcd.height()) / kLignes;
+    return {kLcd.left() + colonne * largeur, kLcd.top() + ligne * hauteur, largeur, hauteur};
+}
+
+QFont CIhmFaceAvantView::PoliceEcran(uint32_t index)
+{
+    const SGfxPolice* police = EcranTexte().GetPolice(index);
+    QFont fonte(police ? QString::fromStdString(police->face) : QString());
+    fonte.setPixelSize(kLcd.height() / kLignes - 4);
+    fonte.setBold(true);
+    return fonte;
+}
+
 QRect CIhmFaceAvantView::RectTouche(uint8_t bit)
 {
     for (const SToucheFace& t : kTouches)
@@ -297,27 +320,18 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
     p.fillRect(kLcd.united(kIcones), verre);
     // Each code of the module's screen character set is drawn as its glyph
     // in the display's fonts, as the display's text object maps it.
-    static const CGfxNoteMultiPolices kEcran(0);
-    QFont polices[2];
-    for (uint32_t i = 0; i < 2; ++i) {
-        polices[i] = QFont(QString::fromStdString(kEcran.GetPolice(i)->face));
-        polices[i].setPixelSize(kLcd.height() / kLignes - 4);
-        polices[i].setBold(true);
-    }
+    const QFont polices[2] = {PoliceEcran(0), PoliceEcran(1)};
     p.setPen(QColor(0x18, 0x20, 0x10));
-    const double largeurCar = double(kLcd.width()) / kColonnes;
-    const double hauteurLigne = double(kLcd.height()) / kLignes;
     for (int l = 0; l < kLignes; ++l)
         for (int c = 0; c < kColonnes; ++c) {
             const uint8_t car = m_Texte[static_cast<size_t>(l * kColonnes + c)];
             // Nothing for a blank or a cell the module has not written (0).
-            const std::optional<SGfxGlyphe> glyphe = kEcran.GetGlyphe(car);
+            const std::optional<SGfxGlyphe> glyphe = EcranTexte().GetGlyphe(car);
             if (car == ' ' || car == 0 || !glyphe)
                 continue;
-            const QRectF cellule(kLcd.left() + c * largeurCar, kLcd.top() + l * hauteurLigne, largeurCar,
-                                 hauteurLigne);
             p.setFont(polices[glyphe->nPolice == 1 ? 1 : 0]);
-            p.drawText(cellule, Qt::AlignCenter, DrawnText(std::string(1, static_cast<char>(glyphe->nCode))));
+            p.drawText(RectCaractere(l, c), Qt::AlignCenter,
+                       DrawnText(std::string(1, static_cast<char>(glyphe->nCode))));
         }
 
     // The icon row: each icon that is on shows its mark in its place.
