@@ -182,7 +182,7 @@ TEST_F(PolicesProgrammeTest, AClockContactShowsItsSymbolAndTheFrontPanelItsScree
     // letter and the clock contact's cell.
     QFontDatabase::removeAllApplicationFonts();
     EXPECT_NE(QFontInfo(CIhmFaceAvantView::PoliceEcran(0)).family().toStdString(), "Q2normalFont");
-    EXPECT_EQ(Ecran(*face), ecran) << "the screen stood still";
+    ASSERT_EQ(Ecran(*face)[i], ecran[i]) << "the letter stays (only the cursor blinks)";
     EXPECT_FALSE(face->Rendre().copy(place) == lettre);
     ASSERT_TRUE(Run(kSaisieLadder));
     EXPECT_FALSE(Cellule(0, 0) == horloge);
