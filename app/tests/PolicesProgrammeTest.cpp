@@ -152,7 +152,17 @@ TEST_F(PolicesProgrammeTest, AClockContactShowsItsSymbolAndTheFrontPanelItsScree
     const CFont* symboles = vue->GetPoliceSymbole(1);
     ASSERT_NE(symboles, nullptr);
     EXPECT_EQ(QFontInfo(symboles->ToQFont()).family().toStdString(), "Glyf1");
-    EXPECT_TRUE(QFontMetrics(symboles->ToQFont()).inFont(DrawnText("\x98").at(0)));
+    // Every symbol byte the views draw in it has its glyph: the coil kinds
+    // 0xFA and 0x12 (first symbol font, the same face), the clock 0x98 and
+    // the negated clock 0x9C, and the supervision box's clock 0xAD, which
+    // draws as 0x98 does.
+    const CFont* premiers = vue->GetPoliceSymbole(0);
+    ASSERT_NE(premiers, nullptr);
+    EXPECT_EQ(QFontInfo(premiers->ToQFont()).family().toStdString(), "Glyf1");
+    for (const char* code : {"\xFA", "\x12", "\x98", "\x9C", "\xAD"})
+        EXPECT_TRUE(QFontMetrics(symboles->ToQFont()).inFont(DrawnText(code).at(0))) << int(uint8_t(code[0]));
+    EXPECT_TRUE(Glyphe(*symboles, '\xAD') == Glyphe(*symboles, '\x98'));
+    EXPECT_FALSE(Glyphe(*symboles, '\x9C') == Glyphe(*symboles, '\x98'));
     ASSERT_NO_FATAL_FAILURE(Deposer('H', 1, 0, 0));
     ASSERT_NE(doc->GetGrille()->GetCellule(0, 0), 0);
     const QImage horloge = Cellule(0, 0);
