@@ -58,13 +58,6 @@ constexpr SIconeFace kIconesFace[] = {
 };
 constexpr int kNbIcones = static_cast<int>(std::size(kIconesFace));
 
-// The display's text object: its fonts and the glyph of each code.
-const CGfxNoteMultiPolices& EcranTexte()
-{
-    static const CGfxNoteMultiPolices ecran(0);
-    return ecran;
-}
-
 // Numerator and denominator of a zoom key.
 uint8_t Num(uint16_t cle)
 {
@@ -211,7 +204,8 @@ QRectF CIhmFaceAvantView::RectCaractere(int ligne, int colonne)
 
 QFont CIhmFaceAvantView::PoliceEcran(uint32_t index)
 {
-    const SGfxPolice* police = EcranTexte().GetPolice(index);
+    const CGfxNoteMultiPolices ecran(0);
+    const SGfxPolice* police = ecran.GetPolice(index);
     QFont fonte(police ? QString::fromStdString(police->face) : QString());
     fonte.setPixelSize(kLcd.height() / kLignes - 4);
     fonte.setBold(true);
@@ -320,13 +314,16 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
     p.fillRect(kLcd.united(kIcones), verre);
     // Each code of the module's screen character set is drawn as its glyph
     // in the display's fonts, as the display's text object maps it.
+    // (The display's text object, made for the paint, gives its fonts and
+    // the glyph of each code.)
+    const CGfxNoteMultiPolices ecran(0);
     const QFont polices[2] = {PoliceEcran(0), PoliceEcran(1)};
     p.setPen(QColor(0x18, 0x20, 0x10));
     for (int l = 0; l < kLignes; ++l)
         for (int c = 0; c < kColonnes; ++c) {
             const uint8_t car = m_Texte[static_cast<size_t>(l * kColonnes + c)];
             // Nothing for a blank or a cell the module has not written (0).
-            const std::optional<SGfxGlyphe> glyphe = EcranTexte().GetGlyphe(car);
+            const std::optional<SGfxGlyphe> glyphe = ecran.GetGlyphe(car);
             if (car == ' ' || car == 0 || !glyphe)
                 continue;
             p.setFont(polices[glyphe->nPolice == 1 ? 1 : 0]);
