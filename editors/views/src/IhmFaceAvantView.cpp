@@ -313,9 +313,8 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
     verre.setColorAt(1, QColor(0x9C, 0xB8, 0x7C));
     p.fillRect(kLcd.united(kIcones), verre);
     // Each code of the module's screen character set is drawn as its glyph
-    // in the display's fonts, as the display's text object maps it.
-    // (The display's text object, made for the paint, gives its fonts and
-    // the glyph of each code.)
+    // in the display's fonts, as the display's text object (made for the
+    // paint) maps it.
     const CGfxNoteMultiPolices ecran(0);
     const QFont polices[2] = {PoliceEcran(0), PoliceEcran(1)};
     p.setPen(QColor(0x18, 0x20, 0x10));
