@@ -15,6 +15,7 @@
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -120,7 +121,8 @@ TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
 
 TEST_F(StartupTest, aFileOnTheCommandLineOpensWithoutTheWelcomeAndThePlacementIsKept)
 {
-    // One font file present: only that one is added, and removed at exit.
+    // The fonts the program folder ships are added, "earth.ttf" (not
+    // shipped) only when a file stands under its name; all go at exit.
     const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (fs::exists(font))
         fs::create_symlink(font, folder / "earth.ttf");
@@ -140,13 +142,20 @@ TEST_F(StartupTest, aFileOnTheCommandLineOpensWithoutTheWelcomeAndThePlacementIs
     CAtelierApp app(hooks);
     ASSERT_TRUE(app.InitInstance({"projet.qy2"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"templates", "frame", "open projet.qy2"}));
-    EXPECT_FALSE(app.IsPoliceAjoutee(0));
+    EXPECT_TRUE(app.IsPoliceAjoutee(0));
+    EXPECT_TRUE(app.IsPoliceAjoutee(1));
     EXPECT_EQ(app.IsPoliceAjoutee(2), fs::exists(font));
+    EXPECT_TRUE(app.IsPoliceAjoutee(3));
+    const QStringList familles = QFontDatabase::families();
+    for (const char* famille : {"Q2normalFont", "Q2specialFont", "Glyf1"})
+        EXPECT_TRUE(familles.contains(famille)) << famille;
 
     app.GetMainWnd()->setGeometry(100, 120, 400, 300);
     app.SaveWindowPlacement();
     app.ExitInstance();
-    EXPECT_FALSE(app.IsPoliceAjoutee(2));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(app.IsPoliceAjoutee(i)) << i;
+    EXPECT_FALSE(QFontDatabase::families().contains("Glyf1")) << "removed at exit";
     CAppSettings written;
     CAtelierApp::ReadSettingsFile((folder / "Infos.env").string(), written);
     ASSERT_TRUE(written.m_Placement);

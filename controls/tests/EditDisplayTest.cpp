@@ -84,6 +84,10 @@ protected:
 
 TEST_F(EditDisplayTest, typingMapsAdvancesWrapsAndStopsAtTheLastCell)
 {
+    // The codes are drawn in the display font, at the size the grid had.
+    ASSERT_NE(editor->GetGridFont(), nullptr);
+    EXPECT_EQ(std::string(editor->GetGridFont()->lfFaceName), "Q2normalFont");
+    EXPECT_EQ(editor->GetGridFont()->lfHeight, TestLogFont().lfHeight);
     editor->OnChar('$');
     EXPECT_EQ(Row(0), "\xA2   ");
     EXPECT_EQ(editor->GetSelection(), CRect(1, 0, 2, 1));

@@ -5,6 +5,8 @@
 #include "docs/ProjetDocApp.h"
 #include "editors/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxNoteMultiPolices.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -193,6 +195,23 @@ bool CIhmFaceAvantView::event(QEvent* event)
     return QWidget::event(event);
 }
 
+QRectF CIhmFaceAvantView::RectCaractere(int ligne, int colonne)
+{
+    const double largeur = double(kLcd.width()) / kColonnes;
+    const double hauteur = double(kLcd.height()) / kLignes;
+    return {kLcd.left() + colonne * largeur, kLcd.top() + ligne * hauteur, largeur, hauteur};
+}
+
+QFont CIhmFaceAvantView::PoliceEcran(uint32_t index)
+{
+    const CGfxNoteMultiPolices ecran(0);
+    const SGfxPolice* police = ecran.GetPolice(index);
+    QFont fonte(police ? QString::fromStdString(police->face) : QString());
+    fonte.setPixelSize(kLcd.height() / kLignes - 4);
+    fonte.setBold(true);
+    return fonte;
+}
+
 QRect CIhmFaceAvantView::RectTouche(uint8_t bit)
 {
     for (const SToucheFace& t : kTouches)
@@ -293,26 +312,29 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
     verre.setColorAt(0, QColor(0xB4, 0xCC, 0x90));
     verre.setColorAt(1, QColor(0x9C, 0xB8, 0x7C));
     p.fillRect(kLcd.united(kIcones), verre);
-    QFont police("Monospace");
-    police.setStyleHint(QFont::TypeWriter);
-    police.setPixelSize(kLcd.height() / kLignes - 4);
-    police.setBold(true);
-    p.setFont(police);
+    // Each code of the module's screen character set is drawn as its glyph
+    // in the display's fonts, as the display's text object (made for the
+    // paint) maps it.
+    const CGfxNoteMultiPolices ecran(0);
+    const QFont polices[2] = {PoliceEcran(0), PoliceEcran(1)};
     p.setPen(QColor(0x18, 0x20, 0x10));
-    const double largeurCar = double(kLcd.width()) / kColonnes;
-    const double hauteurLigne = double(kLcd.height()) / kLignes;
     for (int l = 0; l < kLignes; ++l)
         for (int c = 0; c < kColonnes; ++c) {
             const uint8_t car = m_Texte[static_cast<size_t>(l * kColonnes + c)];
-            if (car <= ' ')
+            // Nothing for a blank or a cell the module has not written (0).
+            const std::optional<SGfxGlyphe> glyphe = ecran.GetGlyphe(car);
+            if (car == ' ' || car == 0 || !glyphe)
                 continue;
-            const QRectF cellule(kLcd.left() + c * largeurCar, kLcd.top() + l * hauteurLigne, largeurCar,
-                                 hauteurLigne);
-            p.drawText(cellule, Qt::AlignCenter, QString(QChar(car < 0x80 ? car : '?')));
+            p.setFont(polices[glyphe->nPolice == 1 ? 1 : 0]);
+            p.drawText(RectCaractere(l, c), Qt::AlignCenter,
+                       DrawnText(std::string(1, static_cast<char>(glyphe->nCode))));
         }
 
     // The icon row: each icon that is on shows its mark in its place.
-    QFont petite = police;
+    // Its marks are plain letters and signs, not codes of the screen.
+    QFont petite("Monospace");
+    petite.setStyleHint(QFont::TypeWriter);
+    petite.setBold(true);
     petite.setPixelSize(9);
     p.setFont(petite);
     for (int i = 0; i < kNbIcones; ++i) {

@@ -10,11 +10,6 @@
 
 namespace {
 
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(platform::Cp1252ToUtf8(text));
-}
-
 // One laid-out line: its text and the position of the character to
 // underline for a '&' prefix (-1 none).
 struct Line {
@@ -150,6 +145,13 @@ QString Ellipsis(const QString& s, int width, const Layout& layout)
 
 } // namespace
 
+QString DrawnText(const std::string& text)
+{
+    QString s = QString::fromStdString(platform::Cp1252ToUtf8(text));
+    s.replace(QChar::SoftHyphen, QChar(0x2010));
+    return s;
+}
+
 QPaintDevice* CDC::MeasureDevice(TextDevice device) const
 {
     if ((device == TextDevice::Attribute || m_options.preview) && m_attrib)
@@ -165,7 +167,7 @@ QFont CDC::MeasureFont() const
 CSize CDC::GetTextExtent(const std::string& text) const
 {
     QFontMetrics fm(MeasureFont(), MeasureDevice(TextDevice::Output));
-    return CSize(fm.horizontalAdvance(ToQ(text)), fm.height());
+    return CSize(fm.horizontalAdvance(DrawnText(text)), fm.height());
 }
 
 bool CDC::GetTextMetrics(TEXTMETRIC& tm) const
@@ -190,7 +192,7 @@ bool CDC::TextOut(int x, int y, const std::string& text)
 {
     QFont f = MeasureFont();
     QFontMetrics fm(f, Device());
-    QString s = ToQ(text);
+    QString s = DrawnText(text);
     int w = fm.horizontalAdvance(s);
     Prepare(false, false);
     // Text ignores the mix mode.
@@ -224,7 +226,7 @@ int CDC::DrawText(const std::string& text, CRect& r, unsigned format, TextDevice
     Layout layout(fm, format);
     const int width = r.Width();
 
-    QString all = ToQ(text);
+    QString all = DrawnText(text);
     if (!(format & DT_EXPANDTABS))
         all.replace(QLatin1Char('\t'), QLatin1Char(' '));
     QStringList raw;

@@ -329,6 +329,28 @@ TEST_F(DcTest, opaqueTextFillsItsBackground)
     EXPECT_LT(InkColumns(clip).second, 4);
 }
 
+TEST_F(DcTest, everyByteShowsItsGlyphTheSoftHyphenToo)
+{
+    // A soft hyphen alone, amid a line and measured: drawn and counted as a
+    // hyphen, in TextOut and DrawText alike.
+    for (const std::string text : {"\xAD", "a\xAD" "b"}) {
+        CMemoryDC out(60, 30);
+        out.SelectObject(TestFont(-20));
+        out.TextOut(0, 0, text);
+        CMemoryDC lettres(60, 30);
+        lettres.SelectObject(TestFont(-20));
+        const std::string sans = text.size() > 1 ? "ab" : "";
+        lettres.TextOut(0, 0, sans);
+        EXPECT_GT(out.GetTextExtent(text).cx, sans.empty() ? 0 : lettres.GetTextExtent(sans).cx) << text;
+        EXPECT_GT(InkColumns(out).second, InkColumns(lettres).second) << text;
+        CMemoryDC boite(60, 30);
+        boite.SelectObject(TestFont(-20));
+        CRect r(0, 0, 60, 30);
+        boite.DrawText(text, r, DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_EQ(InkColumns(boite), InkColumns(out)) << text;
+    }
+}
+
 TEST_F(DcTest, widenedPathHitsAroundTheLine)
 {
     CMemoryDC dc(100, 100);

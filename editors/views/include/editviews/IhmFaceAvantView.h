@@ -5,6 +5,7 @@
 // the simulator or the module the document runs on.
 #include "frames/CommandeCible.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -45,6 +46,11 @@ public:
     uint32_t GetIcones() const { return m_nIcones; }
     // The key's rectangle in the face's own units (at 100 %): bit of the key.
     static QRect RectTouche(uint8_t bit);
+    // A character cell of the LCD in the face's own units (at 100 %).
+    static QRectF RectCaractere(int ligne, int colonne);
+    // The font of the LCD's characters: the display font of that index (0
+    // normal, 1 special), at the LCD's size.
+    static QFont PoliceEcran(uint32_t index);
     // The key byte last sent.
     uint8_t GetDernierEnvoi() const { return m_nDernierEnvoi; }
     // Draws the whole face into an image, at the view's zoom.

@@ -294,3 +294,9 @@ private:
 // Draws text through the attribute context when dc is a print preview's,
 // else through its output context; returns the height of the text.
 int DrawTextDC(CDC& dc, const std::string& text, CRect& r, unsigned format);
+
+// The characters that Windows-1252 bytes show when a device context draws
+// them, for code that draws such text with a QPainter of its own: each byte
+// shows its font's glyph, the soft hyphen (0xAD) included, which stands as
+// the hyphen U+2010 since the text engine would hide it.
+QString DrawnText(const std::string& text);
