@@ -28,6 +28,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
 
@@ -221,6 +223,13 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     // file, then the names of every language.
     LoadLanguageSetting(false);
     RemplirNomsLangues();
+    // The program's texts are French: the toolkit's buttons and dialogs
+    // (Oui, Non, Annuler) speak it too.
+    m_pTraductionQt = std::make_unique<QTranslator>();
+    if (m_pTraductionQt->load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_pTraductionQt.get());
+    else
+        qCritical("Quarn2: the toolkit's French texts (qtbase_fr.qm) are not installed");
 
     // Folders, serial ports and the settings file.
     CAppSettings& settings = AppSettings();
@@ -319,5 +328,8 @@ void CAtelierApp::ExitInstance()
     UnloadAllLibraries();
     AppSettings().m_Placement.reset();
     RetirerPolices();
+    if (m_pTraductionQt)
+        QCoreApplication::removeTranslator(m_pTraductionQt.get());
+    m_pTraductionQt.reset();
     m_bStarted = false;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QStringList>
+#include <QTranslator>
 
 #include "WindowPlacement.h"
 
@@ -109,6 +110,9 @@ private:
     bool m_bStarted = false;
     uint16_t m_nVersionCatalogue[2] = {0, 0};
     int m_nPolices[4] = {-1, -1, -1, -1};
+    // The toolkit's own texts (standard buttons, file dialogs) in the
+    // language of the program's texts.
+    std::unique_ptr<QTranslator> m_pTraductionQt;
 };
 
 // The serial ports present, filled at start-up.

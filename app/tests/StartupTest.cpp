@@ -104,6 +104,9 @@ TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
     EXPECT_NE(g_DllChargeur.GetHandle(), nullptr);
     EXPECT_FALSE(DevCatalogue().GetModules().empty());
     EXPECT_EQ(fs::current_path(), fs::path(AppSettings().m_strDossierUtilisateur).parent_path());
+    // The toolkit's own buttons speak the program's language.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Oui");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
 
     // No saved placement: the default rectangle, in the normal state.
     ASSERT_NE(app.GetMainWnd(), nullptr);
@@ -111,6 +114,7 @@ TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
     EXPECT_FALSE(app.GetMainWnd()->isMinimized());
 
     app.ExitInstance();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
     EXPECT_EQ(g_DllChargeur.GetHandle(), nullptr);
     CAppSettings written;
     CAtelierApp::ReadSettingsFile((folder / "Infos.env").string(), written);
