@@ -3,6 +3,7 @@
 // shows its clock symbol from "Glyf1", and the front panel writes the
 // module's screen in the display font "Q2normalFont". Without the fonts the
 // same drawings come out otherwise (the fallback's "˜" in place of the clock).
+#include "LdDepotEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "AtelierApp.h"
@@ -23,12 +24,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMimeData>
-
-#include <memory>
 
 namespace {
 
@@ -51,11 +48,6 @@ protected:
         ProcessEvents();
         vue->RendreImage();
     }
-    CPoint Centre(int c, int r) const
-    {
-        const CRect& rect = vue->GetObjet(c, r)->GetRect();
-        return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    }
     QPoint Client(const CPoint& p) const
     {
         const CPoint s = vue->GetScrollPos();
@@ -65,25 +57,9 @@ protected:
     // does it.
     void Deposer(char lettre, int n, int c, int r)
     {
-        CFctBase* bloc = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
-        ASSERT_NE(bloc, nullptr) << lettre << n;
-        CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(bloc->GetType()));
-        ASSERT_NE(liste, nullptr);
-        QListWidgetItem* item = nullptr;
-        for (int i = 0; i < liste->count() && !item; ++i)
-            if (liste->item(i)->data(Qt::UserRole).toUInt() == bloc->GetNumero())
-                item = liste->item(i);
-        ASSERT_NE(item, nullptr) << "the bar lists " << lettre << n;
-        std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
-        ASSERT_NE(data, nullptr);
-        const QPoint point = Client(Centre(c, r));
-        QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &entree);
-        QDragMoveEvent survol(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &survol);
-        QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &drop);
-        ASSERT_TRUE(drop.isAccepted());
+        SCOPED_TRACE(std::string(1, lettre) + std::to_string(n));
+        DeposerElementLd(
+            *cadre, *vue, doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1))), c, r);
     }
     // The cell's area of the view as it draws it.
     QImage Cellule(int c, int r)

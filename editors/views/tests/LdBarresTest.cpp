@@ -5,6 +5,7 @@
 // ladder frame. In simulation the families the rungs use get bars of
 // buttons that switch their elements, and the function blocks bar lists the
 // blocks in use with their current values, which the user may change.
+#include "LdDepotEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmBlocBarreFonct.h"
@@ -98,26 +99,8 @@ protected:
     // The element dropped on a cell from its element bar, as a drag does.
     void Deposer(char lettre, int c, int r)
     {
-        CFctBase* bloc = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), 0));
-        ASSERT_NE(bloc, nullptr);
-        CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(bloc->GetType()));
-        ASSERT_NE(liste, nullptr);
-        QListWidgetItem* item = nullptr;
-        for (int i = 0; i < liste->count() && !item; ++i)
-            if (liste->item(i)->data(Qt::UserRole).toUInt() == bloc->GetNumero())
-                item = liste->item(i);
-        ASSERT_NE(item, nullptr);
-        std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
-        const CRect& rect = vue->GetObjet(c, r)->GetRect();
-        const CPoint s = vue->GetScrollPos();
-        const QPoint point((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y);
-        QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &entree);
-        QDragMoveEvent survol(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &survol);
-        QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &drop);
-        ASSERT_TRUE(drop.isAccepted());
+        ASSERT_NO_FATAL_FAILURE(
+            DeposerElementLd(*cadre, *vue, doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), 0)), c, r));
         ProcessEvents();
     }
 

@@ -3,6 +3,7 @@
 // and a traced wire make a connected rung, kept through save and reopen;
 // rows are inserted as one undo step; the dock layouts follow the mode;
 // the texts view lists the element families and takes their comments.
+#include "LdDepotEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmBlocBarreFonct.h"
@@ -121,25 +122,8 @@ protected:
     // A drag of the element out of its bar, dropped on the cell.
     void Deposer(char lettre, int n, int c, int r)
     {
-        CFctBase* bloc = Element(lettre, n);
-        ASSERT_NE(bloc, nullptr) << lettre << n;
-        CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(bloc->GetType()));
-        ASSERT_NE(liste, nullptr);
-        QListWidgetItem* item = nullptr;
-        for (int i = 0; i < liste->count() && !item; ++i)
-            if (liste->item(i)->data(Qt::UserRole).toUInt() == bloc->GetNumero())
-                item = liste->item(i);
-        ASSERT_NE(item, nullptr) << "the bar lists " << lettre << n;
-        std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
-        ASSERT_NE(data, nullptr);
-        QDragEnterEvent entree(Client(Centre(c, r)), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &entree);
-        QDragMoveEvent survol(Client(Centre(c, r)), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &survol);
-        EXPECT_TRUE(survol.isAccepted());
-        QDropEvent drop(Client(Centre(c, r)), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(vue->viewport(), &drop);
-        EXPECT_TRUE(drop.isAccepted());
+        SCOPED_TRACE(std::string(1, lettre) + std::to_string(n));
+        DeposerElementLd(*cadre, *vue, Element(lettre, n), c, r);
     }
     void Glisser(const CPoint& de, const CPoint& a)
     {
