@@ -204,7 +204,11 @@ QRectF CIhmFaceAvantView::RectCaractere(int ligne, int colonne)
 
 QFont CIhmFaceAvantView::PoliceEcran(uint32_t index)
 {
-    const CGfxNoteMultiPolices ecran(0);
+    return PoliceEcran(CGfxNoteMultiPolices(0), index);
+}
+
+QFont CIhmFaceAvantView::PoliceEcran(const CGfxNoteMultiPolices& ecran, uint32_t index)
+{
     const SGfxPolice* police = ecran.GetPolice(index);
     QFont fonte(police ? QString::fromStdString(police->face) : QString());
     fonte.setPixelSize(kLcd.height() / kLignes - 4);
@@ -316,7 +320,7 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
     // in the display's fonts, as the display's text object (made for the
     // paint) maps it.
     const CGfxNoteMultiPolices ecran(0);
-    const QFont polices[2] = {PoliceEcran(0), PoliceEcran(1)};
+    const QFont polices[2] = {PoliceEcran(ecran, 0), PoliceEcran(ecran, 1)};
     p.setPen(QColor(0x18, 0x20, 0x10));
     for (int l = 0; l < kLignes; ++l)
         for (int c = 0; c < kColonnes; ++c) {

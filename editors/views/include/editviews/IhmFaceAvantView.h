@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CGfxNoteMultiPolices;
 class CIhmMainFrame;
 class CIhmProjetDoc;
 class QMdiSubWindow;
@@ -51,6 +52,8 @@ public:
     // The font of the LCD's characters: the display font of that index (0
     // normal, 1 special), at the LCD's size.
     static QFont PoliceEcran(uint32_t index);
+    // The same, from the display's text object the caller already holds.
+    static QFont PoliceEcran(const CGfxNoteMultiPolices& ecran, uint32_t index);
     // The key byte last sent.
     uint8_t GetDernierEnvoi() const { return m_nDernierEnvoi; }
     // Draws the whole face into an image, at the view's zoom.
