@@ -166,7 +166,7 @@ void CGfxIcone::DrawCells(CDC& dc, bool surligne)
         const CFont* symbole = polices ? polices(marque == 72 ? 1 : 0) : nullptr;
         if ((marque == 250 || marque == 72 || marque == 18) && symbole) {
             // The contact symbol, then the rest of the text beside it.
-            const std::string glyphe(1, static_cast<char>(marque == 72 ? 152 : marque));
+            const std::string glyphe(1, marque == 72 ? kGfxGlypheHorloge : static_cast<char>(marque));
             const std::string reste = c.texte.substr(1);
             const CFont ancienne = dc.SelectObject(*symbole);
             const int wG = MesureLigne(dc, glyphe).cx;

@@ -553,7 +553,7 @@ void CGfxLdCellule::DrawGlyphe(CDC& dc, std::string& texte, CRect& zone) const
     switch (marque) {
     case 250: glyphe = static_cast<char>(0xFA); break;
     case 18: glyphe = 0x12; break;
-    case 'H': glyphe = static_cast<char>(0x98); police = 1; break;
+    case 'H': glyphe = kGfxGlypheHorloge; police = 1; break;
     case 'h': glyphe = static_cast<char>(0x9C); police = 1; break;
     default: return;
     }

@@ -71,7 +71,7 @@ public:
         if (label && glyphes && !texte.empty() && texte[0] == 'H') {
             // The glyph, then the rest behind five spaces that leave it its
             // room; a glyph wider than the spaces pushes the rest along.
-            const std::string glyphe(1, CIhmFonctUtilListCtrl::kGlypheHorloge);
+            const std::string glyphe(1, kGfxGlypheHorloge);
             const std::string espaces(5, ' ');
             const CFont ancienne = dc.SelectObject(*glyphes);
             const int largeur = dc.GetTextExtent(glyphe).cx;

@@ -63,6 +63,8 @@ struct SGfxLdDocument {
     std::function<const CFont*(int index)> policeSymbole;
 };
 SGfxLdDocument& GfxLdDocument();
+// The glyph of symbol font 1 that stands for a clock label's leading "H".
+constexpr char kGfxGlypheHorloge = static_cast<char>(0x98);
 // The ladder symbol style of the application: 0 switches, 1 boxes, 2 bars
 // and round coils.
 int& GfxLdStyleSymbole();

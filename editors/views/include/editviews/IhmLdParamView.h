@@ -30,8 +30,6 @@ public:
     // The label colours of a block whose output is on (COLORREF, BGR).
     static constexpr uint32_t kLabelActif = 0x5050FF;
     static constexpr uint32_t kLabelActifSelection = 0x00C800;
-    // The glyph that stands for a label's leading "H".
-    static constexpr char kGlypheHorloge = static_cast<char>(0x98);
 
     explicit CIhmFonctUtilListCtrl(CIhmCtrlList* liste);
 
