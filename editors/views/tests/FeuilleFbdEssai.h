@@ -115,6 +115,27 @@ protected:
         return lien;
     }
 
+    // The sheet's smallest program: the module's first input through a NOT
+    // gate and, when asked, the gate driving the module's first output.
+    struct SProgrammeNon {
+        CGfxFonction* entree;
+        CGfxFonction* non;
+        CGfxFonction* sortie; // null without an output
+    };
+    SProgrammeNon ProgrammeNon(bool avecSortie)
+    {
+        SProgrammeNon p{Bloc(35, CPoint(120, 100)), Bloc(23, CPoint(240, 100)), nullptr};
+        if (avecSortie)
+            p.sortie = Bloc(38, CPoint(400, 220));
+        p.entree->GetBloc()->SetParamMot(0, 1);
+        if (p.sortie)
+            p.sortie->GetBloc()->SetParamMot(0, 1);
+        Lier(p.entree, p.non);
+        if (p.sortie)
+            Lier(p.non, p.sortie);
+        return p;
+    }
+
     // A point of the sheet in the viewport's coordinates.
     QPoint Client(const CPoint& p) const
     {

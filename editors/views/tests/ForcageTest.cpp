@@ -58,10 +58,7 @@ TEST_F(ForcageTest, APinIsHeldByTheUsersChoiceThenReleasedAndTheProgramFollows)
 {
     Ouvrir();
     vue->resize(800, 600);
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    entree->GetBloc()->SetParamMot(0, 1);
-    Lier(entree, non);
+    const auto [entree, non, sortie] = ProgrammeNon(false);
     CGfxConnexion* pinEntree = PinDe(entree, GFX_PIN_SORTIE);
     CFctBase* blocNon = non->GetBloc();
 
@@ -145,13 +142,7 @@ TEST_F(ForcageTest, AClickOnAnInputBlockHoldsItsValueAndTheOutputFollowsUntilRel
 {
     Ouvrir();
     vue->resize(800, 600);
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    CGfxFonction* sortie = Bloc(38, CPoint(400, 220));
-    entree->GetBloc()->SetParamMot(0, 1);
-    sortie->GetBloc()->SetParamMot(0, 1);
-    Lier(entree, non);
-    Lier(non, sortie);
+    const auto [entree, non, sortie] = ProgrammeNon(true);
     CFctBase* blocNon = non->GetBloc();
 
     ASSERT_TRUE(Run(kSimulation));

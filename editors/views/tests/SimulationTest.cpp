@@ -60,14 +60,7 @@ protected:
 TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
 {
     Ouvrir();
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    CGfxFonction* sortie = Bloc(38, CPoint(400, 220));
-    // The module's first input and first output.
-    entree->GetBloc()->SetParamMot(0, 1);
-    sortie->GetBloc()->SetParamMot(0, 1);
-    Lier(entree, non);
-    Lier(non, sortie);
+    const auto [entree, non, sortie] = ProgrammeNon(true);
 
     ASSERT_TRUE(Run(kSimulation));
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
@@ -132,10 +125,7 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
 TEST_F(SimulationTest, StopAndRunModuleStopAndRestartTheSimulatedModule)
 {
     Ouvrir();
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    entree->GetBloc()->SetParamMot(0, 1);
-    Lier(entree, non);
+    const auto [entree, non, sortie] = ProgrammeNon(false);
     ASSERT_TRUE(Run(kSimulation));
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
     CFctBase* blocNon = non->GetBloc();

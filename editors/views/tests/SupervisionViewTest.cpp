@@ -183,10 +183,7 @@ protected:
 TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAreForcedThere)
 {
     Ouvrir();
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    entree->GetBloc()->SetParamMot(0, 1);
-    Lier(entree, non);
+    const auto [entree, non, sortie] = ProgrammeNon(false);
     vue->SelectObjet(entree);
     vue->SelectObjet(non);
     vue->OnCopy();
@@ -227,10 +224,7 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
 TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
 {
     Ouvrir();
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    entree->GetBloc()->SetParamMot(0, 1);
-    Lier(entree, non);
+    const auto [entree, non, sortie] = ProgrammeNon(false);
     CIhmSupervisionView* supervision = nullptr;
     QMdiSubWindow* fenetre = nullptr;
     ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
