@@ -3,7 +3,7 @@
 // shows its clock symbol from "Glyf1", and the front panel writes the
 // module's screen in the display font "Q2normalFont". Without the fonts the
 // same drawings come out otherwise (the fallback's "˜" in place of the clock).
-#include "LdDepotEssai.h"
+#include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "AtelierApp.h"
@@ -36,15 +36,8 @@ protected:
     void OuvrirLadder()
     {
         ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        fenetre->resize(1500, 1000);
-        cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = cadre->GetVueLd();
-        ASSERT_NE(vue, nullptr);
-        doc = dynamic_cast<CIhmLdDoc*>(&dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc());
-        ASSERT_NE(doc, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
+        Frame()->GetZoneMdi()->activeSubWindow()->resize(1500, 1000);
         ProcessEvents();
         vue->RendreImage();
     }

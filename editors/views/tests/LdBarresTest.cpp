@@ -5,7 +5,7 @@
 // ladder frame. In simulation the families the rungs use get bars of
 // buttons that switch their elements, and the function blocks bar lists the
 // blocks in use with their current values, which the user may change.
-#include "LdDepotEssai.h"
+#include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmBlocBarreFonct.h"
@@ -81,13 +81,7 @@ protected:
     void Nouveau(const std::string& module = {})
     {
         ASSERT_NE(NewProject(module, /*ladder=*/true), nullptr);
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = cadre->GetVueLd();
-        doc = vue->GetLdDoc();
-        ASSERT_NE(doc, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
         vue->resize(900, 700);
         ProcessEvents();
         vue->RendreImage();

@@ -3,7 +3,7 @@
 // and a traced wire make a connected rung, kept through save and reopen;
 // rows are inserted as one undo step; the dock layouts follow the mode;
 // the texts view lists the element families and takes their comments.
-#include "LdDepotEssai.h"
+#include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmBlocBarreFonct.h"
@@ -94,17 +94,7 @@ protected:
         ProcessEvents();
         vue->RendreImage();
     }
-    void Prendre()
-    {
-        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-        ASSERT_NE(fenetre, nullptr);
-        cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
-        ASSERT_NE(cadre, nullptr);
-        vue = cadre->GetVueLd();
-        ASSERT_NE(vue, nullptr);
-        doc = dynamic_cast<CIhmLdDoc*>(&dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc());
-        ASSERT_NE(doc, nullptr);
-    }
+    void Prendre() { PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc); }
     CFctBase* Element(char lettre, int n) const
     {
         return doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
