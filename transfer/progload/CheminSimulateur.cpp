@@ -60,6 +60,17 @@ size_t TailleParams(const SCarteMemoire& carte) {
     return std::min<size_t>(sizeof IS162_ParamNormal, carte.zones[ZONE_PARAMETRES].nombre);
 }
 
+// The parameter table of the decoded program, listed from its blocks and
+// read from the simulator's parameter memory.
+int LireTableParametres(const SCarteMemoire& carte, Definitions& defs) {
+    EtatChargeur& e = Etat();
+    if (ListerParametres(e.programme, IMAGE_MOTS_ZONE2, e.params, carte, IS162_ParamNormal, TailleParams(carte),
+                         defs) != CODEC_OK
+        || LireParametres(IS162_ParamNormal, TailleParams(carte), e.params, carte) != CODEC_OK)
+        return PROGLOAD_ERR_DONNEES;
+    return PROGLOAD_OK;
+}
+
 // Copies a designation of 12 bytes, a NUL shown as a space.
 void CopierDesignation(uint8_t* dst, const uint8_t* src) {
     for (int k = 0; k < 12; ++k)
@@ -196,9 +207,7 @@ int LireProgramme(Appel& a) {
     r = Resultat(DecoderProgramme(IS166_InitNormal, tailleInit, e.init, IMAGE_MOTS_ZONE1, TableMetier(), carte, defs));
     if (r != PROGLOAD_OK)
         return r;
-    if (ListerParametres(e.programme, IMAGE_MOTS_ZONE2, e.params, carte, IS162_ParamNormal, TailleParams(carte),
-                         defs) != CODEC_OK
-        || LireParametres(IS162_ParamNormal, TailleParams(carte), e.params, carte) != CODEC_OK)
+    if (LireTableParametres(carte, defs) != PROGLOAD_OK)
         return PROGLOAD_ERR_DONNEES;
     uint8_t* img = reinterpret_cast<uint8_t*>(&image->entete);
     std::memcpy(img + 186, conf + 186, 204 - 186 + 1);
@@ -269,9 +278,7 @@ int LireParametresSimu(Appel& a) {
     const int r = DecoderProgrammeSimu(carte, defs);
     if (r != PROGLOAD_OK)
         return r;
-    if (ListerParametres(e.programme, IMAGE_MOTS_ZONE2, e.params, carte, IS162_ParamNormal, TailleParams(carte),
-                         defs) != CODEC_OK
-        || LireParametres(IS162_ParamNormal, TailleParams(carte), e.params, carte) != CODEC_OK)
+    if (LireTableParametres(carte, defs) != PROGLOAD_OK)
         return PROGLOAD_ERR_DONNEES;
     RemplirValeursParametres(e.params, *a.args.valeurs);
     return PROGLOAD_OK;
