@@ -61,6 +61,15 @@ namespace page = testsupport::page;
 
 enum : uint32_t { kFirmware = 32922 };
 
+// A module without executable code: it answers its probe with 0xB2 and
+// tells its boot version, the project module's, from the extended space.
+void SansLogiciel(testsupport::FakeModule& module, const CDevQ2& projet)
+{
+    module.SetByte(page::kProbe, 0xB2);
+    const uint8_t* boot = projet.GetDesc().versionBoot;
+    module.SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+}
+
 // The FBD software of the module in the program folder, to be written at
 // 0x012300 of the extended space; its bytes (none without an FBD mode).
 std::vector<uint8_t> LogicielFbd(const std::filesystem::path& dossier, const CDevQ2& module)
@@ -399,11 +408,7 @@ TEST_F(TransfertProgrammeTest, aModuleWithoutSoftwareGetsItBeforeTheProgram)
     ASSERT_NO_FATAL_FAILURE(Programme(*projet));
     CDevQ2& module = *projet->GetModule();
     ASSERT_NO_FATAL_FAILURE(Brancher(module));
-    // No executable code: the module answers its probe with 0xB2 and tells
-    // its boot version from the extended space.
-    pty->Module().SetByte(page::kProbe, 0xB2);
-    const uint8_t* boot = module.GetDesc().versionBoot;
-    pty->Module().SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+    SansLogiciel(pty->Module(), module);
     const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), module);
     ASSERT_FALSE(logiciel.empty());
 
@@ -429,9 +434,7 @@ TEST_F(TransfertProgrammeTest, aWriteCancelledAfterNewSoftwareLeavesTheModuleAnE
     ASSERT_NO_FATAL_FAILURE(Programme(*projet));
     CDevQ2& module = *projet->GetModule();
     ASSERT_NO_FATAL_FAILURE(Brancher(module));
-    pty->Module().SetByte(page::kProbe, 0xB2);
-    const uint8_t* boot = module.GetDesc().versionBoot;
-    pty->Module().SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
+    SansLogiciel(pty->Module(), module);
     ASSERT_FALSE(LogicielFbd(Folder(), module).empty());
     // The document's program would begin the module's cyclic area with the
     // type of its first function (the image's first cyclic word).
