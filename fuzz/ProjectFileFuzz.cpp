@@ -1,14 +1,10 @@
 // The project file: the input is the whole file, opened into a project
 // document as the program opens it (header, pictures, general settings,
 // module, program image, block graph and views).
-#include "FuzzSupport.h"
+#include "ProjetFuzz.h"
 
-#include "blocks/FctGraphe.h"
 #include "core/BaseException.h"
-#include "core/DevCatalogue.h"
 #include "editors/IhmProjetDoc.h"
-#include "ladder/FctStandardLD.h"
-#include "platform/Paths.h"
 
 namespace {
 
@@ -18,13 +14,7 @@ std::string g_path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::Silence();
-    platform::SetProgramFolder(fuzz::Scratch().string());
-    DevCatalogue().Load(fuzz::SourceFile("data/Q2Ctlg/Q2dc15_ctlg.tq2"), nullptr);
-    CFctGraphe::RegisterLoaders();
-    RegisterBlocsLd();
-    CFctGraphe::CreatePrototypesFbd();
-    CFctGraphe::CreatePrototypesLd();
+    fuzz::PrepareProjects();
     g_path = (fuzz::Scratch() / "projet.qy2").string();
     return 0;
 }

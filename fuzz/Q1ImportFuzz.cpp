@@ -3,17 +3,13 @@
 // renumbering runs too; then the file is opened into a ladder project as
 // the program opens it, so that the rung lines, links and element settings
 // it brings are placed into the new grid.
-#include "FuzzSupport.h"
+#include "ProjetFuzz.h"
 
-#include "blocks/FctGraphe.h"
 #include "core/BaseException.h"
-#include "core/DevCatalogue.h"
 #include "editors/IhmDocServices.h"
 #include "editors/IhmLdDoc.h"
 #include "editors/IhmQ1Import.h"
-#include "ladder/FctStandardLD.h"
 #include "ladder/IhmQ1Extraction.h"
-#include "platform/Paths.h"
 
 namespace {
 
@@ -28,13 +24,7 @@ SIhmQ1Module Module(const std::string& reference)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::Silence();
-    platform::SetProgramFolder(fuzz::Scratch().string());
-    DevCatalogue().Load(fuzz::SourceFile("data/Q2Ctlg/Q2dc15_ctlg.tq2"), nullptr);
-    CFctGraphe::RegisterLoaders();
-    RegisterBlocsLd();
-    CFctGraphe::CreatePrototypesFbd();
-    CFctGraphe::CreatePrototypesLd();
+    fuzz::PrepareProjects();
     IhmDocServices().importFile = &IhmImporterQ1;
     g_path = (fuzz::Scratch() / "ancien.qrn").string();
     return 0;

@@ -55,7 +55,24 @@
 
 namespace {
 
-using TransfertProgrammeTest = ModuleBrancheTest;
+class TransfertProgrammeTest : public ModuleBrancheTest {
+protected:
+    // Module > PC with the written project closed unsaved: the program read
+    // back is rebuilt into a new document, which the written project is
+    // told from by a title of its own (the new document may take its place
+    // in memory).
+    void Relire(CIhmProjetDoc& projet, CIhmProjetDoc*& relu)
+    {
+        messages.calls.clear();
+        AnswerMessage(platform::IDNO);
+        RepondreConstruction();
+        projet.SetTitre("Ecrit");
+        ASSERT_TRUE(Run(kModulePc));
+        ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre().empty(); },
+                            std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+    }
+};
 using testsupport::FakeModulePty;
 namespace page = testsupport::page;
 
@@ -166,17 +183,8 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
 
     // Module > PC: the project is closed (not saved); no file holds the
     // program, so it is rebuilt into a new document of the module, drawn.
-    messages.calls.clear();
-    AnswerMessage(platform::IDNO);
-    RepondreConstruction();
-    projet->SetTitre("Ecrit");
-    ASSERT_TRUE(Run(kModulePc));
     CIhmProjetDoc* relu = nullptr;
-    // The project written is told from the new one by a title of its own
-    // (the new document may take its place in memory).
-    ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre().empty(); },
-                        std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
+    ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
     EXPECT_EQ(Textes(), std::vector<std::string>{"Enregistrer les modifications apportées à SansTitre ?"});
     EXPECT_EQ(relu->GetModule()->GetNom(), "Q2M20RAD");
     EXPECT_TRUE(relu->IsModified());
@@ -230,15 +238,8 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleKeepsItsExtensionsAnd
     ForgetDialogAnswers();
 
     // Module > PC, the project closed unsaved, the program rebuilt.
-    messages.calls.clear();
-    AnswerMessage(platform::IDNO);
-    RepondreConstruction();
-    projet->SetTitre("Ecrit");
-    ASSERT_TRUE(Run(kModulePc));
     CIhmProjetDoc* relu = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre().empty(); },
-                        std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
+    ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
     ForgetDialogAnswers();
     const CDevExtension* communication = relu->GetModule()->GetExtension(2);
     const CDevExtension* relais = relu->GetModule()->GetExtension(3);
