@@ -4,7 +4,7 @@
 #include "ProjetFuzz.h"
 
 #include "core/BaseException.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmProjetDoc.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "ProjetFuzz.h"
 
 #include "core/BaseException.h"
-#include "editors/IhmDocServices.h"
-#include "editors/IhmLdDoc.h"
-#include "editors/IhmQ1Import.h"
+#include "documents/IhmDocServices.h"
+#include "documents/IhmLdDoc.h"
+#include "documents/IhmQ1Import.h"
 #include "ladder/IhmQ1Extraction.h"
 
 namespace {

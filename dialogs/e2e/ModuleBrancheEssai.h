@@ -20,7 +20,7 @@
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgProgrammeModule.h"
 #include "dialogs/IhmDlgTransfert.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmProjetDoc.h"
 #include "fakemodule/FakeModulePty.h"
 #include "platform/Text.h"
 

@@ -16,7 +16,7 @@
 #include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmConfigProgSheet.h"
 #include "dialogs/IhmDlgHelp.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmProjetDoc.h"
 #include "ladder/FctLdDispatcher.h"
 
 #include <QCheckBox>

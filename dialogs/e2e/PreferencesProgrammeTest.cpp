@@ -11,7 +11,7 @@
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgPreferences.h"
 #include "core/LangString.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmProjetDoc.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
-#include "editors/IhmTransfertServices.h"
+#include "documents/IhmTransfertServices.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
 

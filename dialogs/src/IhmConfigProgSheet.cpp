@@ -5,8 +5,8 @@
 
 #include "core/DevQ2.h"
 #include "core/LangString.h"
-#include "editors/IhmDocServices.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmDocServices.h"
+#include "documents/IhmProjetDoc.h"
 #include "platform/Text.h"
 
 #include <QApplication>

@@ -9,8 +9,8 @@
 #include "frames/MainFrame.h"
 
 #include "controls/IhmCtrlList.h"
-#include "editors/IhmDocServices.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmDocServices.h"
+#include "documents/IhmProjetDoc.h"
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "core/DevCatalogue.h"

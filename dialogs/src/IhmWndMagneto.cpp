@@ -13,8 +13,8 @@
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
-#include "editors/IhmDocServices.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmDocServices.h"
+#include "documents/IhmProjetDoc.h"
 
 #include "core/LangString.h"
 #include "platform/Notifier.h"

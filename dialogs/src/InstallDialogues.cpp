@@ -19,7 +19,7 @@
 #include "core/InstallBase.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
-#include "editors/IhmDocServices.h"
+#include "documents/IhmDocServices.h"
 
 #include <QApplication>
 

@@ -16,8 +16,8 @@
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "core/ModemTapi.h"
-#include "editors/IhmProjetDoc.h"
-#include "editors/IhmTransfertServices.h"
+#include "documents/IhmProjetDoc.h"
+#include "documents/IhmTransfertServices.h"
 #include "platform/Notifier.h"
 
 #include <QApplication>

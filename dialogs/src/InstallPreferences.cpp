@@ -13,7 +13,7 @@
 #include "frames/MainFrame.h"
 
 #include "core/LangString.h"
-#include "editors/IhmDocServices.h"
+#include "documents/IhmDocServices.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"

@@ -20,8 +20,8 @@
 #include "core/DllGlobals.h"
 #include "core/DllMetier.h"
 #include "core/LangString.h"
-#include "editors/IhmProjetDoc.h"
-#include "editors/IhmTransfertServices.h"
+#include "documents/IhmProjetDoc.h"
+#include "documents/IhmTransfertServices.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
 

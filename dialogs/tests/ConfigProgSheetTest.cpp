@@ -18,8 +18,8 @@
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "dialogs/IhmConfigProgSheet.h"
-#include "editors/IhmDocServices.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmDocServices.h"
+#include "documents/IhmProjetDoc.h"
 #include "platform/Notifier.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "controls/IhmCtrlEditGrid.h"
 #include "dialogs/IhmDlgParam.h"
 #include "docs/ProjetDocApp.h"
-#include "editors/IhmProjetDoc.h"
+#include "documents/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 #include "parampages/IhmParamFbdBacklight.h"
 #include "parampages/IhmParamFbdCompare.h"

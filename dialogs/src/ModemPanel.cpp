@@ -1,0 +1,118 @@
+#include "dialogs/ModemPanel.h"
+
+#include "AtelierApp.h"
+
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString Texte(const char* cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+// A modal dialog with a form and OK / Cancel; OK only with a valid form.
+struct SFormulaire {
+    QDialog dialogue{QApplication::activeWindow()};
+    QFormLayout* formulaire = new QFormLayout;
+    QDialogButtonBox* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+
+    explicit SFormulaire(const QString& titre)
+    {
+        dialogue.setWindowTitle(titre);
+        auto* colonne = new QVBoxLayout(&dialogue);
+        colonne->addLayout(formulaire);
+        colonne->addWidget(boutons);
+        QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
+        QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
+    }
+    QSpinBox* Duree(const char* nom, const char* libelle, int valeur, int maxi)
+    {
+        auto* champ = new QSpinBox;
+        champ->setObjectName(nom);
+        champ->setRange(0, maxi);
+        champ->setSuffix(" ms");
+        champ->setValue(valeur);
+        formulaire->addRow(Texte(libelle), champ);
+        return champ;
+    }
+};
+
+} // namespace
+
+bool CIhmModemPanneau::AjouterModem()
+{
+    SFormulaire f(Texte("Ajouter un modem"));
+    auto* nom = new QLineEdit;
+    nom->setObjectName(kNom);
+    auto* port = new QComboBox;
+    port->setObjectName(kPort);
+    port->setEditable(true);
+    for (const std::string& p : GetListePorts())
+        port->addItem(QString::fromStdString(p));
+    auto* init = new QLineEdit(QStringLiteral("ATZ"));
+    init->setObjectName(kInit);
+    f.formulaire->addRow(Texte("Nom"), nom);
+    f.formulaire->addRow(Texte("Port"), port);
+    f.formulaire->addRow(Texte("Cha\xEEne d'initialisation"), init);
+    auto valide = [&] {
+        f.boutons->button(QDialogButtonBox::Ok)
+            ->setEnabled(!nom->text().trimmed().isEmpty() && !port->currentText().trimmed().isEmpty()
+                         && port->currentText().trimmed().size() <= 7);
+    };
+    QObject::connect(nom, &QLineEdit::textChanged, &f.dialogue, valide);
+    QObject::connect(port, &QComboBox::currentTextChanged, &f.dialogue, valide);
+    valide();
+    if (f.dialogue.exec() != QDialog::Accepted)
+        return false;
+    SModemDeclare modem;
+    modem.nom = platform::Utf8ToCp1252(nom->text().trimmed().toStdString());
+    modem.port = port->currentText().trimmed().toStdString();
+    modem.init = platform::Utf8ToCp1252(init->text().trimmed().toStdString());
+    auto& modems = ModemsDeclares();
+    const auto meme = std::find_if(modems.begin(), modems.end(), [&](const SModemDeclare& m) { return m.nom == modem.nom; });
+    if (meme != modems.end())
+        *meme = modem;
+    else
+        modems.push_back(modem);
+    return true;
+}
+
+bool CIhmModemPanneau::EditerConfiguration(const SModemDeclare& modem, SModemConfig& config)
+{
+    SFormulaire f(QString::fromStdString(platform::Cp1252ToUtf8(modem.nom)));
+    auto* vitesse = new QComboBox;
+    vitesse->setObjectName(kVitesse);
+    for (uint32_t v : {1200u, 2400u, 4800u, 9600u, 19200u, 38400u, 57600u, 115200u, 230400u})
+        vitesse->addItem(QString::number(v), v);
+    vitesse->setCurrentIndex(std::max(0, vitesse->findData(config.vitesse)));
+    f.formulaire->addRow(Texte("Vitesse"), vitesse);
+    QSpinBox* connexion = f.Duree(kConnexion, "D\xE9lai de connexion", static_cast<int>(config.delaiConnexion), 600000);
+    QSpinBox* garde = f.Duree(kGarde, "D\xE9lai de garde", config.delaiGarde, 65535);
+    QSpinBox* commande = f.Duree(kCommande, "D\xE9lai des commandes", config.delaiCommande, 65535);
+    auto* format = new QComboBox;
+    format->setObjectName(kFormat);
+    format->addItems({QStringLiteral("8N1"), QStringLiteral("7E1")});
+    format->setCurrentIndex(config.format <= 1 ? config.format : 0);
+    f.formulaire->addRow(Texte("Format"), format);
+    if (f.dialogue.exec() != QDialog::Accepted)
+        return false;
+    config.vitesse = vitesse->currentData().toUInt();
+    config.delaiConnexion = static_cast<uint32_t>(connexion->value());
+    config.delaiGarde = static_cast<uint16_t>(garde->value());
+    config.delaiCommande = static_cast<uint16_t>(commande->value());
+    config.format = static_cast<uint8_t>(format->currentIndex());
+    return true;
+}

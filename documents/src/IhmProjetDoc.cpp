@@ -1,0 +1,377 @@
+// The project document: set-up, accessors, modes and titles, and the open,
+// save and close steps.
+#include "documents/IhmProjetDoc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "IhmTextes.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctModeleCompil.h"
+#include "core/BaseException.h"
+#include "core/BaseFile.h"
+#include "core/DevQ2.h"
+#include "core/LangString.h"
+#include "documents/IhmDocServices.h"
+#include "platform/Text.h"
+
+namespace {
+
+SIhmDocServices g_services;
+
+// Off; last week of March to last week of October.
+constexpr std::array<uint8_t, 6> kHeureEteDefaut{0, 0, 3, 5, 10, 5};
+
+
+bool EndsWithImport(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t point = path.find_last_of('.');
+    if (point == std::string::npos || (slash != std::string::npos && point < slash)) {
+        return false;
+    }
+    const std::string extension = path.substr(point + 1);
+    return extension.size() == 3 && platform::AsciiLower(extension[0]) == 'q' &&
+           platform::AsciiLower(extension[1]) == 'r' && platform::AsciiLower(extension[2]) == 'n';
+}
+
+} // namespace
+
+SIhmDocServices& IhmDocServices()
+{
+    return g_services;
+}
+
+void ResetIhmDocServices()
+{
+    g_services = SIhmDocServices{};
+}
+
+CIhmProjetDoc::CIhmProjetDoc(int langage) : m_nLangage(langage)
+{
+    m_pGraphe = std::make_unique<CFctGraphe>();
+    if (g_services.linkColours) {
+        m_Couleurs = g_services.linkColours();
+    }
+}
+
+CIhmProjetDoc::~CIhmProjetDoc()
+{
+    // The monitoring thread writes into the blocks and the live area.
+    m_Monitor.Join();
+    for (auto& archive : m_Ring) {
+        archive.reset();
+    }
+    DeleteUndoFichiers();
+    // The graph's blocks go before the module they may be bound to.
+    m_pGraphe.reset();
+    m_pModule.reset();
+}
+
+bool CIhmProjetDoc::SetUp()
+{
+    if (!m_pModule) {
+        m_pModule = std::make_unique<CDevQ2>();
+    }
+    if (m_Image.size() != IHM_TAILLE_IMAGE) {
+        m_Image.assign(IHM_TAILLE_IMAGE, 0);
+    }
+    if (m_Compil.size() != IHM_TAILLE_COMPIL) {
+        m_Compil.assign(IHM_TAILLE_COMPIL, 0);
+    }
+    InitUndoFichiers();
+    return m_pModule != nullptr;
+}
+
+bool CIhmProjetDoc::OnNewDocument()
+{
+    if (!CIhmDocument::OnNewDocument() || !SetUp()) {
+        return false;
+    }
+    m_pGraphe->Init(this);
+    Afficher();
+    return true;
+}
+
+void CIhmProjetDoc::Afficher()
+{
+    // The image is as current as the new or read program.
+    m_bImagePerimee = false;
+    SetModifiedFlag(false);
+    if (g_services.modeChanged) {
+        g_services.modeChanged(*this, m_nMode);
+    }
+}
+
+bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
+{
+    m_bImport = EndsWithImport(path);
+    if (!SetUp() || !m_pGraphe->Init(this)) {
+        return false;
+    }
+    if (m_bImport) {
+        if (!g_services.importFile || !g_services.importFile(*this, path)) {
+            MessageBoxLangFormat(IDS_ACCES_FICHIER, path, platform::MB_OK | platform::MB_ICONERROR);
+            return false;
+        }
+        // An imported program has no file of its own yet: Save asks for a name.
+        ClearPathName();
+        Afficher();
+        return true;
+    }
+    CBaseFile file(false);
+    if (!file.Open(path)) {
+        MessageBoxLangFormat(IDS_ACCES_FICHIER, path, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = Serialize(file, true);
+    } catch (const CBaseException& e) {
+        // A damaged or cut file: the document is emptied again, never shown
+        // as loaded. A reader that refused a record has said why already.
+        AbortLoad();
+        if (e.GetCode() != CBaseException::kDejaSignale)
+            MessageBoxLang(IDS_FORMAT_FICHIER_INVALIDE);
+        ok = false;
+    }
+    file.Close();
+    if (!ok) {
+        // Nothing of what was read stays.
+        ViderDocument();
+        m_strTitre.clear();
+        m_HeureEte = kHeureEteDefaut;
+        m_Couleurs = g_services.linkColours ? g_services.linkColours() : std::array<uint32_t, 6>{};
+        std::fill(m_Image.begin(), m_Image.end(), 0);
+        return false;
+    }
+    SetPathName(path);
+    Afficher();
+    return true;
+}
+
+bool CIhmProjetDoc::OnSaveDocument(const std::string& path)
+{
+    // The new file is written beside the old one and renamed over it only
+    // once complete, so a failed save leaves the previous file intact.
+    std::string modele = path + ".XXXXXX";
+    std::vector<char> nom(modele.begin(), modele.end());
+    nom.push_back('\0');
+    const int fd = mkstemp(nom.data());
+    const std::string temporaire(nom.data());
+    CBaseFile file(true);
+    if (fd < 0) {
+        MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    // mkstemp makes the file private; the project file keeps the old file's
+    // permissions, or the usual ones for a new file.
+    struct stat ancien {};
+    if (::stat(path.c_str(), &ancien) == 0) {
+        ::fchmod(fd, ancien.st_mode & 07777);
+    } else {
+        const mode_t masque = ::umask(0);
+        ::umask(masque);
+        ::fchmod(fd, 0666 & ~masque);
+    }
+    ::close(fd);
+    if (!file.Create(temporaire)) {
+        std::remove(temporaire.c_str());
+        MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = Serialize(file, true);
+    } catch (const CBaseException&) {
+        ok = false;
+    }
+    ok = file.Close() && ok;
+    if (ok) {
+        const int sync = ::open(temporaire.c_str(), O_RDONLY);
+        ok = sync >= 0 && ::fsync(sync) == 0;
+        if (sync >= 0) {
+            ::close(sync);
+        }
+    }
+    if (ok) {
+        ok = std::rename(temporaire.c_str(), path.c_str()) == 0;
+    }
+    if (!ok) {
+        std::remove(temporaire.c_str());
+        MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
+        // The changes are still unsaved: the modified flag stays.
+        return false;
+    }
+    SetModifiedFlag(false);
+    if (g_services.refreshTitles) {
+        g_services.refreshTitles(*this);
+    }
+    return true;
+}
+
+bool CIhmProjetDoc::OnFileSave()
+{
+    if (m_bConverti) {
+        return OnFileSaveAs();
+    }
+    return DoFileSave();
+}
+
+bool CIhmProjetDoc::OnFileSaveAs()
+{
+    if (m_bConverti) {
+        const std::string question = platform::FormatText("%s\n%s", LoadLangString(IDS_FICHIER_CONVERTI),
+                                                          LoadLangString(IDS_CONTINUER));
+        if (MessageBoxStr(question, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES) {
+            return false;
+        }
+    }
+    return DoSave(std::string());
+}
+
+void CIhmProjetDoc::OnCloseDocument()
+{
+    if (!m_bFaceAvant) {
+        SetMode(FCT_MODE_EDITION);
+    }
+}
+
+int CIhmProjetDoc::ReadLangageFichier(const std::string& path)
+{
+    CBaseFile file(false);
+    if (!file.Open(path)) {
+        return 0;
+    }
+    CIhmProjetDoc lecteur;
+    try {
+        if (!lecteur.SerializeEntete(file)) {
+            return 0;
+        }
+    } catch (const CBaseException&) {
+        MessageBoxLang(IDS_FORMAT_FICHIER_INVALIDE);
+        return 0;
+    }
+    return lecteur.GetLangage();
+}
+
+CBaseObjet* CIhmProjetDoc::GetLiveObjet(uint32_t kind)
+{
+    if (kind == OBJ_GRAPHE) {
+        return m_pGraphe.get();
+    }
+    for (const auto& [vueKind, gestionnaire] : m_Vues) {
+        if (vueKind == kind) {
+            return gestionnaire;
+        }
+    }
+    return nullptr;
+}
+
+void CIhmProjetDoc::AddVueGraphiques(uint32_t kind, CBaseObjet* gestionnaire)
+{
+    m_Vues.emplace_back(kind, gestionnaire);
+}
+
+void CIhmProjetDoc::RemoveVueGraphiques(const CBaseObjet* gestionnaire)
+{
+    std::erase_if(m_Vues, [gestionnaire](const auto& vue) { return vue.second == gestionnaire; });
+}
+
+void CIhmProjetDoc::SetMode(int mode)
+{
+    m_nMode = mode;
+    if (g_services.modeChanged) {
+        g_services.modeChanged(*this, mode);
+    }
+}
+
+uint32_t CIhmProjetDoc::GetModeLabelId(int mode)
+{
+    switch (mode) {
+    case FCT_MODE_SUPERVISION:
+        return IDS_MODE_MONITORING;
+    case FCT_MODE_SIMULATION:
+        return IDS_MODE_SIMULATION;
+    default:
+        return IDS_MODE_EDITION;
+    }
+}
+
+uint8_t CIhmProjetDoc::GetCategoriePerf() const
+{
+    return m_pModule ? m_pModule->GetDesc().categPerf : 1;
+}
+
+int CIhmProjetDoc::GetRessourceLibre() const
+{
+    return m_pModule ? static_cast<int>(m_pModule->m_nSlotsMetier) : 0;
+}
+
+bool CIhmProjetDoc::PrendreRessource(int n)
+{
+    if (!m_pModule || n < 0 || static_cast<uint32_t>(n) > m_pModule->m_nSlotsMetier) {
+        return false;
+    }
+    m_pModule->m_nSlotsMetier -= static_cast<uint32_t>(n);
+    return true;
+}
+
+bool CIhmProjetDoc::RendreRessource(int n)
+{
+    if (!m_pModule || n < 0 ||
+        m_pModule->m_nSlotsMetier + static_cast<uint32_t>(n) > m_pModule->GetDesc().nbSlotsMetier) {
+        return false;
+    }
+    m_pModule->m_nSlotsMetier += static_cast<uint32_t>(n);
+    return true;
+}
+
+int CIhmProjetDoc::GetFormatDate() const
+{
+    const SFctEntete* entete = m_pGraphe->GetEntete();
+    return entete ? entete->octets[215] : 0;
+}
+
+void CIhmProjetDoc::SetFormatDate(int format)
+{
+    if (SFctEntete* entete = m_pGraphe->GetEntete()) {
+        entete->octets[215] = static_cast<uint8_t>(format >= 0 && format <= 2 ? format : 0);
+    }
+}
+
+std::string CIhmProjetDoc::GetTitreModule() const
+{
+    if (!m_pGraphe->GetEntete()) {
+        return LoadLangString(IDS_TITRE);
+    }
+    SIhmConfigProgramme c;
+    GetConfigProgramme(c);
+    return platform::FormatText("%s\n%s - %d.%d", c.nom, c.texte, c.versionMajeure, c.versionMineure);
+}
+
+std::string CIhmProjetDoc::GetModuleIdentite() const
+{
+    std::string texte;
+    if (m_pGraphe->GetEntete()) {
+        SIhmConfigProgramme c;
+        GetConfigProgramme(c);
+        texte = platform::FormatText("%s\n%s\n%d.%d", c.nom, c.texte, c.versionMajeure, c.versionMineure);
+    }
+    if (!m_strTitre.empty()) {
+        texte += "\n" + m_strTitre;
+    }
+    return texte;
+}
+
+void CIhmProjetDoc::OnRenumeroterFonctions()
+{
+    SaveUndo(IDS_UNDO_RENUMEROTER_BLOCS, false);
+    m_pGraphe->RenumeroteBlocs();
+    OnDocModifie(0);
+}

@@ -1,0 +1,160 @@
+// The project document's program image: the graph compiled in the compile
+// thread, the image written to a target, and an image read back turned into
+// the document's program.
+#include "documents/IhmProjetDoc.h"
+
+#include <cstring>
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctModeleCompil.h"
+#include "core/DevExtension.h"
+#include "core/DevQ2.h"
+#include "core/DllEnsemble.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Sync.h"
+
+namespace {
+
+constexpr int32_t kCompilFbd = 2;
+constexpr int32_t kCompilLadder = 3;
+// The compiler and the loader answer in well under a second; the bound only
+// keeps a hung library from hanging the document for ever.
+constexpr uint32_t kAttenteMaxMs = 120000;
+
+uint16_t CodeExtension(const CDevQ2* module, uint32_t typeDevice)
+{
+    const CDevExtension* extension = module != nullptr ? module->GetExtension(typeDevice) : nullptr;
+    return extension != nullptr ? extension->GetCode() : 0;
+}
+
+} // namespace
+
+void CIhmProjetDoc::SetBibliotheques(CDllEnsemble* bibliotheques)
+{
+    m_pBibliotheques = bibliotheques;
+}
+
+CDllEnsemble& CIhmProjetDoc::GetBibliotheques() const
+{
+    return m_pBibliotheques != nullptr ? *m_pBibliotheques : DllEnsemble();
+}
+
+const SRapportRessources& CIhmProjetDoc::GetRapport() const
+{
+    static_assert(sizeof(SRapportRessources) == IHM_TAILLE_COMPIL);
+    return *reinterpret_cast<const SRapportRessources*>(m_Compil.data());
+}
+
+uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(platform::Event&)>& attente)
+{
+    if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE || m_Compil.size() != IHM_TAILLE_COMPIL) {
+        return IHM_COMPIL_NON_LANCEE;
+    }
+    const bool ladder = m_nLangage == FCT_LANGAGE_LADDER;
+    if (ladder) {
+        // The rung evaluation follows only the compile bits of the cells.
+        if (auto* grille = dynamic_cast<CFctLdDispatcher*>(m_pGraphe->FindLdDispatcher())) {
+            grille->NormaliseLiens();
+        }
+    }
+    // One model serves every compilation of the document: its records are
+    // large, and kept from one compilation to the next.
+    if (!m_pModeleCompil) {
+        m_pModeleCompil = std::make_unique<CFctModeleCompil>();
+    }
+    CFctModeleCompil& modele = *m_pModeleCompil;
+    modele.Build(*m_pGraphe);
+    SRapportRessources rapport{};
+    uint32_t code = IHM_COMPIL_NON_LANCEE;
+    platform::Event fin(true);
+    CDevQ2* module = m_pModule.get();
+    auto* image = reinterpret_cast<SImageProgramme*>(m_Image.data());
+    if (!GetBibliotheques().compilateur.BeginCompile(ladder ? kCompilLadder : kCompilFbd, &modele.Modele(),
+                                                     module != nullptr ? module->GetCode() : 0,
+                                                     CodeExtension(module, 2), CodeExtension(module, 3), image,
+                                                     &rapport, &code, &fin)) {
+        return IHM_COMPIL_NON_LANCEE;
+    }
+    if (attente) {
+        attente(fin);
+    }
+    // The thread writes into the model, the image and the report until it
+    // signals: nothing of them is read or freed before.
+    if (!fin.Wait(kAttenteMaxMs)) {
+        // The records stay with the thread; a hung compiler is not recovered.
+        (void)m_pModeleCompil.release();
+        return IHM_COMPIL_NON_LANCEE;
+    }
+    if (!IsErreurCompilateur(code)) {
+        modele.RendreAdresses(*m_pGraphe);
+        std::memcpy(m_Compil.data(), &rapport, sizeof rapport);
+        m_bImagePerimee = false;
+    }
+    return code;
+}
+
+bool CIhmProjetDoc::EcrireProgramme(int32_t cible, uint32_t* code)
+{
+    uint32_t resultat = 0;
+    platform::Event fin(true);
+    auto* image = reinterpret_cast<SImageProgramme*>(m_Image.data());
+    const bool lance = GetBibliotheques().chargeur.BeginWriteProgramme(cible, image, m_pModule.get(), &resultat, &fin);
+    const bool fini = lance && fin.Wait(kAttenteMaxMs);
+    if (code != nullptr) {
+        *code = fini ? resultat : IHM_COMPIL_NON_LANCEE;
+    }
+    return fini && resultat == 0;
+}
+
+std::unique_ptr<CFctGraphe> CIhmProjetDoc::DecompilerGraphe(const SImageProgramme& image)
+{
+    auto modele = std::make_unique<SModeleProgramme>();
+    uint32_t code = 0;
+    CDllEnsemble& bibliotheques = GetBibliotheques();
+    if (!bibliotheques.decompilateur.Decompile(modele.get(), &image, &code)) {
+        DecompFreeModele(*modele);
+        return nullptr;
+    }
+    auto graphe = std::make_unique<CFctGraphe>();
+    graphe->Init(this);
+    const int refuses = graphe->CreateBlocsTable(*modele);
+    graphe->RestoreEntete(modele->entete);
+    DecompFreeModele(*modele);
+    if (refuses != 0) {
+        return nullptr;
+    }
+    return graphe;
+}
+
+bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement, int largeur,
+                                    int hauteur, int pasGrille)
+{
+    std::unique_ptr<CFctGraphe> graphe = DecompilerGraphe(image);
+    if (!graphe) {
+        return false;
+    }
+    m_pGraphe = std::move(graphe);
+    m_pModeleCompil.reset();
+    // The extensions keep the link settings the program was written with,
+    // and their business-function blocks are the new graph's.
+    if (m_pModule) {
+        if (CDevExtension* extension = m_pModule->GetExtension(2)) {
+            static_assert(sizeof(SDevLiaison) == 8, "the header holds 8 bytes of link settings");
+            std::memcpy(&extension->GetLiaison(), m_pGraphe->GetEntete()->octets.data() + 233, sizeof(SDevLiaison));
+        }
+        BindExtensionsMetier(false);
+    }
+    std::memcpy(m_Image.data(), &image, IHM_TAILLE_IMAGE);
+    m_bImagePerimee = true;
+    SetModifiedFlag(true);
+    // The layout follows the generation ranks of a compilation of the new
+    // graph; a program the compiler refuses keeps its blocks unplaced.
+    if (placement != nullptr) {
+        placement->clear();
+        if (!IsErreurCompilateur(CompilerGraphe()) && m_pModeleCompil) {
+            *placement = m_pGraphe->ArrangeBlocs(*m_pModeleCompil, largeur, hauteur, pasGrille);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,316 @@
+// The project's module: a new program on a chosen module, a change of module
+// or extensions, the program header written from them, the blocks that an
+// operating mode forbids; and the document commands that renumber links,
+// change the colours and undo.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "IhmTextes.h"
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "core/DevExtension.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
+#include "core/DllGlobals.h"
+#include "core/LangString.h"
+#include "documents/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
+
+namespace {
+
+enum : uint32_t {
+    IDS_UNDO_RENUMEROTER_LIENS = 39024,
+    IDS_MODE_INCOMPATIBLE = 37226,
+    IDS_BLOCS_INCOMPATIBLES = 37225,
+};
+
+// Program header bytes of the module and of its extensions.
+enum : size_t {
+    kReference = 186,        // 8 characters
+    kCodeModule = 194,
+    kLangage = 200,
+    kExtension1 = 230,       // 230 code, 231-232 versions, 233-240 link settings
+    kExtension2 = 241,       // 241 code, 242-243 versions, 244-251 link settings
+    kFinExtensions = 251,
+    kValeurExtension2 = 248,
+};
+// The value the module expects in the second extension's settings.
+constexpr uint8_t kMarqueExtension2 = 250;
+
+uint8_t Quartets(const uint8_t version[2])
+{
+    return static_cast<uint8_t>((version[0] << 4) | (version[1] & 0x0F));
+}
+
+} // namespace
+
+void IhmHookManquant(const char* nom)
+{
+    std::fprintf(stderr, "Quarn2: the project document's hook \"%s\" is not installed\n", nom);
+}
+
+bool CIhmProjetDoc::InitNewDocument(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions)
+{
+    if (!SetUp()) {
+        return false;
+    }
+    return SetModuleExtension(module, extensions);
+}
+
+bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions)
+{
+    // An extension that stays on the project keeps the link settings the
+    // user gave it.
+    std::map<std::string, SDevLiaison> liaisons;
+    for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
+        if (auto* ancienne = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos))) {
+            liaisons[ancienne->GetNom()] = ancienne->GetLiaison();
+        }
+    }
+    const bool ok = m_pModule->CopyModule(module) != 0;
+    // The catalogue module brings no extension of its own: the chosen ones
+    // replace those of the project.
+    m_pModule->DeleteAll();
+    for (const CDevExtension* source : extensions) {
+        if (source == nullptr) {
+            continue;
+        }
+        auto copie = std::make_unique<CDevExtension>();
+        copie->CopyExtension(*source);
+        copie->SetType(CDevExtension::NumExtensionToType(copie->GetTypeCatalogue()));
+        if (const auto it = liaisons.find(copie->GetNom()); it != liaisons.end()) {
+            copie->GetLiaison() = it->second;
+        } else {
+            copie->SetLiaisonDefaut();
+        }
+        m_pModule->AddObjet(copie.release());
+    }
+    if (m_nLangage == FCT_LANGAGE_LADDER) {
+        ConstruireLadder();
+    }
+    BindExtensionsMetier();
+    UpdateEnteteModule();
+    ConstruireElementsLd();
+    if (IhmDocServices().moduleChanged) {
+        IhmDocServices().moduleChanged(*this);
+    }
+    if (IhmDocServices().refreshTitles) {
+        IhmDocServices().refreshTitles(*this);
+    }
+    return ok;
+}
+
+void CIhmProjetDoc::ConstruireLadder()
+{
+    const CDevModeFonc* mode = m_pModule->GetModeFoncCourant();
+    if (mode == nullptr) {
+        return;
+    }
+    // The elements leave the graph and come back by their numbers into the
+    // families of the module's mode; the cells follow from the older grid.
+    std::vector<CFctBase*> reutilises;
+    for (POSITION pos = m_pGraphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc != nullptr && bloc->IsLadder() && bloc->GetType() != LD_TYPE_DISPATCHER) {
+            reutilises.push_back(bloc);
+        }
+    }
+    for (CFctBase* bloc : reutilises) {
+        m_pGraphe->RemoveObjet(bloc);
+    }
+    if (CreateElementsLd(*m_pGraphe, *mode, this, &reutilises) == nullptr) {
+        // A mode without rung grid changes nothing: the elements go back.
+        for (CFctBase* bloc : reutilises) {
+            m_pGraphe->AddBloc(bloc, 0);
+        }
+        return;
+    }
+    // Elements of families the new module does not have.
+    for (CFctBase* bloc : reutilises) {
+        delete bloc;
+    }
+}
+
+void CIhmProjetDoc::BindExtensionsMetier(bool messages)
+{
+    const auto& langue = IhmDocServices().workshopLanguage;
+    const auto decalage = static_cast<uint16_t>(langue ? langue() : 0);
+    // The blocks of extensions the module no longer has go first.
+    std::set<std::pair<uint16_t, uint8_t>> offerts;
+    uint8_t place = 0;
+    for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
+        if (const auto* extension = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos))) {
+            const uint16_t mot = extension->GetMotCaracteristique();
+            if (mot != 0) {
+                offerts.insert({static_cast<uint16_t>(mot + decalage), place});
+            }
+            ++place;
+        }
+    }
+    m_pGraphe->PurgeMetierExt(
+        [&offerts](uint16_t type, uint8_t index) { return offerts.count({type, index}) != 0; });
+    uint8_t position = 0;
+    for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
+        auto* extension = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos));
+        if (extension == nullptr) {
+            continue;
+        }
+        // The block's slot is the extension's place in the module.
+        const uint8_t index = position++;
+        extension->SetFctMetierExt(nullptr);
+        const uint16_t mot = extension->GetMotCaracteristique();
+        if (mot == 0) {
+            continue;
+        }
+        const auto code = static_cast<uint16_t>(mot + decalage);
+        auto* bloc = dynamic_cast<CFctMetierExt*>(m_pGraphe->FindMetierExt(code, index));
+        if (bloc == nullptr) {
+            CDllMetier* dll = g_GestMetier.FindMetier(code);
+            if (dll == nullptr) {
+                if (messages) {
+                    MessageBoxLangFormat(IDS_FCT_METIER_MANQUANTE, code, platform::MB_OK | platform::MB_ICONERROR);
+                }
+                continue;
+            }
+            auto definition = std::make_shared<CFctMetierDef>(dll);
+            definition->LoadDescriptor();
+            auto nouveau = std::make_unique<CFctMetierExt>(std::move(definition));
+            nouveau->AllocData();
+            nouveau->SetIndexSlot(index);
+            bloc = nouveau.get();
+            if (m_pGraphe->AddBloc(nouveau.release(), 0) == 0) {
+                delete bloc;
+                continue;
+            }
+        }
+        extension->SetFctMetierExt(bloc);
+    }
+}
+
+void CIhmProjetDoc::UpdateEnteteModule()
+{
+    SFctEntete* entete = m_pGraphe->GetEntete();
+    if (entete == nullptr || !m_pModule) {
+        return;
+    }
+    uint8_t* o = entete->octets.data();
+    const SDescModule& desc = m_pModule->GetDesc();
+    o[kCodeModule] = static_cast<uint8_t>(desc.code & 0xFF);
+    // The module checks the reference against its own 8 characters: a
+    // reference of another length is not written.
+    const std::string reference = m_pModule->GetNom();
+    if (reference.size() == 8) {
+        std::memcpy(o + kReference, reference.data(), 8);
+    }
+    // The module's software version and the version of its operating mode,
+    // which the module compares with its own before it takes a program.
+    o[195] = desc.versionLogiciel[0];
+    o[196] = desc.versionLogiciel[1];
+    o[197] = desc.versionLogiciel[2];
+    o[198] = desc.caracteristiques;
+    o[201] = desc.versionModeCDE[0];
+    o[202] = desc.versionModeCDE[1];
+    o[203] = desc.versionModeCDE[2];
+    std::memset(o + kExtension1, 0, kFinExtensions - kExtension1 + 1);
+    if (const CDevExtension* x = m_pModule->GetExtension(2)) {
+        const SDescExtension& d = x->GetDesc();
+        o[kExtension1] = d.code;
+        o[kExtension1 + 1] = Quartets(d.versionMaterielle);
+        o[kExtension1 + 2] = Quartets(d.versionLogicielle);
+        static_assert(sizeof(SDevLiaison) == 8);
+        std::memcpy(o + kExtension1 + 3, &x->GetLiaison(), sizeof(SDevLiaison));
+    }
+    if (const CDevExtension* x = m_pModule->GetExtension(3)) {
+        const SDescExtension& d = x->GetDesc();
+        o[kExtension2] = d.code;
+        o[kExtension2 + 1] = Quartets(d.versionMaterielle);
+        o[kExtension2 + 2] = Quartets(d.versionLogicielle);
+        o[kValeurExtension2] = kMarqueExtension2;
+    }
+    o[kLangage] = static_cast<uint8_t>(m_nLangage);
+}
+
+std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(int mode) const
+{
+    std::vector<CFctBase*> interdits;
+    const CDevModeFonc* modeFonc = m_pModule ? m_pModule->FindModeFonc(static_cast<uint16_t>(mode)) : nullptr;
+    if (modeFonc == nullptr) {
+        return interdits;
+    }
+    const bool ladder = mode == FCT_LANGAGE_LADDER;
+    for (POSITION pos = m_pGraphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc == nullptr) {
+            continue;
+        }
+        const uint16_t type = bloc->GetType();
+        // A ladder element has no place in an FBD program and an FBD block
+        // none in a ladder one; business functions go everywhere.
+        const bool autreLangage = type < 200 && CFctGraphe::IsTypeLadder(type) != ladder;
+        const CDevRemarqBloc* regle = modeFonc->FindRemarqBloc(type);
+        if (autreLangage || (regle != nullptr && regle->m_nRegle == REGLE_INTERDITE)) {
+            interdits.push_back(bloc);
+        }
+    }
+    return interdits;
+}
+
+bool CIhmProjetDoc::ApplyModeFonc(int mode)
+{
+    const std::vector<CFctBase*> interdits = CollecterBlocsInterdits(mode);
+    if (interdits.empty()) {
+        return true;
+    }
+    std::vector<std::string> textes{LoadLangString(IDS_MODE_INCOMPATIBLE), LoadLangString(IDS_BLOCS_INCOMPATIBLES)};
+    for (CFctBase* bloc : interdits) {
+        textes.push_back(platform::FormatText("%s (%s)", bloc->GetNom(), bloc->GetNomType()));
+    }
+    const auto& liste = IhmDocServices().confirmList;
+    if (!liste) {
+        IhmHookManquant("confirmList");
+        return false;
+    }
+    if (!liste(*this, textes)) {
+        return false;
+    }
+    for (CFctBase* bloc : interdits) {
+        m_pGraphe->RemoveObjet(bloc);
+        delete bloc;
+    }
+    return true;
+}
+
+void CIhmProjetDoc::OnRenumeroterLiens()
+{
+    SaveUndo(IDS_UNDO_RENUMEROTER_LIENS, false);
+    const auto& liens = IhmDocServices().linkLabels;
+    m_pGraphe->RenumeroteLiens(liens ? liens(*this) : std::vector<IFctLienLibelle*>{});
+    OnDocModifie(0);
+}
+
+void CIhmProjetDoc::OnModifierCouleurs()
+{
+    const auto& dialogue = IhmDocServices().runColourDialog;
+    if (!dialogue) {
+        IhmHookManquant("runColourDialog");
+        return;
+    }
+    if (dialogue(*this)) {
+        OnDocModifie(0);
+    }
+}
+
+void CIhmProjetDoc::OnEditUndo()
+{
+    if (GetNbUndo() == 0 || !IsUndoActif()) {
+        return;
+    }
+    RestoreUndo();
+    // The program read back differs from the saved file as much as the
+    // undone edit did.
+    SetModifiedFlag(true);
+}

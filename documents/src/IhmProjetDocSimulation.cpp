@@ -1,0 +1,375 @@
+// The project document in simulation and in monitoring: the program compiled
+// and loaded into the simulator of its language, or found identical on the
+// module; the monitoring thread started on the target, the live values taken
+// into the blocks at each refresh, and the way back to edition with the
+// parameters changed during the run.
+#include "documents/IhmDocServices.h"
+#include "documents/IhmProjetDoc.h"
+#include "documents/IhmTransfertServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "abi/ProgLoad.h"
+#include "abi/ProgramImage.h"
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "core/DevQ2.h"
+#include "core/DllEnsemble.h"
+#include "core/LangString.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Notifier.h"
+#include "platform/Sync.h"
+
+namespace {
+
+enum : uint32_t {
+    IDS_DETAIL_SIMULATION = 37071,
+    IDS_GARDER_PARAMETRES = 38096,
+    IDS_DEMARRAGE_MONITORING = 41235,
+    // The undo step of a program entered on the module's panel.
+    IDS_UNDO_SAISIE_MODULE = 39030,
+};
+// The password check's operation code for monitoring.
+constexpr int kOperationMonitoring = 13;
+constexpr int kAppelantInteractif = 13;
+// The simulator's default time step, for a report that gives no base period.
+constexpr uint8_t kPasParDefaut = 10;
+
+} // namespace
+
+int32_t CIhmProjetDoc::GetCibleSimulation() const
+{
+    return m_nLangage == FCT_LANGAGE_LADDER ? PROGLOAD_CIBLE_SIMU_LADDER : PROGLOAD_CIBLE_SIMU_FBD;
+}
+
+bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
+{
+    m_nEtatCible = IHM_ETAT_STOP;
+    if (!m_pGraphe)
+        return false;
+    uint32_t code = 0;
+    if (!CompileProgramme(code, IDS_DETAIL_SIMULATION, true, kAppelantInteractif)) {
+        if (code == IHM_COMPIL_CONSTATS)
+            ShowCompileResult(code, true);
+        return false;
+    }
+    if (IsErreurCompilateur(code))
+        return false;
+    ShowCompileResult(code, code != 0);
+
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    const int32_t cible = GetCibleSimulation();
+    CDevQ2* module = m_pModule.get();
+    uint32_t out = 0;
+    // A simulator without the workshop's language keeps its own.
+    if (!chargeur.GetEtatLangue(cible, langue, &out) && out != PROGLOAD_LANGUE_ABSENTE)
+        return false;
+    if (out != PROGLOAD_LANGUE_ABSENTE && !chargeur.SetLangue(cible, langue, &out))
+        return false;
+    if (module != nullptr && !EcrireProgramme(cible, &out)) {
+        if (out != IHM_COMPIL_NON_LANCEE)
+            chargeur.ShowError(out, 0);
+        return false;
+    }
+    SHorlogeModule horloge{};
+    std::copy(m_HeureEte.begin(), m_HeureEte.end(), horloge.heureEte);
+    if (!chargeur.WriteHeureEte(cible, &horloge, &out, module))
+        return false;
+    const uint32_t periode = GetRapport().periodeBase;
+    const auto pas = static_cast<uint8_t>(periode == 0 ? kPasParDefaut : std::min<uint32_t>(periode, 255));
+    if (!chargeur.SetTempsSimu(cible, pas, &out))
+        return false;
+    if (!chargeur.BeginForcage(cible, &out, module))
+        return false;
+    // Started paused, the simulator stays in STOP and the thread runs one
+    // cycle on the stopped module; otherwise the program runs at once (the
+    // plain RUN: the initialising RUN holds a simulator in its start-up).
+    if (pause ? !chargeur.StopCible(cible, &out) : !chargeur.RunCibleV3(cible, &out)) {
+        chargeur.EndForcage(cible, &out, module);
+        return false;
+    }
+
+    *m_pValeurs = SValeursCible{};
+    const int32_t mode = cible == PROGLOAD_CIBLE_SIMU_LADDER ? IHM_SURVEILLANCE_SIMU_LADDER : IHM_SURVEILLANCE_SIMU_FBD;
+    m_Monitor.SetTick(IhmDocServices().recorderTick);
+    if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), m_nPeriodeSurveillance, module, pause)) {
+        chargeur.EndForcage(cible, &out, module);
+        return false;
+    }
+    m_pGraphe->ClearSortiesLive();
+    m_pGraphe->ResetValeursLive();
+    if (pause) {
+        m_Monitor.RunSteps(1);
+        if (!chargeur.StopCible(cible, &out)) {
+            m_Monitor.Stop();
+            chargeur.EndForcage(cible, &out, module);
+            return false;
+        }
+        SetEtatSimu(2);
+        m_Monitor.ClearPause();
+    }
+    else {
+        SetEtatSimu(4);
+    }
+    m_Monitor.ReadEtatCible();
+    for (int i = 0; i < 1000 && !m_Monitor.IsRunning() && m_Monitor.IsVivant(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_nEtatCible = pause ? IHM_ETAT_STOP : PROGLOAD_RUN;
+    RefreshSimu();
+    return true;
+}
+
+bool CIhmProjetDoc::StartSaisieFaceAvant(uint8_t langue)
+{
+    if (m_bSaisieFaceAvant)
+        return true;
+    if (m_nLangage != FCT_LANGAGE_LADDER || m_Monitor.IsVivant())
+        return false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    uint32_t out = 0;
+    // Told that the program is entered from the PC, the module takes it in
+    // STOP with its programming screen first, and writes every change made
+    // to the rungs back into its program at once.
+    if (!chargeur.BeginSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out))
+        return false;
+    // The program goes in as for a paused run; the panel's menus then run
+    // on the stopped module at the finest time step.
+    if (!StartSimulation(true, langue)) {
+        chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);
+        return false;
+    }
+    if (!chargeur.SetTempsSimu(PROGLOAD_CIBLE_SIMU_LADDER, 1, &out)) {
+        StopSimulation(PROGLOAD_CIBLE_SIMU_LADDER);
+        chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);
+        return false;
+    }
+    SetEtatSimu(4);
+    m_bSaisieFaceAvant = true;
+    return true;
+}
+
+void CIhmProjetDoc::StopSaisieFaceAvant(bool reprendre)
+{
+    if (!m_bSaisieFaceAvant)
+        return;
+    m_bSaisieFaceAvant = false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    // OK pressed and released twice, each state held for three cycles: the
+    // line being edited on the panel is taken before the thread stops.
+    if (m_Monitor.IsVivant())
+        for (uint8_t touche : {uint8_t(2), uint8_t(0), uint8_t(2), uint8_t(0)}) {
+            uint8_t argument[16] = {touche};
+            uint32_t out = 0;
+            if (!chargeur.PressTouche(PROGLOAD_CIBLE_SIMU_LADDER, argument, &out))
+                break;
+            m_Monitor.RunSteps(3);
+        }
+    StopSimulation(PROGLOAD_CIBLE_SIMU_LADDER);
+    uint32_t out = 0;
+    chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);
+    if (reprendre)
+        ReprendreProgrammeSimulateur();
+}
+
+bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
+{
+    if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE)
+        return false;
+    // The header bytes that the simulated module does not keep are those of
+    // the image it was given.
+    auto lue = std::make_unique<SImageProgramme>();
+    std::memcpy(lue.get(), m_Image.data(), sizeof *lue);
+    uint32_t out = 0;
+    if (!GetBibliotheques().chargeur.ReadProgramme(PROGLOAD_CIBLE_SIMU_LADDER, nullptr, lue.get(), nullptr, &out,
+                                                   m_pModule.get()))
+        return false;
+    // A program that does not decompile (the module's own entry never
+    // makes one) leaves the document's as it was.
+    std::unique_ptr<CFctGraphe> relu = DecompilerGraphe(*lue);
+    if (!relu)
+        return false;
+
+    // What differs: the cells of the rung grid, the parameter words of the
+    // elements (matched by number and type), the header's settings.
+    auto* grille = dynamic_cast<CFctLdDispatcher*>(m_pGraphe->FindLdDispatcher());
+    auto* grilleLue = dynamic_cast<CFctLdDispatcher*>(relu->FindLdDispatcher());
+    bool celluleChangee = false;
+    if (grille && grilleLue)
+        for (int r = 0; r < grille->GetNbLignes() && !celluleChangee; ++r)
+            for (int c = 0; c < LD_NB_COLONNES && !celluleChangee; ++c)
+                celluleChangee = grille->GetCellule(r, c) != grilleLue->GetCellule(r, c)
+                                 || grille->IsCelluleFlag(r, c) != grilleLue->IsCelluleFlag(r, c);
+    std::vector<std::pair<CFctBase*, CFctBase*>> blocsChanges;
+    for (POSITION pos = relu->GetBlocs().GetHeadPosition(); pos;) {
+        auto* lu = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!lu || lu->GetType() == LD_TYPE_DISPATCHER)
+            continue;
+        CFctBase* bloc = m_pGraphe->GetBloc(lu->GetNumero());
+        if (!bloc || bloc->GetType() != lu->GetType())
+            continue;
+        const int mots = std::min<int>(bloc->GetData()->nMots, lu->GetData()->nMots);
+        for (int i = 0; i < mots; ++i)
+            if (bloc->GetParamMot(i) != lu->GetParamMot(i)) {
+                blocsChanges.emplace_back(bloc, lu);
+                break;
+            }
+    }
+    // Of the header, the panel changes the settings that erasing the
+    // program resets (password, cycle, watchdog, bytes 206-214); the module
+    // also stamps its own version bytes, which are no change of the user's.
+    const auto* image = reinterpret_cast<const SImageProgramme*>(m_Image.data());
+    const bool enteteChangee = std::memcmp(&lue->entete.motDePasse, &image->entete.motDePasse, 214 - 206 + 1) != 0;
+    if (!celluleChangee && blocsChanges.empty() && !enteteChangee)
+        return false;
+
+    SaveUndo(IDS_UNDO_SAISIE_MODULE, true);
+    if (celluleChangee) {
+        for (int r = 0; r < grille->GetNbLignes(); ++r)
+            for (int c = 0; c < LD_NB_COLONNES; ++c)
+                grille->ClearCellule(r, c);
+        grille->CopieGrille(*grilleLue);
+    }
+    for (const auto& [bloc, lu] : blocsChanges) {
+        const int mots = std::min<int>(bloc->GetData()->nMots, lu->GetData()->nMots);
+        for (int i = 0; i < mots; ++i)
+            bloc->SetParamMot(i, lu->GetParamMot(i));
+    }
+    if (enteteChangee)
+        m_pGraphe->RestoreEntete(lue->entete);
+    OnDocModifie(0);
+    AfficherVues();
+    return true;
+}
+
+bool CIhmProjetDoc::OnSupervision()
+{
+    CCurseurAttente curseur;
+    if (!ProbeModule())
+        return false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    if (!CDevQ2::IdentifyModule(chargeur))
+        return false;
+    if (!CheckMotDePasseModule(chargeur, kOperationMonitoring, m_pModule.get()))
+        return false;
+    // Live values mean something only for the program the module runs.
+    if (!ComparerProgramme(false, PROGLOAD_CIBLE_MODULE))
+        return false;
+    if (!StartSupervision(m_pModule.get()))
+        return false;
+    RefreshSimu();
+    return true;
+}
+
+bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
+{
+    m_nEtatCible = IHM_ETAT_STOP;
+    if (!m_pGraphe || !module)
+        return false;
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    platform::Event fin(true);
+    uint32_t resultat = IHM_COMPIL_NON_LANCEE;
+    if (!chargeur.BeginStartForcage(PROGLOAD_CIBLE_MODULE, module, &resultat, &fin))
+        return false;
+    if (!AttendreTravail(fin, IDS_DEMARRAGE_MONITORING) || resultat != PROGLOAD_OK)
+        return false; // the loader's binding told the user
+    *m_pValeurs = SValeursCible{};
+    m_pGraphe->ClearSortiesLive();
+    m_pGraphe->ResetValeursLive();
+    if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, m_pGraphe->GetTableEntete(), m_pValeurs.get(), m_nPeriodeSurveillance, module,
+            false)) {
+        uint32_t out = 0;
+        chargeur.EndForcage(PROGLOAD_CIBLE_MODULE, &out, module);
+        return false;
+    }
+    m_Monitor.ReadEtatCible();
+    if (m_Monitor.GetEtatRunStop() == PROGLOAD_RUN)
+        m_nEtatCible = PROGLOAD_RUN;
+    return true;
+}
+
+void CIhmProjetDoc::SetEtatSimu(int etat)
+{
+    m_nEtatSimu = etat;
+    switch (etat) {
+    case 0:
+    case 1:
+        m_Monitor.SetArrete(true);
+        m_Monitor.SetFige(false);
+        break;
+    case 2:
+    case 3:
+        m_Monitor.SetFige(true);
+        break;
+    case 4:
+        m_Monitor.SetArrete(false);
+        m_Monitor.SetFige(false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CIhmProjetDoc::RefreshSimu()
+{
+    CIhmMonitorThread& m = m_Monitor;
+    if (!m.IsVivant())
+        return false;
+    const int32_t demande = m.DemandeArret().load();
+    if (demande == 1)
+        return true;
+    if (demande == 2) {
+        // The thread stopped the target: the target state follows.
+        if (m.Lock(1000)) {
+            m.DemandeArret().store(0);
+            m.Unlock();
+        }
+        m_nEtatCible = IHM_ETAT_STOP;
+        return true;
+    }
+    if (m.CycleFait().load() == 0)
+        return true;
+    if (!m.Lock(1000))
+        return true;
+    m.CycleFait().fetch_sub(1);
+    if (m_pGraphe)
+        m_pGraphe->RefreshBlocs();
+    if (m.GetEtatRunStop() == PROGLOAD_RUN || m.GetEtatRunStop() == PROGLOAD_STOP)
+        m_nEtatCible = m.GetEtatRunStop();
+    m.Unlock();
+    return true;
+}
+
+bool CIhmProjetDoc::StopSimulation(int32_t cible)
+{
+    CDllDC46& chargeur = GetBibliotheques().chargeur;
+    CDevQ2* module = m_pModule.get();
+    m_Monitor.Stop();
+    uint32_t out = 0;
+    // Closing the forcing session releases every forcing of the target.
+    chargeur.EndForcage(cible, &out, module);
+    if (m_pGraphe) {
+        if (m_pGraphe->HasValeursLive() &&
+            MessageBoxLang(IDS_GARDER_PARAMETRES, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+            m_pGraphe->ApplyValeursLive();
+            SetModifiedFlag(true);
+        }
+        m_pGraphe->ClearSortiesLive();
+        m_pGraphe->ResetValeursLive();
+        m_pGraphe->RefreshBlocs();
+    }
+    m_nEtatSimu = 0;
+    m_nEtatCible = IHM_ETAT_STOP;
+    return true;
+}
+
+void CIhmProjetDoc::SetPeriodeSurveillance(int32_t periode)
+{
+    m_nPeriodeSurveillance = std::max<int32_t>(periode, 1);
+    m_Monitor.SetPeriode(m_nPeriodeSurveillance);
+}

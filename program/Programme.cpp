@@ -1,0 +1,45 @@
+#include "Programme.h"
+#include "Services.h"
+
+#include "AtelierApp.h"
+#include "bars/InstallBarres.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/FrameHooks.h"
+
+#include "dialogs/InstallDialogues.h"
+#include "editviews/InstallVues.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+void InstallerProgramme(SAppHooks& hooks)
+{
+    // The program's own services: documents, loader, pictures, help.
+    InstallerServicesProgramme();
+    // The dialogs first: the block model's parameter sheet and the pages.
+    InstallerDialogues();
+    // The views and frames of the project documents.
+    InstallerVues();
+    // The bars: what they learn of the document in use.
+    InstallerBarres();
+    // The main frame, the document templates and the file commands.
+    InstallerHooksCadre(hooks);
+    InstallerHooksDocuments(hooks);
+
+    // Once the main frame is up (the libraries and the catalogue are then
+    // loaded too), every service that is still missing is logged.
+    NoterHooksApplication(hooks);
+    auto demarrer = std::move(hooks.demarrerCadre);
+    hooks.demarrerCadre = [demarrer](QMainWindow& cadre) {
+        const bool ok = !demarrer || demarrer(cadre);
+        VerifierServices();
+        return ok;
+    };
+}
+
+void NommerApplication()
+{
+    QApplication::setOrganizationName("Aldervane");
+    QApplication::setApplicationName("Quarnware2");
+    QApplication::setApplicationDisplayName("Quarnware 2");
+}

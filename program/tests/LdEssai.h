@@ -1,0 +1,68 @@
+#pragma once
+// Steps of the tests on a ladder program in the running program: the ladder
+// frame taken from the main window, and an element dropped on a rung cell.
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+
+#include "documents/IhmLdDoc.h"
+
+#include "blocks/FctBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+
+#include <memory>
+
+// The ladder frame of the main window's active child window, its rung view
+// and its document.
+inline void PrendreCadreLd(QMdiArea& zone, CIhmLdEditFrame*& cadre, CIhmLdEditView*& vue, CIhmLdDoc*& doc)
+{
+    QMdiSubWindow* fenetre = zone.activeSubWindow();
+    ASSERT_NE(fenetre, nullptr);
+    cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
+    ASSERT_NE(cadre, nullptr);
+    vue = cadre->GetVueLd();
+    ASSERT_NE(vue, nullptr);
+    doc = vue->GetLdDoc();
+    ASSERT_NE(doc, nullptr);
+}
+
+// The cell's centre in the view's client coordinates.
+inline QPoint CentreCelluleClient(CIhmLdEditView& vue, int c, int r)
+{
+    const CRect& rect = vue.GetObjet(c, r)->GetRect();
+    const CPoint s = vue.GetScrollPos();
+    return QPoint((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y);
+}
+
+// A ladder element dragged out of its element bar and dropped on a cell of
+// the rung view, as a user does it: the bar's own drag data, then the view's
+// drag-enter, drag-move and drop at the cell's centre.
+inline void DeposerElementLd(CIhmLdEditFrame& cadre, CIhmLdEditView& vue, CFctBase* bloc, int c, int r)
+{
+    ASSERT_NE(bloc, nullptr);
+    CIhmListeElementsLd* liste = cadre.GetListe(CIhmLdEditFrame::BarreDuType(bloc->GetType()));
+    ASSERT_NE(liste, nullptr);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < liste->count() && !item; ++i)
+        if (liste->item(i)->data(Qt::UserRole).toUInt() == bloc->GetNumero())
+            item = liste->item(i);
+    ASSERT_NE(item, nullptr) << "the bar lists block " << bloc->GetNumero();
+    std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
+    ASSERT_NE(data, nullptr);
+    const QPoint point = CentreCelluleClient(vue, c, r);
+    QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue.viewport(), &entree);
+    QDragMoveEvent survol(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue.viewport(), &survol);
+    EXPECT_TRUE(survol.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue.viewport(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+}

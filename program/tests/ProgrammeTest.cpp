@@ -1,0 +1,358 @@
+// The program started whole through its composition root, driven as a user
+// drives it.
+#include "ProgrammeTestSupport.h"
+
+#include "AtelierApp.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+#include "Services.h"
+#include "dialogs/ModemPanel.h"
+#include "views/BaseView.h"
+
+#include "blocks/FbdBlocs.h"
+#include "blocks/FctGraphe.h"
+#include "Language.h"
+#include "blocks/FctServices.h"
+#include "core/DevCatalogue.h"
+#include "core/DevQ2.h"
+#include "documents/IhmDocServices.h"
+#include "core/LangString.h"
+#include "graphics/GfxBitmapFns.h"
+#include "graphics/GfxForme.h"
+#include "graphics/GfxGestObjet.h"
+#include "graphics/GfxNote.h"
+#include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
+#include "graphics/GfxConnexion.h"
+#include "ladder/LdServices.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <map>
+#include <set>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+enum : uint32_t { kNew = 57600, kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
+
+class ProgrammeDemarreTest : public ProgrammeTest {};
+
+// The services whose real implementation is a dialog or a view not yet in
+// the program, with what will install it. This list only shrinks: a service
+// installed must leave it.
+const std::map<std::string, std::string> kEnAttente = {};
+
+} // namespace
+
+TEST_F(ProgrammeDemarreTest, everyServiceIsInstalledAtStartUpButThePendingOnes)
+{
+    ASSERT_TRUE(Start());
+    std::set<std::string> vus;
+    for (const SServiceProgramme& service : ServicesProgramme()) {
+        vus.insert(service.nom);
+        const bool attendu = kEnAttente.count(service.nom) != 0;
+        if (!service.installe && !attendu)
+            ADD_FAILURE() << service.nom << " is not installed at start-up";
+        if (service.installe && attendu)
+            ADD_FAILURE() << service.nom << " is installed now: take it off the pending list";
+    }
+    for (const auto& [nom, par] : kEnAttente)
+        EXPECT_TRUE(vus.count(nom)) << nom << " (pending on " << par << ") is no service of the program";
+}
+
+TEST_F(ProgrammeDemarreTest, fileNewOpensADocumentWindowAndCloseAsksToSaveItOnce)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(App().IsStarted());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    ChoisirModule();
+    EXPECT_TRUE(Run(kNew));
+    IIhmProjetDoc* doc = Frame()->GetActiveProjetDoc();
+    ASSERT_NE(doc, nullptr);
+    int visibles = 0;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        visibles += fenetre->isVisible() ? 1 : 0;
+    EXPECT_GE(visibles, 1);
+
+    // A modified document asks before it closes; No closes it unsaved.
+    dynamic_cast<CIhmProjetDocApp*>(doc)->Doc().SetModifiedFlag(true);
+    AnswerMessage(platform::IDNO);
+    EXPECT_TRUE(Run(kClose));
+    EXPECT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+}
+
+TEST_F(ProgrammeDemarreTest, aProjectSavedThroughTheFileDialogOpensAgainThroughIt)
+{
+    ASSERT_TRUE(Start());
+    ChoisirModule();
+    ASSERT_TRUE(Run(kNew));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "essai.qy2";
+    AnswerNextFileDialog(chemin);
+    EXPECT_TRUE(Run(kSaveAs));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(chemin));
+    EXPECT_TRUE(Run(kClose));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+
+    AnswerNextFileDialog(chemin);
+    EXPECT_TRUE(Run(kOpen));
+    ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(Frame()->GetActiveProjetDoc()->GetPathName(), chemin.string());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfTheProgramFolder)
+{
+    std::filesystem::create_directories(Folder() / "Images");
+    QImage rouge(5, 3, QImage::Format_RGB32);
+    rouge.fill(Qt::red);
+    ASSERT_TRUE(rouge.save(QString::fromStdString((Folder() / "Images" / "4242.png").string())));
+    ASSERT_TRUE(Start());
+
+    EXPECT_EQ(GetActiveFctDocument(), nullptr);
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(GetActiveFctDocument(), projet);
+    EXPECT_EQ(GfxModeDocument(), projet->GetMode());
+    // A new document is on the module chosen at New: the ladder checks get
+    // its input names.
+    std::vector<std::string> noms;
+    EXPECT_TRUE(LdServices().listNomsS16(projet, noms));
+
+    const GfxImage image = LoadBitmapResource(4242);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(5, 3));
+    EXPECT_EQ(LoadBitmapResource(4243), nullptr);
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(FctServices().bitmapSize(4242, cx, cy));
+    EXPECT_EQ(cx, 5);
+
+    EXPECT_TRUE(Run(kClose));
+    EXPECT_EQ(GetActiveFctDocument(), nullptr);
+
+    // The function names read at start-up give every pin its own text.
+    std::string texte;
+    CFctGraphe::FindBlocParType(2)->GetTexteEntree(0, texte);
+    EXPECT_EQ(texte, GetLangue() == 1 ? "INPUT 1" : "ENTREE 1");
+}
+
+TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThread)
+{
+    ASSERT_TRUE(Start());
+    int reponse = 0;
+    std::thread travail([&reponse] { reponse = MessageBoxStr("depuis le fil", platform::MB_YESNO); });
+    travail.join();
+    // The worker went on with the default answer; the box comes once the
+    // user-interface thread runs its events.
+    EXPECT_EQ(reponse, platform::IDYES);
+    ASSERT_TRUE(WaitFor([this] { return !messages.calls.empty(); }));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text, "depuis le fil");
+    EXPECT_TRUE(messages.surThreadIhm[0]);
+}
+
+TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
+{
+    const std::filesystem::path chemin = Folder() / "abime.qy2";
+    std::ofstream(chemin, std::ios::binary) << std::string("QUARNWARE2\x01\x02\x03 pas un projet", 26);
+    ASSERT_TRUE(Start());
+    AnswerNextFileDialog(chemin);
+    EXPECT_TRUE(Run(kOpen));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+}
+
+// A project of format 14 stores its program's header in the older form,
+// whose size changed with the versions: File > Open reads what it holds,
+// warns once that the file is converted and keeps the program.
+TEST_F(ProgrammeDemarreTest, fileOpenReadsTheProgramHeaderOfAnOlderFormat)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    uint8_t* entete = projet->GetGraphe()->GetEntete()->octets.data();
+    std::memcpy(entete + 128, "Auteur ancien", 14);
+    std::memcpy(entete + 160, "Vieux titre", 12);
+    entete[184] = 3;
+    entete[185] = 4;
+    ASSERT_NE(projet->GetGraphe()->NewBloc(uint16_t(2), projet), nullptr);
+    const std::filesystem::path chemin = Folder() / "Q2User" / "ancien.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+
+    std::ifstream lu(chemin, std::ios::binary);
+    std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+    lu.close();
+    // Format 14: its version byte, a module block 4 bytes shorter, and a
+    // graph header of 200 bytes.
+    ASSERT_EQ(f[18], 15);
+    f[18] = 14;
+    const std::string module("\xff\x00\xff\x00\xf0\x6b\x00\x00", 8);
+    const size_t m = f.find(module);
+    ASSERT_NE(m, std::string::npos);
+    f[m + 4] = static_cast<char>(0xec);
+    f.erase(m + 8 + 27628, 4);
+    const size_t titre = f.find("Vieux titre");
+    ASSERT_NE(titre, std::string::npos);
+    const size_t debut = titre - 160;
+    ASSERT_EQ(f.substr(debut - 2, 2), std::string("\x02\x01", 2));
+    f.replace(debut - 2, 2 + 258, std::string("\xc8\x00", 2) + f.substr(debut, 200));
+    std::ofstream(chemin, std::ios::binary | std::ios::trunc) << f;
+
+    messages.calls.clear();
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(messages.Textes(), std::vector<std::string>{LoadLangString(37223)});
+    EXPECT_TRUE(projet->IsConverti());
+    const uint8_t* relu = projet->GetGraphe()->GetEntete()->octets.data();
+    EXPECT_STREQ(reinterpret_cast<const char*>(relu + 128), "Auteur ancien");
+    EXPECT_STREQ(reinterpret_cast<const char*>(relu + 160), "Vieux titre");
+    EXPECT_EQ(relu[184], 3);
+    EXPECT_EQ(relu[185], 4);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
+}
+
+// A project of an older format keeps only its module's name: after it is
+// read, the module configuration takes its description from the catalogue.
+TEST_F(ProgrammeDemarreTest, aModuleKnownOnlyByItsNameTakesTheCataloguesDescription)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(DevCatalogue().GetModules().empty());
+    const CDevQ2& reference = *DevCatalogue().GetModules().front();
+    ASSERT_NE(reference.GetDesc().tailleFlash, 0u);
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    CDevQ2& module = *projet->GetModule();
+    SDescModule& desc = module.GetDesc();
+    desc = SDescModule{};
+    std::memcpy(desc.nom, reference.GetDesc().nom, sizeof desc.nom);
+    IhmDocServices().checkModule(*projet, module, false);
+    EXPECT_EQ(desc.tailleFlash, reference.GetDesc().tailleFlash);
+    EXPECT_EQ(desc.cycleTotal, reference.GetDesc().cycleTotal);
+    EXPECT_FALSE(module.GetModesFonc().empty());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // The cycle of the filtered analogue input now comes from that module.
+    uint16_t periode = 0;
+    uint32_t cycle = 0;
+    ASSERT_TRUE(FbdServices().tempsCycle(periode, cycle));
+    EXPECT_EQ(cycle, reference.GetDesc().cycleTotal);
+}
+
+// A project holding blocks, a link net and graphic objects of the edit view
+// saves and reopens equal through the document's own save and open.
+TEST_F(ProgrammeDemarreTest, aProjectWithGraphicObjectsSavesAndReopensEqual)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Run(kNew));
+    CIhmProjetDoc* projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    auto* vue = dynamic_cast<CIhmBaseView*>(projet->GetLiveObjet(OBJ_VUE_EDIT));
+    ASSERT_NE(vue, nullptr) << "no edit view registered with the document";
+    CGfxGestVue& gest = vue->GetGestVue();
+    const size_t avant = gest.GetCount();
+    auto* carre = new CGfxCarre;
+    carre->SetRectLogique({12, 24, 60, 72});
+    auto* texte = new CGfxTexte;
+    texte->SetRectLogique({100, 24, 160, 48});
+    auto* note = new CGfxNote;
+    note->SetRectLogique({200, 24, 260, 72});
+    auto* ligne = new CGfxLigne;
+    ligne->SetRectLogique({12, 120, 120, 132});
+    for (CGfxObjet* objet : {static_cast<CGfxObjet*>(carre), static_cast<CGfxObjet*>(texte),
+             static_cast<CGfxObjet*>(note), static_cast<CGfxObjet*>(ligne)})
+        gest.AddObjet(objet);
+    CFctGraphe& graphe = *projet->GetGraphe();
+    const size_t blocsAvant = graphe.GetBlocs().GetCount();
+    CFctBase* et = graphe.NewBloc(2, projet);
+    ASSERT_NE(et, nullptr);
+    ASSERT_EQ(graphe.AddBloc(et, 1), 1);
+    const uint16_t numero = et->GetNumero();
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "tout.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    vue = dynamic_cast<CIhmBaseView*>(projet->GetLiveObjet(OBJ_VUE_EDIT));
+    ASSERT_NE(vue, nullptr);
+    std::multiset<uint32_t> kinds;
+    std::map<uint32_t, CRect> rects;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos != nullptr;) {
+        auto* objet = dynamic_cast<CGfxObjet*>(CBaseGestObjet::GetNext(pos));
+        ASSERT_NE(objet, nullptr);
+        kinds.insert(objet->GetKind());
+        // The module's terminals carry label notes of their own.
+        if (objet->GetKind() != OBJ_GFX_NOTE || objet->GetRectLogique() == CRect(200, 24, 260, 72))
+            rects[objet->GetKind()] = objet->GetRectLogique();
+    }
+    EXPECT_EQ(vue->GetGestVue().GetCount(), avant + 4);
+    for (uint32_t kind : {OBJ_GFX_CARRE, OBJ_GFX_TEXTE, OBJ_GFX_LIGNE})
+        EXPECT_EQ(kinds.count(kind), 1u) << std::hex << kind;
+    EXPECT_EQ(kinds.count(OBJ_GFX_NOTE), 1u + kinds.count(OBJ_GFX_PLOT_ES));
+    EXPECT_EQ(rects[OBJ_GFX_CARRE], CRect(12, 24, 60, 72));
+    EXPECT_EQ(rects[OBJ_GFX_NOTE], CRect(200, 24, 260, 72));
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocsAvant + 1);
+    ASSERT_NE(projet->GetGraphe()->GetBloc(numero), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetBloc(numero)->GetType(), 2);
+}
+
+TEST_F(ProgrammeDemarreTest, theModemPanelDeclaresAModemAndEditsItsCalls)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(ModemPanneau(), nullptr);
+    ModemsDeclares().clear();
+    // Without a name OK stays off; a name and a port declare the modem.
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* ok = dialogue.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        EXPECT_FALSE(ok->isEnabled());
+        dialogue.findChild<QLineEdit*>(CIhmModemPanneau::kNom)->setText("Bureau");
+        dialogue.findChild<QComboBox*>(CIhmModemPanneau::kPort)->setEditText("ttyUSB1");
+        dialogue.findChild<QLineEdit*>(CIhmModemPanneau::kInit)->setText("AT&F");
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+    });
+    ASSERT_TRUE(ModemPanneau()->AjouterModem());
+    ASSERT_EQ(ModemsDeclares().size(), 1u);
+    EXPECT_EQ(ModemsDeclares()[0].nom, "Bureau");
+    EXPECT_EQ(ModemsDeclares()[0].port, "ttyUSB1");
+    EXPECT_EQ(ModemsDeclares()[0].init, "AT&F");
+
+    SModemConfig config;
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* vitesse = dialogue.findChild<QComboBox*>(CIhmModemPanneau::kVitesse);
+        vitesse->setCurrentIndex(vitesse->findData(9600u));
+        dialogue.findChild<QSpinBox*>(CIhmModemPanneau::kGarde)->setValue(1500);
+        dialogue.findChild<QComboBox*>(CIhmModemPanneau::kFormat)->setCurrentIndex(1);
+        dialogue.accept();
+    });
+    ASSERT_TRUE(ModemPanneau()->EditerConfiguration(ModemsDeclares()[0], config));
+    EXPECT_EQ(config.vitesse, 9600u);
+    EXPECT_EQ(config.delaiGarde, 1500);
+    EXPECT_EQ(config.format, 1);
+    // What the panel gives is a configuration the program keeps.
+    const std::vector<uint8_t> bloc = config.Encode();
+    EXPECT_TRUE(SModemConfig::Decode(bloc.data(), bloc.size()).has_value());
+
+    AnswerNextDialog([](QDialog& dialogue) { dialogue.reject(); });
+    EXPECT_FALSE(ModemPanneau()->AjouterModem());
+    EXPECT_EQ(ModemsDeclares().size(), 1u);
+    ModemsDeclares().clear();
+}

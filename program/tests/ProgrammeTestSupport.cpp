@@ -1,0 +1,294 @@
+#include "ProgrammeTestSupport.h"
+
+#include "AtelierApp.h"
+#include "Language.h"
+#include "QtNotifier.h"
+#include "Settings.h"
+#include "docs/ProjetDocApp.h"
+#include "documents/IhmProjetDoc.h"
+#include "frames/MainFrame.h"
+#include "Programme.h"
+
+#include "controls/IhmCtrlList.h"
+#include "core/DevQ2.h"
+#include "dialogs/IhmChoixModule.h"
+
+#include "platform/Paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A modal dialog that no answer takes is closed after this time.
+constexpr auto kDelaiDialogue = std::chrono::seconds(10);
+
+bool& DejaDemarre()
+{
+    static bool demarre = false;
+    return demarre;
+}
+
+} // namespace
+
+int CMessagesEssai::Show(const std::string& text, unsigned style, unsigned helpId)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    surThreadIhm.push_back(app && QThread::currentThread() == app->thread());
+    return RecordingNotifier::Show(text, style, helpId);
+}
+
+std::vector<std::string> CMessagesEssai::Textes() const
+{
+    std::vector<std::string> textes;
+    for (const Call& call : calls)
+        textes.push_back(call.text);
+    return textes;
+}
+
+ProgrammeTest::ProgrammeTest() = default;
+ProgrammeTest::~ProgrammeTest() = default;
+
+void ProgrammeTest::SetUp()
+{
+    if (DejaDemarre())
+        GTEST_SKIP() << "the program has already started in this process";
+    EnsureApp();
+    NommerApplication();
+    m_Dossier = ScratchFolder("programme");
+    // The program folder's files, linked; what a run of the program left
+    // there (its settings file and working folder) stays out.
+    for (const auto& entry : fs::directory_iterator(QUARN_BIN_DIR)) {
+        const fs::path name = entry.path().filename();
+        if (name != "Infos.env" && name != "Q2User")
+            fs::create_symlink(entry.path(), m_Dossier / name);
+    }
+    platform::SetProgramFolder(m_Dossier.string());
+    SetProfileFile((m_Dossier / "profile.ini").string());
+    AppSettings().m_Placement.reset();
+    m_pRoute = std::make_unique<CNotifierThreadIhm>(messages);
+    m_pNotifier = std::make_unique<platform::ScopedNotifier>(*m_pRoute);
+
+    m_pSurveillance = new QTimer;
+    m_pSurveillance->setInterval(20);
+    QObject::connect(m_pSurveillance, &QTimer::timeout, [this] { SurveillerDialogues(); });
+    m_pSurveillance->start();
+}
+
+void ProgrammeTest::TearDown()
+{
+    if (m_pApp) {
+        // Nothing is asked at the end: the documents close unsaved.
+        for (CIhmProjetDocApp* doc : DocumentsOuverts())
+            doc->Doc().SetModifiedFlag(false);
+        if (CIhmMainFrame* cadre = Frame())
+            CloseCurrentDocument(cadre, false);
+        m_pApp->SaveWindowPlacement();
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+        ProcessEvents();
+    }
+    delete m_pSurveillance;
+    m_pSurveillance = nullptr;
+    if (!m_Reponses.empty())
+        ADD_FAILURE() << m_Reponses.size() << " dialog answer(s) were never taken";
+    m_Reponses.clear();
+    ProcessEvents();
+    m_pNotifier.reset();
+    m_pRoute.reset();
+    if (!m_Dossier.empty()) {
+        SetProfileFile(std::string());
+        platform::SetProgramFolder(std::string());
+        std::error_code ignore;
+        fs::current_path(fs::temp_directory_path(), ignore);
+        fs::remove_all(m_Dossier, ignore);
+    }
+}
+
+bool ProgrammeTest::Start(const QStringList& args)
+{
+    if (m_pApp) {
+        ADD_FAILURE() << "the program starts once in a test";
+        return false;
+    }
+    DejaDemarre() = true;
+    SAppHooks hooks;
+    InstallerProgramme(hooks);
+    m_pApp = std::make_unique<CAtelierApp>(std::move(hooks));
+    m_bDemarrage = true;
+    const bool ok = m_pApp->InitInstance(args);
+    m_bDemarrage = false;
+    ProcessEvents();
+    return ok;
+}
+
+CIhmMainFrame* ProgrammeTest::Frame() const
+{
+    return m_pApp ? qobject_cast<CIhmMainFrame*>(m_pApp->GetMainWnd()) : nullptr;
+}
+
+bool ProgrammeTest::IsEnabled(uint32_t id)
+{
+    CIhmMainFrame* cadre = Frame();
+    if (!cadre)
+        return false;
+    // The action first: one made after the update pass would read disabled.
+    QAction* action = cadre->Commande(id);
+    cadre->MettreAJourCommandes();
+    return action->isEnabled();
+}
+
+CIhmProjetDoc* ProgrammeTest::NewProject(const std::string& module, bool ladder)
+{
+    ChoisirModule(module.empty() ? "Q2M20RAD" : module, ladder ? 1 : 2);
+    constexpr uint32_t kNouveau = 57600;
+    if (!Run(kNouveau))
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+    return doc != nullptr ? &doc->Doc() : nullptr;
+}
+
+bool ProgrammeTest::Run(uint32_t id)
+{
+    if (!IsEnabled(id))
+        return false;
+    constexpr uint32_t kNouveau = 57600;
+    if (id == kNouveau && m_Reponses.empty())
+        ChoisirModule();
+    Frame()->Commande(id)->trigger();
+    ProcessEvents();
+    return true;
+}
+
+void ProgrammeTest::ChoisirModule(const std::string& reference, int langage)
+{
+    AnswerNextDialog<CIhmChoixModule>([reference, langage](CIhmChoixModule& assistant) {
+        if (!SelectionnerModule(assistant, reference)) {
+            assistant.reject();
+            return;
+        }
+        assistant.SetLangage(langage);
+        assistant.Terminer();
+    });
+}
+
+bool ProgrammeTest::SelectionnerModule(CIhmChoixModule& assistant, const std::string& reference)
+{
+    while (assistant.GetPage() != 1)
+        assistant.Precedent();
+    for (int categorie = 0; categorie < static_cast<int>(assistant.GetBoutonsCategories().size()); ++categorie) {
+        assistant.ChoisirCategorie(categorie);
+        QTreeWidget* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+            auto* module = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>());
+            if (module && module->GetNom() == reference) {
+                liste->setCurrentItem(liste->topLevelItem(i));
+                return true;
+            }
+        }
+    }
+    ADD_FAILURE() << "no module " << reference << " in the module choice";
+    return false;
+}
+
+void ProgrammeTest::AnswerNextDialog(std::function<void(QDialog&)> fill)
+{
+    m_Reponses.push_back(std::move(fill));
+}
+
+void ProgrammeTest::AnswerNextFileDialog(const fs::path& path)
+{
+    AnswerNextDialog<QFileDialog>([path](QFileDialog& dialog) {
+        const QString chemin = QString::fromStdString(path.string());
+        dialog.selectFile(chemin);
+        // The name field that has the focus keeps its text on a selection:
+        // the path is typed in it, as a user does.
+        if (auto* nom = dialog.findChild<QLineEdit*>("fileNameEdit"))
+            nom->setText(chemin);
+        static_cast<QDialog&>(dialog).accept();
+    });
+}
+
+bool ProgrammeTest::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer chrono;
+    chrono.start();
+    while (!condition()) {
+        if (chrono.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void ProgrammeTest::ProcessEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Called every few milliseconds, from whatever event loop runs (a modal
+// dialog's own included): hands the modal dialog in front to the next
+// answer.
+void ProgrammeTest::SurveillerDialogues()
+{
+    const auto maintenant = std::chrono::steady_clock::now();
+    // A dialog answered is not answered again while it stays open.
+    std::erase_if(m_Repondus, [](const auto& repondu) { return !repondu.first || !repondu.first->isVisible(); });
+    auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialogue || !dialogue->isVisible()) {
+        m_pDialogueVu = nullptr;
+        return;
+    }
+    auto depuis = std::find_if(m_Repondus.begin(), m_Repondus.end(),
+        [dialogue](const auto& repondu) { return repondu.first == dialogue; });
+    if (depuis == m_Repondus.end()) {
+        if (!m_Reponses.empty()) {
+            m_Repondus.emplace_back(dialogue, maintenant);
+            // The answer runs from the dialog's own loop, not from this
+            // timer's call, so that a dialog it opens is watched in turn.
+            QTimer::singleShot(0, dialogue, [fill = std::move(m_Reponses.front()), dialogue] { fill(*dialogue); });
+            m_Reponses.pop_front();
+            return;
+        }
+        if (m_bDemarrage) {
+            m_Repondus.emplace_back(dialogue, maintenant);
+            dialogue->reject();
+            return;
+        }
+        if (m_pDialogueVu != dialogue) {
+            m_pDialogueVu = dialogue;
+            m_VuDepuis = maintenant;
+        }
+    }
+    const auto vu = depuis == m_Repondus.end() ? m_VuDepuis : depuis->second;
+    if (maintenant - vu > kDelaiDialogue) {
+        ADD_FAILURE() << "a modal dialog stayed open unanswered: " << dialogue->metaObject()->className() << " \""
+                      << dialogue->windowTitle().toStdString() << "\"";
+        dialogue->reject();
+        m_pDialogueVu = nullptr;
+    }
+}
+
+bool ProgrammeTest::SaveCloseReopen(const std::filesystem::path& path)
+{
+    constexpr uint32_t kOpen = 57601;
+    constexpr uint32_t kClose = 57602;
+    constexpr uint32_t kSaveAs = 57604;
+    AnswerNextFileDialog(path);
+    if (!Run(kSaveAs) || !Run(kClose))
+        return false;
+    AnswerNextFileDialog(path);
+    return Run(kOpen);
+}

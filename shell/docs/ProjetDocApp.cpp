@@ -1,0 +1,745 @@
+#include "docs/ProjetDocApp.h"
+#include "docs/NouveauProjet.h"
+
+#include "AtelierApp.h"
+#include "Language.h"
+#include "Settings.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+
+#include "core/DllEnsemble.h"
+#include "core/LangString.h"
+#include "core/DevQ2.h"
+#include "documents/IhmDocServices.h"
+#include "documents/IhmTransfertServices.h"
+#include "documents/IhmLdDoc.h"
+#include "documents/IhmQ1Import.h"
+#include "platform/Notifier.h"
+#include "platform/Text.h"
+
+#include <QDebug>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+enum : uint32_t {
+    AFX_IDS_OPENFILE = 61440,
+    AFX_IDS_SAVEFILE = 61441,
+    AFX_IDP_ASK_TO_SAVE = 61699,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_MRU_FILE1 = 57616,
+    kCmdEdition = 32811,
+    IDS_FACE_AVANT = 38005,
+};
+constexpr int kNbRecents = 4;
+// The supervision sheet's window when restored: its page (50, 20, 680, 520)
+// with the margins, scroll bars and caption.
+constexpr int kLargeurSupervision = 760;
+constexpr int kHauteurSupervision = 600;
+
+QPointer<CIhmMainFrame> g_pCadre;
+
+QString VersQString(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+uint32_t KindEdition(const IIhmProjetDoc& doc)
+{
+    if (doc.IsFaceAvant())
+        return CIhmMainFrame::kVueFaceAvant;
+    return doc.GetLangage() == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition : CIhmMainFrame::kVueEdition;
+}
+
+// The title of a frame that is not an editor: the front panel of a program
+// says so; a remote front panel keeps its document's title.
+QString TitreCadre(ECadre kind, const IIhmProjetDoc& doc)
+{
+    if (kind == ECadre::kFaceAvant && !doc.IsFaceAvant())
+        return VersQString(LoadLangString(IDS_FACE_AVANT));
+    return VersQString(doc.GetTitle());
+}
+
+// The frames of a document keep its title.
+// A previous-generation project file: extension "qrn" in any case.
+bool FinitParImport(const std::string& path)
+{
+    const size_t point = path.find_last_of('.');
+    if (point == std::string::npos || path.size() - point != 4)
+        return false;
+    std::string ext = path.substr(point + 1);
+    for (char& c : ext)
+        c = platform::AsciiLower(c);
+    return ext == "qrn";
+}
+
+// The language of a project file from its header, read once for all the
+// templates that ask during one open (a file changed since has another size
+// or time), and silently: the open that follows tells what is wrong with it.
+int LangageFichier(const std::string& path)
+{
+    struct SMemo {
+        std::string path;
+        std::uintmax_t taille = 0;
+        std::filesystem::file_time_type date;
+        int langage = 0;
+    };
+    static SMemo memo;
+    std::error_code erreur;
+    const std::uintmax_t taille = std::filesystem::file_size(path, erreur);
+    const auto date = erreur ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, erreur);
+    if (!erreur && memo.path == path && memo.taille == taille && memo.date == date)
+        return memo.langage;
+    platform::RecordingNotifier muet;
+    int langage = 0;
+    {
+        platform::ScopedNotifier garde(muet);
+        langage = CIhmProjetDoc::ReadLangageFichier(path);
+    }
+    if (!erreur)
+        memo = {path, taille, date, langage};
+    return langage;
+}
+
+void RafraichirTitres(CIhmProjetDoc& document)
+{
+    CDocTemplate* modele = nullptr;
+    CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
+    if (!doc || !modele)
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(*doc)) {
+        // An edit frame writes its own title, with the mode and the star.
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(doc->Doc().IsModified());
+        else
+            fenetre->setWindowTitle(TitreCadre(kind, *doc));
+    }
+}
+
+// The main frame follows the active document's mode.
+void ModeChange(CIhmProjetDoc& document, int mode)
+{
+    CDocTemplate* modele = nullptr;
+    CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
+    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == doc)
+        g_pCadre->OnModeDocument();
+    if (doc && modele)
+        for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+            if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+                edition->OnModeChanged(mode);
+}
+
+std::string NomSauvegarde(const CIhmDocument& document)
+{
+    const auto* projet = dynamic_cast<const CIhmProjetDoc*>(&document);
+    CDocTemplate* modele = nullptr;
+    const CIhmProjetDocApp* doc = projet ? TrouverDocument(*projet, &modele) : nullptr;
+    std::string nom = document.GetPathName().empty() ? document.GetTitle() : document.GetPathName();
+    const DemandeFichier& demander = DemandeFichierHook();
+    if (!doc || !demander || !demander(nom, AFX_IDS_SAVEFILE, false, modele))
+        return {};
+    return nom;
+}
+
+// The recent-file entries of the menus: "&n path" for each file kept,
+// placed after the first entry in every menu that holds it; with none, the
+// first entry keeps its own text.
+void MettreAJourMenuRecents()
+{
+    if (!g_pCadre)
+        return;
+    const std::vector<std::string> recents = FichiersRecents();
+    QAction* premiere = g_pCadre->Commande(ID_FILE_MRU_FILE1);
+    if (!premiere->property("texteVide").isValid())
+        premiere->setProperty("texteVide", premiere->text());
+    for (int i = 0; i < kNbRecents; ++i) {
+        QAction* action = g_pCadre->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i));
+        if (i > 0)
+            for (QObject* objet : premiere->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(objet); menu && !menu->actions().contains(action)) {
+                    const QList<QAction*> actions = menu->actions();
+                    const qsizetype apres = actions.indexOf(g_pCadre->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i - 1)));
+                    menu->insertAction(apres + 1 < actions.size() ? actions[apres + 1] : nullptr, action);
+                }
+        if (i < static_cast<int>(recents.size())) {
+            action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(recents[static_cast<size_t>(i)])));
+            action->setVisible(true);
+        } else if (i == 0) {
+            action->setText(premiere->property("texteVide").toString());
+        } else {
+            action->setVisible(false);
+        }
+    }
+}
+
+void OuvrirRecent(CIhmMainFrame& cadre, int index)
+{
+    const std::vector<std::string> recents = FichiersRecents();
+    if (index >= static_cast<int>(recents.size()))
+        return;
+    const std::string path = recents[static_cast<size_t>(index)];
+    if (!CloseCurrentDocument(&cadre))
+        return;
+    if (!OuvrirProjet(&cadre, path)) {
+        RetirerFichierRecent(path);
+        MettreAJourMenuRecents();
+    }
+}
+
+// The simulators as the main frame's simulation commands drive them.
+class CCibleChargeur : public ICibleSimu {
+public:
+    bool Envoyer(int cible, int code) override
+    {
+        CDllDC46& chargeur = DllEnsemble().chargeur;
+        uint32_t out = 0;
+        switch (code) {
+        case 24:
+            return chargeur.RunCibleV2(cible, &out);
+        case 25:
+            return chargeur.RunCibleV3(cible, &out);
+        default:
+            return chargeur.RunCible(cible, &out);
+        }
+    }
+    bool Arreter(int cible) override
+    {
+        uint32_t out = 0;
+        CIhmProjetDoc* doc = ProjetActif();
+        return DllEnsemble().chargeur.StopCibleVerif(cible, &out, doc ? doc->GetModule() : nullptr);
+    }
+    bool LireEtat(int cible, int& etat) override
+    {
+        uint8_t buffer[64] = {};
+        uint32_t out = 0;
+        CIhmProjetDoc* doc = ProjetActif();
+        if (!DllEnsemble().chargeur.GetEtatCible(cible, buffer, &out, doc ? doc->GetModule() : nullptr))
+            return false;
+        etat = static_cast<int>(out);
+        return true;
+    }
+    void EnvoyerVitesse() override { AppSettings().SendSimulationSpeed(); }
+    int PreparerModule() override
+    {
+        if (!ProbeModule() || !CDevQ2::IdentifyModule(DllEnsemble().chargeur))
+            return 0;
+        CIhmProjetDoc* doc = ProjetActif();
+        return doc && doc->GetModule() ? 2 : 1;
+    }
+    void Annoncer(uint32_t texteId, int ms) override
+    {
+        const auto& splash = IhmTransfertServices().splash;
+        if (!splash) {
+            IhmHookManquant("IhmTransfertServices.splash");
+            return;
+        }
+        splash(texteId, ms);
+    }
+};
+
+CCibleChargeur g_CibleChargeur;
+
+// Every view of the document's frames draws again; the front panel takes
+// the module's screen (LCD and icons).
+void RedessinerCadres(IIhmProjetDoc& doc, const char* faceAvant = "MajLcd")
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele)
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc)) {
+        if (kind == ECadre::kFaceAvant && fenetre->widget())
+            QMetaObject::invokeMethod(fenetre->widget(), faceAvant);
+        for (QWidget* widget : fenetre->findChildren<QWidget*>())
+            widget->update();
+    }
+}
+
+// The front panel of a document goes when its run ends.
+void CacherFaceAvant(IIhmProjetDoc& doc)
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele || doc.IsFaceAvant())
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc))
+        if (kind == ECadre::kFaceAvant)
+            fenetre->hide();
+}
+
+// A run shows the document's front panel over its editor and puts its
+// supervision sheet among its windows (minimised, the first time); the
+// editor keeps its size and stays the active window.
+void MontrerCadresRun(IIhmProjetDoc& doc)
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele || doc.IsFaceAvant())
+        return;
+    QMdiSubWindow* editeur = nullptr;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc))
+        if (kind == ECadre::kEdition)
+            editeur = fenetre;
+    const bool maximise = editeur && editeur->isMaximized();
+    QMdiSubWindow* face = nullptr;
+    QMdiSubWindow* supervision = nullptr;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc)) {
+        if (kind == ECadre::kSupervision && fenetre->isHidden()) {
+            // Restored, it shows its whole page at 100 %.
+            fenetre->resize(kLargeurSupervision, kHauteurSupervision);
+            fenetre->showMinimized();
+            supervision = fenetre;
+        } else if (kind == ECadre::kFaceAvant) {
+            fenetre->show();
+            face = fenetre;
+        }
+    }
+    // A window without a maximise button, shown, restores a maximised one.
+    if (editeur && editeur->mdiArea()) {
+        if (maximise)
+            editeur->showMaximized();
+        editeur->mdiArea()->setActiveSubWindow(editeur);
+    }
+    // The sheet's icon and the panel stand over the editor.
+    for (QMdiSubWindow* dessus : {supervision, face})
+        if (dessus)
+            dessus->raise();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+CIhmProjetDocApp::~CIhmProjetDocApp()
+{
+    if (m_pTimerSimu)
+        m_pTimerSimu->stop();
+    m_Doc.GetMonitor().Stop();
+}
+
+int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
+{
+    const CAppSettings& reglages = AppSettings();
+    const auto langue = static_cast<uint8_t>(reglages.m_nLangue3);
+    if (!m_Doc.StartSimulation(reglages.m_bSimuEnPause, langue))
+        return 0;
+    DemarrerRafraichissement();
+    return 1;
+}
+
+int CIhmProjetDocApp::EnterMonitoring()
+{
+    if (!m_Doc.OnSupervision())
+        return 0;
+    DemarrerRafraichissement();
+    return 1;
+}
+
+void CIhmProjetDocApp::DemarrerRafraichissement()
+{
+    if (!m_pTimerSimu) {
+        m_pTimerSimu = std::make_unique<QTimer>();
+        m_pTimerSimu->setInterval(100);
+        QObject::connect(m_pTimerSimu.get(), &QTimer::timeout, [this] { RafraichirSimulation(); });
+    }
+    m_pTimerSimu->start();
+    MontrerCadresRun(*this);
+    RedessinerCadres(*this);
+}
+
+void CIhmProjetDocApp::RafraichirSimulation()
+{
+    if (m_Doc.GetMode() == kEdition)
+        return;
+    if (m_Doc.RefreshSimu()) {
+        RedessinerCadres(*this);
+        return;
+    }
+    // The thread ended on a failed exchange: back to edition.
+    m_pTimerSimu->stop();
+    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == this)
+        g_pCadre->SwitchMode(kCmdEdition);
+}
+
+int CIhmProjetDocApp::LeaveSimulation(int cible)
+{
+    if (m_pTimerSimu)
+        m_pTimerSimu->stop();
+    const bool fait = m_Doc.StopSimulation(cible);
+    RedessinerCadres(*this, "EffaceLcd");
+    CacherFaceAvant(*this);
+    return fait ? 1 : 0;
+}
+
+void CIhmProjetDocApp::AjouterPas()
+{
+    CIhmMonitorThread& moniteur = m_Doc.GetMonitor();
+    moniteur.SetFige(false);
+    moniteur.RunSteps(1);
+    moniteur.SetFige(true);
+}
+
+CIhmProjetDocApp::CIhmProjetDocApp(int langage)
+    : m_pDoc(langage == kLangageLd ? std::make_unique<CIhmLdDoc>() : std::make_unique<CIhmProjetDoc>(langage))
+    , m_Doc(*m_pDoc)
+{
+}
+
+bool CIhmProjetDocApp::OnNewDocument()
+{
+    if (!m_Doc.OnNewDocument())
+        return false;
+    if (m_Doc.GetTitle().empty())
+        if (CDocTemplate* modele = ModeleDe(*this))
+            m_Doc.SetTitle(modele->GetDocString(CDocTemplate::docName));
+    return true;
+}
+
+bool CIhmProjetDocApp::OnOpenDocument(const std::string& path)
+{
+    return m_Doc.OnOpenDocument(path);
+}
+
+void CIhmProjetDocApp::AfficherCadres()
+{
+    CDocTemplate* modele = ModeleDe(*this);
+    if (!modele)
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(*this)) {
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            edition->OnUpdateFrameTitle(m_Doc.IsModified());
+        else
+            fenetre->setWindowTitle(TitreCadre(kind, *this));
+        // A front panel opened alone has that frame only.
+        if (IsFaceAvant())
+            fenetre->setVisible(kind == ECadre::kFaceAvant);
+        else if (kind != ECadre::kEdition)
+            fenetre->hide();
+        else if (IsImport())
+            fenetre->showNormal();
+        else
+            fenetre->showMaximized();
+    }
+}
+
+bool CIhmProjetDocApp::SaveModified()
+{
+    // What was entered on the module's panel comes into the program first
+    // (the rungs shown again), so that the question knows of it.
+    if (m_Doc.IsSaisieFaceAvant())
+        ShowLdEditView();
+    if (!m_Doc.IsModified())
+        return true;
+    const std::string nom = m_Doc.GetTitle();
+    switch (MessageBoxLangFormat(AFX_IDP_ASK_TO_SAVE, nom, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+    case platform::IDYES:
+        if (!m_Doc.OnFileSave())
+            return false;
+        AjouterFichierRecent(m_Doc.GetPathName());
+        return true;
+    case platform::IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string CIhmProjetDocApp::GetUndoName() const
+{
+    const uint32_t id = m_Doc.GetUndoLibelleId();
+    return id ? LoadLangString(id) : std::string();
+}
+
+// ---------------------------------------------------------------------------
+
+CIhmLdDocTemplate::CIhmLdDocTemplate()
+    : CIhmDocTemplate([] { return std::make_unique<CIhmProjetDocApp>(IIhmProjetDoc::kLangageLd); }, IDR_LD)
+{
+}
+
+EConfiance CIhmLdDocTemplate::MatchDocType(const std::string& path, IIhmProjetDoc** ouvert)
+{
+    const EConfiance confiance = CDocTemplate::MatchDocType(path, ouvert);
+    if (confiance == EConfiance::kDejaOuvert)
+        return confiance;
+    if (confiance != EConfiance::kNative)
+        return FinitParImport(path) ? EConfiance::kNative : EConfiance::kEtrangere;
+    return LangageFichier(path) == IIhmProjetDoc::kLangageLd ? EConfiance::kNative
+                                                                                 : EConfiance::kEtrangere;
+}
+
+IIhmProjetDoc* CIhmLdDocTemplate::OpenDocumentFile(const std::string& path, bool visible)
+{
+    IIhmProjetDoc* doc = CIhmDocTemplate::OpenDocumentFile(path, visible);
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(doc);
+    if (projet && projet->Doc().IsImportDocument()) {
+        const size_t slash = path.find_last_of('/');
+        std::string nom = slash == std::string::npos ? path : path.substr(slash + 1);
+        nom = nom.substr(0, nom.find_last_of('.'));
+        projet->Doc().ClearPathName();
+        projet->Doc().SetTitle(nom);
+        RafraichirTitres(projet->Doc());
+    }
+    return doc;
+}
+
+CDocTemplate* ModeleDe(const IIhmProjetDoc& doc)
+{
+    if (CIhmDocManager* manager = GetDocManager())
+        for (CDocTemplate* modele : manager->GetTemplates()) {
+            const std::vector<IIhmProjetDoc*> docs = modele->GetDocuments();
+            if (std::find(docs.begin(), docs.end(), &doc) != docs.end())
+                return modele;
+        }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<CIhmProjetDocApp*> DocumentsOuverts()
+{
+    std::vector<CIhmProjetDocApp*> docs;
+    if (CIhmDocManager* manager = GetDocManager())
+        for (CDocTemplate* modele : manager->GetTemplates())
+            for (IIhmProjetDoc* doc : modele->GetDocuments())
+                if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(doc))
+                    docs.push_back(projet);
+    return docs;
+}
+
+CIhmProjetDocApp* TrouverDocument(const CIhmProjetDoc& document, CDocTemplate** modele)
+{
+    for (CIhmProjetDocApp* doc : DocumentsOuverts())
+        if (&doc->Doc() == &document) {
+            if (modele)
+                *modele = ModeleDe(*doc);
+            return doc;
+        }
+    return nullptr;
+}
+
+DemandeFichier& DemandeFichierHook()
+{
+    static DemandeFichier hook = [](std::string& fileName, uint32_t titleId, bool open, CDocTemplate* modele) {
+        CIhmDocManager* manager = GetDocManager();
+        return manager && manager->DoPromptFileName(fileName, titleId, open, modele);
+    };
+    return hook;
+}
+
+std::vector<std::string> FichiersRecents()
+{
+    std::vector<std::string> recents;
+    auto profil = OpenProfile();
+    profil->beginGroup("Recent File List");
+    for (int i = 1; i <= kNbRecents; ++i) {
+        const QString path = profil->value(QString("File%1").arg(i)).toString();
+        if (!path.isEmpty())
+            recents.push_back(path.toStdString());
+    }
+    return recents;
+}
+
+namespace {
+
+void EcrireRecents(const std::vector<std::string>& recents)
+{
+    auto profil = OpenProfile();
+    profil->beginGroup("Recent File List");
+    for (int i = 0; i < kNbRecents; ++i) {
+        const QString cle = QString("File%1").arg(i + 1);
+        if (i < static_cast<int>(recents.size()))
+            profil->setValue(cle, QString::fromStdString(recents[static_cast<size_t>(i)]));
+        else
+            profil->remove(cle);
+    }
+}
+
+} // namespace
+
+void AjouterFichierRecent(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::vector<std::string> recents = FichiersRecents();
+    std::erase(recents, path);
+    recents.insert(recents.begin(), path);
+    if (recents.size() > kNbRecents)
+        recents.resize(kNbRecents);
+    EcrireRecents(recents);
+}
+
+void RetirerFichierRecent(const std::string& path)
+{
+    std::vector<std::string> recents = FichiersRecents();
+    std::erase(recents, path);
+    EcrireRecents(recents);
+}
+
+bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander)
+{
+    const std::vector<CIhmProjetDocApp*> docs = DocumentsOuverts();
+    if (docs.empty())
+        return true;
+    if (cadre && cadre->GetActiveProjetDoc() && cadre->GetActiveProjetDoc()->GetMode() != IIhmProjetDoc::kEdition)
+        cadre->SwitchMode(kCmdEdition);
+    if (demander)
+        for (CIhmProjetDocApp* doc : docs)
+            if (!doc->SaveModified())
+                return false;
+    for (CIhmProjetDocApp* doc : docs) {
+        // Its frames are hidden first: none of them may become the active
+        // window while the others go.
+        if (CDocTemplate* modele = ModeleDe(*doc))
+            for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+                fenetre->hide();
+        if (cadre && cadre->GetActiveProjetDoc() == doc)
+            cadre->SetVueActive(nullptr, 0);
+        doc->Doc().OnCloseDocument();
+        if (CDocTemplate* modele = ModeleDe(*doc))
+            modele->RemoveDocument(doc);
+    }
+    if (cadre)
+        cadre->OnModeDocument();
+    MettreAJourMenuRecents();
+    return true;
+}
+
+IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander)
+{
+    CIhmDocManager* manager = GetDocManager();
+    if (!manager)
+        return nullptr;
+    for (CIhmProjetDocApp* doc : DocumentsOuverts())
+        if (!path.empty() && doc->GetPathName() == path)
+            return doc;
+    if (!CloseCurrentDocument(cadre, demander))
+        return nullptr;
+    IIhmProjetDoc* doc = path.empty() ? manager->OnFileNew() : manager->OpenDocumentFile(path);
+    if (!doc)
+        return nullptr;
+    if (!path.empty())
+        AjouterFichierRecent(doc->GetPathName().empty() ? path : doc->GetPathName());
+    if (cadre) {
+        cadre->SetVueActive(doc, KindEdition(*doc));
+        cadre->OnModeDocument();
+    }
+    MettreAJourMenuRecents();
+    return doc;
+}
+
+CIhmMainFrame* CadreProgramme()
+{
+    return g_pCadre;
+}
+
+CIhmProjetDoc* ProjetActif()
+{
+    if (!g_pCadre)
+        return nullptr;
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(g_pCadre->GetActiveProjetDoc());
+    return doc ? &doc->Doc() : nullptr;
+}
+
+std::vector<InstallCommandes>& CommandesCadreHooks()
+{
+    static std::vector<InstallCommandes> hooks;
+    return hooks;
+}
+
+void InstallerCommandesFichier(CIhmMainFrame& cadre)
+{
+    g_pCadre = &cadre;
+    CIhmMainFrame* pCadre = &cadre;
+    cadre.SetCible(&g_CibleChargeur);
+    // New: the module choice wizard, after the open project was closed.
+    cadre.SetCommande(ID_FILE_NEW, [pCadre] {
+        if (!CloseCurrentDocument(pCadre))
+            return;
+        NouveauProjet(pCadre);
+        MettreAJourMenuRecents();
+    });
+    cadre.SetCommande(ID_FILE_OPEN, [pCadre] {
+        if (!CloseCurrentDocument(pCadre))
+            return;
+        std::string path;
+        const DemandeFichier& demander = DemandeFichierHook();
+        if (demander && demander(path, AFX_IDS_OPENFILE, true, nullptr))
+            OuvrirProjet(pCadre, path);
+    });
+    cadre.SetCommande(ID_FILE_CLOSE, [pCadre] { CloseCurrentDocument(pCadre); });
+    InstallerCommandesProjet(cadre);
+    for (const InstallCommandes& installer : CommandesCadreHooks())
+        installer(cadre);
+    const auto sauver = [pCadre](bool sous) {
+        auto* doc = dynamic_cast<CIhmProjetDocApp*>(pCadre->GetActiveProjetDoc());
+        if (!doc)
+            return;
+        // The frames take the file's name, known only once the save is done.
+        if (sous ? doc->Doc().OnFileSaveAs() : doc->Doc().OnFileSave()) {
+            RafraichirTitres(doc->Doc());
+            AjouterFichierRecent(doc->GetPathName());
+        }
+        MettreAJourMenuRecents();
+    };
+    cadre.SetCommande(ID_FILE_SAVE, [sauver] { sauver(false); });
+    cadre.SetCommande(ID_FILE_SAVE_AS, [sauver] { sauver(true); });
+    for (int i = 0; i < kNbRecents; ++i)
+        cadre.SetCommande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i), [pCadre, i] { OuvrirRecent(*pCadre, i); });
+    // Closing the program closes the documents first; Cancel keeps it open.
+    cadre.m_Fermeture = [pCadre] { return CloseCurrentDocument(pCadre); };
+    // Dropped files: the frame has already asked to save the changes.
+    cadre.m_OuvrirDocument = [pCadre](const std::string& path) { OuvrirProjet(pCadre, path, false); };
+    MettreAJourMenuRecents();
+}
+
+void InstallerHooksDocuments(SAppHooks& hooks)
+{
+    SModelesHooks& modeles = ModelesHooks();
+    modeles.creerDocument = [] { return std::make_unique<CIhmProjetDocApp>(IIhmProjetDoc::kLangageFbd); };
+    modeles.lireLangage = &LangageFichier;
+    modeles.creerModeleLd = [] { return std::make_unique<CIhmLdDocTemplate>(); };
+    // The frames whose views are not installed yet are empty windows bearing
+    // the document's title.
+    for (ECadre kind : {ECadre::kFaceAvant, ECadre::kSupervision, ECadre::kEdition})
+        if (!modeles.cadres[kind])
+            modeles.cadres[kind] = [](IIhmProjetDoc&) { return new QWidget; };
+
+    SIhmDocServices& services = IhmDocServices();
+    services.askSavePath = &NomSauvegarde;
+    services.refreshTitles = &RafraichirTitres;
+    services.modeChanged = &ModeChange;
+    services.importFile = &IhmImporterQ1;
+
+    auto creerCadre = std::move(hooks.creerCadre);
+    hooks.creerCadre = [creerCadre]() -> std::unique_ptr<QMainWindow> {
+        std::unique_ptr<QMainWindow> fenetre = creerCadre ? creerCadre() : nullptr;
+        if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre.get()))
+            InstallerCommandesFichier(*cadre);
+        return fenetre;
+    };
+    hooks.bienvenue = [] {
+        if (!g_pCadre)
+            return;
+        if (const Bienvenue& bienvenue = BienvenueHook())
+            bienvenue(*g_pCadre);
+        else
+            qCritical("Quarn2: the welcome dialog is not installed");
+    };
+    hooks.traiterCommande = [](const SCommandLine& ligne) {
+        // A file that cannot be read has been told; the program still starts.
+        if (ligne.action == SCommandLine::kOuvrir)
+            OuvrirProjet(g_pCadre, ligne.fichier);
+        return true;
+    };
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The project document as the program's templates, manager and main frame
+// see it: the editors' project document behind the shell's document
+// interface, the ladder template, and the file commands of the main frame.
+#include "DocTemplate.h"
+
+#include "documents/IhmProjetDoc.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CIhmMainFrame;
+class QTimer;
+struct SAppHooks;
+
+// One project document of the program: the shell asks, the editors'
+// document answers.
+class CIhmProjetDocApp : public IIhmProjetDoc {
+public:
+    explicit CIhmProjetDocApp(int langage = IIhmProjetDoc::kLangageFbd);
+
+    // A ladder program's document is the ladder document.
+    CIhmProjetDoc& Doc() { return *m_pDoc; }
+    const CIhmProjetDoc& Doc() const { return *m_pDoc; }
+
+    int GetLangage() const override { return m_Doc.GetLangage(); }
+    int GetMode() const override { return m_Doc.GetMode(); }
+    void SetMode(int mode) override { m_Doc.SetMode(mode); }
+    int GetEtatSimu() const override { return m_Doc.GetEtatSimu(); }
+    void SetEtatSimu(int etat) override { m_Doc.SetEtatSimu(etat); }
+    int GetEtatCible() const override { return m_Doc.GetEtatCible(); }
+    void SetEtatCible(int etat) override { m_Doc.SetEtatCible(etat); }
+    // Simulation runs on the simulator of the program's language,
+    // monitoring on the module of the link.
+    bool OffreMode(int) const override { return true; }
+    // Compiles and loads the program into the simulator, then refreshes the
+    // live values on the sheets every 100 ms until the run ends.
+    int EnterSimulation(bool show) override;
+    // Monitoring of the module whose program is the document's, with the
+    // same refresh.
+    int EnterMonitoring() override;
+    int LeaveSimulation(int cible) override;
+    void SetPeriodeSurveillance(int periode) override { m_Doc.SetPeriodeSurveillance(periode); }
+    // One cycle of the paused simulation, run at once.
+    void AjouterPas() override;
+    ~CIhmProjetDocApp() override;
+    bool IsImport() const override { return m_Doc.IsImport(); }
+    void SetImport(bool import) override { m_Doc.SetImport(import); }
+    int GetDerniereVueLd() const override { return m_Doc.GetDerniereVueLd(); }
+    // The ladder frame brings its rung view back (before a run starts).
+    void ShowLdEditView() override
+    {
+        if (m_MontrerVueLd)
+            m_MontrerVueLd();
+    }
+    void SetMontrerVueLd(std::function<void()> fn) { m_MontrerVueLd = std::move(fn); }
+    bool IsFaceAvant() const override { return m_Doc.IsFaceAvant(); }
+    void SetFaceAvant(bool faceAvant) override { m_Doc.SetFaceAvant(faceAvant); }
+    std::string GetTitle() const override { return m_Doc.GetTitle(); }
+    void SetTitle(const std::string& titre) override { m_Doc.SetTitle(titre); }
+    std::string GetPathName() const override { return m_Doc.GetPathName(); }
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    // The editing frame, maximised (normal for an import); the others stay
+    // hidden until their mode. A front panel alone shows its one frame.
+    void AfficherCadres() override;
+    // A modified document asks 61699 (Yes, No, Cancel); Yes saves it.
+    bool SaveModified() override;
+    bool CanUndo() const override { return m_Doc.GetNbUndo() > 0 && m_Doc.IsUndoActif(); }
+    std::string GetUndoName() const override;
+    void RestoreUndo() override { m_Doc.RestoreUndo(); }
+
+private:
+    // The refresh of the live values every 100 ms, the front panel and the
+    // views shown with them.
+    void DemarrerRafraichissement();
+    void RafraichirSimulation();
+
+    std::unique_ptr<CIhmProjetDoc> m_pDoc;
+    std::unique_ptr<QTimer> m_pTimerSimu;
+    std::function<void()> m_MontrerVueLd;
+    CIhmProjetDoc& m_Doc;
+};
+
+// The ladder template: claims ladder project files natively and the
+// previous-generation files; an import gets no path, so that its first save
+// asks for a name.
+class CIhmLdDocTemplate : public CIhmDocTemplate {
+public:
+    enum : uint32_t { IDR_LD = 248 };
+    CIhmLdDocTemplate();
+
+    EConfiance MatchDocType(const std::string& path, IIhmProjetDoc** ouvert = nullptr) override;
+    IIhmProjetDoc* OpenDocumentFile(const std::string& path, bool visible = true) override;
+};
+
+// The template of the manager that keeps a document; null for none.
+CDocTemplate* ModeleDe(const IIhmProjetDoc& doc);
+
+// The template and the shell document of an editors' document; null when
+// it is none of the manager's.
+CIhmProjetDocApp* TrouverDocument(const CIhmProjetDoc& doc, CDocTemplate** modele = nullptr);
+// The open project documents of every template.
+std::vector<CIhmProjetDocApp*> DocumentsOuverts();
+
+// The file dialog of the commands (open: 61440, save: 61441); tests answer
+// in its place. Default: the document manager's dialog.
+using DemandeFichier = std::function<bool(std::string& fileName, uint32_t titleId, bool open, CDocTemplate* modele)>;
+DemandeFichier& DemandeFichierHook();
+
+// The recent files, most recent first, at most four; kept in the profile.
+std::vector<std::string> FichiersRecents();
+void AjouterFichierRecent(const std::string& path);
+void RetirerFichierRecent(const std::string& path);
+
+// Back in edition, closes the project documents after the save question
+// (unless already asked); false when one stays open (the user cancelled or
+// its save failed).
+bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander = true);
+// Closes the open document, then opens the file, or a new document for an
+// empty path (the document already open is returned as it is); null when
+// nothing was opened.
+IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander = true);
+
+// The program's main frame once the file commands are installed, and the
+// project document of its active view (null when none is open).
+CIhmMainFrame* CadreProgramme();
+CIhmProjetDoc* ProjetActif();
+
+// The commands that other folders give the main frame, installed with the
+// file commands (the dialogs add the transfer commands there).
+using InstallCommandes = std::function<void(CIhmMainFrame& cadre)>;
+std::vector<InstallCommandes>& CommandesCadreHooks();
+
+// The file commands of the main frame: New 57600, Open 57601, Close 57602,
+// Save 57603, Save as 57604, recent files 57616-57619.
+void InstallerCommandesFichier(CIhmMainFrame& cadre);
+// The editors' document, its empty frames and the ladder template go into
+// the templates; the main frame gets the file commands; the command line's
+// file is opened at start-up.
+void InstallerHooksDocuments(SAppHooks& hooks);

@@ -1,0 +1,402 @@
+// Printing in the running program: File > Print of an FBD sheet to a PDF
+// file through the print dialog, with the header and footer cells filled
+// for each page, and the jobs that are refused with their messages.
+#include "ProgrammeTestSupport.h"
+
+#include "Settings.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+#include "print/PrintInfo.h"
+#include "print/TableauView.h"
+#include "gdi/Dc.h"
+#include "views/BaseView.h"
+
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+
+#include "dialogs/IhmDlgPrintConfig.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/LangString.h"
+#include "documents/IhmProjetDoc.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLdFond.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QToolBar>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+enum : uint32_t { kPrint = 57607, kPrintSetup = 57606, kPreview = 57609 };
+
+// The text of a PDF file as pdftotext reads it, pages separated by form
+// feeds.
+std::string TextePdf(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path txt = pdf.string() + ".txt";
+    const std::string commande = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
+    if (std::system(commande.c_str()) != 0)
+        return {};
+    std::ifstream in(txt);
+    std::stringstream texte;
+    texte << in.rdbuf();
+    return texte.str();
+}
+
+class PrintTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(), nullptr);
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetre, nullptr);
+        auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        vue = qobject_cast<CIhmBaseView*>(cadre->GetVue());
+        ASSERT_NE(vue, nullptr);
+        doc = vue->GetDocument();
+        // Two blocks on the sheet.
+        for (int i = 0; i < 2; ++i) {
+            CFctBase* bloc = doc->GetGraphe()->NewBloc(uint16_t(1), doc);
+            ASSERT_NE(bloc, nullptr);
+            CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+            box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+            box->MoveTo(CPoint(120 + 200 * i, 120));
+        }
+    }
+
+    // The print dialog's answer: a PDF file, as a user choosing to print to
+    // a file does.
+    void ImprimerVers(const std::filesystem::path& pdf)
+    {
+        AnswerNextDialog<QPrintDialog>([pdf](QPrintDialog& dialogue) {
+            dialogue.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialogue.printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+            dialogue.done(QDialog::Accepted);
+        });
+    }
+
+    CIhmBaseView* vue = nullptr;
+    CIhmProjetDoc* doc = nullptr;
+};
+
+TEST_F(PrintTest, filePrintWritesEveryPageWithItsHeaderAndFooter)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nFeuillesEdition = 4;
+    info.m_nZoneEdition = 1;
+    info.m_Textes[0] = "{Document}";
+    info.m_Textes[5] = "Page {num\xe9ro de page}/{nombre de page} ({num\xe9ro de page})";
+    const std::filesystem::path pdf = Folder() / "sheet.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    const std::string texte = TextePdf(pdf);
+    ASSERT_FALSE(texte.empty());
+    // Four sheets: one page each, the document's name on every one.
+    std::string nom = doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName();
+    nom = platform::Cp1252ToUtf8(nom.substr(nom.find_last_of("\\/") + 1));
+    ASSERT_FALSE(nom.empty());
+    std::vector<std::string> pages;
+    std::stringstream flux(texte);
+    for (std::string page; std::getline(flux, page, '\f');)
+        if (page.find_first_not_of(" \n") != std::string::npos)
+            pages.push_back(page);
+    // Four sheets, then the summary table on page 5; the document's name
+    // and the page number on every page.
+    ASSERT_EQ(pages.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(pages[size_t(i)].find(nom), std::string::npos) << i;
+        const std::string pied = platform::Format("Page %d/5 (%d)", i + 1, i + 1);
+        EXPECT_NE(pages[size_t(i)].find(pied), std::string::npos) << pages[size_t(i)];
+    }
+    EXPECT_EQ(pages[3].find("Propri\xc3\xa9t\xc3\xa9s"), std::string::npos);
+    EXPECT_NE(pages[4].find("module : "), std::string::npos) << pages[4];
+    EXPECT_NE(pages[4].find("Propri\xc3\xa9t\xc3\xa9s"), std::string::npos) << pages[4];
+    // Under its heading the module draws its own text: the cycle line, the
+    // FBD front-panel line and the date line.
+    for (uint32_t id : {36032u, 36107u, 36052u})
+        EXPECT_NE(pages[4].find(platform::Cp1252ToUtf8(LoadLangString(id))), std::string::npos) << id << pages[4];
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+// The pages of a PDF as pdftotext reads them, blank ones left out.
+std::vector<std::string> PagesPdf(const std::filesystem::path& pdf)
+{
+    std::vector<std::string> pages;
+    std::stringstream flux(TextePdf(pdf));
+    for (std::string page; std::getline(flux, page, '\f');)
+        if (page.find_first_not_of(" \n") != std::string::npos)
+            pages.push_back(page);
+    return pages;
+}
+
+TEST_F(PrintTest, aLadderProgramPrintsTwentyRowsAPageWithTheColumnTitlesThenTheElementsInUse)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(cadre, nullptr);
+    CIhmLdEditView* ld = cadre->GetVueLd();
+    ld->resize(700, 500);
+    ProcessEvents();
+    ld->RendreImage();
+    ASSERT_GT(ld->GetFond().GetNbLignes(), 25);
+    // An input and a coil on the first row, an input on row 25: two pages
+    // of rows. The second input stays out of the bars' use.
+    const auto deposer = [&](char lettre, int index, int c, int r) {
+        const CRect rect = ld->GetObjet(c, r)->GetRect();
+        ASSERT_TRUE(ld->DeposerElement(rect.CenterPoint(), CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(index))));
+    };
+    ASSERT_NO_FATAL_FAILURE(deposer('I', 0, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(deposer('Q', 0, LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(deposer('I', 2, 0, 24));
+    const int largeur = ld->width();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = true;
+    info.m_bTableauTout = false;
+    info.m_nChoixES = 1;
+    info.m_nChoixTextes = info.m_nChoixAutres = 2;
+    info.m_Textes[4] = "{num\xe9ro de page}/{nombre de page}";
+    const std::filesystem::path pdf = Folder() / "ladder.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    EXPECT_EQ(info.m_nLignesLd, 25);
+    const std::vector<std::string> pages = PagesPdf(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    const std::string titre = platform::Cp1252ToUtf8(ld->GetFond().GetTitreColonne(LD_COLONNE_BOBINE));
+    ASSERT_FALSE(titre.empty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(pages[size_t(i)].find(titre), std::string::npos) << pages[size_t(i)];
+        EXPECT_NE(pages[size_t(i)].find(platform::Format("%d/3", i + 1)), std::string::npos);
+    }
+    // The table lists the three elements in use, and no other.
+    for (const char* nom : {"I1", "Q1", "I3"})
+        EXPECT_NE(pages[2].find(nom), std::string::npos) << nom << pages[2];
+    EXPECT_EQ(pages[2].find("I2"), std::string::npos) << pages[2];
+    EXPECT_EQ(pages[2].find("M1"), std::string::npos) << pages[2];
+    // The sheet is back at its window's width.
+    EXPECT_EQ(ld->width(), largeur);
+    // Every choice at "not listed": the module and the properties alone;
+    // listing everything lists every element but the rung grid.
+    info.m_nChoixES = info.m_nChoixTextes = info.m_nChoixAutres = 2;
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbBlocs(), 0u);
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbDevices(), 2u);
+    info.m_bTableauTout = true;
+    EXPECT_EQ(CIhmTableauView(*ld->GetDocument(), info).GetNbBlocs(),
+        ld->GetDocument()->GetGraphe()->GetBlocs().GetCount() - 1);
+}
+
+TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareOne)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    CIhmTableauView tableau(*doc, info);
+    // Two blocks, the module and the properties; no extension.
+    ASSERT_EQ(tableau.GetNbBlocs(), 2u);
+    ASSERT_EQ(tableau.GetNbDevices(), 2u);
+    QImage ecran(10, 10, QImage::Format_RGB32);
+    QPainter painter(&ecran);
+    CDC dc(painter);
+    tableau.SetHauteurPage(5);
+    EXPECT_EQ(tableau.PaginateTable(dc), 4);
+    tableau.SetHauteurPage(100000);
+    EXPECT_EQ(tableau.PaginateTable(dc), 1);
+    // Drawing a page past the last draws nothing and does not fail.
+    tableau.OnDraw(dc, 2);
+}
+
+TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLeavesTheOthers)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_bImprimeEdition = false;
+    info.m_bImprimeSupervision = true;
+    info.m_bImprimeTableau = false;
+    info.m_nFeuillesSupervision = 2;
+    info.m_nZoneSupervision = 1;
+    info.m_Textes[2] = "{num\xe9ro de page}/{nombre de page}";
+    const std::filesystem::path pdf = Folder() / "supervision.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    std::vector<std::string> pages = PagesPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[1].find("2/2"), std::string::npos) << pages[1];
+    EXPECT_EQ(info.m_Pages[2] * info.m_Pages[3], 2u);
+    // Its selection printed while nothing is selected there: told, and the
+    // summary table still prints.
+    info.m_nZoneSupervision = 2;
+    info.m_bImprimeTableau = true;
+    const std::filesystem::path pdf2 = Folder() / "table.pdf";
+    ImprimerVers(pdf2);
+    ASSERT_TRUE(Run(kPrint));
+    ASSERT_EQ(messages.Textes().size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], LoadLangString(37548));
+    pages = PagesPdf(pdf2);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("module : "), std::string::npos) << pages[0];
+}
+
+TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nFeuillesEdition = 0;
+    info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = false;
+    info.m_Textes[1] = "{num\xe9ro de page}/{nombre de page}";
+    ASSERT_TRUE(vue->SetZoneDessin(CRect(0, 0, 3000, 2000)));
+    // The whole sheet at scale 1 on A4 portrait takes more than one page.
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    const std::filesystem::path pdf = Folder() / "free.pdf";
+    imprimante.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(vue->Imprimer(imprimante));
+    const std::string texte = TextePdf(pdf);
+    const int pages = int(info.m_Pages[0] * info.m_Pages[1]);
+    EXPECT_GT(pages, 1);
+    EXPECT_NE(texte.find(platform::Format("%d/%d", pages, pages)), std::string::npos) << texte;
+}
+
+TEST_F(PrintTest, printPreviewHidesTheMainBarWhileItShowsThePages)
+{
+    Ouvrir();
+    QToolBar* barre = Frame()->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE);
+    ASSERT_NE(barre, nullptr);
+    ASSERT_TRUE(barre->isVisible());
+    bool visiblePendant = true;
+    AnswerNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& apercu) {
+        visiblePendant = barre->isVisible();
+        apercu.reject();
+    });
+    ASSERT_TRUE(Run(kPreview));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_FALSE(visiblePendant);
+    EXPECT_TRUE(barre->isVisible());
+}
+
+TEST_F(PrintTest, refusedJobsSayWhy)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    const std::filesystem::path pdf = Folder() / "none.pdf";
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString(pdf.string()));
+    // No window chosen: the message names the print configuration.
+    info.m_bImprimeEdition = info.m_bImprimeSupervision = info.m_bImprimeTableau = false;
+    EXPECT_FALSE(vue->Imprimer(imprimante));
+    ASSERT_EQ(messages.Textes().size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], FormatLang(37155, LoadLangString(36061)));
+    // The selection printed while nothing is selected.
+    info.m_bImprimeEdition = true;
+    info.m_nZoneEdition = 2;
+    vue->DeselectAll(true);
+    EXPECT_FALSE(vue->Imprimer(imprimante));
+    ASSERT_EQ(messages.Textes().size(), 2u);
+    EXPECT_EQ(messages.Textes()[1], LoadLangString(37547));
+    EXPECT_FALSE(std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0 &&
+        !TextePdf(pdf).empty() && TextePdf(pdf).find_first_not_of(" \n\f") != std::string::npos);
+}
+
+TEST_F(PrintTest, printSetupEditsTheSettingsTheNextJobUses)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_bImprimeSupervision = true;
+    AnswerNextDialog<CIhmDlgPrintConfig>([](CIhmDlgPrintConfig& d) {
+        // An FBD program: no table choices; the sheets list follows its box.
+        EXPECT_FALSE(d.m_pChoix[0]->buttons().front()->isVisible());
+        EXPECT_TRUE(d.m_pFeuillesEdition->isEnabled());
+        d.m_pSupervision->setChecked(false);
+        EXPECT_FALSE(d.m_pFeuillesSupervision->isEnabled());
+        EXPECT_FALSE(d.m_pFondSupervision->isEnabled());
+        EXPECT_FALSE(d.m_pZoneSupervision->buttons().front()->isEnabled());
+        d.m_pFeuillesEdition->setCurrentIndex(1);
+        d.m_pZoneEdition->button(0)->setChecked(true);
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kPrintSetup));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_FALSE(info.m_bImprimeSupervision);
+    EXPECT_EQ(info.m_nFeuillesEdition, 2u);
+    EXPECT_EQ(info.m_nZoneEdition, 1u);
+    // The next job prints two sheets.
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString((Folder() / "two.pdf").string()));
+    ASSERT_TRUE(vue->Imprimer(imprimante));
+    EXPECT_EQ(info.m_Pages[0] * info.m_Pages[1], 2u);
+}
+
+TEST_F(PrintTest, headerDialogInsertsFieldsAndKeepsTextAndLogoApart)
+{
+    ASSERT_TRUE(Start());
+    CIhmDlgPrintEnTete d;
+    d.m_Textes = {"a", "", "{image:logo.bmp}", "", "", "b"};
+    d.show();
+    d.m_pCellules[0]->setPlainText("p");
+    d.m_pCellules[0]->moveCursor(QTextCursor::End);
+    d.ChoisirCellule(0);
+    d.m_pChamps[0]->click();
+    EXPECT_EQ(d.m_pCellules[0]->toPlainText().toStdString(), "p{num\u00e9ro de page}");
+    // Text to logo asks; No keeps the text.
+    AnswerMessage(platform::IDNO);
+    d.OnLogo();
+    EXPECT_EQ(d.m_pCellules[0]->toPlainText().toStdString(), "p{num\u00e9ro de page}");
+    EXPECT_TRUE(d.m_pTexte->isChecked());
+    AnswerMessage(platform::IDYES);
+    d.OnLogo();
+    EXPECT_TRUE(d.m_pCellules[0]->toPlainText().isEmpty());
+    EXPECT_FALSE(d.m_pChamps[0]->isEnabled());
+    d.PlacerImage("c:\\img\\l.bmp");
+    EXPECT_EQ(d.m_pCellules[0]->toPlainText().toStdString(), "{image:c:\\img\\l.bmp}");
+    EXPECT_TRUE(d.m_pCellules[0]->isReadOnly());
+    // A logo goes back to text without a question.
+    d.OnTexte();
+    EXPECT_TRUE(d.m_pCellules[0]->toPlainText().isEmpty());
+    EXPECT_FALSE(d.m_pCellules[0]->isReadOnly());
+    EXPECT_EQ(messages.calls.size(), 2u);
+    d.m_pCellules[1]->setPlainText("{Document}");
+    d.accept();
+    EXPECT_EQ(d.m_Textes[1], "{Document}");
+    EXPECT_EQ(d.m_Textes[0], "");
+}
+
+TEST(PrintFieldsTest, fieldsAreReplacedEverywhereAndLogoCellsKeptAsTheyAre)
+{
+    CIhmPrintInfo info;
+    info.m_Textes = {"{num\xe9ro de page}-{num\xe9ro de page}", "{nombre de page}", "{Document}",
+        "{image:logo.png}", "{image:logo.png", "{date} {heure}"};
+    info.ReplaceHeaderFooterFields(3, 7, "d", "h", "C:\\projets\\pompe.qy2");
+    EXPECT_EQ(info.m_TextesRemplaces[0], "3-3");
+    EXPECT_EQ(info.m_TextesRemplaces[1], "7");
+    EXPECT_EQ(info.m_TextesRemplaces[2], "pompe.qy2");
+    EXPECT_EQ(info.m_TextesRemplaces[3], "{image:logo.png}");
+    EXPECT_EQ(info.m_TextesRemplaces[5], "d h");
+    EXPECT_EQ(CIhmPrintInfo::GetImageTagName(info.m_Textes[3]), "logo.png");
+    EXPECT_EQ(CIhmPrintInfo::GetImageTagName(info.m_Textes[4]), "");
+    EXPECT_EQ(CIhmPrintInfo::GetImageTagName("plain"), "");
+}
+
+} // namespace

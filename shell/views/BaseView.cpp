@@ -1,0 +1,948 @@
+#include "views/BaseView.h"
+
+#include "frames/MainFrame.h"
+
+#include "core/BaseBuffer.h"
+#include "core/BaseLoad.h"
+#include "core/LangString.h"
+#include "documents/IhmProjetDoc.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxLien.h"
+#include "graphics/GfxNote.h"
+#include "graphics/GfxTexte.h"
+#include "platform/Notifier.h"
+#include "platform/Text.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kKindBase = 0x10000000;
+constexpr uint32_t IDS_PROBLEME_AFFICHAGE = 37002;
+constexpr uint32_t IDS_CHANGER_TEXTE = 39022;
+// The largest side of a sheet, and the smallest one, at 1/1.
+constexpr int kZoneMax = 21000;
+constexpr int kZoneMinLargeur = 490;
+constexpr int kZoneMinHauteur = 350;
+
+// The kinds whose label names them in the view's tooltip.
+constexpr uint32_t kKindsInfoBulle[] = {0x40000000, 0x40000001, 0x40000002, 0x40000004, 0x40000008, 0x40000020,
+    0x40000040, 0x40000100, 0x40000400, 0x40000800, 0x40001000, 0x40020000, 0x40080000, 0x40100000,
+    0x40200000};
+
+// Numbered reports of a painting failure: Res_0.txt, Res_1.txt ...
+int g_nRapportAffichage = 0;
+
+// Pins and links draw with the colours of the document they belong to: the
+// project's six colours, in the order of the link colour dialog, go to the
+// settings the graphics read. A document without colours (all zero, never
+// given any) leaves the graphics' defaults.
+void AppliquerCouleursDocument(CIhmProjetDoc& doc)
+{
+    const std::array<uint32_t, 6>& couleurs = doc.GetCouleursLiens();
+    if (std::all_of(couleurs.begin(), couleurs.end(), [](uint32_t c) { return c == 0; }))
+        return;
+    SGfxDocument& gfx = GfxDocument();
+    gfx.crLienActif = couleurs[0];
+    gfx.crLienInactif = couleurs[1];
+    gfx.crLien = couleurs[2];
+    gfx.crPinType5 = couleurs[3];
+    gfx.crPinType3 = couleurs[4];
+    gfx.crForcage = couleurs[5];
+}
+
+} // namespace
+
+CIhmBaseView::CIhmBaseView(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    m_nKind = kKindBase;
+    setObjectName("CIhmBaseView");
+    m_gestVue.SetVue(this);
+    m_objetsGardes.SetAutoDelete(false);
+    CreateFonts(1, 1);
+    ResetInteraction();
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The view paints every pixel itself from its own buffer.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CIhmBaseView::~CIhmBaseView()
+{
+    if (m_pDoc)
+        m_pDoc->RemoveVueGraphiques(this);
+    // A selected group stands in both selections: it goes once.
+    SortirGroupes();
+    m_selection2.SetPermanentSeul(true);
+    m_selection2.DeleteAll();
+    m_selection.SetPermanentSeul(true);
+    m_selection.DeleteAll();
+    m_gestVue.SetAutoDelete(true);
+    m_gestVue.DeleteAll();
+}
+
+void CIhmBaseView::SetDocument(CIhmProjetDoc* doc)
+{
+    if (m_pDoc == doc)
+        return;
+    if (m_pDoc)
+        m_pDoc->RemoveVueGraphiques(this);
+    m_pDoc = doc;
+    if (m_pDoc)
+        m_pDoc->AddVueGraphiques(GetKind(), this);
+}
+
+int CIhmBaseView::GetModeDocument() const
+{
+    return m_pDoc ? m_pDoc->GetMode() : FCT_MODE_EDITION;
+}
+
+// ---------------------------------------------------------------------------
+// Zoom, fonts and the sheet area
+
+void CIhmBaseView::OnInitialUpdate()
+{
+    m_dragSource.SetVue(this);
+    if (m_numZoom == 0)
+        m_numZoom = 1;
+    if (m_denZoom == 0)
+        m_denZoom = 1;
+    m_dragRect.SetZoom(m_numZoom, m_denZoom);
+    SetZoneDessin(m_grille.GetRect());
+    m_gestVue.SetZoom(m_numZoom, m_denZoom);
+}
+
+void CIhmBaseView::GetZoom(uint8_t& num, uint8_t& den) const
+{
+    num = m_numZoom;
+    den = m_denZoom;
+}
+
+CIhmBaseView::STaillesFontes CIhmBaseView::TaillesFontes(uint8_t num, uint8_t den)
+{
+    STaillesFontes t{};
+    switch (num * 256 + den) {
+    case 0x0102:
+        t.petite = 51;
+        t.normale = 60;
+        break;
+    case 0x0104:
+        t.petite = 25;
+        t.normale = 30;
+        break;
+    case 0x0203:
+        t.petite = 59;
+        t.normale = 70;
+        break;
+    default:
+        t.petite = 85 * num / den;
+        t.normale = 100 * num / den;
+        break;
+    }
+    t.lcd = t.normale * 140 / 100;
+    t.glyf = num == 1 && den == 1 ? 15 : t.normale / 6;
+    return t;
+}
+
+void CIhmBaseView::CreateFonts(uint8_t num, uint8_t den)
+{
+    if (num == 0 || den == 0)
+        num = den = 1;
+    const STaillesFontes t = TaillesFontes(num, den);
+    const auto glyf = [](int hauteur) {
+        LOGFONT lf;
+        lf.lfHeight = -hauteur;
+        lf.lfWeight = 400;
+        lf.lfOutPrecision = 3;
+        lf.lfClipPrecision = 2;
+        lf.lfQuality = 1;
+        lf.lfPitchAndFamily = 49;
+        lf.SetFaceName("Glyf1");
+        return CFont(lf);
+    };
+    m_fonts[0].CreatePointFont(t.petite, "Arial");
+    m_fonts[1].CreatePointFont(t.normale, "Arial");
+    m_fonts[2].CreatePointFont(140, "Q2normalFont");
+    m_fonts[3] = glyf(15);
+    m_fonts[4] = glyf(t.glyf);
+    m_fonts[5].CreatePointFont(t.lcd, "Q2normalFont");
+}
+
+void CIhmBaseView::SetZoom(uint8_t num, uint8_t den)
+{
+    if (num == 0 || den == 0)
+        return;
+    const uint8_t ancienNum = std::max<uint8_t>(m_numZoom, 1);
+    const uint8_t ancienDen = std::max<uint8_t>(m_denZoom, 1);
+    CloseEditTexte();
+    CreateFonts(num, den);
+    m_gestVue.SetZoom(num, den);
+    m_selection.SetZoom(num, den);
+    m_selection2.SetZoom(num, den);
+    m_grille.SetZoom(num, den);
+    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+        if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
+            marqueur->SetZoom(num, den);
+    m_dragRect.SetZoom(ancienNum, ancienDen);
+    m_numZoom = num;
+    m_denZoom = den;
+    m_bZoneDefinie = true;
+    MettreAJourScroll();
+    viewport()->update();
+}
+
+void CIhmBaseView::AppliquerZoom(uint8_t num, uint8_t den)
+{
+    if (num == 0 || den == 0)
+        return;
+    const CRect client = GetClientRectLogique();
+    const int ancienNum = std::max<uint8_t>(m_numZoom, 1);
+    const int ancienDen = std::max<uint8_t>(m_denZoom, 1);
+    // The logical point at the middle of the window, at 1/1.
+    const int x = (client.left + client.right) / 2 * ancienDen / ancienNum;
+    const int y = (client.top + client.bottom) / 2 * ancienDen / ancienNum;
+    SetZoom(num, den);
+    horizontalScrollBar()->setValue(x * num / den - viewport()->width() / 2);
+    verticalScrollBar()->setValue(y * num / den - viewport()->height() / 2);
+}
+
+bool CIhmBaseView::SetZoneDessin(const CRect& rect)
+{
+    const int num = std::max<uint8_t>(m_numZoom, 1);
+    const int den = std::max<uint8_t>(m_denZoom, 1);
+    const int max = kZoneMax * num / den;
+    if (rect.Width() > max || rect.Height() > max || rect.Width() < kZoneMinLargeur * num / den
+        || rect.Height() < kZoneMinHauteur * num / den)
+        return false;
+    m_grille.SetArea(rect);
+    m_bZoneDefinie = true;
+    MettreAJourScroll();
+    viewport()->update();
+    return true;
+}
+
+CSize CIhmBaseView::GetTailleDefilement() const
+{
+    const int num = std::max<uint8_t>(m_numZoom, 1);
+    const int den = std::max<uint8_t>(m_denZoom, 1);
+    const CRect zone = m_grille.GetRect();
+    return CSize(zone.right + 100 * num / den, zone.bottom + 50 * num / den);
+}
+
+void CIhmBaseView::MettreAJourScroll()
+{
+    const CSize taille = GetTailleDefilement();
+    const int largeur = taille.cx;
+    const int hauteur = taille.cy;
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, largeur - page.width()));
+    horizontalScrollBar()->setPageStep(page.width());
+    horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 10));
+    verticalScrollBar()->setRange(0, std::max(0, hauteur - page.height()));
+    verticalScrollBar()->setPageStep(page.height());
+    verticalScrollBar()->setSingleStep(std::max(1, page.height() / 10));
+}
+
+CPoint CIhmBaseView::GetScrollPos() const
+{
+    return CPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+CPoint CIhmBaseView::VersLogique(const QPoint& client) const
+{
+    const CPoint scroll = GetScrollPos();
+    return CPoint(client.x() + scroll.x, client.y() + scroll.y);
+}
+
+CRect CIhmBaseView::GetClientRectLogique() const
+{
+    const CPoint scroll = GetScrollPos();
+    return CRect(scroll.x, scroll.y, scroll.x + viewport()->width(), scroll.y + viewport()->height());
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CIhmBaseView::OnEraseBkgnd(CDC& dc, const CRect& visible)
+{
+    // The part of the visible area outside the sheet, in at most four bands.
+    const CRect feuille = m_grille.GetRect();
+    const CBrush fond(m_couleurFond);
+    const CRect bandes[] = {
+        CRect(visible.left, visible.top, visible.right, std::min(visible.bottom, feuille.top)),
+        CRect(visible.left, std::max(visible.top, feuille.bottom), visible.right, visible.bottom),
+        CRect(visible.left, std::max(visible.top, feuille.top), std::min(visible.right, feuille.left),
+            std::min(visible.bottom, feuille.bottom)),
+        CRect(std::max(visible.left, feuille.right), std::max(visible.top, feuille.top), visible.right,
+            std::min(visible.bottom, feuille.bottom)),
+    };
+    dc.FillSolidRect(visible & feuille, RGB(255, 255, 255));
+    for (const CRect& bande : bandes)
+        if (!bande.IsRectEmpty())
+            dc.FillRect(bande, fond);
+    m_grille.DrawGrille(dc, visible);
+    if (!m_bSelectionDessus)
+        m_selection.Draw(dc);
+}
+
+void CIhmBaseView::OnDraw(CDC& dc, const CRect& /*visible*/)
+{
+    if (m_gestVue.GetCount() > 0)
+        m_gestVue.Draw(dc);
+    if (m_bSelectionDessus)
+        m_selection.Draw(dc);
+    // The marker of the main frame's find result, when this view shows it.
+    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+        if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
+            marqueur->Draw(dc);
+    // A selected link shows a handle on each point of its route.
+    const CBrush ancien = dc.SelectObject(CBrush(RGB(0, 0, 0)));
+    for (CGfxLien* lien : m_liens)
+        for (const CPoint& p : lien->GetRoute())
+            dc.FillSolidRect(CRect(p.x - 2, p.y - 2, p.x + 3, p.y + 3), RGB(0, 0, 0));
+    dc.SelectObject(ancien);
+}
+
+void CIhmBaseView::DrawElastique(CDC& dc)
+{
+    CRect r(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
+    r.NormalizeRect();
+    const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
+    const CBrush ancienBrush = dc.SelectObject(CBrush::Null());
+    dc.Rectangle(r);
+    dc.SelectObject(ancienBrush);
+    dc.SelectObject(ancien);
+}
+
+void CIhmBaseView::DrawToolOutline(CDC& dc)
+{
+    const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
+    const CBrush ancienBrush = dc.SelectObject(CBrush::Null());
+    CRect r(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
+    r.NormalizeRect();
+    switch (m_nEtat == kEtatLien ? 32793u : m_nOutil) {
+    case 32794: // rectangle, text zone, picture
+    case 32902:
+    case 32912:
+        dc.Rectangle(r);
+        break;
+    case 32795:
+        dc.Ellipse(r);
+        break;
+    default: // the line, and a link being drawn
+        dc.MoveTo(m_ptDebut);
+        dc.LineTo(m_ptCourant);
+        break;
+    }
+    dc.SelectObject(ancienBrush);
+    dc.SelectObject(ancien);
+}
+
+void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
+{
+    if (!m_bZoneDefinie)
+        return;
+    if (m_pDoc)
+        AppliquerCouleursDocument(*m_pDoc);
+    OnEraseBkgnd(dc, visible);
+    OnDraw(dc, visible);
+    if (m_nEtat == kEtatElastique)
+        DrawElastique(dc);
+    else if (m_nEtat == kEtatOutil || m_nEtat == kEtatLien)
+        DrawToolOutline(dc);
+    // The outlines of a drag over the view, red where they cannot land.
+    if (m_bDragDedans && !m_dragRect.IsEmpty()) {
+        std::vector<bool> refuses;
+        m_dragRect.TestOutline(m_decalageDrag, &m_gestVue, &m_grille, &refuses);
+        const CBrush ancienBrush = dc.SelectObject(CBrush::Null());
+        for (size_t i = 0; i < m_dragRect.GetRects().size(); ++i) {
+            CRect r = m_dragRect.GetRects()[i]->GetRectDepart();
+            r.OffsetRect(m_decalageDrag);
+            const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, refuses[i] ? RGB(255, 0, 0) : RGB(0, 0, 0)));
+            dc.Rectangle(r);
+            dc.SelectObject(ancien);
+        }
+        dc.SelectObject(ancienBrush);
+    }
+}
+
+QImage CIhmBaseView::RendreImage()
+{
+    const QSize taille = viewport()->size().expandedTo(QSize(1, 1));
+    if (m_tampon.size() != taille)
+        m_tampon = QImage(taille, QImage::Format_RGB32);
+    // The background painting covers every pixel once an area is set.
+    if (!m_bZoneDefinie)
+        m_tampon.fill(Qt::white);
+    QPainter painter(&m_tampon);
+    const CRect visible = GetClientRectLogique();
+    painter.translate(-visible.left, -visible.top);
+    try {
+        CDC dc(painter);
+        Dessiner(dc, visible);
+    } catch (const std::bad_alloc& e) {
+        // A drawing resource that cannot be had: said once for this paint,
+        // with a numbered report of the failure in the current folder.
+        MessageBoxLang(IDS_PROBLEME_AFFICHAGE, platform::MB_OK);
+        const std::string nom = platform::Format("Res_%d.txt", g_nRapportAffichage++);
+        if (FILE* f = std::fopen(nom.c_str(), "w+")) {
+            std::fputs(std::string(e.what()).substr(0, 255).c_str(), f);
+            std::fclose(f);
+        }
+    }
+    return m_tampon;
+}
+
+void CIhmBaseView::paintEvent(QPaintEvent* event)
+{
+    RendreImage();
+    QPainter painter(viewport());
+    painter.drawImage(event->rect(), m_tampon, event->rect());
+}
+
+void CIhmBaseView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    MettreAJourScroll();
+}
+
+void CIhmBaseView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void CIhmBaseView::Invalidate(const CRect& rect, bool)
+{
+    const CPoint scroll = GetScrollPos();
+    viewport()->update(QRect(rect.left - scroll.x, rect.top - scroll.y, rect.Width() + 1, rect.Height() + 1));
+}
+
+void CIhmBaseView::InvalidateRectLogique(const CRect& rect, bool decaler, bool)
+{
+    if (!m_bZoneDefinie)
+        return;
+    if (decaler) {
+        Invalidate(rect, true);
+        return;
+    }
+    viewport()->update(QRect(rect.left, rect.top, rect.Width() + 1, rect.Height() + 1));
+}
+
+void CIhmBaseView::InvalidateSelection(bool rafraichir)
+{
+    CRect r = RectSelection();
+    r.InflateRect(2, 2);
+    InvalidateRectLogique(r);
+    if (rafraichir)
+        viewport()->update();
+}
+
+void CIhmBaseView::InvalidateObjet(CGfxObjet* objet)
+{
+    if (!objet)
+        return;
+    CRect r = objet->GetRect();
+    r.InflateRect(1, 1);
+    InvalidateRectLogique(r);
+}
+
+CFont* CIhmBaseView::GetFonte(int index)
+{
+    return index == 0 ? &m_fonts[1] : &m_fonts[0];
+}
+
+void CIhmBaseView::ActiverFenetre()
+{
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
+            if (QMdiArea* zone = fenetre->mdiArea(); zone && zone->activeSubWindow() != fenetre)
+                zone->setActiveSubWindow(fenetre);
+            return;
+        }
+}
+
+bool CIhmBaseView::viewportEvent(QEvent* event)
+{
+    // A click of either button, or a context menu asked from the keyboard,
+    // makes this view's window the active one: its commands act on what was
+    // clicked, not on the window that was active before (the front panel in
+    // a run).
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)
+        ActiverFenetre();
+    if (event->type() == QEvent::ToolTip) {
+        AfficherInfoBulle(static_cast<QHelpEvent*>(event)->pos());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CIhmBaseView::AfficherInfoBulle(const QPoint& client)
+{
+    QString texte;
+    if (CGfxObjet* objet = m_gestVue.GetObjetAt(VersLogique(client))) {
+        const uint32_t kind = objet->GetKind();
+        if (std::find(std::begin(kKindsInfoBulle), std::end(kKindsInfoBulle), kind) != std::end(kKindsInfoBulle))
+            if (const char* libelle = objet->GetLibelle())
+                texte = QString::fromStdString(platform::Cp1252ToUtf8(libelle));
+    }
+    if (texte.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(viewport()->mapToGlobal(client), texte, viewport());
+}
+
+// ---------------------------------------------------------------------------
+// Objects and selection
+
+void CIhmBaseView::AddGfxObjet(CGfxObjet* objet)
+{
+    if (objet)
+        m_gestVue.Add(objet);
+}
+
+CGfxObjet* CIhmBaseView::HitTestObjet(const CPoint& point)
+{
+    CloseEditTexte();
+    for (;;) {
+        CGfxObjet* objet = m_gestVue.GetObjetAt(point);
+        if (!objet || objet->GetKind() != OBJ_GFX_OBJ_FOUND)
+            return objet;
+        RemoveObjFound(objet);
+    }
+}
+
+bool CIhmBaseView::RemoveObjFound(CGfxObjet* objet)
+{
+    const auto enlever = [this](CGfxObjet* marque) {
+        CRect r = marque->GetRect();
+        r.InflateRect(1, 1);
+        m_gestVue.Remove(marque);
+        delete marque;
+        InvalidateRectLogique(r);
+    };
+    if (objet && objet->GetKind() == OBJ_GFX_OBJ_FOUND) {
+        enlever(objet);
+        return true;
+    }
+    std::vector<CGfxObjet*> marques;
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (CGfxObjet* o = GfxObjetOf(m_gestVue.GetNext(pos)); o && o->GetKind() == OBJ_GFX_OBJ_FOUND)
+            marques.push_back(o);
+    for (CGfxObjet* marque : marques)
+        enlever(marque);
+    return false;
+}
+
+CGfxSelection* CIhmBaseView::GroupeDe(CGfxObjet* objet)
+{
+    for (POSITION pos = m_selection2.GetHeadPosition(); pos;) {
+        auto* cadre = dynamic_cast<CGfxSelection*>(m_selection2.GetNext(pos));
+        if (!cadre)
+            continue;
+        CBaseGestObjet membres(false);
+        CRect r;
+        cadre->GetRectObjets(r, &membres, 1);
+        const bool membre = membres.Find(objet) != nullptr;
+        membres.RemoveAll();
+        if (membre)
+            return cadre;
+    }
+    return nullptr;
+}
+
+std::vector<CGfxSelection*> CIhmBaseView::SortirGroupes()
+{
+    std::vector<CGfxSelection*> groupes;
+    for (POSITION pos = m_selection2.GetHeadPosition(); pos;)
+        if (auto* cadre = dynamic_cast<CGfxSelection*>(m_selection2.GetNext(pos)); cadre && m_selection.Find(cadre))
+            groupes.push_back(cadre);
+    for (CGfxSelection* cadre : groupes)
+        m_selection.RemoveObjet(cadre);
+    return groupes;
+}
+
+CGfxSelection* CIhmBaseView::SelectObjet(CGfxObjet* objet)
+{
+    if (!objet)
+        return nullptr;
+    for (POSITION pos = m_selection.GetHeadPosition(); pos;)
+        if (auto* cadre = dynamic_cast<CGfxSelection*>(m_selection.GetNext(pos)); cadre && cadre->GetFirstObjet() == objet)
+            return cadre;
+    // A member of a group brings the whole group into the selection.
+    if (CGfxSelection* groupe = GroupeDe(objet)) {
+        if (!m_selection.Find(groupe))
+            m_selection.AddObjet(groupe);
+        return groupe;
+    }
+    const SGfxStyleSelection style = objet->GetStyleSelection();
+    CGfxSelection* cadre = CGfxSelection::Create(&style, 1);
+    cadre->SetZoom(m_numZoom ? m_numZoom : 1, m_denZoom ? m_denZoom : 1);
+    cadre->SelectObjet(objet);
+    m_selection.AddObjet(cadre);
+    return cadre;
+}
+
+std::vector<CGfxObjet*> CIhmBaseView::ObjetsSelectionnes()
+{
+    CBaseGestObjet liste(false);
+    CRect r;
+    m_selection.GetRectObjets(r, &liste, 1);
+    std::vector<CGfxObjet*> objets;
+    for (POSITION pos = liste.GetHeadPosition(); pos;)
+        if (CGfxObjet* o = GfxObjetOf(liste.GetNext(pos)))
+            objets.push_back(o);
+    liste.RemoveAll();
+    return objets;
+}
+
+bool CIhmBaseView::IsSelectionPlots()
+{
+    const std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
+    return !objets.empty() && std::all_of(objets.begin(), objets.end(), [](CGfxObjet* o) {
+        return o->GetKind() == OBJ_GFX_PLOT_ES;
+    });
+}
+
+CRect CIhmBaseView::RectSelection()
+{
+    CRect r;
+    m_selection.GetBoundRect(r, 0);
+    return r;
+}
+
+void CIhmBaseView::DeselectLiens()
+{
+    for (CGfxLien* lien : m_liens)
+        InvalidateObjet(lien);
+    m_liens.clear();
+}
+
+void CIhmBaseView::SelectLien(CGfxLien* lien)
+{
+    if (!lien || std::find(m_liens.begin(), m_liens.end(), lien) != m_liens.end())
+        return;
+    m_liens.push_back(lien);
+    InvalidateObjet(lien);
+}
+
+void CIhmBaseView::DeselectAll(bool avecLiens, CRect* rect)
+{
+    if (avecLiens)
+        DeselectLiens();
+    if (m_selection.GetCount() == 0)
+        return;
+    CRect zone = RectSelection();
+    zone.InflateRect(2, 2);
+    InvalidateRectLogique(zone);
+    m_selection.DeleteAll();
+    if (rect && !(*rect == CRect(-1, -1, -1, -1)))
+        *rect = rect->IsRectEmpty() ? zone : (*rect | zone);
+}
+
+void CIhmBaseView::SelectObjetsInRect(CRect rect)
+{
+    rect.NormalizeRect();
+    RemoveObjFound(nullptr);
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
+        CGfxObjet* objet = m_gestVue.GetNextObjetContained(pos, rect);
+        if (!objet)
+            continue;
+        switch (objet->GetKind()) {
+        case OBJ_GFX_LIEN:
+            SelectLien(static_cast<CGfxLien*>(objet));
+            break;
+        case OBJ_GFX_BITMAP:
+        case OBJ_GFX_FORME:
+        case OBJ_GFX_FONCTION:
+        case OBJ_GFX_LIGNE:
+        case OBJ_GFX_ELLIPSE:
+        case OBJ_GFX_CARRE:
+        case OBJ_GFX_TEXTE:
+        case OBJ_GFX_PLOT_ES:
+        case OBJ_GFX_FCT_SUPERVISION:
+        case OBJ_GFX_LD_TEXTE:
+            SelectObjet(objet);
+            break;
+        default:
+            break;
+        }
+    }
+    InvalidateSelection();
+}
+
+void CIhmBaseView::ViderVue()
+{
+    CloseEditTexte();
+    m_gestVue.RemoveObjets(&m_objetsGardes);
+    m_liens.clear();
+    SortirGroupes();
+    m_selection2.SetPermanentSeul(true);
+    m_selection2.DeleteAll();
+    m_selection.SetPermanentSeul(true);
+    m_selection.DeleteAll();
+    m_selection.SetPermanentSeul(false);
+    m_selection2.SetPermanentSeul(false);
+    m_gestVue.SetAutoDelete(true);
+    m_gestVue.DeleteAll();
+    m_gestVue.SetAutoDelete(false);
+    m_gestVue.AddObjets(&m_objetsGardes);
+    ResetInteraction();
+    viewport()->update();
+}
+
+void CIhmBaseView::ResetInteraction()
+{
+    m_ptDebut = m_ptCourant = CPoint();
+    SetEtat(kEtatAucun);
+    m_liens.clear();
+    m_bRepetTouche = false;
+    m_bordTouche = 0;
+    m_bDragEnAttente = false;
+    m_bDragDedans = false;
+    m_pPinDepart = nullptr;
+    m_pObjetDeplace = nullptr;
+}
+
+void CIhmBaseView::SetEtat(int etat)
+{
+    m_nEtat = etat;
+}
+
+CPoint CIhmBaseView::SnapPoint12(const CPoint& point)
+{
+    const auto snap = [](int v) {
+        const int q = v / 12;
+        return v > 12 * q + 6 ? 12 * (q + 1) : 12 * q;
+    };
+    return CPoint(snap(point.x), snap(point.y));
+}
+
+bool CIhmBaseView::MontreObjet(CGfxObjet* objet)
+{
+    if (!objet || !m_gestVue.Find(objet))
+        return false;
+    const CPoint position = objet->GetPosition();
+    if (!GetClientRectLogique().PtInRect(position)) {
+        horizontalScrollBar()->setValue(position.x - viewport()->width() / 2);
+        verticalScrollBar()->setValue(position.y - viewport()->height() / 2);
+    }
+    return true;
+}
+
+void CIhmBaseView::OnChangeMode(int mode)
+{
+    if (mode != FCT_MODE_EDITION)
+        DeselectAll(true);
+}
+
+// ---------------------------------------------------------------------------
+// Undo steps and the in-place text editor
+
+void CIhmBaseView::SaveUndo(uint32_t nomId)
+{
+    if (m_pDoc)
+        m_pDoc->SaveUndo(nomId, true);
+}
+
+void CIhmBaseView::DocumentModifie()
+{
+    if (m_pDoc)
+        m_pDoc->OnDocModifie(0);
+}
+
+bool CIhmBaseView::EditerTexte(SGfxEditTexte edition)
+{
+    CloseEditTexte();
+    const CPoint scroll = GetScrollPos();
+    auto* edit = new QPlainTextEdit(viewport());
+    const CRect& r = edition.rect;
+    edit->setGeometry(r.left - scroll.x, r.top - scroll.y, std::max(r.Width(), 20), std::max(r.Height(), 16));
+    edit->setFrameStyle(QFrame::NoFrame);
+    edit->setFont(edition.fonte ? edition.fonte->ToQFont() : m_fonts[1].ToQFont());
+    edit->document()->setDocumentMargin(0);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QColor(GetRValue(edition.fond), GetGValue(edition.fond), GetBValue(edition.fond)));
+    edit->setPalette(palette);
+    // Without the want-return style, Return ends the edit.
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setPlainText(QString::fromStdString(platform::Cp1252ToUtf8(edition.texte)));
+    if (edition.limite > 0)
+        connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limite = int(edition.limite)] {
+            const QString texte = edit->toPlainText();
+            if (texte.size() > limite) {
+                edit->setPlainText(texte.left(limite));
+                edit->moveCursor(QTextCursor::End);
+            }
+        });
+    edit->document()->setModified(false);
+    if (!edition.saisie.empty()) {
+        edit->setPlainText(QString::fromStdString(platform::Cp1252ToUtf8(edition.saisie)));
+        // The typed character replaced the text: closing now keeps it.
+        edit->document()->setModified(true);
+        edit->moveCursor(QTextCursor::End);
+    } else
+        edit->selectAll();
+    edit->show();
+    edit->setFocus();
+    m_pEditTexte = edit;
+    m_finEditTexte = std::move(edition.fin);
+    return true;
+}
+
+void CIhmBaseView::CloseEditTexte()
+{
+    if (!m_pEditTexte)
+        return;
+    QPlainTextEdit* edit = m_pEditTexte;
+    m_pEditTexte = nullptr;
+    const bool modifie = edit->document()->isModified();
+    if (modifie && m_pDoc)
+        SaveUndo(IDS_CHANGER_TEXTE);
+    const auto fin = std::move(m_finEditTexte);
+    m_finEditTexte = nullptr;
+    if (fin)
+        fin(platform::Utf8ToCp1252(edit->toPlainText().toStdString()), modifie);
+    edit->hide();
+    edit->deleteLater();
+    if (modifie && m_pDoc)
+        DocumentModifie();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// The view record in the project file
+
+bool CIhmBaseView::Serialize(CBaseBuffer& ar)
+{
+    if (ar.IsStoring()) {
+        CBaseObjet::Serialize(ar);
+        ar.WriteDWord(static_cast<uint32_t>(m_placement.size()));
+        ar.WriteBytes(m_placement.data(), m_placement.size());
+        ar.WriteByte(std::max<uint8_t>(m_numZoom, 1));
+        ar.WriteByte(std::max<uint8_t>(m_denZoom, 1));
+        ar.WriteDWord(m_gestVue.GetId());
+        ar.WriteDWord(m_selection.GetId());
+        ar.WriteDWord(m_selection2.GetId());
+        ar.WriteBool(m_bCablageFilaire);
+        m_grille.Serialize(ar);
+        SerializeVue(ar);
+        return true;
+    }
+    uint32_t longueur = 0;
+    ar.ReadDWord(longueur);
+    if (longueur == m_placement.size())
+        ar.ReadBytes(m_placement.data(), m_placement.size());
+    else
+        ar.Skip(longueur);
+    uint8_t num = 1;
+    uint8_t den = 1;
+    ar.ReadByte(num);
+    ar.ReadByte(den);
+    const uint32_t cle = num * 256u + den;
+    if (std::none_of(m_zooms.begin(), m_zooms.end(), [cle](const SZoomVue& z) { return z.cle == cle; }))
+        num = den = 1;
+    for (uint32_t& id : m_idsGest)
+        ar.ReadDWord(id);
+    ar.ReadBool(m_bCablageFilaire);
+    CreateFonts(num, den);
+    m_numZoom = num;
+    m_denZoom = den;
+    m_grille.Serialize(ar);
+    return true;
+}
+
+bool CIhmBaseView::SerializeVue(CBaseBuffer& ar)
+{
+    if (!ar.IsStoring())
+        return true;
+    CloseEditTexte();
+    m_gestVue.SetInvalidate(false);
+    m_gestVue.SetKeepMasque(false);
+    // Objects kept aside and the ladder cells and texts are not part of the
+    // view's own graphics.
+    CBaseGestObjet exclus(false);
+    exclus.AddObjets(&m_objetsGardes);
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
+        CBaseObjet* objet = m_gestVue.GetNext(pos);
+        if (objet->GetKind() == OBJ_GFX_LD_CELLULE || objet->GetKind() == OBJ_GFX_LD_TEXTE)
+            exclus.AddObjet(objet);
+    }
+    m_gestVue.RemoveObjets(&exclus);
+    // The groups are stored once, with the second selection; one selected
+    // now is read back unselected.
+    const std::vector<CGfxSelection*> groupes = SortirGroupes();
+    const auto remettre = [this, &groupes] {
+        for (CGfxSelection* groupe : groupes)
+            m_selection.AddObjet(groupe);
+    };
+    try {
+        m_gestVue.Serialize(ar);
+        m_gestVue.SerializeObjets(ar, 0);
+        m_selection.Serialize(ar);
+        m_selection.SerializeObjets(ar, 0);
+        m_selection2.Serialize(ar);
+        m_selection2.SerializeObjets(ar, 0);
+    } catch (...) {
+        remettre();
+        m_gestVue.AddObjets(&exclus);
+        exclus.RemoveAll();
+        m_gestVue.SetInvalidate(true);
+        m_gestVue.SetKeepMasque(true);
+        throw;
+    }
+    remettre();
+    m_gestVue.AddObjets(&exclus);
+    exclus.RemoveAll();
+    m_gestVue.SetInvalidate(true);
+    m_gestVue.SetKeepMasque(true);
+    return true;
+}
+
+void CIhmBaseView::AfterLoad(CBaseBuffer&)
+{
+    // The managers read with the view hand their objects over to the view's
+    // own and are dropped.
+    CBaseGestObjet* cibles[3] = {&m_gestVue, &m_selection, &m_selection2};
+    for (int i = 0; i < 3; ++i) {
+        auto* lu = dynamic_cast<CBaseGestObjet*>(FindLoadedObjet(m_idsGest[i]));
+        if (!lu || lu == cibles[i])
+            continue;
+        std::vector<CBaseObjet*> objets;
+        for (POSITION pos = lu->GetHeadPosition(); pos;)
+            objets.push_back(lu->GetNext(pos));
+        lu->RemoveAll();
+        for (CBaseObjet* objet : objets)
+            cibles[i]->AddObjet(objet);
+        RemoveLoadedObjet(lu);
+        delete lu;
+        m_idsGest[i] = 0;
+    }
+    SetZoom(m_numZoom, m_denZoom);
+}
+
+const std::vector<CIhmBaseView::SZoomVue>& CIhmBaseView::ZoomsEdition()
+{
+    static const std::vector<SZoomVue> zooms = {
+        {0x0302, 32947}, // 150 %
+        {0x0504, 32948}, // 125 %
+        {0x0101, 32949}, // 100 %
+        {0x0304, 32950}, // 75 %
+        {0x0203, 32951}, // 66 %
+        {0x0102, 32952}, // 50 %
+        {0x0104, 32953}, // 25 %
+    };
+    return zooms;
+}

@@ -1,0 +1,534 @@
+// The clipboard and drag and drop of graphic objects: one record, written
+// from the selection and read back into a view, which takes new objects.
+#include "views/BaseView.h"
+
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/BaseAbonne.h"
+#include "core/BaseBuffer.h"
+#include "core/BaseException.h"
+#include "core/BaseLoad.h"
+#include "core/LangString.h"
+#include "documents/IhmProjetDoc.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxLien.h"
+#include "platform/Notifier.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+enum : uint32_t {
+    IDS_UNDO_COUPER = 39003,
+    IDS_UNDO_DEPOSER = 39004,
+    IDS_UNDO_DEPLACER = 39007,
+    IDS_UNDO_COLLER = 39009,
+};
+
+// A 32-bit token for a window, the same for the window's whole life; 0 for
+// none. Records carry tokens in place of window handles.
+uint32_t JetonFenetre(QWidget* fenetre)
+{
+    if (!fenetre)
+        return 0;
+    static uint32_t suivant = 0;
+    QVariant jeton = fenetre->property("quarnJeton");
+    if (!jeton.isValid()) {
+        jeton = ++suivant;
+        fenetre->setProperty("quarnJeton", jeton);
+    }
+    return jeton.toUInt();
+}
+
+// The graphic objects of a load, held by the managers it read.
+std::vector<CGfxObjet*> ObjetsCharges(uint32_t kind)
+{
+    CBaseGestObjet liste(false);
+    CollectLoadedByKind(kind, &liste);
+    std::vector<CGfxObjet*> objets;
+    for (POSITION pos = liste.GetHeadPosition(); pos;)
+        if (CGfxObjet* o = GfxObjetOf(liste.GetNext(pos)))
+            objets.push_back(o);
+    liste.RemoveAll();
+    return objets;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writing
+
+QByteArray CIhmBaseView::EcrireRecord(uint8_t code, bool avecContours)
+{
+    SEnTeteDrag entete;
+    entete.instance = InstanceProgramme();
+    entete.fenetrePrincipale = JetonFenetre(window());
+    entete.fenetreSource = JetonFenetre(this);
+    entete.typeVueSource = GetKind();
+    entete.code = code;
+
+    // The outlines of the dragged objects, one per selected frame.
+    CIhmDragRect contours;
+    if (avecContours) {
+        contours.SetZoom(std::max<uint8_t>(m_numZoom, 1), std::max<uint8_t>(m_denZoom, 1));
+        for (POSITION pos = m_selection.GetHeadPosition(); pos;)
+            if (auto* cadre = dynamic_cast<CGfxSelection*>(m_selection.GetNext(pos))) {
+                CRect r;
+                cadre->GetRectObjets(r, nullptr, 1);
+                contours.Add(r, cadre->GetCodeMasqueAbonnes());
+            }
+    }
+    m_selection.SetPoint(RectSelection().TopLeft());
+    // What a framed object cannot live without goes with it: a box's pins
+    // and labels. Each pin carries its net with the net's links and the
+    // lists that tie them; a link whose other end stays behind is dropped
+    // when the record is read.
+    const std::vector<CGfxObjet*> encadres = ObjetsSelectionnes();
+    std::vector<CGfxObjet*> dependants;
+    for (CGfxObjet* objet : encadres) {
+        CBaseGestObjet liste(false);
+        CollectAbonnes(objet, &liste, 1, 0);
+        for (POSITION pos = liste.GetHeadPosition(); pos;) {
+            auto* abonne = GfxObjetOf(CBaseGestObjet::GetNext(pos));
+            if (abonne && abonne->GetKind() != OBJ_GFX_SELECTION && abonne->GetKind() != OBJ_GFX_LIEN
+                && std::find(encadres.begin(), encadres.end(), abonne) == encadres.end()
+                && std::find(dependants.begin(), dependants.end(), abonne) == dependants.end())
+                dependants.push_back(abonne);
+        }
+        liste.RemoveAll();
+    }
+    const bool ld = m_pDoc && m_pDoc->GetLangage() == FCT_LANGAGE_LADDER;
+    const auto ecrire = [&](CBaseBuffer& ar) {
+        ar.SetVersion(2, 0, 0, 15);
+        EcrireEnTeteDrag(ar, entete);
+        if (avecContours)
+            contours.Serialize(ar);
+        m_selection.SerializeSelection(ar);
+        for (CGfxObjet* objet : dependants) {
+            objet->Serialize(ar);
+            // A pin writes its own subscriber list.
+            if (objet->GetKind() != OBJ_GFX_CONNEXION)
+                SerializeListesAbonnes(ar, objet, 1);
+        }
+        if (ld && m_pDoc->GetGraphe())
+            m_pDoc->GetGraphe()->Serialize(ar);
+    };
+    try {
+        CBaseBufferTaille taille(MEDIUM_PRESSE_PAPIER);
+        ecrire(taille);
+        QByteArray record(static_cast<qsizetype>(taille.GetTaille()), '\0');
+        CBaseBuffer ar(true, MEDIUM_PRESSE_PAPIER);
+        ar.SetBuffer(record.data(), static_cast<size_t>(record.size()));
+        ecrire(ar);
+        const uint32_t longueur = static_cast<uint32_t>(record.size());
+        for (int i = 0; i < 4; ++i)
+            record[i] = static_cast<char>((longueur >> (8 * i)) & 0xFF);
+        return record;
+    } catch (const CBaseException&) {
+        return {};
+    }
+}
+
+bool CIhmBaseView::CopyToClipboard(uint8_t code)
+{
+    const QByteArray record = EcrireRecord(code, false);
+    QClipboard* pressePapiers = QGuiApplication::clipboard();
+    if (record.isEmpty()) {
+        pressePapiers->clear();
+        return false;
+    }
+    auto* data = new QMimeData;
+    data->setData(kMimeObjetsQuarn, record);
+    pressePapiers->setMimeData(data);
+    return true;
+}
+
+void CIhmBaseView::OnCopy()
+{
+    if (m_pEditTexte) {
+        m_pEditTexte->copy();
+        return;
+    }
+    if (m_selection.GetCount() > 0 && !IsSelectionPlots())
+        CopyToClipboard(kTransfertCopie);
+}
+
+void CIhmBaseView::OnCut()
+{
+    if (m_pEditTexte) {
+        m_pEditTexte->cut();
+        return;
+    }
+    if (m_selection.GetCount() == 0 || IsSelectionPlots())
+        return;
+    SaveUndo(IDS_UNDO_COUPER);
+    CopyToClipboard(kTransfertCouper);
+    Effacer();
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool CIhmBaseView::AccepteSource(bool& copieSeule, uint8_t code) const
+{
+    copieSeule = false;
+    const uint32_t source = m_typeVueSource;
+    switch (GetKind()) {
+    case GFX_VUE_EDITION:
+        if (source == GFX_VUE_SUPERVISION || source == GFX_VUE_LD_EDITION)
+            return false;
+        copieSeule = source == GFX_VUE_BARRE;
+        return true;
+    case GFX_VUE_LD_EDITION:
+        if (source == GFX_VUE_SUPERVISION || source == GFX_VUE_EDITION)
+            return false;
+        copieSeule = source == GFX_VUE_BARRE;
+        return true;
+    case GFX_VUE_SUPERVISION:
+        if (source == GFX_VUE_SUPERVISION)
+            return m_hwndSource == JetonFenetre(const_cast<CIhmBaseView*>(this));
+        if (source == GFX_VUE_EDITION || source == GFX_VUE_LD_EDITION) {
+            // Only from an editing view of this same document, never a cut.
+            copieSeule = true;
+            return code != kTransfertCouper && m_pDoc && m_pDoc->GetLiveObjet(source) != nullptr;
+        }
+        if (source == GFX_VUE_BARRE) {
+            copieSeule = true;
+            return m_pDoc && m_pDoc->GetLangage() == FCT_LANGAGE_LADDER
+                && m_hwndMainSource == JetonFenetre(const_cast<CIhmBaseView*>(this)->window());
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalage, bool placer)
+{
+    QByteArray copie = record;
+    CBaseBuffer ar(false, MEDIUM_PRESSE_PAPIER);
+    ar.SetBuffer(copie.data(), static_cast<size_t>(copie.size()));
+    SEnTeteDrag entete;
+    try {
+        if (!LireEnTeteDrag(ar, static_cast<size_t>(copie.size()), entete))
+            return false;
+        m_hwndMainSource = entete.fenetrePrincipale;
+        m_hwndSource = entete.fenetreSource;
+        m_typeVueSource = entete.typeVueSource;
+        bool copieSeule = false;
+        if (!AccepteSource(copieSeule, entete.code))
+            return false;
+        // The outlines of a drag record come before the objects.
+        if (entete.code == kTransfertDrag) {
+            ar.SkipEightBytes();
+            m_dragRect.Serialize(ar);
+        }
+    } catch (const CBaseException&) {
+        return false;
+    }
+
+    std::vector<CGfxObjet*> charges;
+    std::vector<CGfxSelection*> cadres;
+    std::vector<CGfxObjet*> orphelines;
+    try {
+        CBaseLoadScope scope;
+        LoadObjets(ar, GetKind(), m_pDoc);
+        // The frames of the record become the view's selection; everything
+        // else drawable joins the view.
+        CBaseGestObjet selections(false);
+        CollectLoadedByKind(OBJ_GFX_GEST_SELECTION, &selections);
+        for (POSITION pos = selections.GetHeadPosition(); pos;)
+            if (auto* gest = dynamic_cast<CGfxGestSelection*>(selections.GetNext(pos))) {
+                for (POSITION p = gest->GetHeadPosition(); p;)
+                    if (auto* cadre = dynamic_cast<CGfxSelection*>(gest->GetNext(p)))
+                        cadres.push_back(cadre);
+                gest->RemoveAll();
+                RemoveLoadedObjet(gest);
+                delete gest;
+            }
+        selections.RemoveAll();
+        for (uint32_t kind : kAllKinds)
+            if ((kind & 0xF0000000) == OBJ_GFX && kind != OBJ_GFX_SELECTION)
+                for (CGfxObjet* objet : ObjetsCharges(kind))
+                    charges.push_back(objet);
+        // Blocks read with their boxes join the document's graph under new
+        // numbers; a box whose block the graph refused goes with its pins
+        // and labels.
+        CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+        for (CGfxObjet* objet : charges)
+            if (objet->GetKind() == OBJ_GFX_FONCTION && graphe) {
+                CFctBase* bloc = static_cast<CGfxFonction*>(objet)->GetBloc();
+                if (!bloc)
+                    orphelines.push_back(objet);
+                else if (!graphe->GetBlocs().Find(bloc))
+                    graphe->AddBloc(bloc, 1);
+            }
+        scope.End(ar);
+    } catch (const CBaseException& e) {
+        // The view stays as it was: what the load made is gone.
+        MessageBoxStr(e.GetErrorMessage().substr(0, 2048));
+        return false;
+    }
+    // The boxes whose block the graph refused go with their pins, labels and
+    // links, and so do the frames left empty.
+    for (CGfxObjet* box : orphelines) {
+        CBaseGestObjet suivants(false);
+        CollectAbonnes(box, &suivants, 2, 0);
+        std::vector<CBaseObjet*> partants;
+        for (POSITION pos = suivants.GetHeadPosition(); pos;)
+            partants.push_back(CBaseGestObjet::GetNext(pos));
+        suivants.RemoveAll();
+        partants.push_back(box);
+        for (CBaseObjet* objet : partants) {
+            charges.erase(std::remove(charges.begin(), charges.end(), objet), charges.end());
+            if (objet->GetKind() == OBJ_GFX_LIEN && IsObjetAlive(objet, objet->GetId()))
+                delete objet;
+        }
+        DeleteAbonnes(box, 1, 0);
+        delete box;
+    }
+    for (auto it = cadres.begin(); it != cadres.end();)
+        if (CountAbonnes(*it, 0) == 0) {
+            delete *it;
+            it = cadres.erase(it);
+        } else
+            ++it;
+    if (charges.empty() && cadres.empty())
+        return false;
+
+    DeselectAll(true);
+    const uint8_t num = std::max<uint8_t>(m_numZoom, 1);
+    const uint8_t den = std::max<uint8_t>(m_denZoom, 1);
+    for (CGfxObjet* objet : charges)
+        if (!m_gestVue.Find(objet)) {
+            objet->SetZoom(num, den);
+            m_gestVue.Add(objet);
+        }
+    for (CGfxSelection* cadre : cadres) {
+        cadre->SetZoom(num, den);
+        m_selection.AddObjet(cadre);
+    }
+    if (placer) {
+        // A paste steps diagonally to a place inside the visible sheet that
+        // no other object takes, so that the copies do not hide their
+        // originals.
+        m_grille.SetTestPlace([this, &charges](const CRect& place) {
+            for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
+                CGfxObjet* autre = GfxObjetOf(m_gestVue.GetNext(pos));
+                if (!autre || autre->GetKind() == OBJ_GFX_LIEN || IsCodeMasqueLibre(autre->GetCodeMasque())
+                    || std::find(charges.begin(), charges.end(), autre) != charges.end())
+                    continue;
+                if (!(autre->GetRect() & place).IsRectEmpty())
+                    return false;
+            }
+            return true;
+        });
+        CPoint point = RectSelection().TopLeft();
+        m_selection.PlaceCopie(point, this, GetClientRectLogique() & m_grille.GetRect());
+        m_grille.SetTestPlace(nullptr);
+    } else
+        DeplacerSelection(decalage);
+    for (CGfxObjet* objet : charges)
+        if (objet->GetKind() == OBJ_GFX_LIEN)
+            static_cast<CGfxLien*>(objet)->ComputeRoute(0, 0, false);
+    m_gestVue.RebuildMasque();
+    AfterInsert(placer ? kTransfertCopie : kTransfertDrag);
+    viewport()->update();
+    DocumentModifie();
+    return true;
+}
+
+void CIhmBaseView::OnPaste()
+{
+    if (m_pEditTexte) {
+        m_pEditTexte->paste();
+        return;
+    }
+    if (GetModeDocument() != FCT_MODE_EDITION)
+        return;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(kMimeObjetsQuarn))
+        return;
+    SaveUndo(IDS_UNDO_COLLER);
+    ChargerRecord(data->data(kMimeObjetsQuarn), CPoint(), true);
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+void CIhmBaseView::StartDrag()
+{
+    if (m_selection.GetCount() == 0)
+        return;
+    const QByteArray record = EcrireRecord(kTransfertDrag, true);
+    if (record.isEmpty())
+        return;
+    m_dragSource.Lancer(record);
+    m_bDragDedans = false;
+    viewport()->update();
+}
+
+Qt::DropAction CIhmDragSource::Lancer(const QByteArray& record)
+{
+    if (!m_pVue)
+        return Qt::IgnoreAction;
+    auto* data = new QMimeData;
+    data->setData(kMimeObjetsQuarn, record);
+    auto* drag = new QDrag(m_pVue);
+    drag->setMimeData(data);
+    const Qt::DropAction effet = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // The buttons are up: the view ends what the drag left.
+    if (m_pVue)
+        m_pVue->OnFinDrag();
+    return effet;
+}
+
+void CIhmBaseView::SuivreDrag(const QPoint& client, Qt::KeyboardModifiers touches)
+{
+    CPoint point = VersLogique(client);
+    if (!(touches & Qt::AltModifier))
+        point = m_grille.SnapPoint(point);
+    m_decalageDrag = CPoint(point.x - m_ptDragDebut.x, point.y - m_ptDragDebut.y);
+    m_bDragRefuse = !m_dragRect.TestOutline(m_decalageDrag, &m_gestVue, &m_grille);
+    viewport()->update();
+}
+
+void CIhmBaseView::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_bDragDedans = false;
+    if (GetModeDocument() != FCT_MODE_EDITION || !event->mimeData()->hasFormat(kMimeObjetsQuarn)) {
+        event->ignore();
+        return;
+    }
+    QByteArray record = event->mimeData()->data(kMimeObjetsQuarn);
+    CBaseBuffer ar(false, MEDIUM_PRESSE_PAPIER);
+    ar.SetBuffer(record.data(), static_cast<size_t>(record.size()));
+    SEnTeteDrag entete;
+    bool copieSeule = false;
+    try {
+        if (!LireEnTeteDrag(ar, static_cast<size_t>(record.size()), entete) || entete.code != kTransfertDrag) {
+            event->ignore();
+            return;
+        }
+        m_hwndMainSource = entete.fenetrePrincipale;
+        m_hwndSource = entete.fenetreSource;
+        m_typeVueSource = entete.typeVueSource;
+        if (!AccepteSource(copieSeule, entete.code)) {
+            event->ignore();
+            return;
+        }
+        ar.SkipEightBytes();
+        m_dragRect.Serialize(ar);
+    } catch (const CBaseException&) {
+        event->ignore();
+        return;
+    }
+    // The outlines were measured at the source's zoom.
+    for (const auto& rect : m_dragRect.GetRects())
+        rect->Zoom(std::max<uint8_t>(m_numZoom, 1) * m_dragRect.GetDen(), std::max<uint8_t>(m_denZoom, 1) * m_dragRect.GetNum());
+    const bool memeVue = m_hwndSource == JetonFenetre(this);
+    // Over its own view the outlines follow the mouse from where the drag
+    // started; dragged in from elsewhere, their corner follows the mouse.
+    m_ptDragDebut = m_grille.SnapPoint(memeVue ? VersLogique(m_ptPression) : m_dragRect.GetRectDepart().TopLeft());
+    m_bDragDedans = true;
+    SuivreDrag(event->position().toPoint(), event->modifiers());
+    event->setDropAction(copieSeule || !memeVue || (event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction
+                                                                                                : Qt::MoveAction);
+    event->accept();
+}
+
+void CIhmBaseView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_bDragDedans) {
+        event->ignore();
+        return;
+    }
+    SuivreDrag(event->position().toPoint(), event->modifiers());
+    if (m_bDragRefuse)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void CIhmBaseView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_bDragDedans = false;
+    viewport()->update();
+}
+
+void CIhmBaseView::dropEvent(QDropEvent* event)
+{
+    if (!m_bDragDedans) {
+        event->ignore();
+        return;
+    }
+    m_bDragDedans = false;
+    // Where the outlines were refused (red) nothing is dropped.
+    if (m_bDragRefuse) {
+        viewport()->update();
+        event->ignore();
+        return;
+    }
+    const bool copie = event->dropAction() == Qt::CopyAction || (event->modifiers() & Qt::ControlModifier);
+    const CPoint depart = m_dragRect.GetRectDepart().TopLeft();
+    // The drop point is where the outlines' top-left lands.
+    const CPoint cible(depart.x + m_decalageDrag.x, depart.y + m_decalageDrag.y);
+    if (DoDrop(*event->mimeData(), cible, copie, event->modifiers() & Qt::AltModifier)) {
+        event->setDropAction(copie ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
+    } else
+        event->ignore();
+}
+
+bool CIhmBaseView::DoDrop(const QMimeData& data, const CPoint& point, bool copie, bool sansSnap)
+{
+    if (GetModeDocument() != FCT_MODE_EDITION || !data.hasFormat(kMimeObjetsQuarn))
+        return false;
+    QByteArray record = data.data(kMimeObjetsQuarn);
+    CBaseBuffer ar(false, MEDIUM_PRESSE_PAPIER);
+    ar.SetBuffer(record.data(), static_cast<size_t>(record.size()));
+    SEnTeteDrag entete;
+    try {
+        if (!LireEnTeteDrag(ar, static_cast<size_t>(record.size()), entete) || entete.code != kTransfertDrag)
+            return false;
+        ar.SkipEightBytes();
+        m_dragRect.Serialize(ar);
+    } catch (const CBaseException&) {
+        return false;
+    }
+    const CPoint cible = sansSnap ? point : m_grille.SnapPoint(point);
+    const CRect depart = m_dragRect.GetRectDepart();
+    const CPoint decalage(cible.x - depart.left, cible.y - depart.top);
+    m_hwndSource = entete.fenetreSource;
+    m_typeVueSource = entete.typeVueSource;
+    bool copieSeule = false;
+    if (!AccepteSource(copieSeule, entete.code))
+        return false;
+    bool fait = false;
+    if (!copie && !copieSeule && entete.fenetreSource == JetonFenetre(this)) {
+        SaveUndo(IDS_UNDO_DEPLACER);
+        DeplacerSelection(decalage);
+        DocumentModifie();
+        fait = true;
+    } else {
+        SaveUndo(IDS_UNDO_DEPOSER);
+        fait = ChargerRecord(record, decalage, false);
+    }
+    m_gestVue.RebuildMasque();
+    viewport()->update();
+    if (QWidget* fenetre = parentWidget())
+        fenetre->activateWindow();
+    ResetInteraction();
+    return fait;
+}

@@ -1,0 +1,831 @@
+#include "editviews/IhmLdEditFrame.h"
+
+#include <QActionGroup>
+#include <QLayout>
+#include <QToolBar>
+
+#include "editviews/IhmBlocBarreFonct.h"
+#include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdFaceAvantView.h"
+#include "editviews/IhmLdParamView.h"
+#include "editviews/IhmLdTextesView.h"
+#include "documents/IhmLdDoc.h"
+#include "editviews/IhmRechercheElem.h"
+
+#include "ImageStore.h"
+#include "bars/BarEdit.h"
+#include "bars/BarHeaderGrille.h"
+#include "bars/BarreCoherence.h"
+#include "bars/BarFct.h"
+#include "bars/BarreFonction.h"
+#include "bars/FctPalette.h"
+#include "bars/DialogBar.h"
+#include "Language.h"
+#include "ProjetDocInterface.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+#include "views/BaseView.h"
+
+#include "blocks/FctBase.h"
+#include "core/DevQ2.h"
+#include "controls/IhmCtrlJauge.h"
+#include "graphics/GfxGestObjet.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
+#include "core/LangString.h"
+#include "graphics/GfxLdCellule.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QMimeData>
+#include <QPixmap>
+#include <QSettings>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+enum : uint32_t {
+    IDS_TITRE_RECHERCHE = 36355,
+    ID_SAISIE_QUARN = 32919,
+    ID_SAISIE_LADDER = 32918,
+    ID_VUE_PARAMETRES = 33113,
+    ID_VUE_TEXTES = 33114,
+    ID_AFFICHER_ENTREES = 32995,
+    ID_AFFICHER_BOBINES = 32996,
+    ID_AFFICHER_SORTIES = 32997,
+    ID_AFFICHER_TOUCHES = 32998,
+    ID_AFFICHER_ANALOGIQUES = 32999,
+    ID_AFFICHER_BLOCS = 33000,
+    ID_AFFICHER_COHERENCE = 32980,
+    IDS_COHERENCE = 36353,
+    IDS_FONCTIONS_UTILISEES = 36365,
+    ID_BARRE_GROUPES = 59640,
+    IDS_BARRE_GROUPES = 36010,
+};
+
+// Ladder element types of the element bars.
+enum : uint16_t {
+    kTypeComparateur = 151,
+    kTypeMemoire = 156,
+    kTypeEntree = 161,
+    kTypeTouche = 162,
+    kTypeSortie = 166,
+    kTypeRetroEclairage = 167,
+};
+
+QString VersQString(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
+
+} // namespace
+
+CIhmListeElementsLd::CIhmListeElementsLd(QWidget* parent) : QListWidget(parent)
+{
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Snap);
+    setIconSize(QSize(24, 24));
+    setGridSize(QSize(44, 48));
+}
+
+QMimeData* CIhmListeElementsLd::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    if (items.isEmpty())
+        return nullptr;
+    return CIhmLdEditView::DonneesElement(static_cast<uint16_t>(items.front()->data(Qt::UserRole).toUInt()));
+}
+
+CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidget* parent)
+    : CIhmEditFrame(doc, vue, parent), m_nModeBarres(doc.GetMode())
+{
+    setObjectName("CIhmLdEditFrame");
+    // The FBD block families have no place beside the rungs: the ladder frame
+    // places its elements from its own element bars.
+    if (QToolBar* familles = GetBarreFonctions()) {
+        removeToolBar(familles);
+        delete familles;
+    }
+    CreerBarresHaut();
+    CreerBarresElements();
+    CreerBarreCoherence();
+    CreerBarreRecherche();
+    CreerBarreGroupes();
+    if (vue) {
+        connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
+        // The rows gauge of the rung view, in the frame's status bar beside
+        // the show/hide buttons of the element bars.
+        CreerBarreStatus([vue](QWidget* parent) {
+            auto* jauge = new CIhmCtrlJauge(parent);
+            vue->SetJauge(jauge);
+            return jauge;
+        });
+    }
+    MettreAJourBarres();
+    // A run starts on the rungs: the panel's session ends first.
+    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+        projet->SetMontrerVueLd([this] { AfficherVue(kVueLadder); });
+    // The edition layout of the last session.
+    if (m_nModeBarres == IIhmProjetDoc::kEdition) {
+        auto profil = OpenProfile();
+        if (profil->contains(kEtatEdition))
+            RestaurerEtat(profil->value(kEtatEdition).toByteArray());
+    }
+}
+
+CIhmLdEditFrame::~CIhmLdEditFrame()
+{
+    // A session on the module's panel ends with the frame, while the
+    // document is still there; the document asked about saving what the
+    // panel entered before its frame went (CIhmProjetDocApp::SaveModified).
+    if (auto* quarn = GetVueQuarn())
+        quarn->Arreter(false);
+    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+        projet->SetMontrerVueLd({});
+    // The layout of the mode in use is kept for the next ladder frame.
+    OpenProfile()->setValue(m_nModeBarres == IIhmProjetDoc::kEdition ? kEtatEdition : kEtatSimulation, saveState());
+}
+
+CIhmLdEditView* CIhmLdEditFrame::GetVueLd() const
+{
+    return qobject_cast<CIhmLdEditView*>(m_pVue);
+}
+
+uint32_t CIhmLdEditFrame::BarreDuType(uint16_t type)
+{
+    switch (type) {
+    case kTypeEntree:
+        return ID_BARRE_ENTREES;
+    case kTypeMemoire:
+        return ID_BARRE_BOBINES;
+    case kTypeSortie:
+    case kTypeRetroEclairage:
+        return ID_BARRE_SORTIES;
+    case kTypeTouche:
+        return ID_BARRE_TOUCHES;
+    case kTypeComparateur:
+        return ID_BARRE_ANALOGIQUES;
+    default:
+        return ID_BARRE_BLOCS;
+    }
+}
+
+void CIhmLdEditFrame::CreerBarresHaut()
+{
+    // The edit bar: one tab-like button a view, each running its view's
+    // action.
+    auto* groupe = new QActionGroup(this);
+    const std::pair<uint32_t, uint32_t> boutons[] = {
+        {ID_SAISIE_QUARN, 35157}, {ID_SAISIE_LADDER, 35156}, {ID_VUE_PARAMETRES, 35158}, {ID_VUE_TEXTES, 35159}};
+    for (const auto& [commande, texte] : boutons) {
+        auto* action = new QAction(VersQString(LoadLangString(texte)), groupe);
+        action->setCheckable(true);
+        action->setObjectName(QString::number(commande));
+        connect(action, &QAction::triggered, this, [this, commande] { OnCmdMsg(commande, nullptr); });
+        m_ActionsVues.emplace_back(commande, action);
+    }
+    const auto actionDe = [this](uint32_t id) -> QAction* {
+        for (const auto& [commande, action] : m_ActionsVues)
+            if (commande == id)
+                return action;
+        return nullptr;
+    };
+    m_pBarreEdit = new CIhmQ2BarEdit(actionDe, this);
+    groupe->setParent(m_pBarreEdit);
+    m_pBarreEdit->setObjectName(QString::number(ID_BARRE_EDIT));
+    m_pBarreEdit->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
+    addToolBarBreak(Qt::TopToolBarArea);
+    // The header bar over the rungs: its button runs the module-style
+    // entry as the edit bar's tab does, and the rung view draws the column
+    // titles into it.
+    QPointer<CIhmLdEditView> vue = GetVueLd();
+    auto* entete = new CIhmQ2BarHeaderGrille(actionDe,
+        [vue](QPainter& peintre, const QWidget& bande, const QRect& zone) {
+            if (vue)
+                vue->DessinerEnTete(peintre, bande, zone);
+        },
+        this);
+    m_pBarreEnTete = entete;
+    m_pBarreEnTete->setObjectName(QString::number(ID_BARRE_ENTETE));
+    m_pBarreEnTete->setContentsMargins(0, 0, 0, 0);
+    m_pBarreEnTete->layout()->setContentsMargins(0, 0, 0, 0);
+    if (vue)
+        vue->SetBarreEnTete(entete->GetBande());
+    addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
+    MettreAJourBarreEdit();
+}
+
+void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
+{
+    restoreState(etat);
+    // The edit bar and the header bar keep their rows over the rungs
+    // whatever a layout of another version placed there.
+    if (m_pBarreEdit && m_pBarreEnTete) {
+        removeToolBarBreak(m_pBarreEnTete);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEdit);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
+        MettreAJourBarreEdit();
+    }
+}
+
+bool CIhmLdEditFrame::IsVuePermise(uint32_t kind) const
+{
+    if (kind == kVueLadder)
+        return true;
+    // The side views are for edition; an imported program shows its rungs
+    // only.
+    if (m_Doc.GetMode() != IIhmProjetDoc::kEdition || m_Doc.IsImport())
+        return false;
+    // Entry on the module's panel needs a module with keys and a screen.
+    if (kind == kVueQuarn) {
+        auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+        const CDevQ2* module = projet ? projet->Doc().GetModule() : nullptr;
+        return module && module->m_bClavierAfficheur != 0;
+    }
+    return true;
+}
+
+void CIhmLdEditFrame::MettreAJourBarreEdit()
+{
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_QUARN, kVueQuarn}, {ID_SAISIE_LADDER, kVueLadder},
+        {ID_VUE_PARAMETRES, kVueParametres}, {ID_VUE_TEXTES, kVueTextes}};
+    for (auto& [commande, action] : m_ActionsVues) {
+        if (!action)
+            continue;
+        for (const auto& [c, kind] : vues)
+            if (c == commande) {
+                action->setEnabled(IsVuePermise(kind));
+                action->setChecked(m_nVueAffichee == kind);
+            }
+    }
+    if (m_pBarreEnTete)
+        m_pBarreEnTete->setVisible(m_nVueAffichee == kVueLadder);
+    // The element bar goes with the rungs and the texts, in edition.
+    if (m_pBarreGroupes)
+        m_pBarreGroupes->setVisible(m_Doc.GetMode() == IIhmProjetDoc::kEdition
+                                    && (m_nVueAffichee == kVueLadder || m_nVueAffichee == kVueTextes));
+}
+
+void CIhmLdEditFrame::CreerBarresElements()
+{
+    if (m_Doc.IsImport())
+        return;
+    m_Barres = {
+        {ID_BARRE_ENTREES, ID_AFFICHER_ENTREES, 36359, {}, {}},
+        {ID_BARRE_BOBINES, ID_AFFICHER_BOBINES, 36362, {}, {}},
+        {ID_BARRE_SORTIES, ID_AFFICHER_SORTIES, 36363, {}, {}},
+        {ID_BARRE_TOUCHES, ID_AFFICHER_TOUCHES, 36360, {}, {}},
+        {ID_BARRE_ANALOGIQUES, ID_AFFICHER_ANALOGIQUES, 36361, {}, {}},
+        {ID_BARRE_BLOCS, ID_AFFICHER_BLOCS, 36365, {}, {}},
+    };
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    QDockWidget* precedent = nullptr;
+    for (SBarre& barre : m_Barres) {
+        barre.dock = new QDockWidget(VersQString(LoadLangString(barre.titre)), this);
+        barre.dock->setObjectName(QString::number(barre.id));
+        barre.dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        barre.liste = new CIhmListeElementsLd(barre.dock);
+        barre.liste->setObjectName(QString("Liste%1").arg(barre.id));
+        barre.dock->setWidget(barre.liste);
+        barre.dock->setMinimumWidth(120);
+        // The five element bars stand in a column on the right, the
+        // function blocks under them.
+        addDockWidget(Qt::RightDockWidgetArea, barre.dock);
+        if (precedent && barre.id != ID_BARRE_BLOCS)
+            tabifyDockWidget(precedent, barre.dock);
+        precedent = barre.dock;
+    }
+    if (!m_Barres.empty())
+        m_Barres.front().dock->raise();
+}
+
+void CIhmLdEditFrame::CreerBarreRecherche()
+{
+    // The search bar under the rungs, beside the coherence bar.
+    m_pRecherche = new CIhmRechercheElem;
+    m_pRecherche->SetVueLd(GetVueLd());
+    m_pRecherche->SetSupervision([this] { return GetVueSupervision(); });
+    auto* barre = new CIhmDialogBar(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), m_pRecherche, ID_BARRE_RECHERCHE, this);
+    // The supervision sheet changes apart from the rungs: the list is made
+    // again whenever the bar shows.
+    connect(barre, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            MettreAJourRecherche();
+    });
+    addDockWidget(Qt::BottomDockWidgetArea, barre);
+    if (m_pCoherence) {
+        tabifyDockWidget(m_pCoherence, barre);
+        m_pCoherence->raise();
+    }
+}
+
+CIhmBaseView* CIhmLdEditFrame::GetVueSupervision() const
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    return projet ? dynamic_cast<CIhmBaseView*>(projet->Doc().GetLiveObjet(GFX_VUE_SUPERVISION)) : nullptr;
+}
+
+void CIhmLdEditFrame::MettreAJourRecherche()
+{
+    CIhmLdEditView* vue = GetVueLd();
+    if (!m_pRecherche || !vue)
+        return;
+    // The cells that hold a function, then the supervision sheet's blocks.
+    std::vector<CGfxObjet*> objets = vue->CellulesUtilisees();
+    if (CIhmBaseView* supervision = GetVueSupervision())
+        for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos;)
+            if (CBaseObjet* objet = supervision->GetGestVue().GetNext(pos);
+                objet && objet->GetKind() == OBJ_GFX_FCT_SUPERVISION)
+                objets.push_back(static_cast<CGfxObjet*>(objet));
+    m_pRecherche->SetListe(objets);
+}
+
+void CIhmLdEditFrame::CreerBarreCoherence()
+{
+    if (m_Doc.IsImport())
+        return;
+    auto* panneau = new CIhmBarreCoherence;
+    m_pCoherence = new CIhmDialogBar(VersQString(LoadLangString(IDS_COHERENCE)), panneau, ID_BARRE_COHERENCE, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pCoherence);
+    panneau->SetSelectionneur([this](const std::vector<std::pair<int, int>>& cellules) {
+        CIhmLdEditView* vue = GetVueLd();
+        if (!vue)
+            return;
+        AfficherVue(kVueLadder);
+        vue->DeselectAll(true);
+        CGfxObjet* premier = nullptr;
+        for (const auto& [colonne, ligne] : cellules)
+            if (CGfxObjet* cellule = vue->GetObjet(colonne, ligne)) {
+                vue->SelectObjet(cellule);
+                premier = premier ? premier : cellule;
+            }
+        if (premier)
+            vue->MontreObjet(premier);
+        vue->InvalidateSelection(true);
+    });
+}
+
+void CIhmLdEditFrame::CreerBarreGroupes()
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
+    if (m_Doc.IsImport() || !graphe)
+        return;
+    const bool nouvelle = !m_pBarreGroupes;
+    if (nouvelle) {
+        auto* barre = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_GROUPES)), {}, nullptr, this);
+        m_pBarreGroupes = barre;
+        m_pBarreGroupes->setObjectName(QString::number(ID_BARRE_GROUPES));
+        addToolBar(Qt::BottomToolBarArea, m_pBarreGroupes);
+        // Over the rungs, the pointer coming on a button opens its list as
+        // a click does.
+        barre->SetSurvol([this](uint32_t id, QWidget* bouton) {
+            if (m_nVueAffichee == kVueLadder && m_Doc.GetMode() == IIhmProjetDoc::kEdition)
+                OuvrirPaletteLd(id, bouton);
+        });
+    }
+    // The buttons follow the program's groups (16 at most), made again when
+    // the groups changed (another module, an undo).
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(m_pBarreGroupes.data());
+    const auto groupes = static_cast<uint16_t>(std::min<size_t>(graphe->GetNbGroupes(), 16));
+    std::vector<CIhmQ2BarFct::SBoutonGroupe> boutons;
+    for (uint16_t k = 0; k < groupes; ++k)
+        if (CFctGroupe* groupe = graphe->FindGroupe(k)) {
+            CIhmQ2BarFct::SBoutonGroupe b;
+            b.id = CIhmQ2BarFct::ID_PREMIER_GROUPE + k;
+            for (int c = 0; c < 4; ++c)
+                b.images[static_cast<size_t>(c)] = groupe->GetBitmapId(c);
+            if (CFctBase* type = CFctGraphe::FindBlocParType(groupe->m_nType))
+                b.bulle = VersQString(type->GetNomType());
+            boutons.push_back(b);
+        }
+    const bool refaite = barre->SetGroupes(boutons, [this](uint32_t id, QWidget* bouton) {
+        // The elements are listed to be dropped into the rungs.
+        if (m_nVueAffichee == kVueLadder)
+            OuvrirPaletteLd(id, bouton);
+    });
+    if (nouvelle)
+        MettreAJourBarreEdit();
+    if (!refaite)
+        return;
+    // The frame takes the bar's new size at once, not at some later event.
+    for (QWidget* w : {static_cast<QWidget*>(barre), static_cast<QWidget*>(this)}) {
+        QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+        if (w->layout())
+            w->layout()->activate();
+    }
+}
+
+void CIhmLdEditFrame::OuvrirPaletteLd(uint32_t id, QWidget* bouton)
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
+    if (!graphe || id < CIhmQ2BarFct::ID_PREMIER_GROUPE)
+        return;
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* element) override
+        {
+            const auto& filtre = GfxLdDocument().filtreModule;
+            if (!filtre || filtre(element))
+                elements.push_back(element);
+        }
+        std::vector<CFctBase*> elements;
+    } collecte;
+    graphe->ForEachBlocGroupe(static_cast<uint16_t>(id - CIhmQ2BarFct::ID_PREMIER_GROUPE), &collecte);
+    if (collecte.elements.empty())
+        return;
+    std::sort(collecte.elements.begin(), collecte.elements.end(),
+        [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
+    if (!m_pPalette) {
+        m_pPalette = new CIhmQ2FctWnd(this);
+        // An element taken from the list is dropped into the rungs as from
+        // its element bar.
+        m_pPalette->GetVue().SetGlisserLd([](CFctBase* element, int canal) {
+            return CIhmLdEditView::DonneesElement(element->GetNumero(), canal);
+        });
+        // The elements' comments are typed in the list while the program is
+        // edited; the rungs and the bars show the new one.
+        m_pPalette->GetVue().SetEditionCommentaires(
+            [this] { return m_Doc.GetMode() == IIhmProjetDoc::kEdition; },
+            [this](CFctBase* element, const std::string& commentaire) {
+                element->SetCommentaire(commentaire);
+                if (CIhmLdEditView* vue = GetVueLd()) {
+                    vue->DocumentModifie();
+                    vue->viewport()->update();
+                }
+                MettreAJourBarres();
+            });
+    }
+    m_pPalette->hide();
+    m_pPalette->Fill(collecte.elements);
+    QPoint position = bouton ? bouton->mapToGlobal(QPoint(0, bouton->height())) : mapToGlobal(QPoint(0, 0));
+    if (const QScreen* ecran = bouton ? bouton->screen() : screen()) {
+        const QRect zone = ecran->availableGeometry();
+        position.setX(std::min(position.x(), zone.right() - m_pPalette->width()));
+        if (position.y() + m_pPalette->height() > zone.bottom() && bouton)
+            position.setY(bouton->mapToGlobal(QPoint(0, 0)).y() - m_pPalette->height());
+    }
+    m_pPalette->move(position);
+    m_pPalette->show();
+    m_pPalette->raise();
+}
+
+CIhmDialogBar* CIhmLdEditFrame::GetBarreCoherence() const
+{
+    return m_pCoherence;
+}
+
+void CIhmLdEditFrame::MettreAJourCoherence()
+{
+    auto* panneau = m_pCoherence ? qobject_cast<CIhmBarreCoherence*>(m_pCoherence->GetPanneau()) : nullptr;
+    CIhmLdEditView* vue = GetVueLd();
+    CIhmLdDoc* doc = vue ? vue->GetLdDoc() : nullptr;
+    if (!panneau || !doc || !doc->GetGraphe())
+        return;
+    std::vector<SIhmResultatCheck> resultats;
+    doc->CheckLiensLd(resultats);
+    CListeWarnings warnings;
+    for (const SIhmResultatCheck& r : resultats)
+        warnings.push_back(MakeWarning(r.texte, r.ligne, r.colonne));
+    for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;)
+        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
+            bloc->CheckParam(&warnings);
+    panneau->SetWarnings(warnings);
+    // The main bar's check button tells at a glance.
+    if (auto* principal = qobject_cast<CIhmMainFrame*>(window()))
+        principal->SetCoherence(warnings.empty());
+}
+
+QDockWidget* CIhmLdEditFrame::GetBarre(uint32_t id) const
+{
+    if (id == ID_BARRE_COHERENCE)
+        return m_pCoherence;
+    for (const SBarre& barre : m_Barres)
+        if (barre.id == id)
+            return barre.dock;
+    return nullptr;
+}
+
+CIhmListeElementsLd* CIhmLdEditFrame::GetListe(uint32_t id) const
+{
+    for (const SBarre& barre : m_Barres)
+        if (barre.id == id)
+            return barre.liste;
+    return nullptr;
+}
+
+void CIhmLdEditFrame::MettreAJourBarres()
+{
+    MettreAJourCoherence();
+    CreerBarreGroupes();
+    MettreAJourRecherche();
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
+    std::map<uint32_t, std::vector<CFctBase*>> familles;
+    if (graphe)
+        for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos;) {
+            auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+            if (bloc && bloc->IsLadder() && bloc->GetType() != LD_TYPE_DISPATCHER)
+                familles[BarreDuType(bloc->GetType())].push_back(bloc);
+        }
+    for (SBarre& barre : m_Barres) {
+        if (!barre.liste)
+            continue;
+        std::vector<CFctBase*>& blocs = familles[barre.id];
+        std::sort(blocs.begin(), blocs.end(),
+            [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
+        // The list is rebuilt only when its elements changed.
+        bool pareil = barre.liste->count() == static_cast<int>(blocs.size());
+        for (int i = 0; pareil && i < barre.liste->count(); ++i)
+            pareil = barre.liste->item(i)->data(Qt::UserRole).toUInt() == blocs[static_cast<size_t>(i)]->GetNumero()
+                && barre.liste->item(i)->text() == VersQString(blocs[static_cast<size_t>(i)]->GetNom(1));
+        if (pareil)
+            continue;
+        barre.liste->clear();
+        const QImage image = ImageProgramme(barre.id);
+        const QIcon icone = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+        for (CFctBase* bloc : blocs) {
+            auto* item = new QListWidgetItem(icone, VersQString(bloc->GetNom(1)), barre.liste);
+            item->setData(Qt::UserRole, static_cast<uint>(bloc->GetNumero()));
+            item->setToolTip(VersQString(bloc->GetNomType()));
+        }
+    }
+}
+
+void CIhmLdEditFrame::SetModeBars(int mode)
+{
+    // The run modes show the live states in the rungs.
+    if (mode != IIhmProjetDoc::kEdition && m_nVueAffichee != kVueLadder)
+        AfficherVue(kVueLadder);
+    if (m_Doc.IsImport())
+        return;
+    PlacerMagneto(mode);
+    const bool edition = mode == IIhmProjetDoc::kEdition;
+    const bool avant = m_nModeBarres == IIhmProjetDoc::kEdition;
+    m_nModeBarres = mode;
+    MettreAJourBarreEdit();
+    if (edition == avant)
+        return;
+    // The layout of the mode left is kept; the other one is taken up again.
+    auto profil = OpenProfile();
+    profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
+    const char* cle = edition ? kEtatEdition : kEtatSimulation;
+    if (profil->contains(cle))
+        RestaurerEtat(profil->value(cle).toByteArray());
+    else if (!edition)
+        // Elements are placed in edition only.
+        for (SBarre& barre : m_Barres)
+            if (barre.dock)
+                barre.dock->hide();
+    // In simulation each family the rungs use gets a bar of buttons that
+    // switch its elements.
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    AfficherBarresBoutons(*this, projet ? projet->Doc().GetGraphe() : nullptr,
+        {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false}, {ID_BARRE_SORTIES, 36363, false},
+            {ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_ANALOGIQUES, 36361, true}},
+        [](CFctBase* element) { return BarreDuType(element->GetType()); }, mode == IIhmProjetDoc::kSimulation);
+    if (CIhmBarreFonction* entrees = GetBarreBoutons(*this, ID_BARRE_ENTREES))
+        connect(entrees, &CIhmBarreFonction::elementBascule, this, &CIhmLdEditFrame::SurElementBascule,
+            Qt::UniqueConnection);
+    AfficherFonctionsUtilisees(!edition);
+}
+
+void CIhmLdEditFrame::SurElementBascule(CFctBase* element, int action)
+{
+    // Only the simulated input's switch (action 5, in simulation) changes
+    // the program's banks of inputs switched by hand; a forcing, and any
+    // press while a real module is watched, goes its own way.
+    if (action != 5 || m_Doc.GetMode() != IIhmProjetDoc::kSimulation || !element
+        || element->GetType() != CIhmQ2SimuWndBtn::kTypeEntreeTor)
+        return;
+    if (CIhmLdEditView* vue = GetVueLd())
+        vue->PousserEntreesSimulees();
+}
+
+void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
+{
+    if (!m_pFonctionsUtilisees && run) {
+        auto* panneau = new CIhmBlocBarreFonct;
+        // The rows read the blocks' live values while the document's
+        // monitoring thread waits.
+        if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+            panneau->GetListe().SetMoniteur(&projet->Doc().GetMonitor());
+        m_pFonctionsUtilisees =
+            new CIhmDialogBar(VersQString(LoadLangString(IDS_FONCTIONS_UTILISEES)), panneau, ID_BARRE_BLOCS, this);
+        // Apart from the element list of the same bar id in edition.
+        m_pFonctionsUtilisees->setObjectName("FonctionsUtilisees");
+        // Under the rungs, a tab beside the coherence and search bars,
+        // unless the run layout of an earlier session put it elsewhere.
+        if (!restoreDockWidget(m_pFonctionsUtilisees)) {
+            addDockWidget(Qt::BottomDockWidgetArea, m_pFonctionsUtilisees);
+            if (m_pCoherence)
+                tabifyDockWidget(m_pCoherence, m_pFonctionsUtilisees);
+        }
+    }
+    if (!m_pFonctionsUtilisees)
+        return;
+    // Out of the run the program may change: the list keeps no block.
+    GetFonctionsUtilisees()->FillList(run ? FonctionsUtilisees() : std::vector<CFctBase*>());
+    m_pFonctionsUtilisees->setVisible(run);
+    if (run)
+        m_pFonctionsUtilisees->raise();
+}
+
+CIhmDialogBar* CIhmLdEditFrame::GetBarreFonctionsUtilisees() const
+{
+    return m_pFonctionsUtilisees;
+}
+
+CIhmBlocBarreFonct* CIhmLdEditFrame::GetFonctionsUtilisees() const
+{
+    return m_pFonctionsUtilisees ? qobject_cast<CIhmBlocBarreFonct*>(m_pFonctionsUtilisees->GetPanneau()) : nullptr;
+}
+
+CIhmLdFaceAvantView* CIhmLdEditFrame::GetVueQuarn() const
+{
+    return qobject_cast<CIhmLdFaceAvantView*>(m_pVueQuarn.data());
+}
+
+CIhmLdTextesView* CIhmLdEditFrame::GetVueTextes() const
+{
+    return qobject_cast<CIhmLdTextesView*>(m_pVueTextes.data());
+}
+
+CIhmLdParamView* CIhmLdEditFrame::GetVueParametres() const
+{
+    return qobject_cast<CIhmLdParamView*>(m_pVueParametres.data());
+}
+
+std::vector<CFctBase*> CIhmLdEditFrame::FonctionsUtilisees() const
+{
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* bloc) override
+        {
+            if (BarreDuType(bloc->GetType()) == ID_BARRE_BLOCS)
+                blocs.push_back(bloc);
+        }
+        std::vector<CFctBase*> blocs;
+    } collecte;
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    if (CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr)
+        graphe->ForEachElementLd(&collecte, 0);
+    return collecte.blocs;
+}
+
+void CIhmLdEditFrame::AfficherVue(uint32_t kind)
+{
+    if (kind == m_nVueAffichee)
+        return;
+    QWidget* vue = nullptr;
+    if (kind == kVueLadder)
+        vue = m_pVue;
+    else if (kind == kVueTextes) {
+        if (!m_pVueTextes) {
+            auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+            m_pVueTextes = new CIhmLdTextesView(projet ? &projet->Doc() : nullptr, this);
+        }
+        vue = m_pVueTextes;
+    } else if (kind == kVueParametres) {
+        if (!m_pVueParametres)
+            m_pVueParametres = new CIhmLdParamView(this);
+        vue = m_pVueParametres;
+    } else if (kind == kVueQuarn) {
+        if (!m_pZoneQuarn) {
+            // The panel keeps its picture's size, centred in the frame.
+            auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+            m_pZoneQuarn = new QScrollArea(this);
+            m_pZoneQuarn->setObjectName("ZoneSaisieQuarn");
+            m_pZoneQuarn->setAlignment(Qt::AlignCenter);
+            m_pZoneQuarn->setBackgroundRole(QPalette::Dark);
+            m_pVueQuarn = new CIhmLdFaceAvantView(projet ? &projet->Doc() : nullptr);
+            m_pZoneQuarn->setWidget(m_pVueQuarn);
+        }
+        vue = m_pZoneQuarn;
+    }
+    if (!vue)
+        throw std::logic_error("ladder edit frame: no view of this kind");
+    if (m_nVueAffichee == kVueLadder && m_pVue)
+        m_pVue->CloseEditTexte();
+    // The panel's session ends before another view shows; a new one starts
+    // on the program as it is when the panel shows again.
+    if (m_nVueAffichee == kVueQuarn)
+        if (auto* quarn = GetVueQuarn())
+            quarn->Arreter();
+    // The view left stays with the frame, hidden, for the next switch.
+    if (QWidget* ancienne = takeCentralWidget()) {
+        ancienne->setParent(this);
+        ancienne->hide();
+    }
+    setCentralWidget(vue);
+    vue->show();
+    const uint32_t precedente = m_nVueAffichee;
+    m_nVueAffichee = kind;
+    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc)) {
+        const std::pair<uint32_t, int> numeros[] = {
+            {kVueQuarn, 1}, {kVueLadder, 2}, {kVueParametres, 3}, {kVueTextes, 4}};
+        for (const auto& [k, numero] : numeros)
+            if (k == kind)
+                projet->Doc().SetDerniereVueLd(numero);
+    }
+    // The commands of the frame's active view go to the rung view while it
+    // shows, to the frame otherwise.
+    if (auto* principal = qobject_cast<CIhmMainFrame*>(window());
+        principal && (principal->GetCibleVue() == m_pVue || principal->GetCibleVue() == this)) {
+        if (kind == kVueLadder)
+            principal->SetCiblesCommande(m_pVue, m_pVue, this, this);
+        else
+            principal->SetCiblesCommande(this, this, this, this);
+    }
+    if (auto* parametres = GetVueParametres(); parametres && kind == kVueParametres)
+        parametres->Remplir(FonctionsUtilisees());
+    else if (auto* textes = GetVueTextes(); textes && kind == kVueTextes)
+        textes->Remplir();
+    else if (kind == kVueLadder)
+        MettreAJourBarres();
+    MettreAJourBarreEdit();
+    // The program goes into the simulator for entry on the panel; when it
+    // cannot (the step that failed told the user), the view left shows again.
+    if (kind == kVueQuarn) {
+        if (GetVueQuarn()->Demarrer())
+            GetVueQuarn()->setFocus();
+        else
+            AfficherVue(precedente);
+    }
+}
+
+bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
+{
+    const std::pair<uint32_t, uint32_t> vues[] = {{ID_SAISIE_QUARN, kVueQuarn}, {ID_SAISIE_LADDER, kVueLadder},
+        {ID_VUE_PARAMETRES, kVueParametres}, {ID_VUE_TEXTES, kVueTextes}};
+    for (const auto& [commande, kind] : vues)
+        if (id == commande) {
+            const bool permise = IsVuePermise(kind);
+            if (ui) {
+                ui->Enable(permise);
+                ui->SetCheck(m_nVueAffichee == kind);
+                // The edit bar's button follows the menu's command (the
+                // module may have been given after the bar was made).
+                for (auto& [c, action] : m_ActionsVues)
+                    if (c == id && action) {
+                        action->setEnabled(permise);
+                        action->setChecked(m_nVueAffichee == kind);
+                    }
+            } else if (permise)
+                AfficherVue(kind);
+            return true;
+        }
+    // In the texts view, the clipboard commands act on the comment being
+    // typed, and on nothing else.
+    if (m_nVueAffichee == kVueTextes && (id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE)) {
+        auto* textes = GetVueTextes();
+        if (ui)
+            ui->Enable(textes && textes->GetGrille()->viewport()->findChild<QLineEdit*>() != nullptr);
+        else if (textes)
+            textes->CommandeEdition(id);
+        return true;
+    }
+    if (id == ID_AFFICHER_COHERENCE && m_pCoherence) {
+        if (ui) {
+            ui->Enable(true);
+            ui->SetCheck(m_pCoherence->isVisible());
+        } else
+            m_pCoherence->setVisible(!m_pCoherence->isVisible());
+        return true;
+    }
+    // While the program runs, the function blocks command shows or hides
+    // the list of the blocks in use.
+    if (id == ID_AFFICHER_BLOCS && m_nModeBarres != IIhmProjetDoc::kEdition && m_pFonctionsUtilisees) {
+        if (ui) {
+            ui->Enable(true);
+            ui->SetCheck(m_pFonctionsUtilisees->isVisible());
+        } else
+            m_pFonctionsUtilisees->setVisible(!m_pFonctionsUtilisees->isVisible());
+        return true;
+    }
+    for (SBarre& barre : m_Barres)
+        if (barre.commande == id && barre.dock) {
+            if (ui) {
+                ui->Enable(true);
+                ui->SetCheck(barre.dock->isVisible());
+            } else
+                barre.dock->setVisible(!barre.dock->isVisible());
+            return true;
+        }
+    return CIhmEditFrame::OnCmdMsg(id, ui);
+}

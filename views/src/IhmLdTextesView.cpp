@@ -1,0 +1,287 @@
+#include "editviews/IhmLdTextesView.h"
+
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
+#include "core/LangString.h"
+#include "documents/IhmProjetDoc.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+enum : uint32_t {
+    IDS_TOUS_BLOCS = 41100,
+    IDS_BLOCS_UTILISES = 41101,
+    IDS_COL_NO = 41102,
+    IDS_COL_BLOC = 41103,
+    IDS_COL_COMMENTAIRE = 41104,
+};
+
+// The rung grid's own block, which is no element.
+constexpr uint16_t kTypeRepartiteur = 159;
+constexpr uint32_t kEtatTitre = 0x108;
+constexpr COLORREF kFondFixe = 0xCCCAC8;
+constexpr COLORREF kFondCellule = 0xFFFFFF;
+constexpr COLORREF kTexteTitre = 0x632C00;
+constexpr COLORREF kFondTitre = 0xEEECEA;
+
+std::string Texte(uint32_t id) { return LoadLangString(id); }
+
+class CCollecte : public IFctVisiteur {
+public:
+    void Visit(CFctBase* bloc) override { blocs.push_back(bloc); }
+    std::vector<CFctBase*> blocs;
+};
+
+} // namespace
+
+CIhmGrilleSaisieTextes::CIhmGrilleSaisieTextes(QWidget* parent) : CIhmCtrlGrid(1, 3, 1, 1, parent)
+{
+    setObjectName("GrilleSaisieTextes");
+    SetGridBkColor(kFondFixe);
+    SetListMode(true);
+    SetSingleRowSelection(true);
+    // Centred, centred, left; single line, vertically centred.
+    const uint32_t formats[3] = {0x25, 0x25, 0x24};
+    const uint32_t titres[3] = {IDS_COL_NO, IDS_COL_BLOC, IDS_COL_COMMENTAIRE};
+    for (int c = 0; c < 3; ++c) {
+        SetCellText(0, c, Texte(titres[c]));
+        SetCellFormat(0, c, formats[c]);
+        SetCellState(0, c, kEtatTitre);
+        SetCellBackColor(0, c, kFondFixe);
+    }
+    SetColWidth(0, 25);
+    SetColWidth(1, 25);
+}
+
+int CIhmGrilleSaisieTextes::AjouteGroupe(const std::string& titre)
+{
+    const int ligne = AddRow();
+    const intptr_t data[3] = {kDataTitre, kDataFige, kDataFige};
+    for (int c = 0; c < 3; ++c) {
+        SetCellState(ligne, c, kEtatTitre);
+        SetCellTextColor(ligne, c, kTexteTitre);
+        SetCellBackColor(ligne, c, kFondTitre);
+        SetCellFormat(ligne, c, 0x28);
+        SetCellData(ligne, c, data[c]);
+    }
+    SetCellText(ligne, 0, titre);
+    SetRowHeight(ligne, 3 * GetRowHeight(0));
+    return ligne;
+}
+
+int CIhmGrilleSaisieTextes::AjouteElement(int numero, CFctBase* element)
+{
+    const int ligne = AddRow();
+    SetCellText(ligne, 0, "   " + platform::Format("%02d", numero));
+    SetCellText(ligne, 1, element ? element->GetNom() : std::string());
+    SetCellText(ligne, 2, element ? "   " + element->GetCommentaire() : std::string());
+    const uint32_t formats[3] = {0x25, 0x25, 0x824};
+    for (int c = 0; c < 3; ++c) {
+        SetCellFormat(ligne, c, formats[c]);
+        SetCellBackColor(ligne, c, c == 0 ? kFondFixe : kFondCellule);
+        SetCellData(ligne, c, c == 0 ? reinterpret_cast<intptr_t>(element) : 0);
+    }
+    SetCellState(ligne, 0, GVIS_READONLY);
+    SetCellState(ligne, 1, GVIS_READONLY);
+    return ligne;
+}
+
+CFctBase* CIhmGrilleSaisieTextes::GetElement(int ligne) const
+{
+    if (ligne < GetFixedRowCount() || ligne >= GetRowCount() || IsTitre(ligne))
+        return nullptr;
+    return reinterpret_cast<CFctBase*>(GetCellData(ligne, 0));
+}
+
+bool CIhmGrilleSaisieTextes::IsTitre(int ligne) const { return GetCellData(ligne, 0) == kDataTitre; }
+
+void CIhmGrilleSaisieTextes::OnEditCell(int row, int col, CPoint point, unsigned ch)
+{
+    // Only the comment of an element is typed in.
+    if (!IsValid(row, col) || col != 2 || IsTitre(row) || GetCellData(row, col) == kDataFige)
+        return;
+    // The leading spaces are for display only.
+    std::string texte = GetCellText(row, col);
+    if (texte.rfind("   ", 0) == 0)
+        SetCellText(row, col, texte.substr(3));
+    CIhmCtrlGrid::OnEditCell(row, col, point, ch);
+}
+
+void CIhmGrilleSaisieTextes::OnEndEditCell(int row, int col, const std::string& text)
+{
+    CIhmCtrlGrid::OnEndEditCell(row, col, text);
+    CFctBase* element = col == 2 ? GetElement(row) : nullptr;
+    if (element) {
+        element->SetCommentaire(text);
+        if (commentaireModifie)
+            commentaireModifie(element);
+    }
+    if (IsValid(row, col) && col == 2)
+        SetCellText(row, col, "   " + (element ? element->GetCommentaire() : text));
+}
+
+int CIhmGrilleSaisieTextes::ElementProche(int ligne, int sens) const
+{
+    for (int r = ligne; r >= GetFixedRowCount() && r < GetRowCount(); r += sens)
+        if (!IsTitre(r))
+            return r;
+    return -1;
+}
+
+void CIhmGrilleSaisieTextes::OnKeyDown(unsigned key)
+{
+    CCellID focus = GetFocusCell();
+    // Keyboard moves always land in the comment column.
+    focus.col = 2;
+    if (!IsValid(focus))
+        return;
+    const int premier = ElementProche(GetFixedRowCount(), 1);
+    const int dernier = ElementProche(GetRowCount() - 1, -1);
+    int page = 1;
+    if (GetRowHeight(GetRowCount() - 1) > 0)
+        page = std::max(1, viewport()->height() / std::max(1, GetRowHeight(0)));
+    int cible = -1;
+    switch (key) {
+    case VK_UP:
+        cible = ElementProche(focus.row - 1, -1);
+        break;
+    case VK_DOWN:
+        cible = ElementProche(focus.row + 1, 1);
+        break;
+    case VK_PRIOR:
+        cible = focus.row - page <= GetFixedRowCount() ? premier : ElementProche(focus.row - page, -1);
+        break;
+    case VK_NEXT:
+        cible = focus.row + page >= GetRowCount() - 1 ? dernier : ElementProche(focus.row + page, 1);
+        break;
+    case VK_HOME:
+        cible = premier;
+        break;
+    case VK_END:
+        cible = dernier;
+        break;
+    default:
+        CIhmCtrlGrid::OnKeyDown(key);
+        return;
+    }
+    if (cible < 0)
+        cible = focus.row;
+    SetFocusCell(cible, 2);
+    SetSelectedRange(cible, 0, cible, 2, true);
+    EnsureVisible(cible, 2);
+    Refresh();
+}
+
+CIhmLdTextesView::CIhmLdTextesView(CIhmProjetDoc* doc, QWidget* parent)
+    : QWidget(parent), m_pDoc(doc), m_pListe(new QComboBox(this)), m_pGrille(new CIhmGrilleSaisieTextes(this))
+{
+    setObjectName("CIhmLdTextesView");
+    setAutoFillBackground(true);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, QColor(0x31, 0x65, 0x9C));
+    setPalette(fond);
+    m_pGrille->Create(CRect(0, 0, 0, 0), this, ID_GRILLE);
+    m_pGrille->commentaireModifie = [this](CFctBase*) {
+        if (m_pDoc)
+            m_pDoc->SetModified();
+    };
+    m_pListe->setObjectName("FiltreTextes");
+    m_pListe->setGeometry(0, 0, 100, 100);
+    m_pListe->addItem(QString::fromStdString(platform::Cp1252ToUtf8(Texte(IDS_TOUS_BLOCS))));
+    m_pListe->addItem(QString::fromStdString(platform::Cp1252ToUtf8(Texte(IDS_BLOCS_UTILISES))));
+    m_pListe->setCurrentIndex(0);
+    connect(m_pListe, &QComboBox::currentIndexChanged, this, [this](int index) { SetFiltre(index); });
+}
+
+void CIhmLdTextesView::SetFiltre(int filtre)
+{
+    m_nFiltre = filtre == 1 ? 1 : 0;
+    if (m_pListe->currentIndex() != m_nFiltre)
+        m_pListe->setCurrentIndex(m_nFiltre);
+    Remplir();
+}
+
+void CIhmLdTextesView::Remplir()
+{
+    m_pGrille->StopEditing();
+    m_pGrille->DeleteNonFixedRows();
+    m_LignesGroupes.clear();
+    CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+    if (graphe && graphe->GetNbGroupes() == 0) {
+        // A program read from a file has its elements but not yet their
+        // families: they are taken from the elements, as compiling does.
+        for (uint16_t type = 151; type <= 174; ++type) {
+            CCollecte elements;
+            if (type != kTypeRepartiteur)
+                graphe->ForEachBlocType(&elements, type);
+            if (!elements.blocs.empty())
+                graphe->FindOrAddGroupe(type, (elements.blocs.front()->GetNumero() >> 8) & 0x7F);
+        }
+    }
+    if (graphe) {
+        const size_t groupes = graphe->GetNbGroupes();
+        for (size_t g = 0; g < groupes; ++g) {
+            CFctGroupe* groupe = graphe->FindGroupe(uint16_t(g));
+            if (!groupe)
+                continue;
+            CFctBase* modele = CFctGraphe::FindBlocParType(groupe->m_nType);
+            // A family without a prototype is still listed, under its type.
+            const std::string titre =
+                modele ? modele->GetLibelle() : platform::Format("%u", unsigned(groupe->m_nType));
+            m_LignesGroupes.push_back(unsigned(m_pGrille->AjouteGroupe(titre)));
+            CCollecte elements;
+            if (m_nFiltre == 1)
+                graphe->ForEachElementLd(&elements, groupe->m_nType);
+            else
+                groupe->ForEachBloc(&elements);
+            int numero = 1;
+            for (CFctBase* element : elements.blocs)
+                m_pGrille->AjouteElement(numero++, element);
+        }
+    }
+    m_pGrille->AutoSizeDataColumns(true);
+    m_pGrille->Refresh();
+}
+
+void CIhmLdTextesView::AfficheGroupe(int groupe)
+{
+    if (groupe < 0 || size_t(groupe) >= m_LignesGroupes.size())
+        return;
+    m_pGrille->ScrollToCell(int(m_LignesGroupes[size_t(groupe)]), 0, true);
+}
+
+bool CIhmLdTextesView::CommandeEdition(uint32_t id)
+{
+    auto* edition = m_pGrille->viewport()->findChild<QLineEdit*>();
+    if (!edition || !edition->isVisible())
+        return false;
+    if (id == ID_EDIT_COPY)
+        edition->copy();
+    else if (id == ID_EDIT_CUT)
+        edition->cut();
+    else if (id == ID_EDIT_PASTE)
+        edition->paste();
+    else
+        return false;
+    return true;
+}
+
+void CIhmLdTextesView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int marge = 11 - QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    QRect zone = rect().adjusted(marge, marge, -marge, -marge - 30);
+    if (zone.width() < 0 || zone.height() < 0)
+        zone = QRect();
+    m_pGrille->setGeometry(zone);
+    m_pGrille->AutoSizeDataColumns(true);
+    m_pListe->setGeometry(zone.left(), rect().bottom() - marge - 25, 150, m_pListe->sizeHint().height());
+}

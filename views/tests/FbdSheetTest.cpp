@@ -1,0 +1,353 @@
+// The FBD sheet in the running program: the module's terminals along the
+// page's sides, an I/O block dropped onto a terminal (in the drag record the
+// base view writes, as the function palette does), links drawn with the
+// mouse from pin to pin under the connection rules, saved and read back.
+#include "FeuilleFbdEssai.h"
+
+#include "editviews/IhmEditView.h"
+
+#include "bars/BarFct.h"
+#include "bars/FctPalette.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "documents/IhmMonitorThread.h"
+#include "platform/Notifier.h"
+#include "core/BaseAbonne.h"
+#include "core/DllDC42.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxIcone.h"
+#include "graphics/GfxLien.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTest>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+enum : uint32_t {
+    kUndo = 57643,
+    kSaveAs = 57604,
+    kClose = 57602,
+    kOpen = 57601,
+    kEdition = 32811,
+    kSimulation = 32812,
+};
+
+class FbdSheetTest : public FeuilleFbdEssai {
+protected:
+    void Ouvrir(const std::string& module)
+    {
+        FeuilleFbdEssai::Ouvrir(module);
+        if (!HasFatalFailure())
+            vue->resize(900, 700);
+    }
+    void Rattacher()
+    {
+        FeuilleFbdEssai::Rattacher();
+        if (!HasFatalFailure())
+            vue->resize(900, 700);
+    }
+    std::vector<CGfxPlotES*> Plots(uint8_t direction) const
+    {
+        std::vector<CGfxPlotES*> liste;
+        for (CGfxPlotES* plot : vue->GetPlots())
+            if (plot->GetDirection() == direction)
+                liste.push_back(plot);
+        return liste;
+    }
+    template <class T>
+    std::vector<T*> Objets(uint32_t kind) const
+    {
+        std::vector<T*> liste;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            if (CBaseObjet* o = vue->GetGestVue().GetNext(pos); o->GetKind() == kind)
+                liste.push_back(static_cast<T*>(o));
+        return liste;
+    }
+    // The pin of a kind of a block's box, among the sheet's pins.
+    CGfxConnexion* Pin(CGfxFonction* box, uint32_t type) const
+    {
+        for (CGfxConnexion* pin : Objets<CGfxConnexion>(OBJ_GFX_CONNEXION))
+            if (pin->GetBloc() == box->GetBloc() && pin->GetType() == type)
+                return pin;
+        return nullptr;
+    }
+    // A new block of the type taken from the function palette (the family
+    // that offers it), dragged onto the sheet and dropped with its top-left
+    // corner at a point of the sheet.
+    CGfxFonction* Deposer(uint16_t type, const CPoint& cible)
+    {
+        QMimeData data;
+        for (uint32_t famille = CIhmQ2BarFct::ID_ENTREES; famille <= CIhmQ2BarFct::ID_ENTREES + 4; ++famille) {
+            if (!Run(famille))
+                continue;
+            CIhmQ2FctView& palette = cadre->GetPalette()->GetVue();
+            for (CGfxIcone* icone : palette.GetIcones())
+                if (icone->GetFonction()->GetType() == type) {
+                    data.setData(kMimeObjetsQuarn,
+                        palette.RecordNouveauBloc(icone, icone->GetRectLogique().CenterPoint()));
+                    break;
+                }
+            if (data.hasFormat(kMimeObjetsQuarn))
+                break;
+        }
+        EXPECT_TRUE(data.hasFormat(kMimeObjetsQuarn)) << "no palette offers " << type;
+        const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+        const QPoint depart = Client(CPoint(cible.x + 200, cible.y + 100));
+        const QPoint arrivee = Client(cible);
+        QDragEnterEvent entre(depart, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &entre);
+        QDragMoveEvent bouge(arrivee, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &bouge);
+        QDropEvent depose(arrivee, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &depose);
+        CGfxFonction* nouvelle = nullptr;
+        for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+            if (std::find(avant.begin(), avant.end(), box) == avant.end())
+                nouvelle = box;
+        EXPECT_NE(nouvelle, nullptr) << "no block dropped at " << cible.x << "," << cible.y;
+        return nouvelle;
+    }
+};
+
+} // namespace
+
+TEST_F(FbdSheetTest, TheTwelveInputModuleShowsItsInputsLeftAndItsOutputsRight)
+{
+    Ouvrir("Q2M20RAD");
+    const std::vector<CGfxPlotES*> entrees = Plots(1);
+    const std::vector<CGfxPlotES*> sorties = Plots(0);
+    ASSERT_EQ(entrees.size(), 12u);
+    ASSERT_FALSE(sorties.empty());
+    const char* noms[] = {"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8", "I9", "IA", "IB", "IC"};
+    const CRect page = vue->GetGrilleFeuille().GetRect();
+    for (size_t i = 0; i < entrees.size(); ++i) {
+        EXPECT_EQ(entrees[i]->GetNom(), noms[i]);
+        EXPECT_EQ(entrees[i]->GetRect().right, page.left + 1);
+        if (i > 0) {
+            EXPECT_GT(entrees[i]->GetRect().top, entrees[i - 1]->GetRect().bottom);
+        }
+        EXPECT_LE(entrees[i]->GetRect().bottom, page.bottom);
+    }
+    for (CGfxPlotES* sortie : sorties) {
+        EXPECT_EQ(sortie->GetRect().left, page.right - 1);
+        EXPECT_EQ(sortie->GetNom().substr(0, 1), "Q");
+    }
+    // Drawn: the terminal's outline in black, its inside white.
+    const QImage image = vue->RendreImage();
+    const CPoint s = vue->GetScrollPos();
+    const CRect r = entrees[0]->GetRect();
+    EXPECT_EQ(image.pixel(r.left - s.x, r.CenterPoint().y - s.y) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(r.CenterPoint().x - s.x + 5, r.top + 3 - s.y) & 0xFFFFFF, 0xFFFFFFu);
+
+    // A wider page takes the output column along.
+    CRect large = page;
+    large.right += 120;
+    ASSERT_TRUE(vue->SetZoneDessin(large));
+    for (CGfxPlotES* sortie : sorties)
+        EXPECT_EQ(sortie->GetRect().left, large.right - 1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdSheetTest, LinksFollowTheConnectionRules)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* entree = Bloc(35, CPoint(180, 120));
+    CGfxFonction* non = Bloc(23, CPoint(300, 120));
+    CGfxFonction* et = Bloc(23, CPoint(300, 240));
+    ASSERT_TRUE(entree && non && et);
+
+    // Output to input: linked, one undo step named "Liaison".
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE));
+    auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 1u);
+    EXPECT_TRUE(AngleDroit(*liens[0]));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39018u);
+
+    struct Cas {
+        CGfxConnexion* de;
+        CGfxConnexion* a;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {Pin(non, GFX_PIN_ENTREE), Pin(et, GFX_PIN_ENTREE), "On ne connecte pas une entrée sur une autre entrée"},
+        {Pin(non, GFX_PIN_SORTIE), Pin(et, GFX_PIN_SORTIE), "On ne connecte pas une sortie sur une autre sortie"},
+        {Pin(et, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE), "Votre entrée est déjà connectée"},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_TRUE(c.de && c.a);
+        messages.calls.clear();
+        Tirer(c.de, c.a);
+        ASSERT_EQ(messages.calls.size(), 1u) << c.message;
+        EXPECT_EQ(messages.Textes().front(), QString::fromUtf8(c.message).toLatin1().toStdString());
+        EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    }
+    // One output feeds several inputs.
+    messages.calls.clear();
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(et, GFX_PIN_ENTREE));
+    EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 2u);
+    EXPECT_TRUE(messages.calls.empty());
+    // Undo takes the last link back.
+    ASSERT_TRUE(Run(kUndo));
+    Rattacher();
+    EXPECT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    // The terminals come back with the snapshot, once each.
+    EXPECT_EQ(vue->GetPlots().size(), 20u);
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), 20u);
+}
+
+TEST_F(FbdSheetTest, ADrawnProgramIsSavedReadBackWithItsTerminalsAndCompiles)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* entree = Bloc(35, CPoint(180, 120));
+    CGfxFonction* non = Bloc(23, CPoint(300, 120));
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE));
+    ASSERT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "dessin.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    Rattacher();
+    // The terminals read with the sheet are found again, not doubled.
+    EXPECT_EQ(Plots(1).size(), 12u);
+    EXPECT_EQ(Plots(0).size(), 8u);
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), 20u);
+    EXPECT_EQ(Objets<CGfxFonction>(OBJ_GFX_FONCTION).size(), 2u);
+    const auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 1u);
+    EXPECT_TRUE(AngleDroit(*liens[0]));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // The program drawn on the sheet compiles.
+    const uint32_t code = doc->CompilerGraphe();
+    EXPECT_FALSE(IsErreurCompilateur(code)) << code;
+
+    // Two links drawn after the reopening take names no link has yet.
+    const std::string premier = CIhmEditView::LibelleLien(liens[0]);
+    ASSERT_FALSE(premier.empty());
+    CGfxFonction* nonRelu = nullptr;
+    for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+        if (box->GetBloc() && box->GetBloc()->GetType() == 23)
+            nonRelu = box;
+    ASSERT_NE(nonRelu, nullptr);
+    CGfxFonction* e2 = Bloc(35, CPoint(180, 300));
+    CGfxFonction* n2 = Bloc(23, CPoint(300, 300));
+    CGfxFonction* n3 = Bloc(23, CPoint(300, 420));
+    Tirer(Pin(e2, GFX_PIN_SORTIE), Pin(n2, GFX_PIN_ENTREE));
+    Tirer(Pin(nonRelu, GFX_PIN_SORTIE), Pin(n3, GFX_PIN_ENTREE));
+    std::set<std::string> noms;
+    for (CGfxLien* lien : Objets<CGfxLien>(OBJ_GFX_LIEN))
+        noms.insert(CIhmEditView::LibelleLien(lien));
+    EXPECT_EQ(noms.size(), 3u) << ::testing::PrintToString(noms);
+    EXPECT_EQ(noms.count(premier), 1u);
+}
+
+TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxPlotES* i1 = Plots(1)[0];
+    CGfxPlotES* i2 = Plots(1)[1];
+    // Over I1 and a little of I2: the larger overlap wins.
+    CGfxFonction* entree = Bloc(35, CPoint(i1->GetRect().left + 10, i1->GetRect().top + 20));
+    vue->DeselectAll(true);
+    vue->SelectObjet(entree);
+    vue->AttachDroppedObjets();
+    ASSERT_EQ(entree->GetTerminal(), i1);
+    EXPECT_EQ(i1->GetObjetAttache(), 1u);
+    EXPECT_EQ(i2->GetObjetAttache(), 0u);
+    // Standing on the terminal against the page, its output pin inside.
+    EXPECT_EQ(entree->GetRect().right, i1->GetRect().right);
+    // An output terminal does not take an input block.
+    CGfxFonction* autre = Bloc(35, CPoint(Plots(0)[0]->GetRect().left + 5, Plots(0)[0]->GetRect().top));
+    vue->DeselectAll(true);
+    vue->SelectObjet(autre);
+    vue->AttachDroppedObjets();
+    EXPECT_EQ(autre->GetTerminal(), nullptr);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwitchesTheOutput)
+{
+    Ouvrir("Q2M20RAD");
+    // The input and the output taken from the palette and dropped onto I1
+    // and Q1 (beside the page) stand on them.
+    CGfxPlotES* i1 = Plots(1)[0];
+    CGfxPlotES* q1 = Plots(0)[0];
+    CGfxFonction* entree = Deposer(35, CPoint(i1->GetRect().left + 6, i1->GetRect().top + 6));
+    ASSERT_NE(entree, nullptr);
+    ASSERT_EQ(entree->GetTerminal(), i1);
+    EXPECT_LT(entree->GetRect().left, vue->GetGrilleFeuille().GetRect().left);
+    CGfxFonction* sortie = Deposer(38, CPoint(q1->GetRect().left + 6, q1->GetRect().top + 6));
+    ASSERT_NE(sortie, nullptr);
+    ASSERT_EQ(sortie->GetTerminal(), q1) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_GT(sortie->GetRect().right, vue->GetGrilleFeuille().GetRect().right);
+    CGfxFonction* non = Bloc(23, CPoint(300, 180));
+    Tirer(Pin(entree, GFX_PIN_SORTIE), Pin(non, GFX_PIN_ENTREE));
+    Tirer(Pin(non, GFX_PIN_SORTIE), Pin(sortie, GFX_PIN_ENTREE));
+    auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 2u);
+    for (CGfxLien* lien : liens)
+        EXPECT_TRUE(AngleDroit(*lien));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // Saved and read back: the same blocks, links and attachments.
+    const std::filesystem::path chemin = Folder() / "Q2User" / "bornes.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    Rattacher();
+    const auto boites = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+    ASSERT_EQ(boites.size(), 3u);
+    liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 2u);
+    for (CGfxLien* lien : liens)
+        EXPECT_TRUE(AngleDroit(*lien));
+    CGfxFonction* lueEntree = nullptr;
+    CGfxFonction* lueNon = nullptr;
+    CGfxFonction* lueSortie = nullptr;
+    for (CGfxFonction* box : boites)
+        (box->GetBloc()->GetType() == 35 ? lueEntree : box->GetBloc()->GetType() == 23 ? lueNon : lueSortie) = box;
+    ASSERT_TRUE(lueEntree && lueNon && lueSortie);
+    EXPECT_EQ(lueEntree->GetTerminal(), Plots(1)[0]);
+    EXPECT_EQ(lueSortie->GetTerminal(), Plots(0)[0]);
+    EXPECT_TRUE(lueNon->GetBloc()->IsEntreeConnectee(0));
+    EXPECT_TRUE(lueSortie->GetBloc()->IsEntreeConnectee(0));
+
+    // In simulation a click on the input's terminal holds the input ON: the
+    // NOT's output goes off.
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    const auto valeur = [&] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = lueNon->GetBloc()->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return valeur() == 1; }));
+    AnswerNextDialog([](QDialog& fenetre) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
+        ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+        dialogue->GetRadios()->button(1)->click();
+        dialogue->accept();
+    });
+    const CPoint borne = Plots(1)[0]->GetRect().CenterPoint();
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(borne));
+    ProcessEvents();
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return valeur() == 0; }));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}

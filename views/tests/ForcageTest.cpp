@@ -1,0 +1,184 @@
+// Forcing from the FBD sheet in simulation, through the program: a click on
+// a pin forces it for a moment, "Forçage et maintien" holds the value the
+// user picks, "Relâcher" lets it go, and the simulated program follows.
+#include "FeuilleFbdEssai.h"
+
+#include "dialogs/IhmDlgHelp.h"
+#include "documents/IhmMonitorThread.h"
+#include "platform/Notifier.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QButtonGroup>
+#include <QTest>
+
+namespace {
+
+enum : uint32_t {
+    kEdition = 32811,
+    kSimulation = 32812,
+    kFugitif = 32890,
+    kMaintien = 32891,
+    kRelache = 32892,
+    kParametrage = 32834,
+    kRelacheTout = 32893,
+    kConfiguration = 32915,
+};
+
+class ForcageTest : public FeuilleFbdEssai {
+protected:
+    uint32_t Valeur(CFctBase* bloc, int sortie)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetSortie(sortie)->nValeur;
+        m.Unlock();
+        return v;
+    }
+    // A click of the left button on the middle of an object, as a user
+    // makes it.
+    void Cliquer(CGfxObjet* objet)
+    {
+        const CPoint centre = objet->GetRect().CenterPoint();
+        const CPoint s = vue->GetScrollPos();
+        const QPoint point(centre.x - s.x, centre.y - s.y);
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, point);
+        ProcessEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(ForcageTest, APinIsHeldByTheUsersChoiceThenReleasedAndTheProgramFollows)
+{
+    Ouvrir();
+    vue->resize(800, 600);
+    const auto [entree, non, sortie] = ProgrammeNon(false);
+    CGfxConnexion* pinEntree = PinDe(entree, GFX_PIN_SORTIE);
+    CFctBase* blocNon = non->GetBloc();
+
+    // In edition nothing can be forced, nor released.
+    Cliquer(pinEntree);
+    EXPECT_FALSE(IsEnabled(kFugitif));
+    EXPECT_FALSE(IsEnabled(kMaintien));
+    EXPECT_FALSE(IsEnabled(kRelacheTout));
+    EXPECT_TRUE(IsEnabled(kConfiguration));
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+    // Nothing clicked yet: nothing to force; every forcing can be released,
+    // and the program's configuration waits for edition.
+    EXPECT_FALSE(IsEnabled(kMaintien));
+    EXPECT_FALSE(IsEnabled(kParametrage));
+    EXPECT_TRUE(IsEnabled(kRelacheTout));
+    EXPECT_FALSE(IsEnabled(kConfiguration));
+
+    // A click on the input's pin forces it for a moment; the three forcing
+    // commands then act on that pin.
+    Cliquer(pinEntree);
+    EXPECT_EQ(vue->GetObjetForce() != nullptr, true);
+    EXPECT_TRUE(IsEnabled(kFugitif));
+    EXPECT_TRUE(IsEnabled(kMaintien));
+    EXPECT_TRUE(IsEnabled(kRelache));
+
+    // Held ON: the NOT's output goes off and stays off.
+    AnswerNextDialog([](QDialog& fenetre) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
+        ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+        dialogue->GetRadios()->button(1)->click();
+        dialogue->accept();
+    });
+    ASSERT_TRUE(Run(kMaintien));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
+    QTest::qWait(200);
+    EXPECT_EQ(Valeur(blocNon, 0), 0u);
+
+    // Released: the input follows the module's input again, which is off.
+    ASSERT_TRUE(Run(kRelache));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+
+    // A left click on a block forces nothing; the right button makes it
+    // the object of the context menu, whose parameter window then opens.
+    Cliquer(non);
+    EXPECT_FALSE(IsEnabled(kFugitif));
+    EXPECT_FALSE(IsEnabled(kParametrage));
+    QStringList entrees;
+    QTimer::singleShot(0, [&entrees] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isEnabled())
+                    entrees << action->text();
+            menu->close();
+        }
+    });
+    const CPoint centre = non->GetRect().CenterPoint();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint point(centre.x - s.x, centre.y - s.y);
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, point, vue->viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(vue->viewport(), &clicDroit);
+    ProcessEvents();
+    EXPECT_EQ(vue->GetObjetForce(), non);
+    // The block's menu: only its parameter window (and the release of
+    // every forcing) applies to a block.
+    EXPECT_TRUE(entrees.contains(Frame()->Commande(kParametrage)->text())) << entrees.join("|").toStdString();
+    EXPECT_FALSE(entrees.contains(Frame()->Commande(kMaintien)->text())) << entrees.join("|").toStdString();
+    EXPECT_TRUE(IsEnabled(kParametrage));
+    EXPECT_FALSE(IsEnabled(kMaintien));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(IsEnabled(kFugitif));
+    EXPECT_LE(messages.calls.size(), 1u);
+}
+
+TEST_F(ForcageTest, AClickOnAnInputBlockHoldsItsValueAndTheOutputFollowsUntilReleased)
+{
+    Ouvrir();
+    vue->resize(800, 600);
+    const auto [entree, non, sortie] = ProgrammeNon(true);
+    CFctBase* blocNon = non->GetBloc();
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+
+    // The input block under the pointer shows the hand; the NOT does not.
+    const CPoint s = vue->GetScrollPos();
+    for (const auto& [box, main] : {std::pair{entree, true}, std::pair{non, false}}) {
+        const CPoint c = box->GetRect().CenterPoint();
+        const QPoint p(c.x - s.x, c.y - s.y);
+        QMouseEvent mouvement(QEvent::MouseMove, p, vue->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(vue->viewport(), &mouvement);
+        EXPECT_EQ(vue->viewport()->cursor().shape() == Qt::PointingHandCursor, main);
+    }
+
+    // A click on the input block asks the value to hold: ON.
+    AnswerNextDialog([](QDialog& fenetre) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
+        ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+        dialogue->GetRadios()->button(1)->click();
+        dialogue->accept();
+    });
+    Cliquer(entree);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
+    QTest::qWait(200);
+    EXPECT_EQ(Valeur(blocNon, 0), 0u);
+
+    // Released from the input's pin, the NOT switches back.
+    Cliquer(PinDe(entree, GFX_PIN_SORTIE));
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Run(kRelache));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_LE(messages.calls.size(), 1u);
+}

@@ -1,0 +1,641 @@
+// The bars of the ladder frame in the running program. The coherence bar
+// lists the warnings of the rungs as they are ("%03d" numbers, line and
+// column from 1), keeps its list when the same warnings come again, selects
+// the faulty cells on a double click, and its place is kept for the next
+// ladder frame. In simulation the families the rungs use get bars of
+// buttons that switch their elements, and the function blocks bar lists the
+// blocks in use with their current values, which the user may change.
+#include "LdEssai.h"
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmBlocBarreFonct.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdParamView.h"
+#include "dialogs/IhmDlgParam.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "parampages/IhmParamPropSheet.h"
+#include "parampages/IhmValeurLd.h"
+#include "platform/Notifier.h"
+#include "editviews/IhmLdEditView.h"
+
+#include "bars/BarEdit.h"
+#include "bars/BarFct.h"
+#include "bars/BarStatus.h"
+#include "bars/BarreCoherence.h"
+#include "bars/BarreFonction.h"
+#include "bars/DialogBar.h"
+#include "bars/FctPalette.h"
+#include "bars/Q2Button.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
+#include "blocks/FctLien.h"
+#include "core/BaseKinds.h"
+#include "graphics/GfxIcone.h"
+#include "core/LangString.h"
+#include "documents/IhmLdDoc.h"
+#include "graphics/GfxLdCellule.h"
+#include "graphics/GfxTexte.h"
+#include "ladder/FctLdDispatcher.h"
+
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr uint32_t kClose = 57602;
+constexpr uint32_t kSimulation = 32812;
+constexpr uint32_t kEdition = 32811;
+constexpr uint32_t kAfficherCoherence = 32980;
+constexpr uint32_t kVerifier = 32916;
+
+bool Dessinee(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0x002C63)
+                return true;
+    return false;
+}
+
+class LdBarresTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NO_FATAL_FAILURE(Nouveau());
+    }
+    void Nouveau(const std::string& module = {})
+    {
+        ASSERT_NE(NewProject(module, /*ladder=*/true), nullptr);
+        ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
+        vue->resize(900, 700);
+        ProcessEvents();
+        vue->RendreImage();
+        barre = cadre->GetBarreCoherence();
+        ASSERT_NE(barre, nullptr);
+        panneau = qobject_cast<CIhmBarreCoherence*>(barre->GetPanneau());
+        ASSERT_NE(panneau, nullptr);
+    }
+    // The element dropped on a cell from its element bar, as a drag does.
+    void Deposer(char lettre, int c, int r)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            DeposerElementLd(*cadre, *vue, doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), 0)), c, r));
+        ProcessEvents();
+    }
+
+    // Program > Verify, its report read and closed as a user does: the
+    // report's result line, empty when no report showed.
+    std::string Verifier()
+    {
+        std::string resultat;
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+            resultat = rapport.GetResultat().toStdString();
+            rapport.accept();
+        });
+        EXPECT_TRUE(Run(kVerifier));
+        EXPECT_TRUE(WaitFor([&] { return !resultat.empty(); }, std::chrono::seconds(60)))
+            << (messages.calls.empty() ? "" : messages.Textes().front());
+        ForgetDialogAnswers();
+        return resultat;
+    }
+
+    CIhmLdEditFrame* cadre = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    CIhmDialogBar* barre = nullptr;
+    CIhmBarreCoherence* panneau = nullptr;
+};
+
+} // namespace
+
+TEST_F(LdBarresTest, ListsTheRungWarningsAndADoubleClickSelectsTheCell)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // An empty program has nothing to report.
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+    EXPECT_TRUE(panneau->GetWarnings().empty());
+    EXPECT_EQ(panneau->GetListe()->topLevelItemCount(), 0);
+    // The main bar's button of the bar.
+    Frame()->Commande(kAfficherCoherence);
+    EXPECT_TRUE(IsEnabled(kAfficherCoherence));
+
+    // A contact in the third column of row 3, joined to nothing on its left.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 2));
+    QTreeWidget* liste = panneau->GetListe();
+    ASSERT_GE(liste->topLevelItemCount(), 1);
+    QTreeWidgetItem* ligne = liste->topLevelItem(0);
+    EXPECT_EQ(ligne->text(0), "001");
+    EXPECT_EQ(ligne->text(1), "003");
+    EXPECT_EQ(ligne->text(2), "003");
+    EXPECT_FALSE(ligne->text(3).isEmpty());
+
+    // The same warnings again leave the list and its selection alone.
+    ligne->setSelected(true);
+    cadre->MettreAJourCoherence();
+    ASSERT_EQ(liste->topLevelItem(0), ligne);
+    EXPECT_TRUE(ligne->isSelected());
+
+    // A double click selects the faulty cell in the rung view.
+    vue->DeselectAll(true);
+    emit liste->itemDoubleClicked(ligne, 0);
+    const std::vector<CGfxObjet*> choisis = vue->ObjetsSelectionnes();
+    ASSERT_EQ(choisis.size(), 1u);
+    EXPECT_EQ(choisis.front(), vue->GetObjet(2, 2));
+
+    // The bar's own command hides and shows it.
+    ASSERT_TRUE(Run(kAfficherCoherence));
+    EXPECT_FALSE(barre->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(kAfficherCoherence));
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+}
+
+TEST_F(LdBarresTest, TheBarKeepsItsPlaceForTheNextLadderFrameAndItsFloatingSizeApart)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    EXPECT_EQ(cadre->dockWidgetArea(barre), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(barre->IsHorizontale());
+    cadre->addDockWidget(Qt::LeftDockWidgetArea, barre);
+    ProcessEvents();
+    EXPECT_FALSE(barre->IsHorizontale());
+
+    // Floating, the bar keeps a size of its own.
+    const QSize verticale = barre->GetTailleVerticale();
+    barre->setFloating(true);
+    ProcessEvents();
+    barre->resize(333, 144);
+    ProcessEvents();
+    EXPECT_EQ(barre->GetTailleFlottante(), QSize(333, 144));
+    EXPECT_EQ(barre->GetTailleVerticale().width(), verticale.width());
+    barre->setFloating(false);
+    ProcessEvents();
+    barre->setFloating(true);
+    ProcessEvents();
+    ProcessEvents();
+    EXPECT_EQ(barre->size(), QSize(333, 144));
+    barre->setFloating(false);
+    ProcessEvents();
+    ASSERT_EQ(cadre->dockWidgetArea(barre), Qt::LeftDockWidgetArea);
+
+    // The layout is saved with the frame, and the next ladder frame takes it.
+    ASSERT_TRUE(Run(kClose));
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Nouveau());
+    EXPECT_EQ(cadre->dockWidgetArea(barre), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElements)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    EXPECT_EQ(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES), nullptr);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    EXPECT_TRUE(entrees->parentWidget()->isVisibleTo(cadre));
+    ASSERT_EQ(entrees->GetBoutons().size(), 1u);
+    CIhmQ2SimuWndBtn* bouton = entrees->GetBoutons().front();
+    EXPECT_EQ(bouton->GetElement()->GetNom(1), "I1");
+    // Buttons stand in their row, under their names.
+    EXPECT_EQ(bouton->pos(), QPoint(27, 36));
+    EXPECT_EQ(entrees->sizeHint(), QSize(27 + bouton->width() + 27, 36 + bouton->height() + 21));
+    ASSERT_NE(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES), nullptr);
+    // A family the rungs do not use gets no bar.
+    CIhmBarreFonction* touches = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_TOUCHES);
+    EXPECT_TRUE(!touches || !touches->parentWidget()->isVisibleTo(cadre));
+
+    // A right click forces the element's output to the other value.
+    EXPECT_FALSE(bouton->IsAllume());
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton, {});
+    QCoreApplication::sendEvent(bouton, &clic);
+    // A pass of the monitoring thread read just before the forcing reached
+    // the simulator may still be given back; the next one shows the forcing.
+    EXPECT_TRUE(WaitFor([&] {
+        CIhmMonitorThread& moniteur = doc->GetMonitor();
+        if (!moniteur.Lock(5000))
+            return false;
+        const bool force = bouton->IsAllume() && bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE) == 3u;
+        moniteur.Unlock();
+        return force;
+    }));
+
+    // Back in edition the bars go.
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
+}
+
+TEST_F(LdBarresTest, ButtonBarsStartDockedAndTheRunLayoutIsKeptInTheProfile)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    auto* dock = qobject_cast<QDockWidget*>(entrees->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(cadre->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    cadre->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    ProcessEvents();
+    ASSERT_TRUE(Run(kEdition));
+    // What the next start reads: the profile file holds the run layout.
+    {
+        QSettings profil(QString::fromStdString((Folder() / "profile.ini").string()), QSettings::IniFormat);
+        profil.beginGroup("2.0");
+        EXPECT_FALSE(profil.value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
+    }
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Run(kClose));
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Nouveau());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    dock = qobject_cast<QDockWidget*>(entrees->parentWidget());
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(cadre->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(LdBarresTest, InSimulationTheFunctionBlocksBarShowsCurrentValuesAndItsValueEditorReachesTheSimulator)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('C', 0, 0));
+    CFctBase* c1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('C', 0));
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(cadre->GetBarreFonctionsUtilisees(), nullptr);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmDialogBar* barre = cadre->GetBarreFonctionsUtilisees();
+    CIhmBlocBarreFonct* panneau = cadre->GetFonctionsUtilisees();
+    ASSERT_TRUE(barre && panneau);
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+    EXPECT_FALSE(barre->isFloating());
+    QTreeWidget* liste = panneau->GetListe().GetListe();
+    // The full list: the current value column too.
+    ASSERT_EQ(liste->columnCount(), 8);
+    EXPECT_EQ(liste->headerItem()->text(5), "Courante");
+    ASSERT_EQ(liste->topLevelItemCount(), 1);
+    EXPECT_EQ(panneau->GetListe().GetBloc(0), c1);
+
+    // A double click on "Courante" opens the counter's value page; 7 is
+    // entered there.
+    bool vu = false;
+    AnswerNextDialog([&vu](QDialog& dialogue) {
+        auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+        ASSERT_NE(dlg, nullptr);
+        auto* page = dynamic_cast<CIhmValeurLdCounter*>(dlg->GetSheet().GetPage(0));
+        ASSERT_NE(page, nullptr);
+        static_cast<QLineEdit*>(page->GetDlgItem(CIhmValeurLdCounter::IDC_VALEUR))->setText("7");
+        static_cast<QCheckBox*>(page->GetDlgItem(CIhmValeurLdCounter::IDC_MODIFIE))->setChecked(true);
+        vu = true;
+        dlg->GetButton(1)->click();
+    });
+    panneau->resize(1200, 200);
+    ProcessEvents();
+    const QRect ligne = liste->visualItemRect(liste->topLevelItem(0));
+    const int courante = liste->header()->sectionViewportPosition(5) + 10;
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, QPoint(courante, ligne.center().y()));
+    ProcessEvents();
+    EXPECT_TRUE(vu);
+    // The simulated module runs on the new value: it comes back in the
+    // block's live state and in the list.
+    const auto valeur = [c1] {
+        SFctEtatPins etat{};
+        c1->GetEtatPins(etat);
+        return static_cast<int16_t>(etat.sorties[1].nValeur);
+    };
+    EXPECT_TRUE(WaitFor([&] { return valeur() == 7; }));
+    EXPECT_TRUE(WaitFor([&] { return liste->topLevelItem(0)->text(5).contains("7"); }));
+
+    // The bar's command hides and shows it while the program runs.
+    ASSERT_TRUE(Run(33000));
+    EXPECT_FALSE(barre->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(33000));
+    EXPECT_TRUE(barre->isVisibleTo(cadre));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(barre->isVisibleTo(cadre));
+}
+
+TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOneIsDroppedIntoTheRungs)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(barre, nullptr);
+    CFctGraphe* graphe = doc->GetGraphe();
+    ASSERT_GT(graphe->GetNbGroupes(), 1u);
+    // The group of the discrete inputs, and one of elements with channels.
+    int entrees = -1;
+    int canaux = -1;
+    for (uint16_t k = 0; k < graphe->GetNbGroupes() && k < 16; ++k) {
+        CFctGroupe* groupe = graphe->FindGroupe(k);
+        ASSERT_NE(barre->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + k), nullptr) << k;
+        if (groupe->m_nLettre == 'I')
+            entrees = k;
+        if (groupe->m_nLettre == 'T')
+            canaux = k;
+    }
+    ASSERT_GE(entrees, 0);
+    CIhmQ2Button* bouton = barre->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees));
+    bouton->click();
+    CIhmQ2FctWnd* palette = cadre->GetPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisible());
+    CIhmQ2FctView& liste = palette->GetVue();
+    EXPECT_EQ(liste.GetGenre(), int(CIhmQ2FctView::kListe));
+    const std::vector<CGfxIcone*> icones = liste.GetIcones();
+    ASSERT_GE(icones.size(), 8u);
+    ASSERT_LE(icones.size(), 16u);
+    // Numbered from 01, one under the other below the heading row, each
+    // with its comment beside it.
+    EXPECT_EQ(icones[0]->GetCellules().front().texte, "01");
+    EXPECT_EQ(icones[1]->GetCellules().front().texte, "02");
+    const CRect premier = icones[0]->GetRectLogique();
+    EXPECT_EQ(premier.left, -1);
+    EXPECT_EQ(icones[1]->GetRectLogique().top, premier.top + premier.Height() - 1);
+    int textes = 0;
+    for (POSITION pos = liste.GetGestVue().GetHeadPosition(); pos;)
+        textes += liste.GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_TEXTE ? 1 : 0;
+    EXPECT_EQ(textes, int(icones.size()));
+    EXPECT_TRUE(Dessinee(liste.RendreImage()));
+
+    // The name cell of I1 is taken, and dropped on a cell of the rungs.
+    const SGfxCelluleIcone& nom = icones[0]->GetCellules()[1];
+    const CPoint sur(premier.left + nom.rect.CenterPoint().x, premier.top + nom.rect.CenterPoint().y);
+    std::unique_ptr<QMimeData> data(liste.DonneesLd(sur));
+    ASSERT_NE(data, nullptr);
+    const CRect& cellule = vue->GetObjet(0, 1)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint point((cellule.left + cellule.right) / 2 - s.x, (cellule.top + cellule.bottom) / 2 - s.y);
+    QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &entree);
+    QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(1, 0), icones[0]->GetFonction());
+
+    // Elements with channels offer one cell per channel; dragging one gives
+    // a coil of that channel, which has no place among the contacts.
+    ASSERT_GE(canaux, 0);
+    cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(canaux), nullptr);
+    CGfxIcone* minuterie = liste.GetIcones().front();
+    const std::vector<SGfxCelluleIcone>& cellules = minuterie->GetCellules();
+    ASSERT_GT(cellules.size(), 3u);
+    const CRect r = minuterie->GetRectLogique();
+    const auto centre = [&r](const SGfxCelluleIcone& c) {
+        return CPoint(r.left + c.rect.CenterPoint().x, r.top + c.rect.CenterPoint().y);
+    };
+    EXPECT_EQ(minuterie->HitCell(nullptr, centre(cellules[2]).x, centre(cellules[2]).y), 2u);
+    std::unique_ptr<CGfxLdCellule> bobine(minuterie->CreateElement(centre(cellules[2]).x, centre(cellules[2]).y));
+    ASSERT_NE(bobine, nullptr);
+    EXPECT_EQ(bobine->GetIndexBobine(), 0u);
+    // The second channel (the reset input) dropped on the coil column of
+    // row 3, then on a contact of row 4.
+    ASSERT_TRUE(cellules[3].flagCanal);
+    ASSERT_NE(cellules[3].canal, 0u);
+    const auto deposer = [&](int c, int ligne) {
+        std::unique_ptr<QMimeData> canal(liste.DonneesLd(centre(cellules[3])));
+        EXPECT_NE(canal, nullptr);
+        if (!canal)
+            return false;
+        const CRect& cible = vue->GetObjet(c, ligne)->GetRect();
+        const QPoint p((cible.left + cible.right) / 2 - s.x, (cible.top + cible.bottom) / 2 - s.y);
+        QDragEnterEvent e(p, Qt::CopyAction, canal.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &e);
+        QDropEvent d(p, Qt::CopyAction, canal.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &d);
+        return d.isAccepted();
+    };
+    ASSERT_TRUE(deposer(LD_COLONNE_BOBINE, 2));
+    auto* reset = dynamic_cast<CGfxLdCellule*>(vue->GetObjet(LD_COLONNE_BOBINE, 2));
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->GetFonction(), minuterie->GetFonction());
+    EXPECT_EQ(reset->GetIndexBobine(), cellules[3].canal);
+    EXPECT_FALSE(deposer(0, 3));
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(3, 0), nullptr);
+    EXPECT_EQ(CIhmQ2FctView::ColonnesListe(16), 1);
+    EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
+}
+
+TEST_F(LdBarresTest, TheGroupBarShowsWithTheRungsAndTextsInEditionAndThePointerOnAButtonOpensItsList)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    QToolBar* groupes = cadre->GetBarreGroupes();
+    ASSERT_NE(groupes, nullptr);
+    const auto visible = [&] { return groupes->isVisibleTo(cadre); };
+    EXPECT_TRUE(visible());
+    struct SCas {
+        uint32_t commande;
+        bool montree;
+    };
+    const SCas cas[] = {{33113, false}, {33114, true}, {32918, true}};
+    for (const SCas& c : cas) {
+        ASSERT_TRUE(Run(c.commande)) << c.commande;
+        EXPECT_EQ(visible(), c.montree) << c.commande;
+    }
+    // Elements are placed in edition only.
+    doc->SetMode(IIhmProjetDoc::kSimulation);
+    EXPECT_FALSE(visible());
+    doc->SetMode(IIhmProjetDoc::kEdition);
+    EXPECT_TRUE(visible());
+
+    // The pointer coming over a button, no mouse button down, opens the list
+    // of its group under it; in the texts view it opens nothing.
+    auto* barreFct = qobject_cast<CIhmQ2BarFct*>(groupes);
+    CIhmQ2Button* bouton = barreFct->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE);
+    ASSERT_NE(bouton, nullptr);
+    const auto survoler = [&] {
+        const QPoint centre = bouton->rect().center();
+        QMouseEvent dehors(QEvent::MouseMove, QPointF(-5, -5), bouton->mapToGlobal(QPointF(-5, -5)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bouton, &dehors);
+        QMouseEvent dedans(QEvent::MouseMove, QPointF(centre), bouton->mapToGlobal(QPointF(centre)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bouton, &dedans);
+        ProcessEvents();
+    };
+    ASSERT_TRUE(Run(33114));
+    survoler();
+    EXPECT_TRUE(cadre->GetPalette() == nullptr || !cadre->GetPalette()->isVisible());
+    ASSERT_TRUE(Run(32918));
+    survoler();
+    ASSERT_NE(cadre->GetPalette(), nullptr);
+    EXPECT_TRUE(cadre->GetPalette()->isVisible());
+    EXPECT_FALSE(cadre->GetPalette()->GetVue().GetIcones().empty());
+
+    // The buttons are made again only when the groups change.
+    const size_t nombre = barreFct->GetNbBoutons();
+    CIhmQ2BarFct::SBoutonGroupe seul;
+    seul.id = CIhmQ2BarFct::ID_PREMIER_GROUPE;
+    EXPECT_TRUE(barreFct->SetGroupes({seul}, {}));
+    EXPECT_EQ(barreFct->GetNbBoutons(), 1u);
+    EXPECT_FALSE(barreFct->SetGroupes({seul}, {}));
+    cadre->MettreAJourBarres();
+    EXPECT_EQ(barreFct->GetNbBoutons(), nombre) << "the program's groups again";
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdBarresTest, TheElementListHighlightsWhatIsUnderTheMouseAndItsCommentsAreTypedInPlaceInEditionOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* groupes = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(groupes, nullptr);
+    CFctGraphe* graphe = doc->GetGraphe();
+    int entrees = -1;
+    for (uint16_t k = 0; k < graphe->GetNbGroupes() && k < 16; ++k)
+        if (graphe->FindGroupe(k)->m_nLettre == 'I')
+            entrees = k;
+    ASSERT_GE(entrees, 0);
+    cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees), nullptr);
+    ASSERT_NE(cadre->GetPalette(), nullptr);
+    CIhmQ2FctView& liste = cadre->GetPalette()->GetVue();
+    const std::vector<CGfxIcone*> icones = liste.GetIcones();
+    ASSERT_GE(icones.size(), 2u);
+    const CRect icone = icones[0]->GetRectLogique();
+    const CPoint surTexte(icone.right + 30, icone.CenterPoint().y);
+    CGfxTexte* texte = liste.CommentaireEn(surTexte);
+    ASSERT_NE(texte, nullptr);
+    const auto bouger = [&liste](const CPoint& p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p.x, p.y), liste.viewport()->mapToGlobal(QPointF(p.x, p.y)),
+            Qt::NoButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(liste.viewport(), &e);
+    };
+
+    // The comment under the mouse goes gold, and white again when left;
+    // the icon under the mouse is the hovered one.
+    bouger(surTexte);
+    EXPECT_EQ(liste.GetTexteSurvole(), texte);
+    EXPECT_EQ(texte->GetCouleurFond(), RGB(240, 208, 48));
+    bouger(icone.CenterPoint());
+    EXPECT_EQ(liste.GetIconeSurvolee(), icones[0]);
+    EXPECT_EQ(liste.GetTexteSurvole(), nullptr);
+    EXPECT_EQ(texte->GetCouleurFond(), RGB(255, 255, 255));
+
+    // A double click on the comment edits it in place; the element keeps
+    // what was typed and the document is changed.
+    doc->SetModifiedFlag(false);
+    QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, QPoint(surTexte.x, surTexte.y));
+    ASSERT_NE(liste.GetEditTexte(), nullptr);
+    liste.GetEditTexte()->selectAll();
+    QTest::keyClicks(liste.GetEditTexte(), "Pompe");
+    liste.CloseEditTexte();
+    EXPECT_EQ(icones[0]->GetFonction()->GetCommentaire(), "Pompe");
+    EXPECT_EQ(texte->GetTexteNote(), "Pompe");
+    EXPECT_TRUE(doc->IsModified());
+    // A character typed over a comment starts its editing with it.
+    bouger(surTexte);
+    QTest::keyClick(&liste, 'V');
+    ASSERT_NE(liste.GetEditTexte(), nullptr);
+    EXPECT_EQ(liste.GetEditTexte()->toPlainText(), "V");
+    liste.CloseEditTexte();
+    EXPECT_EQ(icones[0]->GetFonction()->GetCommentaire(), "V");
+
+    // Outside edition the comments are not edited.
+    ASSERT_TRUE(Run(kSimulation));
+    cadre->OuvrirPaletteLd(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees), nullptr);
+    CGfxTexte* enRun = liste.CommentaireEn(surTexte);
+    ASSERT_NE(enRun, nullptr);
+    QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, QPoint(surTexte.x, surTexte.y));
+    EXPECT_EQ(liste.GetEditTexte(), nullptr);
+    EXPECT_FALSE(liste.EditerCommentaire(enRun));
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeAndTheElementBarsButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // A tab of the edit bar shows its view and stays pressed.
+    auto* onglets = qobject_cast<CIhmQ2BarEdit*>(cadre->GetBarreEdit());
+    ASSERT_NE(onglets, nullptr);
+    auto* textes = qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_TEXTES));
+    ASSERT_NE(textes, nullptr);
+    EXPECT_EQ(textes->text(), "Saisie textes");
+    textes->click();
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
+    EXPECT_TRUE(textes->isChecked());
+    EXPECT_EQ(textes->GetFaceCourante(), CIhmQ2Button::kEnfonce);
+    qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_SAISIE_LADDER))->click();
+    EXPECT_FALSE(textes->isChecked());
+
+    CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
+    ASSERT_NE(etat, nullptr);
+    EXPECT_TRUE(etat->IsAvecJauge());
+    EXPECT_EQ(etat->GetJauge(), static_cast<QWidget*>(vue->GetJauge()));
+    EXPECT_FALSE(etat->GetTexte(CIhmQ2BarStatus::ID_MODULE).isEmpty());
+    auto* entrees = qobject_cast<CIhmQ2Button*>(etat->GetItem(CIhmQ2BarStatus::ID_ENTREES));
+    ASSERT_NE(entrees, nullptr);
+    QDockWidget* dock = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(dock, nullptr);
+    const bool visible = dock->isVisibleTo(cadre);
+    Frame()->MettreAJourCommandes();
+    ASSERT_TRUE(entrees->isEnabled());
+    entrees->click();
+    EXPECT_NE(dock->isVisibleTo(cadre), visible);
+    entrees->click();
+    EXPECT_EQ(dock->isVisibleTo(cadre), visible);
+}
+
+TEST_F(LdBarresTest, OnTheSmallModulesAnEmptyProgramAndAContactDrivingItsCoilPassTheCheckAndRun)
+{
+    ASSERT_TRUE(Start());
+    // Every element the module's ladder mode offers is compiled into the
+    // program, used or not: the small modules hold them all.
+    for (const char* module : {"Q2M10RDN", "Q2M10RAD", "Q2M12TDD"}) {
+        SCOPED_TRACE(module);
+        ASSERT_NO_FATAL_FAILURE(Nouveau(module));
+        EXPECT_EQ(Verifier(), "COMPILATION RÉUSSIE.");
+        EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    }
+
+    // On the 12 I/O module, I1 drives Q1 through the rung's wires.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
+        doc->GetGrille()->SetCelluleOccupee(0, c, 1);
+    EXPECT_EQ(Verifier(), "COMPILATION RÉUSSIE.");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    CIhmBarreFonction* sorties = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES);
+    ASSERT_TRUE(entrees && sorties);
+    ASSERT_EQ(entrees->GetBoutons().size(), 1u);
+    ASSERT_EQ(sorties->GetBoutons().size(), 1u);
+    CIhmQ2SimuWndBtn* i1 = entrees->GetBoutons().front();
+    CIhmQ2SimuWndBtn* q1 = sorties->GetBoutons().front();
+    EXPECT_FALSE(q1->IsAllume());
+    // A click on I1 switches the simulated input; the module's program turns
+    // Q1 on, and off again with the next click.
+    for (const bool allume : {true, false}) {
+        SCOPED_TRACE(allume);
+        QTest::mouseClick(i1, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return q1->IsAllume() == allume; }));
+    }
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

@@ -1,0 +1,1348 @@
+// The ladder edit frame in the running program: a new ladder project shows
+// its numbered rungs and the element bars; elements dropped into the cells
+// and a traced wire make a connected rung, kept through save and reopen;
+// rows are inserted as one undo step; the dock layouts follow the mode;
+// the texts view lists the element families and takes their comments.
+#include "LdEssai.h"
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmBlocBarreFonct.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdFaceAvantView.h"
+#include "editviews/IhmLdParamView.h"
+#include "editviews/IhmLdTextesView.h"
+#include "editviews/IhmRechercheElem.h"
+#include "parampages/IhmParamLdTexte.h"
+#include "controls/IhmCtrlEditDisplay.h"
+#include "graphics/GfxNote.h"
+
+#include "Language.h"
+#include "graphics/GfxBitmapFns.h"
+#include "bars/BarHeaderGrille.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "blocks/FctLien.h"
+#include "controls/IhmCtrlJauge.h"
+#include "controls/IhmCtrlList.h"
+#include "core/DevQ2.h"
+#include "core/DllDC42.h"
+#include "documents/IhmLdDoc.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxFctSupervision.h"
+#include "graphics/GfxLdCellule.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QMenu>
+#include <QPainter>
+#include <QApplication>
+
+namespace {
+
+enum : uint32_t {
+    kSaveAs = 57604,
+    kClose = 57602,
+    kOpen = 57601,
+    kUndo = 57643,
+    kSimulation = 32812,
+    kEdition = 32811,
+    kInsererLigne = 32917,
+    kSupprimerLigne = 32981,
+    kFerme = 33084,
+    kSelectAll = 57642,
+    kClear = 57632,
+    kCopy = 57634,
+    kPaste = 57637,
+    kSaisieLadder = 32918,
+    kSaisieQuarn = 32919,
+    kVueTextes = 33114,
+    kVueParametres = 33113,
+};
+
+class LdEditFrameTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Prendre());
+        // The module choice gave the program the rung grid of the module's
+        // ladder mode; the view shows it at its next paint.
+        ASSERT_NE(doc->GetGrille(), nullptr);
+        Agrandir();
+    }
+    // The frame's window made large enough for the rungs beside and over
+    // the bars.
+    void Agrandir()
+    {
+        Frame()->GetZoneMdi()->activeSubWindow()->resize(1500, 1000);
+        ProcessEvents();
+        vue->RendreImage();
+    }
+    void Prendre() { PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc); }
+    CFctBase* Element(char lettre, int n) const
+    {
+        return doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+    }
+    CPoint Centre(int c, int r) const
+    {
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+    QPoint Client(const CPoint& p) const
+    {
+        const CPoint s = vue->GetScrollPos();
+        return QPoint(p.x - s.x, p.y - s.y);
+    }
+    // A drag of the element out of its bar, dropped on the cell.
+    void Deposer(char lettre, int n, int c, int r)
+    {
+        SCOPED_TRACE(std::string(1, lettre) + std::to_string(n));
+        DeposerElementLd(*cadre, *vue, Element(lettre, n), c, r);
+    }
+    void Glisser(const CPoint& de, const CPoint& a)
+    {
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(de));
+        QTest::mouseMove(vue->viewport(), Client(a));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(a));
+    }
+    // A click on a cell, above its wire.
+    void Cliquer(int c, int r, Qt::KeyboardModifiers touches = {})
+    {
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, touches,
+            Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    }
+    std::vector<uint16_t> Mots() const
+    {
+        std::vector<uint16_t> mots;
+        CFctLdDispatcher* grille = doc->GetGrille();
+        for (int r = 0; r < grille->GetNbLignes(); ++r)
+            for (int c = 0; c < LD_NB_COLONNES; ++c)
+                mots.push_back(grille->GetCellule(r, c));
+        return mots;
+    }
+    // Rung 1: I1 dropped in column 0, Q1 in the coil column, and the wire
+    // traced from I1's right side to the coil.
+    void RungI1Q1()
+    {
+        ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+        ASSERT_NO_FATAL_FAILURE(Deposer('Q', 1, LD_COLONNE_BOBINE, 0));
+        const CRect& debut = vue->GetObjet(1, 0)->GetRect();
+        Glisser(CPoint(debut.left + debut.Width() / 2, (debut.top + debut.bottom) / 2), Centre(4, 0));
+    }
+
+    // The texts view, shown through its command.
+    CIhmLdTextesView* Textes()
+    {
+        EXPECT_TRUE(Run(kVueTextes));
+        ProcessEvents();
+        return cadre->GetVueTextes();
+    }
+    static int LigneDe(CIhmGrilleSaisieTextes* grille, CFctBase* element)
+    {
+        for (int r = 1; r < grille->GetRowCount(); ++r)
+            if (grille->GetElement(r) == element)
+                return r;
+        return -1;
+    }
+
+    CIhmLdEditFrame* cadre = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+};
+
+} // namespace
+
+TEST_F(LdEditFrameTest, ANewLadderProjectShowsNumberedRungsColumnsAndElementBars)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    EXPECT_EQ(vue->GetKind(), uint32_t(GFX_VUE_LD_EDITION));
+    EXPECT_EQ(doc->GetLangage(), FCT_LANGAGE_LADDER);
+    const int lignes = doc->GetNbLignes();
+    ASSERT_GT(lignes, 0);
+    EXPECT_EQ(vue->GetFond().GetNbLignes(), lignes);
+    // Seven objects a row: five contacts, the coil and the comment.
+    EXPECT_EQ(vue->GetGestVue().GetCount(), lignes * 7);
+    EXPECT_TRUE(vue->GetCellule(LD_COLONNE_BOBINE, 0)->IsBobine());
+    EXPECT_EQ(vue->GetObjet(6, 0)->GetKind(), uint32_t(OBJ_GFX_LD_TEXTE));
+    // The row-number band is drawn in grey with its numbers; the cells on
+    // white.
+    const QImage image = vue->RendreImage();
+    const CRect& premiere = vue->GetObjet(0, 0)->GetRect();
+    const int y = (premiere.top + premiere.bottom) / 2;
+    int sombres = 0;
+    for (int x = premiere.left - 28; x < premiere.left - 2; ++x)
+        sombres += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(sombres, 0) << "the row number";
+    EXPECT_EQ(image.pixel(premiere.left - 15, premiere.top + 3) & 0xFFFFFF, 0xD6D3CEu);
+    // The element bars list the module's elements.
+    ASSERT_NE(cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_ENTREES), nullptr);
+    EXPECT_GT(cadre->GetListe(CIhmLdEditFrame::ID_BARRE_ENTREES)->count(), 0);
+    EXPECT_GT(cadre->GetListe(CIhmLdEditFrame::ID_BARRE_SORTIES)->count(), 0);
+    // The FBD block families are not offered beside the rungs.
+    EXPECT_EQ(cadre->GetBarreFonctions(), nullptr);
+    EXPECT_EQ(cadre->GetListe(CIhmLdEditFrame::ID_BARRE_ENTREES)->item(0)->text(), "I1");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    CFctLdDispatcher* grille = doc->GetGrille();
+    EXPECT_EQ(grille->GetBlocCellule(0, 0), Element('I', 1));
+    EXPECT_EQ(grille->GetBlocCellule(0, LD_COLONNE_BOBINE), Element('Q', 1));
+    for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
+        EXPECT_TRUE(grille->IsCelluleOccupee(0, c)) << c;
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39032u);
+    // The rows gauge of the status bar counts the used row.
+    vue->RendreImage();
+    ASSERT_NE(vue->GetJauge(), nullptr);
+    EXPECT_EQ(vue->GetJauge()->GetElementCount(), doc->GetNbLignes());
+    EXPECT_EQ(vue->GetJauge()->GetUsedCount(), 1);
+    EXPECT_EQ(vue->GetJauge()->m_nMarker, 0);
+    std::vector<SIhmResultatCheck> resultats;
+    EXPECT_TRUE(doc->CheckLiensLd(resultats)) << resultats.front().texte;
+
+    // A contact alone in column 3 of the next row is reported.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 3, 1));
+    resultats.clear();
+    EXPECT_FALSE(doc->CheckLiensLd(resultats));
+    ASSERT_FALSE(resultats.empty());
+    EXPECT_EQ(resultats.front().id, 41007u);
+    // Set normally closed through the context menu's command, then the
+    // row's comment.
+    Cliquer(3, 1);
+    Frame()->Commande(kFerme);
+    ASSERT_TRUE(Run(kFerme));
+    EXPECT_TRUE(grille->IsCelluleFlag(1, 3));
+    *vue->GetFond().GetCommentaire(0) = "Pompe";
+
+    const std::vector<uint16_t> mots = Mots();
+    const std::filesystem::path chemin = Folder() / "Q2User" / "rungs.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    Agrandir();
+    EXPECT_EQ(Mots(), mots);
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
+    EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 0)->GetFonction(), Element('Q', 1));
+    ASSERT_NE(vue->GetFond().GetCommentaire(0), nullptr);
+    EXPECT_EQ(*vue->GetFond().GetCommentaire(0), "Pompe");
+    // The program read back compiles as it did before its save.
+    EXPECT_FALSE(IsErreurCompilateur(doc->CompilerGraphe()));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, RowsAreInsertedAndDeletedAsOneUndoStepEach)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    const int lignes = doc->GetNbLignes();
+    const std::vector<uint16_t> avant = Mots();
+    const int undo = doc->GetNbUndo();
+
+    Cliquer(2, 0);
+    ASSERT_TRUE(Run(kInsererLigne));
+    EXPECT_EQ(doc->GetNbLignes(), lignes);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39033u);
+    CFctLdDispatcher* grille = doc->GetGrille();
+    EXPECT_EQ(grille->GetCellule(0, 0), 0);
+    EXPECT_EQ(grille->GetBlocCellule(1, 0), Element('I', 1));
+    EXPECT_EQ(vue->GetCellule(0, 1)->GetFonction(), Element('I', 1));
+    EXPECT_EQ(grille->GetBlocCellule(1, LD_COLONNE_BOBINE), Element('Q', 1));
+
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(Mots(), avant);
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
+
+    // Insert is the key's too; delete brings the rung back up.
+    Cliquer(2, 0);
+    vue->setFocus();
+    QTest::keyClick(vue, Qt::Key_Insert);
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(1, 0), Element('I', 1));
+    Cliquer(2, 0);
+    ASSERT_TRUE(Run(kSupprimerLigne));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39034u);
+    EXPECT_EQ(Mots(), avant);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, KeysMoveTheCellSpaceTogglesDeleteClearsAndCopyPastesARung)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    CFctLdDispatcher* grille = doc->GetGrille();
+    Cliquer(1, 0);
+    vue->setFocus();
+    QTest::keyClick(vue, Qt::Key_Left);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(0, 0));
+    QTest::keyClick(vue, Qt::Key_Space);
+    EXPECT_TRUE(grille->IsCelluleFlag(0, 0));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39021u);
+    QTest::keyClick(vue, Qt::Key_Space);
+    EXPECT_FALSE(grille->IsCelluleFlag(0, 0));
+
+    // Shift+End extends the selection to the last row of the column.
+    QTest::keyClick(vue, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(static_cast<int>(vue->ObjetsLdSelectionnes().size()), doc->GetNbLignes());
+
+    // The whole first rung copied onto the second row.
+    Cliquer(0, 0);
+    Cliquer(LD_COLONNE_BOBINE, 0, Qt::ShiftModifier);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 6u);
+    ASSERT_TRUE(Run(kCopy));
+    Cliquer(0, 2);
+    ASSERT_TRUE(Run(kPaste));
+    for (int c = 0; c < LD_NB_COLONNES; ++c)
+        EXPECT_EQ(grille->GetCellule(2, c), grille->GetCellule(0, c)) << c;
+    EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 2)->GetFonction(), Element('Q', 1));
+
+    // A copied coil has no place on a contact cell; Space with two cells
+    // selected toggles nothing.
+    Cliquer(LD_COLONNE_BOBINE, 0);
+    ASSERT_TRUE(Run(kCopy));
+    Cliquer(0, 3);
+    ASSERT_TRUE(Run(kPaste));
+    EXPECT_EQ(grille->GetCellule(3, 0), 0);
+    Cliquer(0, 0);
+    Cliquer(1, 0, Qt::ControlModifier);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 2u);
+    vue->setFocus();
+    QTest::keyClick(vue, Qt::Key_Space);
+    EXPECT_FALSE(grille->IsCelluleFlag(0, 0));
+
+    // Delete clears the selected cells; the rung is gone from the grid.
+    Cliquer(0, 2);
+    Cliquer(LD_COLONNE_BOBINE, 2, Qt::ShiftModifier);
+    vue->setFocus();
+    QTest::keyClick(vue, Qt::Key_Delete);
+    for (int c = 0; c < LD_NB_COLONNES; ++c)
+        EXPECT_EQ(grille->GetCellule(2, c), 0) << c;
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39006u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, SimulationAndBackRestoreEachModesDockLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    QDockWidget* blocs = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_BLOCS);
+    QDockWidget* entrees = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_TRUE(blocs && entrees);
+    // Edition: the function blocks bar hidden by its command (View menu).
+    Frame()->Commande(33000);
+    ASSERT_TRUE(Run(33000));
+    EXPECT_FALSE(blocs->isVisibleTo(cadre));
+    EXPECT_TRUE(entrees->isVisibleTo(cadre));
+
+    // The modes entered through their commands, as from the menu.
+    const auto mode = [this](uint32_t commande, int attendu) {
+        ASSERT_TRUE(Run(commande)) << commande;
+        ASSERT_EQ(doc->GetMode(), attendu) << (messages.calls.empty() ? "" : messages.Textes().front());
+    };
+    ASSERT_NO_FATAL_FAILURE(mode(kSimulation, IIhmProjetDoc::kSimulation));
+    // Simulation starts without the element bars; the user shows one.
+    EXPECT_FALSE(entrees->isVisibleTo(cadre));
+    blocs->show();
+    ASSERT_NO_FATAL_FAILURE(mode(kEdition, IIhmProjetDoc::kEdition));
+    EXPECT_FALSE(blocs->isVisibleTo(cadre));
+    EXPECT_TRUE(entrees->isVisibleTo(cadre));
+    ASSERT_NO_FATAL_FAILURE(mode(kSimulation, IIhmProjetDoc::kSimulation));
+    EXPECT_TRUE(blocs->isVisibleTo(cadre));
+    EXPECT_FALSE(entrees->isVisibleTo(cadre));
+    ASSERT_NO_FATAL_FAILURE(mode(kEdition, IIhmProjetDoc::kEdition));
+    EXPECT_FALSE(blocs->isVisibleTo(cadre));
+    EXPECT_TRUE(entrees->isVisibleTo(cadre));
+    EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatEdition).toByteArray().isEmpty());
+    EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ADoubleClickOnAnElementOpensItsParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 1, LD_COLONNE_BOBINE, 0));
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    // An empty cell opens nothing.
+    const CRect& vide = vue->GetObjet(2, 3)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((vide.left + vide.right) / 2, vide.top + vide.Height() / 4)));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, InRunModesTheRungsShowTheLiveStatesOnATimer)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+    doc->SetMode(IIhmProjetDoc::kSimulation);
+    EXPECT_TRUE(vue->IsRafraichissementLive());
+    // Ticks run with the monitoring thread's lock and draw the rung.
+    WaitFor([] { return false; }, std::chrono::milliseconds(2 * CIhmLdEditView::kPeriodeLive));
+    vue->RafraichirLive();
+    const QImage image = vue->RendreImage();
+    EXPECT_FALSE(image.isNull());
+    doc->SetMode(IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TextsViewListsEveryFamilyOrTheElementsInUse)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 0));
+
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
+    EXPECT_EQ(cadre->centralWidget(), textes);
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    EXPECT_EQ(grille->GetCellText(0, 2), "Commentaire");
+    const size_t groupes = doc->GetGraphe()->GetNbGroupes();
+    ASSERT_GT(groupes, 1u);
+    ASSERT_EQ(textes->GetLignesGroupes().size(), groupes);
+    // Every element is listed under its family, numbered from 1.
+    const int i1 = LigneDe(grille, Element('I', 1)), i2 = LigneDe(grille, Element('I', 2));
+    ASSERT_GT(i1, 0);
+    EXPECT_EQ(i2, i1 + 1);
+    EXPECT_TRUE(grille->IsTitre(i1 - 1));
+    EXPECT_EQ(grille->GetCellText(i1, 0), "   01");
+    EXPECT_EQ(grille->GetCellText(i2, 1), "I2");
+    EXPECT_EQ(grille->GetCellState(i1, 0) & GVIS_READONLY, uint32_t(GVIS_READONLY));
+    EXPECT_FALSE(grille->IsCellEditable(i1, 1));
+
+    // Only I2 is in the rungs: every other family shows its title alone.
+    textes->GetListe()->setCurrentIndex(1);
+    EXPECT_EQ(textes->GetFiltre(), 1);
+    EXPECT_EQ(grille->GetRowCount(), 1 + int(groupes) + 1);
+    EXPECT_EQ(LigneDe(grille, Element('I', 1)), -1);
+    const int seul = LigneDe(grille, Element('I', 2));
+    ASSERT_GT(seul, 0);
+    EXPECT_EQ(grille->GetCellText(seul, 0), "   01");
+
+    // Keyboard moves skip the title rows and stay in the comment column;
+    // Copy does nothing while no comment is being typed.
+    grille->SetFocusCell(seul, 0);
+    grille->setFocus();
+    QTest::keyClick(grille, Qt::Key_Down);
+    EXPECT_EQ(grille->GetFocusCell().row, seul);
+    EXPECT_EQ(grille->GetFocusCell().col, 2);
+    EXPECT_FALSE(IsEnabled(kCopy));
+
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(cadre->centralWidget(), vue);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ACommentTypedInTheTextsViewIsKeptThroughSaveAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    textes->resize(800, 600);
+    ProcessEvents();
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const int ligne = LigneDe(grille, Element('I', 1));
+    ASSERT_GT(ligne, 0);
+    grille->SetFocusCell(ligne, 2);
+    grille->setFocus();
+    QTest::keyClick(grille, Qt::Key_Return);
+    auto* edition = grille->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edition, nullptr) << "the comment is typed in place";
+    EXPECT_TRUE(IsEnabled(kCopy));
+    edition->setText("Bouton marche");
+    QTest::keyClick(edition, Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Bouton marche");
+    EXPECT_EQ(grille->GetCellText(ligne, 2), "   Bouton marche");
+    EXPECT_TRUE(doc->IsModified());
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "textes.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    Agrandir();
+    CFctBase* i1 = vue->GetCellule(0, 0)->GetFonction();
+    ASSERT_EQ(i1, Element('I', 1));
+    EXPECT_EQ(i1->GetCommentaire(), "Bouton marche");
+    textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    ASSERT_GT(LigneDe(textes->GetGrille(), i1), 0) << "the families of a program read back";
+    EXPECT_EQ(textes->GetGrille()->GetCellText(LigneDe(textes->GetGrille(), i1), 2), "   Bouton marche");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingThenAscending)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // The first two function elements of their bar, placed in the rungs.
+    CIhmListeElementsLd* blocs = cadre->GetListe(CIhmLdEditFrame::ID_BARRE_BLOCS);
+    ASSERT_NE(blocs, nullptr);
+    ASSERT_GT(blocs->count(), 1);
+    std::vector<CFctBase*> places;
+    for (int i = 0; i < 2; ++i) {
+        const auto numero = uint16_t(blocs->item(i)->data(Qt::UserRole).toUInt());
+        ASSERT_NO_FATAL_FAILURE(Deposer(char(numero >> 8), (numero & 0xFF) + 1, 0, i));
+        places.push_back(doc->GetGraphe()->GetBloc(numero));
+    }
+    ASSERT_TRUE(Run(kVueParametres));
+    ProcessEvents();
+    CIhmLdParamView* parametres = cadre->GetVueParametres();
+    ASSERT_NE(parametres, nullptr);
+    EXPECT_EQ(cadre->centralWidget(), parametres);
+    CIhmFonctUtilListCtrl& liste = parametres->GetListe();
+    // The short list: no current value column.
+    ASSERT_EQ(liste.GetListe()->columnCount(), 7);
+    EXPECT_EQ(liste.GetListe()->headerItem()->text(1), "Fonction");
+    ASSERT_EQ(liste.GetListe()->topLevelItemCount(), 2);
+    EXPECT_EQ(liste.GetBloc(0), places[0]);
+    EXPECT_EQ(liste.GetListe()->topLevelItem(0)->text(1),
+        QString::fromStdString(platform::Cp1252ToUtf8(places[0]->GetTexteColonne(1))));
+
+    // First click on "Label": descending; the second: ascending.
+    const auto noms = [&] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 2; ++i)
+            v.push_back(liste.GetBloc(i)->GetTexteColonne(2));
+        return v;
+    };
+    ASSERT_NE(noms()[0], noms()[1]);
+    emit liste.GetListe()->header()->sectionClicked(2);
+    std::vector<std::string> v = noms();
+    EXPECT_GT(v[0], v[1]);
+    emit liste.GetListe()->header()->sectionClicked(2);
+    v = noms();
+    EXPECT_LT(v[0], v[1]);
+    // A column beyond the list sorts nothing.
+    liste.Trier(7);
+    EXPECT_EQ(noms(), v);
+
+    // A double click on a row opens the element's parameters; below the
+    // last row, nothing.
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    parametres->resize(900, 600);
+    ProcessEvents();
+    QTreeWidget* arbre = liste.GetListe();
+    const QRect ligne = arbre->visualItemRect(arbre->topLevelItem(0));
+    QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, ligne.center());
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    const QRect derniere = arbre->visualItemRect(arbre->topLevelItem(1));
+    QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(derniere.center().x(), derniere.bottom() + 40));
+    ProcessEvents();
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+namespace {
+
+// The commands of the context menu that a right click at a logical point of
+// the rung view opens (separators left out); empty when none opens.
+std::vector<QAction*> MenuA(CIhmLdEditView* vue, const QPoint& client)
+{
+    std::vector<QAction*> actions;
+    QTimer::singleShot(0, [&actions] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                actions.push_back(action);
+        menu->close();
+    });
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, client, vue->viewport()->mapToGlobal(client));
+    QCoreApplication::sendEvent(vue->viewport(), &clic);
+    QCoreApplication::processEvents();
+    return actions;
+}
+
+} // namespace
+
+TEST_F(LdEditFrameTest, ContextMenusFollowWhatThePlaceHoldsAndTheRowBandSelectsTheRow)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    *vue->GetFond().GetCommentaire(1) = "Arrêt";
+    const auto commandes = [this](std::initializer_list<uint32_t> ids) {
+        std::vector<QAction*> v;
+        for (uint32_t id : ids)
+            v.push_back(Frame()->Commande(id));
+        return v;
+    };
+    const auto haut = [this](int c, int r) {
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        return Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4));
+    };
+    // Edition: the menu of one place tells an element, a coil, wires only,
+    // an empty cell and a comment apart.
+    const std::vector<QAction*> edition = commandes({57634, 57635, 57637});
+    struct SCas {
+        int c;
+        int r;
+        std::vector<QAction*> attendu;
+    };
+    const SCas cas[] = {
+        {0, 0, commandes({33083, 33084, 32834, 57634, 57635, 57637, 57632})},
+        {LD_COLONNE_BOBINE, 0, commandes({32834, 57634, 57635, 57637, 57632})},
+        {2, 0, commandes({57634, 57635, 57637, 57632})},
+        {2, 3, edition},
+        {GFX_LD_COLONNE_COMMENTAIRE, 1, commandes({57634, 57635, 57637, 57632})},
+        {GFX_LD_COLONNE_COMMENTAIRE, 2, edition},
+    };
+    for (const SCas& c : cas) {
+        EXPECT_EQ(MenuA(vue, haut(c.c, c.r)), c.attendu) << c.c << "," << c.r;
+        ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+        EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(c.c, c.r));
+    }
+    // Several places: clear only when one of them holds something.
+    Cliquer(2, 3);
+    Cliquer(3, 3, Qt::ShiftModifier);
+    EXPECT_EQ(MenuA(vue, haut(3, 3)), edition);
+    Cliquer(3, 0, Qt::ShiftModifier);
+    EXPECT_EQ(MenuA(vue, haut(3, 0)), commandes({57634, 57635, 57637, 57632}));
+    // The row number: the whole row, and the row commands.
+    const CRect& premiere = vue->GetObjet(0, 2)->GetRect();
+    EXPECT_EQ(MenuA(vue, Client(CPoint(premiere.left - 10, (premiere.top + premiere.bottom) / 2))),
+        commandes({32917, 32981}));
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().size(), 7u);
+    // The parameters entry opens the element's parameters.
+    Cliquer(0, 0);
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(32834));
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, ToolTipsNameTheElementAndShowTheRowsComment)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    Element('I', 1)->SetCommentaire("Bouton marche");
+    const std::string long_(60, 'x');
+    *vue->GetFond().GetCommentaire(0) = "Pompe " + long_ + " " + long_;
+    CGfxLdCellule* i1 = vue->GetCellule(0, 0);
+    const QString symbole = vue->InfoBulle(i1->GetRectCommentaire().CenterPoint());
+    EXPECT_TRUE(symbole.startsWith("I1")) << symbole.toStdString();
+    EXPECT_TRUE(symbole.contains("Bouton marche")) << symbole.toStdString();
+    // Away from the symbol and the label: the label alone.
+    const CRect& rect = i1->GetRect();
+    const QString bord = vue->InfoBulle(CPoint(rect.left + 2, rect.bottom - 2));
+    EXPECT_FALSE(bord.isEmpty());
+    EXPECT_FALSE(bord.contains("Bouton marche")) << bord.toStdString();
+    // A comment wraps within the tip's width; empty places have no tip.
+    const QStringList lignes = vue->InfoBulle(Centre(GFX_LD_COLONNE_COMMENTAIRE, 0)).split('\n');
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(lignes.front(), "Pompe");
+    EXPECT_TRUE(vue->InfoBulle(Centre(2, 3)).isEmpty());
+    EXPECT_TRUE(vue->InfoBulle(Centre(GFX_LD_COLONNE_COMMENTAIRE, 3)).isEmpty());
+}
+
+TEST_F(LdEditFrameTest, TypingOnASelectedCommentStartsItsTextWithTheCharacter)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    Cliquer(GFX_LD_COLONNE_COMMENTAIRE, 2);
+    vue->setFocus();
+    QTest::keyClicks(vue, "P");
+    ASSERT_NE(vue->GetEditTexte(), nullptr) << "the comment is edited in place";
+    QTest::keyClicks(vue->GetEditTexte(), "ompe 2");
+    EXPECT_EQ(vue->GetEditTexte()->toPlainText(), "Pompe 2");
+    EXPECT_TRUE(vue->GetEditTexte()->document()->isModified());
+    Cliquer(2, 4);
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    EXPECT_EQ(*vue->GetFond().GetCommentaire(2), "Pompe 2");
+    EXPECT_TRUE(doc->IsModified());
+    // On a cell, a letter types nothing.
+    vue->setFocus();
+    QTest::keyClicks(vue, "a");
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+}
+
+TEST_F(LdEditFrameTest, CellsDraggedInsideTheViewMoveAsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    *vue->GetFond().GetCommentaire(0) = "Pompe";
+    CFctLdDispatcher* grille = doc->GetGrille();
+    const auto deposer = [this](const CPoint& de, const CPoint& a) {
+        std::unique_ptr<QMimeData> data(vue->MimeSelection(de));
+        if (!data)
+            return false;
+        QDragEnterEvent entree(Client(a), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &entree);
+        QDropEvent drop(Client(a), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &drop);
+        return drop.isAccepted();
+    };
+    // The whole rung with its comment, taken at I1 and dropped two rows
+    // down.
+    Cliquer(0, 0);
+    Cliquer(GFX_LD_COLONNE_COMMENTAIRE, 0, Qt::ShiftModifier);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 7u);
+    const std::vector<uint16_t> avant = Mots();
+    const int undo = doc->GetNbUndo();
+    ASSERT_TRUE(deposer(Centre(0, 0), Centre(0, 2)));
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39007u);
+    for (int c = 0; c < LD_NB_COLONNES; ++c) {
+        EXPECT_EQ(grille->GetCellule(2, c), avant[size_t(c)]) << c;
+        EXPECT_EQ(grille->GetCellule(0, c), 0) << c;
+    }
+    EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 2)->GetFonction(), Element('Q', 1));
+    EXPECT_EQ(*vue->GetFond().GetCommentaire(2), "Pompe");
+    EXPECT_TRUE(vue->GetFond().GetCommentaire(0)->empty());
+
+    // A move that would push the coil out of its column is refused and
+    // loses nothing.
+    const std::vector<uint16_t> deplace = Mots();
+    Cliquer(LD_COLONNE_BOBINE, 2);
+    EXPECT_FALSE(deposer(Centre(LD_COLONNE_BOBINE, 2), Centre(3, 4)));
+    EXPECT_EQ(Mots(), deplace);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+
+    // A press on the selection that moves nothing keeps that cell alone.
+    Cliquer(0, 2);
+    Cliquer(1, 2, Qt::ShiftModifier);
+    Cliquer(1, 2);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(1, 2));
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(Mots(), avant);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    QToolBar* edit = cadre->GetBarreEdit();
+    QToolBar* entete = cadre->GetBarreEnTete();
+    ASSERT_TRUE(edit && entete);
+    EXPECT_TRUE(entete->isVisibleTo(cadre));
+    QAction* textes = edit->findChild<QAction*>("33114");
+    ASSERT_NE(textes, nullptr);
+    EXPECT_EQ(textes->text(), "Saisie &textes");
+    EXPECT_TRUE(edit->findChild<QAction*>("32918")->isChecked());
+    textes->trigger();
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
+    EXPECT_TRUE(textes->isChecked());
+    EXPECT_FALSE(entete->isVisibleTo(cadre));
+    edit->findChild<QAction*>("32918")->trigger();
+    EXPECT_TRUE(entete->isVisibleTo(cadre));
+    // The side views are for edition only.
+    doc->SetMode(IIhmProjetDoc::kSimulation);
+    EXPECT_FALSE(IsEnabled(kVueParametres));
+    EXPECT_TRUE(IsEnabled(kSaisieLadder));
+    EXPECT_FALSE(textes->isEnabled());
+    doc->SetMode(IIhmProjetDoc::kEdition);
+    EXPECT_TRUE(IsEnabled(kVueParametres));
+}
+
+TEST_F(LdEditFrameTest, TheHeaderBarDrawsTheColumnTitlesUnderItsPictureButtonWhichShowsTheModuleStyleEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    auto* entete = qobject_cast<CIhmQ2BarHeaderGrille*>(cadre->GetBarreEnTete());
+    ASSERT_NE(entete, nullptr);
+    EXPECT_EQ(entete->objectName(), "59634");
+    ASSERT_TRUE(entete->isVisibleTo(cadre));
+    auto* bouton = qobject_cast<CIhmQ2Button*>(entete->GetItem(32919));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_TRUE(bouton->text().isEmpty());
+    // The module's front, the same in every state.
+    const GfxImage picture = LoadBitmapResource(917);
+    ASSERT_TRUE(picture && !picture->isNull());
+    const QImage module = picture->convertToFormat(QImage::Format_RGB32);
+    for (auto face : {CIhmQ2Button::kNormal, CIhmQ2Button::kEnfonce, CIhmQ2Button::kSurvol, CIhmQ2Button::kInactif})
+        EXPECT_EQ(bouton->GetFace(face).convertToFormat(QImage::Format_RGB32), module);
+    EXPECT_TRUE(bouton->isEnabled());
+
+    // The bar as it shows: steel blue, 30 pixels high, the column titles in
+    // its bottom 20 pixels over the grid's columns, the button over them on
+    // the left.
+    const QImage image = entete->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(entete->GetBande()->height(), 30);
+    const QPoint bande = entete->GetBande()->mapTo(entete, QPoint(0, 0));
+    const int bas = bande.y() + 30;
+    constexpr QRgb kBleu = 0x31659C;
+    const auto couleur = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    for (int c : {0, 3, LD_COLONNE_BOBINE}) {
+        SCOPED_TRACE(c);
+        const CRect& cellule = vue->GetObjet(c, 0)->GetRect();
+        const auto versBarre = [&](int xVue) {
+            return entete->mapFromGlobal(vue->viewport()->mapToGlobal(QPoint(xVue, 0))).x();
+        };
+        const int x = versBarre(cellule.CenterPoint().x);
+        ASSERT_GT(x, 40);
+        ASSERT_LT(x, image.width());
+        EXPECT_EQ(couleur(x, bande.y() + 4), kBleu) << "steel blue above the titles";
+        int titre = 0;
+        for (int y = bas - 20; y < bas; ++y)
+            titre += couleur(x, y) != kBleu;
+        EXPECT_GT(titre, 15) << "the column's title box fills the bottom 20 pixels";
+        // The title's text: dark pixels near the box's left edge, which
+        // stands 2 pixels left of the column's.
+        const int gauche = versBarre(cellule.left) - 2;
+        int encre = 0;
+        for (int dx = 3; dx < 40; ++dx)
+            for (int y = bas - 16; y < bas - 3; ++y)
+                encre += qGray(image.pixel(gauche + dx, y)) < 90;
+        EXPECT_GT(encre, 5) << "a title is written";
+    }
+    // The button stands over the titles' left end with the module's face.
+    const QPoint place = bouton->mapTo(entete, QPoint(0, 0));
+    EXPECT_LT(place.x(), 10);
+    const QPoint centre = place + QPoint(bouton->width() / 2, bouton->height() / 2);
+    EXPECT_EQ(image.pixel(centre) & 0xFFFFFF, module.pixel(bouton->width() / 2, bouton->height() / 2) & 0xFFFFFF);
+
+    // A click on it shows the module-style entry, as the menu's command does.
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(bouton->width() / 2, bouton->height() / 2));
+    ProcessEvents();
+    ASSERT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn))
+        << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_NE(cadre->GetVueQuarn(), nullptr);
+    EXPECT_TRUE(cadre->GetVueQuarn()->IsDemarree());
+    EXPECT_TRUE(Frame()->Commande(kSaisieQuarn)->isChecked());
+    EXPECT_FALSE(entete->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(entete->isVisibleTo(cadre));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAndCoils)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    // I1 normally closed: with the input off the rung conducts.
+    Cliquer(0, 0);
+    Frame()->Commande(kFerme);
+    ASSERT_TRUE(Run(kFerme));
+    const QImage edition = vue->RendreImage();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_TRUE(vue->IsRafraichissementLive());
+    CGfxLdCellule* q1 = vue->GetCellule(LD_COLONNE_BOBINE, 0);
+    const auto etat = [this](CGfxLdCellule* cellule) {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = cellule->GetEtatElement();
+        m.Unlock();
+        return v;
+    };
+    CFctBase* q1Bloc = Element('Q', 1);
+    const auto sortie = [this, q1Bloc] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = q1Bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    };
+    ASSERT_TRUE(WaitFor([&] { return sortie() == 1; })) << "the output follows the closed contact";
+    EXPECT_EQ(etat(vue->GetCellule(0, 0)), 0u);
+    // The rung is drawn in the live colours, no longer as in edition.
+    ProcessEvents();
+    const QImage live = vue->RendreImage();
+    const CRect& coil = q1->GetRect();
+    int differents = 0;
+    for (int x = coil.left; x < coil.right; ++x)
+        for (int y = coil.top; y < coil.bottom; ++y)
+            differents += live.pixel(x, y) != edition.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differents, 0);
+    // A click on I1 switches the simulated input on: the closed contact
+    // opens and the output drops; a second click switches it off again.
+    const auto cliquer = [this] {
+        const CRect& r = vue->GetObjet(0, 0)->GetRect();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((r.left + r.right) / 2, r.top + r.Height() / 4)));
+    };
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 0 && etat(vue->GetCellule(0, 0)) == 1; }));
+    cliquer();
+    EXPECT_TRUE(WaitFor([&] { return sortie() == 1 && etat(vue->GetCellule(0, 0)) == 0; }));
+    // The run-mode menu of a cell offers the forcing commands.
+    const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
+    const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+    });
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, haut, vue->viewport()->mapToGlobal(haut));
+    QCoreApplication::sendEvent(vue->viewport(), &clic);
+    EXPECT_EQ(vue->GetCelluleContexte(), vue->GetCellule(0, 0));
+    EXPECT_TRUE(IsEnabled(32890));
+    // Edit commands have no place in a run.
+    EXPECT_FALSE(IsEnabled(kInsererLigne));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(vue->IsRafraichissementLive());
+}
+
+TEST_F(LdEditFrameTest, TheUsedFunctionsBarWritesTheLabelOfABlockWhoseOutputIsOnInItsColourAndAClockWithItsGlyph)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // Rung 1: I1 normally closed drives the coil of timer T1; rung 2 reads
+    // T1, rung 3 the clock H1.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('T', 1, LD_COLONNE_BOBINE, 0));
+    const CRect& debut = vue->GetObjet(1, 0)->GetRect();
+    Glisser(CPoint(debut.left + debut.Width() / 2, (debut.top + debut.bottom) / 2), Centre(4, 0));
+    Cliquer(0, 0);
+    ASSERT_TRUE(Run(kFerme));
+    ASSERT_NO_FATAL_FAILURE(Deposer('T', 1, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(Deposer('H', 1, 0, 2));
+    CFctBase* t1 = Element('T', 1);
+    CFctBase* h1 = Element('H', 1);
+    ASSERT_TRUE(t1 && h1);
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    const auto sortie = [this](CFctBase* bloc) {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetPinValeur(0, FCT_GROUPE_SORTIE);
+        m.Unlock();
+        return v;
+    };
+    CIhmBlocBarreFonct* panneau = cadre->GetFonctionsUtilisees();
+    ASSERT_NE(panneau, nullptr);
+    CIhmFonctUtilListCtrl& fonctions = panneau->GetListe();
+    QTreeWidget* liste = fonctions.GetListe();
+    panneau->resize(1000, 200);
+    ProcessEvents();
+    ASSERT_EQ(liste->topLevelItemCount(), 2);
+    QTreeWidgetItem* ligneT1 = liste->topLevelItem(fonctions.GetBloc(0) == t1 ? 0 : 1);
+    QTreeWidgetItem* ligneH1 = liste->topLevelItem(fonctions.GetBloc(0) == t1 ? 1 : 0);
+    EXPECT_EQ(ligneT1->text(2), "T1");
+    EXPECT_EQ(ligneH1->text(2), "H1");
+    EXPECT_EQ(liste->header()->sectionSize(2), 40) << "the label column keeps its width";
+    const auto actif = [&] { return ligneT1->data(0, CIhmFonctUtilListCtrl::kRoleActif).toBool(); };
+    ASSERT_TRUE(WaitFor([&] { return sortie(t1) == 1 && actif(); })) << "the timer's output goes on at once";
+    EXPECT_EQ(sortie(h1), 0u);
+
+    // The label cells of the two rows as the bar shows them.
+    const auto cellule = [&](QTreeWidgetItem* item) {
+        ProcessEvents();
+        const QRect ligne = liste->visualItemRect(item);
+        const QRect zone(liste->header()->sectionViewportPosition(2), ligne.top(), liste->header()->sectionSize(2),
+            ligne.height());
+        return liste->viewport()->grab().toImage().copy(zone).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto pixels = [](const QImage& image, QRgb couleur) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == (couleur & 0xFFFFFF);
+        return n;
+    };
+    // 0x5050FF and 0x00C800 are Windows colour values: blue, green, red.
+    constexpr QRgb kRouge = qRgb(0xFF, 0x50, 0x50);
+    constexpr QRgb kVert = qRgb(0x00, 0xC8, 0x00);
+    EXPECT_GT(pixels(cellule(ligneT1), kRouge), 3) << "T1 written in red while its output is on";
+    EXPECT_EQ(pixels(cellule(ligneH1), kRouge), 0) << "H1's output is off";
+    panneau->SetSelection(t1);
+    EXPECT_GT(pixels(cellule(ligneT1), kVert), 3) << "green on the selected row";
+    EXPECT_EQ(pixels(cellule(ligneT1), kRouge), 0);
+
+    // The clock's label: the rung view's clock glyph, then "1" behind five
+    // spaces, in the list's font; not the plain text.
+    const QImage h = cellule(ligneH1);
+    const CFont* glyphes = vue->GetPoliceSymbole(1);
+    ASSERT_NE(glyphes, nullptr);
+    const auto dessiner = [&](bool glyphe) {
+        QImage image(h.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        CDC dc(painter);
+        const CRect r(0, 0, image.width(), image.height());
+        dc.FillSolidRect(r, GetSysColor(COLOR_WINDOW));
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        dc.SetBkMode(TRANSPARENT);
+        const CFont police(LogFontFromQFont(liste->font()));
+        dc.SelectObject(police);
+        constexpr unsigned kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+        CRect zone(4, 0, r.right, r.bottom);
+        if (!glyphe) {
+            dc.DrawText("H1", zone, kFormat);
+            return image;
+        }
+        dc.SelectObject(*glyphes);
+        const int largeur = dc.GetTextExtent("\x98").cx;
+        dc.DrawText("\x98", zone, kFormat);
+        dc.SelectObject(police);
+        zone.left += std::max(0, largeur - int(dc.GetTextExtent("     ").cx));
+        dc.DrawText("     1", zone, kFormat);
+        return image;
+    };
+    EXPECT_TRUE(h == dessiner(true)) << "the glyph and the rest of the label";
+    EXPECT_FALSE(h == dessiner(false)) << "not the plain label";
+
+    // I1 switched on opens the closed contact: the timer's coil drops, its
+    // output goes off and its label is written as the others again.
+    panneau->SetSelection(nullptr);
+    Cliquer(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return sortie(t1) == 0 && !actif(); }));
+    EXPECT_EQ(pixels(cellule(ligneT1), kRouge), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(LdEditFrameTest, TheSearchBarListsTheUsedElementsAndADoubleClickMarksTheCell)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmRechercheElem* recherche = cadre->GetRecherche();
+    ASSERT_NE(recherche, nullptr);
+    // Nothing used yet: the bar says so over an empty list.
+    EXPECT_TRUE(recherche->GetObjets().empty());
+    EXPECT_FALSE(recherche->GetListe()->isVisibleTo(recherche));
+    recherche->resize(400, 200);
+    const QImage vide = recherche->grab().toImage();
+    int encre = 0;
+    for (int x = 0; x < vide.width(); ++x)
+        encre += qGray(vide.pixel(x, vide.height() / 2)) < 128 ? 1 : 0;
+    EXPECT_GT(encre, 0) << "Aucun élément utilisé";
+
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 3));
+    QTreeWidget* liste = recherche->GetListe();
+    ASSERT_EQ(liste->topLevelItemCount(), 3);
+    EXPECT_TRUE(liste->isVisibleTo(recherche));
+    EXPECT_EQ(liste->topLevelItem(0)->text(1), "I1");
+    EXPECT_EQ(liste->topLevelItem(2)->text(1), "I2");
+    EXPECT_EQ(liste->topLevelItem(0)->text(2), "Edition");
+    EXPECT_EQ(liste->topLevelItem(0)->text(0).toStdString(), platform::Cp1252ToUtf8(Element('I', 1)->GetNomType()));
+    // The same elements keep their rows.
+    const int constructions = recherche->GetNbConstructions();
+    recherche->SetListe(vue->CellulesUtilisees());
+    EXPECT_EQ(recherche->GetNbConstructions(), constructions);
+
+    // A double click on I2's row selects its cell and frames it.
+    Cliquer(2, 5);
+    recherche->show();
+    liste->setCurrentItem(liste->topLevelItem(2));
+    emit liste->itemDoubleClicked(liste->topLevelItem(2), 0);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(0, 3));
+    ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+    CRect commun;
+    EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(vue->GetKind())->GetRect(), vue->GetObjet(0, 3)->GetRect()));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('X', 1, LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('X', 2, LD_COLONNE_BOBINE, 1));
+    const auto texte = [](CFctBase* bloc) {
+        FCTMET_DES_PARAM record{};
+        bloc->GetParams(record);
+        std::string s;
+        for (int i = 1; i <= 72; ++i)
+            s += char(record.params[i].nValeur & 0xFF);
+        return s;
+    };
+    bool ouvert = false;
+    SLdESAna valeurT1;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        CIhmParamLdTexte* page = nullptr;
+        for (QWidget* w : dialogue.findChildren<QWidget*>())
+            if (!page)
+                page = dynamic_cast<CIhmParamLdTexte*>(w);
+        if (!page) {
+            ADD_FAILURE() << "no text page";
+            dialogue.reject();
+            return;
+        }
+        ouvert = true;
+        page->EnsureInit();
+        ASSERT_EQ(page->GetNbTextes(), 2);
+        // The fixed variables lead the list.
+        ASSERT_GE(page->GetListe()->topLevelItemCount(), 3);
+        EXPECT_EQ(page->GetListe()->topLevelItem(0)->text(1), "Date");
+        // X1: a message with the time after it; then X2, and back.
+        page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("MARCHE") + std::string(66, ' '));
+        page->GetEcran().SelectCells(7, 0, 7, 0);
+        EXPECT_TRUE(page->PlaceVariable(1));
+        // The field shows its template on the screen.
+        EXPECT_EQ(page->GetEcran().GetCellText(0, 7), "H");
+        const int x2 = page->GetCourant() == 0 ? 1 : 0;
+        page->ChoisitTexte(x2);
+        page->GetEcran().ScreenZone().SetZone(CRect(0, 0, 18, 4), std::string("ARRET") + std::string(67, ' '));
+        page->ChoisitTexte(1 - x2);
+        EXPECT_EQ(page->GetEcran().GetScreenZone().texte.substr(0, 6), "MARCHE");
+        ASSERT_EQ(page->GetEcran().GetScreenZone().nbChamps, 1);
+        EXPECT_EQ(page->GetEcran().GetScreenZone().GetChamp(0)->x, 7);
+        // The current value of timer T1 on the last row links the text to
+        // the timer.
+        int t1 = -1;
+        for (size_t i = 0; i < page->GetVariables().size() && t1 < 0; ++i)
+            if (page->GetVariables()[i].source == Element('T', 1) && !page->GetVariables()[i].bloc.empty())
+                t1 = int(i);
+        ASSERT_GE(t1, 0);
+        valeurT1 = page->GetVariables()[size_t(t1)];
+        page->GetEcran().SelectCells(0, 3, 0, 3);
+        EXPECT_TRUE(page->PlaceVariable(t1));
+        // The header sorts the variables: the first click on the number
+        // reverses them.
+        const QString premier = page->GetListe()->topLevelItem(0)->text(0);
+        page->TrierVariables(0);
+        EXPECT_NE(page->GetListe()->topLevelItem(0)->text(0), premier);
+        dialogue.accept();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    ProcessEvents();
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(texte(Element('X', 1)).substr(0, 6), "MARCHE");
+    EXPECT_EQ(texte(Element('X', 2)).substr(0, 5), "ARRET");
+    FCTMET_DES_PARAM record{};
+    Element('X', 1)->GetParams(record);
+    EXPECT_EQ(record.params[73].nValeur, 1u) << "the time field";
+    EXPECT_EQ(record.params[74].nValeur, 7u);
+    EXPECT_EQ(record.params[76].nValeur, uint32_t(LD_TEXTE_VALEUR));
+    ASSERT_TRUE(Element('X', 1)->IsEntreeConnectee(4)) << "the second field's value input";
+    if (valeurT1.lien == FCT_LIEN_PIN_AUX)
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSourceAux, Element('T', 1)->GetPinAux(valeurT1.sortie));
+    else
+        EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSource, Element('T', 1)->GetSortie(valeurT1.sortie));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheModuleStyleEntryRunsThePanelOnTheLoadedProgramUntilAnotherViewShows)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    QAction* quarn = cadre->GetBarreEdit()->findChild<QAction*>("32919");
+    ASSERT_NE(quarn, nullptr);
+    EXPECT_EQ(quarn->text(), "Saisie &Quarn");
+    ASSERT_TRUE(quarn->isEnabled());
+    quarn->trigger();
+    ASSERT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn))
+        << (messages.calls.empty() ? "" : messages.Textes().front());
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_NE(panneau, nullptr);
+    EXPECT_TRUE(quarn->isChecked());
+    EXPECT_FALSE(cadre->GetBarreEnTete()->isVisibleTo(cadre));
+    EXPECT_EQ(doc->GetDerniereVueLd(), 1);
+    // The program sits in the simulator, stopped, its panel's menus on the
+    // LCD; the document stays in edition.
+    EXPECT_TRUE(panneau->IsDemarree());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    const auto ecran = [panneau] {
+        std::string texte;
+        for (int i = 0; i < 4; ++i)
+            texte += panneau->GetLigne(i);
+        return texte;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ecran().find_first_not_of(' ') != std::string::npos; })) << "the panel's screen";
+    // A key of the PC keyboard goes to the simulator as the panel's key.
+    const std::string avant = ecran();
+    QTest::keyPress(panneau, Qt::Key_Down);
+    EXPECT_EQ(panneau->GetDernierEnvoi(), uint8_t(FA_TOUCHE_BAS));
+    QTest::keyRelease(panneau, Qt::Key_Down);
+    EXPECT_EQ(panneau->GetDernierEnvoi(), 0);
+    EXPECT_TRUE(WaitFor([&] { return ecran() != avant; })) << "the menu follows the key: " << avant;
+    // Back on the rungs the session is over; the panel blank.
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+    EXPECT_FALSE(panneau->IsDemarree());
+    EXPECT_FALSE(doc->GetMonitor().IsVivant());
+    EXPECT_EQ(ecran().find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(doc->GetDerniereVueLd(), 2);
+    EXPECT_TRUE(cadre->GetBarreEnTete()->isVisibleTo(cadre));
+    // Shown again, then a run asked for: the rungs come back first and the
+    // simulation takes the simulator.
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(panneau->IsDemarree());
+    ASSERT_TRUE(Run(kSimulation));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+    EXPECT_FALSE(panneau->IsDemarree());
+    EXPECT_TRUE(doc->GetMonitor().IsVivant());
+    EXPECT_FALSE(IsEnabled(kSaisieQuarn)) << "the panel entry is for edition";
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// The module's own rung editor: ESC (Shift) with + (Up) on the letter of an
+// empty cell places the first contact of the element families there.
+TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    CFctBase* i1 = Element('I', 1);
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+    // The programming screen shows the rungs: row 1 on line 1, empty.
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
+    EXPECT_EQ(panneau->GetLigne(1), "LINE  2           ");
+    const int undo = doc->GetNbUndo();
+    // Each key held for five simulated steps, less than the module's repeat.
+    const auto touches = [&](std::initializer_list<Qt::Key> cles) {
+        for (Qt::Key cle : cles)
+            QTest::keyPress(panneau, cle);
+        doc->GetMonitor().RunSteps(5);
+        for (Qt::Key cle : cles)
+            QTest::keyRelease(panneau, cle);
+        doc->GetMonitor().RunSteps(5);
+    };
+    panneau->setFocus();
+    touches({Qt::Key_Down});
+    touches({Qt::Key_Shift, Qt::Key_Up});
+    // The element's number beside the cursor on the row's letter.
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    EXPECT_EQ(doc->GetNbUndo(), undo) << "nothing comes back while the panel shows";
+
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    EXPECT_FALSE(panneau->IsDemarree());
+    CFctLdDispatcher* grille = doc->GetGrille();
+    CFctBase* entre = grille->GetBlocCellule(1, 0);
+    ASSERT_NE(entre, nullptr) << "the contact entered on the panel";
+    EXPECT_EQ(vue->GetCellule(0, 1)->GetFonction(), entre);
+    EXPECT_EQ(grille->GetBlocCellule(0, 0), i1) << "the rung that was there stays";
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39030u);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Undone, the cell is empty again, in the grid and in the view.
+    ASSERT_TRUE(Run(kUndo));
+    grille = doc->GetGrille();
+    EXPECT_EQ(grille->GetCellule(1, 0), 0);
+    EXPECT_EQ(vue->GetCellule(0, 1)->GetFonction(), nullptr);
+    EXPECT_NE(grille->GetBlocCellule(0, 0), nullptr);
+
+    // A visit to the panel without a key changes nothing and takes no step
+    // (the program undone compiles again for it).
+    const int apres = doc->GetNbUndo();
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(doc->GetNbUndo(), apres);
+    EXPECT_EQ(doc->GetGrille()->GetCellule(1, 0), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // Closed while the panel shows, a document saved before the entry
+    // knows of it: the save question comes (cancelled here).
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; }));
+    touches({Qt::Key_Down});
+    touches({Qt::Key_Shift, Qt::Key_Up});
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    AnswerMessage(platform::IDCANCEL);
+    ASSERT_TRUE(Run(kClose));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), &cadre->GetDocument());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(doc->GetGrille()->GetBlocCellule(1, 0), nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+}
+
+TEST_F(LdEditFrameTest, EachViewsCommandIsCheckedWhileItsViewShows)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    const uint32_t commandes[] = {kSaisieLadder, kSaisieQuarn, kVueParametres, kVueTextes};
+    for (uint32_t montree : {kVueParametres, kVueTextes, kSaisieQuarn, kSaisieLadder}) {
+        SCOPED_TRACE(montree);
+        ASSERT_TRUE(Run(montree));
+        for (uint32_t c : commandes) {
+            EXPECT_EQ(Frame()->Commande(c)->isChecked(), c == montree) << "menu " << c;
+            EXPECT_EQ(cadre->GetBarreEdit()->findChild<QAction*>(QString::number(c))->isChecked(), c == montree)
+                << "edit bar " << c;
+        }
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, AModuleWithoutKeysAndScreenOffersNoEntryOnItsPanel)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject("Q2M10RDN", /*ladder=*/true), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    EXPECT_FALSE(IsEnabled(kSaisieQuarn));
+    EXPECT_FALSE(cadre->GetBarreEdit()->findChild<QAction*>("32919")->isEnabled());
+    auto* entete = qobject_cast<CIhmQ2BarHeaderGrille*>(cadre->GetBarreEnTete());
+    ASSERT_NE(entete, nullptr);
+    ASSERT_NE(entete->GetItem(kSaisieQuarn), nullptr);
+    EXPECT_FALSE(entete->GetItem(kSaisieQuarn)->isEnabled());
+    EXPECT_TRUE(IsEnabled(kVueParametres));
+    cadre->OnCmdMsg(kSaisieQuarn, nullptr);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+    EXPECT_EQ(cadre->GetVueQuarn(), nullptr);
+    EXPECT_FALSE(doc->IsSaisieFaceAvant());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheSearchBarAlsoListsTheSupervisionBlocksAndShowsThemOnTheirSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    auto* supervision = dynamic_cast<CIhmBaseView*>(doc->GetLiveObjet(GFX_VUE_SUPERVISION));
+    ASSERT_NE(supervision, nullptr);
+    // Q1 laid on the supervision sheet.
+    CFctBase* q1 = Element('Q', 1);
+    CGfxFctSupervision* boite = CGfxFctSupervision::Create({120, 80});
+    ::AddAbonne(q1, boite);
+    supervision->GetGestVue().AddObjet(boite);
+    ASSERT_EQ(boite->GetFonction(), q1);
+    cadre->MettreAJourRecherche();
+    CIhmRechercheElem* recherche = cadre->GetRecherche();
+    QTreeWidget* liste = recherche->GetListe();
+    ASSERT_EQ(liste->topLevelItemCount(), 3) << "I1, Q1 in the rungs, then the sheet's Q1";
+    QTreeWidgetItem* ligne = liste->topLevelItem(2);
+    EXPECT_EQ(ligne->text(0).toStdString(), platform::Cp1252ToUtf8(q1->GetNomType() + " " + q1->GetNom(1)));
+    EXPECT_EQ(ligne->text(1), "");
+    EXPECT_EQ(ligne->text(2), "Supervision");
+    // A double click on its row marks the box on the sheet.
+    recherche->show();
+    liste->setCurrentItem(ligne);
+    emit liste->itemDoubleClicked(ligne, 0);
+    ASSERT_NE(Frame()->GetMarqueur(supervision->GetKind()), nullptr);
+    CRect commun;
+    EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(supervision->GetKind())->GetRect(), boite->GetRect()));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

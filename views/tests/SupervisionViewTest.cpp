@@ -1,0 +1,435 @@
+// The supervision sheet of a project in the running program: its own frame
+// titled "Supervision", which closing only minimises, its graphics kept in
+// the project file, and the sheet joining the windows when a run starts.
+#include "FeuilleFbdEssai.h"
+
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+#include "editviews/IhmSupervisionView.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "core/BaseKinds.h"
+#include "documents/IhmProjetDoc.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "documents/IhmLdDoc.h"
+#include "documents/IhmMonitorThread.h"
+#include "graphics/GfxFctSupervision.h"
+#include "graphics/GfxLdFond.h"
+#include "graphics/GfxSelection.h"
+#include "graphics/GfxShapes.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QScrollBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+enum : uint32_t { kSaveAs = 57604, kClose = 57602, kOpen = 57601, kEdition = 32811, kSimulation = 32812 };
+
+class SupervisionViewTest : public ProgrammeTest {
+protected:
+    QMdiSubWindow* Fenetre() const
+    {
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (qobject_cast<CIhmSupervisionFrame*>(fenetre->widget()))
+                return fenetre;
+        return nullptr;
+    }
+    CIhmSupervisionView* Vue(CIhmProjetDoc& projet) const
+    {
+        return dynamic_cast<CIhmSupervisionView*>(projet.GetLiveObjet(OBJ_VUE_SUPERVISION));
+    }
+};
+
+TEST_F(SupervisionViewTest, theSheetHasItsOwnFrameThatClosingMinimises)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    QMdiSubWindow* fenetre = Fenetre();
+    ASSERT_NE(fenetre, nullptr);
+    ASSERT_NE(Vue(*projet), nullptr);
+    // Hidden until it is wanted; then titled "Supervision".
+    EXPECT_TRUE(fenetre->isHidden());
+    fenetre->showNormal();
+    EXPECT_EQ(fenetre->windowTitle(), "Supervision");
+    for (QAction* action : fenetre->systemMenu()->actions())
+        EXPECT_FALSE(action->isVisible() && action->text().contains("Close")) << action->text().toStdString();
+    EXPECT_FALSE(fenetre->close());
+    ProcessEvents();
+    ASSERT_EQ(Fenetre(), fenetre);
+    EXPECT_TRUE(fenetre->isMinimized());
+    EXPECT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+}
+
+TEST_F(SupervisionViewTest, theSheetsGraphicsGoIntoTheProjectFileAndComeBack)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    auto* carre = new CGfxCarre;
+    carre->SetRectLogique({100, 60, 160, 120});
+    Vue(*projet)->GetGestVue().AddObjet(carre);
+    const std::filesystem::path chemin = Folder() / "Q2User" / "supervision.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    CIhmSupervisionView* vue = Vue(*projet);
+    ASSERT_NE(vue, nullptr);
+    std::vector<CRect> carres;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        if (auto* objet = dynamic_cast<CGfxObjet*>(CBaseGestObjet::GetNext(pos)); objet && objet->GetKind() == OBJ_GFX_CARRE)
+            carres.push_back(objet->GetRect());
+    ASSERT_EQ(carres.size(), 1u);
+    // The sheet draws the square on its page.
+    EXPECT_FALSE(vue->RendreImage().isNull());
+}
+
+TEST_F(SupervisionViewTest, aRunBringsTheSheetAmongTheWindowsBehindTheEditor)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    QMdiSubWindow* editeur = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(ProjetActif()->GetMode(), IIhmProjetDoc::kSimulation) << messages.Textes().front();
+    QMdiSubWindow* fenetre = Fenetre();
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_FALSE(fenetre->isHidden());
+    // The editor keeps its size; the front panel stands over it.
+    EXPECT_TRUE(editeur->isMaximized());
+    EXPECT_EQ(Frame()->GetZoneMdi()->activeSubWindow(), editeur);
+    QWidget* dessus = Frame()->GetZoneMdi()->subWindowList(QMdiArea::StackingOrder).back()->widget();
+    EXPECT_STREQ(dessus->metaObject()->className(), "CIhmFaceAvantView");
+    ASSERT_TRUE(Run(kEdition));
+}
+
+} // namespace
+
+// Blocks copied from the FBD sheet onto the supervision sheet show the live
+// blocks of the program, and a pin clicked there is forced and held.
+namespace {
+
+class SupervisionFeuilleTest : public FeuilleFbdEssai {
+protected:
+    uint32_t Valeur(CFctBase* bloc)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    }
+    // The document's supervision sheet and its window, restored at a size
+    // that shows the blocks.
+    void OuvrirSupervision(CIhmSupervisionView*& supervision, QMdiSubWindow*& fenetre)
+    {
+        supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+        ASSERT_NE(supervision, nullptr);
+        fenetre = nullptr;
+        for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+            if (f->isAncestorOf(supervision))
+                fenetre = f;
+        ASSERT_NE(fenetre, nullptr);
+        fenetre->showNormal();
+        fenetre->resize(700, 500);
+    }
+    // A left click at a point of the sheet.
+    void Cliquer(CIhmSupervisionView& supervision, const CPoint& centre)
+    {
+        const CPoint s = supervision.GetScrollPos();
+        const QPoint point(centre.x - s.x, centre.y - s.y);
+        QTest::mousePress(supervision.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(supervision.viewport(), Qt::LeftButton, {}, point);
+        ProcessEvents();
+    }
+    // "Forçage et maintien" on the object clicked last, held at 1 in the
+    // forcing dialog.
+    void MaintenirAUn(QMdiSubWindow* fenetre)
+    {
+        AnswerNextDialog([](QDialog& dialogue) {
+            auto* forcage = dynamic_cast<CIhmDlgForcagePermanent*>(&dialogue);
+            ASSERT_NE(forcage, nullptr) << dialogue.metaObject()->className();
+            forcage->GetRadios()->button(1)->click();
+            forcage->accept();
+        });
+        Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+        ProcessEvents();
+        ASSERT_TRUE(Run(32891));
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
+    // The box of a block on the supervision sheet, null when none.
+    static CGfxFonction* BoiteDe(CIhmSupervisionView& vue, CFctBase* bloc)
+    {
+        for (POSITION pos = vue.GetGestVue().GetHeadPosition(); pos != nullptr;)
+            if (auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos)); box && box->GetBloc() == bloc)
+                return box;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAreForcedThere)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(false);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    vue->OnCopy();
+
+    CIhmSupervisionView* supervision = nullptr;
+    QMdiSubWindow* fenetre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
+    const SFctConnexion avant = *non->GetBloc()->GetEntree(0);
+    supervision->OnPaste();
+    // The copy shows the program's blocks and leaves their links.
+    EXPECT_EQ(non->GetBloc()->GetEntree(0)->pSource, avant.pSource);
+    CGfxFonction* copieEntree = BoiteDe(*supervision, entree->GetBloc());
+    CGfxFonction* copieNon = BoiteDe(*supervision, non->GetBloc());
+    ASSERT_NE(copieEntree, nullptr);
+    ASSERT_NE(copieNon, nullptr);
+
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    CGfxConnexion* sortieNon = PinDe(copieNon, GFX_PIN_SORTIE);
+    ASSERT_NE(sortieNon, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "ON"; })) << sortieNon->GetTexteValeur();
+
+    // The input's pin clicked on the supervision sheet, then held ON: the
+    // NOT's output goes off, on both sheets.
+    CGfxConnexion* pin = PinDe(copieEntree, GFX_PIN_SORTIE);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->GetBloc(), entree->GetBloc());
+    EXPECT_EQ(PinDe(entree, GFX_PIN_SORTIE)->GetBloc(), entree->GetBloc());
+    Cliquer(*supervision, pin->GetRect().CenterPoint());
+    EXPECT_EQ(supervision->GetObjetForce(), pin);
+    ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "OFF"; })) << sortieNon->GetTexteValeur();
+    ASSERT_TRUE(Run(32811));
+}
+
+TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(false);
+    CIhmSupervisionView* supervision = nullptr;
+    QMdiSubWindow* fenetre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
+    CGfxFctSupervision* boite = CGfxFctSupervision::Create(CPoint(120, 100));
+    supervision->AddGfxObjet(boite);
+    AddAbonne(entree->GetBloc(), boite);
+    ASSERT_EQ(boite->GetFonction(), entree->GetBloc());
+
+    ASSERT_TRUE(Run(32812));
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    // Drawn in the run, the box shows its output's value in a field.
+    supervision->RendreImage();
+    ASSERT_EQ(boite->GetChamps().size(), 1u);
+    Cliquer(*supervision, boite->GetChamps().front().CenterPoint());
+    EXPECT_EQ(supervision->GetObjetForce(), boite);
+    ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    // Released, the program follows the module's input again.
+    ASSERT_TRUE(Run(32892));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    ASSERT_TRUE(Run(32811));
+}
+
+// A ladder project with I1 dropped from its bar into the first cell of the
+// first rung, and its supervision sheet shown at a size that holds a page.
+namespace {
+
+class SupervisionLadderTest : public SupervisionViewTest {
+protected:
+    void Preparer()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+        QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+        auto* cadre = qobject_cast<CIhmLdEditFrame*>(fenetre->widget());
+        ASSERT_NE(cadre, nullptr);
+        fenetre->resize(1500, 1000);
+        ProcessEvents();
+        vue = cadre->GetVueLd();
+        vue->RendreImage();
+        doc = dynamic_cast<CIhmLdDoc*>(&dynamic_cast<CIhmProjetDocApp&>(cadre->GetDocument()).Doc());
+        ASSERT_NE(doc, nullptr);
+        i1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t('I'), 0));
+        ASSERT_NE(i1, nullptr);
+        CIhmListeElementsLd* liste = cadre->GetListe(CIhmLdEditFrame::BarreDuType(i1->GetType()));
+        ASSERT_NE(liste, nullptr);
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < liste->count() && !item; ++i)
+            if (liste->item(i)->data(Qt::UserRole).toUInt() == i1->GetNumero())
+                item = liste->item(i);
+        ASSERT_NE(item, nullptr);
+        std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
+        const CRect& rect = vue->GetObjet(0, 0)->GetRect();
+        const CPoint s = vue->GetScrollPos();
+        Deposer(*vue, *data, QPoint((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y));
+        ASSERT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+
+        supervision = Vue(*doc);
+        ASSERT_NE(supervision, nullptr);
+        QMdiSubWindow* feuille = Fenetre();
+        ASSERT_NE(feuille, nullptr);
+        feuille->showNormal();
+        feuille->resize(800, 600);
+        ProcessEvents();
+    }
+    // A drag over a view's point and its drop: whether the view took the
+    // move, and whether it took the drop.
+    static std::pair<bool, bool> Deposer(CIhmBaseView& cible, const QMimeData& data, const QPoint& point)
+    {
+        QDragEnterEvent entree(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cible.viewport(), &entree);
+        QDragMoveEvent survol(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cible.viewport(), &survol);
+        const bool survolAccepte = entree.isAccepted() && survol.isAccepted();
+        QDropEvent depot(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cible.viewport(), &depot);
+        return {survolAccepte, depot.isAccepted()};
+    }
+    // The record of one object of the rungs, as a drag carries it.
+    QMimeData* Glisser(CGfxObjet* objet)
+    {
+        vue->DeselectAll(true);
+        vue->SelectObjet(objet);
+        auto* data = new QMimeData;
+        data->setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+        return data;
+    }
+    std::vector<CGfxFctSupervision*> Boites() const
+    {
+        std::vector<CGfxFctSupervision*> boites;
+        for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+            if (auto* boite = dynamic_cast<CGfxFctSupervision*>(CBaseGestObjet::GetNext(pos)))
+                boites.push_back(boite);
+        return boites;
+    }
+
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    CFctBase* i1 = nullptr;
+    CIhmSupervisionView* supervision = nullptr;
+};
+
+} // namespace
+
+TEST_F(SupervisionLadderTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlockOfItsElement)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    // The cell dragged from the rungs onto the sheet.
+    std::unique_ptr<QMimeData> data(Glisser(vue->GetCellule(0, 0)));
+    const auto [survol, depot] = Deposer(*supervision, *data, QPoint(150, 120));
+    EXPECT_TRUE(survol);
+    EXPECT_TRUE(depot);
+    const std::vector<CGfxFctSupervision*> boites = Boites();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites.front()->GetFonction(), i1);
+    // The rungs keep their element.
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(SupervisionLadderTest, aPastedLadderCellIsFramedAsItsSupervisionBlockInsideTheVisibleSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    vue->DeselectAll(true);
+    vue->SelectObjet(vue->GetCellule(0, 0));
+    vue->OnCopy();
+    // The sheet, in a small window, scrolled away from its origin: the
+    // paste lands where the user looks.
+    Fenetre()->resize(500, 300);
+    ProcessEvents();
+    ASSERT_GT(supervision->verticalScrollBar()->maximum(), 200);
+    supervision->verticalScrollBar()->setValue(supervision->verticalScrollBar()->maximum());
+    ProcessEvents();
+    supervision->OnPaste();
+    const std::vector<CGfxFctSupervision*> boites = Boites();
+    ASSERT_EQ(boites.size(), 1u);
+    CGfxFctSupervision* boite = boites.front();
+    EXPECT_EQ(boite->GetFonction(), i1);
+    const CRect visible = supervision->GetClientRectLogique();
+    EXPECT_TRUE(visible.PtInRect(boite->GetRect().TopLeft())) << boite->GetRect().top << " " << visible.top;
+    // Its frame is a block's frame around the box, with the handle margin,
+    // not the cell's margin-less one.
+    ASSERT_EQ(supervision->GetSelection().GetCount(), 1u);
+    auto* cadre = dynamic_cast<CGfxSelection*>(supervision->GetSelection().GetHead());
+    ASSERT_NE(cadre, nullptr);
+    EXPECT_EQ(cadre->GetFirstObjet(), boite);
+    EXPECT_EQ(cadre->GetStyleSelection(), boite->GetStyleSelection());
+    CRect attendu;
+    boite->GetBoundRect(attendu, 1);
+    attendu.InflateRect(cadre->TaillePoignee(), cadre->TaillePoignee());
+    EXPECT_EQ(cadre->GetRect(), attendu);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(SupervisionLadderTest, aRungCommentDraggedOverTheSheetCannotBeDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    CGfxObjet* commentaire = vue->GetObjet(GFX_LD_COLONNE_COMMENTAIRE, 0);
+    ASSERT_NE(commentaire, nullptr);
+    ASSERT_EQ(commentaire->GetKind(), OBJ_GFX_LD_TEXTE);
+    std::unique_ptr<QMimeData> data(Glisser(commentaire));
+    const size_t avant = supervision->GetGestVue().GetCount();
+    const auto [survol, depot] = Deposer(*supervision, *data, QPoint(150, 120));
+    EXPECT_FALSE(survol);
+    EXPECT_FALSE(depot);
+    EXPECT_EQ(supervision->GetGestVue().GetCount(), avant);
+    // The next drag, a cell's, is taken again.
+    std::unique_ptr<QMimeData> cellule(Glisser(vue->GetCellule(0, 0)));
+    EXPECT_TRUE(Deposer(*supervision, *cellule, QPoint(150, 120)).second);
+    EXPECT_EQ(Boites().size(), 1u);
+}
+
+TEST_F(SupervisionFeuilleTest, shapesAreDrawnOnTheSheetWithTheDrawingToolsAndTheHandShowsWhereAClickForces)
+{
+    Ouvrir();
+    CIhmSupervisionView* supervision = nullptr;
+    QMdiSubWindow* fenetre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+
+    // The rectangle tool, then a drag on the sheet: one shape, one undo step.
+    constexpr uint32_t kRectangle = 32794;
+    ASSERT_TRUE(Run(kRectangle));
+    EXPECT_EQ(supervision->GetOutil(), kRectangle);
+    const CPoint s = supervision->GetScrollPos();
+    const auto client = [&s](const CPoint& p) { return QPoint(p.x - s.x, p.y - s.y); };
+    QTest::mousePress(supervision->viewport(), Qt::LeftButton, {}, client(CPoint(120, 96)));
+    QMouseEvent mouvement(QEvent::MouseMove, client(CPoint(216, 168)),
+        supervision->viewport()->mapToGlobal(client(CPoint(216, 168))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(supervision->viewport(), &mouvement);
+    QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, client(CPoint(216, 168)));
+    int carres = 0;
+    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        carres += CBaseGestObjet::GetNext(pos)->GetKind() == OBJ_GFX_CARRE ? 1 : 0;
+    EXPECT_EQ(carres, 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39013u);
+    EXPECT_EQ(supervision->GetOutil(), 0u);
+
+    // In a run the shape forces nothing: the arrow over it.
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    QMouseEvent survol(QEvent::MouseMove, client(CPoint(160, 130)),
+        supervision->viewport()->mapToGlobal(client(CPoint(160, 130))), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(supervision->viewport(), &survol);
+    EXPECT_EQ(supervision->viewport()->cursor().shape(), Qt::ArrowCursor);
+    ASSERT_TRUE(Run(32811));
+}
