@@ -62,6 +62,12 @@ CIhmProjetDoc::CIhmProjetDoc(int langage) : m_nLangage(langage)
 
 CIhmProjetDoc::~CIhmProjetDoc()
 {
+    // A document whose open failed was never closed: its windows learn of
+    // its end here.
+    if (!m_bFinNotifiee) {
+        m_bFinNotifiee = true;
+        Notifier(kChgFin);
+    }
     // The monitoring thread writes into the blocks and the live area.
     m_Monitor.Join();
     for (auto& archive : m_Ring) {
@@ -106,6 +112,7 @@ void CIhmProjetDoc::Afficher()
     if (g_services.modeChanged) {
         g_services.modeChanged(*this, m_nMode);
     }
+    Notifier(kChgRemplace | kChgProgramme | kChgModule | kChgMode | kChgUndo);
 }
 
 bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
@@ -240,6 +247,28 @@ void CIhmProjetDoc::OnCloseDocument()
     if (!m_bFaceAvant) {
         SetMode(FCT_MODE_EDITION);
     }
+    if (!m_bFinNotifiee) {
+        m_bFinNotifiee = true;
+        Notifier(kChgFin);
+    }
+}
+
+CIhmAbonnementDoc CIhmProjetDoc::Abonner(CIhmAbonnesDoc::Abonne abonne)
+{
+    return CIhmAbonnementDoc(m_pAbonnes, m_pAbonnes->Ajouter(std::move(abonne)));
+}
+
+void CIhmProjetDoc::Notifier(uint32_t changements)
+{
+    // Kept alive while the subscribers are told: one of them may close the
+    // document.
+    const std::shared_ptr<CIhmAbonnesDoc> abonnes = m_pAbonnes;
+    abonnes->Notifier(changements);
+}
+
+void CIhmProjetDoc::RedrawViews(int /*invalidate*/, int rebuild)
+{
+    Notifier(kChgRedessin | (rebuild != 0 ? kChgReconstruire : 0u));
 }
 
 int CIhmProjetDoc::ReadLangageFichier(const std::string& path)
@@ -289,6 +318,7 @@ void CIhmProjetDoc::SetMode(int mode)
     if (g_services.modeChanged) {
         g_services.modeChanged(*this, mode);
     }
+    Notifier(kChgMode);
 }
 
 uint32_t CIhmProjetDoc::GetModeLabelId(int mode)

@@ -156,5 +156,6 @@ bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SF
             *placement = m_pGraphe->ArrangeBlocs(*m_pModeleCompil, largeur, hauteur, pasGrille);
         }
     }
+    Notifier(kChgRemplace | kChgProgramme);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "core/VersionChecks.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmProjetDoc.h"
+#include "ladder/FctLdDispatcher.h"
 
 #ifdef QUARN_DOCUMENTS_GRAPHICS
 #include "graphics/GfxBitmapInfo.h"
@@ -295,5 +296,29 @@ void CIhmProjetDoc::ApresChargement(bool messages)
     // The extensions find their business-function blocks again.
     if (m_pModule) {
         BindExtensionsMetier(messages);
+    }
+    CompleterGroupesLd();
+}
+
+void CIhmProjetDoc::CompleterGroupesLd()
+{
+    // A program read from a file or a snapshot has its elements but not
+    // their families: they are taken from the elements, as compiling does,
+    // so that the family buttons and the texts view list them.
+    if (m_nLangage != FCT_LANGAGE_LADDER || !m_pGraphe || m_pGraphe->GetNbGroupes() != 0) {
+        return;
+    }
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* bloc) override { blocs.push_back(bloc); }
+        std::vector<CFctBase*> blocs;
+    };
+    for (uint16_t type = 151; type <= 174; ++type) {
+        SCollecte elements;
+        if (type != LD_TYPE_DISPATCHER) {
+            m_pGraphe->ForEachBlocType(&elements, type);
+        }
+        if (!elements.blocs.empty()) {
+            m_pGraphe->FindOrAddGroupe(type, (elements.blocs.front()->GetNumero() >> 8) & 0x7F);
+        }
     }
 }

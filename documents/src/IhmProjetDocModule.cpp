@@ -4,7 +4,9 @@
 // change the colours and undo.
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -66,6 +68,11 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
     // An extension that stays on the project keeps the link settings the
     // user gave it.
     std::map<std::string, SDevLiaison> liaisons;
+    // The rung cells of the elements the new module does not have are
+    // cleared while the rung grid still knows them.
+    if (m_nLangage == FCT_LANGAGE_LADDER) {
+        EffacerCellules(ElementsLdPerdus(module, false));
+    }
     for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
         if (auto* ancienne = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos))) {
             liaisons[ancienne->GetNom()] = ancienne->GetLiaison();
@@ -89,9 +96,6 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         }
         m_pModule->AddObjet(copie.release());
     }
-    if (m_nLangage == FCT_LANGAGE_LADDER) {
-        ConstruireLadder();
-    }
     BindExtensionsMetier();
     UpdateEnteteModule();
     ConstruireElementsLd();
@@ -101,37 +105,89 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
     if (IhmDocServices().refreshTitles) {
         IhmDocServices().refreshTitles(*this);
     }
+    Notifier(kChgModule | kChgProgramme);
     return ok;
 }
 
-void CIhmProjetDoc::ConstruireLadder()
+std::vector<CFctBase*> CIhmProjetDoc::ElementsLdPerdus(const CDevQ2& module, bool placesSeulement) const
 {
-    const CDevModeFonc* mode = m_pModule->GetModeFoncCourant();
-    if (mode == nullptr) {
-        return;
+    std::vector<CFctBase*> perdus;
+    const CDevModeFonc* mode = module.FindModeFonc(static_cast<uint16_t>(FCT_LANGAGE_LADDER));
+    const std::optional<std::set<uint16_t>> numeros = mode ? NumerosElementsLd(*mode) : std::nullopt;
+    if (m_nLangage != FCT_LANGAGE_LADDER || !m_pGraphe || !numeros) {
+        return perdus;
     }
-    // The elements leave the graph and come back by their numbers into the
-    // families of the module's mode; the cells follow from the older grid.
-    std::vector<CFctBase*> reutilises;
+    std::set<CFctBase*> places;
+    if (placesSeulement) {
+        struct SCollecte : IFctVisiteur {
+            void Visit(CFctBase* bloc) override { blocs->insert(bloc); }
+            std::set<CFctBase*>* blocs = nullptr;
+        } collecte;
+        collecte.blocs = &places;
+        m_pGraphe->ForEachElementLd(&collecte, 0);
+    }
     for (POSITION pos = m_pGraphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
         auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
-        if (bloc != nullptr && bloc->IsLadder() && bloc->GetType() != LD_TYPE_DISPATCHER) {
-            reutilises.push_back(bloc);
+        if (bloc == nullptr || !bloc->IsLadder() || bloc->GetType() == LD_TYPE_DISPATCHER
+            || numeros->count(bloc->GetNumero()) != 0 || (placesSeulement && places.count(bloc) == 0)) {
+            continue;
+        }
+        perdus.push_back(bloc);
+    }
+    return perdus;
+}
+
+std::vector<CFctBase*> CIhmProjetDoc::CollecterPerdus(const CDevQ2& module, int mode) const
+{
+    std::vector<CFctBase*> perdus = ElementsLdPerdus(module, true);
+    for (CFctBase* bloc : CollecterBlocsInterdits(module, mode)) {
+        if (std::find(perdus.begin(), perdus.end(), bloc) == perdus.end()) {
+            perdus.push_back(bloc);
         }
     }
-    for (CFctBase* bloc : reutilises) {
-        m_pGraphe->RemoveObjet(bloc);
+    return perdus;
+}
+
+bool CIhmProjetDoc::ConfirmerPerdus(const std::vector<CFctBase*>& perdus)
+{
+    if (perdus.empty()) {
+        return true;
     }
-    if (CreateElementsLd(*m_pGraphe, *mode, this, &reutilises) == nullptr) {
-        // A mode without rung grid changes nothing: the elements go back.
-        for (CFctBase* bloc : reutilises) {
-            m_pGraphe->AddBloc(bloc, 0);
-        }
+    std::vector<std::string> textes{LoadLangString(IDS_MODE_INCOMPATIBLE), LoadLangString(IDS_BLOCS_INCOMPATIBLES)};
+    for (CFctBase* bloc : perdus) {
+        textes.push_back(platform::FormatText("%s (%s)", bloc->GetNom(), bloc->GetNomType()));
+    }
+    const auto& liste = IhmDocServices().confirmList;
+    if (!liste) {
+        IhmHookManquant("confirmList");
+        return false;
+    }
+    return liste(*this, textes);
+}
+
+void CIhmProjetDoc::EffacerCellules(const std::vector<CFctBase*>& elements)
+{
+    if (elements.empty() || m_nLangage != FCT_LANGAGE_LADDER) {
         return;
     }
-    // Elements of families the new module does not have.
-    for (CFctBase* bloc : reutilises) {
-        delete bloc;
+    const auto& effacer = IhmDocServices().clearElementCells;
+    if (!effacer) {
+        IhmHookManquant("clearElementCells");
+        return;
+    }
+    effacer(*this, elements);
+}
+
+void CIhmProjetDoc::SupprimerBlocs(const std::vector<CFctBase*>& blocs)
+{
+    // Nothing keeps showing them: their cells and boxes go first.
+    EffacerCellules(blocs);
+    for (CFctBase* bloc : blocs) {
+        m_pGraphe->RemoveObjet(bloc);
+        bloc->DeleteAvecGraphiques();
+    }
+    if (!blocs.empty()) {
+        Notifier(kChgProgramme);
     }
 }
 
@@ -236,8 +292,16 @@ void CIhmProjetDoc::UpdateEnteteModule()
 
 std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(int mode) const
 {
+    if (!m_pModule) {
+        return {};
+    }
+    return CollecterBlocsInterdits(*m_pModule, mode);
+}
+
+std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(const CDevQ2& module, int mode) const
+{
     std::vector<CFctBase*> interdits;
-    const CDevModeFonc* modeFonc = m_pModule ? m_pModule->FindModeFonc(static_cast<uint16_t>(mode)) : nullptr;
+    const CDevModeFonc* modeFonc = module.FindModeFonc(static_cast<uint16_t>(mode));
     if (modeFonc == nullptr) {
         return interdits;
     }
@@ -262,25 +326,10 @@ std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(int mode) const
 bool CIhmProjetDoc::ApplyModeFonc(int mode)
 {
     const std::vector<CFctBase*> interdits = CollecterBlocsInterdits(mode);
-    if (interdits.empty()) {
-        return true;
-    }
-    std::vector<std::string> textes{LoadLangString(IDS_MODE_INCOMPATIBLE), LoadLangString(IDS_BLOCS_INCOMPATIBLES)};
-    for (CFctBase* bloc : interdits) {
-        textes.push_back(platform::FormatText("%s (%s)", bloc->GetNom(), bloc->GetNomType()));
-    }
-    const auto& liste = IhmDocServices().confirmList;
-    if (!liste) {
-        IhmHookManquant("confirmList");
+    if (!ConfirmerPerdus(interdits)) {
         return false;
     }
-    if (!liste(*this, textes)) {
-        return false;
-    }
-    for (CFctBase* bloc : interdits) {
-        m_pGraphe->RemoveObjet(bloc);
-        delete bloc;
-    }
+    SupprimerBlocs(interdits);
     return true;
 }
 

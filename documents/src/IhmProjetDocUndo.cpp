@@ -121,6 +121,7 @@ void CIhmProjetDoc::SaveUndo(uint32_t nameId, bool invalidatesImage)
     }
     m_UndoNoms.push_back(nameId);
     ++m_nNbUndo;
+    Notifier(kChgUndo);
 }
 
 bool CIhmProjetDoc::SwapUndoFichier(bool versFichier)
@@ -252,6 +253,7 @@ void CIhmProjetDoc::RestoreUndo()
         }
         m_bImagePerimee = perimee;
         DesactiverUndo();
+        Notifier(kChgRemplace | kChgProgramme | kChgModule | kChgUndo);
         return;
     }
     m_bImagePerimee = perimee;
@@ -262,6 +264,7 @@ void CIhmProjetDoc::RestoreUndo()
     if (IhmDocServices().refreshTitles) {
         IhmDocServices().refreshTitles(*this);
     }
+    Notifier(kChgRemplace | kChgProgramme | kChgModule | kChgUndo);
 }
 
 void CIhmProjetDoc::OnDocModifie(int dropLast)
@@ -271,6 +274,7 @@ void CIhmProjetDoc::OnDocModifie(int dropLast)
         if (IhmDocServices().refreshTitles) {
             IhmDocServices().refreshTitles(*this);
         }
+        Notifier(kChgProgramme | kChgUndo);
         return;
     }
     if (!m_bUndoActif) {
@@ -295,6 +299,7 @@ void CIhmProjetDoc::OnDocModifie(int dropLast)
             m_UndoNoms.pop_back();
         }
     }
+    Notifier(kChgUndo);
 }
 
 std::string CIhmProjetDoc::GetUndoLibelle() const

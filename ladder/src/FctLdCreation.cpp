@@ -7,6 +7,8 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "blocks/FctGraphe.h"
 #include "core/DevModeFonc.h"
@@ -44,14 +46,71 @@ CFctBase* Reprendre(std::vector<CFctBase*>* reutilises, uint16_t numero)
     return bloc;
 }
 
+// The rows of the mode's rung grid; 0 when the mode has no grid.
+uint32_t LignesGrille(const CDevModeFonc& mode)
+{
+    const CDevRemarqBloc* defGrille = mode.FindRemarqBloc(LD_TYPE_DISPATCHER);
+    const uint32_t lignes = defGrille != nullptr ? Propriete(*defGrille, PROP_MAXLIGNELD, 0) : 0;
+    return defGrille == nullptr || defGrille->m_nRegle != REGLE_LIMITE ? 0 : lignes;
+}
+
+// One element family of a mode: its rule, its letter, how many elements from
+// which number, and a block of its class that knows the family's record.
+struct SFamilleLd {
+    const CDevRemarqBloc* regle;
+    uint16_t type;
+    uint32_t lettre;
+    int nombre;
+    int premier;
+    bool extension;
+    std::unique_ptr<CFctBase> modele;
+};
+
+// The element families a mode allows, in the mode's order.
+std::vector<SFamilleLd> FamillesLd(const CDevModeFonc& mode)
+{
+    std::vector<SFamilleLd> familles;
+    const CDevModeFonc::Liste& liste = mode.GetRemarques();
+    auto pos = liste.begin();
+    while (const CDevRemarqBloc* famille = GetNextRemarqBloc(liste, pos)) {
+        const uint16_t type = famille->m_nTypeId;
+        uint32_t lettre = 0;
+        if (famille->m_nRegle != REGLE_LIMITE || type == LD_TYPE_DISPATCHER ||
+            !famille->GetPropVal(PROP_LETTRE, &lettre) || !CFctGraphe::IsTypeLadder(type)) {
+            continue;
+        }
+        std::unique_ptr<CFctBase> modele(CFctGraphe::CreateBloc(type));
+        if (dynamic_cast<const IFctFamilleLd*>(modele.get()) == nullptr) {
+            continue;
+        }
+        familles.push_back({famille, type, lettre, std::min<int>(famille->m_nLimite, 255),
+                            static_cast<int>(Propriete(*famille, PROP_DEBUT_NUMERO, 0)),
+                            Propriete(*famille, PROP_EXTENSION, 0) != 0, std::move(modele)});
+    }
+    return familles;
+}
+
 } // namespace
+
+std::optional<std::set<uint16_t>> NumerosElementsLd(const CDevModeFonc& mode)
+{
+    if (LignesGrille(mode) == 0) {
+        return std::nullopt;
+    }
+    std::set<uint16_t> numeros;
+    for (const SFamilleLd& f : FamillesLd(mode)) {
+        for (int k = 0; k < f.nombre && f.premier + k < 256; ++k) {
+            numeros.insert(CFctBase::MakeNumeroBlocLd(static_cast<uint8_t>(f.lettre), static_cast<uint8_t>(f.premier + k)));
+        }
+    }
+    return numeros;
+}
 
 CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode, IFctDocument* document,
                                    std::vector<CFctBase*>* reutilises)
 {
-    const CDevRemarqBloc* defGrille = mode.FindRemarqBloc(LD_TYPE_DISPATCHER);
-    const uint32_t lignes = defGrille != nullptr ? Propriete(*defGrille, PROP_MAXLIGNELD, 0) : 0;
-    if (defGrille == nullptr || defGrille->m_nRegle != REGLE_LIMITE || lignes == 0) {
+    const uint32_t lignes = LignesGrille(mode);
+    if (lignes == 0) {
         return nullptr;
     }
     auto* ancienne = dynamic_cast<CFctLdDispatcher*>(graphe.FindLdDispatcher());
@@ -63,23 +122,13 @@ CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode,
 
     // Physical pins are numbered on through every family of a type.
     std::map<uint16_t, int> compteurs;
-    const CDevModeFonc::Liste& liste = mode.GetRemarques();
-    auto pos = liste.begin();
-    while (const CDevRemarqBloc* famille = GetNextRemarqBloc(liste, pos)) {
-        const uint16_t type = famille->m_nTypeId;
-        uint32_t lettre = 0;
-        if (famille->m_nRegle != REGLE_LIMITE || type == LD_TYPE_DISPATCHER ||
-            !famille->GetPropVal(PROP_LETTRE, &lettre) || !CFctGraphe::IsTypeLadder(type)) {
-            continue;
-        }
-        std::unique_ptr<CFctBase> modele(CFctGraphe::CreateBloc(type));
-        const auto* gabarit = dynamic_cast<const IFctFamilleLd*>(modele.get());
-        if (gabarit == nullptr) {
-            continue;
-        }
-        const int nombre = std::min<int>(famille->m_nLimite, 255);
-        const int premier = static_cast<int>(Propriete(*famille, PROP_DEBUT_NUMERO, 0));
-        const bool extension = Propriete(*famille, PROP_EXTENSION, 0) != 0;
+    for (const SFamilleLd& famille : FamillesLd(mode)) {
+        const uint16_t type = famille.type;
+        const uint32_t lettre = famille.lettre;
+        const auto* gabarit = dynamic_cast<const IFctFamilleLd*>(famille.modele.get());
+        const int nombre = famille.nombre;
+        const int premier = famille.premier;
+        const bool extension = famille.extension;
         for (int k = 0; k < nombre && premier + k < 256; ++k) {
             const uint16_t numero = CFctBase::MakeNumeroBlocLd(static_cast<uint8_t>(lettre),
                                                                static_cast<uint8_t>(premier + k));

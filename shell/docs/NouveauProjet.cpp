@@ -115,18 +115,22 @@ void NouveauProjet(CIhmMainFrame* cadre)
             return;
         if (!choix.module)
             return;
+        // What the new module would delete (elements placed in the rungs
+        // that it lacks, blocks its mode forbids) is listed before anything
+        // changes; Cancel keeps the project as it was.
+        if (!projet.ConfirmerPerdus(projet.CollecterPerdus(*choix.module, choix.langage)))
+            return;
         CDevQ2& courant = *projet.GetModule();
         std::vector<const CDevBase*> devices(extensions.begin(), extensions.end());
         const bool change = courant.GetNom() != choix.module->GetNom() || courant.CompareExtensions(devices) != 1;
         if (change)
             projet.SaveUndo(IDS_UNDO_CHANGER_MODULE, true);
-        // The blocks the new module does not allow are listed first; Cancel
-        // keeps the project as it was.
-        if (!projet.SetModuleExtension(*choix.module, extensions) || !projet.ApplyModeFonc(choix.langage)) {
+        if (!projet.SetModuleExtension(*choix.module, extensions)) {
             if (change)
                 projet.RestoreUndo();
             return;
         }
+        projet.SupprimerBlocs(projet.CollecterBlocsInterdits(choix.langage));
         if (change)
             projet.OnDocModifie(0);
         if (cadre)
@@ -172,7 +176,11 @@ void InstallerCommandesProjet(CIhmMainFrame& cadre)
     };
     cadre.SetCommande(ID_CONFIGURATION, sur(&CIhmProjetDoc::OnConfigurationProgramme));
     cadre.SetCommande(ID_CONFIGURATION_MODULE, sur(&CIhmProjetDoc::OnConfigurationProgramme));
-    cadre.SetCommande(ID_EDIT_UNDO, sur(&CIhmProjetDoc::OnEditUndo));
+    // Undo keeps every view's zoom and scroll position (the frame's undo).
+    cadre.SetCommande(ID_EDIT_UNDO, [pCadre] {
+        if (DocumentActif(pCadre))
+            pCadre->Annuler();
+    });
     cadre.SetCommande(ID_RENUMEROTER_BLOCS, sur(&CIhmProjetDoc::OnRenumeroterFonctions));
     cadre.SetCommande(ID_RENUMEROTER_LIENS, sur(&CIhmProjetDoc::OnRenumeroterLiens));
     cadre.SetCommande(ID_COULEURS, sur(&CIhmProjetDoc::OnModifierCouleurs));

@@ -325,6 +325,20 @@ CIhmProjetDocApp::~CIhmProjetDocApp()
     if (m_pTimerSimu)
         m_pTimerSimu->stop();
     m_Doc.GetMonitor().Stop();
+    m_Abonnement.Terminer();
+    // Whatever ended the document (a close, a failed open, the program's
+    // end), the main frame no longer follows it.
+    if (g_pCadre)
+        g_pCadre->OublierDocument(this);
+}
+
+void CIhmProjetDocApp::SurChangement(uint32_t changements)
+{
+    if (changements & kChgRedessin)
+        RedessinerCadres(*this);
+    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == this
+        && (changements & (kChgUndo | kChgModule | kChgRemplace | kChgProgramme)))
+        g_pCadre->MettreAJourCommandes();
 }
 
 int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
@@ -392,6 +406,7 @@ void CIhmProjetDocApp::AjouterPas()
 CIhmProjetDocApp::CIhmProjetDocApp(int langage)
     : m_pDoc(langage == kLangageLd ? std::make_unique<CIhmLdDoc>() : std::make_unique<CIhmProjetDoc>(langage))
     , m_Doc(*m_pDoc)
+    , m_Abonnement(m_Doc.Abonner([this](uint32_t changements) { SurChangement(changements); }))
 {
 }
 

@@ -72,7 +72,8 @@ public:
     bool SaveModified() override;
     bool CanUndo() const override { return m_Doc.GetNbUndo() > 0 && m_Doc.IsUndoActif(); }
     std::string GetUndoName() const override;
-    void RestoreUndo() override { m_Doc.RestoreUndo(); }
+    // Undo as the menu runs it: the document is modified afterwards.
+    void RestoreUndo() override { m_Doc.OnEditUndo(); }
 
 private:
     // The refresh of the live values every 100 ms, the front panel and the
@@ -80,10 +81,15 @@ private:
     void DemarrerRafraichissement();
     void RafraichirSimulation();
 
+    // What the document tells its windows: the redraw it asks for, and the
+    // main frame's commands when it is the active document.
+    void SurChangement(uint32_t changements);
+
     std::unique_ptr<CIhmProjetDoc> m_pDoc;
     std::unique_ptr<QTimer> m_pTimerSimu;
     std::function<void()> m_MontrerVueLd;
     CIhmProjetDoc& m_Doc;
+    CIhmAbonnementDoc m_Abonnement;
 };
 
 // The ladder template: claims ladder project files natively and the

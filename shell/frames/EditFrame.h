@@ -61,7 +61,7 @@ public:
     virtual void OnUpdateFrameTitle(bool modifie);
     // The frame became the active one: the main frame's menus, zoom box
     // and command routing follow its view.
-    void Activer(CIhmMainFrame& cadre);
+    virtual void Activer(CIhmMainFrame& cadre);
 
     // IIhmCibleCommande: the frame's own commands.
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;

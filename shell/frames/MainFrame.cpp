@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -518,10 +519,28 @@ bool CIhmMainFrame::Placer(QMenu* popup, bool afficher, std::initializer_list<ui
     return afficher;
 }
 
+void CIhmMainFrame::OublierDocument(const IIhmProjetDoc* doc)
+{
+    if (!doc || m_pProjetDoc != doc)
+        return;
+    SetVueActive(nullptr, 0);
+    OnModeDocument();
+}
+
 void CIhmMainFrame::SetVueActive(IIhmProjetDoc* doc, uint32_t kind)
 {
     m_pProjetDoc = doc;
     m_nKindVue = kind;
+    if (!doc) {
+        // No view, no zoom: the box and the zoom setter forget the last one.
+        m_Zooms.clear();
+        m_nIndexZoom = -1;
+        m_SetZoomVue = {};
+        m_pComboZoom->clear();
+        m_pComboZoom->setEnabled(false);
+        if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
+            barre->ShowZoom(false);
+    }
     uint32_t ressource = IDR_MENU_SANS_DOC;
     if (doc)
         ressource = doc->IsFaceAvant() ? IDR_MENU_FACE_AVANT
@@ -774,19 +793,43 @@ void CIhmMainFrame::Annuler()
     if (!doc || !doc->CanUndo())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QMdiSubWindow* actif = m_pZoneMdi->activeSubWindow();
-    // The views keep the zoom they show; their graphics come back with the
-    // snapshot.
-    auto* edition = actif ? qobject_cast<CIhmEditFrame*>(actif->widget()) : nullptr;
-    uint8_t num = 1;
-    uint8_t den = 1;
-    if (edition && edition->GetVue())
-        edition->GetVue()->GetZoom(num, den);
+    QPointer<QMdiSubWindow> actif = m_pZoneMdi->activeSubWindow();
+    // Every view keeps the zoom and the scroll position it shows; their
+    // graphics come back with the snapshot, which knows of neither.
+    struct SVue {
+        QPointer<CIhmBaseView> vue;
+        uint8_t num = 1;
+        uint8_t den = 1;
+        int x = 0;
+        int y = 0;
+    };
+    std::vector<SVue> vues;
+    for (QMdiSubWindow* fenetre : m_pZoneMdi->subWindowList())
+        for (CIhmBaseView* vue : fenetre->findChildren<CIhmBaseView*>()) {
+            SVue v{vue};
+            vue->GetZoom(v.num, v.den);
+            v.x = vue->horizontalScrollBar()->value();
+            v.y = vue->verticalScrollBar()->value();
+            vues.push_back(v);
+        }
     doc->RestoreUndo();
-    if (edition && edition->GetVue())
-        edition->GetVue()->SetZoom(num, den);
-    if (actif)
+    for (const SVue& v : vues)
+        if (v.vue) {
+            uint8_t num = 1;
+            uint8_t den = 1;
+            v.vue->GetZoom(num, den);
+            if (num != v.num || den != v.den)
+                v.vue->SetZoom(v.num, v.den);
+            v.vue->horizontalScrollBar()->setValue(v.x);
+            v.vue->verticalScrollBar()->setValue(v.y);
+        }
+    if (actif) {
         m_pZoneMdi->setActiveSubWindow(actif);
+        // The zoom box shows the active view's zoom again.
+        if (auto* edition = qobject_cast<CIhmEditFrame*>(actif->widget()))
+            edition->Activer(*this);
+    }
+    MettreAJourCommandes();
     QApplication::restoreOverrideCursor();
 }
 

@@ -141,8 +141,12 @@ public:
     IIhmProjetDoc* GetProjetDoc() const { return m_pProjetDoc; }
     IIhmProjetDoc* GetActiveProjetDoc() const { return m_pProjetDoc; }
     // The active view and its document changed: the menu bar of the
-    // document kind, rebuilt for its mode and the view's kind.
+    // document kind, rebuilt for its mode and the view's kind. Without a
+    // document the zoom box is emptied.
     void SetVueActive(IIhmProjetDoc* doc, uint32_t kind);
+    // A document ends (closed, or its open failed): when it is the one the
+    // frame follows, every command behaves as with no document.
+    void OublierDocument(const IIhmProjetDoc* doc);
     uint32_t GetKindVueActive() const { return m_nKindVue; }
     // The document's mode changed: bars, label and menus follow.
     void OnModeDocument();

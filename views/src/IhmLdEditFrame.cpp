@@ -39,6 +39,8 @@
 
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QLineEdit>
@@ -137,8 +139,10 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     }
     MettreAJourBarres();
     // A run starts on the rungs: the panel's session ends first.
-    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+    if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc)) {
         projet->SetMontrerVueLd([this] { AfficherVue(kVueLadder); });
+        m_Abonnement = projet->Doc().Abonner([this](uint32_t changements) { SurChangement(changements); });
+    }
     // The edition layout of the last session.
     if (m_nModeBarres == IIhmProjetDoc::kEdition) {
         auto profil = OpenProfile();
@@ -149,6 +153,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
 
 CIhmLdEditFrame::~CIhmLdEditFrame()
 {
+    m_Abonnement.Terminer();
     // A session on the module's panel ends with the frame, while the
     // document is still there; the document asked about saving what the
     // panel entered before its frame went (CIhmProjetDocApp::SaveModified).
@@ -158,6 +163,12 @@ CIhmLdEditFrame::~CIhmLdEditFrame()
         projet->SetMontrerVueLd({});
     // The layout of the mode in use is kept for the next ladder frame.
     OpenProfile()->setValue(m_nModeBarres == IIhmProjetDoc::kEdition ? kEtatEdition : kEtatSimulation, saveState());
+}
+
+CFctGraphe* CIhmLdEditFrame::Graphe() const
+{
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    return projet ? projet->Doc().GetGraphe() : nullptr;
 }
 
 CIhmLdEditView* CIhmLdEditFrame::GetVueLd() const
@@ -626,6 +637,7 @@ void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
         // monitoring thread waits.
         if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
             panneau->GetListe().SetMoniteur(&projet->Doc().GetMonitor());
+        panneau->GetListe().SetGraphe([this] { return Graphe(); });
         m_pFonctionsUtilisees =
             new CIhmDialogBar(VersQString(LoadLangString(IDS_FONCTIONS_UTILISEES)), panneau, ID_BARRE_BLOCS, this);
         // Apart from the element list of the same bar id in edition.
@@ -702,8 +714,11 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
         }
         vue = m_pVueTextes;
     } else if (kind == kVueParametres) {
-        if (!m_pVueParametres)
-            m_pVueParametres = new CIhmLdParamView(this);
+        if (!m_pVueParametres) {
+            auto* parametres = new CIhmLdParamView(this);
+            parametres->GetListe().SetGraphe([this] { return Graphe(); });
+            m_pVueParametres = parametres;
+        }
         vue = m_pVueParametres;
     } else if (kind == kVueQuarn) {
         if (!m_pZoneQuarn) {
@@ -746,19 +761,16 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
     // The commands of the frame's active view go to the rung view while it
     // shows, to the frame otherwise.
     if (auto* principal = qobject_cast<CIhmMainFrame*>(window());
-        principal && (principal->GetCibleVue() == m_pVue || principal->GetCibleVue() == this)) {
-        if (kind == kVueLadder)
-            principal->SetCiblesCommande(m_pVue, m_pVue, this, this);
-        else
-            principal->SetCiblesCommande(this, this, this, this);
-    }
-    if (auto* parametres = GetVueParametres(); parametres && kind == kVueParametres)
-        parametres->Remplir(FonctionsUtilisees());
-    else if (auto* textes = GetVueTextes(); textes && kind == kVueTextes)
-        textes->Remplir();
-    else if (kind == kVueLadder)
-        MettreAJourBarres();
+        principal && (principal->GetCibleVue() == m_pVue || principal->GetCibleVue() == this))
+        RouterCommandes(*principal);
+    RemplirVue(kind);
     MettreAJourBarreEdit();
+    // The main frame's menus and zoom box follow the view shown when this
+    // frame is the active one.
+    if (auto* principal = qobject_cast<CIhmMainFrame*>(window());
+        principal && principal->GetActiveProjetDoc() == &m_Doc && principal->GetZoneMdi()
+        && principal->GetZoneMdi()->activeSubWindow() && principal->GetZoneMdi()->activeSubWindow()->widget() == this)
+        Activer(*principal);
     // The program goes into the simulator for entry on the panel; when it
     // cannot (the step that failed told the user), the view left shows again.
     if (kind == kVueQuarn) {
@@ -766,6 +778,59 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
             GetVueQuarn()->setFocus();
         else
             AfficherVue(precedente);
+    }
+}
+
+void CIhmLdEditFrame::RouterCommandes(CIhmMainFrame& principal)
+{
+    if (m_nVueAffichee == kVueLadder)
+        principal.SetCiblesCommande(m_pVue, m_pVue, this, this);
+    else
+        principal.SetCiblesCommande(this, this, this, this);
+}
+
+void CIhmLdEditFrame::Activer(CIhmMainFrame& cadre)
+{
+    CIhmEditFrame::Activer(cadre);
+    if (m_nVueAffichee != kVueLadder) {
+        // The side views have no zoom.
+        cadre.UpdateMenusForFrame(nullptr);
+        RouterCommandes(cadre);
+    }
+}
+
+void CIhmLdEditFrame::RemplirVue(uint32_t kind)
+{
+    if (auto* parametres = GetVueParametres(); parametres && kind == kVueParametres)
+        parametres->Remplir(FonctionsUtilisees());
+    else if (auto* textes = GetVueTextes(); textes && kind == kVueTextes)
+        textes->Remplir();
+    else if (kind == kVueLadder)
+        MettreAJourBarres();
+}
+
+void CIhmLdEditFrame::SurChangement(uint32_t changements)
+{
+    if (changements & kChgFin)
+        return;
+    // Another module may give the rungs another grid: the cells follow it.
+    if (changements & kChgModule)
+        if (CIhmLdEditView* vue = GetVueLd(); vue && vue->Reconstruire())
+            vue->UpdateLiensLd();
+    if (changements & (kChgProgramme | kChgRemplace | kChgModule)) {
+        // The bars and the side views list the program as it is now; the
+        // side views hidden are filled again when they show.
+        MettreAJourBarres();
+        if (m_nVueAffichee != kVueLadder)
+            RemplirVue(m_nVueAffichee);
+        if (auto* fonctions = GetFonctionsUtilisees())
+            fonctions->FillList(m_nModeBarres != IIhmProjetDoc::kEdition ? FonctionsUtilisees() : std::vector<CFctBase*>());
+    }
+    if (changements & (kChgModule | kChgMode | kChgRemplace)) {
+        // Another module may not allow the view shown (the panel entry).
+        if (!IsVuePermise(m_nVueAffichee))
+            AfficherVue(kVueLadder);
+        MettreAJourBarreEdit();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "editviews/IhmLdEditView.h"
+#include "editviews/IhmSupervisionView.h"
 #include "editviews/IhmRechercheElem.h"
 
 #include <utility>
@@ -1053,8 +1054,13 @@ void CIhmLdEditView::SupprimerLigne()
         return;
     SaveUndo(IDS_UNDO_SUPPRIMER_LIGNE);
     DeselectAll(true);
-    for (int c = 0; c < LD_NB_COLONNES; ++c)
+    std::vector<CFctBase*> elements;
+    for (int c = 0; c < LD_NB_COLONNES; ++c) {
+        if (CFctBase* element = m_Fond.GetCelluleLd(c, r)->GetFonction())
+            elements.push_back(element);
         m_Fond.GetCelluleLd(c, r)->Clear(1);
+    }
+    RetirerSupervisionNonPlaces(elements);
     if (std::string* texte = m_Fond.GetCommentaire(r))
         texte->clear();
     for (int ligne = r + 1; ligne < m_Fond.GetNbLignes(); ++ligne)
@@ -1090,13 +1096,37 @@ void CIhmLdEditView::EffacerCellules()
     if (!Edition() || objets.empty())
         return;
     SaveUndo(IDS_UNDO_EFFACER);
+    std::vector<CFctBase*> elements;
     CBaseGestObjet liste(false);
-    for (CGfxObjet* objet : objets)
+    for (CGfxObjet* objet : objets) {
         liste.AddObjet(objet);
+        if (objet->GetKind() == OBJ_GFX_LD_CELLULE)
+            if (CFctBase* element = static_cast<CGfxLdCellule*>(objet)->GetFonction())
+                elements.push_back(element);
+    }
     CGfxLdCellule::ClearLdObjets(liste);
     liste.RemoveAll();
+    RetirerSupervisionNonPlaces(elements);
     DocumentModifie();
     viewport()->update();
+}
+
+void CIhmLdEditView::RetirerSupervisionNonPlaces(const std::vector<CFctBase*>& elements)
+{
+    // An element no cell shows any more has no place on the supervision
+    // sheet either; one still placed elsewhere keeps its box.
+    std::vector<CFctBase*> retires;
+    for (CFctBase* element : elements) {
+        bool place = std::find(retires.begin(), retires.end(), element) != retires.end();
+        for (int r = 0; !place && r < m_Fond.GetNbLignes(); ++r)
+            for (int c = 0; !place && c < LD_NB_COLONNES; ++c)
+                if (CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r))
+                    place = cellule->GetFonction() == element;
+        if (!place)
+            retires.push_back(element);
+    }
+    if (m_pDoc)
+        RetirerBoitesSupervision(*m_pDoc, retires);
 }
 
 void CIhmLdEditView::BasculerCellule()

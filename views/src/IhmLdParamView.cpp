@@ -1,4 +1,5 @@
 #include "editviews/IhmLdParamView.h"
+#include "blocks/FctGraphe.h"
 
 #include "blocks/FctBase.h"
 #include "controls/IhmCtrlList.h"
@@ -163,7 +164,7 @@ void CIhmFonctUtilListCtrl::AjouteFonction(CFctBase* bloc)
     if (!bloc)
         return;
     auto* item = new QTreeWidgetItem(m_pListe);
-    item->setData(0, kRoleBloc, QVariant::fromValue(static_cast<void*>(bloc)));
+    item->setData(0, kRoleBloc, static_cast<uint>(bloc->GetNumero()));
     const std::string numero = platform::Format("%03d", m_pListe->topLevelItemCount());
     item->setData(0, kRoleNumero, QString::fromStdString(numero));
     // A thread that keeps its lock leaves the texts to the next refresh.
@@ -173,10 +174,15 @@ void CIhmFonctUtilListCtrl::AjouteFonction(CFctBase* bloc)
     }
 }
 
+CFctBase* CIhmFonctUtilListCtrl::BlocDe(const QTreeWidgetItem* item) const
+{
+    CFctGraphe* graphe = item && m_Graphe ? m_Graphe() : nullptr;
+    return graphe ? graphe->GetBloc(static_cast<uint16_t>(item->data(0, kRoleBloc).toUInt())) : nullptr;
+}
+
 CFctBase* CIhmFonctUtilListCtrl::GetBloc(int ligne) const
 {
-    QTreeWidgetItem* item = m_pListe->topLevelItem(ligne);
-    return item ? static_cast<CFctBase*>(item->data(0, kRoleBloc).value<void*>()) : nullptr;
+    return BlocDe(m_pListe->topLevelItem(ligne));
 }
 
 void CIhmFonctUtilListCtrl::RafraichitFonction(CFctBase* bloc)
@@ -205,7 +211,7 @@ void CIhmFonctUtilListCtrl::Trier(int colonne)
     auto texte = [&](QTreeWidgetItem* item) {
         if (logique == 0)
             return item->data(0, kRoleNumero).toString().toStdString();
-        auto* bloc = static_cast<CFctBase*>(item->data(0, kRoleBloc).value<void*>());
+        CFctBase* bloc = BlocDe(item);
         return bloc ? bloc->GetTexteColonne(logique) : std::string();
     };
     const bool descendant = m_Descendant[size_t(logique)];
@@ -220,15 +226,20 @@ void CIhmFonctUtilListCtrl::Trier(int colonne)
 
 void CIhmFonctUtilListCtrl::OuvrirLigne(QTreeWidgetItem* item, int colonne)
 {
-    auto* bloc = item ? static_cast<CFctBase*>(item->data(0, kRoleBloc).value<void*>()) : nullptr;
+    CFctBase* bloc = BlocDe(item);
     if (!bloc)
         return;
+    const uint16_t numero = bloc->GetNumero();
     if (m_nMode == kComplet && colonne >= 0 && size_t(colonne) < m_Colonnes.size() &&
         m_Colonnes[size_t(colonne)] == kColonneCourante)
         bloc->EditValeur();
     else
         bloc->EditParam(0);
-    RafraichitFonction(bloc);
+    // The dialog may have changed the program (an undo step, a refill of
+    // this list): the rows of the number are read again, if any.
+    CFctGraphe* graphe = m_Graphe ? m_Graphe() : nullptr;
+    if (CFctBase* apres = graphe ? graphe->GetBloc(numero) : nullptr)
+        RafraichitFonction(apres);
 }
 
 CIhmLdParamView::CIhmLdParamView(QWidget* parent) : QWidget(parent)

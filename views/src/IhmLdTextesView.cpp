@@ -24,8 +24,6 @@ enum : uint32_t {
     IDS_COL_COMMENTAIRE = 41104,
 };
 
-// The rung grid's own block, which is no element.
-constexpr uint16_t kTypeRepartiteur = 159;
 constexpr uint32_t kEtatTitre = 0x108;
 constexpr COLORREF kFondFixe = 0xCCCAC8;
 constexpr COLORREF kFondCellule = 0xFFFFFF;
@@ -87,7 +85,7 @@ int CIhmGrilleSaisieTextes::AjouteElement(int numero, CFctBase* element)
     for (int c = 0; c < 3; ++c) {
         SetCellFormat(ligne, c, formats[c]);
         SetCellBackColor(ligne, c, c == 0 ? kFondFixe : kFondCellule);
-        SetCellData(ligne, c, c == 0 ? reinterpret_cast<intptr_t>(element) : 0);
+        SetCellData(ligne, c, c == 0 && element ? static_cast<intptr_t>(element->GetNumero()) : 0);
     }
     SetCellState(ligne, 0, GVIS_READONLY);
     SetCellState(ligne, 1, GVIS_READONLY);
@@ -96,9 +94,10 @@ int CIhmGrilleSaisieTextes::AjouteElement(int numero, CFctBase* element)
 
 CFctBase* CIhmGrilleSaisieTextes::GetElement(int ligne) const
 {
-    if (ligne < GetFixedRowCount() || ligne >= GetRowCount() || IsTitre(ligne))
+    if (ligne < GetFixedRowCount() || ligne >= GetRowCount() || IsTitre(ligne) || !trouverElement)
         return nullptr;
-    return reinterpret_cast<CFctBase*>(GetCellData(ligne, 0));
+    const intptr_t numero = GetCellData(ligne, 0);
+    return numero > 0 && numero <= 0xFFFF ? trouverElement(static_cast<uint16_t>(numero)) : nullptr;
 }
 
 bool CIhmGrilleSaisieTextes::IsTitre(int ligne) const { return GetCellData(ligne, 0) == kDataTitre; }
@@ -189,6 +188,12 @@ CIhmLdTextesView::CIhmLdTextesView(CIhmProjetDoc* doc, QWidget* parent)
     fond.setColor(QPalette::Window, QColor(0x31, 0x65, 0x9C));
     setPalette(fond);
     m_pGrille->Create(CRect(0, 0, 0, 0), this, ID_GRILLE);
+    // The rows keep the elements' numbers: the element is looked up in the
+    // program as it is when its comment is typed.
+    m_pGrille->trouverElement = [this](uint16_t numero) -> CFctBase* {
+        CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+        return graphe ? graphe->GetBloc(numero) : nullptr;
+    };
     m_pGrille->commentaireModifie = [this](CFctBase*) {
         if (m_pDoc)
             m_pDoc->SetModified();
@@ -214,18 +219,9 @@ void CIhmLdTextesView::Remplir()
     m_pGrille->StopEditing();
     m_pGrille->DeleteNonFixedRows();
     m_LignesGroupes.clear();
+    if (m_pDoc)
+        m_pDoc->CompleterGroupesLd();
     CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
-    if (graphe && graphe->GetNbGroupes() == 0) {
-        // A program read from a file has its elements but not yet their
-        // families: they are taken from the elements, as compiling does.
-        for (uint16_t type = 151; type <= 174; ++type) {
-            CCollecte elements;
-            if (type != kTypeRepartiteur)
-                graphe->ForEachBlocType(&elements, type);
-            if (!elements.blocs.empty())
-                graphe->FindOrAddGroupe(type, (elements.blocs.front()->GetNumero() >> 8) & 0x7F);
-        }
-    }
     if (graphe) {
         const size_t groupes = graphe->GetNbGroupes();
         for (size_t g = 0; g < groupes; ++g) {

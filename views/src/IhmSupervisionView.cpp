@@ -5,6 +5,8 @@
 #include "documents/IhmProjetDoc.h"
 #include "core/BaseAbonne.h"
 #include "graphics/GfxFctSupervision.h"
+#include "blocks/FctBase.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxObjet.h"
 #include "graphics/GfxSelection.h"
@@ -185,4 +187,39 @@ void CIhmSupervisionFrame::AdopterFenetre()
         for (QAction* action : menu->actions())
             if (action->shortcut() == QKeySequence(QKeySequence::Close))
                 action->setVisible(false);
+}
+
+void RetirerBoitesSupervision(CIhmProjetDoc& doc, const std::vector<CFctBase*>& blocs)
+{
+    auto* feuille = dynamic_cast<CIhmBaseView*>(doc.GetLiveObjet(GFX_VUE_SUPERVISION));
+    if (!feuille || blocs.empty())
+        return;
+    std::vector<CGfxObjet*> boites;
+    for (CFctBase* bloc : blocs) {
+        CBaseGestObjet abonnes(false);
+        CollectAbonnes(bloc, &abonnes, 1, OBJ_GFX_FCT_SUPERVISION);
+        for (POSITION pos = abonnes.GetHeadPosition(); pos;)
+            if (CBaseObjet* objet = CBaseGestObjet::GetNext(pos))
+                boites.push_back(static_cast<CGfxObjet*>(objet));
+        abonnes.RemoveAll();
+    }
+    if (boites.empty())
+        return;
+    // Deleted as the user deletes a selection: links and labels go along.
+    feuille->DeselectAll(true);
+    for (CGfxObjet* boite : boites)
+        feuille->SelectObjet(boite);
+    feuille->DeleteSelection();
+    feuille->viewport()->update();
+}
+
+void EffacerElementsLd(CIhmProjetDoc& doc, const std::vector<CFctBase*>& elements)
+{
+    for (CFctBase* element : elements) {
+        CBaseGestObjet cellules(false);
+        CollectAbonnes(element, &cellules, 1, OBJ_GFX_LD_CELLULE);
+        CGfxLdCellule::ClearLdObjets(cellules);
+        cellules.RemoveAll();
+    }
+    RetirerBoitesSupervision(doc, elements);
 }

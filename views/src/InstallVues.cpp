@@ -60,6 +60,9 @@ void InstallerVues()
         if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
             vue->BuildPlots();
     };
+    // Elements about to be deleted (a module change) leave the rungs and the
+    // supervision sheet first.
+    IhmDocServices().clearElementCells = &EffacerElementsLd;
     // The label numbering walks the links of the FBD sheet.
     IhmDocServices().linkLabels = [](CIhmProjetDoc& doc) {
         auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION));

@@ -12,6 +12,7 @@
 #include "core/DevExtension.h"
 
 class CDevQ2;
+class CFctBase;
 class CIhmDocument;
 class CIhmProjetDoc;
 class IFctLienLibelle;
@@ -80,6 +81,9 @@ struct SIhmDocServices {
     // heading, the others the lines; true when the user accepts with OK.
     // No hook: a programming error, reported, and the list refused.
     std::function<bool(CIhmProjetDoc& document, const std::vector<std::string>& textes)> confirmList;
+    // The rung cells that show these elements are cleared and their boxes
+    // taken off the supervision sheet, before the elements are deleted.
+    std::function<void(CIhmProjetDoc& document, const std::vector<CFctBase*>& elements)> clearElementCells;
     // The link and background colour dialog of the document; true when its
     // colours were applied (no hook: reported, nothing changes).
     std::function<bool(CIhmProjetDoc& document)> runColourDialog;

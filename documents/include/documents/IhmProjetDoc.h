@@ -13,6 +13,7 @@
 #include "blocks/FctMetier.h"
 #include "blocks/FctServices.h"
 #include "core/BaseLoad.h"
+#include "documents/IhmDocEtat.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmDocument.h"
 #include "documents/IhmMonitorThread.h"
@@ -123,8 +124,18 @@ public:
     void SetProgrammeModifie() override { m_bImagePerimee = true; }
     void SaveUndo(uint32_t nameId, int arg) override { SaveUndo(nameId, arg != 0); }
     void EndUndoStep(int arg) override { OnDocModifie(arg); }
-    void RedrawViews(int, int) override {}
+    // Every view draws again (kChgRedessin), after rebuilding its graphics
+    // from the program when rebuild is set.
+    void RedrawViews(int invalidate, int rebuild) override;
     int GetFormatDate() const override;
+
+    // ------------------------------------------------ change notification
+    // Every window that shows the document follows it here: it is told what
+    // changed (EIhmChangement bits) on the user-interface thread, and looks
+    // the objects it shows up again. The subscription ends with the object
+    // returned.
+    [[nodiscard]] CIhmAbonnementDoc Abonner(CIhmAbonnesDoc::Abonne abonne);
+    void Notifier(uint32_t changements);
 
     // ------------------------------------------------ CBaseDocContext
     CBaseObjet* GetLiveObjet(uint32_t kind) override;
@@ -242,6 +253,9 @@ public:
     // others are deleted. Nothing for an FBD program, or when the module
     // has no ladder mode with a rung grid.
     void ConstruireElementsLd();
+    // A ladder program without element families (read from a file or a
+    // snapshot) gets them from its elements; nothing otherwise.
+    void CompleterGroupesLd();
 
     // ------------------------------------------------ compile and transfer commands
     // Compiles under the busy animation and handles the compiler's answer:
@@ -348,10 +362,23 @@ public:
     bool SetModuleExtension(const CDevQ2& module, const std::vector<const CDevExtension*>& extensions);
     // Writes the module and its extensions into the program header.
     void UpdateEnteteModule();
-    // A ladder program's structure for the module's mode: the rung grid and
-    // the element families, elements of the same number kept with their
-    // cells, the others deleted.
-    void ConstruireLadder();
+    // The ladder elements that a change to this module would delete (their
+    // numbers are not the new module's); with placesSeulement, only those
+    // placed in the rungs. None for an FBD program.
+    std::vector<CFctBase*> ElementsLdPerdus(const CDevQ2& module, bool placesSeulement) const;
+    // What a change to this module in this mode would delete: the elements
+    // placed in the rungs that it does not have, then the blocks its mode
+    // forbids. Asked before anything changes.
+    std::vector<CFctBase*> CollecterPerdus(const CDevQ2& module, int mode) const;
+    // Lists them as "name (type)" under 37226 and 37225; true when there
+    // are none or the user accepts, false (nothing changed) on Cancel.
+    bool ConfirmerPerdus(const std::vector<CFctBase*>& perdus);
+    // Deletes blocks of the graph, their rung cells, supervision boxes and
+    // drawings first.
+    void SupprimerBlocs(const std::vector<CFctBase*>& blocs);
+    // The rung cells that show these elements are cleared, and their boxes
+    // taken off the supervision sheet (the views' hook).
+    void EffacerCellules(const std::vector<CFctBase*>& elements);
     // Each extension whose characteristics word is not 0 gets its extended
     // business-function block: the graph's own of that code and slot, else
     // one made from the installed library of that code (37202 when there is
@@ -363,6 +390,7 @@ public:
     bool ApplyModeFonc(int mode);
     // The blocks of the graph that the operating mode forbids, in graph order.
     std::vector<CFctBase*> CollecterBlocsInterdits(int mode) const;
+    std::vector<CFctBase*> CollecterBlocsInterdits(const CDevQ2& module, int mode) const;
 
     // Renumbers the link labels as one undoable step.
     void OnRenumeroterLiens();
@@ -427,4 +455,6 @@ private:
     std::unique_ptr<CFctModeleCompil> m_pModeleCompil;
     CIhmMonitorThread m_Monitor;
     int32_t m_nPeriodeSurveillance = 1;
+    std::shared_ptr<CIhmAbonnesDoc> m_pAbonnes = std::make_shared<CIhmAbonnesDoc>();
+    bool m_bFinNotifiee = false;
 };

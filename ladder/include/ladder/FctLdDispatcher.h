@@ -12,6 +12,8 @@
 // item), 10 second key, 11 kept, 12-13 compile bits, 14 link down, 15 link up.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "ladder/FctStandardLD.h"
@@ -142,6 +144,11 @@ class CDevModeFonc;
 // null when the mode allows no rung grid (nothing is changed then).
 CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode, IFctDocument* document,
                                    std::vector<CFctBase*>* reutilises = nullptr);
+
+// The element numbers that CreateElementsLd gives for a mode (an element of
+// another number would be deleted); none when the mode has no rung grid
+// (nothing would change).
+std::optional<std::set<uint16_t>> NumerosElementsLd(const CDevModeFonc& mode);
 
 // Pos of a number character in the element-number alphabet, 0 when absent.
 int LdPositionNumero(uint32_t c);

@@ -6,6 +6,7 @@
 // simulation and supervision, kept in the profile.
 #include "frames/EditFrame.h"
 #include "editviews/IhmRechercheElem.h"
+#include "documents/IhmDocEtat.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -22,6 +23,8 @@ class CIhmLdFaceAvantView;
 class CIhmLdParamView;
 class CIhmBlocBarreFonct;
 class CFctBase;
+class CFctGraphe;
+class CIhmMainFrame;
 class CIhmDialogBar;
 class QDockWidget;
 class QToolBar;
@@ -70,7 +73,12 @@ public:
     ~CIhmLdEditFrame() override;
 
     CIhmLdEditView* GetVueLd() const;
-    uint32_t GetViewKind() const override { return kVueLadder; }
+    // The kind of the view shown in the frame's middle.
+    uint32_t GetViewKind() const override { return m_nVueAffichee; }
+    // The main frame's menus follow the view shown; the commands go to the
+    // rung view while it shows, to the frame otherwise, and the zoom box is
+    // empty over the views that have no zoom.
+    void Activer(CIhmMainFrame& cadre) override;
     void SetModeBars(int mode) override;
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
@@ -166,4 +174,14 @@ private:
     QPointer<QToolBar> m_pBarreEnTete;
     QPointer<CIhmRechercheElem> m_pRecherche;
     std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
+    // The document's changes refill the side views and the bars.
+    CIhmAbonnementDoc m_Abonnement;
+    void SurChangement(uint32_t changements);
+    // The view of a kind lists the program as it is now.
+    void RemplirVue(uint32_t kind);
+    // The active view's commands: the rung view's while it shows, the
+    // frame's otherwise.
+    void RouterCommandes(CIhmMainFrame& principal);
+    // The document's program now (an undo replaces it).
+    CFctGraphe* Graphe() const;
 };

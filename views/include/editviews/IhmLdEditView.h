@@ -166,6 +166,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The supervision boxes of the elements that no cell shows any more
+    // come off the sheet.
+    void RetirerSupervisionNonPlaces(const std::vector<CFctBase*>& elements);
     // The cells leave the view's managers and the grid lets them go.
     void RetirerCellules();
     // The row of the selection's top-left object, -1 without a selection.

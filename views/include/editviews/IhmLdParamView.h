@@ -9,9 +9,11 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CFctBase;
+class CFctGraphe;
 class CIhmCtrlList;
 class CIhmMonitorThread;
 class QTreeWidgetItem;
@@ -24,7 +26,9 @@ class QTreeWidgetItem;
 class CIhmFonctUtilListCtrl {
 public:
     enum : int { kCourt = 1, kComplet = 0 };
-    // The item data of a row's first cell: the block, the row's number, and
+    // The item data of a row's first cell: the block's number (the block is
+    // looked up in the program each time: an undo or a module change
+    // replaces it), the row's number, and
     // (full list) whether the block's output was on at the last reading.
     enum : int { kRoleBloc = Qt::UserRole, kRoleNumero = Qt::UserRole + 1, kRoleActif = Qt::UserRole + 2 };
     // The label colours of a block whose output is on (COLORREF, BGR).
@@ -42,6 +46,9 @@ public:
     // While a program runs, the monitoring thread writes the blocks' live
     // values: the rows read them while it waits. Null: nothing to wait for.
     void SetMoniteur(CIhmMonitorThread* moniteur) { m_pMoniteur = moniteur; }
+    // The program whose blocks the rows show, asked each time a row's block
+    // is needed; without it the rows have no block.
+    void SetGraphe(std::function<CFctGraphe*()> graphe) { m_Graphe = std::move(graphe); }
     int GetMode() const { return m_nMode; }
     // The logical column shown at a displayed column, -1 outside the list.
     int GetColonneLogique(int colonne) const;
@@ -62,6 +69,9 @@ private:
 
     CIhmCtrlList* m_pListe;
     CIhmMonitorThread* m_pMoniteur = nullptr;
+    std::function<CFctGraphe*()> m_Graphe;
+    // The block of a row, null when the program no longer has it.
+    CFctBase* BlocDe(const QTreeWidgetItem* item) const;
     int m_nMode = kCourt;
     std::vector<int> m_Colonnes;
     std::array<bool, 8> m_Descendant{};

@@ -32,6 +32,9 @@ public:
     int AjouteElement(int numero, CFctBase* element);
     CFctBase* GetElement(int ligne) const;
     bool IsTitre(int ligne) const;
+    // The element of a number in the program as it is now (rows keep
+    // numbers, not elements); without it the rows have no element.
+    std::function<CFctBase*(uint16_t numero)> trouverElement;
     // Called when a comment was changed by the user.
     std::function<void(CFctBase*)> commentaireModifie;
 

@@ -8,6 +8,19 @@
 #include "editviews/IhmFormeView.h"
 #include "frames/EditFrame.h"
 
+#include <vector>
+
+class CFctBase;
+class CIhmProjetDoc;
+
+// The boxes of these blocks come off the document's supervision sheet (with
+// their links); nothing without a sheet.
+void RetirerBoitesSupervision(CIhmProjetDoc& doc, const std::vector<CFctBase*>& blocs);
+// The rung cells that show these elements are cleared, and their boxes
+// come off the supervision sheet: nothing keeps showing an element that is
+// about to be deleted.
+void EffacerElementsLd(CIhmProjetDoc& doc, const std::vector<CFctBase*>& elements);
+
 class CIhmSupervisionView : public CIhmFormeView {
     Q_OBJECT
 public:

@@ -1,0 +1,348 @@
+// Every window follows the one state of the project document in the running
+// program: a damaged project leaves no document behind; the ladder side views
+// follow an undo and a module change; a module change lists what it would
+// delete before it deletes anything; undo keeps the views' zoom; the family
+// buttons follow a reopened or undone program.
+#include "LdEssai.h"
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdParamView.h"
+#include "editviews/IhmLdTextesView.h"
+
+#include "bars/BarFct.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+#include "views/BaseView.h"
+
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
+#include "core/DevQ2.h"
+#include "core/LangString.h"
+#include "documents/IhmLdDoc.h"
+#include "graphics/GfxLdCellule.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Notifier.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+enum : uint32_t {
+    kNew = 57600,
+    kOpen = 57601,
+    kClose = 57602,
+    kSave = 57603,
+    kRecent1 = 57616,
+    kUndo = 57643,
+    kChoixModule = 32920,
+    kRenumeroter = 32828,
+    kSaisieLadder = 32918,
+    kVueParametres = 33113,
+    kVueTextes = 33114,
+};
+
+// "Le format de fichier n'est pas valide"
+constexpr uint32_t kFormatInvalide = 37014;
+
+class EtatDocumentTest : public ProgrammeTest {
+protected:
+    // A new ladder project on the module, its frame made large.
+    void OuvrirLd(const std::string& module)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(module, /*ladder=*/true), nullptr);
+        Prendre();
+        ASSERT_NE(doc, nullptr);
+        Frame()->GetZoneMdi()->activeSubWindow()->resize(1500, 1000);
+        ProcessEvents();
+    }
+    void Prendre() { PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc); }
+    CFctBase* Element(char lettre, int n) const
+    {
+        return doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+    }
+    void Deposer(char lettre, int n, int c, int r)
+    {
+        SCOPED_TRACE(std::string(1, lettre) + std::to_string(n));
+        DeposerElementLd(*cadre, *vue, Element(lettre, n), c, r);
+    }
+    // Module > Choix du module, the wizard answered with the module.
+    void ChangerModule(const std::string& module)
+    {
+        ChoisirModule(module, IIhmProjetDoc::kLangageLd);
+        ASSERT_TRUE(Run(kChoixModule));
+        ProcessEvents();
+    }
+    // The comment typed on the row of an element in the texts view, as a
+    // user does: Enter opens the cell, the text, Enter again.
+    void TaperCommentaire(CIhmLdTextesView& textes, uint16_t numero, const QString& texte)
+    {
+        CIhmGrilleSaisieTextes* grille = textes.GetGrille();
+        int ligne = -1;
+        for (int r = 1; r < grille->GetRowCount() && ligne < 0; ++r)
+            if (CFctBase* element = grille->GetElement(r); element && element->GetNumero() == numero)
+                ligne = r;
+        ASSERT_GT(ligne, 0) << "the texts view lists element " << numero;
+        grille->SetFocusCell(ligne, 2);
+        grille->setFocus();
+        QTest::keyClick(grille, Qt::Key_Return);
+        auto* edition = grille->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(edition, nullptr);
+        edition->setText(texte);
+        QTest::keyClick(edition, Qt::Key_Return);
+        ProcessEvents();
+    }
+
+    CIhmLdEditFrame* cadre = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+};
+
+// How a damaged project reaches the program.
+enum class EVoie { kLigneDeCommande, kMenuOuvrir, kRecent, kDepot };
+
+class ProjetEndommageTest : public EtatDocumentTest, public ::testing::WithParamInterface<EVoie> {};
+
+} // namespace
+
+TEST_P(ProjetEndommageTest, GivesTheMessageOnceLeavesNoDocumentAndNewStillWorks)
+{
+    const std::filesystem::path chemin = Folder() / "endommage.qy2";
+    {
+        std::mt19937 alea(33);
+        std::ofstream fichier(chemin, std::ios::binary);
+        for (int i = 0; i < 4000; ++i)
+            fichier.put(char(alea() & 0xFF));
+    }
+    const QString path = QString::fromStdString(chemin.string());
+    switch (GetParam()) {
+    case EVoie::kLigneDeCommande:
+        ASSERT_TRUE(Start({path}));
+        break;
+    case EVoie::kMenuOuvrir:
+        ASSERT_TRUE(Start());
+        AnswerNextFileDialog(chemin);
+        ASSERT_TRUE(Run(kOpen));
+        break;
+    case EVoie::kRecent:
+        ASSERT_TRUE(Start());
+        AjouterFichierRecent(chemin.string());
+        ASSERT_TRUE(Run(kRecent1));
+        break;
+    case EVoie::kDepot:
+        ASSERT_TRUE(Start());
+        Frame()->DeposerFichiers({path});
+        break;
+    }
+    ProcessEvents();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().front(), LoadLangString(kFormatInvalide));
+    // No document: the menus, the commands and the zoom box of no document.
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_TRUE(DocumentsOuverts().empty());
+    EXPECT_FALSE(IsEnabled(kSave));
+    EXPECT_FALSE(IsEnabled(kClose));
+    EXPECT_FALSE(IsEnabled(kUndo));
+    EXPECT_EQ(Frame()->GetComboZoom()->count(), 0);
+    // New works as on a fresh start.
+    CIhmProjetDoc* nouveau = NewProject();
+    ASSERT_NE(nouveau, nullptr);
+    EXPECT_EQ(ProjetActif(), nouveau);
+    EXPECT_TRUE(IsEnabled(kSave));
+    EXPECT_EQ(messages.calls.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voies, ProjetEndommageTest,
+    ::testing::Values(EVoie::kLigneDeCommande, EVoie::kMenuOuvrir, EVoie::kRecent, EVoie::kDepot));
+
+TEST_F(EtatDocumentTest, TextsViewFollowsAnUndoAndAModuleChangeAndTakesTheNextComment)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirLd("Q2M12TDD"));
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 1));
+    ASSERT_TRUE(Run(kVueTextes));
+    CIhmLdTextesView* textes = cadre->GetVueTextes();
+    ASSERT_NE(textes, nullptr);
+    // Over the texts view the menus are those of that view: no Undo there.
+    EXPECT_EQ(Frame()->GetKindVueActive(), uint32_t(CIhmMainFrame::kVueLdTextes));
+    EXPECT_FALSE(IsEnabled(kUndo));
+
+    // The program is replaced under the view (the undo of the second drop):
+    // the rows follow, and the comment goes to the program as it is now.
+    const uint16_t i1 = Element('I', 1)->GetNumero();
+    doc->OnEditUndo();
+    ASSERT_NO_FATAL_FAILURE(TaperCommentaire(*textes, i1, "Marche"));
+    EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Marche");
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
+
+    // Another module while the view shows: the same.
+    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN"));
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RDN");
+    ASSERT_NO_FATAL_FAILURE(TaperCommentaire(*textes, i1, "Arret"));
+    EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Arret");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Back on the rungs, Undo comes back.
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(Frame()->GetKindVueActive(), uint32_t(CIhmMainFrame::kVueLdEdition));
+    EXPECT_TRUE(IsEnabled(kUndo));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EtatDocumentTest, ParametersViewFollowsAnUndoThenOpensAndSortsTheRowsLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirLd("Q2M12TDD"));
+    CIhmListeElementsLd* blocs = cadre->GetListe(CIhmLdEditFrame::ID_BARRE_BLOCS);
+    ASSERT_NE(blocs, nullptr);
+    ASSERT_GT(blocs->count(), 1);
+    std::vector<uint16_t> numeros;
+    for (int i = 0; i < 2; ++i) {
+        numeros.push_back(uint16_t(blocs->item(i)->data(Qt::UserRole).toUInt()));
+        ASSERT_NO_FATAL_FAILURE(Deposer(char(numeros.back() >> 8), (numeros.back() & 0xFF) + 1, 0, i));
+    }
+    ASSERT_TRUE(Run(kVueParametres));
+    CIhmLdParamView* parametres = cadre->GetVueParametres();
+    ASSERT_NE(parametres, nullptr);
+    parametres->resize(900, 600);
+    ProcessEvents();
+    QTreeWidget* liste = parametres->GetListe().GetListe();
+    ASSERT_EQ(liste->topLevelItemCount(), 2);
+
+    // The second drop undone under the view: one row, for the block that
+    // stays, which is the program's block of now.
+    doc->OnEditUndo();
+    ProcessEvents();
+    ASSERT_EQ(liste->topLevelItemCount(), 1);
+    CFctBase* reste = parametres->GetListe().GetBloc(0);
+    ASSERT_NE(reste, nullptr);
+    EXPECT_EQ(reste, doc->GetGraphe()->GetBloc(numeros[0]));
+
+    // A header click sorts the row left; a double click opens its block.
+    emit liste->header()->sectionClicked(2);
+    emit liste->header()->sectionClicked(2);
+    EXPECT_EQ(parametres->GetListe().GetBloc(0), reste);
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    const QRect ligne = liste->visualItemRect(liste->topLevelItem(0));
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ligne.center());
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EtatDocumentTest, AModuleChangeThatLosesTheClockAsksFirstAndCancelChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirLd("Q2M12TDD"));
+    ASSERT_NE(Element('H', 1), nullptr) << "the module has a clock";
+    ASSERT_NO_FATAL_FAILURE(Deposer('H', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 1, LD_COLONNE_BOBINE, 0));
+    const uint16_t h1 = Element('H', 1)->GetNumero();
+    const int pas = doc->GetNbUndo();
+
+    // The list names the clock element before anything is deleted; Cancel.
+    QStringList lignes;
+    AnswerNextDialog([&lignes](QDialog& dialogue) {
+        if (auto* liste = dialogue.findChild<QListWidget*>())
+            for (int i = 0; i < liste->count(); ++i)
+                lignes << liste->item(i)->text();
+        dialogue.reject();
+    });
+    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN"));
+    EXPECT_TRUE(lignes.filter("H1").size() == 1) << lignes.join("|").toStdString();
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M12TDD");
+    EXPECT_EQ(doc->GetGraphe()->GetBloc(h1), Element('H', 1));
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('H', 1));
+    EXPECT_EQ(doc->GetNbUndo(), pas) << "no undo step for nothing";
+
+    // Accepted: the module changes, and nothing shows the clock any more.
+    AnswerNextDialog([](QDialog& dialogue) { dialogue.accept(); });
+    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN"));
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RDN");
+    EXPECT_EQ(doc->GetGraphe()->GetBloc(h1), nullptr);
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), nullptr);
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(0, 0), nullptr);
+    EXPECT_NE(doc->GetGrille()->GetBlocCellule(0, LD_COLONNE_BOBINE), nullptr) << "Q1 stays";
+    EXPECT_EQ(doc->GetNbUndo(), pas + 1);
+    // Undo brings the clock back into its cell.
+    ASSERT_TRUE(Run(kUndo));
+    Prendre();
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M12TDD");
+    ASSERT_NE(Element('H', 1), nullptr);
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(0, 0), Element('H', 1));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EtatDocumentTest, TheFamilyButtonsFollowAReopenedAndAnUndoneProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirLd("Q2M12TDD"));
+    auto* familles = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(familles, nullptr);
+    const size_t boutons = familles->GetNbBoutons();
+    ASSERT_GT(boutons, 0u);
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "familles.qy2"));
+    Prendre();
+    familles = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(familles, nullptr);
+    EXPECT_EQ(familles->GetNbBoutons(), boutons) << "after opening the saved project";
+
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 1));
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(familles->GetNbBoutons(), boutons) << "after an undo";
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(EtatDocumentTest, UndoKeepsTheZoomOfTheSheetAndTheZoomBoxShowsIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    auto* edition = qobject_cast<CIhmEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(edition, nullptr);
+    CIhmBaseView* feuille = edition->GetVue();
+    ASSERT_NE(feuille, nullptr);
+    QComboBox* zoom = Frame()->GetComboZoom();
+    const int index = zoom->findText("150", Qt::MatchContains);
+    ASSERT_GE(index, 0);
+    zoom->setCurrentIndex(index);
+    emit zoom->activated(index);
+    ProcessEvents();
+    uint8_t num = 0;
+    uint8_t den = 0;
+    feuille->GetZoom(num, den);
+    ASSERT_EQ(num * 2, den * 3);
+    feuille->verticalScrollBar()->setValue(feuille->verticalScrollBar()->maximum() / 2);
+    const int defilement = feuille->verticalScrollBar()->value();
+
+    ASSERT_TRUE(Run(kRenumeroter));
+    ASSERT_TRUE(Run(kUndo));
+    ProcessEvents();
+    feuille->GetZoom(num, den);
+    EXPECT_EQ(num * 2, den * 3) << "the sheet keeps 150 %";
+    EXPECT_EQ(feuille->verticalScrollBar()->value(), defilement);
+    EXPECT_TRUE(zoom->currentText().contains("150"));
+
+    // No document, no zoom (the changes are not saved).
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kClose));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(zoom->count(), 0);
+}
