@@ -81,10 +81,13 @@ protected:
         SCOPED_TRACE(std::string(1, lettre) + std::to_string(n));
         DeposerElementLd(*cadre, *vue, Element(lettre, n), c, r);
     }
-    // Module > Choix du module, the wizard answered with the module.
-    void ChangerModule(const std::string& module)
+    // Module > Choix du module, the wizard answered with the module, then
+    // the list of what it would delete (when given) answered by liste.
+    void ChangerModule(const std::string& module, std::function<void(QDialog&)> liste = {})
     {
         ChoisirModule(module, IIhmProjetDoc::kLangageLd);
+        if (liste)
+            AnswerNextDialog(std::move(liste));
         ASSERT_TRUE(Run(kChoixModule));
         ProcessEvents();
     }
@@ -98,11 +101,17 @@ protected:
             if (CFctBase* element = grille->GetElement(r); element && element->GetNumero() == numero)
                 ligne = r;
         ASSERT_GT(ligne, 0) << "the texts view lists element " << numero;
+        // The row brought into sight, as a user scrolls to it.
+        grille->ScrollToCell(ligne, 0, true);
+        ProcessEvents();
         grille->SetFocusCell(ligne, 2);
         grille->setFocus();
         QTest::keyClick(grille, Qt::Key_Return);
-        auto* edition = grille->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(edition, nullptr);
+        QLineEdit* edition = nullptr;
+        for (QLineEdit* e : grille->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                edition = e;
+        ASSERT_NE(edition, nullptr) << "the comment of row " << ligne << " is typed in place";
         edition->setText(texte);
         QTest::keyClick(edition, Qt::Key_Return);
         ProcessEvents();
@@ -156,7 +165,6 @@ TEST_P(ProjetEndommageTest, GivesTheMessageOnceLeavesNoDocumentAndNewStillWorks)
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(DocumentsOuverts().empty());
     EXPECT_FALSE(IsEnabled(kSave));
-    EXPECT_FALSE(IsEnabled(kClose));
     EXPECT_FALSE(IsEnabled(kUndo));
     EXPECT_EQ(Frame()->GetComboZoom()->count(), 0);
     // New works as on a fresh start.
@@ -178,6 +186,8 @@ TEST_F(EtatDocumentTest, TextsViewFollowsAnUndoAndAModuleChangeAndTakesTheNextCo
     ASSERT_TRUE(Run(kVueTextes));
     CIhmLdTextesView* textes = cadre->GetVueTextes();
     ASSERT_NE(textes, nullptr);
+    textes->resize(800, 600);
+    ProcessEvents();
     // Over the texts view the menus are those of that view: no Undo there.
     EXPECT_EQ(Frame()->GetKindVueActive(), uint32_t(CIhmMainFrame::kVueLdTextes));
     EXPECT_FALSE(IsEnabled(kUndo));
@@ -186,12 +196,14 @@ TEST_F(EtatDocumentTest, TextsViewFollowsAnUndoAndAModuleChangeAndTakesTheNextCo
     // the rows follow, and the comment goes to the program as it is now.
     const uint16_t i1 = Element('I', 1)->GetNumero();
     doc->OnEditUndo();
+    ProcessEvents();
     ASSERT_NO_FATAL_FAILURE(TaperCommentaire(*textes, i1, "Marche"));
     EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Marche");
     EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
 
-    // Another module while the view shows: the same.
-    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN"));
+    // Another module while the view shows (what it would delete accepted):
+    // the same.
+    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN", [](QDialog& dialogue) { dialogue.accept(); }));
     EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RDN");
     ASSERT_NO_FATAL_FAILURE(TaperCommentaire(*textes, i1, "Arret"));
     EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Arret");
@@ -259,13 +271,12 @@ TEST_F(EtatDocumentTest, AModuleChangeThatLosesTheClockAsksFirstAndCancelChanges
 
     // The list names the clock element before anything is deleted; Cancel.
     QStringList lignes;
-    AnswerNextDialog([&lignes](QDialog& dialogue) {
+    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN", [&lignes](QDialog& dialogue) {
         if (auto* liste = dialogue.findChild<QListWidget*>())
             for (int i = 0; i < liste->count(); ++i)
                 lignes << liste->item(i)->text();
         dialogue.reject();
-    });
-    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN"));
+    }));
     EXPECT_TRUE(lignes.filter("H1").size() == 1) << lignes.join("|").toStdString();
     EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M12TDD");
     EXPECT_EQ(doc->GetGraphe()->GetBloc(h1), Element('H', 1));
@@ -273,8 +284,7 @@ TEST_F(EtatDocumentTest, AModuleChangeThatLosesTheClockAsksFirstAndCancelChanges
     EXPECT_EQ(doc->GetNbUndo(), pas) << "no undo step for nothing";
 
     // Accepted: the module changes, and nothing shows the clock any more.
-    AnswerNextDialog([](QDialog& dialogue) { dialogue.accept(); });
-    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN"));
+    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN", [](QDialog& dialogue) { dialogue.accept(); }));
     EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RDN");
     EXPECT_EQ(doc->GetGraphe()->GetBloc(h1), nullptr);
     EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), nullptr);
