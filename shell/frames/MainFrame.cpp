@@ -448,7 +448,10 @@ void CIhmMainFrame::MettreAJourCommandes()
             SCmdUI ui;
             if (cible && cible->OnCmdMsg(id, &ui)) {
                 route = true;
-                action->setEnabled(ui.enabled && (m_bCommandesEdition || !Parmi(id, kEdition)));
+                // Over the ladder texts view the edit popup is away, but its
+                // clipboard commands still act on the comment being typed.
+                const bool presse = m_nKindVue == kVueLdTextes && (id == 57634 || id == 57635 || id == 57637);
+                action->setEnabled(ui.enabled && (m_bCommandesEdition || presse || !Parmi(id, kEdition)));
                 if (ui.checkable) {
                     action->setCheckable(true);
                     action->setChecked(ui.checked);

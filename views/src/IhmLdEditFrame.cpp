@@ -817,6 +817,12 @@ void CIhmLdEditFrame::SurChangement(uint32_t changements)
     if (changements & kChgModule)
         if (CIhmLdEditView* vue = GetVueLd(); vue && vue->Reconstruire())
             vue->UpdateLiensLd();
+    // The element list under a family button shows elements that an undo
+    // or a module change may have deleted: it closes.
+    if ((changements & (kChgRemplace | kChgModule)) && m_pPalette) {
+        m_pPalette->hide();
+        m_pPalette->Fill({});
+    }
     if (changements & (kChgProgramme | kChgRemplace | kChgModule)) {
         // The bars and the side views list the program as it is now; the
         // side views hidden are filled again when they show.

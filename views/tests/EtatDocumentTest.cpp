@@ -22,6 +22,8 @@
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "documents/IhmLdDoc.h"
+#include "core/BaseAbonne.h"
+#include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Notifier.h"
@@ -54,6 +56,7 @@ enum : uint32_t {
     kSaisieLadder = 32918,
     kVueParametres = 33113,
     kVueTextes = 33114,
+    kEffacer = 57632,
 };
 
 // "Le format de fichier n'est pas valide"
@@ -355,4 +358,42 @@ TEST_F(EtatDocumentTest, UndoKeepsTheZoomOfTheSheetAndTheZoomBoxShowsIt)
     ASSERT_TRUE(Run(kClose));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_EQ(zoom->count(), 0);
+}
+
+TEST_F(EtatDocumentTest, ClearingTheLastCellOfAnElementTakesItsBoxOffTheSupervisionSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirLd("Q2M12TDD"));
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 1, LD_COLONNE_BOBINE, 0));
+    auto* feuille = dynamic_cast<CIhmBaseView*>(doc->GetLiveObjet(GFX_VUE_SUPERVISION));
+    ASSERT_NE(feuille, nullptr);
+    // I1 and Q1 laid on the supervision sheet.
+    for (CFctBase* element : {Element('I', 1), Element('Q', 1)}) {
+        CGfxFctSupervision* boite = CGfxFctSupervision::Create({120, 80});
+        ::AddAbonne(element, boite);
+        feuille->GetGestVue().AddObjet(boite);
+    }
+    const auto boites = [&](CFctBase* element) {
+        int n = 0;
+        for (POSITION pos = feuille->GetGestVue().GetHeadPosition(); pos;)
+            if (CBaseObjet* objet = feuille->GetGestVue().GetNext(pos); objet
+                && objet->GetKind() == OBJ_GFX_FCT_SUPERVISION
+                && static_cast<CGfxFctSupervision*>(objet)->GetFonction() == element)
+                ++n;
+        return n;
+    };
+    const auto effacer = [&](int c, int r) {
+        vue->DeselectAll(true);
+        vue->SelectObjet(vue->GetObjet(c, r));
+        ASSERT_TRUE(Run(kEffacer));
+    };
+    // Q1's only cell cleared: its box goes. I1 is still in row 2: its box stays.
+    ASSERT_NO_FATAL_FAILURE(effacer(LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(effacer(0, 0));
+    EXPECT_EQ(boites(Element('Q', 1)), 0);
+    EXPECT_EQ(boites(Element('I', 1)), 1);
+    ASSERT_NO_FATAL_FAILURE(effacer(0, 1));
+    EXPECT_EQ(boites(Element('I', 1)), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
