@@ -375,6 +375,9 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
         auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
         return vue && vue->GetDocument() && vue->GetDocument()->GetGraphe();
     }
+    case 57602:
+        // Close is the document's own command.
+        return doc != nullptr;
     case 57643: {
         const bool actif = m_bCommandesEdition && doc && doc->CanUndo();
         if (actif)

@@ -1,0 +1,1014 @@
+#include "Singe.h"
+
+#include "Pas.h"
+
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmEditView.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+#include "editviews/IhmLdParamView.h"
+#include "editviews/IhmLdTextesView.h"
+
+#include "QtNotifier.h"
+#include "bars/FctPalette.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/EditFrame.h"
+#include "frames/MainFrame.h"
+#include "views/BaseView.h"
+
+#include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlList.h"
+#include "core/BaseAbonne.h"
+#include "core/DevQ2.h"
+#include "dialogs/IhmChoixModule.h"
+#include "documents/IhmProjetDoc.h"
+#include "graphics/GfxConnexion.h"
+#include "graphics/GfxFonction.h"
+#include "graphics/GfxIcone.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWizard>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <set>
+#include <typeinfo>
+
+namespace fs = std::filesystem;
+
+SConfigJeu& ConfigJeu()
+{
+    static SConfigJeu config;
+    return config;
+}
+
+namespace {
+
+constexpr uint32_t kNouveau = 57600;
+constexpr uint32_t kOuvrir = 57601;
+constexpr uint32_t kFermer = 57602;
+constexpr uint32_t kEnregistrer = 57603;
+constexpr uint32_t kEnregistrerSous = 57604;
+constexpr uint32_t kAnnuler = 57643;
+constexpr uint32_t kQuitter = 57665;
+// The commands that need a project document: they stay disabled without one.
+constexpr uint32_t kCommandesDocument[] = {kFermer, kEnregistrer, kEnregistrerSous, kAnnuler, 57607, 57609, 57606,
+    32898, 32811, 32812, 32813};
+// The commands a step never runs: leaving the program ends the run.
+constexpr uint32_t kCommandesExclues[] = {kQuitter};
+// The commands that talk to the module (probe, transfer, clock, firmware,
+// diagnostic, RUN and STOP, compare, erase).
+constexpr uint32_t kCommandesModule[] = {32837, 32842, 32843, 32921, 32922, 32926, 32927, 32928, 32954, 32955, 33064};
+// The function bar's families, each opening the palette of its types.
+constexpr uint32_t kFamilles[] = {32961, 32962, 32963, 32964, 32965};
+// The element bars of a ladder frame.
+constexpr uint32_t kBarresLd[] = {CIhmLdEditFrame::ID_BARRE_ENTREES, CIhmLdEditFrame::ID_BARRE_BOBINES,
+    CIhmLdEditFrame::ID_BARRE_SORTIES, CIhmLdEditFrame::ID_BARRE_TOUCHES, CIhmLdEditFrame::ID_BARRE_ANALOGIQUES,
+    CIhmLdEditFrame::ID_BARRE_BLOCS};
+constexpr uint32_t kVuesLd[] = {CIhmLdEditFrame::kVueLadder, CIhmLdEditFrame::kVueQuarn,
+    CIhmLdEditFrame::kVueParametres, CIhmLdEditFrame::kVueTextes};
+// Dialogs answered per step at most; a step that opens more leaves the
+// next ones to the end-to-end support's watch, which fails the run.
+constexpr int kReponsesParPas = 12;
+
+template <class T, size_t N>
+bool Parmi(T v, const T (&liste)[N])
+{
+    return std::find(std::begin(liste), std::end(liste), v) != std::end(liste);
+}
+
+// The message boxes of the run: each gets one of its own buttons, the
+// default one most often, drawn from the step's random answers.
+class CMessagesSinge : public platform::Notifier {
+public:
+    std::mt19937* hasard = nullptr;
+    std::vector<std::string> textes;
+    int Show(const std::string& text, unsigned style, unsigned) override
+    {
+        using namespace platform;
+        textes.push_back(text);
+        const int defaut = DefaultAnswer(style);
+        // A step that keeps asking (a retry loop) ends on the default answers.
+        if (!hasard || ++m_nDansLePas > 20)
+            return defaut;
+        static const std::vector<int> boutons[6] = {{IDOK}, {IDOK, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+            {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO}, {IDRETRY, IDCANCEL}};
+        const unsigned type = style & MB_TYPEMASK;
+        if (type >= 6 || std::uniform_int_distribution<int>(0, 9)(*hasard) < 6)
+            return defaut;
+        const std::vector<int>& choix = boutons[type];
+        return choix[std::uniform_int_distribution<size_t>(0, choix.size() - 1)(*hasard)];
+    }
+    void NouveauPas(std::mt19937* h)
+    {
+        hasard = h;
+        m_nDansLePas = 0;
+    }
+
+private:
+    int m_nDansLePas = 0;
+};
+
+int Tirer(std::mt19937& h, int min, int max)
+{
+    return std::uniform_int_distribution<int>(min, max)(h);
+}
+
+// What a user types into a field at random.
+QString TexteAuHasard(std::mt19937& h)
+{
+    static const char* const textes[] = {"", "0", "1", "-1", "7", "42", "255", "32767", "65535", "99999999", "3.5",
+        "abc", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "  ", "%s%n", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"};
+    return QString::fromUtf8(textes[Tirer(h, 0, static_cast<int>(std::size(textes)) - 1)]);
+}
+
+} // namespace
+
+class Singe : public ProgrammeTest {
+protected:
+    void SetUp() override
+    {
+        ProgrammeTest::SetUp();
+        m_pRoute = std::make_unique<CNotifierThreadIhm>(m_Messages);
+        m_pNotifier = std::make_unique<platform::ScopedNotifier>(*m_pRoute);
+        m_Fichiers = Folder() / "singe";
+        fs::create_directories(m_Fichiers);
+    }
+    void TearDown() override
+    {
+        m_Messages.NouveauPas(nullptr);
+        ForgetDialogAnswers();
+        ProgrammeTest::TearDown();
+        m_pNotifier.reset();
+        m_pRoute.reset();
+    }
+
+public:
+    void Jouer();
+
+private:
+    // --- the state the steps act on
+    CIhmEditFrame* CadreActif() const;
+    CIhmProjetDoc* DocDe(CIhmEditFrame* cadre) const;
+    // The widget of the view shown in the active frame that takes the mouse
+    // and the keys; null without a frame.
+    QWidget* CibleSouris() const;
+    // The menu bar's commands (submenus walked), each once.
+    std::vector<uint32_t> CommandesMenus();
+    // The buttons of the active frame's own bars.
+    std::vector<QAction*> BoutonsCadre() const;
+
+    // --- making and playing steps
+    SPas Generer(std::mt19937& h);
+    void Executer(const SPas& pas);
+    void PreparerReponses(uint32_t graine);
+
+    void PasCommande(const SPas& pas);
+    void PasBouton(const SPas& pas);
+    void PasBlocFbd(const SPas& pas);
+    void PasLienFbd(const SPas& pas);
+    void PasElementLd(const SPas& pas);
+    void PasVueLd(const SPas& pas);
+    void PasTouche(const SPas& pas);
+    void PasSouris(const SPas& pas);
+    void PasEnregistrer(const SPas& pas);
+    void PasFichierAbime(const SPas& pas);
+
+    void RepondreAuHasard(QDialog& dialogue);
+    void RepondreFichier(QFileDialog& dialogue, std::mt19937& h);
+    static void ChoisirFichier(QFileDialog& dialogue, const fs::path& chemin);
+    // File > Save As or File > Open with that file; the other dialogs that
+    // open meanwhile answered at random.
+    bool CommandeFichier(uint32_t commande, const fs::path& chemin);
+
+    // What the active document holds, as sorted lines: its module and
+    // language, every block with its parameters, comment and connected
+    // inputs, the link count, and what each of its views draws (object
+    // ids left out: a document read back gets new ones).
+    std::vector<std::string> Empreinte();
+
+    // --- what must hold after every step; the failure, if any.
+    std::optional<std::string> Verifier();
+    void Echec(const std::string& genre, const std::string& detail = {});
+
+    CMessagesSinge m_Messages;
+    std::unique_ptr<CNotifierThreadIhm> m_pRoute;
+    std::unique_ptr<platform::ScopedNotifier> m_pNotifier;
+    fs::path m_Fichiers;
+    std::mt19937 m_Hasard;
+    // The files a step saved, reopened by later steps.
+    std::vector<fs::path> m_Sauves;
+    std::string m_strEchec;
+    int m_nPas = 0;
+};
+
+// ---------------------------------------------------------------------------
+// State
+
+CIhmEditFrame* Singe::CadreActif() const
+{
+    if (!Frame())
+        return nullptr;
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    return fenetre ? qobject_cast<CIhmEditFrame*>(fenetre->widget()) : nullptr;
+}
+
+CIhmProjetDoc* Singe::DocDe(CIhmEditFrame* cadre) const
+{
+    if (!cadre)
+        return nullptr;
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&cadre->GetDocument());
+    return projet ? &projet->Doc() : nullptr;
+}
+
+QWidget* Singe::CibleSouris() const
+{
+    CIhmEditFrame* cadre = CadreActif();
+    QWidget* centre = cadre ? cadre->centralWidget() : nullptr;
+    if (!centre)
+        return nullptr;
+    if (auto* zone = qobject_cast<QAbstractScrollArea*>(centre))
+        return zone->viewport();
+    for (auto* zone : centre->findChildren<QAbstractScrollArea*>())
+        if (zone->isVisible())
+            return zone->viewport();
+    return centre;
+}
+
+std::vector<uint32_t> Singe::CommandesMenus()
+{
+    std::vector<uint32_t> ids;
+    std::set<uint32_t> vus;
+    std::vector<QAction*> pile;
+    for (QAction* action : Frame()->menuBar()->actions())
+        pile.push_back(action);
+    while (!pile.empty()) {
+        QAction* action = pile.back();
+        pile.pop_back();
+        if (QMenu* menu = action->menu()) {
+            // A popup fills itself when it opens, as it does for a user.
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions())
+                pile.push_back(a);
+            continue;
+        }
+        bool ok = false;
+        const uint32_t id = action->data().toUInt(&ok);
+        if (ok && id != 0 && !action->isSeparator() && vus.insert(id).second && !Parmi(id, kCommandesExclues))
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<QAction*> Singe::BoutonsCadre() const
+{
+    std::vector<QAction*> boutons;
+    CIhmEditFrame* cadre = CadreActif();
+    if (!cadre)
+        return boutons;
+    for (QToolBar* barre : cadre->findChildren<QToolBar*>()) {
+        if (!barre->isVisible())
+            continue;
+        for (QAction* action : barre->actions())
+            if (!action->isSeparator() && action->isVisible() && !action->menu())
+                boutons.push_back(action);
+    }
+    return boutons;
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+SPas Singe::Generer(std::mt19937& h)
+{
+    SPas pas;
+    pas.graine = static_cast<uint32_t>(h());
+    CIhmEditFrame* cadre = CadreActif();
+    CIhmProjetDoc* doc = DocDe(cadre);
+    const bool edition = doc && doc->GetMode() == IIhmProjetDoc::kEdition;
+    auto* cadreLd = qobject_cast<CIhmLdEditFrame*>(cadre);
+    auto* vueFbd = cadre ? qobject_cast<CIhmEditView*>(cadre->GetVue()) : nullptr;
+
+    const int tirage = Tirer(h, 0, 99);
+    if (!doc || tirage < 40) {
+        Frame()->MettreAJourCommandes();
+        std::vector<uint32_t> actives;
+        const std::vector<uint32_t> toutes = CommandesMenus();
+        for (uint32_t id : toutes)
+            if (Frame()->Commande(id)->isEnabled())
+                actives.push_back(id);
+        // Now and then a command the menus show disabled: it must refuse.
+        const std::vector<uint32_t>& parmi = actives.empty() || Tirer(h, 0, 19) == 0 ? toutes : actives;
+        pas.type = "cmd";
+        pas.args = {parmi.empty() ? kNouveau : parmi[Tirer(h, 0, static_cast<int>(parmi.size()) - 1)]};
+        // Talking to a module that is not there waits for its time-outs
+        // (seconds): those commands are drawn again most of the time.
+        if (Parmi(static_cast<uint32_t>(pas.args[0]), kCommandesModule) && Tirer(h, 0, 19) != 0 && !parmi.empty())
+            pas.args = {parmi[Tirer(h, 0, static_cast<int>(parmi.size()) - 1)]};
+        if (Parmi(static_cast<uint32_t>(pas.args[0]), kCommandesModule) && ConfigJeu().sansModule)
+            pas.args = {kNouveau};
+        return pas;
+    }
+    if (tirage < 48) {
+        pas.type = "bouton";
+        pas.args = {Tirer(h, 0, 1000)};
+        return pas;
+    }
+    if (tirage < 58 && edition && vueFbd && !cadreLd) {
+        pas.type = "bloc";
+        pas.args = {Tirer(h, 0, static_cast<int>(std::size(kFamilles)) - 1), Tirer(h, 0, 1000), Tirer(h, 0, 900),
+            Tirer(h, 0, 700)};
+        return pas;
+    }
+    if (tirage < 64 && edition && vueFbd && !cadreLd) {
+        pas.type = "lien";
+        pas.args = {Tirer(h, 0, 1000), Tirer(h, 0, 1000), Tirer(h, 0, 3), Tirer(h, 0, 3)};
+        return pas;
+    }
+    if (tirage < 72 && edition && cadreLd) {
+        pas.type = "element";
+        pas.args = {Tirer(h, 0, static_cast<int>(std::size(kBarresLd)) - 1), Tirer(h, 0, 1000), Tirer(h, 0, 5),
+            Tirer(h, 0, 12)};
+        return pas;
+    }
+    if (tirage < 75 && cadreLd) {
+        pas.type = "vue";
+        pas.args = {Tirer(h, 0, static_cast<int>(std::size(kVuesLd)) - 1)};
+        return pas;
+    }
+    if (tirage < 84) {
+        pas.type = "touche";
+        pas.args = {Tirer(h, 0, 1000)};
+        return pas;
+    }
+    if (tirage < 94) {
+        pas.type = "souris";
+        pas.args = {Tirer(h, 0, 900), Tirer(h, 0, 700), Tirer(h, 0, 5)};
+        return pas;
+    }
+    if (tirage < 97) {
+        pas.type = "enregistrer";
+        return pas;
+    }
+    pas.type = "abime";
+    pas.args = {Tirer(h, 0, 3)};
+    return pas;
+}
+
+void Singe::PreparerReponses(uint32_t graine)
+{
+    m_Hasard.seed(graine);
+    m_Messages.NouveauPas(&m_Hasard);
+    ForgetDialogAnswers();
+    for (int i = 0; i < kReponsesParPas; ++i)
+        AnswerNextDialog([this](QDialog& dialogue) { RepondreAuHasard(dialogue); });
+}
+
+void Singe::Executer(const SPas& pas)
+{
+    PreparerReponses(pas.graine);
+    if (pas.type == "cmd")
+        PasCommande(pas);
+    else if (pas.type == "bouton")
+        PasBouton(pas);
+    else if (pas.type == "bloc")
+        PasBlocFbd(pas);
+    else if (pas.type == "lien")
+        PasLienFbd(pas);
+    else if (pas.type == "element")
+        PasElementLd(pas);
+    else if (pas.type == "vue")
+        PasVueLd(pas);
+    else if (pas.type == "touche")
+        PasTouche(pas);
+    else if (pas.type == "souris")
+        PasSouris(pas);
+    else if (pas.type == "enregistrer")
+        PasEnregistrer(pas);
+    else if (pas.type == "abime")
+        PasFichierAbime(pas);
+    ProcessEvents();
+    ForgetDialogAnswers();
+    m_Messages.NouveauPas(nullptr);
+}
+
+void Singe::PasCommande(const SPas& pas)
+{
+    const auto id = static_cast<uint32_t>(pas.Arg(0));
+    if (Parmi(id, kCommandesExclues))
+        return;
+    const bool actif = IsEnabled(id);
+    // A disabled command does nothing when asked (its menu item greyed).
+    Run(id);
+    (void)actif;
+}
+
+void Singe::PasBouton(const SPas& pas)
+{
+    Frame()->MettreAJourCommandes();
+    std::vector<QAction*> boutons = BoutonsCadre();
+    std::erase_if(boutons, [](QAction* a) { return !a->isEnabled(); });
+    if (boutons.empty())
+        return;
+    QAction* bouton = boutons[static_cast<size_t>(pas.Arg(0)) % boutons.size()];
+    bool ok = false;
+    const uint32_t id = bouton->data().toUInt(&ok);
+    if (ok && Parmi(id, kCommandesExclues))
+        return;
+    bouton->trigger();
+}
+
+void Singe::PasBlocFbd(const SPas& pas)
+{
+    CIhmEditFrame* cadre = CadreActif();
+    auto* vue = cadre ? qobject_cast<CIhmEditView*>(cadre->GetVue()) : nullptr;
+    if (!vue || qobject_cast<CIhmLdEditFrame*>(cadre))
+        return;
+    if (!Run(kFamilles[static_cast<size_t>(pas.Arg(0)) % std::size(kFamilles)]))
+        return;
+    // The family's command may have opened a dialog or closed the frame.
+    cadre = CadreActif();
+    vue = cadre ? qobject_cast<CIhmEditView*>(cadre->GetVue()) : nullptr;
+    if (!vue || !cadre->GetPalette())
+        return;
+    CIhmQ2FctView& palette = cadre->GetPalette()->GetVue();
+    const std::vector<CGfxIcone*> icones = palette.GetIcones();
+    if (icones.empty())
+        return;
+    CGfxIcone* icone = icones[static_cast<size_t>(pas.Arg(1)) % icones.size()];
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, palette.RecordNouveauBloc(icone, icone->GetRectLogique().CenterPoint()));
+    vue->DoDrop(data, CPoint(static_cast<int>(pas.Arg(2)), static_cast<int>(pas.Arg(3))), false);
+}
+
+void Singe::PasLienFbd(const SPas& pas)
+{
+    CIhmEditFrame* cadre = CadreActif();
+    auto* vue = cadre ? qobject_cast<CIhmEditView*>(cadre->GetVue()) : nullptr;
+    if (!vue || qobject_cast<CIhmLdEditFrame*>(cadre))
+        return;
+    std::vector<CGfxConnexion*> pins;
+    CGfxGestVue& objets = vue->GetGestVue();
+    for (POSITION pos = objets.GetHeadPosition(); pos;)
+        if (auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos))) {
+            CBaseGestObjet liste(false);
+            CollectAbonnes(box, &liste, 1, OBJ_GFX_CONNEXION);
+            for (POSITION p = liste.GetHeadPosition(); p;)
+                if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(p)))
+                    pins.push_back(pin);
+            liste.RemoveAll();
+        }
+    if (pins.size() < 2)
+        return;
+    CGfxConnexion* de = pins[static_cast<size_t>(pas.Arg(0)) % pins.size()];
+    CGfxConnexion* a = pins[static_cast<size_t>(pas.Arg(1)) % pins.size()];
+    // The press a little off the pin's point, as a hand is; the release on
+    // the other pin's box.
+    const CPoint p = de->GetPointConnexion();
+    const CPoint q = a->GetPointConnexion();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint depart(p.x - s.x - static_cast<int>(pas.Arg(2)) + 1, p.y - s.y);
+    const QPoint arrivee(q.x - s.x + static_cast<int>(pas.Arg(3)) - 1, q.y - s.y);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, depart);
+    QTest::mouseMove(vue->viewport(), arrivee);
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, arrivee);
+}
+
+void Singe::PasElementLd(const SPas& pas)
+{
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(CadreActif());
+    if (!cadre || cadre->GetVueAffichee() != CIhmLdEditFrame::kVueLadder)
+        return;
+    CIhmLdEditView* vue = cadre->GetVueLd();
+    CIhmListeElementsLd* liste = cadre->GetListe(kBarresLd[static_cast<size_t>(pas.Arg(0)) % std::size(kBarresLd)]);
+    if (!vue || !liste || liste->count() == 0)
+        return;
+    QListWidgetItem* item = liste->item(static_cast<int>(pas.Arg(1) % liste->count()));
+    CGfxObjet* cellule = vue->GetObjet(static_cast<int>(pas.Arg(2)), static_cast<int>(pas.Arg(3)));
+    if (!item || !cellule)
+        return;
+    std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
+    if (!data)
+        return;
+    // Dragged out of the bar and dropped at the cell's centre, as a user does.
+    const CRect& r = cellule->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint point((r.left + r.right) / 2 - s.x, (r.top + r.bottom) / 2 - s.y);
+    QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &entree);
+    QDragMoveEvent survol(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &survol);
+    if (!survol.isAccepted())
+        return;
+    QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue->viewport(), &drop);
+}
+
+void Singe::PasVueLd(const SPas& pas)
+{
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(CadreActif());
+    const uint32_t kind = kVuesLd[static_cast<size_t>(pas.Arg(0)) % std::size(kVuesLd)];
+    // As the edit bar's button does: offered only where the view is allowed.
+    if (cadre && cadre->IsVuePermise(kind))
+        cadre->AfficherVue(kind);
+}
+
+void Singe::PasTouche(const SPas& pas)
+{
+    struct STouche {
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+    };
+    static const STouche touches[] = {{Qt::Key_Delete, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Escape, {}},
+        {Qt::Key_Return, {}}, {Qt::Key_Up, {}}, {Qt::Key_Down, {}}, {Qt::Key_Left, {}}, {Qt::Key_Right, {}},
+        {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Tab, {}},
+        {Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_PageDown, {}}, {Qt::Key_F2, {}}, {Qt::Key_A, {}},
+        {Qt::Key_7, {}}, {Qt::Key_Space, {}}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
+        {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Insert, {}}};
+    QWidget* cible = QApplication::focusWidget();
+    CIhmEditFrame* cadre = CadreActif();
+    if (!cible || !cadre || !cadre->isAncestorOf(cible))
+        cible = CibleSouris();
+    if (!cible)
+        return;
+    const STouche& t = touches[static_cast<size_t>(pas.Arg(0)) % std::size(touches)];
+    QTest::keyClick(cible, t.touche, t.modificateurs);
+}
+
+void Singe::PasSouris(const SPas& pas)
+{
+    QWidget* cible = CibleSouris();
+    if (!cible)
+        return;
+    const QPoint point(static_cast<int>(pas.Arg(0)) % std::max(1, cible->width()),
+        static_cast<int>(pas.Arg(1)) % std::max(1, cible->height()));
+    QPointer<QWidget> garde(cible);
+    switch (pas.Arg(2)) {
+    case 0:
+    case 1:
+        QTest::mouseClick(cible, Qt::LeftButton, {}, point);
+        break;
+    case 2:
+        QTest::mouseDClick(cible, Qt::LeftButton, {}, point);
+        break;
+    case 3:
+        QTest::mouseClick(cible, Qt::LeftButton, Qt::ShiftModifier, point);
+        break;
+    case 4: {
+        // A drag across the view: a selection band, or a move.
+        const QPoint fin = point + QPoint(60, 40);
+        QTest::mousePress(cible, Qt::LeftButton, {}, point);
+        QTest::mouseMove(cible, point + QPoint(10, 10));
+        if (garde)
+            QTest::mouseMove(cible, fin);
+        if (garde)
+            QTest::mouseRelease(cible, Qt::LeftButton, {}, fin);
+        break;
+    }
+    default:
+        // A right click opens the view's context menu; it closes again.
+        QTest::mouseClick(cible, Qt::RightButton, {}, point);
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+        break;
+    }
+}
+
+void Singe::PasEnregistrer(const SPas&)
+{
+    CIhmProjetDoc* doc = DocDe(CadreActif());
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kEdition || !IsEnabled(kEnregistrerSous))
+        return;
+    // The document saved, closed and opened again holds what it held.
+    const fs::path a = m_Fichiers / ("sauve_" + std::to_string(m_nPas) + ".qy2");
+    m_Messages.NouveauPas(nullptr);
+    ForgetDialogAnswers();
+    const size_t messages = m_Messages.textes.size();
+    const std::vector<std::string> avant = Empreinte();
+    CommandeFichier(kEnregistrerSous, a);
+    if (!fs::exists(a)) {
+        if (m_Messages.textes.size() == messages)
+            Echec("save wrote nothing", "and said nothing");
+        return;
+    }
+    m_Sauves.push_back(a);
+    if (!Run(kFermer) || !DocumentsOuverts().empty())
+        return;
+    CommandeFichier(kOuvrir, a);
+    if (m_Messages.textes.size() != messages || DocumentsOuverts().empty()) {
+        Echec("saved file does not reopen",
+            m_Messages.textes.size() != messages ? m_Messages.textes.back() : std::string("no document"));
+        return;
+    }
+    const std::vector<std::string> apres = Empreinte();
+    if (apres != avant) {
+        // Both descriptions and the file kept beside the journal, to be compared.
+        const std::string& journal = ConfigJeu().journal;
+        const fs::path garde = journal.empty() ? fs::temp_directory_path() : fs::path(journal).parent_path();
+        std::error_code ignore;
+        fs::copy_file(a, garde / "saved.qy2", fs::copy_options::overwrite_existing, ignore);
+        for (const auto& [nom, lignes] : {std::pair{"saved.txt", &avant}, std::pair{"reopened.txt", &apres}}) {
+            std::ofstream out(garde / nom);
+            for (const std::string& ligne : *lignes)
+                out << ligne << "\n";
+        }
+        std::string difference;
+        std::vector<std::string> seuls;
+        std::set_symmetric_difference(avant.begin(), avant.end(), apres.begin(), apres.end(), std::back_inserter(seuls));
+        for (size_t i = 0; i < seuls.size() && i < 4; ++i)
+            difference += (std::binary_search(avant.begin(), avant.end(), seuls[i]) ? " lost: " : " new: ") + seuls[i];
+        Echec("reopened file differs", difference + " (saved.txt and reopened.txt in " + garde.string() + ")");
+    }
+}
+
+bool Singe::CommandeFichier(uint32_t commande, const fs::path& chemin)
+{
+    ForgetDialogAnswers();
+    AnswerNextDialog([chemin](QDialog& dialogue) {
+        if (auto* fichier = qobject_cast<QFileDialog*>(&dialogue))
+            ChoisirFichier(*fichier, chemin);
+        else
+            dialogue.reject();
+    });
+    const bool ok = Run(commande);
+    ForgetDialogAnswers();
+    return ok;
+}
+
+void Singe::PasFichierAbime(const SPas& pas)
+{
+    std::mt19937 h(pas.graine);
+    std::string octets;
+    if (!m_Sauves.empty()) {
+        std::ifstream in(m_Sauves[h() % m_Sauves.size()], std::ios::binary);
+        octets.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    switch (pas.Arg(0)) {
+    case 0:
+        // Random bytes, as a damaged download.
+        octets.resize(static_cast<size_t>(Tirer(h, 1, 4000)));
+        for (char& c : octets)
+            c = static_cast<char>(h());
+        break;
+    case 1:
+        // A saved file cut short.
+        octets.resize(octets.empty() ? 0 : h() % octets.size());
+        break;
+    case 2:
+        // A saved file with some bytes changed.
+        for (int i = 0; i < 8 && !octets.empty(); ++i)
+            octets[h() % octets.size()] = static_cast<char>(h());
+        break;
+    default:
+        octets.clear();
+        break;
+    }
+    const fs::path chemin = m_Fichiers / "abime.qy2";
+    {
+        std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
+        out.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+    }
+    // The open dialog takes the damaged file; the dialogs before it (the
+    // open document's save question may lead to a save dialog) are
+    // answered at random.
+    ForgetDialogAnswers();
+    for (int i = 0; i < kReponsesParPas; ++i)
+        AnswerNextDialog([this, chemin](QDialog& dialogue) {
+            auto* fichier = qobject_cast<QFileDialog*>(&dialogue);
+            if (fichier && fichier->acceptMode() == QFileDialog::AcceptOpen)
+                ChoisirFichier(*fichier, chemin);
+            else
+                RepondreAuHasard(dialogue);
+        });
+    Run(kOuvrir);
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+void Singe::RepondreFichier(QFileDialog& dialogue, std::mt19937& h)
+{
+    if (Tirer(h, 0, 4) == 0) {
+        dialogue.reject();
+        return;
+    }
+    fs::path chemin;
+    if (dialogue.acceptMode() == QFileDialog::AcceptSave)
+        chemin = m_Fichiers / ("choisi_" + std::to_string(Tirer(h, 0, 3)) + ".qy2");
+    else if (!m_Sauves.empty() && Tirer(h, 0, 2) != 0)
+        chemin = m_Sauves[static_cast<size_t>(Tirer(h, 0, static_cast<int>(m_Sauves.size()) - 1))];
+    else if (fs::exists(m_Fichiers / "abime.qy2"))
+        chemin = m_Fichiers / "abime.qy2";
+    else {
+        // The dialog offers only files that exist.
+        dialogue.reject();
+        return;
+    }
+    ChoisirFichier(dialogue, chemin);
+}
+
+void Singe::ChoisirFichier(QFileDialog& dialogue, const fs::path& chemin)
+{
+    const QString texte = QString::fromStdString(chemin.string());
+    dialogue.selectFile(texte);
+    // The name field that has the focus keeps its text on a selection: the
+    // path is typed in it, as a user does.
+    if (auto* nom = dialogue.findChild<QLineEdit*>("fileNameEdit"))
+        nom->setText(texte);
+    QPointer<QFileDialog> garde(&dialogue);
+    static_cast<QDialog&>(dialogue).accept();
+    // A name the dialog refused (the overwrite question answered no): the
+    // user gives up.
+    if (garde && garde->isVisible())
+        garde->reject();
+}
+
+void Singe::RepondreAuHasard(QDialog& dialogue)
+{
+    std::mt19937& h = m_Hasard;
+    if (auto* fichier = qobject_cast<QFileDialog*>(&dialogue)) {
+        RepondreFichier(*fichier, h);
+        return;
+    }
+    // Printing is left to the printing tests: a print dialog is cancelled.
+    const QByteArray classe = dialogue.metaObject()->className();
+    if (classe.contains("Print") || classe.contains("PageSetup")) {
+        dialogue.reject();
+        return;
+    }
+    if (auto* assistant = qobject_cast<CIhmChoixModule*>(&dialogue)) {
+        if (Tirer(h, 0, 6) == 0) {
+            assistant->reject();
+            return;
+        }
+        while (assistant->GetPage() != 1)
+            assistant->Precedent();
+        const auto& categories = assistant->GetBoutonsCategories();
+        if (!categories.empty())
+            assistant->ChoisirCategorie(Tirer(h, 0, static_cast<int>(categories.size()) - 1));
+        QTreeWidget* liste = assistant->GetListeModules();
+        if (liste->topLevelItemCount() > 0)
+            liste->setCurrentItem(liste->topLevelItem(Tirer(h, 0, liste->topLevelItemCount() - 1)));
+        assistant->SetLangage(Tirer(h, 1, 2));
+        assistant->Terminer();
+        return;
+    }
+    const int choix = Tirer(h, 0, 9);
+    if (choix < 2) {
+        dialogue.reject();
+        return;
+    }
+    if (choix < 4) {
+        QTest::keyClick(&dialogue, Qt::Key_Escape);
+        return;
+    }
+    if (choix < 7) {
+        // Typed values: a few of the fields changed, as a user fills them.
+        for (auto* champ : dialogue.findChildren<QLineEdit*>())
+            if (champ->isVisible() && champ->isEnabled() && !champ->isReadOnly() && Tirer(h, 0, 2) == 0)
+                champ->setText(TexteAuHasard(h));
+        for (auto* champ : dialogue.findChildren<QSpinBox*>())
+            if (champ->isVisible() && champ->isEnabled() && Tirer(h, 0, 2) == 0)
+                champ->setValue(Tirer(h, 0, 3) == 0 ? champ->maximum() : Tirer(h, champ->minimum(), std::min(champ->maximum(), champ->minimum() + 1000)));
+        for (auto* champ : dialogue.findChildren<QComboBox*>())
+            if (champ->isVisible() && champ->isEnabled() && champ->count() > 0 && Tirer(h, 0, 2) == 0)
+                champ->setCurrentIndex(Tirer(h, 0, champ->count() - 1));
+        for (auto* champ : dialogue.findChildren<QCheckBox*>())
+            if (champ->isVisible() && champ->isEnabled() && Tirer(h, 0, 3) == 0)
+                champ->click();
+        for (auto* champ : dialogue.findChildren<QPlainTextEdit*>())
+            if (champ->isVisible() && champ->isEnabled() && !champ->isReadOnly() && Tirer(h, 0, 2) == 0)
+                champ->setPlainText(TexteAuHasard(h));
+    }
+    // The OK button, as a user presses it (its checks run), else Enter.
+    QPointer<QDialog> garde(&dialogue);
+    if (auto* boutons = dialogue.findChild<QDialogButtonBox*>()) {
+        if (QAbstractButton* ok = boutons->button(QDialogButtonBox::Ok); ok && ok->isEnabled()) {
+            ok->click();
+            // The dialog refused its values: the user gives up.
+            if (garde && garde->isVisible())
+                garde->reject();
+            return;
+        }
+    }
+    if (auto* assistant = qobject_cast<QWizard*>(&dialogue)) {
+        assistant->next();
+        if (garde && Tirer(h, 0, 1))
+            assistant->accept();
+        return;
+    }
+    QTest::keyClick(&dialogue, Qt::Key_Return);
+    // A dialog that takes no Enter is accepted as its OK would, or left
+    // with its close button.
+    if (garde && garde->isVisible())
+        Tirer(h, 0, 1) == 0 ? garde->accept() : garde->reject();
+}
+
+// ---------------------------------------------------------------------------
+// Invariants
+
+std::vector<std::string> Singe::Empreinte()
+{
+    std::vector<std::string> lignes;
+    CIhmEditFrame* cadre = CadreActif();
+    CIhmProjetDoc* doc = DocDe(cadre);
+    if (!doc || !doc->GetGraphe())
+        return lignes;
+    lignes.push_back("module " + (doc->GetModule() ? doc->GetModule()->GetNom() : std::string("-")) + " language "
+        + std::to_string(doc->GetLangage()));
+    for (CBaseGestObjet* liste : {&doc->GetGraphe()->GetBlocs(), &doc->GetGraphe()->GetBlocsExt()})
+        for (POSITION pos = liste->GetHeadPosition(); pos;) {
+            auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+            if (!bloc)
+                continue;
+            std::string ligne = "block " + std::to_string(bloc->GetType()) + " " + std::to_string(bloc->GetNumero())
+                + " \"" + bloc->GetCommentaire() + "\" params";
+            for (int i = 0; i < bloc->GetNbParamMots(); ++i)
+                ligne += " " + std::to_string(bloc->GetParamMot(i));
+            ligne += " inputs";
+            for (int i = 0; i < bloc->GetNbEntrees(); ++i) {
+                const SFctConnexion* entree = bloc->GetEntree(i);
+                ligne += entree && (entree->pSource || entree->pSourceAux) ? " 1" : " 0";
+            }
+            lignes.push_back(ligne);
+        }
+    lignes.push_back("links " + std::to_string(doc->GetGraphe()->GetLiens().GetCount()));
+    for (CIhmBaseView* vue : cadre->findChildren<CIhmBaseView*>()) {
+        if (vue->GetDocument() != doc || qobject_cast<CIhmQ2FctView*>(vue))
+            continue;
+        const std::string nomVue = vue->metaObject()->className();
+        CGfxGestVue& objets = vue->GetGestVue();
+        for (POSITION pos = objets.GetHeadPosition(); pos;) {
+            CBaseObjet* objet = CBaseGestObjet::GetNext(pos);
+            auto* gfx = dynamic_cast<CGfxObjet*>(objet);
+            if (!gfx)
+                continue;
+            const CRect& r = gfx->GetRectLogique();
+            // A block's box keeps its place on the sheet; the labels and
+            // pins around it are placed from it again when it is read (at
+            // some zooms a unit away), and the rungs are laid out in the
+            // window's width: those count by kind.
+            std::string ligne = nomVue + " " + typeid(*gfx).name();
+            if (auto* box = dynamic_cast<CGfxFonction*>(gfx)) {
+                ligne += " block " + std::to_string(box->GetBloc() ? box->GetBloc()->GetNumero() : -1);
+                if (!qobject_cast<CIhmLdEditView*>(vue))
+                    ligne += " at " + std::to_string(r.left) + "," + std::to_string(r.top);
+            }
+            lignes.push_back(ligne);
+        }
+    }
+    std::sort(lignes.begin(), lignes.end());
+    return lignes;
+}
+
+void Singe::Echec(const std::string& genre, const std::string& detail)
+{
+    if (!m_strEchec.empty())
+        return;
+    m_strEchec = genre;
+    std::cerr << kPrefixeEchec << genre << " - step " << m_nPas << (detail.empty() ? "" : ": ") << detail
+              << std::endl;
+}
+
+std::optional<std::string> Singe::Verifier()
+{
+    if (!m_strEchec.empty())
+        return m_strEchec;
+    CIhmMainFrame* principal = Frame();
+    if (!principal || !principal->isVisible())
+        return "main frame gone";
+    const std::vector<CIhmProjetDocApp*> ouverts = DocumentsOuverts();
+    std::set<const IIhmProjetDoc*> docs(ouverts.begin(), ouverts.end());
+    const IIhmProjetDoc* actif = principal->GetActiveProjetDoc();
+    if (actif && !docs.count(actif))
+        return "main frame keeps a document that is not open";
+    principal->MettreAJourCommandes();
+    if (ouverts.empty()) {
+        for (uint32_t id : kCommandesDocument)
+            if (principal->Commande(id)->isEnabled())
+                return "command " + std::to_string(id) + " enabled with no document";
+    } else if (actif && actif->GetMode() != IIhmProjetDoc::kEdition) {
+        // Printing and the page set-up belong to edition.
+        for (uint32_t id : {57607u, 57609u, 57606u})
+            if (principal->Commande(id)->isEnabled())
+                return "command " + std::to_string(id) + " enabled outside edition";
+    }
+
+    for (QMdiSubWindow* fenetre : principal->GetZoneMdi()->subWindowList()) {
+        auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+        if (!cadre)
+            continue;
+        if (!docs.count(&cadre->GetDocument()))
+            return "a frame shows a document that is not open";
+        CIhmProjetDoc* doc = DocDe(cadre);
+        if (!doc || !doc->GetGraphe())
+            continue;
+        std::set<const CFctBase*> blocs;
+        for (CBaseGestObjet* liste : {&doc->GetGraphe()->GetBlocs(), &doc->GetGraphe()->GetBlocsExt()})
+            for (POSITION pos = liste->GetHeadPosition(); pos;)
+                blocs.insert(dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)));
+        // Every block drawn on the document's sheets is a block of its program.
+        for (CIhmBaseView* vue : cadre->findChildren<CIhmBaseView*>()) {
+            if (vue->GetDocument() != doc || qobject_cast<CIhmQ2FctView*>(vue))
+                continue;
+            CGfxGestVue& objets = vue->GetGestVue();
+            for (POSITION pos = objets.GetHeadPosition(); pos;) {
+                auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos));
+                if (!box)
+                    continue;
+                CFctBase* bloc = box->GetBloc();
+                if (bloc && !blocs.count(bloc))
+                    return std::string("a view draws a block of no open program (") + vue->metaObject()->className()
+                        + ")";
+            }
+        }
+        // The ladder side views list the program's own elements.
+        if (auto* cadreLd = qobject_cast<CIhmLdEditFrame*>(cadre)) {
+            if (CIhmLdParamView* parametres = cadreLd->GetVueParametres()) {
+                CIhmFonctUtilListCtrl& liste = parametres->GetListe();
+                for (int i = 0; i < liste.GetListe()->topLevelItemCount(); ++i)
+                    if (CFctBase* bloc = liste.GetBloc(i); bloc && !blocs.count(bloc))
+                        return "the parameters view lists a block of no program";
+            }
+            if (CIhmLdTextesView* textes = cadreLd->GetVueTextes()) {
+                CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+                for (int i = 0; i < grille->GetRowCount(); ++i)
+                    if (CFctBase* element = grille->GetElement(i); element && !blocs.count(element))
+                        return "the texts view lists an element of no program";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+void Singe::Jouer()
+{
+    const SConfigJeu& config = ConfigJeu();
+    ASSERT_TRUE(Start());
+    std::ofstream journal;
+    if (!config.journal.empty())
+        journal.open(config.journal, std::ios::trunc);
+    std::vector<SPas> rejoues;
+    if (!config.rejouer.empty())
+        rejoues = LireJournal(config.rejouer);
+    std::mt19937 generateur(static_cast<uint32_t>(config.graine));
+    const int total = config.rejouer.empty() ? config.nombrePas : static_cast<int>(rejoues.size());
+    for (m_nPas = 0; m_nPas < total; ++m_nPas) {
+        const SPas pas = config.rejouer.empty() ? Generer(generateur) : rejoues[static_cast<size_t>(m_nPas)];
+        if (journal.is_open()) {
+            journal << pas.Texte() << std::endl;
+            journal.flush();
+        }
+        const auto debut = std::chrono::steady_clock::now();
+        Executer(pas);
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        if (duree > std::chrono::seconds(2))
+            std::cerr << "monkey: step " << m_nPas << " (" << pas.Texte() << ") took "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(duree).count() << " ms" << std::endl;
+        if (const auto echec = Verifier()) {
+            Echec(*echec);
+            ADD_FAILURE() << "step " << m_nPas << " (" << pas.Texte() << "): " << *echec;
+            return;
+        }
+        if (HasFailure()) {
+            Echec("test failure", pas.Texte());
+            return;
+        }
+    }
+}
+
+TEST_F(Singe, PlaysItsSteps)
+{
+    Jouer();
+}
