@@ -203,8 +203,21 @@ bool ProgrammeTest::SelectionnerModule(CIhmChoixModule& assistant, const std::st
 
 void ProgrammeTest::AnswerNextDialog(std::function<void(QDialog&)> fill)
 {
-    m_Reponses.push_back(std::move(fill));
+    AjouterReponse(std::move(fill), [](const QDialog&) { return true; });
 }
+
+void ProgrammeTest::AjouterReponse(std::function<void(QDialog&)> fill, std::function<bool(const QDialog&)> pourCeType)
+{
+    m_Reponses.push_back({std::move(fill), std::move(pourCeType)});
+}
+
+namespace {
+// The dialogs that show work in progress and close themselves when it ends.
+bool EstAttente(const QDialog& dialogue)
+{
+    return dialogue.inherits("CIhmDlgAnim") || dialogue.inherits("CIhmDlgAttenteProgress");
+}
+}  // namespace
 
 void ProgrammeTest::AnswerNextFileDialog(const fs::path& path)
 {
@@ -254,11 +267,18 @@ void ProgrammeTest::SurveillerDialogues()
     auto depuis = std::find_if(m_Repondus.begin(), m_Repondus.end(),
         [dialogue](const auto& repondu) { return repondu.first == dialogue; });
     if (depuis == m_Repondus.end()) {
+        const bool attente = EstAttente(*dialogue);
+        if (attente && (m_Reponses.empty() || !m_Reponses.front().pourCeType(*dialogue))) {
+            // Work in progress: it ends by itself, the test waits for what
+            // the work leads to.
+            m_pDialogueVu = nullptr;
+            return;
+        }
         if (!m_Reponses.empty()) {
             m_Repondus.emplace_back(dialogue, maintenant);
             // The answer runs from the dialog's own loop, not from this
             // timer's call, so that a dialog it opens is watched in turn.
-            QTimer::singleShot(0, dialogue, [fill = std::move(m_Reponses.front()), dialogue] { fill(*dialogue); });
+            QTimer::singleShot(0, dialogue, [fill = std::move(m_Reponses.front().remplir), dialogue] { fill(*dialogue); });
             m_Reponses.pop_front();
             return;
         }

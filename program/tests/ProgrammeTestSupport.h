@@ -104,20 +104,25 @@ protected:
     // it as a user would. Answers are taken in order; nested dialogs (opened
     // by a handler) take the next one. A modal dialog with no answer queued
     // fails the test after a few seconds and is rejected, so a test never
-    // hangs.
+    // hangs. A wait dialog (one that closes itself when the work it shows
+    // ends) is handed an answer written for any dialog, but not one typed
+    // for another class: on a slow machine, where it stays up long enough
+    // to be seen, it must not take the answer meant for the dialog after it.
     void AnswerNextDialog(std::function<void(QDialog&)> fill);
     template <class Dialogue>
     void AnswerNextDialog(std::function<void(Dialogue&)> fill)
     {
-        AnswerNextDialog([fill = std::move(fill)](QDialog& dialog) {
-            auto* typed = qobject_cast<Dialogue*>(&dialog);
-            if (!typed) {
-                ADD_FAILURE() << "the dialog that opened is a " << dialog.metaObject()->className();
-                dialog.reject();
-                return;
-            }
-            fill(*typed);
-        });
+        AjouterReponse(
+            [fill = std::move(fill)](QDialog& dialog) {
+                auto* typed = qobject_cast<Dialogue*>(&dialog);
+                if (!typed) {
+                    ADD_FAILURE() << "the dialog that opened is a " << dialog.metaObject()->className();
+                    dialog.reject();
+                    return;
+                }
+                fill(*typed);
+            },
+            [](const QDialog& dialog) { return qobject_cast<const Dialogue*>(&dialog) != nullptr; });
     }
     // The next dialog is a file dialog: it selects the path and accepts.
     void AnswerNextFileDialog(const std::filesystem::path& path);
@@ -140,13 +145,19 @@ protected:
     CMessagesEssai messages;
 
 private:
+    struct SReponse {
+        std::function<void(QDialog&)> remplir;
+        // Whether the answer takes this dialog: any, or one class only.
+        std::function<bool(const QDialog&)> pourCeType;
+    };
+    void AjouterReponse(std::function<void(QDialog&)> fill, std::function<bool(const QDialog&)> pourCeType);
     void SurveillerDialogues();
 
     std::filesystem::path m_Dossier;
     std::unique_ptr<CNotifierThreadIhm> m_pRoute;
     std::unique_ptr<platform::ScopedNotifier> m_pNotifier;
     std::unique_ptr<CAtelierApp> m_pApp;
-    std::deque<std::function<void(QDialog&)>> m_Reponses;
+    std::deque<SReponse> m_Reponses;
     QTimer* m_pSurveillance = nullptr;
     // The dialogs answered that are still open, with when they were.
     std::vector<std::pair<QPointer<QDialog>, std::chrono::steady_clock::time_point>> m_Repondus;
