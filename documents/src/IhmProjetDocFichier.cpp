@@ -7,8 +7,6 @@
 #include "core/BaseBuffer.h"
 #include "core/BaseKinds.h"
 #include "core/BaseLoad.h"
-#include "core/DevArchive.h"
-#include "core/DevExtension.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
@@ -292,19 +290,6 @@ void CIhmProjetDoc::SerializeV7(CBaseBuffer& ar)
 
 void CIhmProjetDoc::ApresChargement(bool messages)
 {
-    // A project made for a module or an extension the catalogue does not
-    // know, or knows only in an older version, is told before the module
-    // takes the catalogue's description.
-    if (m_pModule && messages && !m_pModule->GetNom().empty()) {
-        uint32_t drapeaux = 0;
-        if (!CheckModuleInCatalogue(*m_pModule, drapeaux))
-            ShowCatalogueMissing(*m_pModule, nullptr, 0, VERSION_GENRE_MODULE);
-        for (CBaseObjet* objet : DevObjets(*m_pModule)) {
-            auto* extension = dynamic_cast<CDevExtension*>(objet);
-            if (extension && !CheckExtensionInCatalogue(*extension, drapeaux))
-                ShowCatalogueMissing(*extension, nullptr, 0, VERSION_GENRE_EXTENSION);
-        }
-    }
     if (m_pModule && IhmDocServices().checkModule) {
         IhmDocServices().checkModule(*this, *m_pModule, messages);
     }
