@@ -503,6 +503,13 @@ TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSen
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
 
+    // Its window's close button stops it as well.
+    ASSERT_TRUE(Run(kFaceAvantMarche));
+    ASSERT_TRUE(ouvert());
+    Frame()->GetZoneMdi()->subWindowList().front()->close();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->GetActiveProjetDoc() == nullptr; }));
+    EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
+
     // Opened again, then the line goes silent: the panel closes by itself.
     ASSERT_TRUE(Run(kFaceAvantMarche));
     ASSERT_TRUE(ouvert());
