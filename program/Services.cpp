@@ -18,7 +18,9 @@
 #include "core/BaseCatalogue.h"
 #include "core/BaseKinds.h"
 #include "core/BaseLoad.h"
+#include "core/DevArchive.h"
 #include "core/DevCatalogue.h"
+#include "core/DevExtension.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/DllDC43.h"
@@ -145,6 +147,19 @@ void VerifierModule(CIhmProjetDoc&, CDevQ2& module, bool messages)
 {
     if (module.GetNom().empty())
         return;
+    // A project made for a newer module or extension than the catalogue
+    // knows, or for an extension it lacks, is told before the module takes
+    // the catalogue's description (a module it lacks is chosen below).
+    if (messages) {
+        uint32_t drapeaux = 0;
+        if (!CheckModuleInCatalogue(module, drapeaux) && (drapeaux & VERSION_MODULE_PLUS_RECENT))
+            ShowCatalogueMissing(module, nullptr, 0, VERSION_GENRE_MODULE);
+        for (CBaseObjet* objet : DevObjets(module)) {
+            auto* extension = dynamic_cast<CDevExtension*>(objet);
+            if (extension && !CheckExtensionInCatalogue(*extension, drapeaux))
+                ShowCatalogueMissing(*extension, nullptr, 0, VERSION_GENRE_EXTENSION);
+        }
+    }
     if (!messages && !DevCatalogue().FindObjetByNom(module.GetNom(), OBJ_DEV_Q2))
         return;
     if (!module.RefreshFromCatalogue())

@@ -658,8 +658,12 @@ int CBaseTapi::VerifyUsableLine(uint32_t device)
 
 void CBaseTapi::AddModem()
 {
+    // Without a panel no modem can be declared; a panel the user cancels
+    // declares none, which is no error.
     IModemPanneau* panneau = ModemPanneau();
-    if (!panneau || !panneau->AjouterModem()) {
+    if (!panneau) {
         MessageBoxLang(TXT_MODEM_ERREUR, platform::MB_ICONERROR);
+        return;
     }
+    panneau->AjouterModem();
 }

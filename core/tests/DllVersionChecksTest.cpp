@@ -1,6 +1,9 @@
 // Version comparisons: project formats, the catalogue, the connected module
 // and its extensions, the firmware, the boot, with their messages.
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "DllTestSupport.h"
@@ -24,6 +27,7 @@ void Nom(char* champ, size_t taille, const char* texte)
 class FakeModele : public IDevModeleLogique {
 public:
     std::vector<uint16_t> types;
+    std::map<uint16_t, std::array<uint8_t, 3>> versions;   // the software each came with
     uint8_t categorie = 0;
     bool report = true;
     int appelsAvecReport = 0;
@@ -40,6 +44,9 @@ public:
         for (uint16_t t : types) {
             if (t == sousCle) {
                 resultat->typeId = t;
+                if (versions.count(t)) {
+                    std::copy_n(versions[t].begin(), 3, resultat->version3);
+                }
                 return 0;
             }
         }
@@ -260,6 +267,13 @@ TEST_F(DllVersionChecksTest, firmwareVersionAndTheFunctionsTheModuleKnows)
     EXPECT_EQ(1, CheckFirmwareVersion(m_Module, fonctions, 2, 4, true, modele));
     EXPECT_EQ(1, dialogues);
     EXPECT_TRUE(m_Notifier.calls.empty());
+    // A function that came with a newer software than the module's is listed
+    // too; one of the module's own software passes.
+    modele.versions[23] = {2, 5, 0};
+    modele.versions[38] = {2, 4, 0};
+    EXPECT_EQ(0, CheckFirmwareVersion(m_Module, fonctions, 2, 4, true, modele));
+    EXPECT_EQ(2, dialogues);
+    EXPECT_EQ(std::vector<std::string>{"NOT"}, lignes);
 }
 
 TEST_F(DllVersionChecksTest, projectDevicesAgainstTheCatalogue)

@@ -301,6 +301,8 @@ TEST_F(ModemTapiTest, modemListAndConfiguration)
     struct CPanneau : IModemPanneau {
         bool AjouterModem() override
         {
+            if (annule)
+                return false;
             SModemDeclare nouveau;
             nouveau.nom = "Nouveau";
             nouveau.port = "ttyS9";
@@ -316,6 +318,7 @@ TEST_F(ModemTapiTest, modemListAndConfiguration)
         }
         std::string vu;
         uint32_t recu = 0;
+        bool annule = false;
     } panneau;
     SetModemPanneau(&panneau);
     const auto bloc = m_tapi.PreConfigureDevice("Modem test", m_bloc);
@@ -327,7 +330,15 @@ TEST_F(ModemTapiTest, modemListAndConfiguration)
     EXPECT_EQ(45000u, config->delaiConnexion);
     EXPECT_EQ(m_config.delaiGarde, config->delaiGarde);
 
+    // The panel cancelled: no modem, and no error either.
+    panneau.annule = true;
+    const size_t avant = Textes().size();
+    m_tapi.AddModem();
+    m_tapi.Pump(0);
+    EXPECT_EQ(avant, Textes().size());
+    EXPECT_EQ(2u, m_tapi.GetDeviceCount());
     // A modem declared while registered becomes a new line device.
+    panneau.annule = false;
     m_tapi.AddModem();
     m_tapi.Pump(0);
     EXPECT_EQ(3u, m_tapi.GetDeviceCount());

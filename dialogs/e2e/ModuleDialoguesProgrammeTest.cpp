@@ -1,7 +1,8 @@
 // The module dialogs through the running program, as a user reaches them
 // from the menus: the clock of a module (a fake one on a pseudo-terminal)
-// and of the simulator, the diagnostics sheet, and the communication set-up
-// with its link test.
+// and of the simulator, the diagnostics sheet, the communication set-up
+// with its link test, the erase of the module's program and the remote
+// front panel.
 #include "ProgrammeTestSupport.h"
 #include "ModuleBranche.h"
 
@@ -17,7 +18,10 @@
 #include "core/DevQ2.h"
 #include "core/DllDC46.h"
 #include "core/DllEnsemble.h"
+#include "abi/SerialLink.h"
 #include "dialogs/IhmDiagnostiqueSheet.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "editviews/IhmFaceAvantView.h"
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"
 #include "dialogs/IhmDlgTransfert.h"
@@ -32,7 +36,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -45,7 +52,8 @@
 namespace {
 
 enum : uint32_t { kHorloge = 32921, kHorlogeSimu = 32989, kDiagnostic = 32837, kCommunication = 33085,
-                  kSimulation = 32812, kEdition = 32811 };
+                  kSimulation = 32812, kEdition = 32811, kEffacer = 33064, kFaceAvantMarche = 32954,
+                  kFaceAvantArret = 32955, kFermer = 57602 };
 
 namespace page = testsupport::page;
 
@@ -391,6 +399,125 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKee
     EXPECT_EQ(AppSettings().m_strPort, pty->PortName());
     EXPECT_EQ(GetPortLiaison(), pty->PortName());
     EXPECT_EQ(Frame()->GetPaneLiaison()->text().toStdString(), pty->PortName());
+}
+
+// Transfert > Effacer le programme: in STOP, asked and then erased, told in
+// the timed message; No keeps the program; in RUN the module is not touched.
+TEST_F(ModuleDialoguesProgrammeTest, theEraseCommandAsksThenErasesOnlyAModuleInStop)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    struct Cas {
+        const char* nom;
+        bool run;
+        int reponse;
+        bool efface;
+        std::vector<std::string> textes;
+    };
+    const std::string question = "Le programme contenu dans le module va être détruit.\n\nVoulez-vous continuer ?";
+    const std::vector<Cas> cas = {
+        {"stop, yes", false, platform::IDYES, true, {question}},
+        {"stop, no", false, platform::IDNO, false, {question}},
+        {"run", true, platform::IDYES, false,
+         {"Impossible d'effacer le contenu du module quand il est en mode RUN."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        pty->Module().SetProgramPresent(true);
+        pty->Module().SetRunning(c.run);
+        messages.calls.clear();
+        if (!c.run)
+            AnswerMessage(c.reponse);
+        std::string splash;
+        if (c.efface)
+            AnswerNextDialog([&](QDialog& d) {
+                EXPECT_NE(dynamic_cast<CIhmDlgSplash*>(&d), nullptr) << d.metaObject()->className();
+                auto* texte = d.findChild<QLabel*>(QString::number(CIhmDlgSplash::IDC_TEXTE));
+                splash = texte ? texte->text().toStdString() : std::string();
+                d.accept();
+            });
+        ASSERT_TRUE(Run(kEffacer));
+        ProcessEvents();
+        ForgetDialogAnswers();
+        EXPECT_EQ(Textes(), c.textes);
+        EXPECT_EQ(pty->Module().ProgramPresent(), !c.efface);
+        EXPECT_EQ(pty->Module().Running(), c.run);
+        EXPECT_EQ(splash, c.efface ? "Le contenu du module a été effacé." : "");
+    }
+}
+
+// Transfert > Contrôle distant de la face avant > RUN: the project closes,
+// a front panel of the module on the link opens alone, shows the module's
+// screen and sends it the keys; STOP closes it, and so does a link that
+// goes silent.
+TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSendsItsKeysAndClosesWithTheLink)
+{
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "200", 1);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    std::string ecran(72, ' ');
+    ecran.replace(0, 7, "BONJOUR");
+    ecran.replace(18, 6, "MODULE");
+    pty->Module().SetMemory(page::kScreen, std::vector<uint8_t>(ecran.begin(), ecran.end()));
+    EXPECT_FALSE(IsEnabled(kFaceAvantArret));
+    const auto vue = [this]() -> CIhmFaceAvantView* {
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (auto* v = qobject_cast<CIhmFaceAvantView*>(fenetre->widget()); v && fenetre->isVisible())
+                return v;
+        return nullptr;
+    };
+    const auto ouvert = [this] {
+        const IIhmProjetDoc* doc = Frame()->GetActiveProjetDoc();
+        return doc && doc->IsFaceAvant();
+    };
+
+    AnswerMessage(platform::IDNO);   // the new project is not saved
+    ASSERT_TRUE(Run(kFaceAvantMarche));
+    ForgetDialogAnswers();
+    ASSERT_TRUE(ouvert()) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(Frame()->GetZoneMdi()->subWindowList().size(), 1);
+    ASSERT_NE(vue(), nullptr);
+    EXPECT_EQ(Frame()->GetZoneMdi()->activeSubWindow()->windowTitle(), "Contrôle distant de la face avant");
+    // The module's screen, refreshed.
+    ASSERT_TRUE(WaitFor([&] { return vue()->GetLigne(0).rfind("BONJOUR", 0) == 0; }));
+    EXPECT_EQ(vue()->GetLigne(1).substr(0, 6), "MODULE");
+    ecran.replace(0, 7, "AU REVO");
+    pty->Module().SetMemory(page::kScreen, std::vector<uint8_t>(ecran.begin(), ecran.end()));
+    ASSERT_TRUE(WaitFor([&] { return vue()->GetLigne(0).rfind("AU REVO", 0) == 0; }));
+    // Only the stop is offered; the keys go to the module.
+    EXPECT_TRUE(IsEnabled(kFaceAvantArret));
+    EXPECT_FALSE(IsEnabled(kFaceAvantMarche));
+    EXPECT_FALSE(IsEnabled(kEffacer));
+    pty->Module().ClearRequests();
+    vue()->setFocus();
+    QTest::keyPress(vue(), Qt::Key_Up);
+    QTest::keyRelease(vue(), Qt::Key_Up);
+    std::vector<uint8_t> touches;
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        if (r.function == 0x10 && r.address == page::kKey && !r.data.empty())
+            touches.push_back(r.data[0]);
+    EXPECT_EQ(touches, (std::vector<uint8_t>{0x08, 0x00}));
+
+    // STOP closes the panel.
+    ASSERT_TRUE(Run(kFaceAvantArret));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
+
+    // Its window's close button stops it as well.
+    ASSERT_TRUE(Run(kFaceAvantMarche));
+    ASSERT_TRUE(ouvert());
+    Frame()->GetZoneMdi()->subWindowList().front()->close();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->GetActiveProjetDoc() == nullptr; }));
+    EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
+
+    // Opened again, then the line goes silent: the panel closes by itself.
+    ASSERT_TRUE(Run(kFaceAvantMarche));
+    ASSERT_TRUE(ouvert());
+    pty->Module().PushFault(testsupport::Fault::Silence, 100000);
+    ASSERT_TRUE(WaitFor([&] { return Frame()->GetActiveProjetDoc() == nullptr; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
+    EXPECT_TRUE(IsEnabled(kFaceAvantMarche));
+    ::unsetenv(SERIALLINK_TIMEOUT_ENV);
 }
 
 } // namespace

@@ -39,11 +39,6 @@ enum : uint32_t {
 constexpr size_t kTailleIdent = 102;
 constexpr int kNbLangues = 10;
 
-struct SCurseurAttente {
-    SCurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~SCurseurAttente() { QApplication::restoreOverrideCursor(); }
-};
-
 // A module chosen from the catalogue's list; null when none is.
 CDevQ2* ChoisirModule()
 {

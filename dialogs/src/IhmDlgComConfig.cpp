@@ -1,4 +1,5 @@
 #include "dialogs/IhmDlgComConfig.h"
+#include "TransfertInterne.h"
 #include "TextesQt.h"
 
 #include "abi/ProgLoad.h"
@@ -52,12 +53,6 @@ W* Nomme(W* w, int id)
     w->setObjectName(QString::number(id));
     return w;
 }
-
-// The wait cursor for the time of a test.
-struct SCurseurAttente {
-    SCurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~SCurseurAttente() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

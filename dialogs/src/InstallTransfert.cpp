@@ -1,7 +1,7 @@
 // The compile and transfer commands in the program: the dialogs behind the
 // document's transfer services, the loader's progress report, the module
-// probe, and the main frame's commands Verify, PC > Module, Compare and
-// Module > PC.
+// probe, and the main frame's commands Verify, PC > Module, Compare,
+// Module > PC, the erase of the module's program and the remote front panel.
 #include "dialogs/InstallDialogues.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "TransfertInterne.h"
@@ -45,6 +45,13 @@ enum : uint32_t {
     ID_MONITORING = 32813,
     ID_FILE_SAVE = 57603,
     ID_FIRMWARE = 32922,
+    ID_EFFACER = 33064,
+    ID_FACE_AVANT_MARCHE = 32954,
+    ID_FACE_AVANT_ARRET = 32955,
+    IDS_EFFACER_EN_RUN = 37073,
+    IDS_CONTINUER = 38021,
+    IDS_PROGRAMME_DETRUIT = 38029,
+    IDS_MODULE_EFFACE = 38030,
 };
 
 CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
@@ -78,6 +85,60 @@ bool ProbeModuleCadre(bool demander)
 }
 
 namespace {
+
+// Erases the module's program: only in STOP, after the question; the
+// erase is told in the timed message.
+void EffacerModule()
+{
+    SCurseurAttente curseur;
+    if (!ProbeModuleCadre(true))
+        return;
+    CDllDC46& chargeur = g_DllChargeur;
+    CDevQ2* module = CDevQ2::IdentifyModule(chargeur);
+    if (!module)
+        return;
+    uint8_t etat[32] = {};
+    uint32_t code = 0;
+    if (!chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, module))
+        return;
+    if (code != PROGLOAD_STOP) {
+        MessageBoxLang(IDS_EFFACER_EN_RUN, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    const std::string question = LoadLangString(IDS_PROGRAMME_DETRUIT) + "\n\n" + LoadLangString(IDS_CONTINUER);
+    if (MessageBoxStr(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return;
+    if (!chargeur.EraseProgramme(PROGLOAD_CIBLE_MODULE, &code, module))
+        return; // the loader's binding told the user
+    if (const auto& splash = IhmTransfertServices().splash)
+        splash(IDS_MODULE_EFFACE, 2000);
+}
+
+// The remote front panel: the open document closed, a front-panel
+// document on the module on the link; any failure ends it as the stop does.
+void ArreterFaceAvant(CIhmMainFrame& cadre)
+{
+    for (CIhmProjetDocApp* doc : DocumentsOuverts())
+        if (doc->IsFaceAvant())
+            doc->ArreterFaceAvantDistante();
+    CloseCurrentDocument(&cadre, false);
+}
+
+void MarcheFaceAvant(CIhmMainFrame& cadre)
+{
+    if (!ProbeModuleCadre(true))
+        return;
+    CIhmProjetDocApp* doc = OpenFaceAvant(&cadre);
+    if (!doc)
+        return;
+    bool demarre = false;
+    {
+        SCurseurAttente curseur;
+        demarre = doc->DemarrerFaceAvantDistante();
+    }
+    if (!demarre)
+        ArreterFaceAvant(cadre);
+}
 
 void InstallerServices(CIhmMainFrame& cadre)
 {
@@ -208,6 +269,18 @@ void InstallerCommandes(CIhmMainFrame& cadre)
     });
     cadre.SetCommande(ID_MODULE_PC, [pCadre] {
         LireModule(*pCadre);
+        pCadre->MettreAJourCommandes();
+    });
+    cadre.SetCommande(ID_EFFACER, [pCadre] {
+        EffacerModule();
+        pCadre->MettreAJourCommandes();
+    });
+    cadre.SetCommande(ID_FACE_AVANT_MARCHE, [pCadre] {
+        MarcheFaceAvant(*pCadre);
+        pCadre->MettreAJourCommandes();
+    });
+    cadre.SetCommande(ID_FACE_AVANT_ARRET, [pCadre] {
+        ArreterFaceAvant(*pCadre);
         pCadre->MettreAJourCommandes();
     });
 }

@@ -61,11 +61,6 @@ constexpr size_t kIdentLangage = 58;
 // bound only keeps a file that keeps vanishing from asking for ever.
 constexpr int kToursMax = 32;
 
-struct SCurseurAttente {
-    SCurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~SCurseurAttente() { QApplication::restoreOverrideCursor(); }
-};
-
 // The file at a path, found case-insensitively (the module keeps the path in
 // capitals); empty when there is none.
 std::string Trouver(const std::string& chemin)
@@ -268,7 +263,7 @@ void LireModule(CIhmMainFrame& cadre)
         return;
     uint8_t version[11] = {};
     GetVersionIdent(version, ident, 0);
-    if (g_pDevModeleLogique && !CheckFirmwareVersion(*module, {}, version[6], version[7], true, *g_pDevModeleLogique))
+    if (g_pDevModeleLogique && !CheckFirmwareVersion(*module, {}, version[0], version[1], true, *g_pDevModeleLogique))
         return;
     auto image = std::make_unique<SImageProgramme>();
     std::memset(image.get(), 0, sizeof *image);

@@ -1,5 +1,7 @@
 #pragma once
 // What the transfer commands' files share inside the dialogs folder.
+#include <QApplication>
+
 class CDevQ2;
 class CIhmMainFrame;
 
@@ -12,3 +14,9 @@ void LireModule(CIhmMainFrame& cadre);
 // operation. A module without software is taken as the given one, else the
 // user names it. True when the module took it.
 bool ChargerFirmware(CIhmMainFrame& cadre, int mode, CDevQ2* module = nullptr);
+
+// The wait cursor for the life of a module command.
+struct SCurseurAttente {
+    SCurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~SCurseurAttente() { QApplication::restoreOverrideCursor(); }
+};

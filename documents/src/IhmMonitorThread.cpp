@@ -188,7 +188,7 @@ int32_t CIhmMonitorThread::GetProfondeurVerrou()
 }
 
 bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCible* valeurs, int32_t periode,
-                              CDevQ2* module, bool pause)
+                              CDevQ2* module, bool pause, bool ecranSeul)
 {
     if (m_Thread.joinable()) {
         // A thread that ended, or one still running that is asked to end:
@@ -217,7 +217,8 @@ bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCibl
     m_nPeriodeComplete = 40;
     m_bActif = 1;
     m_nPeriode = periode;
-    m_bArrete = 0;
+    // A stopped target is not scanned: only its screen and state are read.
+    m_bArrete = ecranSeul ? 1 : 0;
     m_bFige = 0;
     m_bRunning = 0;
     m_nPasses = 0;

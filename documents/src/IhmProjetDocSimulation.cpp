@@ -293,6 +293,32 @@ bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
     return true;
 }
 
+bool CIhmProjetDoc::StartFaceAvantDistante()
+{
+    m_nEtatCible = IHM_ETAT_STOP;
+    CDevQ2* identifie = CDevQ2::IdentifyModule(GetBibliotheques().chargeur);
+    if (!identifie)
+        return false;
+    // The document's own module takes the identified one's description: the
+    // thread's module lives as long as the document.
+    if (!SetUp() || !m_pModule->CopyModule(*identifie))
+        return false;
+    *m_pValeurs = SValeursCible{};
+    if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, nullptr, m_pValeurs.get(), m_nPeriodeSurveillance, m_pModule.get(),
+                         false, true))
+        return false;
+    m_Monitor.ReadEtatCible();
+    if (m_Monitor.GetEtatRunStop() == PROGLOAD_RUN)
+        m_nEtatCible = PROGLOAD_RUN;
+    return true;
+}
+
+void CIhmProjetDoc::StopFaceAvantDistante()
+{
+    m_Monitor.Stop();
+    m_nEtatCible = IHM_ETAT_STOP;
+}
+
 void CIhmProjetDoc::SetEtatSimu(int etat)
 {
     m_nEtatSimu = etat;

@@ -57,6 +57,8 @@ constexpr uint16_t kTypeDisplay = 42;
 constexpr uint16_t kTypeResetInit = 7;
 // Octet 58 of the identification record: the firmware's language.
 constexpr size_t kIdentLangage = 58;
+// Bit 4 of image byte 204: the Zx keys are active.
+constexpr uint8_t kZxActives = 0x10;
 constexpr size_t kTailleIdent = 102;
 // An entry of the loader's list of the module's business functions: the
 // function's number (2 bytes), its first slot, version, release, slots.
@@ -361,7 +363,8 @@ bool CIhmProjetDoc::OnTransfertPcModule()
             if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
                 return false;
         }
-        if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()) || !CheckConnectedModule(*m_pModule, ident, &chargeur))
+        if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()) || !CheckConnectedModule(*m_pModule, ident, &chargeur) ||
+            !CheckConnectedExtensions(*m_pModule, ident))
             return false;
     }
     // The module's firmware must run the document's language. A ladder
@@ -385,7 +388,7 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         firmwareCharge = true;
         if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code) ||
             (sansLogiciel && !CheckMotDePasseModule(chargeur, 9, m_pModule.get())) ||
-            !CheckConnectedModule(*m_pModule, ident, &chargeur))
+            !CheckConnectedModule(*m_pModule, ident, &chargeur) || !CheckConnectedExtensions(*m_pModule, ident))
             return false;
     }
     uint32_t resultat = 0;
@@ -394,16 +397,20 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     ShowCompileResult(resultat, resultat != 0);
     uint8_t version[11] = {};
     GetVersionIdent(version, ident, 0);
-    // Bytes 6 and 7 of the version: the module software's major and minor.
+    // Bytes 0 and 1 of the version: the module software's major and minor.
     if (g_pDevModeleLogique &&
-        !CheckFirmwareVersion(*m_pModule, {}, version[6], version[7], true, *g_pDevModeleLogique))
+        !CheckFirmwareVersion(*m_pModule, FonctionsProgramme(), version[0], version[1], true, *g_pDevModeleLogique))
         return false;
 
-    // The write options, preset from the image.
+    // The write options, preset from the image: byte 204 holds the
+    // front-panel lock (low nibble 1) and the Zx keys (bit 4 set: active);
+    // bytes 206-207 the program's password, 0 when there is none.
     uint8_t* octets = m_Image.data();
     SIhmOptionsEcriture options;
-    options.protection = (octets[204] & 0x0F) == 1;
+    options.verrou = (octets[204] & 0x0F) == 1;
+    options.zxInactives = (octets[204] & kZxActives) == 0;
     options.motDePasse = static_cast<uint16_t>(octets[206] | (octets[207] << 8));
+    options.protection = options.motDePasse != 0;
     if (!services.optionsEcriture) {
         IhmHookManquant("IhmTransfertServices.optionsEcriture");
         return false;
@@ -415,9 +422,10 @@ bool CIhmProjetDoc::OnTransfertPcModule()
             InitZoneProgramme(m_pBibliotheques);
         return false;
     }
-    octets[206] = static_cast<uint8_t>(options.motDePasse);
-    octets[207] = static_cast<uint8_t>(options.motDePasse >> 8);
-    octets[204] = static_cast<uint8_t>((options.protection ? 1 : 0) + ((octets[204] & 0x10) ? 16 : 0));
+    const uint16_t motDePasse = options.protection ? options.motDePasse : 0;
+    octets[206] = static_cast<uint8_t>(motDePasse);
+    octets[207] = static_cast<uint8_t>(motDePasse >> 8);
+    octets[204] = static_cast<uint8_t>((options.verrou ? 1 : 0) | (options.zxInactives ? 0 : kZxActives));
     std::vector<uint8_t> remplaces;
     if (!VersionsMetiers(chargeur, m_pModule.get(), remplaces))
         return false;
@@ -502,6 +510,21 @@ bool CIhmProjetDoc::ConstruireTableMetiers(std::vector<uint8_t>& table, const st
     return true;
 }
 
+std::vector<std::pair<uint16_t, std::string>> CIhmProjetDoc::FonctionsProgramme() const
+{
+    std::vector<std::pair<uint16_t, std::string>> fonctions;
+    if (!m_pGraphe)
+        return fonctions;
+    for (CBaseGestObjet* liste : {&m_pGraphe->GetBlocs(), &m_pGraphe->GetBlocsExt()})
+        for (POSITION pos = liste->GetHeadPosition(); pos != nullptr;)
+            if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos))) {
+                const uint16_t type = bloc->GetType();
+                if (std::none_of(fonctions.begin(), fonctions.end(), [type](const auto& f) { return f.first == type; }))
+                    fonctions.emplace_back(type, bloc->GetNomType());
+            }
+    return fonctions;
+}
+
 bool CIhmProjetDoc::ChargerMetiersModule(CDllDC46& chargeur, const std::vector<uint8_t>& remplaces)
 {
     std::vector<uint8_t> table;
@@ -558,7 +581,7 @@ bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
     uint8_t version[11] = {};
     GetVersionIdent(version, ident, 0);
     if (g_pDevModeleLogique &&
-        !CheckFirmwareVersion(*module, {}, version[6], version[7], true, *g_pDevModeleLogique))
+        !CheckFirmwareVersion(*module, {}, version[0], version[1], true, *g_pDevModeleLogique))
         return false;
     if (!CheckMotDePasseModule(chargeur, 9, module))
         return false;

@@ -42,6 +42,7 @@ enum : uint32_t {
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_MRU_FILE1 = 57616,
     kCmdEdition = 32811,
+    kCmdArretFaceAvant = 32955,
     IDS_FACE_AVANT = 38005,
 };
 constexpr int kNbRecents = 4;
@@ -324,6 +325,8 @@ CIhmProjetDocApp::~CIhmProjetDocApp()
 {
     if (m_pTimerSimu)
         m_pTimerSimu->stop();
+    if (m_pTimerFaceAvant)
+        m_pTimerFaceAvant->stop();
     m_Doc.GetMonitor().Stop();
     m_Abonnement.Terminer();
     // Whatever ended the document (a close, a failed open, the program's
@@ -393,6 +396,38 @@ int CIhmProjetDocApp::LeaveSimulation(int cible)
     RedessinerCadres(*this, "EffaceLcd");
     CacherFaceAvant(*this);
     return fait ? 1 : 0;
+}
+
+bool CIhmProjetDocApp::DemarrerFaceAvantDistante()
+{
+    if (!m_Doc.StartFaceAvantDistante())
+        return false;
+    if (!m_pTimerFaceAvant) {
+        m_pTimerFaceAvant = std::make_unique<QTimer>();
+        m_pTimerFaceAvant->setInterval(100);
+        QObject::connect(m_pTimerFaceAvant.get(), &QTimer::timeout, [this] {
+            if (m_Doc.GetMonitor().IsVivant()) {
+                RedessinerCadres(*this);
+                return;
+            }
+            // The link went: the panel stops and closes.
+            m_pTimerFaceAvant->stop();
+            if (g_pCadre)
+                QMetaObject::invokeMethod(
+                    g_pCadre, [] { if (g_pCadre) g_pCadre->Executer(kCmdArretFaceAvant); }, Qt::QueuedConnection);
+        });
+    }
+    m_pTimerFaceAvant->start();
+    RedessinerCadres(*this);
+    return true;
+}
+
+void CIhmProjetDocApp::ArreterFaceAvantDistante()
+{
+    if (m_pTimerFaceAvant)
+        m_pTimerFaceAvant->stop();
+    m_Doc.StopFaceAvantDistante();
+    RedessinerCadres(*this, "EffaceLcd");
 }
 
 void CIhmProjetDocApp::AjouterPas()
@@ -628,6 +663,23 @@ bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander)
         cadre->OnModeDocument();
     MettreAJourMenuRecents();
     return true;
+}
+
+CIhmProjetDocApp* OpenFaceAvant(CIhmMainFrame* cadre)
+{
+    CIhmDocManager* manager = GetDocManager();
+    if (!manager || !CloseCurrentDocument(cadre) || !DocumentsOuverts().empty())
+        return nullptr;
+    for (CDocTemplate* modele : manager->GetTemplates())
+        if (auto* faceAvant = dynamic_cast<CIhmDocTemplateFaceAvant*>(modele)) {
+            auto* doc = dynamic_cast<CIhmProjetDocApp*>(faceAvant->CreateNewDocument());
+            if (doc && cadre) {
+                cadre->SetVueActive(doc, CIhmMainFrame::kVueFaceAvant);
+                cadre->OnModeDocument();
+            }
+            return doc;
+        }
+    return nullptr;
 }
 
 IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander)

@@ -75,6 +75,12 @@ public:
     // Undo as the menu runs it: the document is modified afterwards.
     void RestoreUndo() override { m_Doc.OnEditUndo(); }
 
+    // The remote front panel (a front-panel document): the module on the
+    // link is followed, its screen drawn every 100 ms; when the link drops,
+    // the main frame gets the stop command, which closes the panel.
+    bool DemarrerFaceAvantDistante();
+    void ArreterFaceAvantDistante();
+
 private:
     // The refresh of the live values every 100 ms, the front panel and the
     // views shown with them.
@@ -87,6 +93,7 @@ private:
 
     std::unique_ptr<CIhmProjetDoc> m_pDoc;
     std::unique_ptr<QTimer> m_pTimerSimu;
+    std::unique_ptr<QTimer> m_pTimerFaceAvant;
     std::function<void()> m_MontrerVueLd;
     CIhmProjetDoc& m_Doc;
     CIhmAbonnementDoc m_Abonnement;
@@ -127,6 +134,9 @@ void RetirerFichierRecent(const std::string& path);
 // (unless already asked); false when one stays open (the user cancelled or
 // its save failed).
 bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander = true);
+// Closes the open document, then opens a new front-panel document (the
+// remote front panel); null when a document stays open.
+CIhmProjetDocApp* OpenFaceAvant(CIhmMainFrame* cadre);
 // Closes the open document, then opens the file, or a new document for an
 // empty path (the document already open is returned as it is); null when
 // nothing was opened.

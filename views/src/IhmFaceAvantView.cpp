@@ -24,6 +24,8 @@
 
 namespace {
 
+// The remote front panel's stop command.
+constexpr uint32_t kCmdArretFaceAvant = 32955;
 constexpr int kLargeur = 340;
 constexpr int kHauteur = 215;
 const QRect kLcd(21, 32, 235, 90);
@@ -466,12 +468,16 @@ void CIhmFaceAvantView::keyReleaseEvent(QKeyEvent* event)
 
 void CIhmFaceAvantView::closeEvent(QCloseEvent* event)
 {
-    // A remote front panel is its document: closing it closes the document.
-    if (m_pDoc && m_pDoc->IsFaceAvant()) {
-        QWidget::closeEvent(event);
-        return;
-    }
     event->ignore();
+    // A remote front panel is its document: closing it is the panel's stop
+    // command, which ends its watch of the module and closes the document
+    // (not from inside this close event, as it deletes the window).
+    if (m_pDoc && m_pDoc->IsFaceAvant()) {
+        QPointer<CIhmMainFrame> cadre = qobject_cast<CIhmMainFrame*>(window());
+        if (cadre)
+            QMetaObject::invokeMethod(cadre, [cadre] { if (cadre) cadre->Executer(kCmdArretFaceAvant); },
+                                      Qt::QueuedConnection);
+    }
 }
 
 void CIhmFaceAvantView::focusOutEvent(QFocusEvent* event)

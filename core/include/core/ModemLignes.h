@@ -192,7 +192,7 @@ class IModemPanneau {
 public:
     virtual ~IModemPanneau() = default;
     // Opens the panel that declares a modem into ModemsDeclares(); false
-    // when it cannot be shown.
+    // when the user declared none (cancelled).
     virtual bool AjouterModem() = 0;
     // Lets the user edit config for modem; false when cancelled.
     virtual bool EditerConfiguration(const SModemDeclare& modem, SModemConfig& config) = 0;

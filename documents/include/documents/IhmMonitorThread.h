@@ -104,9 +104,11 @@ public:
     void SetCible(IIhmCibleSurveillee* cible);
 
     // Starts a thread on a program's block table and live area, with a pass
-    // length in 100 ms units; a thread still running is stopped first.
+    // length in 100 ms units; a thread still running is stopped first. With
+    // ecranSeul the thread only follows the target's screen and RUN/STOP
+    // state (a remote front panel: no program is watched).
     bool Start(int32_t mode, SFctData* const* table, SValeursCible* valeurs, int32_t periode, CDevQ2* module,
-               bool pause);
+               bool pause, bool ecranSeul = false);
     // Asks the thread to end and waits at most 10 s for it.
     void Stop();
     // Has the thread end and waits for it without a bound (the document's

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blocks/FctMetier.h"
@@ -293,6 +294,9 @@ public:
     // the function's number first), each with its loadable code. False,
     // after 37116, when a function's code is missing.
     bool ConstruireTableMetiers(std::vector<uint8_t>& table, const std::vector<uint8_t>& remplaces) const;
+    // The functions the program uses, each type once, with its type name: what
+    // a module of an older software is asked to know before a write.
+    std::vector<std::pair<uint16_t, std::string>> FonctionsProgramme() const;
     // Releases every forcing of the target of the mode (the module in
     // monitoring, the simulator in simulation) after a question; nothing in
     // edition.
@@ -347,6 +351,12 @@ public:
     // dialog) and starts the monitoring thread on it. Leaving is
     // StopSimulation with the module's target.
     bool StartSupervision(CDevQ2* module);
+    // The remote front panel of the module on the link: this front-panel
+    // document takes the module identified there and follows its screen and
+    // RUN/STOP state; its keys go to the module. False when the module is
+    // not identified or the thread does not start.
+    bool StartFaceAvantDistante();
+    void StopFaceAvantDistante();
 
     // The text of a working mode's label.
     static uint32_t GetModeLabelId(int mode);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 namespace testsupport {
 
@@ -372,6 +373,34 @@ void FakeModule::SetIdentification(std::uint16_t area1Base, std::uint16_t area3B
               {std::uint8_t(area1Base >> 8), std::uint8_t(area1Base),
                std::uint8_t(area3Base >> 8), std::uint8_t(area3Base),
                std::uint8_t(area4Base >> 8), std::uint8_t(area4Base)});
+}
+
+void FakeModule::SetIdentity(const ModuleIdentity& identity)
+{
+    std::vector<std::uint8_t> page = Memory(page::kIdentification, 102);
+    const auto put = [&page](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), page.begin() + std::ptrdiff_t(at));
+    };
+    std::fill(page.begin() + 12, page.begin() + 20, std::uint8_t(0));
+    std::copy_n(identity.reference.begin(), std::min<std::size_t>(identity.reference.size(), 8),
+                page.begin() + 12);
+    put(20, {identity.software[0], identity.software[1], identity.software[2]});
+    page[29] = identity.code;
+    put(50, {identity.boot[0], identity.boot[1], identity.boot[2]});
+    put(54, {identity.modeVersion[0], identity.modeVersion[1]});
+    page[57] = identity.model;
+    page[58] = identity.mode;
+    put(59, {identity.series[0], identity.series[1], identity.series[2]});
+    const auto nibbles = [](std::uint8_t major, std::uint8_t minor) {
+        return std::uint8_t((major & 0x0F) << 4 | (minor & 0x0F));
+    };
+    page[70] = identity.first.code;
+    page[83] = nibbles(identity.first.softwareMajor, identity.first.softwareMinor);
+    page[84] = nibbles(identity.first.hardwareMajor, identity.first.hardwareMinor);
+    page[85] = identity.second.code;
+    page[98] = nibbles(identity.second.softwareMajor, identity.second.softwareMinor);
+    page[99] = nibbles(identity.second.hardwareMajor, identity.second.hardwareMinor);
+    SetMemory(page::kIdentification, page);
 }
 
 void FakeModule::SetPassword(std::uint16_t password)

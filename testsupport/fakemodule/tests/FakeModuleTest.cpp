@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -116,3 +118,39 @@ TEST(FakeModuleTest, faultsAreTakenOnePerRequestInOrder)
 }
 
 } // namespace
+
+// The identity lands on the bytes of the identification table, the area
+// bases already there untouched.
+TEST(FakeModuleTest, theIdentityFillsTheIdentificationTable)
+{
+    FakeModule module;
+    module.SetIdentification(0x7040, 0x7140, 0x2A00);
+    ModuleIdentity identity;
+    identity.reference = "Q2M20RADXX";
+    identity.software = {3, 1, 7};
+    identity.code = 20;
+    identity.boot = {1, 1, 4};
+    identity.modeVersion = {1, 2};
+    identity.series = {9, 8, 7};
+    identity.first = {5, 1, 2, 3, 4};
+    identity.second = {6, 7, 8, 9, 10};
+    module.SetIdentity(identity);
+    const std::vector<std::uint8_t> page = module.Memory(page::kIdentification, 102);
+    EXPECT_EQ(std::string(page.begin() + 12, page.begin() + 20), "Q2M20RAD");
+    EXPECT_EQ(std::vector<std::uint8_t>(page.begin() + 20, page.begin() + 23), (std::vector<std::uint8_t>{3, 1, 7}));
+    EXPECT_EQ(page[29], 20);
+    EXPECT_EQ(std::vector<std::uint8_t>(page.begin() + 50, page.begin() + 53), (std::vector<std::uint8_t>{1, 1, 4}));
+    EXPECT_EQ(page[54], 1);
+    EXPECT_EQ(page[55], 2);
+    EXPECT_EQ(page[57], 1);
+    EXPECT_EQ(page[58], 2);
+    EXPECT_EQ(std::vector<std::uint8_t>(page.begin() + 59, page.begin() + 62), (std::vector<std::uint8_t>{9, 8, 7}));
+    EXPECT_EQ(page[70], 5);
+    EXPECT_EQ(page[83], 0x34);
+    EXPECT_EQ(page[84], 0x12);
+    EXPECT_EQ(page[85], 6);
+    EXPECT_EQ(page[98], 0x9A);
+    EXPECT_EQ(page[99], 0x78);
+    EXPECT_EQ(page[62], 0x70);
+    EXPECT_EQ(page[63], 0x40);
+}

@@ -4,6 +4,7 @@
 // request and answers with a reply plan that may carry an injected fault.
 // FakeModulePty serves it on a pseudo-terminal, FakePort in-process.
 // Thread-safe: the line side and the test side may call it concurrently.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -59,6 +60,34 @@ enum class Fault {
     LineError,      // half of the reply, then the line reports a parity error (FakePort
                     // only; a pseudo-terminal cannot, and sends only the half)
     Pass,           // no fault: the usual reply (holds a later fault's place in the queue)
+};
+
+// What the module tells of itself in its identification page (102 bytes
+// from 0x6600), placed by the identification table:
+//   12-19 base reference (8 characters, no terminator), 20-22 base software
+//   version, 29 base code byte, 50-52 boot version, 54-55 version of the
+//   operating mode in force, 57 model byte (1: a model the module knows),
+//   58 operating-mode number (1 ladder, 2 FBD), 59-61 three further version
+//   bytes; first-kind extension: 70 code, 83 software and 84 hardware
+//   version; second-kind extension: 85 code, 98 software, 99 hardware (each
+//   version byte: major in the high nibble, minor in the low one).
+// A code byte of 0 means nothing is connected there.
+struct ModuleIdentity {
+    struct Extension {
+        std::uint8_t code = 0;
+        std::uint8_t hardwareMajor = 0, hardwareMinor = 0;
+        std::uint8_t softwareMajor = 0, softwareMinor = 0;
+    };
+    std::string reference;
+    std::array<std::uint8_t, 3> software{};
+    std::uint8_t code = 0;
+    std::array<std::uint8_t, 3> boot{};
+    std::array<std::uint8_t, 2> modeVersion{};
+    std::uint8_t model = 1;
+    std::uint8_t mode = 2;
+    std::array<std::uint8_t, 3> series{};
+    Extension first;    // component 2
+    Extension second;   // component 3
 };
 
 // One request as the module received it.
@@ -125,6 +154,8 @@ public:
     // Bases of areas 1, 3 and 4 in the identification page, high byte first.
     void SetIdentification(std::uint16_t area1Base, std::uint16_t area3Base,
                            std::uint16_t area4Base);
+    // The identity bytes of the identification page (the area bases stay).
+    void SetIdentity(const ModuleIdentity& identity);
     void SetPassword(std::uint16_t password);   // header bytes 205-206, module order
     std::uint16_t Password() const;
     void SetTries(std::uint8_t tries);          // password page byte 0

@@ -1,0 +1,369 @@
+// What the program checks of a module before it writes to it, and of a
+// project when it opens it, through the running program and a fake module on
+// a pseudo-terminal: the module's software version against the program's
+// functions, the extensions plugged in, the catalogue's versions; and the
+// front-panel lock, the Zx keys and the password, from the configuration
+// sheet through the write options into the module and back.
+#include "ProgrammeTestSupport.h"
+
+#include "ModuleBrancheEssai.h"
+
+#include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
+#include "core/DevExtension.h"
+#include "core/DevQ2.h"
+#include "dialogs/IhmConfigProgSheet.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "documents/IhmProjetDoc.h"
+#include "fakemodule/FakeModulePty.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace page = testsupport::page;
+
+enum : uint32_t { kConfiguration = 32915, kModuleVersPc = 32843 };
+constexpr uint16_t kMotBits = 85;   // a function that came with the software 3.1
+
+class VersionsModuleProgrammeTest : public ModuleBrancheTest {
+protected:
+    // The dialogs of a write that may stop before it: the busy animation and
+    // the wait dialog close themselves, the list of functions is noted and
+    // closed, the write options taken without saving, the timed messages
+    // noted.
+    void SuivreEcriture()
+    {
+        AnswerNextDialog([this](QDialog& dialogue) {
+            if (auto* liste = dynamic_cast<CIhmDlgListBox*>(&dialogue)) {
+                // Its title, its explanation, then its lines.
+                lignes.push_back(liste->windowTitle().toStdString());
+                auto* entete = liste->findChild<QLabel*>(QString::number(CIhmDlgListBox::IDC_ENTETE));
+                lignes.push_back(entete ? entete->text().toStdString() : std::string());
+                for (int i = 0; i < liste->GetListe()->count(); ++i)
+                    lignes.push_back(liste->GetListe()->item(i)->text().toStdString());
+                dialogue.accept();
+            } else if (dynamic_cast<CIhmDlgSplash*>(&dialogue)) {
+                splashs.push_back("splash");
+                dialogue.accept();
+            } else if (auto* options = dynamic_cast<CIhmDlgOptionEcriture*>(&dialogue)) {
+                options->Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+                if (remplirOptions)
+                    remplirOptions(*options);
+                options->accept();
+            } else if (!dynamic_cast<CIhmDlgAnim*>(&dialogue) && !dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue)) {
+                ADD_FAILURE() << "unexpected dialog " << dialogue.metaObject()->className();
+                dialogue.reject();
+                return;
+            }
+            SuivreEcriture();
+        });
+    }
+
+    bool Contient(const std::vector<std::string>& textes, const std::string& morceau) const
+    {
+        for (const std::string& s : textes)
+            if (s.find(morceau) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> lignes;
+    // What the user changes in the write options.
+    std::function<void(CIhmDlgOptionEcriture&)> remplirOptions;
+};
+
+// A module whose software is an older minor version than the program's is
+// told the functions it lacks, and gets nothing; one whose software has them
+// all gets the program.
+TEST_F(VersionsModuleProgrammeTest, anOlderModuleSoftwareListsTheFunctionsItLacksAndGetsNothing)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    CFctBase* mots = projet->GetGraphe()->NewBloc(kMotBits, projet);
+    ASSERT_NE(mots, nullptr);
+    const std::string nom = mots->GetNomType();
+    ASSERT_FALSE(nom.empty());
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+
+    struct Cas {
+        std::array<uint8_t, 3> logiciel;
+        bool ecrit;
+    };
+    for (const Cas c : {Cas{{3, 0, 0}, false}, Cas{{3, 1, 0}, true}}) {
+        SCOPED_TRACE(int(c.logiciel[1]));
+        VersionLogicielModule(*pty, c.logiciel);
+        pty->Module().SetProgramPresent(false);
+        lignes.clear();
+        splashs.clear();
+        messages.calls.clear();
+        AnswerMessage(platform::IDYES);   // the confirmation, when the write goes that far
+        SuivreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !c.ecrit || !splashs.empty(); }, std::chrono::seconds(60)));
+        ForgetDialogAnswers();
+        EXPECT_EQ(pty->Module().ProgramPresent(), c.ecrit);
+        if (c.ecrit) {
+            EXPECT_TRUE(lignes.empty()) << ::testing::PrintToString(lignes);
+        } else {
+            EXPECT_TRUE(splashs.empty());
+            ASSERT_GE(lignes.size(), 3u);
+            EXPECT_EQ(lignes[0], "Fonctions non disponibles dans le module");
+            EXPECT_EQ(lignes[1].rfind("Les fonctions suivantes ne sont pas disponibles dans le module.", 0), 0u);
+            // Only the function the older software lacks: not the input, NOT or output.
+            EXPECT_EQ(std::vector<std::string>(lignes.begin() + 2, lignes.end()), std::vector<std::string>{nom});
+        }
+    }
+}
+
+// A module whose identification tells other versions or other extensions
+// than the project's: the check's message, nothing written, the document as
+// it was.
+TEST_F(VersionsModuleProgrammeTest, anotherSoftwareModeOrExtensionIsRefusedBeforeAnythingIsWritten)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NouveauProjetAvecExtensions({"Q2XCOM01", "Q2XE8R08"});
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    const bool modifie = projet->IsModified();
+    const auto blocs = projet->GetGraphe()->GetBlocs().GetCount();
+    const std::string relais = projet->GetModule()->GetExtension(3)->GetTypeText();
+    const auto octets = [this](std::vector<std::pair<uint32_t, uint8_t>> valeurs) {
+        return [this, valeurs] {
+            for (const auto& [rang, valeur] : valeurs)
+                pty->Module().SetByte(page::kIdentification + rang, valeur);
+        };
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void()> preparer;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {"another software major", octets({{20, 4}}), "concernant le module"},
+        {"another mode version", octets({{54, 9}}), "concernant le module"},
+        {"an older boot", octets({{51, 0}}), "concernant le module"},
+        {"another extension of the second kind", octets({{85, 0x7E}}),
+         "L'extension " + relais + " connectée au module est incompatible"},
+        {"the extension unplugged", octets({{85, 0}}),
+         "L'extension " + relais + " utilisée dans le programme n'est pas"},
+        {"a newer extension", octets({{98, 0xF0}, {99, 0xF0}}), "concernant l'extension"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        pty = std::make_unique<testsupport::FakeModulePty>();
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+        c.preparer();
+        messages.calls.clear();
+        splashs.clear();
+        SuivreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ProcessEvents();
+        ForgetDialogAnswers();
+        EXPECT_TRUE(splashs.empty());
+        EXPECT_TRUE(Contient(Textes(), c.message)) << ::testing::PrintToString(Textes());
+        EXPECT_FALSE(pty->Module().ProgramPresent());
+        EXPECT_EQ(projet->IsModified(), modifie);
+        EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
+    }
+}
+
+// A project made for a newer module software or extension than the
+// catalogue knows is told so when it opens.
+TEST_F(VersionsModuleProgrammeTest, aProjectNewerThanTheCatalogueIsToldWhenItOpens)
+{
+    ASSERT_TRUE(Start());
+    struct Cas {
+        const char* nom;
+        std::function<void(CDevQ2&)> vieillir;
+        std::string message;
+    };
+    const std::vector<Cas> cas = {
+        {"module software", [](CDevQ2& m) { m.GetDesc().versionLogiciel[0] = 4; },
+         "Le fichier catalogue ne contient pas les informations concernant le module "},
+        {"mode version", [](CDevQ2& m) { m.GetDesc().versionModeAB[0] = 7; },
+         "Le fichier catalogue ne contient pas les informations concernant le module "},
+        {"extension software", [](CDevQ2& m) { m.GetExtension(3)->GetDesc().versionLogicielle[0] = 9; },
+         "Le fichier catalogue ne contient pas les informations concernant l'extension "},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CIhmProjetDoc* projet = NouveauProjetAvecExtensions({"Q2XE8R08"});
+        ASSERT_NE(projet, nullptr);
+        c.vieillir(*projet->GetModule());
+        messages.calls.clear();
+        ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / ("recent" + std::to_string(n++) + ".qy2")));
+        ASSERT_NE(Projet(), nullptr);
+        EXPECT_TRUE(Contient(Textes(), c.message)) << ::testing::PrintToString(Textes());
+        EXPECT_TRUE(Contient(Textes(), "Veuillez mettre à jour votre fichier catalogue."));
+        constexpr uint32_t kFermer = 57602;
+        ASSERT_TRUE(Run(kFermer));
+    }
+    // A project of the catalogue's own versions opens without a word.
+    CIhmProjetDoc* projet = NouveauProjetAvecExtensions({"Q2XE8R08"});
+    ASSERT_NE(projet, nullptr);
+    messages.calls.clear();
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "actuel.qy2"));
+    EXPECT_FALSE(Contient(Textes(), "catalogue")) << ::testing::PrintToString(Textes());
+}
+
+// The front-panel lock and the password, set in the configuration sheet or
+// changed in the write options, are what the module holds and what a
+// read-back shows.
+TEST_F(VersionsModuleProgrammeTest, theLockAndThePasswordGoFromTheSheetThroughTheOptionsIntoTheModuleAndBack)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    struct Cas {
+        bool verrouFeuille;      // the lock in the configuration sheet
+        bool verrouEcriture;     // the lock as the write options leave it
+        const char* motDePasse;  // typed in the write options ("" none)
+    };
+    const std::vector<Cas> cas = {
+        {false, false, ""}, {true, true, ""}, {true, false, ""}, {false, true, "4321"}, {true, true, "0815"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.verrouFeuille ? "sheet locked " : "sheet unlocked ") +
+                     (c.verrouEcriture ? "written locked " : "written unlocked ") + c.motDePasse);
+        pty = std::make_unique<testsupport::FakeModulePty>();
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(&dialogue);
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_FALSE(sheet->m_Page2.m_pVerrou->isHidden());
+            sheet->m_Page2.m_pVerrou->setChecked(c.verrouFeuille);
+            sheet->accept();
+        });
+        ASSERT_TRUE(Run(kConfiguration));
+        EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[204], (c.verrouFeuille ? 1 : 0) | 0x10);
+
+        // The options open on the sheet's lock, without a password (the
+        // workshop keeps none in a program read back).
+        bool verrouPropose = !c.verrouFeuille;
+        bool protectionProposee = true;
+        remplirOptions = [&](CIhmDlgOptionEcriture& options) {
+            verrouPropose = options.Case(CIhmDlgOptionEcriture::IDC_VERROU)->isChecked();
+            protectionProposee = options.Case(CIhmDlgOptionEcriture::IDC_PROTECTION)->isChecked();
+            options.Case(CIhmDlgOptionEcriture::IDC_VERROU)->setChecked(c.verrouEcriture);
+            options.Case(CIhmDlgOptionEcriture::IDC_PROTECTION)->setChecked(*c.motDePasse != 0);
+            for (int id : {CIhmDlgOptionEcriture::IDC_MOT_DE_PASSE, CIhmDlgOptionEcriture::IDC_CONFIRMATION})
+                options.findChild<QLineEdit*>(QString::number(id))->setText(c.motDePasse);
+        };
+        AnswerMessage(platform::IDYES);
+        splashs.clear();
+        SuivreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+        EXPECT_EQ(verrouPropose, c.verrouFeuille);
+        EXPECT_FALSE(protectionProposee);
+        const uint8_t attendu = (c.verrouEcriture ? 1 : 0) | 0x10;
+        const uint16_t motDePasse = static_cast<uint16_t>(std::atoi(c.motDePasse));
+        EXPECT_EQ(pty->Module().Byte(page::kHeader + 204), attendu);
+        EXPECT_EQ(pty->Module().Password(), motDePasse);
+
+        // Module > PC: the written project closed unsaved, the program read
+        // back into a new document, after the module's password.
+        bool demande = false;
+        if (motDePasse != 0) {
+            AnswerNextDialog<CIhmDlgPassword>([&](CIhmDlgPassword& dialogue) {
+                demande = true;
+                dialogue.GetChamp()->setText(c.motDePasse);
+                dialogue.accept();
+            });
+        }
+        AnswerMessage(platform::IDNO);
+        projet->SetTitre("Ecrit");
+        RepondreConstruction();
+        ASSERT_TRUE(Run(kModuleVersPc));
+        CIhmProjetDoc* relu = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre() != "Ecrit"; },
+                            std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+        EXPECT_EQ(relu->GetImage()[204], attendu);
+        EXPECT_EQ(relu->GetGraphe()->GetEntete()->octets[204], attendu);
+        EXPECT_EQ(demande, motDePasse != 0);
+        projet = relu;
+    }
+}
+
+// In ladder the sheet and the write options offer the Zx keys in the place
+// of the lock: inactive keys clear bit 4 of the byte the module holds.
+TEST_F(VersionsModuleProgrammeTest, theZxKeysOfALadderProgramGoFromTheSheetThroughTheOptionsIntoTheModuleAndBack)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject({}, true);
+    ASSERT_NE(projet, nullptr);
+    struct Cas {
+        bool inactivesFeuille;
+        bool inactivesEcriture;
+    };
+    for (const Cas c : {Cas{true, true}, Cas{true, false}, Cas{false, true}}) {
+        SCOPED_TRACE(std::string(c.inactivesFeuille ? "sheet inactive " : "sheet active ") +
+                     (c.inactivesEcriture ? "written inactive" : "written active"));
+        pty = std::make_unique<testsupport::FakeModulePty>();
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+        pty->Module().SetByte(page::kIdentification + 58, 1);   // ladder software
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(&dialogue);
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_TRUE(sheet->m_Page2.m_pVerrou->isHidden());
+            sheet->m_Page2.m_pZx->setChecked(c.inactivesFeuille);
+            sheet->accept();
+        });
+        ASSERT_TRUE(Run(kConfiguration));
+        EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[204], c.inactivesFeuille ? 0 : 0x10);
+
+        bool propose = !c.inactivesFeuille;
+        remplirOptions = [&](CIhmDlgOptionEcriture& options) {
+            EXPECT_TRUE(options.Case(CIhmDlgOptionEcriture::IDC_VERROU)->isHidden());
+            propose = options.Case(CIhmDlgOptionEcriture::IDC_ZX)->isChecked();
+            options.Case(CIhmDlgOptionEcriture::IDC_ZX)->setChecked(c.inactivesEcriture);
+        };
+        AnswerMessage(platform::IDYES);
+        splashs.clear();
+        SuivreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+        EXPECT_EQ(propose, c.inactivesFeuille);
+        const uint8_t attendu = c.inactivesEcriture ? 0 : 0x10;
+        EXPECT_EQ(pty->Module().Byte(page::kHeader + 204), attendu);
+
+        AnswerMessage(platform::IDNO);
+        projet->SetTitre("Ecrit");
+        RepondreConstruction();
+        ASSERT_TRUE(Run(kModuleVersPc));
+        CIhmProjetDoc* relu = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre() != "Ecrit"; },
+                            std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+        EXPECT_EQ(relu->GetLangage(), 1);
+        EXPECT_EQ(relu->GetGraphe()->GetEntete()->octets[204], attendu);
+        projet = relu;
+    }
+}
+
+} // namespace
