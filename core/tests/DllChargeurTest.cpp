@@ -432,7 +432,8 @@ TEST_F(DllSimulateurTest, compiledProgramIsWrittenRunAndStopped)
     mb.Link(non, 0, sortie, 0);
     mb.Model().entete.nbPeriodesBase = 1;
     const PCompilation compilation =
-        e.compilateur.BeginCompile(2, std::shared_ptr<SModeleProgramme>(std::shared_ptr<void>(), &mb.Model()), kCode, 0, 0);
+        e.compilateur.BeginCompile(2, std::shared_ptr<SModeleProgramme>(std::shared_ptr<void>(), &mb.Model()),
+                                   kCode, 0, 0);
     ASSERT_NE(nullptr, compilation);
     ASSERT_TRUE(compilation->Attendre(60000));
     ASSERT_EQ(0u, compilation->GetResultat());

@@ -167,7 +167,8 @@ TEST_F(DllModeleLogiqueTest, realDecompilerRebuildsACompiledProgram)
     mb.Link(slots[1], 0, slots[2], 0);
     mb.Model().entete.nbPeriodesBase = 1;
     const PCompilation compilation =
-        e.compilateur.BeginCompile(2, std::shared_ptr<SModeleProgramme>(std::shared_ptr<void>(), &mb.Model()), kCode, 0, 0);
+        e.compilateur.BeginCompile(2, std::shared_ptr<SModeleProgramme>(std::shared_ptr<void>(), &mb.Model()),
+                                   kCode, 0, 0);
     ASSERT_NE(nullptr, compilation);
     ASSERT_TRUE(compilation->Attendre(60000));
     ASSERT_EQ(0u, compilation->GetResultat());

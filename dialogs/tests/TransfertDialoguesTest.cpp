@@ -106,7 +106,8 @@ TEST_F(AttenteProgressTest, escapeAsksToStopInterruptibleWorkAndIsIgnoredOtherwi
         EXPECT_TRUE(dialogue.isVisible());
         EXPECT_EQ(messages.calls.size(), c.question ? 1u : 0u);
         if (c.question) {
-            EXPECT_EQ(platform::Cp1252ToUtf8(messages.calls[0].text), "Voulez-vous interrompre le transfert en cours ?");
+            EXPECT_EQ(platform::Cp1252ToUtf8(messages.calls[0].text),
+                      "Voulez-vous interrompre le transfert en cours ?");
         }
         EXPECT_EQ(travail->IsArretDemande(), c.arret);
         // Asked once: a second Escape does not ask again once the stop is asked.

@@ -260,7 +260,8 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
     CDllDC42& compilateur = GetBibliotheques().compilateur;
     bool constats = false;
     for (int essai = 0;; ++essai) {
-        resultat = CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreTravail(travail, 0); });
+        resultat =
+            CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreTravail(travail, 0); });
         if (resultat == IHM_COMPIL_NON_LANCEE)
             return false;
         if (NommeBlocs(resultat)) {
