@@ -1,6 +1,6 @@
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "TextesQt.h"
-#include "TransfertInterne.h"
+#include "EnFond.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
 

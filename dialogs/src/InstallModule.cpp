@@ -1,7 +1,7 @@
 // The module commands of the main frame and their dialogs: the module
 // clock, the communication set-up and the diagnostics sheet.
 #include "dialogs/InstallDialogues.h"
-#include "TransfertInterne.h"
+#include "EnFond.h"
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"

@@ -4,6 +4,7 @@
 // Module > PC.
 #include "dialogs/InstallDialogues.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "EnFond.h"
 #include "TransfertInterne.h"
 #include "dialogs/IhmDlgProgrammeModule.h"
 
