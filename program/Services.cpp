@@ -331,7 +331,6 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"DialogueListe", HasDialogueListe()},
         {"InstallListDialog", HasInstallListDialog()},
         {"LoadWarningsDialog", HasLoadWarningsDialog()},
-        {"DllChargeur.Progression", g_DllChargeur.HasProgression()},
         {"DllChargeur.LiberationForcages", g_DllChargeur.HasLiberationForcages()},
         {"IhmTransfertServices.attendre", bool(transfert.attendre)},
         {"IhmTransfertServices.probeModule", bool(transfert.probeModule)},

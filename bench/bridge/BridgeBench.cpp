@@ -121,19 +121,17 @@ void CompileGraphThread(benchmark::State& state)
         state.SkipWithError("program not made");
         return;
     }
-    auto image = std::make_unique<SImageProgramme>();
-    SRapportRessources report{};
-    CFctModeleCompil modele;
+    auto modele = std::make_shared<CFctModeleCompil>();
     for (auto _ : state) {
-        modele.Build(programme.graphe);
-        uint32_t code = 0xFFFF;
-        platform::Event fin(true);
-        if (!ensemble.compilateur.BeginCompile(2, &modele.Modele(), 1, 0, 0, image.get(), &report, &code, &fin) ||
-            !fin.Wait(60000) || code != 0) {
+        modele->Build(programme.graphe);
+        const PCompilation compilation = ensemble.compilateur.BeginCompile(
+            2, std::shared_ptr<SModeleProgramme>(modele, &modele->Modele()), 1, 0, 0);
+        const uint32_t code = compilation && compilation->Attendre(60000) ? compilation->GetResultat() : 0xFFFF;
+        if (code != 0) {
             state.SkipWithError(("compilation failed: " + std::to_string(code)).c_str());
             break;
         }
-        modele.RendreAdresses(programme.graphe);
+        modele->RendreAdresses(programme.graphe);
     }
     ensemble.compilateur.Unload();
     ensemble.modeleLogique.Unload();

@@ -2,16 +2,11 @@
 #include "core/DllDC42.h"
 
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
 
 namespace {
-
-// The one compile argument block; BeginCompile writes it, the thread copies it.
-SArgsCompilation s_ArgsCompilation;
 
 uint32_t TexteCode(uint32_t code)
 {
@@ -79,55 +74,38 @@ int CDllDC42::ShowError(uint32_t code, uint32_t detailId)
     return ReportDllError(DC42_MSG_FORMAT, texte, code, style);
 }
 
-bool CDllDC42::BeginCompile(int32_t commande, SModeleProgramme* modele, uint16_t codeModule,
-                            uint16_t codeExtension1, uint16_t codeExtension2, SImageProgramme* image,
-                            SRapportRessources* rapport, uint32_t* resultat, platform::Event* evenement)
+PCompilation CDllDC42::BeginCompile(int32_t commande, std::shared_ptr<SModeleProgramme> modele, uint16_t codeModule,
+                                    uint16_t codeExtension1, uint16_t codeExtension2)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC42_MSG_ENTREE)) {
-        return false;
+        return nullptr;
     }
-    SArgsCompilation& a = s_ArgsCompilation;
-    a.commande = commande;
-    a.version = nullptr;
-    a.modele = modele;
-    a.codeModule = codeModule;
-    a.codeExtension1 = codeExtension1;
-    a.codeExtension2 = codeExtension2;
-    a.image = image;
-    a.rapport = rapport;
-    a.hLogicDefs = m_pEnsemble ? m_pEnsemble->modeleLogique.GetHandle() : nullptr;
-    a.evenement = evenement;
-    a.resultat = resultat;
-    try {
-        // The thread works on its own copy of the block, taken before this
-        // call returns, so that the next compilation's block cannot reach it.
-        std::thread([args = s_ArgsCompilation, entree = m_pEntree] { CompileThread(&args, entree); }).detach();
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
+    auto compilation = std::make_shared<CCompilation>();
+    compilation->commande = commande;
+    compilation->modele = std::move(modele);
+    compilation->codeModule = codeModule;
+    compilation->codeExtension1 = codeExtension1;
+    compilation->codeExtension2 = codeExtension2;
+    compilation->hLogicDefs = m_pEnsemble ? m_pEnsemble->modeleLogique.GetHandle() : nullptr;
+    compilation->image = std::make_unique<SImageProgramme>();
+    const bool lance = platform::Travail::Lancer(compilation, [entree = m_pEntree](platform::Travail& t) {
+        return CompileThread(static_cast<CCompilation&>(t), entree);
+    });
+    return lance ? compilation : nullptr;
 }
 
-void CDllDC42::CompileThread(const SArgsCompilation* args, ProgBuildFn entree)
+uint32_t CDllDC42::CompileThread(CCompilation& c, ProgBuildFn entree)
 {
-    const SArgsCompilation a = *args;
-    if (a.image) {
-        std::memset(a.image, 0, sizeof(SImageProgramme));
-    }
+    std::memset(c.image.get(), 0, sizeof(SImageProgramme));
     // The compiler reads the extension codes as bytes; a code of 0 means no
     // extension and is passed as no address at all.
-    const uint16_t codeModule = a.codeModule;
-    const uint8_t ext1 = uint8_t(a.codeExtension1);
-    const uint8_t ext2 = uint8_t(a.codeExtension2);
-    const int32_t code = entree(a.commande, a.version, a.modele, &codeModule, a.codeExtension1 ? &ext1 : nullptr,
-                                a.codeExtension2 ? &ext2 : nullptr, 0, a.image, a.rapport, TableCaracteresLadder(),
-                                a.hLogicDefs);
-    if (a.resultat) {
-        *a.resultat = uint32_t(code);
-    }
-    if (a.evenement) {
-        a.evenement->Set();
-    }
+    const uint16_t codeModule = c.codeModule;
+    const uint8_t ext1 = uint8_t(c.codeExtension1);
+    const uint8_t ext2 = uint8_t(c.codeExtension2);
+    const int32_t code = entree(c.commande, nullptr, c.modele.get(), &codeModule, c.codeExtension1 ? &ext1 : nullptr,
+                                c.codeExtension2 ? &ext2 : nullptr, 0, c.image.get(), &c.rapport,
+                                TableCaracteresLadder(), c.hLogicDefs);
+    return uint32_t(code);
 }
 
 bool IsErreurCompilateur(uint32_t code)

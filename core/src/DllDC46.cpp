@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "abi/SerialLink.h"
 #include "core/DevQ2.h"
@@ -54,6 +52,24 @@ SLiaisonCom& Liaison()
     return liaison;
 }
 
+const SDescModule* Desc(const CDevQ2* module)
+{
+    return module ? &module->GetDesc() : nullptr;
+}
+
+// The transfer that this thread runs, if any: the loader's progress callback
+// reports to it and asks it whether to go on.
+thread_local CTransfert* t_pTransfert = nullptr;
+
+int32_t ProgressionTransfert(uint32_t total, uint32_t fait, uint32_t essai)
+{
+    CTransfert* transfert = t_pTransfert;
+    if (!transfert)
+        return 0;
+    transfert->Avancer(total, fait, essai);
+    return transfert->IsInterruptible() && transfert->IsArretDemande() ? 1 : 0;
+}
+
 } // namespace
 
 platform::CriticalSection& LoaderLock()
@@ -96,10 +112,10 @@ int CDllDC46::ShowError(uint32_t code, uint32_t detailId)
     return ReportDllError(DC46_MSG_FORMAT, texte, code, platform::MB_ICONERROR);
 }
 
-int32_t CDllDC46::Appeler(SArgsChargeur& a, const CDevQ2* module)
+int32_t CDllDC46::Appeler(SArgsChargeur& a, const SDescModule* desc)
 {
     a.liaison = LiaisonCom();
-    a.descModule = module ? &module->GetDesc() : nullptr;
+    a.descModule = desc;
     if (CDllEnsemble* e = m_pEnsemble) {
         a.hLogicDefs = e->modeleLogique.GetHandle();
         a.hBlockPlay = e->simulationFbd.GetHandle();
@@ -132,19 +148,19 @@ bool CDllDC46::ReadVersion(SDllVersion* version)
     return false;
 }
 
-bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const CDevQ2* module, bool besoinModule,
+bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc, bool besoinModule,
                         std::initializer_list<int32_t> succes, int32_t valeurOnze)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE)) {
         return false;
     }
-    if (besoinModule && !module) {
+    if (besoinModule && !desc) {
         return false;
     }
     int32_t code = 0;
     {
         platform::CriticalSectionLock lock(LoaderLock());
-        code = Appeler(a, module);
+        code = Appeler(a, desc);
     }
     if (code == PROGLOAD_NON_TRAITE) {
         code = valeurOnze;
@@ -155,7 +171,9 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const CDevQ2* module, b
     if (std::find(succes.begin(), succes.end(), code) != succes.end()) {
         return true;
     }
-    if (GetReportErrors()) {
+    // A transfer stopped at the user's request is no error: whoever asked
+    // for the stop tells the user.
+    if (GetReportErrors() && code != PROGLOAD_INTERROMPU) {
         ShowError(uint32_t(code), 0);
     }
     return false;
@@ -185,43 +203,48 @@ bool CDllDC46::CommandeHorloge(int32_t cible, int32_t commande, SHorlogeModule* 
 {
     SArgsChargeur a = Args(cible, commande);
     a.horloge = horloge;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return Executer(a, out, Desc(module), true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::GetEtatCible(int32_t cible, uint8_t* buffer, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_ETAT);
     a.argument = buffer;
-    return Executer(a, out, module, true, {PROGLOAD_RUN, PROGLOAD_STOP}, PROGLOAD_STOP);
+    return Executer(a, out, Desc(module), true, {PROGLOAD_RUN, PROGLOAD_STOP}, PROGLOAD_STOP);
 }
 
 bool CDllDC46::ListMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_LISTER_METIERS);
     a.tableSlots = table;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return Executer(a, out, Desc(module), true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::PlanMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_PLANIFIER_METIERS);
     a.tableMetiers = table;
-    return Executer(a, out, module, true, {PROGLOAD_OK, PROGLOAD_METIERS_APRES_EFFACEMENT});
+    return Executer(a, out, Desc(module), true, {PROGLOAD_OK, PROGLOAD_METIERS_APRES_EFFACEMENT});
 }
 
 bool CDllDC46::LoadMetiersCible(int32_t cible, uint8_t* table, uint32_t* out, CDevQ2* module)
 {
+    return LoadMetiersCibleDesc(cible, table, out, Desc(module));
+}
+
+bool CDllDC46::LoadMetiersCibleDesc(int32_t cible, uint8_t* table, uint32_t* out, const SDescModule* desc)
+{
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_CHARGER_METIERS);
     a.tableMetiers = table;
-    a.progression = m_pProgression;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    a.progression = &ProgressionTransfert;
+    return Executer(a, out, desc, true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::EraseMetierCible(int32_t cible, uint8_t* argument, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_EFFACER_METIER);
     a.argument = argument;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return Executer(a, out, Desc(module), true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::GetIdentCible(int32_t cible, uint8_t* ident, uint32_t* out)
@@ -233,59 +256,81 @@ bool CDllDC46::GetProtectionCible(int32_t cible, uint8_t* buffer, uint32_t* out,
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_PROTECTION);
     a.argument = buffer;
-    return Executer(a, out, module, true, {30, 31, 32, 33}, PROGLOAD_SANS_MOT_DE_PASSE);
+    return Executer(a, out, Desc(module), true, {30, 31, 32, 33}, PROGLOAD_SANS_MOT_DE_PASSE);
 }
 
 bool CDllDC46::CheckPasswordCible(int32_t cible, uint8_t* motDePasse, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_MOT_DE_PASSE);
     a.argument = motDePasse;
-    return Executer(a, out, module, true, {0, 33, 34, 35, 36, 37});
+    return Executer(a, out, Desc(module), true, {0, 33, 34, 35, 36, 37});
 }
 
 bool CDllDC46::CompareProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint32_t* out,
                                 CDevQ2* module)
 {
+    return CompareProgrammeDesc(cible, buffer, image, out, Desc(module));
+}
+
+bool CDllDC46::CompareProgrammeDesc(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint32_t* out,
+                                const SDescModule* desc)
+{
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_COMPARER);
     a.argument = buffer;
     a.image = image;
-    a.progression = m_pProgression;
-    return Executer(a, out, module, true, {40, 41, 42}, PROGLOAD_IDENTIQUES);
+    a.progression = &ProgressionTransfert;
+    return Executer(a, out, desc, true, {40, 41, 42}, PROGLOAD_IDENTIQUES);
 }
 
 bool CDllDC46::ReadProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint8_t* copieEntete,
                              uint32_t* out, CDevQ2* module)
 {
+    return ReadProgrammeDesc(cible, buffer, image, copieEntete, out, Desc(module));
+}
+
+bool CDllDC46::ReadProgrammeDesc(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint8_t* copieEntete,
+                             uint32_t* out, const SDescModule* desc)
+{
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_LIRE_PROGRAMME);
     a.argument = buffer;
     a.image = image;
     a.copieEntete = copieEntete;
-    a.progression = m_pProgression;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    a.progression = &ProgressionTransfert;
+    return Executer(a, out, desc, true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::CompareImage(int32_t cible, SImageProgramme* image, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_RECOMPARER);
     a.image = image;
-    return Executer(a, out, module, true, {40, 41, 42}, PROGLOAD_IDENTIQUES);
+    return Executer(a, out, Desc(module), true, {40, 41, 42}, PROGLOAD_IDENTIQUES);
 }
 
 bool CDllDC46::EraseProgramme(int32_t cible, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_EFFACER);
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return Executer(a, out, Desc(module), true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::WriteProgramme(int32_t cible, SImageProgramme* image, uint32_t* out, CDevQ2* module)
 {
+    return WriteProgrammeDesc(cible, image, out, Desc(module));
+}
+
+bool CDllDC46::WriteProgrammeDesc(int32_t cible, SImageProgramme* image, uint32_t* out, const SDescModule* desc)
+{
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_ECRIRE_PROGRAMME);
     a.image = image;
-    a.progression = m_pProgression;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    a.progression = &ProgressionTransfert;
+    return Executer(a, out, desc, true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::BeginForcage(int32_t cible, uint32_t* out, CDevQ2* module)
+{
+    return BeginForcageDesc(cible, out, Desc(module));
+}
+
+bool CDllDC46::BeginForcageDesc(int32_t cible, uint32_t* out, const SDescModule* desc)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE)) {
         return false;
@@ -295,21 +340,21 @@ bool CDllDC46::BeginForcage(int32_t cible, uint32_t* out, CDevQ2* module)
         m_pEnsemble->monitoring.ClearImageEntrees();
     }
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_OUVRIR_FORCAGE);
-    a.progression = m_pProgression;
-    return Executer(a, out, module, false, {PROGLOAD_OK});
+    a.progression = &ProgressionTransfert;
+    return Executer(a, out, desc, false, {PROGLOAD_OK});
 }
 
 bool CDllDC46::EndForcage(int32_t cible, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_FERMER_FORCAGE);
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return Executer(a, out, Desc(module), true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::WriteForcage(int32_t cible, SForcage* forcage, uint32_t* out, CDevQ2* module)
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_FORCAGE);
     a.argument = reinterpret_cast<uint8_t*>(forcage);
-    if (!Executer(a, out, module, true, {PROGLOAD_OK})) {
+    if (!Executer(a, out, Desc(module), true, {PROGLOAD_OK})) {
         return false;
     }
     if (forcage && forcage->operation == FORCAGE_LIBERER_TOUT && m_LiberationForcages) {
@@ -325,10 +370,15 @@ bool CDllDC46::PressTouche(int32_t cible, uint8_t* touche, uint32_t* out)
 
 bool CDllDC46::LoadFirmware(int32_t cible, const uint8_t* firmware, uint32_t* out, CDevQ2* module)
 {
+    return LoadFirmwareDesc(cible, firmware, out, Desc(module));
+}
+
+bool CDllDC46::LoadFirmwareDesc(int32_t cible, const uint8_t* firmware, uint32_t* out, const SDescModule* desc)
+{
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_BLOC_BRUT);
     a.blocBrut = firmware;
-    a.progression = m_pProgression;
-    return Executer(a, out, module, false, {PROGLOAD_OK});
+    a.progression = &ProgressionTransfert;
+    return Executer(a, out, desc, false, {PROGLOAD_OK});
 }
 
 bool CDllDC46::RunCible(int32_t cible, uint32_t* out)
@@ -365,7 +415,7 @@ bool CDllDC46::ReadEntete(int32_t cible, SImageProgramme* record, uint32_t* out,
 {
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_LIRE_ENTETE);
     a.image = record;
-    return Executer(a, out, module, true, {PROGLOAD_OK});
+    return Executer(a, out, Desc(module), true, {PROGLOAD_OK});
 }
 
 bool CDllDC46::SetTempsSimu(int32_t cible, uint8_t pas, uint32_t* out)
@@ -470,86 +520,111 @@ bool CDllDC46::StopCibleVerif(int32_t cible, uint32_t* out, CDevQ2* module)
     return false;
 }
 
-bool CDllDC46::Demarrer(std::function<void(uint32_t*)> travail, uint32_t* out, platform::Event* evenement)
+PTransfert CDllDC46::Demarrer(PTransfert transfert, CDevQ2* module,
+                              std::function<void(CTransfert&, uint32_t*)> travail)
 {
-    // The worker keeps its own copy of the arguments; it writes only the
-    // caller's result word and signals the caller's event.
-    const ProgressionChargeur progression = m_pProgression;
-    try {
-        std::thread([travail = std::move(travail), out, evenement, progression] {
-            uint32_t resultat = 0;
-            travail(&resultat);
-            if (out) {
-                *out = resultat;
-            }
-            // The end is reported before the caller is released: once the
-            // event is set the caller may tear its wait dialog down.
-            if (progression) {
-                progression(1, 1, 0);
-            }
-            if (evenement) {
-                evenement->Set();
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        return false;
+    if (module) {
+        transfert->desc = std::make_unique<SDescModule>(module->GetDesc());
     }
-    return true;
+    const bool lance = platform::Travail::Lancer(transfert, [this, travail = std::move(travail)](platform::Travail& t) {
+        auto& courant = static_cast<CTransfert&>(t);
+        t_pTransfert = &courant;
+        uint32_t resultat = 0;
+        travail(courant, &resultat);
+        t_pTransfert = nullptr;
+        return resultat;
+    });
+    return lance ? transfert : nullptr;
 }
 
-bool CDllDC46::BeginWriteProgramme(int32_t cible, SImageProgramme* image, CDevQ2* module, uint32_t* out,
-                                   platform::Event* evenement)
+namespace {
+
+// A transfer record with a copy of an image.
+PTransfert AvecImage(const SImageProgramme& image)
 {
-    if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE) || !module) {
-        return false;
-    }
-    return Demarrer([this, cible, image, module](uint32_t* r) { WriteProgramme(cible, image, r, module); }, out,
-                    evenement);
+    auto transfert = std::make_shared<CTransfert>();
+    transfert->image = std::make_unique<SImageProgramme>(image);
+    return transfert;
 }
 
-bool CDllDC46::BeginReadProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint8_t* copieEntete,
-                                  CDevQ2* module, uint32_t* out, platform::Event* evenement)
+} // namespace
+
+PTransfert CDllDC46::BeginWriteProgramme(int32_t cible, const SImageProgramme& image, CDevQ2* module)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE) || !module) {
-        return false;
+        return nullptr;
     }
-    return Demarrer([=, this](uint32_t* r) { ReadProgramme(cible, buffer, image, copieEntete, r, module); }, out,
-                    evenement);
+    PTransfert transfert = AvecImage(image);
+    // Stopped between two requests, a write leaves the module erased: its
+    // program's header, which marks a whole program, goes last.
+    transfert->SetInterruptible(true);
+    return Demarrer(std::move(transfert), module, [this, cible](CTransfert& t, uint32_t* r) {
+        WriteProgrammeDesc(cible, t.image.get(), r, t.desc.get());
+    });
 }
 
-bool CDllDC46::BeginCompareProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, CDevQ2* module,
-                                     uint32_t* out, platform::Event* evenement)
+PTransfert CDllDC46::BeginReadProgramme(int32_t cible, CDevQ2* module)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE) || !module) {
-        return false;
+        return nullptr;
     }
-    return Demarrer([=, this](uint32_t* r) { CompareProgramme(cible, buffer, image, r, module); }, out, evenement);
+    auto transfert = std::make_shared<CTransfert>();
+    transfert->image = std::make_unique<SImageProgramme>();
+    std::memset(transfert->image.get(), 0, sizeof(SImageProgramme));
+    transfert->SetInterruptible(true);
+    return Demarrer(std::move(transfert), module, [this, cible](CTransfert& t, uint32_t* r) {
+        ReadProgrammeDesc(cible, nullptr, t.image.get(), t.entete.data(), r, t.desc.get());
+    });
 }
 
-bool CDllDC46::BeginStartForcage(int32_t cible, CDevQ2* module, uint32_t* out, platform::Event* evenement)
+PTransfert CDllDC46::BeginCompareProgramme(int32_t cible, const uint8_t* compil, const SImageProgramme& image,
+                                           CDevQ2* module)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE) || !module) {
-        return false;
+        return nullptr;
     }
-    return Demarrer([=, this](uint32_t* r) { BeginForcage(cible, r, module); }, out, evenement);
+    PTransfert transfert = AvecImage(image);
+    if (compil) {
+        transfert->donnees.assign(compil, compil + sizeof(SRapportRessources));
+    }
+    transfert->SetInterruptible(true);
+    return Demarrer(std::move(transfert), module, [this, cible](CTransfert& t, uint32_t* r) {
+        CompareProgrammeDesc(cible, t.donnees.empty() ? nullptr : t.donnees.data(), t.image.get(), r, t.desc.get());
+    });
 }
 
-bool CDllDC46::BeginLoadMetiers(int32_t cible, uint8_t* table, CDevQ2* module, uint32_t* out,
-                                platform::Event* evenement)
+PTransfert CDllDC46::BeginStartForcage(int32_t cible, CDevQ2* module)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE) || !module) {
-        return false;
+        return nullptr;
     }
-    return Demarrer([=, this](uint32_t* r) { LoadMetiersCible(cible, table, r, module); }, out, evenement);
+    return Demarrer(std::make_shared<CTransfert>(), module, [this, cible](CTransfert& t, uint32_t* r) {
+        BeginForcageDesc(cible, r, t.desc.get());
+    });
 }
 
-bool CDllDC46::BeginLoadFirmware(int32_t cible, const uint8_t* firmware, CDevQ2* module, uint32_t* out,
-                                 platform::Event* evenement)
+PTransfert CDllDC46::BeginLoadMetiers(int32_t cible, std::vector<uint8_t> table, CDevQ2* module)
+{
+    if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE) || !module) {
+        return nullptr;
+    }
+    auto transfert = std::make_shared<CTransfert>();
+    transfert->donnees = std::move(table);
+    return Demarrer(std::move(transfert), module, [this, cible](CTransfert& t, uint32_t* r) {
+        LoadMetiersCibleDesc(cible, t.donnees.data(), r, t.desc.get());
+    });
+}
+
+PTransfert CDllDC46::BeginLoadFirmware(int32_t cible, std::vector<uint8_t> firmware, CDevQ2* module)
 {
     if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE)) {
-        return false;
+        return nullptr;
     }
-    return Demarrer([=, this](uint32_t* r) { LoadFirmware(cible, firmware, r, module); }, out, evenement);
+    auto transfert = std::make_shared<CTransfert>();
+    transfert->donnees = std::move(firmware);
+    return Demarrer(std::move(transfert), module, [this, cible](CTransfert& t, uint32_t* r) {
+        LoadFirmwareDesc(cible, t.donnees.data(), r, t.desc.get());
+    });
 }
 
 uint8_t CDllDC46::GetCodeIdent(const uint8_t* ident, int composant)

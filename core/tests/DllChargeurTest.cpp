@@ -19,17 +19,6 @@ using namespace dlltest;
 
 namespace {
 
-std::atomic<int> g_Progressions{0};
-std::atomic<uint32_t> g_DerniereProgression{0};
-
-// The value is stored before the count moves: a test that sees the count
-// move then reads the value of that call.
-void Progression(uint32_t total, uint32_t fait, uint32_t)
-{
-    g_DerniereProgression = total * 1000 + fait;
-    ++g_Progressions;
-}
-
 class DllChargeurTest : public DllTest {
 protected:
     void SetUp() override
@@ -38,7 +27,6 @@ protected:
         ASSERT_TRUE(m_Ensemble.monitoring.Load(Fake("fake_entrees.so")));
         m_Etat = EtatFake(m_Ensemble.chargeur);
         ASSERT_NE(nullptr, m_Etat);
-        g_Progressions = 0;
     }
 
     int NbCommandes(int32_t commande) const
@@ -147,7 +135,6 @@ TEST_F(DllChargeurTest, argumentsReachTheirPositions)
     CDllDC46& c = m_Ensemble.chargeur;
     ASSERT_TRUE(m_Ensemble.modeleLogique.Load(Fake("fake_entrees.so")));
     ASSERT_TRUE(m_Ensemble.simulationFbd.Load(Fake("fake_entrees.so")));
-    c.SetProgression(Progression);
     auto image = std::make_unique<SImageProgramme>();
     uint32_t out = 0;
     ASSERT_TRUE(c.WriteProgramme(1, image.get(), &out, &m_Module));
@@ -160,7 +147,9 @@ TEST_F(DllChargeurTest, argumentsReachTheirPositions)
     EXPECT_EQ(reinterpret_cast<intptr_t>(image.get()), a[2]);
     EXPECT_EQ(reinterpret_cast<intptr_t>(LiaisonCom()), a[11]);
     EXPECT_EQ(reinterpret_cast<intptr_t>(&m_Module.GetDesc()), a[12]);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(&Progression), a[13]);
+    // The wrapper's own progress callback, which reports to the transfer
+    // its thread runs.
+    EXPECT_NE(0, a[13]);
     EXPECT_EQ(reinterpret_cast<intptr_t>(m_Ensemble.modeleLogique.GetHandle()), a[14]);
     EXPECT_EQ(reinterpret_cast<intptr_t>(m_Ensemble.simulationFbd.GetHandle()), a[15]);
     EXPECT_EQ(0, a[16]);
@@ -288,62 +277,78 @@ TEST_F(DllChargeurTest, monitoringRoundWorksOnACopyOfTheInputImage)
     EXPECT_TRUE(m_Notifier.calls.empty());
 }
 
-TEST_F(DllChargeurTest, transferThreadsStoreTheCodeReportTheEndAndThenSignal)
+TEST_F(DllChargeurTest, transferThreadsWorkOnTheirOwnCopiesAndStoreTheCode)
 {
     CDllDC46& c = m_Ensemble.chargeur;
-    c.SetProgression(Progression);
     auto image = std::make_unique<SImageProgramme>();
-    uint8_t buffer[8] = {};
-    uint8_t entete[128] = {};
+    std::memset(image.get(), 0x3C, sizeof *image);
+    const uint8_t compil[76] = {7};
 
     // Starters that need the module start nothing without it.
-    platform::Event jamais(true);
-    uint32_t out = 77;
-    EXPECT_FALSE(c.BeginWriteProgramme(1, image.get(), nullptr, &out, &jamais));
-    EXPECT_FALSE(c.BeginReadProgramme(1, buffer, image.get(), entete, nullptr, &out, &jamais));
-    EXPECT_FALSE(c.BeginCompareProgramme(1, buffer, image.get(), nullptr, &out, &jamais));
-    EXPECT_FALSE(c.BeginStartForcage(1, nullptr, &out, &jamais));
-    EXPECT_FALSE(jamais.IsSet());
-    EXPECT_EQ(77u, out);
+    EXPECT_EQ(nullptr, c.BeginWriteProgramme(1, *image, nullptr));
+    EXPECT_EQ(nullptr, c.BeginReadProgramme(1, nullptr));
+    EXPECT_EQ(nullptr, c.BeginCompareProgramme(1, compil, *image, nullptr));
+    EXPECT_EQ(nullptr, c.BeginStartForcage(1, nullptr));
     EXPECT_EQ(0, m_Etat->nbAppels);
 
     struct Cas {
         const char* nom;
-        std::function<bool(uint32_t*, platform::Event*)> demarrer;
+        std::function<PTransfert()> demarrer;
         int32_t code;
         uint32_t attendu;
+        bool interruptible;
     };
     const Cas cas[] = {
-        {"ecriture", [&](uint32_t* o, platform::Event* e) { return c.BeginWriteProgramme(1, image.get(), &m_Module, o, e); },
-         PROGLOAD_NON_TRAITE, 0},
-        {"lecture", [&](uint32_t* o, platform::Event* e) {
-             return c.BeginReadProgramme(0, buffer, image.get(), entete, &m_Module, o, e);
-         },
-         17, 17},
-        {"comparaison", [&](uint32_t* o, platform::Event* e) {
-             return c.BeginCompareProgramme(0, buffer, image.get(), &m_Module, o, e);
-         },
-         PROGLOAD_NON_TRAITE, 40},
-        {"forcage", [&](uint32_t* o, platform::Event* e) { return c.BeginStartForcage(1, &m_Module, o, e); }, 0, 0},
-        {"logiciel", [&](uint32_t* o, platform::Event* e) { return c.BeginLoadFirmware(0, buffer, nullptr, o, e); },
-         0, 0},
+        {"ecriture", [&] { return c.BeginWriteProgramme(1, *image, &m_Module); }, PROGLOAD_NON_TRAITE, 0, true},
+        {"lecture", [&] { return c.BeginReadProgramme(0, &m_Module); }, 17, 17, true},
+        {"comparaison", [&] { return c.BeginCompareProgramme(0, compil, *image, &m_Module); }, PROGLOAD_NON_TRAITE,
+         40, true},
+        {"forcage", [&] { return c.BeginStartForcage(1, &m_Module); }, 0, 0, false},
+        {"logiciel", [&] { return c.BeginLoadFirmware(0, {5, 0, 0, 0, 1, 2, 3, 4, 5}, nullptr); }, 0, 0, false},
     };
     c.SetReportErrors(false);
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
         m_Etat->codeParDefaut = k.code;
-        const int avant = g_Progressions;
-        platform::Event fin(true);
-        uint32_t resultat = 0xDEAD;
-        ASSERT_TRUE(k.demarrer(&resultat, &fin));
-        ASSERT_TRUE(fin.Wait(60000));
-        EXPECT_EQ(k.attendu, resultat);
-        // The end is reported before the event: the waiting caller has had
-        // the worker's last callback once it is released.
-        EXPECT_EQ(avant + 1, g_Progressions.load());
-        EXPECT_EQ(1001u, g_DerniereProgression.load());
+        const PTransfert t = k.demarrer();
+        ASSERT_NE(nullptr, t);
+        ASSERT_TRUE(t->Attendre(60000));
+        EXPECT_EQ(k.attendu, t->GetResultat());
+        EXPECT_EQ(k.interruptible, t->IsInterruptible());
+        // (argument, version, image, ..., raw block at 5, ..., description at 12)
+        const intptr_t* a = m_Etat->arguments;
+        if (t->image) {
+            EXPECT_EQ(reinterpret_cast<intptr_t>(t->image.get()), a[2]);
+        }
+        if (t->desc) {
+            EXPECT_EQ(reinterpret_cast<intptr_t>(t->desc.get()), a[12]);
+            EXPECT_EQ(0, std::memcmp(t->desc.get(), &m_Module.GetDesc(), sizeof(SDescModule)));
+        }
     }
     EXPECT_TRUE(m_Notifier.calls.empty());
+}
+
+// A caller that stops waiting lets its image go: the worker goes on with
+// the record it holds, which lives until the worker is done with it.
+TEST_F(DllChargeurTest, aTransferOutlivesTheCallerThatGaveUpWaiting)
+{
+    CDllDC46& c = m_Ensemble.chargeur;
+    m_Etat->dureeAppelUs = 200000;
+    std::weak_ptr<CTransfert> reste;
+    {
+        auto image = std::make_unique<SImageProgramme>();
+        std::memset(image.get(), 0x5A, sizeof *image);
+        const PTransfert t = c.BeginWriteProgramme(1, *image, &m_Module);
+        ASSERT_NE(nullptr, t);
+        EXPECT_FALSE(t->Attendre(1));
+        reste = t;
+    }
+    EXPECT_FALSE(reste.expired());
+    for (int i = 0; i < 6000 && !reste.expired(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(reste.expired());
+    EXPECT_EQ(PROGLOAD_CMD_ECRIRE_PROGRAMME, m_Etat->commandes[0]);
 }
 
 TEST_F(DllChargeurTest, identificationFields)
@@ -426,31 +431,30 @@ TEST_F(DllSimulateurTest, compiledProgramIsWrittenRunAndStopped)
     mb.Link(entree, 0, non, 0);
     mb.Link(non, 0, sortie, 0);
     mb.Model().entete.nbPeriodesBase = 1;
-    auto image = std::make_unique<SImageProgramme>();
-    SRapportRessources rapport{};
-    uint32_t code = 0xFFFF;
-    platform::Event compile(true);
-    ASSERT_TRUE(e.compilateur.BeginCompile(2, &mb.Model(), kCode, 0, 0, image.get(), &rapport, &code, &compile));
-    ASSERT_TRUE(compile.Wait(60000));
-    ASSERT_EQ(0u, code);
+    const PCompilation compilation =
+        e.compilateur.BeginCompile(2, std::shared_ptr<SModeleProgramme>(std::shared_ptr<void>(), &mb.Model()),
+                                   kCode, 0, 0);
+    ASSERT_NE(nullptr, compilation);
+    ASSERT_TRUE(compilation->Attendre(60000));
+    ASSERT_EQ(0u, compilation->GetResultat());
 
     uint8_t vitesse[5] = {1, 0, 0, 0, 1};
     uint32_t out = 0;
     ASSERT_TRUE(e.chargeur.SetVitesseSimu(PROGLOAD_CIBLE_SIMU_FBD, vitesse, &out));
-    platform::Event ecrit(true);
-    ASSERT_TRUE(e.chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_SIMU_FBD, image.get(), &m_Module, &out, &ecrit));
-    ASSERT_TRUE(ecrit.Wait(60000));
-    ASSERT_EQ(0u, out);
+    const PTransfert ecriture = e.chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_SIMU_FBD, *compilation->image, &m_Module);
+    ASSERT_NE(nullptr, ecriture);
+    ASSERT_TRUE(ecriture->Attendre(60000));
+    ASSERT_EQ(0u, ecriture->GetResultat());
     uint8_t buffer[32] = {};
     EXPECT_TRUE(e.chargeur.GetEtatCible(PROGLOAD_CIBLE_SIMU_FBD, buffer, &out, &m_Module));
     EXPECT_EQ(uint32_t(PROGLOAD_RUN), out);
 
     // Monitoring rounds, in forcing as the simulation runs them, with the
     // input at rest, then set.
-    platform::Event forcage(true);
-    ASSERT_TRUE(e.chargeur.BeginStartForcage(PROGLOAD_CIBLE_SIMU_FBD, &m_Module, &out, &forcage));
-    ASSERT_TRUE(forcage.Wait(60000));
-    ASSERT_EQ(0u, out);
+    const PTransfert forcage = e.chargeur.BeginStartForcage(PROGLOAD_CIBLE_SIMU_FBD, &m_Module);
+    ASSERT_NE(nullptr, forcage);
+    ASSERT_TRUE(forcage->Attendre(60000));
+    ASSERT_EQ(0u, forcage->GetResultat());
     const uint8_t* sorties = Var("IS143_Out_1_8");
     ASSERT_NE(nullptr, sorties);
     std::vector<SBlocSupervise*> blocs(LIVEWATCH_NB_BLOCS, nullptr);

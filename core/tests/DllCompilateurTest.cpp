@@ -14,9 +14,13 @@ namespace {
 class DllCompilateurTest : public DllTest {
 protected:
     CDllEnsemble m_Ensemble;
-    std::unique_ptr<SImageProgramme> m_Image = std::make_unique<SImageProgramme>();
-    SRapportRessources m_Rapport{};
 };
+
+// A model held by nobody else: the test waits for each compilation.
+std::shared_ptr<SModeleProgramme> Modele(modelbuilder::ModelBuilder& mb)
+{
+    return std::shared_ptr<SModeleProgramme>(std::shared_ptr<void>(), &mb.Model());
+}
 
 TEST_F(DllCompilateurTest, threadClearsTheImageCompilesStoresTheCodeAndSignals)
 {
@@ -31,18 +35,16 @@ TEST_F(DllCompilateurTest, threadClearsTheImageCompilesStoresTheCodeAndSignals)
         uint16_t ext1, ext2;
     };
     for (const Cas c : {Cas{0, 0}, Cas{0x21, 0}, Cas{0x21, 0x32}}) {
-        std::memset(m_Image.get(), 0x5A, sizeof(SImageProgramme));
         etat->imageNonNulle = 0;
-        uint32_t resultat = 0xFFFF;
-        platform::Event fin(true);
-        ASSERT_TRUE(m_Ensemble.compilateur.BeginCompile(2, &mb.Model(), 0x84, c.ext1, c.ext2, m_Image.get(),
-                                                        &m_Rapport, &resultat, &fin));
-        ASSERT_TRUE(fin.Wait(60000));
-        EXPECT_EQ(71u, resultat);
-        EXPECT_FALSE(IsErreurCompilateur(resultat));
+        const PCompilation compilation = m_Ensemble.compilateur.BeginCompile(2, Modele(mb), 0x84, c.ext1, c.ext2);
+        ASSERT_NE(nullptr, compilation);
+        ASSERT_TRUE(compilation->Attendre(60000));
+        EXPECT_EQ(71u, compilation->GetResultat());
+        EXPECT_FALSE(IsErreurCompilateur(compilation->GetResultat()));
         EXPECT_EQ(0, etat->imageNonNulle) << "the image reached the compiler uncleared";
         // (command, version, model, module code, ext1, ext2, reserved, image,
-        //  report, characters, logicdefs)
+        //  report, characters, logicdefs): the image and the report are the
+        //  compilation's own.
         const intptr_t* a = etat->arguments;
         EXPECT_EQ(0, a[0]);
         EXPECT_EQ(reinterpret_cast<intptr_t>(&mb.Model()), a[1]);
@@ -50,8 +52,8 @@ TEST_F(DllCompilateurTest, threadClearsTheImageCompilesStoresTheCodeAndSignals)
         // An extension without a code is passed as no address.
         EXPECT_EQ(c.ext1 ? c.ext1 : -1, etat->codesCompilation[1]);
         EXPECT_EQ(c.ext2 ? c.ext2 : -1, etat->codesCompilation[2]);
-        EXPECT_EQ(reinterpret_cast<intptr_t>(m_Image.get()), a[6]);
-        EXPECT_EQ(reinterpret_cast<intptr_t>(&m_Rapport), a[7]);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(compilation->image.get()), a[6]);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(&compilation->rapport), a[7]);
         const auto* caracteres = reinterpret_cast<const uint32_t*>(a[8]);
         ASSERT_NE(nullptr, caracteres);
         EXPECT_EQ(28u, caracteres[0]);
@@ -64,16 +66,11 @@ TEST_F(DllCompilateurTest, threadClearsTheImageCompilesStoresTheCodeAndSignals)
     EXPECT_TRUE(m_Notifier.calls.empty()) << "the thread shows nothing";
 }
 
-TEST_F(DllCompilateurTest, withoutItsEntryNothingStartsAndNothingIsSignalled)
+TEST_F(DllCompilateurTest, withoutItsEntryNothingStarts)
 {
-    uint32_t resultat = 5;
-    platform::Event fin(true);
     modelbuilder::ModelBuilder mb;
-    EXPECT_FALSE(m_Ensemble.compilateur.BeginCompile(2, &mb.Model(), 1, 0, 0, m_Image.get(), &m_Rapport, &resultat,
-                                                     &fin));
+    EXPECT_EQ(nullptr, m_Ensemble.compilateur.BeginCompile(2, Modele(mb), 1, 0, 0));
     EXPECT_EQ(T("Module  : Erreur fonction compilateur inconnue.."), UneBoite().text);
-    EXPECT_FALSE(fin.IsSet());
-    EXPECT_EQ(5u, resultat);
 }
 
 TEST_F(DllCompilateurTest, realCompilerBuildsAnImageFromAModel)
@@ -106,18 +103,16 @@ TEST_F(DllCompilateurTest, realCompilerBuildsAnImageFromAModel)
     mb.Link(non, 0, sortie, 0);
     mb.Model().entete.nbPeriodesBase = 1;
 
-    std::memset(m_Image.get(), 0x5A, sizeof(SImageProgramme));
-    uint32_t resultat = 0xFFFF;
-    platform::Event fin(true);
-    ASSERT_TRUE(m_Ensemble.compilateur.BeginCompile(2, &mb.Model(), kCode, 0, 0, m_Image.get(), &m_Rapport,
-                                                    &resultat, &fin));
-    ASSERT_TRUE(fin.Wait(60000));
-    EXPECT_EQ(0u, resultat);
-    EXPECT_GT(m_Rapport.programme.utilise, 0u);
-    EXPECT_LE(m_Rapport.programme.utilise, m_Rapport.programme.disponible);
+    const PCompilation compilation = m_Ensemble.compilateur.BeginCompile(2, Modele(mb), kCode, 0, 0);
+    ASSERT_NE(nullptr, compilation);
+    ASSERT_TRUE(compilation->Attendre(60000));
+    EXPECT_EQ(0u, compilation->GetResultat());
+    const SRapportRessources& rapport = compilation->rapport;
+    EXPECT_GT(rapport.programme.utilise, 0u);
+    EXPECT_LE(rapport.programme.utilise, rapport.programme.disponible);
     // The image was cleared before the compiler wrote it: its last bytes,
     // beyond the three-block program, are zero.
-    const auto* fin_image = reinterpret_cast<const uint8_t*>(m_Image.get()) + sizeof(SImageProgramme) - 16;
+    const auto* fin_image = reinterpret_cast<const uint8_t*>(compilation->image.get()) + sizeof(SImageProgramme) - 16;
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(0, fin_image[i]);
     }

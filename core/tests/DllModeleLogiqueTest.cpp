@@ -166,17 +166,17 @@ TEST_F(DllModeleLogiqueTest, realDecompilerRebuildsACompiledProgram)
     mb.Link(slots[0], 0, slots[1], 0);
     mb.Link(slots[1], 0, slots[2], 0);
     mb.Model().entete.nbPeriodesBase = 1;
-    auto image = std::make_unique<SImageProgramme>();
-    SRapportRessources rapport{};
-    uint32_t code = 1;
-    platform::Event fin(true);
-    ASSERT_TRUE(e.compilateur.BeginCompile(2, &mb.Model(), kCode, 0, 0, image.get(), &rapport, &code, &fin));
-    ASSERT_TRUE(fin.Wait(60000));
-    ASSERT_EQ(0u, code);
+    const PCompilation compilation =
+        e.compilateur.BeginCompile(2, std::shared_ptr<SModeleProgramme>(std::shared_ptr<void>(), &mb.Model()),
+                                   kCode, 0, 0);
+    ASSERT_NE(nullptr, compilation);
+    ASSERT_TRUE(compilation->Attendre(60000));
+    ASSERT_EQ(0u, compilation->GetResultat());
+    const SImageProgramme* image = compilation->image.get();
 
     auto modele = std::make_unique<SModeleProgramme>();
     uint32_t out = 1;
-    ASSERT_TRUE(e.decompilateur.Decompile(modele.get(), image.get(), &out));
+    ASSERT_TRUE(e.decompilateur.Decompile(modele.get(), image, &out));
     EXPECT_EQ(0u, out);
     std::vector<uint16_t> lus;
     for (const SFctCompil* bloc : modele->fonctions) {

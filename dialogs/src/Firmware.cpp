@@ -154,11 +154,10 @@ bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
     if (image.empty())
         return false;
     module->SetModeFonc(mode);
-    platform::Event fin(true);
-    uint32_t resultat = 0;
-    if (!chargeur.BeginLoadFirmware(PROGLOAD_CIBLE_MODULE, image.data(), module, &resultat, &fin))
+    const PTransfert chargement = chargeur.BeginLoadFirmware(PROGLOAD_CIBLE_MODULE, image, module);
+    if (!chargement)
         return false;
-    if (!AttendreTravail(fin, IDS_TRANSFERT_FIRMWARE) || resultat != PROGLOAD_OK) {
+    if (!AttendreTravail(chargement, IDS_TRANSFERT_FIRMWARE) || chargement->GetResultat() != PROGLOAD_OK) {
         MessageBoxLang(IDS_ECHEC_FIRMWARE, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "TextesQt.h"
+#include "EnFond.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
 
@@ -30,8 +31,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -407,20 +410,44 @@ bool CIhmDiagnostiqueSheet::Initialiser()
         SCurseur() { QApplication::setOverrideCursor(Qt::WaitCursor); }
         ~SCurseur() { QApplication::restoreOverrideCursor(); }
     } curseur;
-    CDllDC46& chargeur = g_DllChargeur;
-    uint8_t sonde[4] = {};
-    if (!chargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, sonde, &m_nSonde) || m_nSonde == PROGLOAD_SANS_CODE)
+    // The module is asked on a worker thread: one that does not answer
+    // leaves the window painted while the link waits. The worker fills a
+    // record of its own, taken over once it has ended.
+    struct SLecture {
+        uint32_t sonde = 10;
+        std::array<uint8_t, 102> ident{};
+        bool identValide = false;
+        uint32_t etat = 10;
+        std::array<uint8_t, 32> erreur{};
+    };
+    auto lecture = std::make_shared<SLecture>();
+    const bool identifie = ExecuterEnFond([lecture] {
+        CDllDC46& chargeur = g_DllChargeur;
+        uint8_t sonde[4] = {};
+        uint32_t code = 0;
+        if (!chargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, sonde, &lecture->sonde) ||
+            lecture->sonde == PROGLOAD_SANS_CODE)
+            return false;
+        lecture->identValide = chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, lecture->ident.data(), &code);
+        return lecture->identValide;
+    });
+    m_nSonde = lecture->sonde;
+    if (!identifie)
         return false;
-    uint32_t code = 0;
-    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, m_Ident.data(), &code))
-        return false;
+    m_Ident = lecture->ident;
     m_bIdentValide = true;
     m_pModule = dynamic_cast<CDevQ2*>(DevCatalogue().FindModule(m_Ident.data(), 0, nullptr));
     if (!m_pModule) {
         MessageBoxLang(IDS_MODULE_INCONNU, platform::MB_ICONWARNING);
         return false;
     }
-    m_bEtatValide = chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, m_Erreur.data(), &m_nEtat, m_pModule);
+    // The catalogue's modules live as long as the program.
+    CDevQ2* module = m_pModule;
+    m_bEtatValide = ExecuterEnFond([lecture, module] {
+        return g_DllChargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, lecture->erreur.data(), &lecture->etat, module);
+    });
+    m_nEtat = lecture->etat;
+    m_Erreur = lecture->erreur;
     if (!m_bEtatValide)
         return false;
 
@@ -466,18 +493,17 @@ void CIhmDiagnostiqueSheet::LireProgramme()
     CDllDC46& chargeur = g_DllChargeur;
     if (!CheckMotDePasseModule(chargeur, kOperationLecture, m_pModule))
         return;
-    platform::Event fin(true);
-    uint32_t resultat = 0;
-    uint8_t chemin[129] = {};
     // An empty module is no error here: the binding's report of the read is
     // taken over by the sheet.
     const bool rapport = chargeur.SetReportErrors(false);
-    const bool lance = chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, nullptr, m_pImage.get(), chemin,
-                                                   m_pModule, &resultat, &fin);
-    const bool fini = lance && AttendreTravail(fin, IDS_LECTURE);
+    const PTransfert lecture = chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, m_pModule);
+    const bool fini = AttendreTravail(lecture, IDS_LECTURE);
     chargeur.SetReportErrors(rapport);
     if (!fini)
         return;
+    const uint32_t resultat = lecture->GetResultat();
+    if (resultat == PROGLOAD_OK)
+        std::memcpy(m_pImage.get(), lecture->image.get(), sizeof *m_pImage);
     if (resultat == PROGLOAD_SANS_PROGRAMME) {
         MessageBoxLang(IDS_SANS_PROGRAMME, platform::MB_ICONINFORMATION);
         return;

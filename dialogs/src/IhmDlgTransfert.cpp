@@ -7,6 +7,7 @@
 #include "core/LangString.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 #include "platform/Text.h"
 
 #include <QCheckBox>
@@ -25,7 +26,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,7 @@ enum : uint32_t {
     IDS_TRAVAIL = 36267,
     IDS_ATTENTE = 41230,
     IDS_TENTATIVE = 41238,
+    IDS_INTERROMPRE = 38230,
     IDS_COMPILATION = 36018,
     IDS_REUSSIE = 36019,
     IDS_FORMAT_FBD = 36020,
@@ -88,29 +90,12 @@ W* Nomme(W* w, int id)
     return w;
 }
 
-// The wait dialog open now, and what the loader's worker last reported to
-// it; the user-interface thread shows the figures.
-struct SProgression {
-    std::mutex verrou;
-    CIhmDlgAttenteProgress* dialogue = nullptr;
-    uint32_t total = 0;
-    uint32_t plusHaute = 0;
-    int essai = 1;
-    bool nouveau = false;
-};
-
-SProgression& Progression()
-{
-    static SProgression p;
-    return p;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- animation
 
-CIhmDlgAnim::CIhmDlgAnim(platform::Event& evenement, QWidget* parent)
-    : QDialog(parent), m_Evenement(evenement)
+CIhmDlgAnim::CIhmDlgAnim(std::shared_ptr<platform::Travail> travail, QWidget* parent)
+    : QDialog(parent), m_pTravail(std::move(travail))
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Quarnware 2"));
@@ -133,8 +118,15 @@ void CIhmDlgAnim::Tick()
     m_bJoue = true;
     m_nImage = (m_nImage + 1) % 12;
     update();
-    if (m_Evenement.IsSet())
+    if (m_pTravail->IsTermine())
         accept();
+}
+
+void CIhmDlgAnim::reject()
+{
+    // A compilation cannot stop half-way: the dialog stays until it ends.
+    if (m_pTravail->IsTermine())
+        QDialog::reject();
 }
 
 void CIhmDlgAnim::paintEvent(QPaintEvent* e)
@@ -159,8 +151,9 @@ void CIhmDlgAnim::paintEvent(QPaintEvent* e)
 
 // ---------------------------------------------------------------- wait dialog
 
-CIhmDlgAttenteProgress::CIhmDlgAttenteProgress(platform::Event& evenement, uint32_t texteId, QWidget* parent)
-    : QDialog(parent), m_Evenement(evenement)
+CIhmDlgAttenteProgress::CIhmDlgAttenteProgress(std::shared_ptr<platform::Travail> travail, uint32_t texteId,
+                                               QWidget* parent)
+    : QDialog(parent), m_pTravail(std::move(travail))
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Quarnware 2"));
@@ -174,60 +167,31 @@ CIhmDlgAttenteProgress::CIhmDlgAttenteProgress(platform::Event& evenement, uint3
     m_pAvertissement = Nomme(new QLabel(this), IDC_AVERTISSEMENT);
     m_pAvertissement->setStyleSheet(QStringLiteral("color: #c00000;"));
     couche->addWidget(m_pAvertissement);
-    {
-        SProgression& p = Progression();
-        std::lock_guard<std::mutex> verrou(p.verrou);
-        p.dialogue = this;
-        p.total = 0;
-        p.plusHaute = 0;
-        p.essai = 1;
-        p.nouveau = false;
-    }
     auto* minuterie = new QTimer(this);
     connect(minuterie, &QTimer::timeout, this, [this] { Tick(); });
     minuterie->start(kPeriode);
 }
 
-CIhmDlgAttenteProgress::~CIhmDlgAttenteProgress()
+void CIhmDlgAttenteProgress::reject()
 {
-    SProgression& p = Progression();
-    std::lock_guard<std::mutex> verrou(p.verrou);
-    if (p.dialogue == this)
-        p.dialogue = nullptr;
-}
-
-void CIhmDlgAttenteProgress::SetProgress(uint32_t total, uint32_t position, uint32_t essai)
-{
-    SProgression& p = Progression();
-    std::lock_guard<std::mutex> verrou(p.verrou);
-    if (!p.dialogue || total == 0)
+    if (m_bQuestion || !m_pTravail->IsInterruptible() || m_pTravail->IsArretDemande() || m_pTravail->IsTermine())
         return;
-    const int tentative = static_cast<int>(essai & 0xFF);
-    // A new attempt starts the bar again from where that attempt stands.
-    if (tentative > p.essai)
-        p.plusHaute = position;
-    else
-        p.plusHaute = std::max(p.plusHaute, position);
-    p.essai = tentative;
-    p.total = total;
-    p.nouveau = true;
+    m_bQuestion = true;
+    const int reponse = MessageBoxLang(IDS_INTERROMPRE, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    m_bQuestion = false;
+    // The work stops at its next request; the dialog closes with its end.
+    if (reponse == platform::IDYES)
+        m_pTravail->DemanderArret();
 }
 
 void CIhmDlgAttenteProgress::Rafraichir()
 {
-    uint32_t total = 0;
-    uint32_t position = 0;
-    int essai = 1;
-    {
-        SProgression& p = Progression();
-        std::lock_guard<std::mutex> verrou(p.verrou);
-        if (!p.nouveau)
-            return;
-        p.nouveau = false;
-        total = p.total;
-        position = p.plusHaute;
-        essai = p.essai;
-    }
+    platform::Travail::SAvancement avancement;
+    if (!m_pTravail->PrendreAvancement(avancement))
+        return;
+    const uint32_t total = avancement.total;
+    const uint32_t position = avancement.position;
+    const int essai = avancement.essai;
     if (essai != m_nEssaiAffiche) {
         m_pAvertissement->setText(essai >= 2 ? Q(FormatLang(IDS_TENTATIVE, essai)) : QString());
         m_nEssaiAffiche = essai;
@@ -242,8 +206,10 @@ void CIhmDlgAttenteProgress::Rafraichir()
 void CIhmDlgAttenteProgress::Tick()
 {
     Rafraichir();
+    if (m_bQuestion)
+        return;
     if (m_nDecompte < 0) {
-        if (m_Evenement.IsSet()) {
+        if (m_pTravail->IsTermine()) {
             if (m_pProgress->GetMax() < 1)
                 m_pProgress->SetRange(1);
             m_pProgress->SetPos(m_pProgress->GetMax());

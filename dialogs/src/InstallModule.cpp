@@ -1,6 +1,7 @@
 // The module commands of the main frame and their dialogs: the module
 // clock, the communication set-up and the diagnostics sheet.
 #include "dialogs/InstallDialogues.h"
+#include "EnFond.h"
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"
@@ -48,9 +49,13 @@ bool SonderModule()
 {
     if (AppSettings().m_bModem)
         return false;
-    uint8_t tampon[4] = {};
-    uint32_t etat = 0;
-    return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &etat) && etat != PROGLOAD_SANS_CODE;
+    // On a worker thread: a module that does not answer leaves the window
+    // painted while the link waits.
+    return ExecuterEnFond([] {
+        uint8_t tampon[4] = {};
+        uint32_t etat = 0;
+        return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &etat) && etat != PROGLOAD_SANS_CODE;
+    });
 }
 
 // Clock setting: the module in monitoring, the simulator of the program in

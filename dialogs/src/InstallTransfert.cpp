@@ -4,6 +4,7 @@
 // Module > PC, the erase of the module's program and the remote front panel.
 #include "dialogs/InstallDialogues.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "EnFond.h"
 #include "TransfertInterne.h"
 #include "dialogs/IhmDlgProgrammeModule.h"
 
@@ -24,9 +25,12 @@
 #include "documents/IhmTransfertServices.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 
 #include <cstring>
@@ -62,6 +66,33 @@ CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
 
 } // namespace
 
+bool ExecuterEnFond(std::function<bool()> travail)
+{
+    auto enCours = std::make_shared<platform::Travail>();
+    if (!platform::Travail::Lancer(enCours,
+                                   [travail = std::move(travail)](platform::Travail&) { return travail() ? 1u : 0u; }))
+        return false;
+    // The link's own time-outs end a probe within seconds; the bound only
+    // keeps a hung library from holding the program for ever.
+    constexpr int kAttenteMaxMs = 120000;
+    constexpr int kPasMs = 10;
+    if (!enCours->Attendre(kPasMs)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QEventLoop boucle;
+        QTimer pas;
+        int attente = 0;
+        QObject::connect(&pas, &QTimer::timeout, &boucle, [&] {
+            attente += kPasMs;
+            if (enCours->IsTermine() || attente >= kAttenteMaxMs)
+                boucle.quit();
+        });
+        pas.start(kPasMs);
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        QApplication::restoreOverrideCursor();
+    }
+    return enCours->IsTermine() && enCours->GetResultat() == 1;
+}
+
 // The probe before a module command: with a modem link nothing is asked and
 // the command does not go on; otherwise the module is probed quietly, and a
 // module that answers must be of a model the catalogue knows.
@@ -72,15 +103,20 @@ bool ProbeModuleCadre(bool demander)
     if (!demander)
         return true;
     CDllDC46& chargeur = g_DllChargeur;
-    uint8_t tampon[4] = {};
-    uint32_t code = 0;
+    // On a worker thread: a module that does not answer leaves the window
+    // painted while the link waits.
     const bool ancien = chargeur.SetReportErrors(false);
-    const bool sonde = chargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &code);
+    const bool avecLogiciel = ExecuterEnFond([] {
+        uint8_t tampon[4] = {};
+        uint32_t etat = 0;
+        return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &etat) && etat != PROGLOAD_SANS_CODE;
+    });
     chargeur.SetReportErrors(ancien);
     // A probe that fails lets the command go on: its own exchange reports
     // the link.
-    if (!sonde || code == PROGLOAD_SANS_CODE)
+    if (!avecLogiciel)
         return true;
+    uint32_t code = 0;
     return chargeur.CheckModeleCible(PROGLOAD_CIBLE_MODULE, &code);
 }
 
@@ -144,12 +180,12 @@ void InstallerServices(CIhmMainFrame& cadre)
 {
     CIhmMainFrame* pCadre = &cadre;
     SIhmTransfertServices& s = IhmTransfertServices();
-    s.attendre = [](platform::Event& evenement, uint32_t texteId) {
+    s.attendre = [](const std::shared_ptr<platform::Travail>& travail, uint32_t texteId) {
         if (texteId == 0) {
-            CIhmDlgAnim dialogue(evenement, ParentDialogues());
+            CIhmDlgAnim dialogue(travail, ParentDialogues());
             dialogue.exec();
         } else {
-            CIhmDlgAttenteProgress dialogue(evenement, texteId, ParentDialogues());
+            CIhmDlgAttenteProgress dialogue(travail, texteId, ParentDialogues());
             dialogue.exec();
         }
     };
@@ -289,7 +325,5 @@ void InstallerCommandes(CIhmMainFrame& cadre)
 
 void InstallTransfert()
 {
-    // The wait dialog shows the progress the loader's workers report.
-    g_DllChargeur.SetProgression(&CIhmDlgAttenteProgress::SetProgress);
     CommandesCadreHooks().push_back(&InstallerCommandes);
 }

@@ -265,17 +265,14 @@ void LireModule(CIhmMainFrame& cadre)
     GetVersionIdent(version, ident, 0);
     if (g_pDevModeleLogique && !CheckFirmwareVersion(*module, {}, version[0], version[1], true, *g_pDevModeleLogique))
         return;
-    auto image = std::make_unique<SImageProgramme>();
-    std::memset(image.get(), 0, sizeof *image);
-    uint8_t chemin[129] = {};
-    platform::Event fin(true);
-    uint32_t resultat = 0;
-    if (!chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, nullptr, image.get(), chemin, module, &resultat, &fin))
-        return;
-    if (!AttendreTravail(fin, IDS_LECTURE_MODULE) || resultat != PROGLOAD_OK)
-        return; // the loader's binding told the user
+    const PTransfert lecture = chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, module);
+    if (!AttendreTravail(lecture, IDS_LECTURE_MODULE) || lecture->GetResultat() != PROGLOAD_OK)
+        return; // the loader's binding, or the wait, told the user
     if (!CloseCurrentDocument(&cadre) || !DocumentsOuverts().empty())
         return;
-    chemin[128] = 0;
-    OuvrirProjetCorrespondant(cadre, reinterpret_cast<const char*>(chemin), *image, *module);
+    // The header copy holds the file's path, ended by a NUL unless it fills
+    // the 128 bytes.
+    const std::string chemin(reinterpret_cast<const char*>(lecture->entete.data()),
+                             strnlen(reinterpret_cast<const char*>(lecture->entete.data()), lecture->entete.size()));
+    OuvrirProjetCorrespondant(cadre, chemin, *lecture->image, *module);
 }

@@ -9,15 +9,18 @@
 #include "controls/IhmCtrlProgress.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 #include "platform/Text.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -38,42 +41,95 @@ std::string U(const QString& s)
 
 TEST_F(AttenteProgressTest, aSecondAttemptRestartsTheBarAndWarnsWithItsNumber)
 {
-    platform::Event fin(true);
-    // Without an open wait dialog a report changes nothing.
-    CIhmDlgAttenteProgress::SetProgress(100, 50, 1);
-    CIhmDlgAttenteProgress dialogue(fin, 41231);
+    auto travail = std::make_shared<platform::Travail>();
+    CIhmDlgAttenteProgress dialogue(travail, 41231);
     EXPECT_EQ(U(dialogue.GetTexte()), "Transfert du programme du PC vers le module en cours...\nVeuillez patienter !");
     // Reported from a worker thread, shown by the dialog's own thread.
-    std::thread([] { CIhmDlgAttenteProgress::SetProgress(200, 120, 1); }).join();
+    std::thread([travail] { travail->Avancer(200, 120, 1); }).join();
     dialogue.Rafraichir();
     EXPECT_EQ(dialogue.GetProgress()->GetMax(), 200);
     EXPECT_EQ(dialogue.GetProgress()->GetPos(), 120);
     EXPECT_TRUE(dialogue.GetAvertissement().isEmpty());
     // A lower position of the same attempt keeps the highest.
-    CIhmDlgAttenteProgress::SetProgress(200, 80, 1);
+    travail->Avancer(200, 80, 1);
     dialogue.Rafraichir();
     EXPECT_EQ(dialogue.GetProgress()->GetPos(), 120);
     // The second attempt starts again from its own position.
-    CIhmDlgAttenteProgress::SetProgress(200, 40, 0x102);
+    travail->Avancer(200, 40, 0x102);
     dialogue.Rafraichir();
     EXPECT_EQ(dialogue.GetProgress()->GetPos(), 40);
     EXPECT_EQ(dialogue.GetEssai(), 2);
     EXPECT_EQ(U(dialogue.GetAvertissement()), "Avertissement ! Problème de transfert : tentative n°: 2 ...");
     // A total of 0 is no report.
-    CIhmDlgAttenteProgress::SetProgress(0, 190, 2);
+    travail->Avancer(0, 190, 2);
     dialogue.Rafraichir();
     EXPECT_EQ(dialogue.GetProgress()->GetPos(), 40);
 }
 
-TEST_F(AttenteProgressTest, theDefaultTextAndNoReportAfterTheDialogIsGone)
+TEST_F(AttenteProgressTest, theDefaultTextAndReportsAfterTheDialogIsGone)
 {
-    platform::Event fin(true);
+    auto travail = std::make_shared<platform::Travail>();
     {
-        CIhmDlgAttenteProgress dialogue(fin);
+        CIhmDlgAttenteProgress dialogue(travail);
         EXPECT_EQ(U(dialogue.GetTexte()), "Travail en cours...\nVeuillez patienter !");
     }
-    // The worker may still report after the dialog closed.
-    CIhmDlgAttenteProgress::SetProgress(100, 10, 1);
+    // The worker may still report after the dialog closed: to the work it holds.
+    std::thread([travail] { travail->Avancer(100, 10, 1); }).join();
+    platform::Travail::SAvancement avancement;
+    ASSERT_TRUE(travail->PrendreAvancement(avancement));
+    EXPECT_EQ(avancement.position, 10u);
+}
+
+// Escape (or the close box) on a wait dialog: interruptible work is asked
+// whether to stop; the dialog stays until the work has ended, then closes
+// itself. Work that cannot stop, and the busy animation, ignore it.
+TEST_F(AttenteProgressTest, escapeAsksToStopInterruptibleWorkAndIsIgnoredOtherwise)
+{
+    platform::RecordingNotifier messages;
+    platform::ScopedNotifier route(messages);
+    struct Cas {
+        bool interruptible;
+        int reponse;
+        bool question;
+        bool arret;
+    };
+    for (const Cas c : {Cas{false, platform::IDYES, false, false}, Cas{true, platform::IDNO, true, false},
+                        Cas{true, platform::IDYES, true, true}}) {
+        SCOPED_TRACE(c.interruptible * 10 + c.reponse);
+        messages.calls.clear();
+        messages.answers = {c.reponse};
+        auto travail = std::make_shared<platform::Travail>();
+        travail->SetInterruptible(c.interruptible);
+        CIhmDlgAttenteProgress dialogue(travail, 41231);
+        dialogue.show();
+        dialogue.reject();
+        EXPECT_TRUE(dialogue.isVisible());
+        EXPECT_EQ(messages.calls.size(), c.question ? 1u : 0u);
+        if (c.question) {
+            EXPECT_EQ(platform::Cp1252ToUtf8(messages.calls[0].text),
+                      "Voulez-vous interrompre le transfert en cours ?");
+        }
+        EXPECT_EQ(travail->IsArretDemande(), c.arret);
+        // Asked once: a second Escape does not ask again once the stop is asked.
+        if (c.arret) {
+            dialogue.reject();
+            EXPECT_EQ(messages.calls.size(), 1u);
+        }
+        travail->Terminer(0);
+        QTest::qWait(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogue.isVisible(); }, 5000));
+        EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+    }
+
+    messages.calls.clear();
+    auto compilation = std::make_shared<platform::Travail>();
+    CIhmDlgAnim anim(compilation);
+    anim.show();
+    anim.reject();
+    EXPECT_TRUE(anim.isVisible());
+    EXPECT_TRUE(messages.calls.empty());
+    compilation->Terminer(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anim.isVisible(); }, 5000));
 }
 
 TEST_F(CompilationTest, durationsAreShownInMillisecondsWithTheSeparator)

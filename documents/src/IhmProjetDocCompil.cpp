@@ -13,6 +13,7 @@
 #include "core/DllEnsemble.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ const SRapportRessources& CIhmProjetDoc::GetRapport() const
     return *reinterpret_cast<const SRapportRessources*>(m_Compil.data());
 }
 
-uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(platform::Event&)>& attente)
+uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(const std::shared_ptr<platform::Travail>&)>& attente)
 {
     if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE || m_Compil.size() != IHM_TAILLE_COMPIL) {
         return IHM_COMPIL_NON_LANCEE;
@@ -61,34 +62,32 @@ uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(platform::Event&
     // One model serves every compilation of the document: its records are
     // large, and kept from one compilation to the next.
     if (!m_pModeleCompil) {
-        m_pModeleCompil = std::make_unique<CFctModeleCompil>();
+        m_pModeleCompil = std::make_shared<CFctModeleCompil>();
     }
     CFctModeleCompil& modele = *m_pModeleCompil;
     modele.Build(*m_pGraphe);
-    SRapportRessources rapport{};
-    uint32_t code = IHM_COMPIL_NON_LANCEE;
-    platform::Event fin(true);
     CDevQ2* module = m_pModule.get();
-    auto* image = reinterpret_cast<SImageProgramme*>(m_Image.data());
-    if (!GetBibliotheques().compilateur.BeginCompile(ladder ? kCompilLadder : kCompilFbd, &modele.Modele(),
-                                                     module != nullptr ? module->GetCode() : 0,
-                                                     CodeExtension(module, 2), CodeExtension(module, 3), image,
-                                                     &rapport, &code, &fin)) {
+    // The thread holds the model with the document, and compiles into an
+    // image and a report of its own.
+    const PCompilation compilation = GetBibliotheques().compilateur.BeginCompile(
+        ladder ? kCompilLadder : kCompilFbd, std::shared_ptr<SModeleProgramme>(m_pModeleCompil, &modele.Modele()),
+        module != nullptr ? module->GetCode() : 0, CodeExtension(module, 2), CodeExtension(module, 3));
+    if (!compilation) {
         return IHM_COMPIL_NON_LANCEE;
     }
     if (attente) {
-        attente(fin);
+        attente(compilation);
     }
-    // The thread writes into the model, the image and the report until it
-    // signals: nothing of them is read or freed before.
-    if (!fin.Wait(kAttenteMaxMs)) {
-        // The records stay with the thread; a hung compiler is not recovered.
-        (void)m_pModeleCompil.release();
+    if (!compilation->Attendre(kAttenteMaxMs)) {
+        // A hung compiler keeps the model; the next compilation builds another.
+        m_pModeleCompil.reset();
         return IHM_COMPIL_NON_LANCEE;
     }
+    const uint32_t code = compilation->GetResultat();
+    std::memcpy(m_Image.data(), compilation->image.get(), IHM_TAILLE_IMAGE);
     if (!IsErreurCompilateur(code)) {
         modele.RendreAdresses(*m_pGraphe);
-        std::memcpy(m_Compil.data(), &rapport, sizeof rapport);
+        std::memcpy(m_Compil.data(), &compilation->rapport, sizeof compilation->rapport);
         m_bImagePerimee = false;
     }
     return code;
@@ -96,15 +95,16 @@ uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(platform::Event&
 
 bool CIhmProjetDoc::EcrireProgramme(int32_t cible, uint32_t* code)
 {
-    uint32_t resultat = 0;
-    platform::Event fin(true);
-    auto* image = reinterpret_cast<SImageProgramme*>(m_Image.data());
-    const bool lance = GetBibliotheques().chargeur.BeginWriteProgramme(cible, image, m_pModule.get(), &resultat, &fin);
-    const bool fini = lance && fin.Wait(kAttenteMaxMs);
+    const auto* image = reinterpret_cast<const SImageProgramme*>(m_Image.data());
+    const PTransfert ecriture = GetBibliotheques().chargeur.BeginWriteProgramme(cible, *image, m_pModule.get());
+    const bool fini = ecriture && ecriture->Attendre(kAttenteMaxMs);
+    // A write given up on does not go on.
+    if (ecriture && !fini)
+        ecriture->DemanderArret();
     if (code != nullptr) {
-        *code = fini ? resultat : IHM_COMPIL_NON_LANCEE;
+        *code = fini ? ecriture->GetResultat() : IHM_COMPIL_NON_LANCEE;
     }
-    return fini && resultat == 0;
+    return fini && ecriture->GetResultat() == PROGLOAD_OK;
 }
 
 std::unique_ptr<CFctGraphe> CIhmProjetDoc::DecompilerGraphe(const SImageProgramme& image)

@@ -272,11 +272,8 @@ bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
     if (!m_pGraphe || !module)
         return false;
     CDllDC46& chargeur = GetBibliotheques().chargeur;
-    platform::Event fin(true);
-    uint32_t resultat = IHM_COMPIL_NON_LANCEE;
-    if (!chargeur.BeginStartForcage(PROGLOAD_CIBLE_MODULE, module, &resultat, &fin))
-        return false;
-    if (!AttendreTravail(fin, IDS_DEMARRAGE_MONITORING) || resultat != PROGLOAD_OK)
+    const PTransfert ouverture = chargeur.BeginStartForcage(PROGLOAD_CIBLE_MODULE, module);
+    if (!AttendreTravail(ouverture, IDS_DEMARRAGE_MONITORING) || ouverture->GetResultat() != PROGLOAD_OK)
         return false; // the loader's binding told the user
     *m_pValeurs = SValeursCible{};
     m_pGraphe->ClearSortiesLive();

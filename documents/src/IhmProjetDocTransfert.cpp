@@ -24,6 +24,7 @@
 #include "core/VersionChecks.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 
 namespace {
 
@@ -49,7 +50,13 @@ enum : uint32_t {
     IDS_LECTURE = 41237,
     IDS_INIT_ZONE = 41234,
     IDS_BINAIRE_METIER = 37116,
+    IDS_TRANSFERT_INTERROMPU = 37580,
 };
+
+// The compiler and the loader answer in well under a second, a transfer in
+// well under a minute; the bound only keeps a hung library from hanging the
+// program for ever.
+constexpr uint32_t kAttenteMaxMs = 120000;
 
 constexpr int kAppelantInteractif = 13;
 constexpr uint16_t kTypeTimeProg = 29;
@@ -183,15 +190,26 @@ void ResetIhmTransfertServices()
     IhmTransfertServices() = SIhmTransfertServices();
 }
 
-bool AttendreTravail(platform::Event& evenement, uint32_t texteId)
+bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t texteId)
 {
-    if (evenement.Wait(100))
-        return true;
-    if (const auto& attendre = IhmTransfertServices().attendre)
-        attendre(evenement, texteId);
-    // The dialog ends with the event; the bound only keeps a hung library
-    // from hanging the program for ever.
-    return evenement.Wait(120000);
+    if (!travail)
+        return false;
+    if (!travail->Attendre(100)) {
+        if (const auto& attendre = IhmTransfertServices().attendre)
+            attendre(travail, texteId);
+        // The dialog ends with the work; the bound only keeps a hung library
+        // from hanging the program for ever. Work left behind is asked to
+        // stop; it writes only into what it holds itself.
+        if (!travail->Attendre(kAttenteMaxMs)) {
+            travail->DemanderArret();
+            return false;
+        }
+    }
+    if (travail->IsArretDemande() && travail->GetResultat() == PROGLOAD_INTERROMPU) {
+        MessageBoxLang(IDS_TRANSFERT_INTERROMPU, platform::MB_OK | platform::MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
 }
 
 bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module)
@@ -244,7 +262,8 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
     CDllDC42& compilateur = GetBibliotheques().compilateur;
     bool constats = false;
     for (int essai = 0;; ++essai) {
-        resultat = CompilerGraphe([](platform::Event& fin) { AttendreTravail(fin, 0); });
+        resultat =
+            CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreTravail(travail, 0); });
         if (resultat == IHM_COMPIL_NON_LANCEE)
             return false;
         if (NommeBlocs(resultat)) {
@@ -439,13 +458,10 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     if (!ChargerMetiersModule(chargeur, remplaces))
         return false;
 
-    platform::Event fin(true);
-    uint32_t transfert = 0;
-    auto* programme = reinterpret_cast<SImageProgramme*>(m_Image.data());
-    if (!chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_MODULE, programme, m_pModule.get(), &transfert, &fin))
-        return false;
-    if (!AttendreTravail(fin, IDS_TRANSFERT_PC_MODULE) || transfert != PROGLOAD_OK)
-        return false; // the loader's binding told the user
+    const auto* programme = reinterpret_cast<const SImageProgramme*>(m_Image.data());
+    const PTransfert ecriture = chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_MODULE, *programme, m_pModule.get());
+    if (!AttendreTravail(ecriture, IDS_TRANSFERT_PC_MODULE) || ecriture->GetResultat() != PROGLOAD_OK)
+        return false; // the loader's binding, or the wait, told the user
     if (services.splash)
         services.splash(IDS_ECRITURE_REUSSIE, 2000);
     SHorlogeModule horloge{};
@@ -547,11 +563,8 @@ bool CIhmProjetDoc::ChargerMetiersModule(CDllDC46& chargeur, const std::vector<u
         if (!chargeur.EraseMetierCible(PROGLOAD_CIBLE_MODULE, plage, &code, module))
             return false;
     }
-    platform::Event fin(true);
-    uint32_t resultat = 0;
-    if (!chargeur.BeginLoadMetiers(PROGLOAD_CIBLE_MODULE, table.data(), module, &resultat, &fin))
-        return false;
-    return AttendreTravail(fin, IDS_TRANSFERT_PC_MODULE) && resultat == PROGLOAD_OK;
+    const PTransfert chargement = chargeur.BeginLoadMetiers(PROGLOAD_CIBLE_MODULE, std::move(table), module);
+    return AttendreTravail(chargement, IDS_TRANSFERT_PC_MODULE) && chargement->GetResultat() == PROGLOAD_OK;
 }
 
 bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
@@ -585,11 +598,9 @@ bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
         return false;
     if (!CheckMotDePasseModule(chargeur, 9, module))
         return false;
-    platform::Event fin(true);
-    uint32_t transfert = 0;
-    auto* image = reinterpret_cast<SImageProgramme*>(doc->GetImage());
-    if (!chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_MODULE, image, module, &transfert, &fin) ||
-        !AttendreTravail(fin, IDS_INIT_ZONE) || transfert != PROGLOAD_OK)
+    const auto* image = reinterpret_cast<const SImageProgramme*>(doc->GetImage());
+    const PTransfert ecriture = chargeur.BeginWriteProgramme(PROGLOAD_CIBLE_MODULE, *image, module);
+    if (!AttendreTravail(ecriture, IDS_INIT_ZONE) || ecriture->GetResultat() != PROGLOAD_OK)
         return false;
     if (const auto& splash = IhmTransfertServices().splash)
         splash(IDS_ECRITURE_REUSSIE, 2000);
@@ -625,11 +636,11 @@ bool CIhmProjetDoc::ComparerProgramme(bool signaler, int32_t cible)
         if (!CompileProgramme(compil, IDS_COMPARAISON_NON_FAITE, true, kAppelantInteractif) ||
             IsErreurCompilateur(compil))
             return false;
-        platform::Event fin(true);
-        auto* image = reinterpret_cast<SImageProgramme*>(m_Image.data());
-        if (!chargeur.BeginCompareProgramme(cible, m_Compil.data(), image, m_pModule.get(), &resultat, &fin) ||
-            !AttendreTravail(fin, IDS_LECTURE))
+        const auto* image = reinterpret_cast<const SImageProgramme*>(m_Image.data());
+        const PTransfert comparaison = chargeur.BeginCompareProgramme(cible, m_Compil.data(), *image, m_pModule.get());
+        if (!AttendreTravail(comparaison, IDS_LECTURE))
             return false;
+        resultat = comparaison->GetResultat();
     }
     switch (resultat) {
     case PROGLOAD_IDENTIQUES:

@@ -99,10 +99,10 @@ protected:
         uint8_t vitesse[5] = {cycles, 0, 0, 0, acceleration};
         ASSERT_TRUE(e.chargeur.SetVitesseSimu(cible, vitesse, &out));
         ASSERT_TRUE(doc->EcrireProgramme(cible, &out)) << out;
-        platform::Event forcage(true);
-        ASSERT_TRUE(e.chargeur.BeginStartForcage(cible, module, &out, &forcage));
-        ASSERT_TRUE(forcage.Wait(60000));
-        ASSERT_EQ(0u, out);
+        const PTransfert forcage = e.chargeur.BeginStartForcage(cible, module);
+        ASSERT_NE(nullptr, forcage);
+        ASSERT_TRUE(forcage->Attendre(60000));
+        ASSERT_EQ(0u, forcage->GetResultat());
         CIhmMonitorThread& m = doc->GetMonitor();
         m.SetCible(&cible_);
         ASSERT_TRUE(m.Start(cible == PROGLOAD_CIBLE_SIMU_FBD ? IHM_SURVEILLANCE_SIMU_FBD : IHM_SURVEILLANCE_SIMU_LADDER,

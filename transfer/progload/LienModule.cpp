@@ -29,6 +29,14 @@ void LienModule::SetEtatPort(uint8_t etat) noexcept {
 }
 
 int LienModule::Serie(int32_t commande, uint32_t n, uint32_t adresse, uint8_t* donnees) {
+    // A command whose progress is shown may be stopped before any of its
+    // requests; opening and closing the port are never refused.
+    if (commande == SERIALLINK_READ || commande == SERIALLINK_WRITE) {
+        if (!m_arret && m_rappel != nullptr && m_progression.total != 0)
+            m_arret = m_rappel(0, 0, 0) != 0;
+        if (m_arret)
+            return PROGLOAD_INTERROMPU;
+    }
     const int32_t r = m_serie(commande, nullptr, m_liaison, static_cast<int32_t>(n), adresse, donnees);
     if (r == 0)
         return PROGLOAD_OK;
@@ -47,8 +55,9 @@ int LienModule::Ecrire(uint32_t adresse, uint32_t n, const uint8_t* donnees) {
 void LienModule::Avancer(uint32_t n) {
     m_progression.fait += n;
     // A block outside a command's announced total is not shown as progress.
-    if (m_rappel != nullptr && m_progression.total != 0)
-        m_rappel(m_progression.total, m_progression.fait, m_essai);
+    if (m_rappel != nullptr && m_progression.total != 0
+        && m_rappel(m_progression.total, m_progression.fait, m_essai) != 0)
+        m_arret = true;
 }
 
 template <typename Brut>

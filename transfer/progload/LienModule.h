@@ -5,8 +5,9 @@
 // block is tried again (three attempts in all) when the link fails.
 //
 // Every operation returns 0, 10 (the link failed), 15 (a block the module
-// cannot take in that shape), 16 (no serial master) or 18 (the serial master
-// answered code 2).
+// cannot take in that shape), 16 (no serial master), 18 (the serial master
+// answered code 2) or 19 (the progress callback asked to stop: no request is
+// sent any more, the port is still closed).
 #include <cstddef>
 #include <cstdint>
 
@@ -103,6 +104,7 @@ private:
     uint32_t m_nombreParametres = 0;
     SProgression m_progression;
     uint32_t m_essai = 1;
+    bool m_arret = false;
 };
 
 } // namespace progload

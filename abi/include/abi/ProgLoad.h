@@ -84,6 +84,7 @@ enum PROGLOAD_RESULTAT : int32_t {
     PROGLOAD_ERR_BIBLIOTHEQUE = 16,     // a library handle or export is missing
     PROGLOAD_SANS_PROGRAMME = 17,
     PROGLOAD_ERR_LIAISON_2 = 18,
+    PROGLOAD_INTERROMPU = 19,           // stopped between two requests at the progress callback's request
     PROGLOAD_SANS_CODE = 20,
     PROGLOAD_RUN = 21,
     PROGLOAD_STOP = 22,
@@ -224,8 +225,12 @@ static_assert(sizeof(SListeVariables) == sizeof(uint32_t) + sizeof(SEntreeParame
 // functions, then from byte 4 one entry of this size per function.
 inline constexpr uint32_t TABLE_METIER_TAILLE_ENTREE = 7944;
 
-// Progress of a block transfer: (total bytes, bytes done, attempt 1-3).
-using ProgressionChargeur = void (*)(uint32_t total, uint32_t fait, uint32_t essai);
+// Progress of a block transfer: (total bytes, bytes done, attempt 1-3). In a
+// command that announces its total, it is also asked (0, 0, 0) before each
+// request. A non-zero answer to either call stops the command there: nothing
+// more is sent (the port is still closed) and the command ends with
+// PROGLOAD_INTERROMPU.
+using ProgressionChargeur = int32_t (*)(uint32_t total, uint32_t fait, uint32_t essai);
 
 // The twenty arguments of every loader call, in call order. A command leaves
 // the ones it does not use null.

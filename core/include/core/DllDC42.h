@@ -1,13 +1,15 @@
 #pragma once
 // Wrapper of the compiler library, and the compile thread: a compilation of a
 // program model into a module program image runs on a worker thread that
-// stores the compiler's result and signals the caller's event.
+// stores the compiler's result in the compilation record it shares with the
+// caller, then sets the record's end.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "abi/ProgBuild.h"
 #include "core/DllBase.h"
-#include "platform/Sync.h"
+#include "platform/Travail.h"
 
 class CDllEnsemble;
 
@@ -17,21 +19,21 @@ enum : uint32_t {
     DC42_MSG_CONTINUER = 38021, // "Voulez-vous continuer ?": a Yes/No question
 };
 
-// The compile argument block: one compilation at a time. Addresses and the
-// event are native pointers; codes are 16-bit (0 = no extension).
-struct SArgsCompilation {
+// A compilation on a worker thread. The worker reads and writes the model,
+// which it holds with its owner, and writes the image and the report held
+// here: a caller that stops waiting leaves nothing of its own in its hands.
+class CCompilation : public platform::Travail {
+public:
     int32_t commande = 0;
-    SDllVersion* version = nullptr;
-    SModeleProgramme* modele = nullptr;
+    std::shared_ptr<SModeleProgramme> modele;
     uint16_t codeModule = 0;
     uint16_t codeExtension1 = 0;
     uint16_t codeExtension2 = 0;
-    SImageProgramme* image = nullptr;
-    SRapportRessources* rapport = nullptr;
     void* hLogicDefs = nullptr;
-    platform::Event* evenement = nullptr;
-    uint32_t* resultat = nullptr;
+    std::unique_ptr<SImageProgramme> image;
+    SRapportRessources rapport{};
 };
+using PCompilation = std::shared_ptr<CCompilation>;
 
 class CDllDC42 : public CDllBase {
 public:
@@ -45,16 +47,14 @@ public:
     virtual int ShowError(uint32_t code, uint32_t detailId);
 
     // Starts a compilation (command 2 FBD or 3 ladder) on a worker thread and
-    // returns true; the thread clears the image, compiles, stores the code in
-    // *resultat and sets evenement. False when the entry is missing or the
-    // thread could not start: then nothing is signalled and the caller must
-    // not wait.
-    bool BeginCompile(int32_t commande, SModeleProgramme* modele, uint16_t codeModule, uint16_t codeExtension1,
-                      uint16_t codeExtension2, SImageProgramme* image, SRapportRessources* rapport,
-                      uint32_t* resultat, platform::Event* evenement);
+    // returns its record; the thread compiles into the record's image (cleared
+    // first) and report, stores the code as its result and sets its end. Null
+    // when the entry is missing or the thread could not start.
+    PCompilation BeginCompile(int32_t commande, std::shared_ptr<SModeleProgramme> modele, uint16_t codeModule,
+                              uint16_t codeExtension1, uint16_t codeExtension2);
 
-    // The thread procedure over a copy of the argument block.
-    static void CompileThread(const SArgsCompilation* args, ProgBuildFn entree);
+    // The thread procedure.
+    static uint32_t CompileThread(CCompilation& compilation, ProgBuildFn entree);
 
     // The text of a compiler code (38051 for codes outside the table, 0 too).
     static void GetErrorText(uint32_t code, std::string& texte);

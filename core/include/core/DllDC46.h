@@ -1,13 +1,18 @@
 #pragma once
 // Wrapper of the loader library: one method per loader command, every call
 // under one process-wide lock, and worker threads for the long transfers.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
+#include "abi/DescModule.h"
 #include "abi/ProgLoad.h"
 #include "core/DllBase.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 
 class CDllEnsemble;
 class CDevQ2;
@@ -31,6 +36,21 @@ uint8_t* LiaisonCom();
 // Sets the port name (a device name under /dev, at most 7 characters);
 // false when the name does not fit.
 bool SetPortLiaison(const std::string& port);
+
+// A long transfer on a worker thread. The worker uses only what this record
+// owns (copies of the caller's image, data and module description) and
+// leaves what it reads here, so that a caller that stops waiting leaves
+// nothing of its own in the worker's hands. The worker reports its progress
+// here and, the transfer being interruptible, stops between two requests
+// once asked to (result PROGLOAD_INTERROMPU).
+class CTransfert : public platform::Travail {
+public:
+    std::unique_ptr<SImageProgramme> image;  // written or compared: a copy; read: the program read
+    std::vector<uint8_t> donnees;            // the compile record, business-function table or firmware
+    std::array<uint8_t, 128> entete{};       // a read's copy of the program header
+    std::unique_ptr<SDescModule> desc;       // the module's description, or null
+};
+using PTransfert = std::shared_ptr<CTransfert>;
 
 class CDllDC46 : public CDllBase {
 public:
@@ -105,30 +125,26 @@ public:
     // 37543 when the target is still in RUN after the third.
     bool StopCibleVerif(int32_t cible, uint32_t* out, CDevQ2* module);
 
-    // The long transfers on a worker thread: true when the thread started.
-    // The worker stores the code in *out, reports the end to the progress
-    // callback, then sets evenement. False (nothing signalled) when the entry
-    // is missing, the module is null (all but the firmware load) or the
-    // thread could not start.
-    bool BeginWriteProgramme(int32_t cible, SImageProgramme* image, CDevQ2* module, uint32_t* out,
-                             platform::Event* evenement);
-    bool BeginReadProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint8_t* copieEntete,
-                            CDevQ2* module, uint32_t* out, platform::Event* evenement);
-    bool BeginCompareProgramme(int32_t cible, uint8_t* buffer, SImageProgramme* image, CDevQ2* module,
-                               uint32_t* out, platform::Event* evenement);
-    bool BeginStartForcage(int32_t cible, CDevQ2* module, uint32_t* out, platform::Event* evenement);
-    bool BeginLoadMetiers(int32_t cible, uint8_t* table, CDevQ2* module, uint32_t* out, platform::Event* evenement);
-    bool BeginLoadFirmware(int32_t cible, const uint8_t* firmware, CDevQ2* module, uint32_t* out,
-                           platform::Event* evenement);
+    // The long transfers on a worker thread, each on its own copies: the
+    // transfer record, or null (nothing started) when the entry is missing,
+    // the module is null (all but the firmware load) or the thread could not
+    // start. The worker stores the loader's code as the record's result,
+    // then sets its end.
+    PTransfert BeginWriteProgramme(int32_t cible, const SImageProgramme& image, CDevQ2* module);
+    PTransfert BeginReadProgramme(int32_t cible, CDevQ2* module);
+    // compil: the 76-byte compile record.
+    PTransfert BeginCompareProgramme(int32_t cible, const uint8_t* compil, const SImageProgramme& image,
+                                     CDevQ2* module);
+    PTransfert BeginStartForcage(int32_t cible, CDevQ2* module);
+    PTransfert BeginLoadMetiers(int32_t cible, std::vector<uint8_t> table, CDevQ2* module);
+    // firmware: the raw block (u32 count, then the data).
+    PTransfert BeginLoadFirmware(int32_t cible, std::vector<uint8_t> firmware, CDevQ2* module);
 
-    // The progress callback passed to the transfers (the wait dialog's).
-    void SetProgression(ProgressionChargeur progression) { m_pProgression = progression; }
     // Called after a successful release of all forcing on a target when the
     // active document simulates a ladder program: it drops the forcing marks
     // of its blocks.
     using LiberationForcages = std::function<void()>;
     void SetLiberationForcages(LiberationForcages fn) { m_LiberationForcages = std::move(fn); }
-    bool HasProgression() const { return m_pProgression != nullptr; }
     bool HasLiberationForcages() const { return static_cast<bool>(m_LiberationForcages); }
 
     // Fields of the identification record.
@@ -136,19 +152,28 @@ public:
     static const uint8_t* GetReferenceIdent(const uint8_t* ident, int composant);
 
 private:
-    bool Executer(SArgsChargeur& a, uint32_t* out, const CDevQ2* module, bool besoinModule,
+    bool Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc, bool besoinModule,
                   std::initializer_list<int32_t> succes, int32_t valeurOnze = PROGLOAD_OK);
-    int32_t Appeler(SArgsChargeur& a, const CDevQ2* module);
+    int32_t Appeler(SArgsChargeur& a, const SDescModule* desc);
     // A command needing no module description and answering PROGLOAD_OK,
     // with its optional argument buffer.
     bool Commande(int32_t cible, int32_t commande, uint32_t* out, uint8_t* argument = nullptr);
     // A clock command: needs the module description.
     bool CommandeHorloge(int32_t cible, int32_t commande, SHorlogeModule* horloge, uint32_t* out, CDevQ2* module);
-    bool Demarrer(std::function<void(uint32_t*)> travail, uint32_t* out, platform::Event* evenement);
+    // The transfers as the workers run them, on a description they own.
+    bool CompareProgrammeDesc(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint32_t* out,
+                          const SDescModule* desc);
+    bool ReadProgrammeDesc(int32_t cible, uint8_t* buffer, SImageProgramme* image, uint8_t* copieEntete, uint32_t* out,
+                       const SDescModule* desc);
+    bool WriteProgrammeDesc(int32_t cible, SImageProgramme* image, uint32_t* out, const SDescModule* desc);
+    bool BeginForcageDesc(int32_t cible, uint32_t* out, const SDescModule* desc);
+    bool LoadFirmwareDesc(int32_t cible, const uint8_t* firmware, uint32_t* out, const SDescModule* desc);
+    bool LoadMetiersCibleDesc(int32_t cible, uint8_t* table, uint32_t* out, const SDescModule* desc);
+    // Starts the worker of a transfer record; null when it could not start.
+    PTransfert Demarrer(PTransfert transfert, CDevQ2* module, std::function<void(CTransfert&, uint32_t*)> travail);
 
     CDllEnsemble* m_pEnsemble;
     ProgLoadFn m_pEntree = nullptr;
-    ProgressionChargeur m_pProgression = nullptr;
     LiberationForcages m_LiberationForcages;
 };
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,18 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 namespace platform {
-class Event;
+class Travail;
 }
 
-// Turns while a worker runs; closes itself with OK once the worker's event
-// is set (polled every 200 ms).
+// Turns while a worker runs; closes itself with OK once the work has ended
+// (polled every 200 ms). The work cannot stop half-way: Escape and the close
+// box are ignored while it runs.
 class CIhmDlgAnim : public QDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 412, IDC_ANIMATION = 8259, IDC_TEXTE = 8260, kPeriode = 200 };
-    CIhmDlgAnim(platform::Event& evenement, QWidget* parent = nullptr);
+    CIhmDlgAnim(std::shared_ptr<platform::Travail> travail, QWidget* parent = nullptr);
+    void reject() override;
     // The animation's current frame (0 to 11); it advances on every tick.
     int GetImage() const { return m_nImage; }
     bool IsJoue() const { return m_bJoue; }
@@ -39,29 +42,28 @@ protected:
 private:
     void Tick();
 
-    platform::Event& m_Evenement;
+    std::shared_ptr<platform::Travail> m_pTravail;
     QLabel* m_pTexte = nullptr;
     QWidget* m_pAnimation = nullptr;
     int m_nImage = 0;
     bool m_bJoue = false;
 };
 
-// The wait dialog of the loader's long operations. SetProgress is the
-// loader's progress callback: it runs on the loader's worker thread and only
-// keeps the figures; the 100 ms timer shows them on the user-interface
-// thread and closes the dialog about one second after the event is set.
+// The wait dialog of the loader's long operations. The worker reports its
+// progress to the work it shares with the dialog; the 100 ms timer shows it
+// on the user-interface thread and closes the dialog about one second after
+// the work has ended. Escape or the close box asks whether to stop work that
+// can stop cleanly (it then stops between two requests, and the dialog stays
+// until it has); for other work they are ignored.
 class CIhmDlgAttenteProgress : public QDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 2054, IDC_PROGRESS = 8567, IDC_TEXTE = 8568, IDC_AVERTISSEMENT = 8571, kPeriode = 100,
                  kDecompte = 10 };
     // texteId 0: the default text 41230.
-    CIhmDlgAttenteProgress(platform::Event& evenement, uint32_t texteId = 0, QWidget* parent = nullptr);
-    ~CIhmDlgAttenteProgress() override;
-
-    // The loader's progress report: total, position, attempt (its low byte).
-    // Nothing happens unless a wait dialog is open and total is not 0.
-    static void SetProgress(uint32_t total, uint32_t position, uint32_t essai);
+    CIhmDlgAttenteProgress(std::shared_ptr<platform::Travail> travail, uint32_t texteId = 0,
+                           QWidget* parent = nullptr);
+    void reject() override;
 
     CIhmCtrlProgress* GetProgress() const { return m_pProgress; }
     QString GetTexte() const;
@@ -73,12 +75,14 @@ public:
 private:
     void Tick();
 
-    platform::Event& m_Evenement;
+    std::shared_ptr<platform::Travail> m_pTravail;
     CIhmCtrlProgress* m_pProgress = nullptr;
     QLabel* m_pTexte = nullptr;
     QLabel* m_pAvertissement = nullptr;
     int m_nEssaiAffiche = 1;
     int m_nDecompte = -1;
+    // The stop question is open: the dialog does not close under it.
+    bool m_bQuestion = false;
 };
 
 // The compile report: the memory zones used and available with their

@@ -34,6 +34,7 @@ struct SImageProgramme;
 struct SRapportRessources;
 namespace platform {
 class Event;
+class Travail;
 }
 
 // The target's state at rest (STOP); the working modes and the languages
@@ -218,12 +219,14 @@ public:
     // step under the compile command, which adds the dialogs and messages):
     // FBD programs with command 2, ladder programs with command 3 after the
     // rung grid's link bits are normalised. attente is given the thread's
-    // event while it runs (the busy animation); without one the call waits.
+    // work while it runs (the busy animation); without one the call waits.
+    // A compilation that does not end within the bound is left to its
+    // thread, with the model and the records it writes.
     // When the compilation finishes (IsErreurCompilateur false) the pins
     // receive their addresses, the resource report becomes the compile
     // record and the image is no longer stale. Returns the compiler's code,
     // IHM_COMPIL_NON_LANCEE when nothing could start. Codes are not shown.
-    uint32_t CompilerGraphe(const std::function<void(platform::Event&)>& attente = {});
+    uint32_t CompilerGraphe(const std::function<void(const std::shared_ptr<platform::Travail>&)>& attente = {});
     // The report of the last compilation (the compile record).
     const SRapportRessources& GetRapport() const;
     // The model of the last compilation (ranks, identifiers; meaningful
@@ -462,7 +465,8 @@ private:
     std::vector<std::pair<uint32_t, CBaseObjet*>> m_Vues;
     std::unique_ptr<SValeursCible> m_pValeurs = std::make_unique<SValeursCible>();
     CDllEnsemble* m_pBibliotheques = nullptr;
-    std::unique_ptr<CFctModeleCompil> m_pModeleCompil;
+    // Shared with the compile thread, which may outlive a wait that gave up.
+    std::shared_ptr<CFctModeleCompil> m_pModeleCompil;
     CIhmMonitorThread m_Monitor;
     int32_t m_nPeriodeSurveillance = 1;
     std::shared_ptr<CIhmAbonnesDoc> m_pAbonnes = std::make_shared<CIhmAbonnesDoc>();

@@ -6,6 +6,7 @@
 // report the missing hook and stop (the waits simply wait).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class CDllDC46;
 class CIhmProjetDoc;
 namespace platform {
 class Event;
+class Travail;
 }
 
 // The write options as the dialog shows them and gives them back.
@@ -50,10 +52,11 @@ struct SIhmRapportCompilation {
 };
 
 struct SIhmTransfertServices {
-    // Runs while a worker works until its event is set: texteId 0 the busy
-    // animation, else the wait dialog with that text (41230 and up). Called
-    // only when the event was not set within 100 ms.
-    std::function<void(platform::Event& evenement, uint32_t texteId)> attendre;
+    // Runs while a worker works, until its work ends: texteId 0 the busy
+    // animation, else the wait dialog with that text (41230 and up), which
+    // may ask interruptible work to stop. Called only when the work did not
+    // end within 100 ms.
+    std::function<void(const std::shared_ptr<platform::Travail>& travail, uint32_t texteId)> attendre;
     // The probe before a command that talks to the module.
     std::function<bool(bool demander)> probeModule;
     // The module program password for an attempt code (-1 first, 34-37);
@@ -101,9 +104,11 @@ private:
     static void Basculer(bool attente);
 };
 
-// Waits for a worker's event: 100 ms first, then the hook (or a plain wait
-// without one); false when the event never came within the bound.
-bool AttendreTravail(platform::Event& evenement, uint32_t texteId);
+// Waits for a worker's work: 100 ms first, then the hook (or a plain wait
+// without one). False when the work did not start, did not end within the
+// bound (it is then asked to stop, and keeps what it works on), or was
+// stopped at the user's request (which is then told to the user).
+bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t texteId);
 
 // The module program password check before an operation (5 compare, 6 read,
 // 9 write, 13 monitoring, 27 clock): the loader says whether the program is

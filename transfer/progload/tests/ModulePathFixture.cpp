@@ -9,7 +9,18 @@ std::vector<SAppelProgression>& Progressions() {
     return appels;
 }
 
-void NoterProgression(uint32_t total, uint32_t fait, uint32_t essai) { Progressions().push_back({total, fait, essai}); }
+// Notes the progress reports; the questions before each request (total 0)
+// are answered by going on, or by stopping once ArretApres() reports are in.
+int32_t NoterProgression(uint32_t total, uint32_t fait, uint32_t essai) {
+    if (total != 0)
+        Progressions().push_back({total, fait, essai});
+    return ArretApres() >= 0 && Progressions().size() >= static_cast<size_t>(ArretApres()) ? 1 : 0;
+}
+
+int& ArretApres() {
+    static int n = -1;
+    return n;
+}
 
 ModulePathTest::ModulePathTest() {
     seriallink = dlopen((std::string(QUARN_BIN_DIR) + "/seriallink.so").c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -21,6 +32,7 @@ ModulePathTest::ModulePathTest() {
     std::strncpy(liaison.portName, pty.PortName().c_str(), sizeof liaison.portName - 1);
     Decrire(false);
     Progressions().clear();
+    ArretApres() = -1;
 }
 
 ModulePathTest::~ModulePathTest() {

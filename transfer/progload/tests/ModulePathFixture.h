@@ -20,7 +20,10 @@ struct SAppelProgression {
     uint32_t essai;
 };
 std::vector<SAppelProgression>& Progressions();
-void NoterProgression(uint32_t total, uint32_t fait, uint32_t essai);
+int32_t NoterProgression(uint32_t total, uint32_t fait, uint32_t essai);
+// The number of progress reports after which the callback asks to stop; -1
+// never (each test starts with -1).
+int& ArretApres();
 
 // Module areas of the fixture's description.
 inline constexpr uint16_t kModuleCode = 2;

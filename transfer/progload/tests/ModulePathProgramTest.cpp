@@ -180,6 +180,35 @@ TEST_F(ModulePathProgramTest, transfersNeedAFreshPermission) {
     EXPECT_EQ(Autorise(PROGLOAD_CMD_LIRE_PROGRAMME, image.get()), PROGLOAD_SANS_PROGRAMME);
 }
 
+// A write stopped at the progress callback's request sends nothing more:
+// the module is left erased, without a program mark, never with half a
+// program that claims to be whole; the next write goes through.
+TEST_F(ModulePathProgramTest, writeStoppedBetweenRequestsLeavesTheModuleWithoutProgram) {
+    auto image = Compiler();
+    ASSERT_EQ(Autorise(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_OK);
+    ASSERT_TRUE(Module().ProgramPresent());
+    for (bool tenir : {true, false}) {
+        SCOPED_TRACE(tenir);
+        TenirPort(tenir);
+        Progressions().clear();
+        ArretApres() = 3;
+        Module().ClearRequests();
+        EXPECT_EQ(Autorise(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_INTERROMPU);
+        EXPECT_EQ(Progressions().size(), 3u);
+        EXPECT_FALSE(Module().ProgramPresent());
+        // Nothing was written to the header or the parameters.
+        for (const auto& r : Module().Requests())
+            EXPECT_FALSE(r.function == 16 && r.address >= page::kHeader && r.address < page::kParametersEnd)
+                << std::hex << r.address;
+        if (!tenir) {
+            EXPECT_LT(liaison.portHandle, 0);
+        }
+        ArretApres() = -1;
+        EXPECT_EQ(Autorise(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_OK);
+        EXPECT_TRUE(Module().ProgramPresent());
+    }
+}
+
 TEST_F(ModulePathProgramTest, programTheCodecRefusesLeavesTheModuleUntouched) {
     auto image = Compiler();
     ASSERT_EQ(Autorise(PROGLOAD_CMD_ECRIRE_PROGRAMME, image.get()), PROGLOAD_OK);

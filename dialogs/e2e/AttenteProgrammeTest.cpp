@@ -1,0 +1,148 @@
+// The waits on the module through the running program and a fake module on
+// a pseudo-terminal: Escape on the wait dialog of a write asks, stops the
+// write between two requests and leaves the module without a program; a
+// probe of a module that does not answer leaves the window running.
+#include "ProgrammeTestSupport.h"
+
+#include "abi/SerialLink.h"
+#include "blocks/FctGraphe.h"
+#include "dialogs/IhmDiagnostiqueSheet.h"
+#include "dialogs/IhmDlgReglageHorloge.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "documents/IhmProjetDoc.h"
+#include "fakemodule/FakeModulePty.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ModuleBrancheEssai.h"
+
+namespace {
+
+namespace page = testsupport::page;
+using testsupport::Fault;
+
+enum : uint32_t { kHorloge = 32921, kDiagnostic = 32837 };
+
+class AttenteProgrammeTest : public ModuleBrancheTest {
+protected:
+    // A silent request costs this long; a loaded machine still answers well
+    // within it.
+    AttenteProgrammeTest() { ::setenv(SERIALLINK_TIMEOUT_ENV, "1000", 1); }
+    ~AttenteProgrammeTest() override { ::unsetenv(SERIALLINK_TIMEOUT_ENV); }
+
+    // The index of the first request that writes the cyclic program.
+    static size_t PremiereEcritureProgramme(const std::vector<testsupport::ModuleRequest>& requetes)
+    {
+        const auto it = std::find_if(requetes.begin(), requetes.end(), [](const testsupport::ModuleRequest& r) {
+            return r.function == 16 && r.address == page::kCyclicProgram;
+        });
+        return static_cast<size_t>(it - requetes.begin());
+    }
+};
+
+TEST_F(AttenteProgrammeTest, escapeOnAWritesWaitDialogStopsItCleanlyAndTheModuleTakesTheNextWrite)
+{
+    CIhmProjetDoc* projet = nullptr;
+    std::string chemin;
+    ASSERT_NO_FATAL_FAILURE(EcrireProjetSauve(projet, chemin));
+    testsupport::FakeModule& module = pty->Module();
+    ASSERT_TRUE(module.ProgramPresent());
+    const size_t avantProgramme = PremiereEcritureProgramme(module.Requests());
+    ASSERT_LT(avantProgramme, module.Requests().size());
+
+    // The same write again, whose first request of the program area goes
+    // unanswered: the worker waits on the line while the user presses
+    // Escape on the wait dialog and confirms.
+    module.ClearRequests();
+    module.PushFaultAfter(avantProgramme, Fault::Silence);
+    messages.calls.clear();
+    splashs.clear();
+    const bool modifie = projet->IsModified();
+    const auto blocs = projet->GetGraphe()->GetBlocs().GetCount();
+    bool echap = false;
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        options.accept();
+    });
+    AnswerMessage(platform::IDYES); // the program in the module is destroyed
+    AnswerMessage(platform::IDYES); // stop the transfer
+    std::function<void(QDialog&)> attendre = [&](QDialog& dialogue) {
+        if (dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
+            AnswerNextDialog(attendre);
+            return;
+        }
+        auto* attente = dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue);
+        ASSERT_NE(attente, nullptr) << dialogue.metaObject()->className();
+        QTest::keyClick(attente, Qt::Key_Escape);
+        echap = true;
+        // The dialog stays while the worker finishes its request.
+        EXPECT_TRUE(attente->isVisible());
+    };
+    AnswerNextDialog(attendre);
+    ASSERT_TRUE(Run(kPcModule));
+    ProcessEvents();
+    ForgetDialogAnswers();
+
+    EXPECT_TRUE(echap);
+    EXPECT_TRUE(Contient("Voulez-vous interrompre le transfert en cours ?")) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(Contient("Le transfert a été interrompu.")) << ::testing::PrintToString(Textes());
+    // No link error is reported for the stop, and no success.
+    EXPECT_FALSE(Contient("DC46_")) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(splashs.empty());
+    // The module was erased before the program went and its header, the
+    // mark of a whole program, never did: it holds no program, in STOP.
+    EXPECT_FALSE(module.ProgramPresent());
+    EXPECT_FALSE(module.Running());
+    for (const testsupport::ModuleRequest& r : module.Requests())
+        EXPECT_FALSE(r.function == 16 && r.address >= page::kHeader && r.address < page::kParametersEnd)
+            << std::hex << r.address;
+    EXPECT_EQ(projet->IsModified(), modifie);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
+
+    // The link and the loader are free: the next write goes through.
+    splashs.clear();
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_TRUE(module.ProgramPresent());
+}
+
+// The clock and the diagnostics probe the module first: one that does not
+// answer costs the link's time-outs, during which the window's timers go on.
+TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "300", 1);
+    for (const uint32_t commande : {kHorloge, kDiagnostic}) {
+        SCOPED_TRACE(commande);
+        pty->Module().PushFault(Fault::Silence, 1000);
+        messages.calls.clear();
+        int tops = 0;
+        QTimer minuterie;
+        QObject::connect(&minuterie, &QTimer::timeout, [&tops] { ++tops; });
+        minuterie.start(20);
+        const auto debut = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Run(commande));
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        minuterie.stop();
+        ProcessEvents();
+        // Three attempts of 300 ms at least, and the timer ran all along.
+        EXPECT_GE(duree, std::chrono::milliseconds(800));
+        EXPECT_GE(tops, 20);
+        EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
+        // No dialog of the command opened.
+        pty = std::make_unique<testsupport::FakeModulePty>();
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    }
+}
+
+} // namespace
