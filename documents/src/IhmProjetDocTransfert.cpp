@@ -341,6 +341,8 @@ void CIhmProjetDoc::RemplirRapport(SIhmRapportCompilation& r) const
 
 void CIhmProjetDoc::OnVerifierProgramme()
 {
+    if (!ControlerProgramme())
+        return;
     uint32_t code = 0;
     if (CompileProgramme(code, 0, false, kAppelantInteractif)) {
         if (!IsErreurCompilateur(code))
