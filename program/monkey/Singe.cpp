@@ -696,7 +696,10 @@ void Singe::PasSouris(const SPas& pas)
 void Singe::PasEnregistrer(const SPas&)
 {
     CIhmProjetDoc* doc = DocDe(CadreActif());
-    if (!doc || doc->GetMode() != IIhmProjetDoc::kEdition || !IsEnabled(kEnregistrerSous))
+    // One project open (an import opens one beside it): its close then asks
+    // nothing, and the file opened again is the only document.
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kEdition || !IsEnabled(kEnregistrerSous)
+        || DocumentsOuverts().size() != 1)
         return;
     // The document saved, closed and opened again holds what it held.
     const fs::path a = m_Fichiers / ("sauve_" + std::to_string(m_nPas) + ".qy2");
