@@ -48,10 +48,12 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QWizard>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -76,15 +78,18 @@ constexpr uint32_t kFermer = 57602;
 constexpr uint32_t kEnregistrer = 57603;
 constexpr uint32_t kEnregistrerSous = 57604;
 constexpr uint32_t kAnnuler = 57643;
+constexpr uint32_t kEffacer = 57632;
+constexpr uint32_t kChoixModule = 32920;
 constexpr uint32_t kQuitter = 57665;
 // The commands that need a project document: they stay disabled without one.
 constexpr uint32_t kCommandesDocument[] = {kFermer, kEnregistrer, kEnregistrerSous, kAnnuler, 57607, 57609, 57606,
     32898, 32811, 32812, 32813};
 // The commands a step never runs: leaving the program ends the run.
 constexpr uint32_t kCommandesExclues[] = {kQuitter};
-// The commands that talk to the module (probe, transfer, clock, firmware,
+// The commands that talk to the module (monitoring, probe, transfer, clock, firmware,
 // diagnostic, RUN and STOP, compare, erase).
-constexpr uint32_t kCommandesModule[] = {32837, 32842, 32843, 32921, 32922, 32926, 32927, 32928, 32954, 32955, 33064};
+constexpr uint32_t kCommandesModule[] = {32813, 32837, 32842, 32843, 32921, 32922, 32926, 32927, 32928, 32954,
+    32955, 33064};
 // The function bar's families, each opening the palette of its types.
 constexpr uint32_t kFamilles[] = {32961, 32962, 32963, 32964, 32965};
 // The element bars of a ladder frame.
@@ -114,6 +119,8 @@ public:
         using namespace platform;
         textes.push_back(text);
         const int defaut = DefaultAnswer(style);
+        if (std::getenv("MONKEY_VERBOSE"))
+            std::cerr << "monkey:   message \"" << text << "\"" << std::endl;
         // A step that keeps asking (a retry loop) ends on the default answers.
         if (!hasard || ++m_nDansLePas > 20)
             return defaut;
@@ -195,12 +202,18 @@ private:
     void PasLienFbd(const SPas& pas);
     void PasElementLd(const SPas& pas);
     void PasVueLd(const SPas& pas);
+    void PasCellulesLd(const SPas& pas);
+    // The context menu that a right click opens: one of its items chosen
+    // (or none, the menu closed), as a user does.
+    void ArmerMenuContextuel(uint32_t graine);
     void PasTouche(const SPas& pas);
     void PasSouris(const SPas& pas);
     void PasEnregistrer(const SPas& pas);
     void PasFichierAbime(const SPas& pas);
 
+    // Answers the dialog at random, and closes it if the answer left it open.
     void RepondreAuHasard(QDialog& dialogue);
+    void Repondre(QDialog& dialogue);
     void RepondreFichier(QFileDialog& dialogue, std::mt19937& h);
     static void ChoisirFichier(QFileDialog& dialogue, const fs::path& chemin);
     // File > Save As or File > Open with that file; the other dialogs that
@@ -336,7 +349,14 @@ SPas Singe::Generer(std::mt19937& h)
             pas.args = {kNouveau};
         return pas;
     }
-    if (tirage < 48) {
+    if (tirage < 46) {
+        // Undo, and the module change, are where the windows meet the
+        // program being replaced: drawn more often than their menu share.
+        pas.type = "cmd";
+        pas.args = {Tirer(h, 0, 3) == 0 ? kChoixModule : kAnnuler};
+        return pas;
+    }
+    if (tirage < 50) {
         pas.type = "bouton";
         pas.args = {Tirer(h, 0, 1000)};
         return pas;
@@ -358,7 +378,12 @@ SPas Singe::Generer(std::mt19937& h)
             Tirer(h, 0, 12)};
         return pas;
     }
-    if (tirage < 75 && cadreLd) {
+    if (tirage < 74 && edition && cadreLd) {
+        pas.type = "cellules";
+        pas.args = {Tirer(h, 0, 5), Tirer(h, 0, 12), Tirer(h, 0, 5), Tirer(h, 0, 12), Tirer(h, 0, 2)};
+        return pas;
+    }
+    if (tirage < 77 && cadreLd) {
         pas.type = "vue";
         pas.args = {Tirer(h, 0, static_cast<int>(std::size(kVuesLd)) - 1)};
         return pas;
@@ -406,6 +431,8 @@ void Singe::Executer(const SPas& pas)
         PasElementLd(pas);
     else if (pas.type == "vue")
         PasVueLd(pas);
+    else if (pas.type == "cellules")
+        PasCellulesLd(pas);
     else if (pas.type == "touche")
         PasTouche(pas);
     else if (pas.type == "souris")
@@ -540,6 +567,69 @@ void Singe::PasVueLd(const SPas& pas)
         cadre->AfficherVue(kind);
 }
 
+void Singe::PasCellulesLd(const SPas& pas)
+{
+    auto* cadre = qobject_cast<CIhmLdEditFrame*>(CadreActif());
+    if (!cadre || cadre->GetVueAffichee() != CIhmLdEditFrame::kVueLadder || !cadre->GetVueLd())
+        return;
+    CIhmLdEditView* vue = cadre->GetVueLd();
+    CGfxObjet* premiere = vue->GetObjet(static_cast<int>(pas.Arg(0)), static_cast<int>(pas.Arg(1)));
+    CGfxObjet* derniere = vue->GetObjet(static_cast<int>(pas.Arg(2)), static_cast<int>(pas.Arg(3)));
+    if (!premiere || !derniere)
+        return;
+    // A click on the first cell, a shift-click on the last, then the
+    // clearing by the Delete key, the Edit menu or a cut.
+    const CPoint s = vue->GetScrollPos();
+    const auto centre = [&s](CGfxObjet* cellule) {
+        const CRect& r = cellule->GetRect();
+        return QPoint((r.left + r.right) / 2 - s.x, (r.top + r.bottom) / 2 - s.y);
+    };
+    QPointer<QWidget> zone(vue->viewport());
+    QTest::mouseClick(zone, Qt::LeftButton, {}, centre(premiere));
+    if (!zone)
+        return;
+    QTest::mouseClick(zone, Qt::LeftButton, Qt::ShiftModifier, centre(derniere));
+    if (!zone)
+        return;
+    switch (pas.Arg(4)) {
+    case 0:
+        QTest::keyClick(zone, Qt::Key_Delete);
+        break;
+    case 1:
+        Run(kEffacer);
+        break;
+    default:
+        Run(57635);
+        break;
+    }
+}
+
+void Singe::ArmerMenuContextuel(uint32_t graine)
+{
+    QTimer::singleShot(20, Frame(), [graine] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        std::mt19937 h(graine);
+        std::vector<QAction*> items;
+        for (QAction* action : menu->actions())
+            if (action->isEnabled() && action->isVisible() && !action->isSeparator() && !action->menu())
+                items.push_back(action);
+        if (items.empty() || Tirer(h, 0, 3) == 0) {
+            menu->close();
+            return;
+        }
+        QAction* choisi = items[static_cast<size_t>(Tirer(h, 0, static_cast<int>(items.size()) - 1))];
+        bool ok = false;
+        if (Parmi(choisi->data().toUInt(&ok), kCommandesExclues) && ok) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(choisi);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
 void Singe::PasTouche(const SPas& pas)
 {
     struct STouche {
@@ -594,7 +684,8 @@ void Singe::PasSouris(const SPas& pas)
         break;
     }
     default:
-        // A right click opens the view's context menu; it closes again.
+        // A right click opens the view's context menu; an item is chosen.
+        ArmerMenuContextuel(pas.graine);
         QTest::mouseClick(cible, Qt::RightButton, {}, point);
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
             menu->close();
@@ -605,7 +696,10 @@ void Singe::PasSouris(const SPas& pas)
 void Singe::PasEnregistrer(const SPas&)
 {
     CIhmProjetDoc* doc = DocDe(CadreActif());
-    if (!doc || doc->GetMode() != IIhmProjetDoc::kEdition || !IsEnabled(kEnregistrerSous))
+    // One project open (an import opens one beside it): its close then asks
+    // nothing, and the file opened again is the only document.
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kEdition || !IsEnabled(kEnregistrerSous)
+        || DocumentsOuverts().size() != 1)
         return;
     // The document saved, closed and opened again holds what it held.
     const fs::path a = m_Fichiers / ("sauve_" + std::to_string(m_nPas) + ".qy2");
@@ -624,6 +718,10 @@ void Singe::PasEnregistrer(const SPas&)
         return;
     CommandeFichier(kOuvrir, a);
     if (m_Messages.textes.size() != messages || DocumentsOuverts().empty()) {
+        const std::string& journal = ConfigJeu().journal;
+        std::error_code ignore;
+        if (!journal.empty())
+            fs::copy_file(a, fs::path(journal).parent_path() / "saved.qy2", fs::copy_options::overwrite_existing, ignore);
         Echec("saved file does not reopen",
             m_Messages.textes.size() != messages ? m_Messages.textes.back() : std::string("no document"));
         return;
@@ -752,6 +850,26 @@ void Singe::ChoisirFichier(QFileDialog& dialogue, const fs::path& chemin)
 }
 
 void Singe::RepondreAuHasard(QDialog& dialogue)
+{
+    // The dialogs that wait for work and close themselves are left to do
+    // so most of the time; else the user presses Escape or closes them.
+    const QByteArray classe = dialogue.metaObject()->className();
+    if ((classe == "CIhmDlgAttenteProgress" || classe == "CIhmDlgAnim" || classe == "CIhmDlgSplash")
+        && Tirer(m_Hasard, 0, 2) != 0)
+        return;
+    QPointer<QDialog> garde(&dialogue);
+    Repondre(dialogue);
+    // A dialog that stayed open (its Escape or its checks refused): the
+    // user closes it, with its close button, else its OK.
+    if (garde && garde->isVisible())
+        garde->reject();
+    if (garde && garde->isVisible())
+        garde->accept();
+    if (garde && garde->isVisible())
+        Echec("a dialog cannot be closed", garde->metaObject()->className());
+}
+
+void Singe::Repondre(QDialog& dialogue)
 {
     std::mt19937& h = m_Hasard;
     if (auto* fichier = qobject_cast<QFileDialog*>(&dialogue)) {
@@ -991,6 +1109,8 @@ void Singe::Jouer()
             journal.flush();
         }
         const auto debut = std::chrono::steady_clock::now();
+        if (std::getenv("MONKEY_VERBOSE"))
+            std::cerr << "monkey: step " << m_nPas << ": " << pas.Texte() << std::endl;
         Executer(pas);
         const auto duree = std::chrono::steady_clock::now() - debut;
         if (duree > std::chrono::seconds(2))
