@@ -54,6 +54,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <set>
+
 namespace {
 
 constexpr uint32_t kClose = 57602;
@@ -438,6 +440,40 @@ TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOne
     EXPECT_EQ(doc->GetGrille()->GetBlocCellule(3, 0), nullptr);
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(16), 1);
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
+}
+
+// A list of 16 elements is one column; from 17 on, two columns, the odd
+// element at the bottom of the first: every icon and its comment inside the
+// window.
+TEST_F(LdBarresTest, AListOfAnyLengthShowsEveryElementInsideItsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    std::vector<CFctBase*> elements;
+    CBaseGestObjet& blocs = doc->GetGraphe()->GetBlocs();
+    for (POSITION pos = blocs.GetHeadPosition(); pos;)
+        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)); bloc && bloc->IsLadder() && bloc->GetType() != 159)
+            elements.push_back(bloc);
+    ASSERT_GE(elements.size(), 21u);
+    for (const size_t n : {16u, 17u, 19u, 21u}) {
+        CIhmQ2FctWnd fenetre;
+        fenetre.Fill(std::vector<CFctBase*>(elements.begin(), elements.begin() + long(n)));
+        CIhmQ2FctView& liste = fenetre.GetVue();
+        const QSize taille = liste.GetTailleContenu();
+        ASSERT_EQ(liste.GetIcones().size(), n);
+        std::set<int> colonnes;
+        for (POSITION pos = liste.GetGestVue().GetHeadPosition(); pos;) {
+            auto* objet = static_cast<CGfxObjet*>(liste.GetGestVue().GetNext(pos));
+            const CRect r = objet->GetRect();
+            EXPECT_TRUE(r.left >= -1 && r.top >= -1 && r.right <= taille.width() && r.bottom <= taille.height())
+                << n << " elements: " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " outside "
+                << taille.width() << "x" << taille.height();
+            if (dynamic_cast<CGfxIcone*>(objet))
+                colonnes.insert(r.left);
+        }
+        EXPECT_EQ(colonnes.size(), n > 16 ? 2u : 1u) << n;
+        EXPECT_GE(fenetre.width(), taille.width());
+        EXPECT_GE(fenetre.height(), taille.height());
+    }
 }
 
 TEST_F(LdBarresTest, TheGroupBarShowsWithTheRungsAndTextsInEditionAndThePointerOnAButtonOpensItsList)
