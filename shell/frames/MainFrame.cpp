@@ -1111,7 +1111,7 @@ void CIhmMainFrame::CoupureSecteur()
 
 QUrl CIhmMainFrame::AdresseAide(uint32_t contexte)
 {
-    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangue());
+    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangueTextes());
     QUrl adresse = QUrl::fromLocalFile(QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), fichier)));
     if (contexte != 0)
         adresse.setFragment(QString::number(contexte));
