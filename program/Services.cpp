@@ -219,7 +219,7 @@ void InstallerServicesProgramme()
             cadre->MettreAJourCommandes();
     };
     doc.checkModule = &VerifierModule;
-    doc.workshopLanguage = [] { return static_cast<uint32_t>(GetLangue()); };
+    doc.workshopLanguage = [] { return static_cast<uint32_t>(GetLangueTextes()); };
 
     GfxDocument().mode = [] {
         CIhmProjetDoc* projet = ProjetActif();

@@ -27,6 +27,8 @@ int main(int argc, char* argv[])
             // the settings file can place it at the next start.
             QObject::connect(&app, &QApplication::lastWindowClosed, [&atelier] { atelier.SaveWindowPlacement(); });
             result = atelier.GetMainWnd() ? app.exec() : 0;
+        } else {
+            result = atelier.GetExitCode();
         }
         atelier.ExitInstance();
     }

@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "Settings.h"
+#include "ImageStore.h"
 #include "SplashWnd.h"
 #include "WindowPlacement.h"
 
@@ -26,7 +27,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -38,7 +42,18 @@
 
 namespace {
 
+// The picture of the program's icon: its main window's resource.
+constexpr uint32_t kIconeProgramme = 128;
+
 std::vector<std::string> g_ports;
+
+// The module texts of a language, French when that language has none.
+unsigned LangueTextesModules(unsigned langue)
+{
+    const std::string fichier = platform::ResolvePath(
+        platform::JoinPath(CDevCatalogue::GetCatalogueFolder(), platform::Format(DEV_FICHIER_TEXTES, langue)));
+    return QFileInfo::exists(QString::fromStdString(fichier)) ? langue : 0;
+}
 
 std::unique_ptr<QMainWindow> CadreParDefaut()
 {
@@ -243,8 +258,13 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     // The libraries; start-up ends at the first one that cannot be loaded.
     if (!LoadAllLibraries())
         return false;
-    InstallPendingUpdates(GetLangue());
+    InstallPendingUpdates(GetLangueTextes());
 
+    // The program's icon on every window, the splash's first.
+    if (const QImage icone = ImageProgramme(kIconeProgramme); !icone.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icone)));
+    else
+        qCritical("Quarn2: the program's icon (Images/%u.png) is missing", unsigned(kIconeProgramme));
     CIhmSplashWnd::EnableSplash(true);
     CIhmSplashWnd::ShowSplash();
 
@@ -264,6 +284,7 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     // The module catalogue (read afresh, should an earlier start of this
     // process have left one), then the block classes and the function names.
     DevCatalogue().Vider();
+    DevCatalogue().SetLangue(LangueTextesModules(GetLangueTextes()));
     if (!DevCatalogue().Load(std::string(), g_pDevModeleLogique))
         return false;
     m_nVersionCatalogue[0] = DevCatalogue().GetVersionMajeure();
@@ -274,8 +295,9 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     CFctGraphe::CreatePrototypesLd();
     // The function names in the user's language (French when that language
     // has no file), of the module catalogue's version.
+    const unsigned langue = GetLangueTextes();
     CFctCatalogueTextes::SetLangue(
-        QFileInfo::exists(QString::fromStdString(CFctCatalogueTextes::GetDefaultPath(GetLangue()))) ? GetLangue() : 0);
+        QFileInfo::exists(QString::fromStdString(CFctCatalogueTextes::GetDefaultPath(langue))) ? langue : 0);
     CFctCatalogueTextes::SetVersionAttendue(m_nVersionCatalogue[0], m_nVersionCatalogue[1]);
     try {
         CFctCatalogueTextes textes;
@@ -295,6 +317,12 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     if (m_Hooks.demarrerCadre && !m_Hooks.demarrerCadre(*m_pMainWnd))
         return false;
     m_pMainWnd->update();
+    if (m_CommandLine.action == SCommandLine::kImprimer) {
+        // A print from the command line prints the project and ends the
+        // program.
+        m_nExitCode = m_Hooks.traiterCommande && m_Hooks.traiterCommande(m_CommandLine) ? 0 : 1;
+        return false;
+    }
     if (m_CommandLine.action != SCommandLine::kRien && m_Hooks.traiterCommande
         && !m_Hooks.traiterCommande(m_CommandLine))
         return false;

@@ -44,7 +44,8 @@ struct SAppHooks {
     // The main frame's start-of-run set-up, after the window is placed;
     // false stops start-up.
     std::function<bool(QMainWindow&)> demarrerCadre;
-    // Opens or prints the command line's file; false stops start-up.
+    // Opens or prints the command line's file; false stops start-up. For a
+    // print, whether the pages were printed: the program then ends either way.
     std::function<bool(const SCommandLine&)> traiterCommande;
     // The welcome dialog, shown modally at the end of start-up.
     std::function<void()> bienvenue;
@@ -76,6 +77,9 @@ public:
     QMainWindow* GetMainWnd() const { return m_pMainWnd.get(); }
     bool IsStarted() const { return m_bStarted; }
     const SCommandLine& GetCommandLine() const { return m_CommandLine; }
+    // The program's exit code when start-up ended it: 0 after a command-line
+    // print that printed, 1 otherwise.
+    int GetExitCode() const { return m_nExitCode; }
     // The catalogue's two version words, kept when it has been read.
     uint16_t GetVersionCatalogueMajeure() const { return m_nVersionCatalogue[0]; }
     uint16_t GetVersionCatalogueMineure() const { return m_nVersionCatalogue[1]; }
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<QMainWindow> m_pMainWnd;
     SCommandLine m_CommandLine;
     bool m_bStarted = false;
+    int m_nExitCode = 1;
     uint16_t m_nVersionCatalogue[2] = {0, 0};
     int m_nPolices[4] = {-1, -1, -1, -1};
     // The toolkit's own texts (standard buttons, file dialogs) in the

@@ -71,6 +71,14 @@ unsigned GetLangue()
     return g_langueLue ? g_langue : LangueSysteme();
 }
 
+unsigned GetLangueTextes()
+{
+    // The program's own texts are French: a language without its text file
+    // is shown in French, and so is everything else.
+    const unsigned langue = GetLangue();
+    return langue == 0 || platform::FileExists(FichierLangue(langue)) ? langue : 0;
+}
+
 void SetLangue(unsigned langue)
 {
     g_langue = langue;

@@ -22,6 +22,11 @@ unsigned LangueSysteme();
 // The current user-interface language, the system's until the profile is read.
 unsigned GetLangue();
 void SetLangue(unsigned langue);
+// The language the program shows everything in: its texts, the function and
+// pin names, the module texts, on screen and on paper. The current language
+// when its text file is there, else French, whose texts are the program's
+// own.
+unsigned GetLangueTextes();
 
 // bWrite false: the current language becomes the system's, then the profile
 // value "Lang" read as "%u" when it is a language number; the two further

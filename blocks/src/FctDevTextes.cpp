@@ -21,6 +21,17 @@ uint32_t LigneFaceAvant(const SDevTexteProjet& projet, bool& marque)
     return IDS_DEV_VERROUILLAGE;
 }
 
+// Each part of the module's text ends its last line with a line break,
+// which ends that line and starts none: measured and drawn without it, the
+// parts follow one another with no empty line between them, and the whole
+// text measures what its parts draw.
+std::string SansDerniereFinDeLigne(std::string texte)
+{
+    if (!texte.empty() && texte.back() == '\n')
+        texte.pop_back();
+    return texte;
+}
+
 // Measures a text from the rectangle's left and top; its height.
 int Hauteur(IFctDc& dc, const std::string& texte, const SFctRect& depuis, int& largeur)
 {
@@ -51,7 +62,8 @@ void GetTextRectDevice(const CDevBase& device, IFctDc& dc, SFctRect& rect, const
     }
     const SEnteteProgramme entete = EnteteOuVide(projet);
     int largeur = 0;
-    int hauteur = Hauteur(dc, module->GetTexteModule(entete, projet.heureEte, CDevQ2::TEXTE_TOUT), rect, largeur);
+    int hauteur = Hauteur(
+        dc, SansDerniereFinDeLigne(module->GetTexteModule(entete, projet.heureEte, CDevQ2::TEXTE_TOUT)), rect, largeur);
     bool marque = false;
     SFctRect ligne;
     CalcRectParamTexte(dc, LigneFaceAvant(projet, marque), marque, ligne);
@@ -80,7 +92,7 @@ void DrawTexteDevice(const CDevBase& device, IFctDc& dc, const SFctRect& rect, c
     int largeur = 0;
     // Each piece starts where the previous one ended.
     auto texte = [&](int partie) {
-        const std::string t = module->GetTexteModule(entete, projet.heureEte, partie);
+        const std::string t = SansDerniereFinDeLigne(module->GetTexteModule(entete, projet.heureEte, partie));
         if (t.empty()) {
             return;
         }

@@ -363,7 +363,7 @@ TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockA
     // The relay extension carries business function 201 in this test.
     auto* relais = dynamic_cast<CDevExtension*>(DevCatalogue().FindObjetByNom("Q2XE8R08", OBJ_DEV_EXTENSION));
     ASSERT_NE(relais, nullptr);
-    relais->GetDesc().caracteristiques = static_cast<uint16_t>(201 - GetLangue());
+    relais->GetDesc().caracteristiques = static_cast<uint16_t>(201 - GetLangueTextes());
 
     AnswerNextDialog<CIhmChoixModule>([this](CIhmChoixModule& assistant) {
         ASSERT_TRUE(SelectionnerModule(assistant, "Q2M20RAD"));

@@ -258,6 +258,8 @@ void CIhmDlgPrintConfig::OnMiseEnPage()
 {
     // The page set-up works in millimetres; the record keeps inches.
     QPrinter imprimante;
+    if (m_pInfo)
+        m_pInfo->AppliquerImprimante(imprimante);
     imprimante.setPageMargins(QMarginsF(m_Marges[0] * 25.4, m_Marges[1] * 25.4, m_Marges[2] * 25.4, m_Marges[3] * 25.4),
         QPageLayout::Millimeter);
     QPageSetupDialog dialogue(&imprimante, this);
@@ -265,6 +267,9 @@ void CIhmDlgPrintConfig::OnMiseEnPage()
         return;
     const QMarginsF marges = imprimante.pageLayout().margins(QPageLayout::Millimeter);
     m_Marges = {marges.left() / 25.4, marges.top() / 25.4, marges.right() / 25.4, marges.bottom() / 25.4};
+    // The printer chosen here prints the following jobs.
+    if (m_pInfo)
+        m_pInfo->RetenirImprimante(imprimante);
 }
 
 // ---------------------------------------------------------------------------

@@ -143,10 +143,12 @@ TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfThePro
     EXPECT_TRUE(Run(kClose));
     EXPECT_EQ(GetActiveFctDocument(), nullptr);
 
-    // The function names read at start-up give every pin its own text.
+    // The function names read at start-up give every pin its own text, in
+    // the program's language whatever the machine's: French, as no other
+    // language's texts are installed.
     std::string texte;
     CFctGraphe::FindBlocParType(2)->GetTexteEntree(0, texte);
-    EXPECT_EQ(texte, GetLangue() == 1 ? "INPUT 1" : "ENTREE 1");
+    EXPECT_EQ(texte, "ENTREE 1");
 }
 
 TEST_F(ProgrammeDemarreTest, aWorkerThreadsMessageIsShownOnTheUserInterfaceThread)

@@ -172,27 +172,37 @@ void CIhmQ2FctView::FillListe(const std::vector<CFctBase*>& elements)
         m_commentaires[texte] = icone->GetFonction();
     }
     // Column by column: the header first, each next icon h - 1 lower; a new
-    // column starts level with the first column's first icon.
-    const int lignes = (static_cast<int>(objets.size()) + colonnes - 1) / colonnes;
+    // column starts level with the first column's first icon. The icons are
+    // shared out evenly, so that with an odd count the last column holds
+    // one less and none is left over for a column the window does not have.
+    const int parColonne = (static_cast<int>(icones.size()) + colonnes - 1) / colonnes;
+    const int lignes = parColonne + 1;
     int x = -1;
     int y = 0;
     int compte = 0;
     for (CGfxObjet* objet : objets) {
-        if (compte == lignes) {
+        if (objet != entete && compte == parColonne) {
             x += w + kLargeurCommentaire + 1;
             y = h - 1;
-            compte = 1;
+            compte = 0;
         }
+        if (objet != entete)
+            ++compte;
         objet->MoveTo(CPoint(x, y));
         if (objet != entete)
             if (CBaseObjet* texte = PremierTexte(objet))
                 static_cast<CGfxObjet*>(texte)->MoveTo(CPoint(x + w + 1, y));
         y += h - 1;
-        ++compte;
     }
-    const int n = static_cast<int>(icones.size());
-    const int largeur = n >= colonnes ? colonnes * (w - 1) : n * (w - 1);
-    m_taille = QSize(largeur - 1 + kLargeurCommentaire * colonnes, lignes * (h - 1) - 1);
+    // The list is as large as what it holds, so that neither the last row
+    // nor the comments' right edge is cut.
+    CRect contenu(0, 0, 0, 0);
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
+        const CRect r = static_cast<CGfxObjet*>(m_gestVue.GetNext(pos))->GetRect();
+        contenu.right = std::max(contenu.right, r.right);
+        contenu.bottom = std::max(contenu.bottom, r.bottom);
+    }
+    m_taille = QSize(contenu.right, std::max(contenu.bottom, lignes * (h - 1) - 1));
     m_grille.SetArea(CRect(0, 0, m_taille.width(), m_taille.height()));
     viewport()->update();
 }

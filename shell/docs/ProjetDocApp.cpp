@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
+#include "views/BaseView.h"
 
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
@@ -705,6 +706,23 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
     return doc;
 }
 
+bool ImprimerProjet(CIhmMainFrame* cadre, const std::string& path)
+{
+    IIhmProjetDoc* doc = OuvrirProjet(cadre, path, false);
+    if (!doc)
+        return false;
+    // The editing view prints the job on the application's printer.
+    bool imprime = false;
+    const uint32_t kind = KindEdition(*doc);
+    if (CDocTemplate* modele = ModeleDe(*doc))
+        for (const auto& [cadreDoc, fenetre] : modele->GetCadres(*doc))
+            for (CIhmBaseView* vue : fenetre->findChildren<CIhmBaseView*>())
+                if (!imprime && vue->GetKind() == kind)
+                    imprime = vue->OnFilePrintDirect();
+    CloseCurrentDocument(cadre, false);
+    return imprime;
+}
+
 CIhmMainFrame* CadreProgramme()
 {
     return g_pCadre;
@@ -804,6 +822,8 @@ void InstallerHooksDocuments(SAppHooks& hooks)
             qCritical("Quarn2: the welcome dialog is not installed");
     };
     hooks.traiterCommande = [](const SCommandLine& ligne) {
+        if (ligne.action == SCommandLine::kImprimer)
+            return ImprimerProjet(g_pCadre, ligne.fichier);
         // A file that cannot be read has been told; the program still starts.
         if (ligne.action == SCommandLine::kOuvrir)
             OuvrirProjet(g_pCadre, ligne.fichier);

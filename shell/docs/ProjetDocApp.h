@@ -141,6 +141,9 @@ CIhmProjetDocApp* OpenFaceAvant(CIhmMainFrame* cadre);
 // empty path (the document already open is returned as it is); null when
 // nothing was opened.
 IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander = true);
+// Opens the file, prints it on the application's printer without a dialog
+// and closes it; whether pages were printed.
+bool ImprimerProjet(CIhmMainFrame* cadre, const std::string& path);
 
 // The program's main frame once the file commands are installed, and the
 // project document of its active view (null when none is open).

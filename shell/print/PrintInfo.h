@@ -9,7 +9,11 @@
 
 #include "core/BaseObjet.h"
 
+#include <QPageLayout>
+#include <QString>
+
 class CDC;
+class QPrinter;
 struct CRect;
 
 class CIhmPrintInfo : public CBaseObjet {
@@ -78,6 +82,16 @@ public:
     // Forgets what the previous job measured.
     void ResetJob();
 
+    // ---------------------------------------------- the application's printer
+    // Not stored: the printer chosen in the page set-up or the print dialog
+    // serves every later job of the run (the print dialog opens on it, direct
+    // printing uses it), with its paper and orientation.
+    void RetenirImprimante(const QPrinter& imprimante);
+    // Gives a printer the chosen one; a printer is left as it is until one
+    // has been chosen.
+    void AppliquerImprimante(QPrinter& imprimante) const;
+    bool ImprimanteChoisie() const { return m_bImprimanteChoisie; }
+
     // ---------------------------------------------- header and footer
     // The file name of a logo cell's marker, empty when the cell has no logo
     // marker or no closing brace after it.
@@ -96,6 +110,12 @@ public:
     void DessinerPied(CDC& dc, int gauche, int droite, int bas, int dpiEcran);
 
 private:
+    bool m_bImprimanteChoisie = false;
+    QString m_strImprimante;
+    QString m_strFichierSortie;
+    bool m_bPdf = false;
+    QPageLayout m_MiseEnPage;
+
     double HauteurBande(CDC& dc, int premier, int dpiEcran, double* hauteurTextes);
     void DessinerBande(CDC& dc, int premier, const CRect& bande, int hautTextes);
 };

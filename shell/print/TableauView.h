@@ -3,7 +3,8 @@
 // program (those the print settings list), then the module, its extensions
 // and the module's identity. It measures how many pages the table takes at
 // a given page height and draws any one of them, in its own logical units
-// (screen pixels); the print job maps them onto the page body.
+// (screen pixels); the print job maps them onto the page body. It is a
+// printable view that the job creates hidden and destroys at its end.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,13 +13,14 @@
 #include "blocks/FctDevTextes.h"
 #include "core/BaseObjet.h"
 #include "gdi/Dc.h"
+#include "print/PrintView.h"
 
 class CDevBase;
 class CFctBase;
 class CIhmPrintInfo;
 class CIhmProjetDoc;
 
-class CIhmTableauView : public CBaseObjet {
+class CIhmTableauView : public CIhmPrintView {
 public:
     enum : uint32_t { kKind = 0x10000010 };
     // Space between two entries.

@@ -1,10 +1,14 @@
 // Printing in the running program: File > Print of an FBD sheet to a PDF
 // file through the print dialog, with the header and footer cells filled
-// for each page, and the jobs that are refused with their messages.
+// for each page, the pages as they look (white around the sheet, pictures
+// without black squares, the summary in the program's language whatever the
+// machine's), the printer kept for the next jobs, and the jobs that are
+// refused with their messages.
 #include "ProgrammeTestSupport.h"
 
 #include "Settings.h"
 #include "frames/EditFrame.h"
+#include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "print/PrintInfo.h"
 #include "print/TableauView.h"
@@ -32,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMdiSubWindow>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QToolBar>
@@ -44,7 +49,7 @@
 
 namespace {
 
-enum : uint32_t { kPrint = 57607, kPrintSetup = 57606, kPreview = 57609 };
+enum : uint32_t { kPrint = 57607, kPrintSetup = 57606, kPreview = 57609, kSaveAs = 57604, kClose = 57602 };
 
 // The text of a PDF file as pdftotext reads it, pages separated by form
 // feeds.
@@ -58,6 +63,50 @@ std::string TextePdf(const std::filesystem::path& pdf)
     std::stringstream texte;
     texte << in.rdbuf();
     return texte.str();
+}
+
+// Page 1 of a PDF as a picture at that resolution.
+QImage PagePdf(const std::filesystem::path& pdf, int dpi)
+{
+    const std::string sortie = pdf.string() + ".page1";
+    const std::string commande = platform::Format("pdftoppm -r %d -f 1 -l 1 -singlefile -png '%s' '%s'", dpi,
+        pdf.string().c_str(), sortie.c_str());
+    if (std::system(commande.c_str()) != 0)
+        return {};
+    return QImage(QString::fromStdString(sortie + ".png"));
+}
+
+// The pixels of a page close to a colour.
+int PixelsDeCouleur(const QImage& page, QRgb couleur)
+{
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(couleur)) < 12 && std::abs(qGreen(p) - qGreen(couleur)) < 12 &&
+                std::abs(qBlue(p) - qBlue(couleur)) < 12)
+                ++n;
+        }
+    return n;
+}
+
+// Whether a square of that side is black all over somewhere on the page:
+// lines and letters are thinner.
+bool CarreNoir(const QImage& page, int cote)
+{
+    // Per column, the black pixels running down to this row.
+    std::vector<int> hauteurs(size_t(page.width()), 0);
+    for (int y = 0; y < page.height(); ++y) {
+        int suite = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            int& h = hauteurs[size_t(x)];
+            h = qGray(page.pixel(x, y)) < 60 ? h + 1 : 0;
+            suite = h >= cote ? suite + 1 : 0;
+            if (suite >= cote)
+                return true;
+        }
+    }
+    return false;
 }
 
 class PrintTest : public ProgrammeTest {
@@ -159,6 +208,65 @@ std::vector<std::string> PagesPdf(const std::filesystem::path& pdf)
             pages.push_back(page);
     return pages;
 }
+
+// A new FBD program, an input, NOT and an output on its sheet, printed as
+// a user does on a machine speaking another language than the program.
+class PrintLangueTest : public PrintTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Before the application exists, so that it reads this locale.
+    PrintLangueTest()
+    {
+        qputenv("LANG", GetParam());
+        qputenv("LC_ALL", GetParam());
+        qunsetenv("LANGUAGE");
+        qunsetenv("LC_MESSAGES");
+    }
+};
+
+TEST_P(PrintLangueTest, theSheetPrintsOnWhiteWithItsPicturesAndTheSummaryInTheProgramsLanguage)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    auto* cadre = qobject_cast<CIhmEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(cadre, nullptr);
+    vue = qobject_cast<CIhmBaseView*>(cadre->GetVue());
+    ASSERT_NE(vue, nullptr);
+    doc = vue->GetDocument();
+    vue->resize(900, 600);
+    ProcessEvents();
+    // Discrete input, NOT, discrete output.
+    const uint16_t types[] = {35, 23, 38};
+    for (int i = 0; i < 3; ++i) {
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(types[i], doc);
+        ASSERT_NE(bloc, nullptr);
+        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+        box->MoveTo(CPoint(100 + 180 * i, 100));
+    }
+    const std::filesystem::path pdf = Folder() / "langue.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    const std::vector<std::string> pages = PagesPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    // The summary names the blocks in French, as the window does.
+    for (const char* nom : {"Entr\xe9" "e TOR", "NON", "Sortie TOR"})
+        EXPECT_NE(pages[1].find(platform::Cp1252ToUtf8(nom)), std::string::npos) << nom << pages[1];
+    for (const char* anglais : {"Discrete", "input", "output", "NOT"})
+        EXPECT_EQ(pages[1].find(anglais), std::string::npos) << anglais << pages[1];
+    // The sheet: white where the screen shows the view's colour around it,
+    // the block pictures drawn, none on a black square.
+    const QImage page = PagePdf(pdf, 100);
+    ASSERT_FALSE(page.isNull());
+    ASSERT_NE(vue->m_couleurFond, RGB(255, 255, 255));
+    EXPECT_EQ(PixelsDeCouleur(page, QColor(GetRValue(vue->m_couleurFond), GetGValue(vue->m_couleurFond),
+                                        GetBValue(vue->m_couleurFond)).rgb()), 0);
+    EXPECT_GT(PixelsDeCouleur(page, qRgb(255, 255, 255)), page.width() * page.height() * 9 / 10);
+    EXPECT_FALSE(CarreNoir(page, 8));
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PrintLangueTest, ::testing::Values("C", "en_US.UTF-8"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return info.index == 0 ? std::string("C") : "en_US"; });
 
 TEST_F(PrintTest, aLadderProgramPrintsTwentyRowsAPageWithTheColumnTitlesThenTheElementsInUse)
 {
@@ -383,6 +491,45 @@ TEST_F(PrintTest, printSetupEditsTheSettingsTheNextJobUses)
     imprimante.setOutputFileName(QString::fromStdString((Folder() / "two.pdf").string()));
     ASSERT_TRUE(vue->Imprimer(imprimante));
     EXPECT_EQ(info.m_Pages[0] * info.m_Pages[1], 2u);
+}
+
+TEST_F(PrintTest, thePrinterChosenServesTheNextJobsAndTheCommandLinePrint)
+{
+    Ouvrir();
+    const std::filesystem::path projet = Folder() / "pompe.qy2";
+    AnswerNextFileDialog(projet);
+    ASSERT_TRUE(Run(kSaveAs));
+    // The print dialog's printer: a PDF file.
+    const std::filesystem::path pdf = Folder() / "choisie.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    ASSERT_EQ(PagesPdf(pdf).size(), 2u);
+    std::filesystem::remove(pdf);
+    // The page set-up and the next print dialog open on it.
+    AnswerNextDialog<CIhmDlgPrintConfig>([this, pdf](CIhmDlgPrintConfig& d) {
+        AnswerNextDialog<QPageSetupDialog>([pdf](QPageSetupDialog& miseEnPage) {
+            EXPECT_EQ(miseEnPage.printer()->outputFileName().toStdString(), pdf.string());
+            miseEnPage.accept();
+        });
+        d.m_pMiseEnPage->click();
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kPrintSetup));
+    AnswerNextDialog<QPrintDialog>([pdf](QPrintDialog& dialogue) {
+        EXPECT_EQ(dialogue.printer()->outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(dialogue.printer()->outputFileName().toStdString(), pdf.string());
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(kPrint));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    // The command line's print: the project opens, prints there without a
+    // dialog, and closes.
+    ASSERT_TRUE(Run(kClose));
+    ASSERT_TRUE(ImprimerProjet(Frame(), projet.string()));
+    EXPECT_EQ(PagesPdf(pdf).size(), 2u);
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_TRUE(messages.calls.empty());
 }
 
 TEST_F(PrintTest, headerDialogInsertsFieldsAndKeepsTextAndLogoApart)

@@ -212,6 +212,28 @@ TEST_F(StartupTest, aShellCommandThatFailsStopsStartUpAndWritesNoSettings)
     EXPECT_FALSE(fs::exists(folder / "Infos.env"));
 }
 
+TEST_F(StartupTest, aPrintOnTheCommandLinePrintsTheFileAndEndsTheProgram)
+{
+    // Printed: exit code 0; not printed: 1. Either way nothing more starts
+    // (no welcome dialog, no settings written).
+    for (const bool imprime : {true, false}) {
+        std::vector<std::string> calls;
+        SAppHooks hooks;
+        hooks.traiterCommande = [&](const SCommandLine& line) {
+            calls.push_back((line.action == SCommandLine::kImprimer ? "print " : "open ") + line.fichier);
+            return imprime;
+        };
+        hooks.bienvenue = [&] { calls.push_back("welcome"); };
+        CAtelierApp app(hooks);
+        EXPECT_FALSE(app.InitInstance({"/p", "projet.qy2"}));
+        EXPECT_EQ(calls, std::vector<std::string>{"print projet.qy2"});
+        EXPECT_EQ(app.GetExitCode(), imprime ? 0 : 1);
+        EXPECT_FALSE(app.IsStarted());
+        app.ExitInstance();
+        EXPECT_FALSE(fs::exists(folder / "Infos.env"));
+    }
+}
+
 class StartupLanguageTest : public StartupTest {
 public:
     StartupLanguageTest() { startsTheProgram = false; }

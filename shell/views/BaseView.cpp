@@ -64,7 +64,7 @@ void AppliquerCouleursDocument(CIhmProjetDoc& doc)
 } // namespace
 
 CIhmBaseView::CIhmBaseView(QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : CIhmPrintView(parent)
 {
     m_nKind = kKindBase;
     setObjectName("CIhmBaseView");
@@ -280,7 +280,7 @@ void CIhmBaseView::OnEraseBkgnd(CDC& dc, const CRect& visible)
 {
     // The part of the visible area outside the sheet, in at most four bands.
     const CRect feuille = m_grille.GetRect();
-    const CBrush fond(m_couleurFond);
+    const CBrush fond(m_bImpression ? RGB(255, 255, 255) : m_couleurFond);
     const CRect bandes[] = {
         CRect(visible.left, visible.top, visible.right, std::min(visible.bottom, feuille.top)),
         CRect(visible.left, std::max(visible.top, feuille.bottom), visible.right, visible.bottom),
@@ -294,7 +294,7 @@ void CIhmBaseView::OnEraseBkgnd(CDC& dc, const CRect& visible)
         if (!bande.IsRectEmpty())
             dc.FillRect(bande, fond);
     m_grille.DrawGrille(dc, visible);
-    if (!m_bSelectionDessus)
+    if (!m_bSelectionDessus && !m_bImpression)
         m_selection.Draw(dc);
 }
 
@@ -302,6 +302,8 @@ void CIhmBaseView::OnDraw(CDC& dc, const CRect& /*visible*/)
 {
     if (m_gestVue.GetCount() > 0)
         m_gestVue.Draw(dc);
+    if (m_bImpression)
+        return;
     if (m_bSelectionDessus)
         m_selection.Draw(dc);
     // The marker of the main frame's find result, when this view shows it.
@@ -359,6 +361,8 @@ void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
         AppliquerCouleursDocument(*m_pDoc);
     OnEraseBkgnd(dc, visible);
     OnDraw(dc, visible);
+    if (m_bImpression)
+        return;
     if (m_nEtat == kEtatElastique)
         DrawElastique(dc);
     else if (m_nEtat == kEtatOutil || m_nEtat == kEtatLien)

@@ -9,6 +9,7 @@
 #include "frames/CommandeCible.h"
 #include "views/DragRect.h"
 #include "views/IhmGrille.h"
+#include "print/PrintView.h"
 
 #include "core/BaseGestObjet.h"
 #include "core/BaseObjet.h"
@@ -52,8 +53,7 @@ private:
     QPointer<CIhmBaseView> m_pVue;
 };
 
-class CIhmBaseView : public QAbstractScrollArea, public CBaseObjet, public IGfxVue, public IIhmCibleCommande,
-                     public IIhmVueGraphiques {
+class CIhmBaseView : public CIhmPrintView, public IGfxVue, public IIhmCibleCommande, public IIhmVueGraphiques {
     Q_OBJECT
 public:
     // Interaction states.
@@ -252,11 +252,11 @@ public:
     // The rung grid of a ladder sheet, which prints 20 rows a page; null for
     // the other sheets.
     virtual CGfxLdFond* GetFondLd() { return nullptr; }
-    // Prints the document's job on the printer (a real printer, a PDF file
-    // or a preview): false when the job was refused or nothing printed.
-    bool Imprimer(QPrinter& imprimante);
     // File > Print: the print dialog, then the job.
     void OnFilePrint();
+    // Direct print: the job on the application's printer, without a dialog;
+    // whether a page was printed.
+    bool OnFilePrintDirect();
     // File > Print preview.
     void OnFilePrintPreview();
 
@@ -303,11 +303,11 @@ protected:
     // The steps of a print job, in the order they run: the job is checked
     // and its sections measured, the page count computed, then each page's
     // mapping is set and the page drawn, and the job ends.
-    virtual bool OnPreparePrinting();
-    virtual int OnBeginPrinting(CDC& dc);
-    virtual bool OnPrepareDC(CDC& dc, int page, int pages);
-    virtual void OnPrint(CDC& dc);
-    virtual void OnEndPrinting();
+    bool OnPreparePrinting() override;
+    int OnBeginPrinting(CDC& dc) override;
+    bool OnPrepareDC(CDC& dc, int page, int pages) override;
+    void OnPrint(CDC& dc) override;
+    void OnEndPrinting() override;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -365,6 +365,10 @@ protected:
     uint8_t m_denZoom = 0;
     bool m_bZoneDefinie = false;
     bool m_bAfficheMasque = false;
+    // Set while the view draws a printed page: the paper shows the sheet,
+    // its grid and its objects on white, without what only the screen needs
+    // (the colour around the sheet, selection frames, handles, outlines).
+    bool m_bImpression = false;
     int m_nEtat = kEtatAucun;
     CPoint m_ptDebut;
     CPoint m_ptCourant;

@@ -35,8 +35,6 @@ constexpr uint32_t IDS_CONFIG_IMPRESSION = 36061;
 constexpr uint32_t IDS_AUCUNE_VUE_IMPRESSION = 37155;
 constexpr uint32_t IDS_SELECTION_EDITION_VIDE = 37547;
 constexpr uint32_t IDS_SELECTION_SUPERVISION_VIDE = 37548;
-// The printer's resolution is held to this many dots per inch.
-constexpr int kResolutionMax = 600;
 // A ladder sheet is laid out this wide for printing.
 constexpr int kLargeurLd = 1024;
 // Printer coordinates stay within 16 bits.
@@ -416,7 +414,14 @@ void CIhmBaseView::OnPrint(CDC& dc)
             vue->m_grille.SetAffichageFond(false);
         const int niveau = dc.SaveDC();
         dc.IntersectClipRect(visible);
-        vue->Dessiner(dc, visible);
+        {
+            // The screen's look comes back even when drawing fails.
+            struct SSurPapier {
+                bool& drapeau;
+                ~SSurPapier() { drapeau = false; }
+            } surPapier {vue->m_bImpression = true};
+            vue->Dessiner(dc, visible);
+        }
         if (fond) {
             const CRect grille = fond->GetRect();
             dc.OffsetWindowOrg(0, grille.top - (premiereLigneY - m_pJob->enTeteLd));
@@ -450,51 +455,31 @@ void CIhmBaseView::OnEndPrinting()
     viewport()->update();
 }
 
-bool CIhmBaseView::Imprimer(QPrinter& imprimante)
-{
-    if (imprimante.resolution() > kResolutionMax)
-        imprimante.setResolution(kResolutionMax);
-    if (!OnPreparePrinting())
-        return false;
-    QPainter painter;
-    if (!painter.begin(&imprimante)) {
-        OnEndPrinting();
-        return false;
-    }
-    bool imprime = false;
-    {
-        CDC dc(painter, DcOptions {true, false, 0});
-        const int pages = OnBeginPrinting(dc);
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1 && !imprimante.newPage())
-                break;
-            const int niveau = dc.SaveDC();
-            if (!OnPrepareDC(dc, page, pages)) {
-                dc.RestoreDC(niveau);
-                break;
-            }
-            OnPrint(dc);
-            dc.RestoreDC(niveau);
-            imprime = true;
-        }
-    }
-    painter.end();
-    OnEndPrinting();
-    return imprime;
-}
-
 void CIhmBaseView::OnFilePrint()
 {
+    // The dialog opens on the application's printer; the one chosen there
+    // becomes it.
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     QPrinter imprimante(QPrinter::HighResolution);
+    info.AppliquerImprimante(imprimante);
     QPrintDialog dialogue(&imprimante, this);
     if (dialogue.exec() != QDialog::Accepted)
         return;
+    info.RetenirImprimante(imprimante);
     Imprimer(imprimante);
+}
+
+bool CIhmBaseView::OnFilePrintDirect()
+{
+    QPrinter imprimante(QPrinter::HighResolution);
+    AppSettings().m_PrintInfo.AppliquerImprimante(imprimante);
+    return Imprimer(imprimante);
 }
 
 void CIhmBaseView::OnFilePrintPreview()
 {
     QPrinter imprimante(QPrinter::HighResolution);
+    AppSettings().m_PrintInfo.AppliquerImprimante(imprimante);
     QPrintPreviewDialog apercu(&imprimante, this);
     // Most of the main window, so that a page can be read.
     if (QWidget* fenetre = window())

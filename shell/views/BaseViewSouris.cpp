@@ -885,6 +885,8 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         }
         if (id == 57609)
             OnFilePrintPreview();
+        else if (id == 57608)
+            OnFilePrintDirect();
         else
             OnFilePrint();
         return true;

@@ -33,6 +33,7 @@
 #include "controls/IhmCtrlList.h"
 #include "blocks/FctLien.h"
 #include "core/BaseKinds.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxIcone.h"
 #include "core/LangString.h"
 #include "documents/IhmLdDoc.h"
@@ -52,7 +53,11 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QToolBar>
+#include <QListWidget>
 #include <QTreeWidget>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -438,6 +443,70 @@ TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOne
     EXPECT_EQ(doc->GetGrille()->GetBlocCellule(3, 0), nullptr);
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(16), 1);
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
+}
+
+// A list of 16 elements is one column; from 17 on, two columns, the odd
+// element at the bottom of the first: every icon and its comment inside the
+// window.
+TEST_F(LdBarresTest, AListOfAnyLengthShowsEveryElementInsideItsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    std::vector<CFctBase*> elements;
+    CBaseGestObjet& blocs = doc->GetGraphe()->GetBlocs();
+    for (POSITION pos = blocs.GetHeadPosition(); pos;)
+        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)); bloc && bloc->IsLadder() && bloc->GetType() != 159)
+            elements.push_back(bloc);
+    ASSERT_GE(elements.size(), 21u);
+    for (const size_t n : {16u, 17u, 19u, 21u}) {
+        CIhmQ2FctWnd fenetre;
+        fenetre.Fill(std::vector<CFctBase*>(elements.begin(), elements.begin() + long(n)));
+        CIhmQ2FctView& liste = fenetre.GetVue();
+        const QSize taille = liste.GetTailleContenu();
+        ASSERT_EQ(liste.GetIcones().size(), n);
+        std::set<int> colonnes;
+        for (POSITION pos = liste.GetGestVue().GetHeadPosition(); pos;) {
+            auto* objet = static_cast<CGfxObjet*>(liste.GetGestVue().GetNext(pos));
+            const CRect r = objet->GetRect();
+            EXPECT_TRUE(r.left >= -1 && r.top >= -1 && r.right <= taille.width() && r.bottom <= taille.height())
+                << n << " elements: " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " outside "
+                << taille.width() << "x" << taille.height();
+            if (dynamic_cast<CGfxIcone*>(objet))
+                colonnes.insert(r.left);
+        }
+        EXPECT_EQ(colonnes.size(), n > 16 ? 2u : 1u) << n;
+        EXPECT_GE(fenetre.width(), taille.width());
+        EXPECT_GE(fenetre.height(), taille.height());
+    }
+}
+
+// Every family shows its own picture: each group button (the fast counter's
+// family too, which this module names R), and each function block of the
+// function blocks bar by its kind.
+TEST_F(LdBarresTest, EveryFamilyShowsItsOwnPictureOnItsButtonAndInTheFunctionBlocksBar)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* groupes = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(groupes, nullptr);
+    const GfxImage vierge = LoadBitmapResource(CIhmQ2BarFct::IDB_NORMAL);
+    ASSERT_NE(vierge, nullptr);
+    int boutons = 0;
+    for (uint32_t id = CIhmQ2BarFct::ID_PREMIER_GROUPE; id < CIhmQ2BarFct::ID_PREMIER_GROUPE + 16; ++id)
+        if (CIhmQ2Button* bouton = groupes->GetBouton(id)) {
+            ++boutons;
+            EXPECT_NE(bouton->GetFace(CIhmQ2Button::kNormal).size(), vierge->size()) << bouton->toolTip().toStdString();
+        }
+    EXPECT_GE(boutons, 13);
+    QDockWidget* blocs = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_BLOCS);
+    ASSERT_NE(blocs, nullptr);
+    auto* liste = qobject_cast<QListWidget*>(blocs->widget());
+    ASSERT_NE(liste, nullptr);
+    std::map<char, QImage> parFamille;
+    for (int i = 0; i < liste->count(); ++i)
+        parFamille.emplace(liste->item(i)->text().toStdString().front(),
+            liste->item(i)->icon().pixmap(32, 32).toImage());
+    ASSERT_TRUE(parFamille.count('T') && parFamille.count('C') && parFamille.count('H')) << parFamille.size();
+    EXPECT_NE(parFamille['T'], parFamille['C']);
+    EXPECT_NE(parFamille['C'], parFamille['H']);
 }
 
 TEST_F(LdBarresTest, TheGroupBarShowsWithTheRungsAndTextsInEditionAndThePointerOnAButtonOpensItsList)

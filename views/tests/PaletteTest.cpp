@@ -13,7 +13,9 @@
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
 
+#include "blocks/FbdTimers.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctParamBox.h"
 #include "core/DevQ2.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxBitmapFns.h"
@@ -189,4 +191,24 @@ TEST_F(PaletteTest, EveryFbdTypeShipsItsPalettePictureAndTheSheetAndSupervisionP
         }
     }
     EXPECT_GT(types, 40);
+}
+
+// The pictures the parameter boxes draw: the marks of their lines, the
+// monostable's function pictures and the ladder timer's diagrams of its
+// eleven modes, each at the size its box gives it room for.
+TEST_F(PaletteTest, theParameterBoxesPicturesShip)
+{
+    Ouvrir();
+    std::vector<std::pair<uint32_t, QSize>> images = {{IDB_FCT_REMANENT, {13, 13}}, {IDB_FCT_NON_REMANENT, {13, 13}},
+        {IDB_FBD_FONCTION_B, {72, 52}}, {IDB_FBD_FONCTION_H, {72, 52}}};
+    for (uint32_t id = 1011; id <= 1021; ++id)
+        images.push_back({id, {100, 52}});
+    for (const auto& [id, taille] : images) {
+        const GfxImage image = LoadBitmapResource(id);
+        ASSERT_TRUE(image && !image->isNull()) << id;
+        EXPECT_EQ(image->size(), taille) << id;
+        EXPECT_TRUE(Dessinee(*image)) << id;
+    }
+    // Set and clear marks differ.
+    EXPECT_NE(*LoadBitmapResource(IDB_FCT_REMANENT), *LoadBitmapResource(IDB_FCT_NON_REMANENT));
 }

@@ -2,6 +2,7 @@
 #include "gdi/Dc.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <cmath>
@@ -649,6 +650,23 @@ COLORREF CDC::GetPixel(int x, int y) const
     return FromQColor(QColor(img->pixel(dx, dy)));
 }
 
+namespace {
+
+// The image with every pixel of one colour made transparent.
+QImage SansCouleur(const QImage& image, QRgb couleur)
+{
+    QImage part = image.convertToFormat(QImage::Format_ARGB32);
+    for (int yy = 0; yy < part.height(); ++yy) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(yy));
+        for (int xx = 0; xx < part.width(); ++xx)
+            if ((line[xx] & 0xFFFFFF) == (couleur & 0xFFFFFF))
+                line[xx] = 0;
+    }
+    return part;
+}
+
+} // namespace
+
 bool CDC::BitBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, uint32_t rop)
 {
     return StretchBlt(x, y, cx, cy, src, sx, sy, cx, cy, rop);
@@ -667,6 +685,16 @@ bool CDC::StretchBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int
     if (rop == NOTSRCCOPY)
         part.invertPixels();
     Prepare(false, false);
+    if ((rop == SRCAND || rop == SRCPAINT) && !m_painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
+        // A printer or a PDF file cannot combine pixels with what is already
+        // on the page. The masked drawing of a picture (the mask ANDed, then
+        // the picture, black where it is transparent, ORed) is made there by
+        // leaving out what would not change the page: the white of the
+        // mask, the black of the picture.
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_painter->drawImage(QRect(x, y, cx, cy), SansCouleur(part, rop == SRCAND ? qRgb(255, 255, 255) : qRgb(0, 0, 0)));
+        return true;
+    }
     switch (rop) {
     case SRCAND: m_painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
     case SRCPAINT: m_painter->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
@@ -687,14 +715,7 @@ bool CDC::TransparentBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy,
     CRect srcRect(sx, sy, sx + scx, sy + scy);
     src->LPtoDP(srcRect);
     srcRect.NormalizeRect();
-    QImage part = src->Image()->copy(ToQRect(srcRect)).convertToFormat(QImage::Format_ARGB32);
-    const QRgb k = ToQColor(key).rgb();
-    for (int yy = 0; yy < part.height(); ++yy) {
-        auto* line = reinterpret_cast<QRgb*>(part.scanLine(yy));
-        for (int xx = 0; xx < part.width(); ++xx)
-            if ((line[xx] & 0xFFFFFF) == (k & 0xFFFFFF))
-                line[xx] = 0;
-    }
+    const QImage part = SansCouleur(src->Image()->copy(ToQRect(srcRect)), ToQColor(key).rgb());
     Prepare(false, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter->drawImage(QRect(x, y, cx, cy), part);

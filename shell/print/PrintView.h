@@ -1,0 +1,34 @@
+#pragma once
+// A scroll view that can be printed. A print job runs its steps in the order
+// a printer needs them: the job is prepared (and may be refused), its pages
+// are counted, then for each page the mapping is set and the page drawn, and
+// the job ends. The document views and the summary table derive from it.
+#include "core/BaseObjet.h"
+
+#include <QAbstractScrollArea>
+
+class CDC;
+class QPrinter;
+
+class CIhmPrintView : public QAbstractScrollArea, public CBaseObjet {
+public:
+    enum : uint32_t { kKind = 0x10000020 };
+
+    explicit CIhmPrintView(QWidget* parent = nullptr);
+
+    // Prints the job on the printer (a real printer, a PDF file, the pages
+    // of a preview); false when the job was refused or no page printed.
+    bool Imprimer(QPrinter& imprimante);
+
+protected:
+    // The job, checked before anything is printed; false refuses it.
+    virtual bool OnPreparePrinting() { return false; }
+    // The page count, measured with the printer's context.
+    virtual int OnBeginPrinting(CDC& /*dc*/) { return 0; }
+    // The mapping of page (from 1) of pages; false ends the job there.
+    virtual bool OnPrepareDC(CDC& /*dc*/, int /*page*/, int /*pages*/) { return false; }
+    // Draws the page that the last OnPrepareDC mapped.
+    virtual void OnPrint(CDC& /*dc*/) {}
+    // After the last page, or a refused or failed job.
+    virtual void OnEndPrinting() {}
+};
