@@ -884,15 +884,20 @@ namespace {
 enum : uint32_t { ID_BARRE_MAGNETO = 59628, ID_AFFICHER_MAGNETO = 33001, IDS_TITRE_BARRE = 36366 };
 
 // The simulator's clock and speed through the loader, on the target and
-// module of the project simulating.
+// module of the project simulating. The module is a copy of the project's:
+// the monitoring thread reads the clock through it, and an undo or a module
+// change replaces the project's own module at any time.
 class CSimulateurChargeur final : public IIhmMagnetoSimulateur {
 public:
-    CSimulateurChargeur(int32_t cible, CDevQ2* module) : m_nCible(cible), m_pModule(module) {}
+    CSimulateurChargeur(int32_t cible, const CDevQ2& module) : m_nCible(cible), m_pModule(std::make_unique<CDevQ2>())
+    {
+        m_pModule->CopyModule(module);
+    }
     bool LireHorloge(uint8_t horloge[7]) override
     {
         SHorlogeModule record{};
         uint32_t out = 0;
-        if (!g_DllChargeur.ReadHorloge(m_nCible, &record, &out, m_pModule))
+        if (!g_DllChargeur.ReadHorloge(m_nCible, &record, &out, m_pModule.get()))
             return false;
         std::copy_n(record.horloge, 7, horloge);
         return true;
@@ -902,10 +907,10 @@ public:
         // The other bytes of the record stay as they were read.
         SHorlogeModule record{};
         uint32_t out = 0;
-        if (!g_DllChargeur.ReadHorloge(m_nCible, &record, &out, m_pModule))
+        if (!g_DllChargeur.ReadHorloge(m_nCible, &record, &out, m_pModule.get()))
             return false;
         std::copy_n(horloge, 7, record.horloge);
-        return g_DllChargeur.WriteHorloge(m_nCible, &record, &out, m_pModule);
+        return g_DllChargeur.WriteHorloge(m_nCible, &record, &out, m_pModule.get());
     }
     void Vitesse(uint8_t cycles, uint32_t acceleration, bool tous) override
     {
@@ -922,7 +927,7 @@ public:
 
 private:
     int32_t m_nCible;
-    CDevQ2* m_pModule;
+    std::unique_ptr<CDevQ2> m_pModule;
 };
 
 CIhmWndMagneto* g_pMagneto = nullptr;
@@ -990,9 +995,10 @@ void InstallMagneto()
                 CIhmProjetDoc* projet = ProjetActif();
                 {
                     std::lock_guard<std::mutex> garde(MagnetoPartage().verrou);
-                    MagnetoPartage().simulateur = projet ? std::make_shared<CSimulateurChargeur>(
-                                                               projet->GetCibleSimulation(), projet->GetModule())
-                                                         : nullptr;
+                    MagnetoPartage().simulateur = projet && projet->GetModule()
+                                                      ? std::make_shared<CSimulateurChargeur>(
+                                                            projet->GetCibleSimulation(), *projet->GetModule())
+                                                      : nullptr;
                 }
                 if (projet)
                     magneto->SetFormatDate(projet->GetFormatDate());
