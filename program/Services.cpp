@@ -307,7 +307,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmDocServices.runColourDialog", bool(doc.runColourDialog)},
         {"IhmDocServices.linkLabels", bool(doc.linkLabels)},
         {"IhmDocServices.moduleChanged", bool(doc.moduleChanged)},
-        {"IhmDocServices.clearElementCells", bool(doc.clearElementCells)},
+        {"IhmDocServices.releaseBlocks", bool(doc.releaseBlocks)},
         {"IhmDocServices.markNamedBlocks", bool(doc.markNamedBlocks)},
         {"IhmDocServices.drawProgramme", bool(doc.drawProgramme)},
         {"ChoixModuleHook", bool(ChoixModuleHook())},

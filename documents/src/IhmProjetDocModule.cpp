@@ -73,7 +73,7 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
     // The rung cells of the elements the new module does not have are
     // cleared while the rung grid still knows them.
     if (m_nLangage == FCT_LANGAGE_LADDER) {
-        EffacerCellules(ElementsLdPerdus(module, false));
+        LacherBlocs(ElementsLdPerdus(module, false));
     }
     for (POSITION pos = m_pModule->GetHeadPosition(); pos != nullptr;) {
         if (auto* ancienne = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos))) {
@@ -168,24 +168,32 @@ bool CIhmProjetDoc::ConfirmerPerdus(const std::vector<CFctBase*>& perdus)
     return liste(*this, textes);
 }
 
-void CIhmProjetDoc::EffacerCellules(const std::vector<CFctBase*>& elements)
+void CIhmProjetDoc::LacherBlocs(const std::vector<CFctBase*>& blocs)
 {
-    if (elements.empty() || m_nLangage != FCT_LANGAGE_LADDER) {
+    if (blocs.empty()) {
         return;
     }
-    const auto& effacer = IhmDocServices().clearElementCells;
-    if (!effacer) {
-        IhmHookManquant("clearElementCells");
+    const auto& lacher = IhmDocServices().releaseBlocks;
+    if (!lacher) {
+        IhmHookManquant("releaseBlocks");
         return;
     }
-    effacer(*this, elements);
+    lacher(*this, blocs);
 }
 
 void CIhmProjetDoc::SupprimerBlocs(const std::vector<CFctBase*>& blocs)
 {
-    // Nothing keeps showing them: their cells and boxes go first.
-    EffacerCellules(blocs);
+    // Nothing keeps showing them: their cells and boxes go first (the FBD
+    // sheet deletes a block with its box); those left are deleted here.
+    std::vector<std::pair<CFctBase*, uint32_t>> restes;
     for (CFctBase* bloc : blocs) {
+        restes.emplace_back(bloc, bloc->GetId());
+    }
+    LacherBlocs(blocs);
+    for (const auto& [bloc, id] : restes) {
+        if (!IsObjetAlive(bloc, id)) {
+            continue;
+        }
         m_pGraphe->RemoveObjet(bloc);
         bloc->DeleteAvecGraphiques();
     }

@@ -189,15 +189,12 @@ void CIhmSupervisionFrame::AdopterFenetre()
                 action->setVisible(false);
 }
 
-void RetirerBoitesSupervision(CIhmProjetDoc& doc, const std::vector<CFctBase*>& blocs)
+void SupprimerBoites(CIhmBaseView& feuille, const std::vector<CFctBase*>& blocs, uint32_t kind)
 {
-    auto* feuille = dynamic_cast<CIhmBaseView*>(doc.GetLiveObjet(GFX_VUE_SUPERVISION));
-    if (!feuille || blocs.empty())
-        return;
     std::vector<CGfxObjet*> boites;
     for (CFctBase* bloc : blocs) {
         CBaseGestObjet abonnes(false);
-        CollectAbonnes(bloc, &abonnes, 1, OBJ_GFX_FCT_SUPERVISION);
+        CollectAbonnes(bloc, &abonnes, 1, kind);
         for (POSITION pos = abonnes.GetHeadPosition(); pos;)
             if (CBaseObjet* objet = CBaseGestObjet::GetNext(pos))
                 boites.push_back(static_cast<CGfxObjet*>(objet));
@@ -205,21 +202,28 @@ void RetirerBoitesSupervision(CIhmProjetDoc& doc, const std::vector<CFctBase*>& 
     }
     if (boites.empty())
         return;
-    // Deleted as the user deletes a selection: links and labels go along.
-    feuille->DeselectAll(true);
+    feuille.DeselectAll(true);
     for (CGfxObjet* boite : boites)
-        feuille->SelectObjet(boite);
-    feuille->DeleteSelection();
-    feuille->viewport()->update();
+        feuille.SelectObjet(boite);
+    feuille.DeleteSelection();
+    feuille.viewport()->update();
 }
 
-void EffacerElementsLd(CIhmProjetDoc& doc, const std::vector<CFctBase*>& elements)
+void RetirerBoitesSupervision(CIhmProjetDoc& doc, const std::vector<CFctBase*>& blocs)
 {
-    for (CFctBase* element : elements) {
+    if (auto* feuille = dynamic_cast<CIhmBaseView*>(doc.GetLiveObjet(GFX_VUE_SUPERVISION)))
+        SupprimerBoites(*feuille, blocs, OBJ_GFX_FCT_SUPERVISION);
+}
+
+void LacherBlocsVues(CIhmProjetDoc& doc, const std::vector<CFctBase*>& blocs)
+{
+    for (CFctBase* bloc : blocs) {
         CBaseGestObjet cellules(false);
-        CollectAbonnes(element, &cellules, 1, OBJ_GFX_LD_CELLULE);
+        CollectAbonnes(bloc, &cellules, 1, OBJ_GFX_LD_CELLULE);
         CGfxLdCellule::ClearLdObjets(cellules);
         cellules.RemoveAll();
     }
-    RetirerBoitesSupervision(doc, elements);
+    RetirerBoitesSupervision(doc, blocs);
+    if (auto* feuille = dynamic_cast<CIhmBaseView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
+        SupprimerBoites(*feuille, blocs, OBJ_GFX_FONCTION);
 }

@@ -60,9 +60,9 @@ void InstallerVues()
         if (auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION)))
             vue->BuildPlots();
     };
-    // Elements about to be deleted (a module change) leave the rungs and the
-    // supervision sheet first.
-    IhmDocServices().clearElementCells = &EffacerElementsLd;
+    // Blocks about to be deleted (a module change) leave the rungs, the
+    // supervision sheet and the FBD sheet first.
+    IhmDocServices().releaseBlocks = &LacherBlocsVues;
     // The label numbering walks the links of the FBD sheet.
     IhmDocServices().linkLabels = [](CIhmProjetDoc& doc) {
         auto* vue = dynamic_cast<CIhmEditView*>(doc.GetLiveObjet(GFX_VUE_EDITION));

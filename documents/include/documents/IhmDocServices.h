@@ -81,9 +81,11 @@ struct SIhmDocServices {
     // heading, the others the lines; true when the user accepts with OK.
     // No hook: a programming error, reported, and the list refused.
     std::function<bool(CIhmProjetDoc& document, const std::vector<std::string>& textes)> confirmList;
-    // The rung cells that show these elements are cleared and their boxes
-    // taken off the supervision sheet, before the elements are deleted.
-    std::function<void(CIhmProjetDoc& document, const std::vector<CFctBase*>& elements)> clearElementCells;
+    // The windows let go of blocks about to be deleted: the rung cells that
+    // show them are cleared, their boxes come off the supervision sheet and
+    // off the FBD sheet with their links (the sheet deletes a block with its
+    // box, as the user's Delete does).
+    std::function<void(CIhmProjetDoc& document, const std::vector<CFctBase*>& blocs)> releaseBlocks;
     // The link and background colour dialog of the document; true when its
     // colours were applied (no hook: reported, nothing changes).
     std::function<bool(CIhmProjetDoc& document)> runColourDialog;

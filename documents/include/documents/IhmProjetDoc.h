@@ -393,9 +393,9 @@ public:
     // Deletes blocks of the graph, their rung cells, supervision boxes and
     // drawings first.
     void SupprimerBlocs(const std::vector<CFctBase*>& blocs);
-    // The rung cells that show these elements are cleared, and their boxes
-    // taken off the supervision sheet (the views' hook).
-    void EffacerCellules(const std::vector<CFctBase*>& elements);
+    // The windows let go of blocks about to be deleted (the views' hook):
+    // rung cells cleared, boxes deleted.
+    void LacherBlocs(const std::vector<CFctBase*>& blocs);
     // Each extension whose characteristics word is not 0 gets its extended
     // business-function block: the graph's own of that code and slot, else
     // one made from the installed library of that code (37202 when there is

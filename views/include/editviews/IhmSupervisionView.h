@@ -13,13 +13,16 @@
 class CFctBase;
 class CIhmProjetDoc;
 
-// The boxes of these blocks come off the document's supervision sheet (with
-// their links); nothing without a sheet.
+// The boxes of a kind (subscribed to these blocks) come off a sheet as the
+// user's Delete takes them, links and labels along.
+void SupprimerBoites(CIhmBaseView& feuille, const std::vector<CFctBase*>& blocs, uint32_t kind);
+// The boxes of these blocks come off the document's supervision sheet;
+// nothing without a sheet.
 void RetirerBoitesSupervision(CIhmProjetDoc& doc, const std::vector<CFctBase*>& blocs);
-// The rung cells that show these elements are cleared, and their boxes
-// come off the supervision sheet: nothing keeps showing an element that is
-// about to be deleted.
-void EffacerElementsLd(CIhmProjetDoc& doc, const std::vector<CFctBase*>& elements);
+// Nothing keeps showing blocks about to be deleted: the rung cells that show
+// them are cleared, their boxes come off the supervision sheet and off the
+// FBD sheet (which deletes a block with its box).
+void LacherBlocsVues(CIhmProjetDoc& doc, const std::vector<CFctBase*>& blocs);
 
 class CIhmSupervisionView : public CIhmFormeView {
     Q_OBJECT
