@@ -477,6 +477,9 @@ int CFctBase::EcrireForcage(int i, int groupe, int action, uint32_t valeur, int 
         // An input without a source, or no such pin: nothing to force.
         return 0;
     }
+    // A forcing the target refuses leaves the pin as it was.
+    const uint32_t ancienEtat = *etat;
+    const uint32_t ancienneValeur = GetPinValeur(i, groupe);
     switch (action) {
     case 1:
     case 5:
@@ -508,6 +511,11 @@ int CFctBase::EcrireForcage(int i, int groupe, int action, uint32_t valeur, int 
         cible = ladder ? 2 : 1;
     }
     const auto& hook = FctServices().writeForcage;
-    return hook && hook(cible, forcage) ? 1 : 0;
+    if (hook && hook(cible, forcage)) {
+        return 1;
+    }
+    SetPinValeur(i, groupe, ancienneValeur, false);
+    *etat = ancienEtat;
+    return 0;
 }
 

@@ -419,7 +419,17 @@ bool CFctGraphe::AdopterBloc(CFctBase* bloc)
             FctMessageBox(FormatLang(IDS_FCT_BINAIRE_METIER, bloc->GetType()), true);
         }
     }
+    const bool dejaSignale = bloc->GetMessageChargement() != nullptr;
     AddBloc(bloc, 1);
+    // A type the module forbids or already holds as often as it allows, or
+    // a full program: the block does not stay, and the user is told why.
+    const std::string* message = bloc->GetMessageChargement();
+    if (!dejaSignale && message != nullptr) {
+        FctMessageBox(*message, true);
+        RemoveObjet(bloc);
+        delete bloc;
+        return false;
+    }
     return true;
 }
 

@@ -345,6 +345,13 @@ void CFctGraphe::UpdateInfos(const std::vector<SFctLimite>& limites, IFctVisiteu
             info->m_Proprietes = limite.proprietes;
         }
     }
+    // The counts start again from the blocks the program holds: a count
+    // left at 0 would let the next blocks of a limited type past the limit.
+    ForEach([this](CFctBase* bloc) {
+        if (CFctInfo* info = FindInfo(bloc->GetType())) {
+            ++info->m_nCount;
+        }
+    });
 }
 
 void CFctGraphe::CollectNomsCompare(const std::vector<std::string>& noms, std::vector<std::string>& utilises)

@@ -199,7 +199,14 @@ void CFctGraphe::AfterLoad(CBaseBuffer& ar)
                     continue;
                 }
             }
+            const bool dejaSignale = bloc->GetMessageChargement() != nullptr;
             AddBloc(bloc, 0);
+            // A block past the module's limit or the full table: its
+            // message is filed and it goes now, whether or not it has
+            // resolved its references already.
+            if (!dejaSignale && bloc->GetMessageChargement() != nullptr) {
+                bloc->ResolveReferences();
+            }
         }
     }
     if (auto liste = TakeListe(m_nIdBlocsExt)) {

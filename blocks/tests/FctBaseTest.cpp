@@ -245,6 +245,18 @@ TEST_F(FctTest, ForcingRecordsAndStates)
     ASSERT_EQ(forcages.size(), 1u);
     EXPECT_EQ(forcages[0].second.octets[3], 0x56);
     EXPECT_EQ(a->GetPinValeur(1, FCT_GROUPE_SORTIE), 1u);
+
+    // A forcing the target refuses leaves the pin's value and state as they
+    // were, for each forcing action.
+    FctServices().writeForcage = [](int32_t, const SFctForcage&) { return false; };
+    for (int action : {1, 2, 3, 5}) {
+        SCOPED_TRACE(action);
+        a->SetPinEtat(0, FCT_GROUPE_SORTIE, 4);
+        a->SetPinValeur(0, FCT_GROUPE_SORTIE, 7, false);
+        EXPECT_EQ(a->ForcePin(0, FCT_GROUPE_SORTIE, action, 0xABCD), 0);
+        EXPECT_EQ(a->GetPinEtat(0, FCT_GROUPE_SORTIE), 4u);
+        EXPECT_EQ(a->GetPinValeur(0, FCT_GROUPE_SORTIE), 7u);
+    }
 }
 
 TEST_F(FctTest, ContactToggleOfForcedPhysicalOutputs)

@@ -132,17 +132,18 @@ TEST_F(FctTest, FullBlockTableFlagsTheBlockAndStaysContiguous)
     CFctGraphe graphe;
     graphe.Init(&document);
     std::vector<CFctBase*> blocs;
-    for (int k = 0; k < 257; ++k) {
-        blocs.push_back(graphe.NewBloc(80, &document));
-    }
-    EXPECT_EQ(graphe.GetBlocs().GetCount(), 257u);
     for (int k = 0; k < 256; ++k) {
+        blocs.push_back(graphe.NewBloc(80, &document));
+        ASSERT_NE(blocs[k], nullptr);
         ASSERT_EQ(blocs[k]->GetMessageChargement(), nullptr);
         EXPECT_EQ(blocs[k]->GetNumero(), k);
     }
-    ASSERT_NE(blocs[256]->GetMessageChargement(), nullptr);
-    EXPECT_EQ(*blocs[256]->GetMessageChargement(),
-              "Fonction ADDSUB (80) : Impossible d'ajouter cette fonction au graphe programme.");
+    // A new block past the full table is refused with the reason.
+    messages.clear();
+    EXPECT_EQ(graphe.NewBloc(80, &document), nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "Fonction ADDSUB (80) : Impossible d'ajouter cette fonction au graphe programme."});
+    EXPECT_EQ(graphe.GetBlocs().GetCount(), 256u);
     int count = 0;
     EXPECT_EQ(graphe.CountTableBlocs(count), 1);
     EXPECT_EQ(count, 256);
@@ -168,7 +169,7 @@ TEST_F(FctTest, FullBlockTableFlagsTheBlockAndStaysContiguous)
 
     // Deleting a block takes it out of the graph.
     delete blocs[5];
-    EXPECT_EQ(graphe.GetBlocs().GetCount(), 256u);
+    EXPECT_EQ(graphe.GetBlocs().GetCount(), 255u);
     EXPECT_EQ(graphe.GetBloc(5), nullptr);
     EXPECT_EQ(graphe.GetBloc(6), blocs[6]);
     EXPECT_EQ(graphe.FindBlocGraphique(blocs[6]->GetData()), blocs[6]);
@@ -190,7 +191,7 @@ TEST_F(FctTest, ExtendedTableHoldsSixteen)
     EXPECT_EQ(graphe.GetEntete()->tableExt[14], nullptr);
 }
 
-TEST_F(FctTest, UsageLimitsFlagTheBlock)
+TEST_F(FctTest, UsageLimitsKeepBlocksOutOfTheProgram)
 {
     Define(DefBuilder(80, "ADDSUB"));
     CFctGraphe::CreatePrototype(80);
@@ -201,31 +202,43 @@ TEST_F(FctTest, UsageLimitsFlagTheBlock)
     info->m_nMode = FCT_INFO_LIMITE;
     info->m_nMaximum = 1;
     CFctBase* a = graphe.NewBloc(80, &document);
-    CFctBase* b = graphe.NewBloc(80, &document);
+    ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetMessageChargement(), nullptr);
+    // The second one is refused with the reason and is not in the program.
+    messages.clear();
+    EXPECT_EQ(graphe.NewBloc(80, &document), nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{"Le nombre maximum d'exemplaire de la fonction ADDSUB a \xE9t\xE9 atteint."});
+    EXPECT_EQ(graphe.GetBlocs().GetCount(), 1);
+    EXPECT_EQ(info->m_nCount, 1u);
+    // A block read from a file past the limit is attached with its load
+    // message, which takes it out when it resolves its references.
+    CFctBase* b = CFctGraphe::CreateBlocData(80);
+    graphe.AddBloc(b, 0);
     ASSERT_NE(b->GetMessageChargement(), nullptr);
-    EXPECT_EQ(*b->GetMessageChargement(), "Le nombre maximum d'exemplaire de la fonction ADDSUB a \xE9t\xE9 atteint.");
-    EXPECT_EQ(b->GetGraphe(), &graphe);
     EXPECT_EQ(info->m_nCount, 2u);
     graphe.RemoveObjet(b);
-    EXPECT_EQ(b->GetGraphe(), nullptr);
     graphe.RemoveObjet(b); // not held any more: counted once
     EXPECT_EQ(info->m_nCount, 1u);
     delete b;
     EXPECT_EQ(info->m_nCount, 1u);
 
-    // A module change: the blocks of a forbidden type go to the visitor.
+    // A module change: the blocks of a forbidden type go to the visitor and
+    // the count starts again from the blocks the program holds.
     Collecte collecte;
     graphe.UpdateInfos({{80, 0, FCT_INFO_INTERDIT, {{3, 4}}}}, &collecte);
     ASSERT_EQ(collecte.blocs.size(), 1u);
     EXPECT_EQ(collecte.blocs[0], a);
-    EXPECT_EQ(info->m_nCount, 0u);
+    EXPECT_EQ(info->m_nCount, 1u);
     EXPECT_EQ(info->m_nMode, FCT_INFO_INTERDIT);
     EXPECT_EQ(info->m_Proprietes.size(), 1u);
     CBaseGestObjet liste;
     liste.AddObjet(a);
     graphe.RemoveBlocsInterdits(liste);
     EXPECT_TRUE(liste.IsEmpty());
+    // With a limit of 1 kept, one more is still refused.
+    graphe.UpdateInfos({{80, 1, FCT_INFO_LIMITE, {}}}, nullptr);
+    EXPECT_EQ(graphe.NewBloc(80, &document), nullptr);
+    EXPECT_EQ(graphe.GetBlocs().GetCount(), 1);
 }
 
 TEST_F(FctTest, NewBlocNeedsADocument)

@@ -23,12 +23,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
+
+enum : uint32_t { IDS_PLAGE_ENTIER = 61714 };
 
 using textesqt::Q;
 using textesqt::T;
@@ -407,8 +412,11 @@ void CIhmConfigProgSheet::Remplir(const SIhmConfigProgramme& c, int multiplicate
     m_Page1.m_pRelease->setValue(c.versionMineure);
     m_Page1.m_pCommentaire->setPlainText(Q(c.titre));
     m_Page2.Init(multiplicateurMax, basePeriode, fbd);
-    // A stored multiplier beyond the module's range is shown at its bound
-    // and validated as the user leaves it.
+    m_nMultiplicateurMax = std::max(1, multiplicateurMax);
+    // A stored multiplier beyond the module's range is shown as it is, not
+    // changed behind the user's back; OK refuses it.
+    if (c.multiplicateur > m_nMultiplicateurMax)
+        m_Page2.m_pMultiplicateur->setMaximum(c.multiplicateur);
     m_Page2.m_pMultiplicateur->setValue(c.multiplicateur);
     CIhmConfigProgPage2::Selectionner(*m_Page2.m_pWatchdog, c.option212);
     CIhmConfigProgPage2::Selectionner(*m_Page2.m_pFiltre, c.option214);
@@ -420,6 +428,24 @@ void CIhmConfigProgSheet::Remplir(const SIhmConfigProgramme& c, int multiplicate
         AjouterPageExt();
         m_PageExt.SetConfigExt(c.extension);
     }
+}
+
+void CIhmConfigProgSheet::accept()
+{
+    if (m_Page2.m_pMultiplicateur->value() > m_nMultiplicateurMax) {
+        std::string texte = LoadLangString(IDS_PLAGE_ENTIER);
+        const std::string bornes[2] = {"1", std::to_string(m_nMultiplicateurMax)};
+        for (int k = 0; k < 2; ++k)
+            if (const size_t pos = texte.find(k == 0 ? "%1" : "%2"); pos != std::string::npos)
+                texte.replace(pos, 2, bornes[k]);
+        MessageBoxStr(texte, platform::MB_ICONWARNING);
+        if (auto* onglets = findChild<QTabWidget*>())
+            onglets->setCurrentWidget(&m_Page2);
+        m_Page2.m_pMultiplicateur->setFocus();
+        m_Page2.m_pMultiplicateur->selectAll();
+        return;
+    }
+    CIhmCtrlColorPropertySheet::accept();
 }
 
 void CIhmConfigProgSheet::Lire(SIhmConfigProgramme& c) const

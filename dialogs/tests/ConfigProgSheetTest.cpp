@@ -176,4 +176,39 @@ TEST_F(ConfigProgSheetTest, theDocumentsCommandRunsTheSheetAndOkIsOneUndoStep)
     ResetIhmDocServices();
 }
 
+TEST_F(ConfigProgSheetTest, aStoredMultiplierAboveTheModulesMaximumIsShownAndRefusedNotClamped)
+{
+    platform::RecordingNotifier messages;
+    platform::ScopedNotifier scoped(messages);
+    ResetIhmDocServices();
+    InstallConfigProgSheet();
+    CIhmProjetDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    uint8_t* entete = doc.GetGraphe()->GetEntete()->octets.data();
+    entete[210] = 5; // the document has no module: its maximum is 1
+    entete[211] = 0;
+    doc.SetModifiedFlag(false);
+
+    // The sheet shows 5; OK says the range and stays open; Cancel.
+    int montre = 0;
+    bool resteOuvert = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        montre = sheet->m_Page2.m_pMultiplicateur->value();
+        sheet->accept();
+        resteOuvert = sheet->isVisible() && sheet->result() != QDialog::Accepted;
+        sheet->reject();
+    });
+    doc.OnConfigurationProgramme();
+    EXPECT_EQ(montre, 5);
+    EXPECT_TRUE(resteOuvert);
+    ASSERT_FALSE(messages.calls.empty());
+    EXPECT_EQ(messages.calls.back().text, "Entrez un nombre entier compris entre 1 et 1.");
+    EXPECT_EQ(entete[210], 5);
+    EXPECT_EQ(doc.GetNbUndo(), 0);
+    EXPECT_FALSE(doc.IsModified());
+    ResetIhmDocServices();
+}
+
 } // namespace

@@ -21,6 +21,7 @@ enum : uint32_t {
     IDS_NON_CONNECTE_DROITE = 41009,
     IDS_NON_CONNECTE_DROITE_ANONYME = 41010,
     IDS_VERTICALE_NON_CONNECTEE = 41011,
+    IDS_COHERENCE_PROGRAMME = 36353,
 };
 
 constexpr uint16_t kVerticales = LD_CELLULE_LIEN_A | LD_CELLULE_LIEN_B;
@@ -140,15 +141,30 @@ bool CIhmLdDoc::CheckLiensLd(std::vector<SIhmResultatCheck>& resultats) const
     return ok;
 }
 
-bool CIhmLdDoc::CheckProgramme(std::vector<SIhmResultatCheck>& resultats)
+bool CIhmLdDoc::CheckProgramme(std::vector<SIhmResultatCheck>& resultats, CListeWarnings* warnings)
 {
-    bool ok = CheckLiensLd(resultats);
-    for (POSITION pos = GetGraphe()->GetBlocs().GetHeadPosition(); pos != nullptr;) {
-        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos))) {
-            ok = bloc->CheckParam() != 0 && ok;
-        }
+    const bool liens = CheckLiensLd(resultats);
+    const bool elements = VerifierElementsLd(warnings);
+    return liens && elements;
+}
+
+bool CIhmLdDoc::ControlerProgramme()
+{
+    std::vector<SIhmResultatCheck> resultats;
+    CListeWarnings warnings;
+    if (CheckProgramme(resultats, &warnings)) {
+        return true;
     }
-    return ok;
+    std::string texte = LoadLangString(IDS_COHERENCE_PROGRAMME);
+    texte += "\n";
+    for (const SIhmResultatCheck& r : resultats) {
+        texte += "\n" + r.texte;
+    }
+    for (const CWarning& w : warnings) {
+        texte += "\n" + w.m_Message;
+    }
+    MessageBoxStr(texte, platform::MB_OK | platform::MB_ICONERROR);
+    return false;
 }
 
 void CIhmLdDoc::RefreshLdValeurs()

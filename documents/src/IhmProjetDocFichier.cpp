@@ -136,6 +136,10 @@ bool CIhmProjetDoc::SerializeCorps(CBaseBuffer& ar, int format)
     } else {
         m_pModule->Serialize(ar, static_cast<uint32_t>(format));
     }
+    if (!ar.IsStoring()) {
+        // The blocks read next count against the module's limits.
+        AppliquerLimitesModule();
+    }
     SerializeBloc(ar);
     if (m_bProgrammeSeul) {
         return false;

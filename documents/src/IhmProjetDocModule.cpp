@@ -13,6 +13,8 @@
 #include "IhmTextes.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
+#include "core/BaseKinds.h"
+#include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
@@ -96,6 +98,7 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         }
         m_pModule->AddObjet(copie.release());
     }
+    AppliquerLimitesModule();
     BindExtensionsMetier();
     UpdateEnteteModule();
     ConstruireElementsLd();
@@ -306,6 +309,7 @@ std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(const CDevQ2& modu
         return interdits;
     }
     const bool ladder = mode == FCT_LANGAGE_LADDER;
+    std::map<uint16_t, uint32_t> comptes;
     for (POSITION pos = m_pGraphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
         auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
         if (bloc == nullptr) {
@@ -316,11 +320,42 @@ std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(const CDevQ2& modu
         // none in a ladder one; business functions go everywhere.
         const bool autreLangage = type < 200 && CFctGraphe::IsTypeLadder(type) != ladder;
         const CDevRemarqBloc* regle = modeFonc->FindRemarqBloc(type);
-        if (autreLangage || (regle != nullptr && regle->m_nRegle == REGLE_INTERDITE)) {
+        // An FBD program's blocks past a limited type's count (a ladder
+        // program's element families are made to the module's counts).
+        const bool enTrop = !ladder && regle != nullptr && regle->m_nRegle == REGLE_LIMITE
+                            && ++comptes[type] > regle->m_nLimite;
+        if (autreLangage || (regle != nullptr && regle->m_nRegle == REGLE_INTERDITE) || enTrop) {
             interdits.push_back(bloc);
         }
     }
     return interdits;
+}
+
+void CIhmProjetDoc::AppliquerLimitesModule()
+{
+    std::vector<SFctLimite> limites;
+    // A module just read from a file has its modes from the catalogue only
+    // later: the catalogue's module of the same name gives them.
+    const CDevQ2* module = m_pModule.get();
+    if (module != nullptr && module->GetModesFonc().empty()) {
+        module = dynamic_cast<const CDevQ2*>(DevCatalogue().FindObjetByNom(module->GetNom(), OBJ_DEV_Q2));
+    }
+    const CDevModeFonc* mode = module ? module->FindModeFonc(static_cast<uint16_t>(m_nLangage)) : nullptr;
+    if (mode != nullptr) {
+        for (const auto& item : mode->GetRemarques()) {
+            const auto* regle = dynamic_cast<const CDevRemarqBloc*>(item.get());
+            if (regle == nullptr) {
+                continue;
+            }
+            SFctLimite limite;
+            limite.nType = regle->m_nTypeId;
+            limite.nMaximum = regle->m_nLimite;
+            limite.nMode = regle->m_nRegle;
+            limite.proprietes.assign(regle->m_PropVals.begin(), regle->m_PropVals.end());
+            limites.push_back(std::move(limite));
+        }
+    }
+    m_pGraphe->UpdateInfos(limites, nullptr);
 }
 
 bool CIhmProjetDoc::ApplyModeFonc(int mode)

@@ -240,6 +240,10 @@ bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module)
 bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant)
 {
     CDllDC42& compilateur = GetBibliotheques().compilateur;
+    if (!ControlerProgramme()) {
+        resultat = IHM_COMPIL_NON_LANCEE;
+        return false;
+    }
     bool constats = false;
     for (int essai = 0;; ++essai) {
         resultat = CompilerGraphe([](platform::Event& fin) { AttendreTravail(fin, 0); });

@@ -128,7 +128,7 @@ TEST_F(LdDocTest, EveryCellOfTheRungsMustBeJoinedOnBothSides)
     // The finding names the element and its cell.
     grille->SetCelluleElement(1, 3, 'I', 1);
     std::vector<SIhmResultatCheck> resultats;
-    EXPECT_FALSE(doc.CheckProgramme(resultats));
+    EXPECT_FALSE(doc.CheckProgramme(resultats, nullptr));
     ASSERT_FALSE(resultats.empty());
     EXPECT_EQ(resultats[0].ligne, 1);
     EXPECT_EQ(resultats[0].colonne, 3);

@@ -257,10 +257,11 @@ std::string CFctLdHorloge::GetTexteColonne(int colonne)
 
 int CFctLdHorloge::CheckParamLd(CListeWarnings* warnings)
 {
-    // Like every other check, an element shown in no program cell passes,
-    // and the answer does not depend on whether warnings are collected.
+    // The answer is whether the program switches the clock off somewhere
+    // in a cell: a clock shown in no cell answers 0. The program check
+    // visits only the elements shown in cells, so it is not refused for it.
     const CContexteLd ctx(this);
-    if (!ctx.IsActif()) {
+    if (!ctx.HasGrille()) {
         return 1;
     }
     uint8_t erreur = 0;

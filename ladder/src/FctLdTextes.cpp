@@ -362,8 +362,9 @@ std::string CFctLdHSCounter::GetTexteColonne(int colonne)
     case 4: {
         std::string texte;
         int32_t preset = 0;
-        // Every signed value of a present preset shows, -1 included.
-        if (GetValeurLd(this, "O2R", preset)) {
+        // -1 is the lookup's answer for an absent entry, and no preset the
+        // page accepts (0 to 32767): it shows nothing.
+        if (GetValeurLd(this, "O2R", preset) && preset != -1) {
             texte = platform::FormatText("%s = %05d", GetNom(1), preset);
         }
         texte += cycle;

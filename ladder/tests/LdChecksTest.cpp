@@ -459,11 +459,13 @@ TEST_F(LdChecksTest, ClockProgramAndCheck)
     EXPECT_EQ(h1->GetTexteColonne(1), "Horloge");
     EXPECT_EQ(h1->GetTexteColonne(6), "Non");
 
-    // The default program has OFF events; unplaced clocks pass.
+    // The default program has OFF events; a clock in no cell answers 0
+    // (and files nothing).
     h1->InitPlages();
     EXPECT_EQ(Check(h1), 1);
     auto* h2 = dynamic_cast<CFctLdHorloge*>(Element(155, 'H', 1));
-    EXPECT_EQ(Check(h2), 1);
+    EXPECT_EQ(Check(h2), 0);
+    EXPECT_EQ(Messages(), Liste(0, ""));
 }
 
 } // namespace

@@ -170,15 +170,15 @@ TEST_F(LdTextesTest, FastCounterTexts)
     EXPECT_EQ(k1->GetTexteColonne(4), "K1 = -0002   Cycle Unique");
     EXPECT_EQ(k1->GetTexteColonne(5), "K1 = 00000");
     EXPECT_EQ(k1->GetTexteColonne(6), "Oui");
-    // A preset of -1 is a value like any other.
+    // A preset of -1 counts as absent: no name and value.
     SetAux(k1.get(), 0, -1);
-    EXPECT_EQ(k1->GetTexteColonne(4), "K1 = -0001   Cycle Unique");
+    EXPECT_EQ(k1->GetTexteColonne(4), "   Cycle Unique");
 
     k1->SetParamMot(2, 1);
     k1->SetParamMot(1, 1);
     EXPECT_EQ(k1->GetTexteParam(), W("Comptage\n\tSortie ON lorsque la valeur atteint 0\n\tPrésélection : -1\n"
                                      "Cycle Répétitif\n\tDurée de l'impulsion : 5 x 100 ms"));
-    EXPECT_EQ(k1->GetTexteColonne(4), W("K1 = -0001   Cycle Répétitif = 5 x 100 ms"));
+    EXPECT_EQ(k1->GetTexteColonne(4), W("   Cycle Répétitif = 5 x 100 ms"));
     // Outside edition the live parameter values count.
     document.mode = FCT_MODE_SIMULATION;
     k1->GetData()->params[2].pValeur->mot[1] = 1;

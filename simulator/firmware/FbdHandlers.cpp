@@ -329,8 +329,11 @@ void SecondClock(O& o) // 50
 template <uint8_t KeyBit, class O>
 void FrontKey(O& o) // 51, 52, 54, 55, 56, 57
 {
+    // ESC held keeps the other keys from the program; the ESC block itself
+    // reads 1 while ESC is held.
     const uint8_t key = IS147_Touche[0];
-    o.SetB(0, (key & KeyBit) != 0 && EtatTouchesZ[0] == 1 && (key & 0x01) == 0);
+    const bool escLibre = KeyBit == 0x01 || (key & 0x01) == 0;
+    o.SetB(0, (key & KeyBit) != 0 && EtatTouchesZ[0] == 1 && escLibre);
 }
 
 template <class O>

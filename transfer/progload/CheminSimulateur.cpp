@@ -6,6 +6,7 @@
 #include "Chargeur.h"
 #include "Forcage.h"
 #include "Octets.h"
+#include "abi/DescModule.h"
 #include "abi/SharedVars.h"
 
 namespace progload {
@@ -77,12 +78,31 @@ void CopierDesignation(uint8_t* dst, const uint8_t* src) {
         dst[k] = src[k] == 0 ? ' ' : src[k];
 }
 
-uint8_t CodeEntrees(uint8_t code) {
-    switch (code) {
-    case 3: case 4: case 7: case 15: case 18: case 0x84: return 4;
-    case 12: case 13: case 14: case 0x8D: return 6;
+// The mixed inputs of a module: the count its code byte announces, never
+// more than the inputs its description gives as analogue ("S16"), so that a
+// module whose inputs are all discrete shows them all.
+uint8_t CodeEntrees(const uint8_t* d) {
+    uint8_t annoncees = 0;
+    switch (d[256]) {
+    case 3: case 4: case 7: case 15: case 18: case 0x84: annoncees = 4; break;
+    case 12: case 13: case 14: case 0x8D: annoncees = 6; break;
     default: return 0;
     }
+    // d is the caller's module description.
+    const auto& desc = *reinterpret_cast<const SDescModule*>(d);
+    uint8_t analogiques = 0;
+    const int groupes = std::min<int>(desc.nbGroupesEntrees, DESC_NB_GROUPES_ES);
+    for (int g = 0; g < groupes; ++g) {
+        const SDescGroupeES& groupe = desc.entrees[g];
+        const int n = std::min<int>(groupe.nbValeurs, DESC_NB_VALEURS_GROUPE);
+        for (int v = 0; v < n; ++v) {
+            if (std::strncmp(groupe.valeurs[v], "S16", sizeof groupe.valeurs[v]) == 0) {
+                ++analogiques;
+                break;
+            }
+        }
+    }
+    return std::min(annoncees, analogiques);
 }
 
 // Fills IS131_Eeprom from the module description, the image header and the
@@ -94,7 +114,7 @@ void RemplirEeprom(const uint8_t* d, const uint8_t* img, const uint8_t* ext1, co
     std::memcpy(e + 20, d + 27513, 3);
     e[23] = d[515];
     e[24] = d[520];
-    e[25] = CodeEntrees(d[256]);
+    e[25] = CodeEntrees(d);
     e[26] = 0;
     e[27] = 80;
     e[28] = 29;

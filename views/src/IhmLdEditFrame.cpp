@@ -509,18 +509,18 @@ void CIhmLdEditFrame::MettreAJourCoherence()
     CIhmLdDoc* doc = vue ? vue->GetLdDoc() : nullptr;
     if (!panneau || !doc || !doc->GetGraphe())
         return;
+    // The document's own check, the one that verify and compile run.
     std::vector<SIhmResultatCheck> resultats;
-    doc->CheckLiensLd(resultats);
+    CListeWarnings elements;
+    const bool coherent = doc->CheckProgramme(resultats, &elements);
     CListeWarnings warnings;
     for (const SIhmResultatCheck& r : resultats)
         warnings.push_back(MakeWarning(r.texte, r.ligne, r.colonne));
-    for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;)
-        if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
-            bloc->CheckParam(&warnings);
+    warnings.splice(warnings.end(), elements);
     panneau->SetWarnings(warnings);
     // The main bar's check button tells at a glance.
     if (auto* principal = qobject_cast<CIhmMainFrame*>(window()))
-        principal->SetCoherence(warnings.empty());
+        principal->SetCoherence(coherent);
 }
 
 QDockWidget* CIhmLdEditFrame::GetBarre(uint32_t id) const

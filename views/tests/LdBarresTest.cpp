@@ -639,3 +639,32 @@ TEST_F(LdBarresTest, OnTheSmallModulesAnEmptyProgramAndAContactDrivingItsCoilPas
     ASSERT_TRUE(Run(kEdition));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
+
+TEST_F(LdBarresTest, VerifyRunsTheCoherenceCheckAndFailsOnAnElementJoinedToNothingOnItsRight)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // The clock's contact alone in the first cell of the first rung.
+    ASSERT_NO_FATAL_FAILURE(Deposer('H', 0, 0));
+    const std::string finding = "H1 non connect\xE9 avec la cellule de droite";
+    bool listee = false;
+    for (const CWarning& w : panneau->GetWarnings())
+        listee = listee || w.m_Message == finding;
+    EXPECT_TRUE(listee);
+
+    // Verify shows what the bar lists, and no compilation report.
+    EXPECT_TRUE(Run(kVerifier));
+    ProcessEvents();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_NE(messages.Textes().front().find(finding), std::string::npos) << messages.Textes().front();
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    messages.calls.clear();
+
+    // The rung completed to a coil, the check and Verify pass.
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
+        doc->GetGrille()->SetCelluleOccupee(0, c, 1);
+    cadre->MettreAJourCoherence();
+    EXPECT_TRUE(panneau->GetWarnings().empty()) << panneau->GetWarnings().front().m_Message;
+    EXPECT_EQ(Verifier(), "COMPILATION RÉUSSIE.");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

@@ -114,6 +114,9 @@ public:
                  int codeExtension);
     // Reads every page back into the configuration.
     void Lire(SIhmConfigProgramme& config) const;
+    // OK with a period multiplier above the module's maximum (a stored one
+    // is shown as it is) says the range and keeps the sheet open on it.
+    void accept() override;
 
     CIhmConfigProgPage1 m_Page1;
     CIhmConfigProgPage2 m_Page2;
@@ -122,6 +125,7 @@ public:
 
 private:
     bool m_bPageExt = false;
+    int m_nMultiplicateurMax = 1;
 };
 
 // Installs the sheet as the project document's configuration dialog.

@@ -80,8 +80,13 @@ public:
     bool CheckLiensLd(std::vector<SIhmResultatCheck>& resultats) const;
     // The rung lines and the components used and offered.
     void RemplirRapport(SIhmRapportCompilation& rapport) const override;
-    // The rung check and every block's own parameter check, all run.
-    bool CheckProgramme(std::vector<SIhmResultatCheck>& resultats);
+    // The one check of a ladder program, run by the coherence bar and before
+    // every compilation: the rung check (findings into resultats) and the
+    // own check of every element shown in the rungs (warnings into the
+    // list, which may be null), all run, results ANDed.
+    bool CheckProgramme(std::vector<SIhmResultatCheck>& resultats, CListeWarnings* warnings);
+    // CheckProgramme; when it refuses, its findings are shown.
+    bool ControlerProgramme() override;
 
     // During simulation or supervision: the cells whose live values changed
     // since the last call are redrawn; a forced rung grid rebuilds the links.

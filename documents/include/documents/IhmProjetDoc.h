@@ -266,6 +266,10 @@ public:
     // compiles again, a bounded number of times. resultat receives the last
     // code. True without error, refusal or findings.
     bool CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant);
+    // The program's own check before any compilation (verify, simulation,
+    // transfer): false, the findings shown, when it refuses the program.
+    // An FBD program has none of its own.
+    virtual bool ControlerProgramme() { return true; }
     // The compile report of a code (shown when forced or when the
     // preferences ask for it).
     virtual void ShowCompileResult(uint32_t code, bool force);
@@ -388,9 +392,13 @@ public:
     // listed; OK deletes them (true), Cancel keeps everything (false). True
     // at once when none is forbidden.
     bool ApplyModeFonc(int mode);
-    // The blocks of the graph that the operating mode forbids, in graph order.
+    // The blocks of the graph that the operating mode forbids, and those of
+    // a limited type beyond the limit (the later ones), in graph order.
     std::vector<CFctBase*> CollecterBlocsInterdits(int mode) const;
     std::vector<CFctBase*> CollecterBlocsInterdits(const CDevQ2& module, int mode) const;
+    // The usage limits of the module's mode for the program's language go
+    // to the graph's usage records, which count the program's blocks again.
+    void AppliquerLimitesModule();
 
     // Renumbers the link labels as one undoable step.
     void OnRenumeroterLiens();

@@ -278,9 +278,15 @@ TEST_F(CycleTest, keyBlocksSeeTheFrontKeysOnlyWhenTheZKeysAreOn)
     Advance();
     EXPECT_TRUE(B(30));
     EXPECT_TRUE(B(31));
-    sim->SetU8("IS147_ToucheSim", 0, 0x20 | 0x01); // ESC held blocks every key input
+    EXPECT_FALSE(B(32));
+    // ESC held keeps the other keys from the program and is read by its own
+    // block.
+    sim->SetU8("IS147_ToucheSim", 0, 0x20 | 0x01);
     Advance();
     EXPECT_FALSE(B(30));
+    EXPECT_TRUE(B(32));
+    sim->SetU8("IS147_ToucheSim", 0, 0);
+    Advance();
     EXPECT_FALSE(B(32));
 }
 

@@ -44,6 +44,7 @@ public:
 
     // A zeroed module description with a designation and a code byte.
     const SDescModule& Description() const { return *m_desc; }
+    SDescModule& Description() { return *m_desc; }
 
 private:
     std::unique_ptr<SDescModule> m_desc;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bibliotheques.h"
+#include "abi/DescModule.h"
 #include "ImageBuilder.h"
 
 namespace progload::test {
@@ -55,7 +56,7 @@ TEST_F(SimulatorPathTest, writeEncodesTheImageAndColdStarts) {
     const uint8_t* eeprom = libs.Var("IS131_Eeprom");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(eeprom), 12), "Q2-SIMU   AB");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(eeprom + 12), 8), "REF-0001");
-    EXPECT_EQ(eeprom[25], 4);
+    EXPECT_EQ(eeprom[25], 0); // the module's code announces mixed inputs, its description has none
     EXPECT_EQ(eeprom[28], 29);
     EXPECT_EQ(eeprom[29], 0x84);
     EXPECT_EQ(eeprom[58], 0x5C);
@@ -64,6 +65,42 @@ TEST_F(SimulatorPathTest, writeEncodesTheImageAndColdStarts) {
     // Cold started: RUN, and the program already ran once with the inputs cleared.
     EXPECT_EQ(libs.Commande(PROGLOAD_CMD_ETAT), PROGLOAD_RUN);
     EXPECT_EQ(libs.Var("IS143_Out_1_8")[0], 1);
+}
+
+// The mixed inputs written for the front panel: those the module's code
+// announces, at most those its description gives as analogue.
+TEST_F(SimulatorPathTest, mixedInputsFollowTheCodeAndTheDescription) {
+    struct Cas {
+        uint8_t code;
+        int groupes;
+        int analogiques;
+        uint8_t attendu;
+    } cas[] = {
+        {18, 6, 0, 0},   // six discrete inputs
+        {0x84, 12, 4, 4},
+        {0x84, 12, 2, 2},
+        {0x8D, 20, 6, 6},
+        {19, 8, 2, 0},   // a code that announces none
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        SDescModule& d = libs.Description();
+        d.code = c.code;
+        d.nbGroupesEntrees = static_cast<uint8_t>(c.groupes);
+        for (int g = 0; g < DESC_NB_GROUPES_ES; ++g) {
+            SDescGroupeES& groupe = d.entrees[g];
+            std::memset(&groupe, 0, sizeof groupe);
+            groupe.nbValeurs = 1;
+            std::strcpy(groupe.valeurs[0], "TOR");
+            if (g >= c.groupes - c.analogiques) {
+                groupe.nbValeurs = 2;
+                std::strcpy(groupe.valeurs[1], "S16");
+            }
+        }
+        auto image = ImageEntreeNonSortie();
+        ASSERT_EQ(Ecrire(*image), PROGLOAD_OK);
+        EXPECT_EQ(libs.Var("IS131_Eeprom")[25], c.attendu);
+    }
 }
 
 TEST_F(SimulatorPathTest, monitoringPassesFollowTheProgram) {
