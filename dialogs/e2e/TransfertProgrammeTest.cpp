@@ -482,28 +482,40 @@ TEST_F(TransfertProgrammeTest, theLadderCompileReportCountsItsLinesAndComponents
     ASSERT_NE(projet, nullptr);
     CFctLdDispatcher* grille = projet->GetGrille();
     ASSERT_NE(grille, nullptr);
-    // I1 to Q1 on the first rung, I2 on the third.
+    // I1 to Q1 on the first rung, I2 to Q2 on the third, through wires
+    // (Verify refuses a rung left open).
     grille->SetCelluleElement(0, 0, 'I', 0);
     grille->SetCelluleSousElement(0, LD_COLONNE_BOBINE, 'Q', 0, 0);
     grille->SetCelluleElement(2, 0, 'I', 1);
+    grille->SetCelluleSousElement(2, LD_COLONNE_BOBINE, 'Q', 1, 0);
+    for (int c = 1; c < LD_COLONNE_BOBINE; ++c) {
+        grille->SetCelluleOccupee(0, c, 1);
+        grille->SetCelluleOccupee(2, c, 1);
+    }
     std::string lignes;
     std::vector<std::string> composants;
-    AnswerNextDialog([&](QDialog& dialogue) {
-        if (auto* rapport = dynamic_cast<CIhmDlgCompilation*>(&dialogue)) {
-            lignes = rapport->GetGrille()->GetTextMatrix(7, 1) + "/" + rapport->GetGrille()->GetTextMatrix(7, 2);
-            for (long r = 1; r < rapport->GetComposants()->GetRows(); ++r)
-                composants.push_back(rapport->GetComposants()->GetTextMatrix(r, 0) + " " +
-                                     rapport->GetComposants()->GetTextMatrix(r, 1) + "/" +
-                                     rapport->GetComposants()->GetTextMatrix(r, 2));
+    // The compile's busy animation (shown when the compile takes a while)
+    // is left to close by itself; the report is read and closed.
+    std::function<void(QDialog&)> repondre = [&](QDialog& dialogue) {
+        auto* rapport = dynamic_cast<CIhmDlgCompilation*>(&dialogue);
+        if (!rapport) {
+            AnswerNextDialog(repondre);
+            return;
         }
+        lignes = rapport->GetGrille()->GetTextMatrix(7, 1) + "/" + rapport->GetGrille()->GetTextMatrix(7, 2);
+        for (long r = 1; r < rapport->GetComposants()->GetRows(); ++r)
+            composants.push_back(rapport->GetComposants()->GetTextMatrix(r, 0) + " " +
+                                 rapport->GetComposants()->GetTextMatrix(r, 1) + "/" +
+                                 rapport->GetComposants()->GetTextMatrix(r, 2));
         dialogue.accept();
-    });
+    };
+    AnswerNextDialog(repondre);
     ASSERT_TRUE(Run(kVerifier));
     ASSERT_TRUE(WaitFor([&] { return !lignes.empty(); }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
     const uint32_t total = static_cast<uint32_t>(grille->GetNbLignes());
     EXPECT_EQ(lignes, "2/" + std::to_string(total));
     // The catalogue offers twelve inputs and eight outputs in ladder.
-    EXPECT_EQ(composants, (std::vector<std::string>{"Composant I 2/12", "Composant Q 1/8"}));
+    EXPECT_EQ(composants, (std::vector<std::string>{"Composant I 2/12", "Composant Q 2/8"}));
 }
 
 #ifdef QUARN_FAKELIBS_DIR

@@ -240,10 +240,6 @@ bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module)
 bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant)
 {
     CDllDC42& compilateur = GetBibliotheques().compilateur;
-    if (!ControlerProgramme()) {
-        resultat = IHM_COMPIL_NON_LANCEE;
-        return false;
-    }
     bool constats = false;
     for (int essai = 0;; ++essai) {
         resultat = CompilerGraphe([](platform::Event& fin) { AttendreTravail(fin, 0); });
@@ -324,6 +320,8 @@ void CIhmProjetDoc::RemplirRapport(SIhmRapportCompilation& r) const
 
 void CIhmProjetDoc::OnVerifierProgramme()
 {
+    if (!ControlerProgramme())
+        return;
     uint32_t code = 0;
     if (CompileProgramme(code, 0, false, kAppelantInteractif)) {
         if (!IsErreurCompilateur(code))

@@ -83,6 +83,8 @@ struct Planche {
             return image;
         });
         gest.SetVue(&vue);
+        // The target takes every forcing.
+        FctServices().writeForcage = [](int32_t, const SFctForcage&) { return true; };
         box = CGfxFctSupervision::Create({100, 50});
         ::AddAbonne(&bloc, box);
         gest.Add(box);
@@ -95,6 +97,7 @@ struct Planche {
         GfxDocument().mode = nullptr;
         GfxDocument().forcagePermanent = nullptr;
         GfxDocument().forcageAnal = nullptr;
+        FctServices().writeForcage = nullptr;
     }
     void Mode(int mode)
     {

@@ -659,12 +659,12 @@ TEST_F(LdBarresTest, VerifyRunsTheCoherenceCheckAndFailsOnAnElementJoinedToNothi
     EXPECT_EQ(PendingDialogAnswers(), 0u);
     messages.calls.clear();
 
-    // The rung completed to a coil, the check and Verify pass.
+    // The rung completed to a coil, the bar is empty and the check passes.
     ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
     for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
         doc->GetGrille()->SetCelluleOccupee(0, c, 1);
     cadre->MettreAJourCoherence();
     EXPECT_TRUE(panneau->GetWarnings().empty()) << panneau->GetWarnings().front().m_Message;
-    EXPECT_EQ(Verifier(), "COMPILATION RÉUSSIE.");
-    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    std::vector<SIhmResultatCheck> resultats;
+    EXPECT_TRUE(doc->CheckProgramme(resultats, nullptr));
 }

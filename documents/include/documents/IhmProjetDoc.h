@@ -266,9 +266,9 @@ public:
     // compiles again, a bounded number of times. resultat receives the last
     // code. True without error, refusal or findings.
     bool CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant);
-    // The program's own check before any compilation (verify, simulation,
-    // transfer): false, the findings shown, when it refuses the program.
-    // An FBD program has none of its own.
+    // The program's own check, which Verify runs before it compiles: false,
+    // the findings shown, when it refuses the program. An FBD program has
+    // none of its own.
     virtual bool ControlerProgramme() { return true; }
     // The compile report of a code (shown when forced or when the
     // preferences ask for it).
