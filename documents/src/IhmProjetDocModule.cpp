@@ -328,7 +328,10 @@ std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(const CDevQ2& modu
         // none in a ladder one; business functions go everywhere.
         const bool autreLangage = type < 200 && CFctGraphe::IsTypeLadder(type) != ladder;
         const CDevRemarqBloc* regle = modeFonc->FindRemarqBloc(type);
-        const bool enTrop = regle != nullptr && regle->m_nRegle == REGLE_LIMITE && ++comptes[type] > regle->m_nLimite;
+        // An FBD program's blocks past a limited type's count (a ladder
+        // program's element families are made to the module's counts).
+        const bool enTrop = !ladder && regle != nullptr && regle->m_nRegle == REGLE_LIMITE
+                            && ++comptes[type] > regle->m_nLimite;
         if (autreLangage || (regle != nullptr && regle->m_nRegle == REGLE_INTERDITE) || enTrop) {
             interdits.push_back(bloc);
         }
