@@ -179,6 +179,10 @@ void ResolveSerialiseLists()
                                     platform::Format("liste d'objets d'un objet qui n'est pas un gestionnaire, identifiant %u", ownerId));
         }
         for (uint32_t id : list->GetStoredIds()) {
+            if (id == ownerId) {
+                CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
+                                        platform::Format("objet %u dans sa propre liste", ownerId));
+            }
             CBaseObjet* const* entry = st.mapObjetsLus.Lookup(id);
             if (entry == nullptr) {
                 CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
@@ -203,8 +207,62 @@ void ResolveListesAbonnes()
             continue;
         }
         for (uint32_t id : list->GetStoredIds()) {
+            if (id == observedId) {
+                CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
+                                        platform::Format("objet %u abonn\xE9 \xE0 lui-m\xEAme", observedId));
+            }
             if (auto* abonne = dynamic_cast<CBaseAbonne*>(FindLoadedObjet(id))) {
                 AddAbonne(observed, abonne);
+            }
+        }
+    }
+}
+
+// A notification runs down subscriber lists: a chain of subscriptions that
+// comes back to where it started would never end. Every object the load
+// made is a starting point; the walk goes on through live objects too, since
+// a stream may subscribe to them.
+void RefuseCyclesAbonnes()
+{
+    enum : uint8_t { kEnCours = 1, kFini = 2 };
+    std::unordered_map<const CBaseObjet*, uint8_t> etats;
+    struct SEtape {
+        CBaseObjet* pObjet;
+        std::vector<CBaseObjet*> abonnes;
+        size_t suivant;
+    };
+    const auto abonnesDe = [](const CBaseObjet* objet) {
+        std::vector<CBaseObjet*> abonnes;
+        if (const CBaseListAbonne* list = GetListAbonne(objet)) {
+            for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+                abonnes.push_back(CBaseGestObjet::GetNext(pos));
+            }
+        }
+        return abonnes;
+    };
+    for (const SCree& cree : State().crees) {
+        if (!IsObjetAlive(cree.pObjet, cree.nId) || etats.count(cree.pObjet) != 0) {
+            continue;
+        }
+        std::vector<SEtape> pile;
+        pile.push_back({cree.pObjet, abonnesDe(cree.pObjet), 0});
+        etats[cree.pObjet] = kEnCours;
+        while (!pile.empty()) {
+            SEtape& etape = pile.back();
+            if (etape.suivant == etape.abonnes.size()) {
+                etats[etape.pObjet] = kFini;
+                pile.pop_back();
+                continue;
+            }
+            CBaseObjet* abonne = etape.abonnes[etape.suivant++];
+            const uint8_t etat = etats[abonne];
+            if (etat == kEnCours) {
+                CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues,
+                                        platform::Format("abonnements en boucle autour de l'objet %u", abonne->GetId()));
+            }
+            if (etat == 0) {
+                etats[abonne] = kEnCours;
+                pile.push_back({abonne, abonnesDe(abonne), 0});
             }
         }
     }
@@ -332,6 +390,7 @@ void LoadObjets(CBaseBuffer& ar, uint32_t contextKind, CBaseDocContext* document
     }
     ResolveSerialiseLists();
     ResolveListesAbonnes();
+    RefuseCyclesAbonnes();
     const SBaseLoadContext ctx{&ar, st.nContextKind, st.pDocument};
     for (const auto& [handle, finisher] : Finishers()) {
         finisher(ctx);

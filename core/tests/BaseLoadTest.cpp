@@ -410,6 +410,45 @@ TEST_F(BaseLoadTest, unreadableRecordsFailTheLoadAndTheAbortDeletesWhatItMade)
              return b;
          },
          "absent"},
+        {"object subscribed to itself",
+         [&] {
+             CFakeObjet lui(OBJ_GFX_FORME, 5, "lui");
+             AddAbonne(&lui, &lui);
+             std::vector<uint8_t> b = StoreStream([&](CBaseBuffer& ar) {
+                 lui.Serialize(ar);
+                 SerializeListesAbonnes(ar, &lui, 1);
+             });
+             RemoveAllAbonnes(&lui);
+             return b;
+         },
+         "lui-m"},
+        {"two objects subscribed to each other",
+         [&] {
+             CFakeObjet un(OBJ_GFX_FORME, 6, "un"), deux(OBJ_GFX_LIEN, 7, "deux");
+             AddAbonne(&un, &deux);
+             AddAbonne(&deux, &un);
+             std::vector<uint8_t> b = StoreStream([&](CBaseBuffer& ar) {
+                 un.Serialize(ar);
+                 deux.Serialize(ar);
+                 SerializeListesAbonnes(ar, &un, 1);
+                 SerializeListesAbonnes(ar, &deux, 1);
+             });
+             RemoveAllAbonnes(&un);
+             RemoveAllAbonnes(&deux);
+             return b;
+         },
+         "boucle"},
+        {"manager listing itself",
+         [&] {
+             std::vector<uint8_t> b = good;
+             // The manager's own id stands first in its id list (after the
+             // manager's record and the list's kind, id, owner and count).
+             for (int i = 0; i < 4; ++i) {
+                 b[24 + i] = b[4 + i];
+             }
+             return b;
+         },
+         "propre liste"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
