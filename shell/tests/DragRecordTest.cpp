@@ -211,3 +211,50 @@ TEST_F(CopyTest, ADropFromAnotherViewCopiesAtTheDropPoint)
     EXPECT_EQ(dynamic_cast<CGfxObjet*>(b.GetGestVue().GetHead())->GetRectLogique().TopLeft(), CPoint(306, 210));
     EXPECT_EQ(docB.GetUndoLibelleId(), 39004u);
 }
+
+TEST_F(CopyTest, ADropWhoseOutlinesLieAtTheIntLimitsIsRefusedAndChangesNothing)
+{
+    auto* carre = new CGfxCarre;
+    carre->SetRectLogique(CRect(120, 60, 160, 100));
+    a.AddGfxObjet(carre);
+    a.SelectObjet(carre);
+    const QByteArray record = a.EcrireRecord(CIhmBaseView::kTransfertDrag, true);
+    // The first outline's rectangle: after the header, the outline manager's
+    // object header and count, and the outline's own object header.
+    constexpr qsizetype kRect = kTailleEnTeteDrag + 8 + 2 + 8;
+    const auto poser = [](QByteArray& octets, qsizetype at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            octets[at + i] = char((uint32_t(v) >> (8 * i)) & 0xFF);
+    };
+    struct Cas {
+        const char* nom;
+        int32_t left, top, right, bottom;
+    };
+    const Cas cas[] = {
+        {"right at INT_MAX", 120, 60, INT32_MAX, 100},
+        {"left at INT_MIN", INT32_MIN, 60, 160, 100},
+        {"bottom at INT_MAX", 120, 60, 160, INT32_MAX},
+        {"turned inside out", 160, 60, 120, 100},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QByteArray octets = record;
+        poser(octets, kRect, c.left);
+        poser(octets, kRect + 4, c.top);
+        poser(octets, kRect + 8, c.right);
+        poser(octets, kRect + 12, c.bottom);
+        QMimeData data;
+        data.setData(kMimeObjetsQuarn, octets);
+        EXPECT_FALSE(b.DoDrop(data, CPoint(300, 200), false));
+        EXPECT_EQ(b.GetGestVue().GetCount(), 0);
+        EXPECT_FALSE(docB.IsModified());
+    }
+    // The outline at the furthest place a record may give, dragged as far
+    // as the mouse can go: the place test stays within int.
+    CIhmDragRect loin;
+    loin.Add(CRect(-(1 << 20), -(1 << 20), 1 << 20, 1 << 20), 0x40000020);
+    CIhmGrille grille;
+    grille.SetArea(CRect(80, 20, 570, 370));
+    for (const CPoint& decalage : {CPoint(1 << 28, 1 << 28), CPoint(-(1 << 28), -(1 << 28))})
+        EXPECT_FALSE(loin.TestOutline(decalage, nullptr, &grille));
+}

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -274,7 +275,19 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
                 else if (!graphe->GetBlocs().Find(bloc))
                     graphe->AddBloc(bloc, 1);
             }
+        // Ending the load lets every block resolve what it refers to; a
+        // block of a type this program does not have leaves the program
+        // then, with its box and pins. What is gone is not placed.
+        std::unordered_map<const CBaseObjet*, uint32_t> ids;
+        for (CGfxObjet* objet : charges)
+            ids[objet] = objet->GetId();
+        for (CGfxSelection* cadre : cadres)
+            ids[cadre] = cadre->GetId();
         scope.End(ar);
+        const auto parti = [&ids](const CBaseObjet* objet) { return !IsObjetAlive(objet, ids[objet]); };
+        std::erase_if(charges, parti);
+        std::erase_if(cadres, parti);
+        std::erase_if(orphelines, parti);
     } catch (const CBaseException& e) {
         // The view stays as it was: what the load made is gone.
         MessageBoxStr(e.GetErrorMessage().substr(0, 2048));

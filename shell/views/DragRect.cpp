@@ -2,6 +2,7 @@
 #include "views/IhmGrille.h"
 
 #include "core/BaseBuffer.h"
+#include "core/BaseException.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 
@@ -25,11 +26,21 @@ void EcrireRectangle(CBaseBuffer& ar, const CRect& r)
     ar.WriteDWord(static_cast<uint32_t>(r.bottom));
 }
 
+// An outline read from a record lies within this many logical units of the
+// origin, far beyond any sheet at any zoom: zoomed by 255 and shifted by the
+// mouse it still stays inside an int.
+constexpr int32_t kCoordonneeMax = 1 << 20;
+
 CRect LireRectangle(CBaseBuffer& ar)
 {
     int32_t v[4] = {};
     for (int32_t& x : v)
         ar.ReadInt(x);
+    for (int32_t x : v)
+        if (x < -kCoordonneeMax || x > kCoordonneeMax)
+            CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues, "contour hors de la feuille");
+    if (v[0] > v[2] || v[1] > v[3])
+        CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues, "contour retourn\xE9");
     return CRect(v[0], v[1], v[2], v[3]);
 }
 

@@ -3,6 +3,7 @@
 // view at two zooms, selected by a rubber band, copied, dropped into another
 // view, and brought back by undo, all through the command table.
 #include "FeuilleFbdEssai.h"
+#include "RecordEssai.h"
 
 #include "editviews/IhmEditView.h"
 
@@ -20,7 +21,9 @@
 #include "graphics/GfxLien.h"
 #include "platform/Notifier.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QToolBar>
 #include <QLineEdit>
@@ -257,6 +260,110 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheirPinsAndTheLinkBetweenThe
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// Records that another program could put on the clipboard: each is a copy
+// of two linked blocks, altered; the paste must never touch freed memory
+// nor leave a subscription that a notification would follow for ever.
+TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
+{
+    using namespace record_essai;
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    const QByteArray copie = vue->EcrireRecord(CIhmBaseView::kTransfertCopie, false);
+    ASSERT_FALSE(copie.isEmpty());
+    const auto coller = [&](const QByteArray& record) {
+        auto* data = new QMimeData;
+        data->setData(kMimeObjetsQuarn, record);
+        QGuiApplication::clipboard()->setMimeData(data);
+        messages.calls.clear();
+        return Run(kPaste);
+    };
+
+    // A block of a type this program does not have: it leaves the program
+    // with its box when the paste ends, and the message names its number;
+    // the other block is pasted.
+    {
+        QByteArray record = copie;
+        qsizetype at = -1;
+        for (int n = 0; (at = TrouverObjet(record, OBJ_FONCTION, n)) >= 0; ++n)
+            if (uint8_t(record[at + 8]) == 23)
+                break;
+        ASSERT_GE(at, 0);
+        PoserWord(record, at + 8, 200);
+        ASSERT_TRUE(coller(record));
+        const std::vector<CGfxFonction*> nouvelles = Nouvelles({entree, non});
+        // The undo below makes the sheet's boxes anew.
+        entree = non = nullptr;
+        ASSERT_EQ(nouvelles.size(), 1u);
+        EXPECT_EQ(nouvelles[0]->GetBloc()->GetType(), 35);
+        EXPECT_EQ(NbBlocs(), 3u);
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_NE(messages.Textes()[0].find("200"), std::string::npos) << messages.Textes()[0];
+        ASSERT_TRUE(Run(kUndo));
+        EXPECT_EQ(NbBlocs(), 2u);
+    }
+
+    // Refused whole, with the reader's message: nothing joins the sheet.
+    struct Cas {
+        const char* nom;
+        std::function<void(QByteArray&)> alterer;
+    };
+    const Cas cas[] = {
+        {"an object subscribed to itself",
+            [](QByteArray& record) {
+                const qsizetype at = TrouverObjet(record, OBJ_LIST_ABONNE);
+                ASSERT_GE(at, 0);
+                PoserDWord(record, at + 14, LireDWord(record, at + 8));
+            }},
+        {"two objects subscribed to each other",
+            [](QByteArray& record) {
+                // A graphic observed by a graphic: the subscriber gets a
+                // list of its own that names the observed one.
+                qsizetype at = -1;
+                for (int n = 0; (at = TrouverObjet(record, OBJ_LIST_ABONNE, n)) >= 0; ++n)
+                    if (EstGraphique(record, LireDWord(record, at + 8)) && EstGraphique(record, LireDWord(record, at + 14)))
+                        break;
+                ASSERT_GE(at, 0);
+                const uint32_t observe = LireDWord(record, at + 8);
+                const uint32_t abonne = LireDWord(record, at + 14);
+                QByteArray liste(18, '\0');
+                PoserDWord(liste, 0, OBJ_LIST_ABONNE);
+                PoserDWord(liste, 4, 0x7FFFFF00);
+                PoserDWord(liste, 8, abonne);
+                PoserWord(liste, 12, 1);
+                PoserDWord(liste, 14, observe);
+                record.append(liste);
+                PoserDWord(record, 0, uint32_t(record.size()));
+            }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QByteArray record = copie;
+        c.alterer(record);
+        if (HasFatalFailure())
+            return;
+        const std::vector<CGfxFonction*> avant = Boites();
+        const int liens = NbLiens();
+        ASSERT_TRUE(coller(record));
+        EXPECT_TRUE(Nouvelles(avant).empty());
+        EXPECT_EQ(NbLiens(), liens);
+        EXPECT_EQ(NbBlocs(), 2u);
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_NE(messages.Textes()[0].find("abonn"), std::string::npos) << messages.Textes()[0];
+    }
+    // The sheet still works (the undo made its boxes anew): its blocks move
+    // and notify as before.
+    for (CGfxFonction* box : Boites())
+        if (box->GetBloc()->GetType() == 23) {
+            vue->SelectObjet(box);
+            box->MoveTo(CPoint(260, 140));
+            EXPECT_TRUE(box->GetBloc()->IsEntreeConnectee(0));
+        }
+}
+
 TEST_F(EditFrameTest, TheUsualKeysSelectCopyPasteAndUndo)
 {
     Ouvrir();
@@ -349,6 +456,40 @@ TEST_F(EditFrameTest, TheSheetIsSavedWithTheProjectAndReadBack)
         liens += vue->GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_LIEN ? 1 : 0;
     EXPECT_EQ(liens, 1);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A project file in which an object subscribes to itself (a notification
+// would follow it for ever) is refused with the reader's message.
+TEST_F(EditFrameTest, AProjectFileWithAnObjectSubscribedToItselfIsRefused)
+{
+    using namespace record_essai;
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    Lier(entree, non);
+    const std::filesystem::path chemin = Folder() / "Q2User" / "abonne.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57604));
+    ASSERT_TRUE(Run(57602));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+
+    QFile fichier(QString::fromStdString(chemin.string()));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    QByteArray octets = fichier.readAll();
+    fichier.close();
+    const qsizetype at = TrouverObjet(octets, OBJ_LIST_ABONNE, 0, 0);
+    ASSERT_GE(at, 0);
+    PoserDWord(octets, at + 14, LireDWord(octets, at + 8));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fichier.write(octets);
+    fichier.close();
+
+    messages.calls.clear();
+    AnswerNextFileDialog(chemin);
+    Run(57601);
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    ASSERT_FALSE(messages.calls.empty());
+    EXPECT_EQ(messages.Textes().back(), "Le format de fichier n'est pas valide");
 }
 
 TEST_F(EditFrameTest, DraggedIntoAnotherDocumentsSheetTheBlocksAreCopied)
