@@ -138,6 +138,31 @@ std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
     return cellules;
 }
 
+// Whether a copy may be placed at all: every offset within the rungs, and
+// every element it names one of the program's ladder elements with the
+// contact or the coil input the place shows. A copy from another program
+// names elements this one may lack: those places become wires, as their
+// state says.
+bool CopieValide(const std::vector<SCelluleCopiee>& cellules, int nbLignes, CFctGraphe* graphe)
+{
+    if (cellules.empty() || nbLignes <= 0 || cellules.size() > size_t(GFX_LD_NB_COLONNES) * size_t(nbLignes))
+        return false;
+    for (const SCelluleCopiee& c : cellules) {
+        if (c.dc <= -GFX_LD_NB_COLONNES || c.dc >= GFX_LD_NB_COLONNES || c.dr <= -nbLignes || c.dr >= nbLignes)
+            return false;
+        if (c.commentaire || c.numero == 0)
+            continue;
+        CFctBase* bloc = graphe ? graphe->GetBloc(c.numero) : nullptr;
+        if (!bloc)
+            continue;
+        if (!bloc->IsLadder() || bloc->GetType() == LD_TYPE_DISPATCHER)
+            return false;
+        if (c.bobine ? c.indexBobine >= uint32_t(bloc->CountEntreesType2()) : bloc->CountSortiesType2() == 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CIhmLdEditView::SetBarreEnTete(QWidget* bande)
@@ -1212,7 +1237,7 @@ void CIhmLdEditView::CollerCellules()
     if (!Edition() || !data || !data->hasFormat(kMimeCellulesLd) || !Reconstruire())
         return;
     const QByteArray record = data->data(kMimeCellulesLd);
-    if (LireCopie(record).empty())
+    if (!CopieValide(LireCopie(record), m_Fond.GetNbLignes(), m_pDoc->GetGraphe()))
         return;
     // The block lands on the first selected place; without a selection on
     // the first row.
@@ -1293,7 +1318,7 @@ int CIhmLdEditView::DeposerCellules(const QMimeData& data, const CPoint& point)
     if (!Edition() || !data.hasFormat(kMimeCellulesLd) || !Reconstruire())
         return 0;
     const QByteArray record = data.data(kMimeCellulesLd);
-    if (LireCopie(record).empty())
+    if (!CopieValide(LireCopie(record), m_Fond.GetNbLignes(), m_pDoc->GetGraphe()))
         return 0;
     int c0 = 0;
     int r0 = 0;

@@ -36,7 +36,9 @@
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -342,6 +344,63 @@ TEST_F(LdEditFrameTest, KeysMoveTheCellSpaceTogglesDeleteClearsAndCopyPastesARun
     for (int c = 0; c < LD_NB_COLONNES; ++c)
         EXPECT_EQ(grille->GetCellule(2, c), 0) << c;
     EXPECT_EQ(doc->GetUndoLibelleId(), 39006u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Cells that another program could put on the clipboard or drop: a record
+// whose offsets leave the rungs or reach the int limits, or that names a coil
+// input the element lacks, is refused whole.
+TEST_F(LdEditFrameTest, CraftedCellRecordsAreRefusedWholeAndChangeNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    struct Place {
+        qint32 dc, dr;
+        bool bobine;
+        quint16 numero;
+        quint32 index;
+    };
+    const auto record = [](const std::vector<Place>& places) {
+        QByteArray octets;
+        QDataStream out(&octets, QIODevice::WriteOnly);
+        out << quint32(places.size());
+        for (const Place& p : places)
+            out << p.dc << p.dr << p.bobine << false << p.numero << p.index << quint32(0) << QByteArray();
+        return octets;
+    };
+    const quint16 i1 = Element('I', 1)->GetNumero();
+    const quint16 q1 = Element('Q', 1)->GetNumero();
+    struct Cas {
+        const char* nom;
+        std::vector<Place> places;
+    };
+    const Cas cas[] = {
+        {"offset at INT_MAX", {{0, 0, false, i1, 0}, {INT32_MAX, 0, false, i1, 0}}},
+        {"offset at INT_MIN", {{0, INT32_MIN, false, i1, 0}}},
+        {"row offset past the rungs", {{0, doc->GetNbLignes(), false, i1, 0}}},
+        {"a coil input the element lacks", {{LD_COLONNE_BOBINE, 0, true, q1, 1000}}},
+    };
+    Cliquer(0, 3);
+    const std::vector<uint16_t> avant = Mots();
+    const uint32_t undo = doc->GetUndoLibelleId();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto* data = new QMimeData;
+        data->setData(kMimeCellulesLd, record(c.places));
+        QGuiApplication::clipboard()->setMimeData(data);
+        Run(kPaste);
+        QMimeData depose;
+        depose.setData(kMimeCellulesLd, record(c.places));
+        EXPECT_EQ(vue->DeposerCellules(depose, Centre(0, 3)), 0);
+        EXPECT_EQ(Mots(), avant);
+        EXPECT_EQ(doc->GetUndoLibelleId(), undo);
+    }
+    // The same record with sound places is pasted.
+    auto* data = new QMimeData;
+    data->setData(kMimeCellulesLd, record({{0, 0, false, i1, 0}}));
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(Run(kPaste));
+    EXPECT_EQ(vue->GetCellule(0, 3)->GetFonction(), Element('I', 1));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
