@@ -278,6 +278,38 @@ TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
     EXPECT_NE(texte.find(platform::Format("%d/%d", pages, pages)), std::string::npos) << texte;
 }
 
+// Margins that the settings file may hold but no page can: they leave the
+// body a millionth or a millionth of a millionth of an inch. The job keeps
+// a body on the page and a page count a printer can take.
+TEST_F(PrintTest, marginsLeavingNoBodyAreHeldToThePageAndThePageCountStaysBounded)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nFeuillesEdition = 0;
+    info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = false;
+    ASSERT_TRUE(vue->SetZoneDessin(CRect(0, 0, 1000, 700)));
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    const double dpi = imprimante.resolution();
+    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    for (double reste : {1e-12, 1e-6}) {
+        SCOPED_TRACE(reste);
+        const double l = (page.width() / dpi - reste) / 2;
+        const double h = (page.height() / dpi - reste) / 2;
+        info.m_Marges = {l, h, l, h};
+        const std::filesystem::path pdf = Folder() / "marges.pdf";
+        imprimante.setOutputFileName(QString::fromStdString(pdf.string()));
+        ASSERT_TRUE(vue->Imprimer(imprimante));
+        const int pages = int(info.m_Pages[0] * info.m_Pages[1]);
+        EXPECT_GE(pages, 1);
+        EXPECT_LE(pages, 100);
+        EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
+        EXPECT_LE(int(PagesPdf(pdf).size()), pages);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(PrintTest, printPreviewHidesTheMainBarWhileItShowsThePages)
 {
     Ouvrir();

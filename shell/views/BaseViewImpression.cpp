@@ -42,9 +42,38 @@ constexpr int kLargeurLd = 1024;
 // Printer coordinates stay within 16 bits.
 constexpr double kCoordonneeMax = 32767;
 
+// A section never takes more pages than this across or down, whatever the
+// settings make of its body.
+constexpr int kPagesMax = 100;
+// The margins of the settings leave at least this share of the page's
+// printable width and height to the body.
+constexpr double kCorpsMin = 0.2;
+// A body smaller than this (inches) takes no drawing.
+constexpr double kCorpsMinPouces = 0.1;
+
 int ArrondiHaut(double valeur)
 {
+    if (!(valeur < kPagesMax))
+        return kPagesMax;
     return std::max(1, int(std::ceil(valeur - 1e-9)));
+}
+
+// The margins of the settings held to the page (inches): a pair that would
+// leave the body less than kCorpsMin of the page shrinks in proportion.
+std::array<double, 4> MargesPage(const std::array<double, 4>& marges, double largeur, double hauteur)
+{
+    std::array<double, 4> m = marges;
+    const auto tenir = [](double& a, double& b, double page) {
+        const double max = std::max(0.0, page * (1 - kCorpsMin));
+        if (a + b > max) {
+            const double facteur = max / (a + b);
+            a *= facteur;
+            b *= facteur;
+        }
+    };
+    tenir(m[0], m[2], largeur);
+    tenir(m[1], m[3], hauteur);
+    return m;
 }
 
 } // namespace
@@ -214,11 +243,12 @@ int CIhmBaseView::OnBeginPrinting(CDC& dc)
     info.ReplaceHeaderFooterFields(1, 1, {}, {}, {});
     const double dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX));
     const double dpiY = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
-    const auto& m = info.m_Marges;
+    const auto m = MargesPage(info.m_Marges, dc.GetDeviceCaps(HORZRES) / dpiX, dc.GetDeviceCaps(VERTRES) / dpiY);
     const double corpsL = dc.GetDeviceCaps(HORZRES) / dpiX - m[0] - m[2];
     const double corpsH = dc.GetDeviceCaps(VERTRES) / dpiY - m[1] - m[3] - info.GetHeaderHeight(dc, dpiEcran) -
         info.GetFooterHeight(dc, dpiEcran);
-    if (corpsL <= 0 || corpsH <= 0)
+    // Headers and footers that leave no room for a body print nothing.
+    if (corpsL < kCorpsMinPouces || corpsH < kCorpsMinPouces)
         return 0;
     int total = 0;
     for (SSectionImpression& section : m_pJob->sections) {
@@ -305,7 +335,7 @@ bool CIhmBaseView::OnPrepareDC(CDC& dc, int page, int pages)
     const int h = std::max(1, etendue.Height());
     const double dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX));
     const double dpiY = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
-    const auto& m = info.m_Marges;
+    const auto m = MargesPage(info.m_Marges, dc.GetDeviceCaps(HORZRES) / dpiX, dc.GetDeviceCaps(VERTRES) / dpiY);
     const double enTete = info.GetHeaderHeight(dc, dpiEcran);
     const double pied = info.GetFooterHeight(dc, dpiEcran);
     const double wb = dc.GetDeviceCaps(HORZRES) - (m[0] + m[2]) * dpiX;
