@@ -94,6 +94,16 @@ protected:
         });
     }
 
+    // The whole FBD sheet printed in free mode, without the summary table.
+    static CIhmPrintInfo& ModeLibre()
+    {
+        CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+        info.m_nFeuillesEdition = 0;
+        info.m_nZoneEdition = 1;
+        info.m_bImprimeTableau = false;
+        return info;
+    }
+
     CIhmBaseView* vue = nullptr;
     CIhmProjetDoc* doc = nullptr;
 };
@@ -260,10 +270,7 @@ TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLe
 TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
 {
     Ouvrir();
-    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
-    info.m_nFeuillesEdition = 0;
-    info.m_nZoneEdition = 1;
-    info.m_bImprimeTableau = false;
+    CIhmPrintInfo& info = ModeLibre();
     info.m_Textes[1] = "{num\xe9ro de page}/{nombre de page}";
     ASSERT_TRUE(vue->SetZoneDessin(CRect(0, 0, 3000, 2000)));
     // The whole sheet at scale 1 on A4 portrait takes more than one page.
@@ -284,10 +291,7 @@ TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
 TEST_F(PrintTest, marginsLeavingNoBodyAreHeldToThePageAndThePageCountStaysBounded)
 {
     Ouvrir();
-    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
-    info.m_nFeuillesEdition = 0;
-    info.m_nZoneEdition = 1;
-    info.m_bImprimeTableau = false;
+    CIhmPrintInfo& info = ModeLibre();
     ASSERT_TRUE(vue->SetZoneDessin(CRect(0, 0, 1000, 700)));
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setOutputFormat(QPrinter::PdfFormat);

@@ -261,17 +261,16 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheirPinsAndTheLinkBetweenThe
 }
 
 // Records that another program could put on the clipboard: each is a copy
-// of two linked blocks, altered; the paste must never touch freed memory
-// nor leave a subscription that a notification would follow for ever.
+// of two linked blocks, altered; the paste into the sheet or its
+// supervision sheet must never touch freed memory nor leave a subscription
+// that a notification would follow for ever.
 TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
 {
     using namespace record_essai;
     Ouvrir();
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    Lier(entree, non);
-    vue->SelectObjet(entree);
-    vue->SelectObjet(non);
+    const SProgrammeNon programme = ProgrammeNon(false);
+    vue->SelectObjet(programme.entree);
+    vue->SelectObjet(programme.non);
     const QByteArray copie = vue->EcrireRecord(CIhmBaseView::kTransfertCopie, false);
     ASSERT_FALSE(copie.isEmpty());
     const auto coller = [&](const QByteArray& record) {
@@ -294,9 +293,8 @@ TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
         ASSERT_GE(at, 0);
         PoserWord(record, at + 8, 200);
         ASSERT_TRUE(coller(record));
-        const std::vector<CGfxFonction*> nouvelles = Nouvelles({entree, non});
-        // The undo below makes the sheet's boxes anew.
-        entree = non = nullptr;
+        // (The undo below makes the sheet's boxes anew.)
+        const std::vector<CGfxFonction*> nouvelles = Nouvelles({programme.entree, programme.non});
         ASSERT_EQ(nouvelles.size(), 1u);
         EXPECT_EQ(nouvelles[0]->GetBloc()->GetType(), 35);
         EXPECT_EQ(NbBlocs(), 3u);
@@ -351,6 +349,14 @@ TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
         EXPECT_TRUE(Nouvelles(avant).empty());
         EXPECT_EQ(NbLiens(), liens);
         EXPECT_EQ(NbBlocs(), 2u);
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_NE(messages.Textes()[0].find("abonn"), std::string::npos) << messages.Textes()[0];
+        // The supervision sheet of the document refuses it alike.
+        auto* supervision = dynamic_cast<CIhmBaseView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+        ASSERT_NE(supervision, nullptr);
+        messages.calls.clear();
+        supervision->OnPaste();
+        EXPECT_EQ(supervision->GetGestVue().GetCount(), 0);
         ASSERT_EQ(messages.calls.size(), 1u);
         EXPECT_NE(messages.Textes()[0].find("abonn"), std::string::npos) << messages.Textes()[0];
     }
@@ -464,9 +470,7 @@ TEST_F(EditFrameTest, AProjectFileWithAnObjectSubscribedToItselfIsRefused)
 {
     using namespace record_essai;
     Ouvrir();
-    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    Lier(entree, non);
+    ProgrammeNon(false);
     const std::filesystem::path chemin = Folder() / "Q2User" / "abonne.qy2";
     AnswerNextFileDialog(chemin);
     ASSERT_TRUE(Run(57604));
