@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const size_t longueur = std::min<size_t>(size_t(data[0] | data[1] << 8) % (kTableMax + 1), size - 2);
-    g_sim->SetBytes("IS162_ParamNormal", kTable, std::vector<uint8_t>(data + 2, data + 2 + longueur));
+    // The whole room of the table, so that nothing of an earlier input stays.
+    std::vector<uint8_t> table(kTableMax, 0);
+    std::copy(data + 2, data + 2 + longueur, table.begin());
+    g_sim->SetBytes("IS162_ParamNormal", kTable, table);
     data += 2 + longueur;
     size -= 2 + longueur;
     std::vector<uint8_t> init;
