@@ -411,7 +411,16 @@ void CIhmLdEditFrame::CreerBarreGroupes()
             b.id = CIhmQ2BarFct::ID_PREMIER_GROUPE + k;
             for (int c = 0; c < 4; ++c)
                 b.images[static_cast<size_t>(c)] = groupe->GetBitmapId(c);
-            if (CFctBase* type = CFctGraphe::FindBlocParType(groupe->m_nType))
+            CFctBase* type = CFctGraphe::FindBlocParType(groupe->m_nType);
+            // A module may name a family with a letter that has no button
+            // pictures (the fast counter's R): the button then shows its
+            // class's own pictures, off and on, rather than a blank face.
+            if (type && b.images[0] == CIhmQ2BarFct::IDB_NORMAL && type->GetBitmapEntree(0) != 0) {
+                const uint32_t eteint = type->GetBitmapEntree(0);
+                const uint32_t allume = type->GetBitmapSortie(1);
+                b.images = {eteint, allume, allume, eteint};
+            }
+            if (type)
                 b.bulle = VersQString(type->GetNomType());
             boutons.push_back(b);
         }
@@ -561,7 +570,13 @@ void CIhmLdEditFrame::MettreAJourBarres()
         const QImage image = ImageProgramme(barre.id);
         const QIcon icone = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
         for (CFctBase* bloc : blocs) {
-            auto* item = new QListWidgetItem(icone, VersQString(bloc->GetNom(1)), barre.liste);
+            // The function blocks are of several kinds: each shows its own
+            // family's picture (timer, counter, clock...).
+            QIcon propre = icone;
+            if (barre.id == ID_BARRE_BLOCS)
+                if (const QImage famille = ImageProgramme(bloc->GetBitmapEntree(0)); !famille.isNull())
+                    propre = QIcon(QPixmap::fromImage(famille));
+            auto* item = new QListWidgetItem(propre, VersQString(bloc->GetNom(1)), barre.liste);
             item->setData(Qt::UserRole, static_cast<uint>(bloc->GetNumero()));
             item->setToolTip(VersQString(bloc->GetNomType()));
         }

@@ -33,6 +33,7 @@
 #include "controls/IhmCtrlList.h"
 #include "blocks/FctLien.h"
 #include "core/BaseKinds.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxIcone.h"
 #include "core/LangString.h"
 #include "documents/IhmLdDoc.h"
@@ -52,8 +53,10 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QToolBar>
+#include <QListWidget>
 #include <QTreeWidget>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -474,6 +477,36 @@ TEST_F(LdBarresTest, AListOfAnyLengthShowsEveryElementInsideItsWindow)
         EXPECT_GE(fenetre.width(), taille.width());
         EXPECT_GE(fenetre.height(), taille.height());
     }
+}
+
+// Every family shows its own picture: each group button (the fast counter's
+// family too, which this module names R), and each function block of the
+// function blocks bar by its kind.
+TEST_F(LdBarresTest, EveryFamilyShowsItsOwnPictureOnItsButtonAndInTheFunctionBlocksBar)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* groupes = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(groupes, nullptr);
+    const GfxImage vierge = LoadBitmapResource(CIhmQ2BarFct::IDB_NORMAL);
+    ASSERT_NE(vierge, nullptr);
+    int boutons = 0;
+    for (uint32_t id = CIhmQ2BarFct::ID_PREMIER_GROUPE; id < CIhmQ2BarFct::ID_PREMIER_GROUPE + 16; ++id)
+        if (CIhmQ2Button* bouton = groupes->GetBouton(id)) {
+            ++boutons;
+            EXPECT_NE(bouton->GetFace(CIhmQ2Button::kNormal).size(), vierge->size()) << bouton->toolTip().toStdString();
+        }
+    EXPECT_GE(boutons, 13);
+    QDockWidget* blocs = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_BLOCS);
+    ASSERT_NE(blocs, nullptr);
+    auto* liste = qobject_cast<QListWidget*>(blocs->widget());
+    ASSERT_NE(liste, nullptr);
+    std::map<char, QImage> parFamille;
+    for (int i = 0; i < liste->count(); ++i)
+        parFamille.emplace(liste->item(i)->text().toStdString().front(),
+            liste->item(i)->icon().pixmap(32, 32).toImage());
+    ASSERT_TRUE(parFamille.count('T') && parFamille.count('C') && parFamille.count('H')) << parFamille.size();
+    EXPECT_NE(parFamille['T'], parFamille['C']);
+    EXPECT_NE(parFamille['C'], parFamille['H']);
 }
 
 TEST_F(LdBarresTest, TheGroupBarShowsWithTheRungsAndTextsInEditionAndThePointerOnAButtonOpensItsList)
