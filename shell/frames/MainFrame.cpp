@@ -173,9 +173,6 @@ bool CIhmMainFrame::Creer()
         else
             Executer(id == CIhmDrawBar::ID_COULEUR_TRAIT ? kCmdChoisirTrait : kCmdChoisirFond);
     });
-    // The drawing bar is wider than what the main bar leaves at the window's
-    // first size: it takes a row of its own, where every tool shows.
-    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_pBarreDessin);
 
     // Bars the frame itself toggles, and the window commands.
@@ -1114,7 +1111,7 @@ void CIhmMainFrame::CoupureSecteur()
 
 QUrl CIhmMainFrame::AdresseAide(uint32_t contexte)
 {
-    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangueTextes());
+    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangue());
     QUrl adresse = QUrl::fromLocalFile(QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), fichier)));
     if (contexte != 0)
         adresse.setFragment(QString::number(contexte));
