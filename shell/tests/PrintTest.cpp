@@ -258,8 +258,10 @@ TEST_P(PrintLangueTest, theSheetPrintsOnWhiteWithItsPicturesAndTheSummaryInThePr
     const QImage page = PagePdf(pdf, 100);
     ASSERT_FALSE(page.isNull());
     ASSERT_NE(vue->m_couleurFond, RGB(255, 255, 255));
-    EXPECT_EQ(PixelsDeCouleur(page, QColor(GetRValue(vue->m_couleurFond), GetGValue(vue->m_couleurFond),
-                                        GetBValue(vue->m_couleurFond)).rgb()), 0);
+    // (The pictures' strokes share that blue: a few of their pixels may
+    // match; the background around the sheet would cover a large part.)
+    EXPECT_LT(PixelsDeCouleur(page, QColor(GetRValue(vue->m_couleurFond), GetGValue(vue->m_couleurFond),
+                                        GetBValue(vue->m_couleurFond)).rgb()), page.width() * page.height() / 1000);
     EXPECT_GT(PixelsDeCouleur(page, qRgb(255, 255, 255)), page.width() * page.height() * 9 / 10);
     EXPECT_FALSE(CarreNoir(page, 8));
     EXPECT_TRUE(messages.calls.empty());
