@@ -19,10 +19,12 @@
 #include "core/InstallBinaire.h"
 #include "core/LangString.h"
 #include "core/ModemTapi.h"
+#include "gdi/Polices.h"
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -206,6 +208,12 @@ void CAtelierApp::AjouterPolices()
         const std::string path = platform::ResolvePath(platform::JoinPath(platform::ProgramFolder(), kPolices[i]));
         m_nPolices[i] = QFontDatabase::addApplicationFont(QString::fromStdString(path));
     }
+    // The machine's default face may be any font it has; the program's
+    // texts keep the toolkit's size in the face the program installs.
+    m_PoliceToolkit = QApplication::font();
+    QFont police = m_PoliceToolkit;
+    police.setFamilies(QStringList{FaceInstallee(m_PoliceToolkit.family())});
+    QApplication::setFont(police);
 }
 
 void CAtelierApp::RetirerPolices()
@@ -215,6 +223,7 @@ void CAtelierApp::RetirerPolices()
             QFontDatabase::removeApplicationFont(police);
         police = -1;
     }
+    QApplication::setFont(m_PoliceToolkit);
 }
 
 bool CAtelierApp::InitInstance(const QStringList& args)

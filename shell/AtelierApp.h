@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QStringList>
 #include <QTranslator>
 
@@ -101,6 +102,9 @@ public:
     static constexpr const char* kPortDefaut = "ttyS0";
 
 private:
+    // Adds the fonts of the program folder and sets the program's own
+    // texts (menus, dialogs, bars) in the installed sans face; removes them
+    // and gives the toolkit its font back at exit.
     void AjouterPolices();
     void RetirerPolices();
 
@@ -110,6 +114,7 @@ private:
     bool m_bStarted = false;
     uint16_t m_nVersionCatalogue[2] = {0, 0};
     int m_nPolices[4] = {-1, -1, -1, -1};
+    QFont m_PoliceToolkit;
     // The toolkit's own texts (standard buttons, file dialogs) in the
     // language of the program's texts.
     std::unique_ptr<QTranslator> m_pTraductionQt;

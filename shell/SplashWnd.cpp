@@ -1,6 +1,7 @@
 #include "SplashWnd.h"
 
 #include "core/LangString.h"
+#include "gdi/Polices.h"
 #include "graphics/GfxBitmapFns.h"
 #include "platform/Text.h"
 
@@ -62,7 +63,7 @@ std::string CIhmSplashWnd::VersionText()
 CIhmSplashWnd::CIhmSplashWnd(QImage picture, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_picture(std::move(picture))
-    , m_font(QStringLiteral("Arial"))
+    , m_font(Police(QStringLiteral("Arial")))
 {
     m_font.setPointSize(10);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -86,7 +86,8 @@ TEST(ColorListTest, scaleOneKeepsTheFontAndLargerScalesTakeTheListFont)
     ASSERT_NE(list.GetHeader(), nullptr);
     CIhmCtrlList big;
     big.InitOwnerDraw(2);
-    EXPECT_EQ(big.font().family(), "MS Serif");
+    // The serif face it asks for, drawn in the installed serif.
+    EXPECT_EQ(big.font().family(), "DejaVu Serif");
     EXPECT_GT(big.MeasureItem(), list.MeasureItem());
     // Widths given before the owner-drawn header stay with the columns.
     CIhmCtrlList large;

@@ -15,6 +15,7 @@
 #include "core/DllEnsemble.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmProjetDoc.h"
+#include "gdi/Polices.h"
 
 #include "core/LangString.h"
 #include "platform/Notifier.h"
@@ -220,7 +221,7 @@ void CIhmMagnetoCursorWnd::paintEvent(QPaintEvent*)
     for (int i = 0; i <= 10; ++i)
         degrade.setColorAt(i / 10.0, QColor::fromHsl((240 - 24 * i + 360) % 360, 255, 128));
     p.fillRect(bande, degrade);
-    QFont police(QStringLiteral("Arial"));
+    QFont police = Police(QStringLiteral("Arial"));
     police.setPixelSize(11);
     p.setFont(police);
     p.setPen(Qt::white);
@@ -374,7 +375,7 @@ void CIhmMagnetoDisplayWnd::paintEvent(QPaintEvent*)
     default: p.drawRect(x, y, 11, 11); break;
     }
     // The date as 16-pixel glyphs, then the column labels.
-    QFont lcd(QStringLiteral("Monospace"));
+    QFont lcd = Police(QStringLiteral("Monospace"));
     lcd.setStyleHint(QFont::TypeWriter);
     lcd.setPixelSize(22);
     lcd.setBold(true);
@@ -383,7 +384,7 @@ void CIhmMagnetoDisplayWnd::paintEvent(QPaintEvent*)
     const QString texte = Texte();
     for (int i = 0; i < texte.size(); ++i)
         p.drawText(QRect(20 + 16 * i, 24, 16, 24), Qt::AlignCenter, texte.mid(i, 1));
-    QFont police(QStringLiteral("Arial"));
+    QFont police = Police(QStringLiteral("Arial"));
     police.setPixelSize(11);
     p.setFont(police);
     uint32_t ordre[3] = {IDS_JOUR, IDS_MOIS, IDS_ANNEE};

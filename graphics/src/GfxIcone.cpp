@@ -3,6 +3,7 @@
 #include "blocks/FctBase.h"
 #include "core/BaseKinds.h"
 #include "core/LangString.h"
+#include "gdi/Polices.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctStandardLD.h"
 #include "platform/Text.h"
@@ -51,7 +52,7 @@ QImage CGfxIcone::ImageBloc(CFctBase* bloc)
     image.fill(Qt::white);
     QPainter peintre(&image);
     peintre.setPen(QColor(0, 44, 99));
-    QFont police(QStringLiteral("Arial"));
+    QFont police = Police(QStringLiteral("Arial"));
     police.setPixelSize(9);
     police.setBold(true);
     peintre.setFont(police);

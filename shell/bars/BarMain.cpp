@@ -1,5 +1,7 @@
 #include "bars/BarMain.h"
 
+#include "gdi/Polices.h"
+
 #include <QComboBox>
 #include <QPainter>
 #include <QTimer>
@@ -34,7 +36,7 @@ std::vector<SQ2ItemBarre> Items()
 const QFont& PoliceMode()
 {
     static const QFont police = [] {
-        QFont f(QStringLiteral("EARTH"));
+        QFont f = Police(QStringLiteral("EARTH"));
         f.setPointSize(CIhmQ2BarMain::kPointsMode);
         return f;
     }();

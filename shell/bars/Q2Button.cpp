@@ -1,5 +1,6 @@
 #include "bars/Q2Button.h"
 
+#include "gdi/Polices.h"
 #include "graphics/GfxBitmapFns.h"
 
 #include <QEvent>
@@ -35,7 +36,7 @@ CIhmQ2Button::CIhmQ2Button(QWidget* parent) : QAbstractButton(parent)
 const QFont& CIhmQ2Button::PoliceBarres()
 {
     static const QFont police = [] {
-        QFont f(QStringLiteral("Arial"));
+        QFont f = Police(QStringLiteral("Arial"));
         f.setStyleHint(QFont::SansSerif);
         f.setPixelSize(12);
         f.setWeight(QFont::Normal);

@@ -6,6 +6,7 @@
 #include "documents/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
 #include "gdi/Dc.h"
+#include "gdi/Polices.h"
 #include "graphics/GfxNoteMultiPolices.h"
 
 #include <QCloseEvent>
@@ -210,7 +211,7 @@ QFont CIhmFaceAvantView::PoliceEcran(uint32_t index)
 QFont CIhmFaceAvantView::PoliceEcran(const CGfxNoteMultiPolices& ecran, uint32_t index)
 {
     const SGfxPolice* police = ecran.GetPolice(index);
-    QFont fonte(police ? QString::fromStdString(police->face) : QString());
+    QFont fonte = Police(police ? QString::fromStdString(police->face) : QString());
     fonte.setPixelSize(kLcd.height() / kLignes - 4);
     fonte.setBold(true);
     return fonte;
@@ -336,7 +337,7 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
 
     // The icon row: each icon that is on shows its mark in its place.
     // Its marks are plain letters and signs, not codes of the screen.
-    QFont petite("Monospace");
+    QFont petite = Police(QStringLiteral("Monospace"));
     petite.setStyleHint(QFont::TypeWriter);
     petite.setBold(true);
     petite.setPixelSize(9);

@@ -4,9 +4,20 @@
 
 #include "SplashWnd.h"
 
+#include "graphics/GfxBitmapFns.h"
+
+#include <algorithm>
+
 namespace {
 
 class SplashProgrammeTest : public ProgrammeTest {};
+
+// Whether a pixel is near white: every channel at 200 or more, which the
+// core of a white glyph reaches whatever its face and smoothing.
+bool PresqueBlanc(QRgb p)
+{
+    return qRed(p) >= 200 && qGreen(p) >= 200 && qBlue(p) >= 200;
+}
 
 } // namespace
 
@@ -21,14 +32,38 @@ TEST_F(SplashProgrammeTest, TheShippedPictureIsShownWithTheVersionInsideIt)
     ASSERT_NE(splash, nullptr);
     EXPECT_GE(splash->width(), 300);
     EXPECT_GE(splash->height(), 150);
-    EXPECT_TRUE(splash->rect().contains(splash->VersionRect()));
-    const QImage image = splash->grab().toImage();
-    // The version is written in white over the picture's dark lower part.
     const QRect texte = splash->VersionRect();
-    bool blanc = false;
-    for (int x = texte.left(); x <= texte.right() && !blanc; ++x)
-        blanc = (image.pixel(x, texte.center().y()) & 0xFFFFFF) == 0xFFFFFF;
-    EXPECT_TRUE(blanc);
+    EXPECT_TRUE(splash->rect().contains(texte));
+
+    // The window shows the shipped picture, with the version written in
+    // white over its dark lower part: the pixels that differ from the
+    // picture are near-white ones, all inside the version's rectangle, and
+    // they span most of it.
+    const GfxImage picture = LoadBitmapResource(CIhmSplashWnd::IDB_SPLASH);
+    ASSERT_TRUE(picture && !picture->isNull());
+    const QImage image = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fond = picture->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), fond.size());
+    QRect encre;
+    int blancs = 0;
+    int ailleurs = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p == fond.pixel(x, y))
+                continue;
+            if (!texte.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                ++ailleurs;
+                continue;
+            }
+            encre |= QRect(x, y, 1, 1);
+            blancs += PresqueBlanc(p) && !PresqueBlanc(fond.pixel(x, y));
+        }
+    }
+    EXPECT_EQ(ailleurs, 0) << "pixels changed outside the version's rectangle";
+    EXPECT_GE(blancs, 30) << "near-white text pixels";
+    EXPECT_GE(encre.width(), texte.width() / 2);
+    EXPECT_GE(encre.height(), texte.height() / 3);
     // It closes by itself after a second.
     EXPECT_TRUE(WaitFor([] { return CIhmSplashWnd::Current() == nullptr; }, std::chrono::seconds(5)));
 }

@@ -2,6 +2,7 @@
 #include "gdi/Objects.h"
 
 #include "gdi/Dc.h"
+#include "gdi/Polices.h"
 #include "platform/Text.h"
 
 #include <QFontInfo>
@@ -99,10 +100,7 @@ bool CFont::CreatePointFontIndirect(const LOGFONT& lf, const CDC* dc)
 
 QFont CFont::ToQFont() const
 {
-    QFont f;
-    std::string face = m_lf.FaceName();
-    if (!face.empty())
-        f.setFamilies({QString::fromStdString(platform::Cp1252ToUtf8(face))});
+    QFont f = Police(QString::fromStdString(platform::Cp1252ToUtf8(m_lf.FaceName())));
     int h = m_lf.lfHeight;
     if (h == 0)
         h = -11;
