@@ -27,11 +27,35 @@ TEST(StatistiqueLadderTest, ResetEmptiesTheTreeAndTotals)
     EXPECT_EQ(stats.m_nTotal2, 0u);
 }
 
+namespace {
+
+// An element record that counts the records alive.
+struct CompteES : CStatistiqueESComposantLadder {
+    static inline int vivants = 0;
+    CompteES() { ++vivants; }
+    ~CompteES() override { --vivants; }
+};
+
+} // namespace
+
 TEST(StatistiqueLadderTest, AFamilyDeletedAloneTakesItsRecordsWithIt)
 {
     auto famille = std::make_unique<CStatistiqueComposantLadder>();
-    famille->m_Map[0] = std::make_unique<CStatistiqueComposantLadder::MapES>();
-    (*famille->m_Map[0])[7] = std::make_unique<CStatistiqueESComposantLadder>();
-    famille.reset(); // nothing leaks (checked by the sanitizer build)
-    SUCCEED();
+    for (uint8_t cle : {0, 4}) {
+        famille->m_Map[cle] = std::make_unique<CStatistiqueComposantLadder::MapES>();
+        (*famille->m_Map[cle])[7] = std::make_unique<CompteES>();
+        (*famille->m_Map[cle])[9] = std::make_unique<CompteES>();
+    }
+    ASSERT_EQ(CompteES::vivants, 4);
+    famille.reset();
+    EXPECT_EQ(CompteES::vivants, 0);
+
+    // A reset of the whole tree deletes them likewise.
+    CStatistiqueLadder stats;
+    auto& es = stats.GetComposant('M').m_Map[2];
+    es = std::make_unique<CStatistiqueComposantLadder::MapES>();
+    (*es)[1] = std::make_unique<CompteES>();
+    ASSERT_EQ(CompteES::vivants, 1);
+    stats.Reset();
+    EXPECT_EQ(CompteES::vivants, 0);
 }
