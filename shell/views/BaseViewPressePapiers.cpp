@@ -64,6 +64,26 @@ std::vector<CGfxObjet*> ObjetsCharges(uint32_t kind)
     return objets;
 }
 
+// What framed objects cannot live without and carry along: a box's pins and
+// labels (its subscribers other than frames and links), each once.
+std::vector<CGfxObjet*> Dependants(const std::vector<CGfxObjet*>& encadres)
+{
+    std::vector<CGfxObjet*> dependants;
+    for (CGfxObjet* objet : encadres) {
+        CBaseGestObjet liste(false);
+        CollectAbonnes(objet, &liste, 1, 0);
+        for (POSITION pos = liste.GetHeadPosition(); pos;) {
+            auto* abonne = GfxObjetOf(CBaseGestObjet::GetNext(pos));
+            if (abonne && abonne->GetKind() != OBJ_GFX_SELECTION && abonne->GetKind() != OBJ_GFX_LIEN
+                && std::find(encadres.begin(), encadres.end(), abonne) == encadres.end()
+                && std::find(dependants.begin(), dependants.end(), abonne) == dependants.end())
+                dependants.push_back(abonne);
+        }
+        liste.RemoveAll();
+    }
+    return dependants;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -94,20 +114,7 @@ QByteArray CIhmBaseView::EcrireRecord(uint8_t code, bool avecContours)
     // and labels. Each pin carries its net with the net's links and the
     // lists that tie them; a link whose other end stays behind is dropped
     // when the record is read.
-    const std::vector<CGfxObjet*> encadres = ObjetsSelectionnes();
-    std::vector<CGfxObjet*> dependants;
-    for (CGfxObjet* objet : encadres) {
-        CBaseGestObjet liste(false);
-        CollectAbonnes(objet, &liste, 1, 0);
-        for (POSITION pos = liste.GetHeadPosition(); pos;) {
-            auto* abonne = GfxObjetOf(CBaseGestObjet::GetNext(pos));
-            if (abonne && abonne->GetKind() != OBJ_GFX_SELECTION && abonne->GetKind() != OBJ_GFX_LIEN
-                && std::find(encadres.begin(), encadres.end(), abonne) == encadres.end()
-                && std::find(dependants.begin(), dependants.end(), abonne) == dependants.end())
-                dependants.push_back(abonne);
-        }
-        liste.RemoveAll();
-    }
+    const std::vector<CGfxObjet*> dependants = Dependants(ObjetsSelectionnes());
     const bool ld = m_pDoc && m_pDoc->GetLangage() == FCT_LANGAGE_LADDER;
     const auto ecrire = [&](CBaseBuffer& ar) {
         ar.SetVersion(2, 0, 0, 15);
@@ -376,6 +383,9 @@ void CIhmBaseView::StartDrag()
         return;
     m_dragSource.Lancer(record);
     m_bDragDedans = false;
+    // A move over this view took the dragged objects out of the occupancy
+    // mask; a drag that ended without a drop gives them their cells back.
+    m_gestVue.RebuildMasque();
     viewport()->update();
 }
 
@@ -400,6 +410,19 @@ void CIhmBaseView::SuivreDrag(const QPoint& client, Qt::KeyboardModifiers touche
     if (!(touches & Qt::AltModifier))
         point = m_grille.SnapPoint(point);
     m_decalageDrag = CPoint(point.x - m_ptDragDebut.x, point.y - m_ptDragDebut.y);
+    if (m_hwndSource == JetonFenetre(this)) {
+        // Over their own view the dragged objects do not collide with
+        // themselves: a move takes them, with the pins and labels that move
+        // with them, out of the occupancy mask; a copy leaves them where they
+        // are, so the mask keeps them.
+        m_gestVue.RebuildMasque();
+        if (!(touches & Qt::ControlModifier)) {
+            const std::vector<CGfxObjet*> encadres = ObjetsSelectionnes();
+            for (const auto& liste : {encadres, Dependants(encadres)})
+                for (CGfxObjet* objet : liste)
+                    m_gestVue.ClearObjetMasque(objet);
+        }
+    }
     m_bDragRefuse = !m_dragRect.TestOutline(m_decalageDrag, &m_gestVue, &m_grille);
     viewport()->update();
 }

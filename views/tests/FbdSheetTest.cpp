@@ -351,3 +351,49 @@ TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwi
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
 }
+
+TEST_F(FbdSheetTest, ABlockDraggedAShortWayOverItsOwnCellsMoves)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* non = Deposer(23, CPoint(300, 240));
+    ASSERT_NE(non, nullptr);
+    const CRect avant = non->GetRect();
+    const CPoint prise = avant.CenterPoint();
+    // Pressed on the block and dragged two grid steps to the right: the
+    // outline lands mostly on the block's own cells, which a move frees.
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(prise));
+    ASSERT_EQ(vue->GetSelection().GetCount(), 1);
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+    const QPoint arrivee = Client(CPoint(prise.x + 24, prise.y));
+    const Qt::DropActions effets = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent entre(Client(prise), effets, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(vue->viewport(), &entre);
+    ASSERT_TRUE(entre.isAccepted());
+    QDragMoveEvent bouge(arrivee, effets, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(vue->viewport(), &bouge);
+    EXPECT_TRUE(bouge.isAccepted()) << "the outline is refused over the block's own place";
+    // The drop carries the action the view chose when the drag came in.
+    EXPECT_EQ(entre.dropAction(), Qt::MoveAction);
+    QDropEvent depose(arrivee, effets, &data, Qt::LeftButton, {});
+    depose.setDropAction(entre.dropAction());
+    QApplication::sendEvent(vue->viewport(), &depose);
+    // It lands two steps to the right, its outline's corner on the grid.
+    EXPECT_NEAR(non->GetRect().left, avant.left + 24, 6);
+    EXPECT_NEAR(non->GetRect().top, avant.top, 6);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39007u);
+    EXPECT_EQ(Objets<CGfxFonction>(OBJ_GFX_FONCTION).size(), 1u);
+    // The block holds its new cells: a copy of it dragged onto them is
+    // refused.
+    vue->DeselectAll(true);
+    vue->SelectObjet(non);
+    QMimeData copie;
+    copie.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+    QDragEnterEvent encore(arrivee, effets, &copie, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(vue->viewport(), &encore);
+    QDragMoveEvent dessus(Client(CPoint(prise.x + 36, prise.y)), effets, &copie, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(vue->viewport(), &dessus);
+    EXPECT_FALSE(dessus.isAccepted());
+    QDragLeaveEvent quitte;
+    QApplication::sendEvent(vue->viewport(), &quitte);
+}
