@@ -293,13 +293,16 @@ TEST_F(EndToEndTest, chartOfTwoSteps) {
 // DI -> NOT -> Q chain must leave the chain running.
 TEST_F(EndToEndTest, everyBuiltInTypeKeepsTheFunctionListInStep) {
     std::vector<int> horsPas;
+    std::vector<int> sansDefinition;
     for (uint16_t type = 1; type <= 86; ++type) {
         // The firmware runs no code for these and the compiler never produces them.
         if (type == 71 || type == 72 || (type >= 75 && type <= 78))
             continue;
         auto def = std::make_unique<SDefFonction>();
-        if (m_defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()) != 0)
+        if (m_defs(LOGICDEFS_CMD_LECTURE_DEF, nullptr, &type, def.get()) != 0) {
+            sansDefinition.push_back(type);
             continue;
+        }
         auto image = std::make_unique<SImageProgramme>();
         std::memset(image.get(), 0, sizeof *image);
         image->entete.nbPeriodesBase = 1;
@@ -325,6 +328,9 @@ TEST_F(EndToEndTest, everyBuiltInTypeKeepsTheFunctionListInStep) {
             horsPas.push_back(type);
     }
     EXPECT_TRUE(horsPas.empty()) << ::testing::PrintToString(horsPas);
+    // The built-in catalogue has a record for every FBD type but 65 and 66:
+    // every other type went through the loader.
+    EXPECT_EQ(sansDefinition, (std::vector<int>{65, 66}));
 }
 
 } // namespace
