@@ -42,13 +42,6 @@ protected:
     }
     void SetUp() override
     {
-        // The logic-model library keeps the catalogue's performance records
-        // for the life of the process, so the program starts once in a
-        // process; ctest runs every test in a process of its own.
-        static bool started = false;
-        if (started && startsTheProgram)
-            GTEST_SKIP() << "the program has already started in this process";
-        started = started || startsTheProgram;
         EnsureApp();
         fs::create_directories(folder);
         // What a run of the program left there (its settings file and
@@ -75,7 +68,6 @@ protected:
         profile.setValue("2.0/Lang", value);
     }
 
-    bool startsTheProgram = true;
     fs::path folder = Folder();
     platform::RecordingNotifier notifier;
     platform::ScopedNotifier guard{notifier};
@@ -212,10 +204,7 @@ TEST_F(StartupTest, aShellCommandThatFailsStopsStartUpAndWritesNoSettings)
     EXPECT_FALSE(fs::exists(folder / "Infos.env"));
 }
 
-class StartupLanguageTest : public StartupTest {
-public:
-    StartupLanguageTest() { startsTheProgram = false; }
-};
+class StartupLanguageTest : public StartupTest {};
 
 TEST_F(StartupLanguageTest, aLanguageThatIsNoNumberLeavesTheSystemLanguage)
 {
