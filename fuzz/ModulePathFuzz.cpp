@@ -42,7 +42,7 @@ void* Ouvrir(const char* nom)
     return h;
 }
 
-void Progression(uint32_t, uint32_t, uint32_t) {}
+int32_t Progression(uint32_t, uint32_t, uint32_t) { return 0; }
 
 } // namespace
 
