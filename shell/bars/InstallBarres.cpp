@@ -3,7 +3,7 @@
 
 #include "ProjetDocInterface.h"
 #include "Settings.h"
-#include "frames/MainFrame.h"
+#include "frames/CadreInterface.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ namespace {
 std::optional<SDocumentEnCours> DocumentEnCours()
 {
     for (QWidget* fenetre : QApplication::topLevelWidgets())
-        if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre))
+        if (auto* cadre = CadreDe(fenetre))
             if (IIhmProjetDoc* doc = cadre->GetActiveProjetDoc())
                 return SDocumentEnCours{doc->GetMode(), doc->GetLangage()};
     return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<SDocumentEnCours> DocumentEnCours()
 bool SortiesEteintes()
 {
     for (QWidget* fenetre : QApplication::topLevelWidgets())
-        if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre))
+        if (auto* cadre = CadreDe(fenetre))
             if (IIhmProjetDoc* doc = cadre->GetActiveProjetDoc())
                 return doc->GetMode() == IIhmProjetDoc::kSimulation && doc->GetEtatSimu() != IIhmProjetDoc::kSimuPause
                     && doc->GetEtatCible() == 22;

@@ -1,7 +1,7 @@
 #include "docs/NouveauProjet.h"
 
 #include "docs/ProjetDocApp.h"
-#include "frames/MainFrame.h"
+#include "frames/CadreInterface.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/DevExtension.h"
@@ -39,7 +39,7 @@ std::vector<const CDevExtension*> Extensions(const CBaseGestObjet& gest)
     return liste;
 }
 
-CIhmProjetDocApp* DocumentActif(CIhmMainFrame* cadre)
+CIhmProjetDocApp* DocumentActif(IIhmMainFrame* cadre)
 {
     return cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
 }
@@ -87,7 +87,7 @@ Bienvenue& BienvenueHook()
     return hook;
 }
 
-void NouveauProjet(CIhmMainFrame* cadre)
+void NouveauProjet(IIhmMainFrame* cadre)
 {
     const ChoixModule& assistant = ChoixModuleHook();
     if (!assistant) {
@@ -157,15 +157,15 @@ void NouveauProjet(CIhmMainFrame* cadre)
     nouveau->Doc().InitNewDocument(*choix.module, extensions);
     nouveau->Doc().SetModifiedFlag(false);
     if (cadre) {
-        cadre->SetVueActive(nouveau, choix.langage == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition
-                                                                                 : CIhmMainFrame::kVueEdition);
+        cadre->SetVueActive(nouveau, choix.langage == IIhmProjetDoc::kLangageLd ? IIhmMainFrame::kVueLdEdition
+                                                                                 : IIhmMainFrame::kVueEdition);
         cadre->OnModeDocument();
     }
 }
 
-void InstallerCommandesProjet(CIhmMainFrame& cadre)
+void InstallerCommandesProjet(IIhmMainFrame& cadre)
 {
-    CIhmMainFrame* pCadre = &cadre;
+    IIhmMainFrame* pCadre = &cadre;
     const auto sur = [pCadre](void (CIhmProjetDoc::*commande)()) {
         return [pCadre, commande] {
             if (CIhmProjetDocApp* doc = DocumentActif(pCadre)) {

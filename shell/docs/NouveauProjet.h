@@ -9,6 +9,7 @@
 
 class CDevQ2;
 class CIhmMainFrame;
+class IIhmMainFrame;
 
 // What the module choice wizard is given and what it answers.
 struct SChoixModule {
@@ -40,9 +41,9 @@ CIhmProjetDocApp* NouveauDocument(int langage);
 
 // File > New: the module choice for a new project, or for the project in
 // use when one is open.
-void NouveauProjet(CIhmMainFrame* cadre);
+void NouveauProjet(IIhmMainFrame* cadre);
 
 // Program configuration 32915 and 33111, Undo 57643, renumbering of blocks
 // 32828 and links 32907, colours 32932: each on the active project document;
 // the module choice 32920 for the project in use.
-void InstallerCommandesProjet(CIhmMainFrame& cadre);
+void InstallerCommandesProjet(IIhmMainFrame& cadre);

@@ -4,9 +4,8 @@
 #include "AtelierApp.h"
 #include "Language.h"
 #include "Settings.h"
-#include "frames/EditFrame.h"
-#include "frames/MainFrame.h"
-#include "views/BaseView.h"
+#include "frames/CadreInterface.h"
+#include "views/VueInterface.h"
 
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
@@ -19,6 +18,7 @@
 #include "platform/Text.h"
 
 #include <QDebug>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -52,7 +52,15 @@ constexpr int kNbRecents = 4;
 constexpr int kLargeurSupervision = 760;
 constexpr int kHauteurSupervision = 600;
 
-QPointer<CIhmMainFrame> g_pCadre;
+// The main frame once the file commands are installed; forgotten when its
+// window goes.
+QPointer<QMainWindow> g_pFenetreCadre;
+IIhmMainFrame* g_pCadreInstalle = nullptr;
+
+IIhmMainFrame* Cadre()
+{
+    return g_pFenetreCadre ? g_pCadreInstalle : nullptr;
+}
 
 QString VersQString(const std::string& cp1252)
 {
@@ -62,8 +70,8 @@ QString VersQString(const std::string& cp1252)
 uint32_t KindEdition(const IIhmProjetDoc& doc)
 {
     if (doc.IsFaceAvant())
-        return CIhmMainFrame::kVueFaceAvant;
-    return doc.GetLangage() == IIhmProjetDoc::kLangageLd ? CIhmMainFrame::kVueLdEdition : CIhmMainFrame::kVueEdition;
+        return IIhmMainFrame::kVueFaceAvant;
+    return doc.GetLangage() == IIhmProjetDoc::kLangageLd ? IIhmMainFrame::kVueLdEdition : IIhmMainFrame::kVueEdition;
 }
 
 // The title of a frame that is not an editor: the front panel of a program
@@ -124,7 +132,7 @@ void RafraichirTitres(CIhmProjetDoc& document)
         return;
     for (const auto& [kind, fenetre] : modele->GetCadres(*doc)) {
         // An edit frame writes its own title, with the mode and the star.
-        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+        if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(fenetre->widget()))
             edition->OnUpdateFrameTitle(doc->Doc().IsModified());
         else
             fenetre->setWindowTitle(TitreCadre(kind, *doc));
@@ -136,11 +144,11 @@ void ModeChange(CIhmProjetDoc& document, int mode)
 {
     CDocTemplate* modele = nullptr;
     CIhmProjetDocApp* doc = TrouverDocument(document, &modele);
-    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == doc)
-        g_pCadre->OnModeDocument();
+    if (Cadre() && Cadre()->GetActiveProjetDoc() == doc)
+        Cadre()->OnModeDocument();
     if (doc && modele)
         for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
-            if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+            if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(fenetre->widget()))
                 edition->OnModeChanged(mode);
 }
 
@@ -161,19 +169,19 @@ std::string NomSauvegarde(const CIhmDocument& document)
 // first entry keeps its own text.
 void MettreAJourMenuRecents()
 {
-    if (!g_pCadre)
+    if (!Cadre())
         return;
     const std::vector<std::string> recents = FichiersRecents();
-    QAction* premiere = g_pCadre->Commande(ID_FILE_MRU_FILE1);
+    QAction* premiere = Cadre()->Commande(ID_FILE_MRU_FILE1);
     if (!premiere->property("texteVide").isValid())
         premiere->setProperty("texteVide", premiere->text());
     for (int i = 0; i < kNbRecents; ++i) {
-        QAction* action = g_pCadre->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i));
+        QAction* action = Cadre()->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i));
         if (i > 0)
             for (QObject* objet : premiere->associatedObjects())
                 if (auto* menu = qobject_cast<QMenu*>(objet); menu && !menu->actions().contains(action)) {
                     const QList<QAction*> actions = menu->actions();
-                    const qsizetype apres = actions.indexOf(g_pCadre->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i - 1)));
+                    const qsizetype apres = actions.indexOf(Cadre()->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i - 1)));
                     menu->insertAction(apres + 1 < actions.size() ? actions[apres + 1] : nullptr, action);
                 }
         if (i < static_cast<int>(recents.size())) {
@@ -187,7 +195,7 @@ void MettreAJourMenuRecents()
     }
 }
 
-void OuvrirRecent(CIhmMainFrame& cadre, int index)
+void OuvrirRecent(IIhmMainFrame& cadre, int index)
 {
     const std::vector<std::string> recents = FichiersRecents();
     if (index >= static_cast<int>(recents.size()))
@@ -332,17 +340,17 @@ CIhmProjetDocApp::~CIhmProjetDocApp()
     m_Abonnement.Terminer();
     // Whatever ended the document (a close, a failed open, the program's
     // end), the main frame no longer follows it.
-    if (g_pCadre)
-        g_pCadre->OublierDocument(this);
+    if (Cadre())
+        Cadre()->OublierDocument(this);
 }
 
 void CIhmProjetDocApp::SurChangement(uint32_t changements)
 {
     if (changements & kChgRedessin)
         RedessinerCadres(*this);
-    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == this
+    if (Cadre() && Cadre()->GetActiveProjetDoc() == this
         && (changements & (kChgUndo | kChgModule | kChgRemplace | kChgProgramme)))
-        g_pCadre->MettreAJourCommandes();
+        Cadre()->MettreAJourCommandes();
 }
 
 int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
@@ -385,8 +393,8 @@ void CIhmProjetDocApp::RafraichirSimulation()
     }
     // The thread ended on a failed exchange: back to edition.
     m_pTimerSimu->stop();
-    if (g_pCadre && g_pCadre->GetActiveProjetDoc() == this)
-        g_pCadre->SwitchMode(kCmdEdition);
+    if (Cadre() && Cadre()->GetActiveProjetDoc() == this)
+        Cadre()->SwitchMode(kCmdEdition);
 }
 
 int CIhmProjetDocApp::LeaveSimulation(int cible)
@@ -413,9 +421,9 @@ bool CIhmProjetDocApp::DemarrerFaceAvantDistante()
             }
             // The link went: the panel stops and closes.
             m_pTimerFaceAvant->stop();
-            if (g_pCadre)
+            if (Cadre())
                 QMetaObject::invokeMethod(
-                    g_pCadre, [] { if (g_pCadre) g_pCadre->Executer(kCmdArretFaceAvant); }, Qt::QueuedConnection);
+                    g_pFenetreCadre.data(), [] { if (Cadre()) Cadre()->Executer(kCmdArretFaceAvant); }, Qt::QueuedConnection);
         });
     }
     m_pTimerFaceAvant->start();
@@ -467,7 +475,7 @@ void CIhmProjetDocApp::AfficherCadres()
     if (!modele)
         return;
     for (const auto& [kind, fenetre] : modele->GetCadres(*this)) {
-        if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget()))
+        if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(fenetre->widget()))
             edition->OnUpdateFrameTitle(m_Doc.IsModified());
         else
             fenetre->setWindowTitle(TitreCadre(kind, *this));
@@ -637,7 +645,7 @@ void RetirerFichierRecent(const std::string& path)
     EcrireRecents(recents);
 }
 
-bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander)
+bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander)
 {
     const std::vector<CIhmProjetDocApp*> docs = DocumentsOuverts();
     if (docs.empty())
@@ -666,7 +674,7 @@ bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander)
     return true;
 }
 
-CIhmProjetDocApp* OpenFaceAvant(CIhmMainFrame* cadre)
+CIhmProjetDocApp* OpenFaceAvant(IIhmMainFrame* cadre)
 {
     CIhmDocManager* manager = GetDocManager();
     if (!manager || !CloseCurrentDocument(cadre) || !DocumentsOuverts().empty())
@@ -675,7 +683,7 @@ CIhmProjetDocApp* OpenFaceAvant(CIhmMainFrame* cadre)
         if (auto* faceAvant = dynamic_cast<CIhmDocTemplateFaceAvant*>(modele)) {
             auto* doc = dynamic_cast<CIhmProjetDocApp*>(faceAvant->CreateNewDocument());
             if (doc && cadre) {
-                cadre->SetVueActive(doc, CIhmMainFrame::kVueFaceAvant);
+                cadre->SetVueActive(doc, IIhmMainFrame::kVueFaceAvant);
                 cadre->OnModeDocument();
             }
             return doc;
@@ -683,7 +691,7 @@ CIhmProjetDocApp* OpenFaceAvant(CIhmMainFrame* cadre)
     return nullptr;
 }
 
-IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander)
+IIhmProjetDoc* OuvrirProjet(IIhmMainFrame* cadre, const std::string& path, bool demander)
 {
     CIhmDocManager* manager = GetDocManager();
     if (!manager)
@@ -706,7 +714,7 @@ IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool 
     return doc;
 }
 
-bool ImprimerProjet(CIhmMainFrame* cadre, const std::string& path)
+bool ImprimerProjet(IIhmMainFrame* cadre, const std::string& path)
 {
     IIhmProjetDoc* doc = OuvrirProjet(cadre, path, false);
     if (!doc)
@@ -716,8 +724,8 @@ bool ImprimerProjet(CIhmMainFrame* cadre, const std::string& path)
     const uint32_t kind = KindEdition(*doc);
     if (CDocTemplate* modele = ModeleDe(*doc))
         for (const auto& [cadreDoc, fenetre] : modele->GetCadres(*doc))
-            for (CIhmBaseView* vue : fenetre->findChildren<CIhmBaseView*>())
-                if (!imprime && vue->GetKind() == kind)
+            for (QWidget* enfant : fenetre->findChildren<QWidget*>())
+                if (auto* vue = dynamic_cast<IIhmVue*>(enfant); vue && !imprime && vue->GetKindVue() == kind)
                     imprime = vue->OnFilePrintDirect();
     CloseCurrentDocument(cadre, false);
     return imprime;
@@ -725,14 +733,20 @@ bool ImprimerProjet(CIhmMainFrame* cadre, const std::string& path)
 
 CIhmMainFrame* CadreProgramme()
 {
-    return g_pCadre;
+    IIhmMainFrame* cadre = Cadre();
+    return cadre ? &CadreConcret(*cadre) : nullptr;
+}
+
+IIhmMainFrame* CadrePrincipal()
+{
+    return Cadre();
 }
 
 CIhmProjetDoc* ProjetActif()
 {
-    if (!g_pCadre)
+    if (!Cadre())
         return nullptr;
-    auto* doc = dynamic_cast<CIhmProjetDocApp*>(g_pCadre->GetActiveProjetDoc());
+    auto* doc = dynamic_cast<CIhmProjetDocApp*>(Cadre()->GetActiveProjetDoc());
     return doc ? &doc->Doc() : nullptr;
 }
 
@@ -742,10 +756,11 @@ std::vector<InstallCommandes>& CommandesCadreHooks()
     return hooks;
 }
 
-void InstallerCommandesFichier(CIhmMainFrame& cadre)
+void InstallerCommandesFichier(IIhmMainFrame& cadre)
 {
-    g_pCadre = &cadre;
-    CIhmMainFrame* pCadre = &cadre;
+    g_pFenetreCadre = &cadre.Fenetre();
+    g_pCadreInstalle = &cadre;
+    IIhmMainFrame* pCadre = &cadre;
     cadre.SetCible(&g_CibleChargeur);
     // New: the module choice wizard, after the open project was closed.
     cadre.SetCommande(ID_FILE_NEW, [pCadre] {
@@ -765,7 +780,7 @@ void InstallerCommandesFichier(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_FILE_CLOSE, [pCadre] { CloseCurrentDocument(pCadre); });
     InstallerCommandesProjet(cadre);
     for (const InstallCommandes& installer : CommandesCadreHooks())
-        installer(cadre);
+        installer(CadreConcret(cadre));
     const auto sauver = [pCadre](bool sous) {
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(pCadre->GetActiveProjetDoc());
         if (!doc)
@@ -809,24 +824,24 @@ void InstallerHooksDocuments(SAppHooks& hooks)
     auto creerCadre = std::move(hooks.creerCadre);
     hooks.creerCadre = [creerCadre]() -> std::unique_ptr<QMainWindow> {
         std::unique_ptr<QMainWindow> fenetre = creerCadre ? creerCadre() : nullptr;
-        if (auto* cadre = qobject_cast<CIhmMainFrame*>(fenetre.get()))
+        if (auto* cadre = dynamic_cast<IIhmMainFrame*>(fenetre.get()))
             InstallerCommandesFichier(*cadre);
         return fenetre;
     };
     hooks.bienvenue = [] {
-        if (!g_pCadre)
+        if (!Cadre())
             return;
         if (const Bienvenue& bienvenue = BienvenueHook())
-            bienvenue(*g_pCadre);
+            bienvenue(CadreConcret(*Cadre()));
         else
             qCritical("Quarn2: the welcome dialog is not installed");
     };
     hooks.traiterCommande = [](const SCommandLine& ligne) {
         if (ligne.action == SCommandLine::kImprimer)
-            return ImprimerProjet(g_pCadre, ligne.fichier);
+            return ImprimerProjet(Cadre(), ligne.fichier);
         // A file that cannot be read has been told; the program still starts.
         if (ligne.action == SCommandLine::kOuvrir)
-            OuvrirProjet(g_pCadre, ligne.fichier);
+            OuvrirProjet(Cadre(), ligne.fichier);
         return true;
     };
 }

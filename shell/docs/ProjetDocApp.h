@@ -13,6 +13,7 @@
 #include <vector>
 
 class CIhmMainFrame;
+class IIhmMainFrame;
 class QTimer;
 struct SAppHooks;
 
@@ -133,21 +134,23 @@ void RetirerFichierRecent(const std::string& path);
 // Back in edition, closes the project documents after the save question
 // (unless already asked); false when one stays open (the user cancelled or
 // its save failed).
-bool CloseCurrentDocument(CIhmMainFrame* cadre, bool demander = true);
+bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander = true);
 // Closes the open document, then opens a new front-panel document (the
 // remote front panel); null when a document stays open.
-CIhmProjetDocApp* OpenFaceAvant(CIhmMainFrame* cadre);
+CIhmProjetDocApp* OpenFaceAvant(IIhmMainFrame* cadre);
 // Closes the open document, then opens the file, or a new document for an
 // empty path (the document already open is returned as it is); null when
 // nothing was opened.
-IIhmProjetDoc* OuvrirProjet(CIhmMainFrame* cadre, const std::string& path, bool demander = true);
+IIhmProjetDoc* OuvrirProjet(IIhmMainFrame* cadre, const std::string& path, bool demander = true);
 // Opens the file, prints it on the application's printer without a dialog
 // and closes it; whether pages were printed.
-bool ImprimerProjet(CIhmMainFrame* cadre, const std::string& path);
+bool ImprimerProjet(IIhmMainFrame* cadre, const std::string& path);
 
 // The program's main frame once the file commands are installed, and the
 // project document of its active view (null when none is open).
 CIhmMainFrame* CadreProgramme();
+// The same main frame as the shell talks to it.
+IIhmMainFrame* CadrePrincipal();
 CIhmProjetDoc* ProjetActif();
 
 // The commands that other folders give the main frame, installed with the
@@ -157,7 +160,7 @@ std::vector<InstallCommandes>& CommandesCadreHooks();
 
 // The file commands of the main frame: New 57600, Open 57601, Close 57602,
 // Save 57603, Save as 57604, recent files 57616-57619.
-void InstallerCommandesFichier(CIhmMainFrame& cadre);
+void InstallerCommandesFichier(IIhmMainFrame& cadre);
 // The editors' document, its empty frames and the ladder template go into
 // the templates; the main frame gets the file commands; the command line's
 // file is opened at start-up.

@@ -4,7 +4,6 @@
 #include "bars/BarStatus.h"
 #include "bars/FctPalette.h"
 
-#include "frames/MainFrame.h"
 #include "frames/Menus.h"
 #include "views/BaseView.h"
 
@@ -91,7 +90,7 @@ void CIhmEditFrame::CreerBarreStatus(CIhmQ2BarStatus::FnJauge jauge)
     // Its buttons run the program's commands, routed to the active frame's
     // view (the frame is not in the main window yet).
     auto commande = [](uint32_t id) -> QAction* {
-        CIhmMainFrame* principal = CadreProgramme();
+        IIhmMainFrame* principal = CadrePrincipal();
         return principal ? principal->Commande(id) : nullptr;
     };
     auto* barre = new CIhmQ2BarStatus(QString(), commande, std::move(jauge), this);
@@ -210,14 +209,14 @@ void CIhmEditFrame::OnUpdateFrameTitle(bool modifie)
         fenetre->setWindowTitle(titre);
 }
 
-void CIhmEditFrame::Activer(CIhmMainFrame& cadre)
+void CIhmEditFrame::Activer(IIhmMainFrame& cadre)
 {
     MajModule();
     if (m_Doc.IsImport())
         cadre.SetImportMenus();
     cadre.SetVueActive(&m_Doc, GetViewKind());
     if (m_pVue) {
-        std::vector<CIhmMainFrame::SPasZoom> pas;
+        std::vector<IIhmMainFrame::SPasZoom> pas;
         for (const CIhmBaseView::SZoomVue& zoom : m_pVue->GetZooms())
             pas.push_back({static_cast<uint16_t>(zoom.cle), zoom.commande});
         uint8_t num = 1;
@@ -298,12 +297,15 @@ void CIhmEditFrame::closeEvent(QCloseEvent* event)
 {
     // The document goes back to edition, then asks to save its changes;
     // closing it closes its frames.
-    QPointer<CIhmMainFrame> cadre = qobject_cast<CIhmMainFrame*>(window());
+    IIhmMainFrame* cadre = CadreDe(this);
     if (cadre && m_Doc.GetMode() != IIhmProjetDoc::kEdition)
         cadre->SwitchMode(kCmdEdition);
     event->ignore();
     // Closing the document deletes this frame: not from inside its own
     // close event.
-    if (cadre)
-        QMetaObject::invokeMethod(cadre, [cadre] { CloseCurrentDocument(cadre); }, Qt::QueuedConnection);
+    if (cadre) {
+        QPointer<QMainWindow> fenetre = &cadre->Fenetre();
+        QMetaObject::invokeMethod(
+            fenetre, [fenetre, cadre] { if (fenetre) CloseCurrentDocument(cadre); }, Qt::QueuedConnection);
+    }
 }

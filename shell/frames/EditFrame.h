@@ -4,7 +4,7 @@
 // function bar, the module bar and the simulation recorder bar, which the
 // bars plug into. Its title follows the document; its activation fits the
 // main frame's menus, zoom box and command routing to its view.
-#include "frames/CommandeCible.h"
+#include "frames/CadreInterface.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,14 +14,13 @@
 #include <string>
 
 class CIhmBaseView;
-class CIhmMainFrame;
 class CIhmQ2BarStatus;
 class CIhmQ2FctWnd;
 class IIhmProjetDoc;
 class QLabel;
 #include <QToolBar>
 
-class CIhmEditFrame : public QMainWindow, public IIhmCibleCommande {
+class CIhmEditFrame : public QMainWindow, public IIhmCibleCommande, public IIhmCadreEnfant {
     Q_OBJECT
 public:
     // Bars of the frame.
@@ -47,7 +46,7 @@ public:
     CIhmQ2BarStatus* GetBarreStatus() const;
     // The kind of view the frame shows (the FBD editing view).
     virtual uint32_t GetViewKind() const { return 0x10000001; }
-    virtual void OnModeChanged(int mode);
+    void OnModeChanged(int mode) override;
     virtual void SetModeBars(int mode);
     // The module reference and the references of its two extensions.
     void ShowModuleReferences(const std::string& module, const std::string& extension1,
@@ -58,10 +57,10 @@ public:
     // "title[ (en import)] - Edition[*]"; modified adds the star.
     static QString TitreCadre(const IIhmProjetDoc& doc, bool modifie);
     // Gives the frame's window (its MDI sub-window) the title.
-    virtual void OnUpdateFrameTitle(bool modifie);
+    void OnUpdateFrameTitle(bool modifie) override;
     // The frame became the active one: the main frame's menus, zoom box
     // and command routing follow its view.
-    virtual void Activer(CIhmMainFrame& cadre);
+    void Activer(IIhmMainFrame& cadre) override;
 
     // IIhmCibleCommande: the frame's own commands.
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;

@@ -37,3 +37,14 @@ void InstallerHooksCadre(SAppHooks& hooks)
         return true;
     };
 }
+
+IIhmMainFrame* CadreDe(const QWidget* widget)
+{
+    return widget ? qobject_cast<CIhmMainFrame*>(widget->window()) : nullptr;
+}
+
+CIhmMainFrame& CadreConcret(IIhmMainFrame& cadre)
+{
+    // The main frame is the one implementation of its interface.
+    return dynamic_cast<CIhmMainFrame&>(cadre);
+}

@@ -1,11 +1,12 @@
 #include "frames/MainFrame.h"
 #include "bars/BarMain.h"
 #include "bars/BarSimu.h"
-#include "frames/EditFrame.h"
 #include "frames/Menus.h"
-#include "frames/Recherche.h"
-#include "views/BaseView.h"
+#include "views/Recherche.h"
 #include "views/DrawBar.h"
+#include "views/VueInterface.h"
+
+#include "documents/IhmProjetDoc.h"
 
 #include "DocTemplate.h"
 #include "Language.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -109,7 +111,7 @@ bool CIhmMainFrame::Creer()
     // menus and zooms are shown.
     connect(m_pZoneMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* fenetre) {
         if (fenetre)
-            if (auto* edition = qobject_cast<CIhmEditFrame*>(fenetre->widget())) {
+            if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(fenetre->widget())) {
                 edition->Activer(*this);
                 return;
             }
@@ -372,7 +374,7 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
     switch (id) {
     case 57636: {
         // The active view's document has a program to search.
-        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
+        auto* vue = dynamic_cast<IIhmVue*>(GetCibleVue());
         return vue && vue->GetDocument() && vue->GetDocument()->GetGraphe();
     }
     case 57602:
@@ -760,18 +762,18 @@ void CIhmMainFrame::OuvrirRecherche()
     m_pDlgRecherche = dialogue;
     connect(dialogue, &CIhmDlgRecherche::suivant, this, [this, dialogue] {
         m_strRecherche = dialogue->GetTexte();
-        auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue());
-        if (!vue || !vue->GetDocument() || m_strRecherche.isEmpty())
+        auto* vue = dynamic_cast<IIhmVue*>(GetCibleVue());
+        if (!vue || m_strRecherche.isEmpty())
             return;
-        m_pRecherche->Suivant(*vue, *vue->GetDocument(), platform::Utf8ToCp1252(m_strRecherche.toStdString()),
-            dialogue->IsCasse(), dialogue->IsMotEntier());
+        vue->ChercherSuivant(*m_pRecherche, platform::Utf8ToCp1252(m_strRecherche.toStdString()), dialogue->IsCasse(),
+            dialogue->IsMotEntier());
     });
     // Closing the dialog forgets the results and takes the marker away.
     connect(dialogue, &QDialog::finished, this, [this] {
         if (m_pRecherche)
             m_pRecherche->Effacer();
-        if (auto* vue = dynamic_cast<CIhmBaseView*>(GetCibleVue()))
-            vue->viewport()->update();
+        if (auto* vue = dynamic_cast<IIhmVue*>(GetCibleVue()))
+            vue->Zone().viewport()->update();
     });
     dialogue->show();
 }
@@ -786,11 +788,11 @@ CGfxObjFound* CIhmMainFrame::GetMarqueur(uint32_t kindVue) const
     return m_pRecherche ? m_pRecherche->GetMarqueur(kindVue) : nullptr;
 }
 
-void CIhmMainFrame::MarquerObjet(CIhmBaseView& vue, CGfxObjet* objet)
+void CIhmMainFrame::MarquerObjet(IIhmVue& vue, CGfxObjet* objet)
 {
     if (!m_pRecherche)
         m_pRecherche = std::make_unique<CIhmRecherche>();
-    m_pRecherche->Marquer(vue, objet);
+    vue.MarquerTrouve(*m_pRecherche, objet);
 }
 
 void CIhmMainFrame::Annuler()
@@ -803,7 +805,8 @@ void CIhmMainFrame::Annuler()
     // Every view keeps the zoom and the scroll position it shows; their
     // graphics come back with the snapshot, which knows of neither.
     struct SVue {
-        QPointer<CIhmBaseView> vue;
+        QPointer<QAbstractScrollArea> zone;
+        IIhmVue* vue = nullptr;
         uint8_t num = 1;
         uint8_t den = 1;
         int x = 0;
@@ -811,28 +814,29 @@ void CIhmMainFrame::Annuler()
     };
     std::vector<SVue> vues;
     for (QMdiSubWindow* fenetre : m_pZoneMdi->subWindowList())
-        for (CIhmBaseView* vue : fenetre->findChildren<CIhmBaseView*>()) {
-            SVue v{vue};
-            vue->GetZoom(v.num, v.den);
-            v.x = vue->horizontalScrollBar()->value();
-            v.y = vue->verticalScrollBar()->value();
-            vues.push_back(v);
-        }
+        for (QAbstractScrollArea* zone : fenetre->findChildren<QAbstractScrollArea*>())
+            if (auto* vue = dynamic_cast<IIhmVue*>(zone)) {
+                SVue v{zone, vue};
+                vue->GetZoom(v.num, v.den);
+                v.x = zone->horizontalScrollBar()->value();
+                v.y = zone->verticalScrollBar()->value();
+                vues.push_back(v);
+            }
     doc->RestoreUndo();
     for (const SVue& v : vues)
-        if (v.vue) {
+        if (v.zone) {
             uint8_t num = 1;
             uint8_t den = 1;
             v.vue->GetZoom(num, den);
             if (num != v.num || den != v.den)
                 v.vue->SetZoom(v.num, v.den);
-            v.vue->horizontalScrollBar()->setValue(v.x);
-            v.vue->verticalScrollBar()->setValue(v.y);
+            v.zone->horizontalScrollBar()->setValue(v.x);
+            v.zone->verticalScrollBar()->setValue(v.y);
         }
     if (actif) {
         m_pZoneMdi->setActiveSubWindow(actif);
         // The zoom box shows the active view's zoom again.
-        if (auto* edition = qobject_cast<CIhmEditFrame*>(actif->widget()))
+        if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(actif->widget()))
             edition->Activer(*this);
     }
     MettreAJourCommandes();

@@ -6,9 +6,8 @@
 // working mode and the active view; one action per command id, enabled and
 // checked by an update pass; and the switch of the working mode of the
 // active project document.
-#include "ProjetDocInterface.h"
 #include "bars/Q2Button.h"
-#include "frames/CommandeCible.h"
+#include "frames/CadreInterface.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,9 +23,9 @@
 class CAppSettings;
 class CGfxObjFound;
 class CGfxObjet;
-class CIhmBaseView;
 class CIhmDlgRecherche;
 class CIhmRecherche;
+class IIhmVue;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -39,38 +38,11 @@ class QToolBar;
 // Shown in simulation and monitoring, hidden in edition.
 extern bool g_bBarreSimuVisible;
 
-// The simulated target as the frame drives it (the loader library).
-class ICibleSimu {
-public:
-    virtual ~ICibleSimu() = default;
-    // A RUN-type command: 23 RUN, 24 RUN again after a STOP, 25 resume.
-    virtual bool Envoyer(int cible, int code) = 0;
-    // The checking stop.
-    virtual bool Arreter(int cible) = 0;
-    // The target state: 21 RUN, 22 STOP.
-    virtual bool LireEtat(int cible, int& etat) = 0;
-    // The settings' simulation speed (cycles per step, acceleration) to
-    // both simulators: without it a simulator advances no time.
-    virtual void EnvoyerVitesse() = 0;
-    // The module before a RUN or STOP sent to it: probed and identified.
-    // 0 refused (the probe told the user), 1 no module described (nothing
-    // to send), 2 ready.
-    virtual int PreparerModule() = 0;
-    // A success shown a moment in the waiting splash (text id, ms).
-    virtual void Annoncer(uint32_t texteId, int ms) = 0;
-};
-
-class CIhmMainFrame : public QMainWindow {
+class CIhmMainFrame : public QMainWindow, public IIhmMainFrame {
     Q_OBJECT
 public:
-    // Bars and controls.
-    enum : uint32_t {
-        ID_BARRE_ETAT = 59393,
-        ID_BARRE_PRINCIPALE = 59642,
-        ID_BARRE_SIMU = 59643,
-        ID_BARRE_DESSIN = 59645,
-        ID_LABEL_MODE = 32991,
-    };
+    // The mode label of the main bar.
+    enum : uint32_t { ID_LABEL_MODE = 32991 };
     // Texts.
     enum : uint32_t {
         IDS_TITRE = 128,
@@ -89,29 +61,20 @@ public:
         IDB_MODEM = 1000,
         IDB_PORT = 1001,
     };
-    // Kinds of the active view.
-    enum : uint32_t {
-        kVueBase = 0x10000000,
-        kVueEdition = 0x10000001,
-        kVueSupervision = 0x10000002,
-        kVueFaceAvant = 0x10000004,
-        kVueLdEdition = 0x10000040,
-        kVueLdFaceAvant = 0x10000080,
-        kVueLdParam = 0x10000100,
-        kVueLdTextes = 0x10000200,
-    };
     // Target states of the loader: RUN, STOP, unknown.
     enum : int { kCibleRun = 21, kCibleStop = 22, kCibleInconnue = 11, kAnimationArretee = 43 };
 
     explicit CIhmMainFrame(QWidget* parent = nullptr);
     ~CIhmMainFrame() override;
 
+    QMainWindow& Fenetre() override { return *this; }
+
     // Creation: status bar, main bar, menus of the no-document state,
     // simulation bar, drawing bar, docking, title. False on a failure.
     bool Creer();
 
     QMdiArea* GetZoneMdi() const { return m_pZoneMdi; }
-    QToolBar* GetBarre(uint32_t id) const;
+    QToolBar* GetBarre(uint32_t id) const override;
     // The main bar's mode button: its text is the mode's caption.
     CIhmQ2Button* GetLabelMode() const { return m_pLabelMode; }
     // The main bar's check button shows whether the program checks clean.
@@ -123,45 +86,39 @@ public:
 
     // The action of a command id, made on the first call; its text is the
     // command's language text.
-    QAction* Commande(uint32_t id);
+    QAction* Commande(uint32_t id) override;
     // The handler of a command. A command without one stays disabled.
-    void SetCommande(uint32_t id, std::function<void()> executer);
+    void SetCommande(uint32_t id, std::function<void()> executer) override;
     // Runs the command as the menu would, when it is enabled: the active
     // view first, then its frame, then the main frame.
-    void Executer(uint32_t id);
+    void Executer(uint32_t id) override;
     // The active view and its child frame, which see every command before
     // the main frame; null when none. Each is forgotten when its object goes.
-    void SetCiblesCommande(QObject* vue, IIhmCibleCommande* cibleVue, QObject* cadre, IIhmCibleCommande* cibleCadre);
-    IIhmCibleCommande* GetCibleVue() const { return m_pObjetVue ? m_pCibleVue : nullptr; }
+    void SetCiblesCommande(QObject* vue, IIhmCibleCommande* cibleVue, QObject* cadre, IIhmCibleCommande* cibleCadre) override;
+    IIhmCibleCommande* GetCibleVue() const override { return m_pObjetVue ? m_pCibleVue : nullptr; }
     // The enable and check pass over every command.
-    void MettreAJourCommandes();
+    void MettreAJourCommandes() override;
 
     // The project document kept for when no frame is active.
     void SetProjetDoc(IIhmProjetDoc* doc);
     IIhmProjetDoc* GetProjetDoc() const { return m_pProjetDoc; }
-    IIhmProjetDoc* GetActiveProjetDoc() const { return m_pProjetDoc; }
+    IIhmProjetDoc* GetActiveProjetDoc() const override { return m_pProjetDoc; }
     // The active view and its document changed: the menu bar of the
     // document kind, rebuilt for its mode and the view's kind. Without a
     // document the zoom box is emptied.
-    void SetVueActive(IIhmProjetDoc* doc, uint32_t kind);
+    void SetVueActive(IIhmProjetDoc* doc, uint32_t kind) override;
     // A document ends (closed, or its open failed): when it is the one the
     // frame follows, every command behaves as with no document.
-    void OublierDocument(const IIhmProjetDoc* doc);
+    void OublierDocument(const IIhmProjetDoc* doc) override;
     uint32_t GetKindVueActive() const { return m_nKindVue; }
     // The document's mode changed: bars, label and menus follow.
-    void OnModeDocument();
+    void OnModeDocument() override;
 
     void RebuildMenus(int mode, uint32_t kind);
 
-    // One zoom step of a view: numerator in the high byte and denominator in
-    // the low byte, and the command id that names it.
-    struct SPasZoom {
-        uint16_t valeur;
-        uint32_t commande;
-    };
     // Fits the zoom box and the zoom popup to the active view's steps and
     // zoom; null when no view is active (the box is then only emptied).
-    void UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint16_t zoomCourant = 0);
+    void UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint16_t zoomCourant = 0) override;
     // Checks the zoom popup's item of the current zoom (first step when the
     // zoom is none of them).
     void CheckZoomItem();
@@ -171,24 +128,22 @@ public:
     CIhmDlgRecherche* GetDlgRecherche() const;
     // The marker of the current find result, when the view of this kind
     // shows it; null otherwise.
-    CGfxObjFound* GetMarqueur(uint32_t kindVue) const;
+    CGfxObjFound* GetMarqueur(uint32_t kindVue) const override;
     // Shows an object of a view as a find result: selected, in sight and
     // framed by the marker.
-    void MarquerObjet(CIhmBaseView& vue, CGfxObjet* objet);
+    void MarquerObjet(IIhmVue& vue, CGfxObjet* objet);
     // Undo: the active document goes back to its last snapshot; the active
     // view keeps its zoom.
-    void Annuler();
+    void Annuler() override;
     // Selects the zoom box's step of a Zoom command and applies it.
-    void ChoisirZoomCommande(uint32_t commande);
-    // Sets a zoom on the active view when the box's selection changes.
-    std::function<void(uint16_t zoom)> m_SetZoomVue;
+    void ChoisirZoomCommande(uint32_t commande) override;
     // Fills a context menu of a kind with the entries the filter keeps; the
     // sub-popups are the menu bar's own. False for an unknown kind.
     bool FillContextMenu(QMenu& menu, int kind, uint32_t filtre);
     // Fills, shows at the screen point and dismantles a context menu.
-    void ShowContextMenu(int kind, const QPoint& ecran, uint32_t filtre);
+    void ShowContextMenu(int kind, const QPoint& ecran, uint32_t filtre) override;
     // An imported document has no module popup and no module commands.
-    void SetImportMenus();
+    void SetImportMenus() override;
     // Fills a language popup with the languages that the loader knows on the
     // simulator (the hook answers false, or the state 11, for the others).
     void FillLanguageMenu(QMenu& menu, uint32_t premier);
@@ -201,7 +156,7 @@ public:
     // Takes back the bar layout that the last closing kept in the profile
     // ("DockState"); nothing when none was kept.
     void LoadBarState();
-    void ShowMainBar(bool show);
+    void ShowMainBar(bool show) override;
     void SetModeLabel(int mode);
     // 21 plays the communication animation, other states stop it; the last
     // state is kept.
@@ -211,10 +166,10 @@ public:
 
     // Switches the active document to the mode of command 32811, 32812 or
     // 32813; false when refused.
-    bool SwitchMode(uint32_t commande);
+    bool SwitchMode(uint32_t commande) override;
     // The simulator commands (pause and run, single step, power cut and
     // restore) run on this target; without one they stay disabled.
-    void SetCible(ICibleSimu* cible);
+    void SetCible(ICibleSimu* cible) override;
     // Sends a RUN-type command to the simulator of the active document in
     // simulation, else to the module, asking 37544 while the target stays
     // in STOP; false on failure. rapport: the module's start is announced.
@@ -237,17 +192,11 @@ public:
     // The recorder's period checked before a ladder simulation is run
     // again: false (after its warning) when it is not valid.
     std::function<bool()> m_PeriodeMagneto;
-    // The application's closing step, before the frame closes; false keeps
-    // the frame open.
-    std::function<bool()> m_Fermeture;
 
     // Files dropped on the frame: the open document goes back to edition and
     // is asked to save its changes (cancel: nothing opens), then the first
     // file opens.
     void DeposerFichiers(const QStringList& fichiers);
-    // The application's open-document operation (default: the document
-    // manager's).
-    std::function<void(const std::string& path)> m_OuvrirDocument;
 
     // The help file of the user's language, at a topic (0: the contents).
     static QUrl AdresseAide(uint32_t contexte);
@@ -262,13 +211,6 @@ public:
     // Writes the link text into its pane.
     void MettreAJourPaneLiaison(int etatModem = 0);
 
-    // Enable flags set with the menus.
-    bool m_bRenumerotation = true;
-    bool m_bModuleSansDoc = true;
-    bool m_bCommandesEdition = true;
-    bool m_bGrille = true;
-    bool m_bDessin = true;
-    bool m_bVueEdition = true;
     // The target state remembered at a power cut.
     int m_nEtatCibleCoupure = kCibleInconnue;
 

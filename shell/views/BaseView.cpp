@@ -1,6 +1,6 @@
 #include "views/BaseView.h"
 
-#include "frames/MainFrame.h"
+#include "frames/CadreInterface.h"
 
 #include "core/BaseBuffer.h"
 #include "core/BaseLoad.h"
@@ -193,7 +193,7 @@ void CIhmBaseView::SetZoom(uint8_t num, uint8_t den)
     m_selection.SetZoom(num, den);
     m_selection2.SetZoom(num, den);
     m_grille.SetZoom(num, den);
-    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+    if (auto* cadre = CadreDe(this))
         if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
             marqueur->SetZoom(num, den);
     m_dragRect.SetZoom(ancienNum, ancienDen);
@@ -307,7 +307,7 @@ void CIhmBaseView::OnDraw(CDC& dc, const CRect& /*visible*/)
     if (m_bSelectionDessus)
         m_selection.Draw(dc);
     // The marker of the main frame's find result, when this view shows it.
-    if (auto* cadre = qobject_cast<CIhmMainFrame*>(window()))
+    if (auto* cadre = CadreDe(this))
         if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
             marqueur->Draw(dc);
     // A selected link shows a handle on each point of its route.

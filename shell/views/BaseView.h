@@ -7,6 +7,7 @@
 // supervision views derive from it and add their own editing through the
 // virtual operations below.
 #include "frames/CommandeCible.h"
+#include "views/VueInterface.h"
 #include "views/DragRect.h"
 #include "views/IhmGrille.h"
 #include "print/PrintView.h"
@@ -53,7 +54,11 @@ private:
     QPointer<CIhmBaseView> m_pVue;
 };
 
-class CIhmBaseView : public CIhmPrintView, public IGfxVue, public IIhmCibleCommande, public IIhmVueGraphiques {
+class CIhmBaseView : public CIhmPrintView,
+                     public IGfxVue,
+                     public IIhmCibleCommande,
+                     public IIhmVueGraphiques,
+                     public IIhmVue {
     Q_OBJECT
 public:
     // Interaction states.
@@ -82,16 +87,16 @@ public:
     // The project document whose graphics the view shows; the view enters
     // its graphics into the document's project file under its kind.
     virtual void SetDocument(CIhmProjetDoc* doc);
-    CIhmProjetDoc* GetDocument() const { return m_pDoc; }
+    CIhmProjetDoc* GetDocument() const override { return m_pDoc; }
     // The document's working mode, 3 (edition) without a document.
     int GetModeDocument() const;
 
     // ------------------------------------------------ set-up and zoom
     // Zoom at least 1/1, the sheet area taken from the grid.
     virtual void OnInitialUpdate();
-    void GetZoom(uint8_t& num, uint8_t& den) const;
+    void GetZoom(uint8_t& num, uint8_t& den) const override;
     // Rescales the scroll extent, the fonts, the managers and the grid.
-    virtual void SetZoom(uint8_t num, uint8_t den);
+    void SetZoom(uint8_t num, uint8_t den) override;
     // A zoom chosen by the user: the view keeps the place it showed.
     void AppliquerZoom(uint8_t num, uint8_t den);
     // 1 accepted, 0 refused (beyond 21000, or under 490 x 350, at the zoom).
@@ -233,6 +238,11 @@ public:
     void AfterLoad(CBaseBuffer& ar) override;
     virtual bool SerializeVue(CBaseBuffer& ar);
 
+    // ------------------------------------------------ IIhmVue
+    QAbstractScrollArea& Zone() override { return *this; }
+    bool ChercherSuivant(CIhmRecherche& recherche, const std::string& texte, bool casse, bool entier) override;
+    void MarquerTrouve(CIhmRecherche& recherche, CGfxObjet* objet) override;
+
     // ------------------------------------------------ IGfxVue
     uint32_t GetKindVue() const override { return GetKind(); }
     bool HasFenetre() const override { return true; }
@@ -256,7 +266,7 @@ public:
     void OnFilePrint();
     // Direct print: the job on the application's printer, without a dialog;
     // whether a page was printed.
-    bool OnFilePrintDirect();
+    bool OnFilePrintDirect() override;
     // File > Print preview.
     void OnFilePrintPreview();
 

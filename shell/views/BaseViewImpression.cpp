@@ -5,7 +5,7 @@
 #include "views/BaseView.h"
 
 #include "Settings.h"
-#include "frames/MainFrame.h"
+#include "frames/CadreInterface.h"
 #include "print/TableauView.h"
 
 #include "core/BaseKinds.h"
@@ -486,8 +486,8 @@ void CIhmBaseView::OnFilePrintPreview()
         apercu.resize(fenetre->size() * 4 / 5);
     connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Imprimer(*p); });
     // The main bar steps aside while the preview shows, and comes back after.
-    auto* cadre = qobject_cast<CIhmMainFrame*>(window());
-    QToolBar* barre = cadre ? cadre->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE) : nullptr;
+    auto* cadre = CadreDe(this);
+    QToolBar* barre = cadre ? cadre->GetBarre(IIhmMainFrame::ID_BARRE_PRINCIPALE) : nullptr;
     const bool barreVisible = barre && barre->isVisible();
     if (barreVisible)
         cadre->ShowMainBar(false);

@@ -2,7 +2,7 @@
 // from the selection and read back into a view, which takes new objects.
 #include "views/BaseView.h"
 
-#include "frames/MainFrame.h"
+#include "frames/CadreInterface.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"

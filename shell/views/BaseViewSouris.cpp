@@ -2,7 +2,7 @@
 // editing commands that act on the selection.
 #include "views/BaseView.h"
 
-#include "frames/MainFrame.h"
+#include "frames/CadreInterface.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
@@ -372,7 +372,7 @@ bool CIhmBaseView::EstForcable(CGfxObjet* objet) const
 bool CIhmBaseView::Forcer(uint32_t code)
 {
     CGfxObjet* objet = GetObjetForce();
-    if (!qobject_cast<CIhmMainFrame*>(window()) || !EstForcable(objet))
+    if (!CadreDe(this) || !EstForcable(objet))
         return false;
     const auto mode = static_cast<uint32_t>(GetModeDocument());
     if (objet->GetKind() == OBJ_GFX_FCT_SUPERVISION)
@@ -483,7 +483,7 @@ void CIhmBaseView::contextMenuEvent(QContextMenuEvent* event)
 
 void CIhmBaseView::OnMenuContextuel(CGfxObjet* objet, const QPoint& ecran)
 {
-    auto* cadre = qobject_cast<CIhmMainFrame*>(window());
+    auto* cadre = CadreDe(this);
     if (!cadre)
         return;
     const bool edition = GetModeDocument() == FCT_MODE_EDITION;
@@ -864,7 +864,7 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
 {
     const bool edition = m_pDoc && GetModeDocument() == FCT_MODE_EDITION;
     const bool selection = m_selection.GetCount() > 0;
-    auto* cadre = qobject_cast<CIhmMainFrame*>(window());
+    auto* cadre = CadreDe(this);
     const bool editionPermise = !cadre || cadre->m_bCommandesEdition;
 
     if (id >= ID_ALIGNER_GAUCHE && id <= ID_CENTRER_V) {

@@ -1,6 +1,6 @@
 #include "views/DrawBar.h"
 
-#include "frames/MainFrame.h"
+#include "frames/CadreInterface.h"
 #include "views/BaseView.h"
 
 #include <QAction>
@@ -128,7 +128,7 @@ void CIhmDrawBar::CouleursCourantes(uint32_t& trait, uint32_t& fond) const
 {
     const QColor ombre = palette().color(QPalette::Dark);
     trait = fond = static_cast<uint32_t>(ombre.red() | (ombre.green() << 8) | (ombre.blue() << 16));
-    auto* cadre = qobject_cast<CIhmMainFrame*>(window());
+    auto* cadre = CadreDe(this);
     if (!cadre || !cadre->m_bDessin)
         return;
     auto* vue = dynamic_cast<CIhmBaseView*>(cadre->GetCibleVue());

@@ -796,7 +796,7 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
     }
 }
 
-void CIhmLdEditFrame::RouterCommandes(CIhmMainFrame& principal)
+void CIhmLdEditFrame::RouterCommandes(IIhmMainFrame& principal)
 {
     if (m_nVueAffichee == kVueLadder)
         principal.SetCiblesCommande(m_pVue, m_pVue, this, this);
@@ -804,7 +804,7 @@ void CIhmLdEditFrame::RouterCommandes(CIhmMainFrame& principal)
         principal.SetCiblesCommande(this, this, this, this);
 }
 
-void CIhmLdEditFrame::Activer(CIhmMainFrame& cadre)
+void CIhmLdEditFrame::Activer(IIhmMainFrame& cadre)
 {
     CIhmEditFrame::Activer(cadre);
     if (m_nVueAffichee != kVueLadder) {

@@ -12,7 +12,7 @@
 #include "core/DevQ2.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
-#include "frames/Recherche.h"
+#include "views/Recherche.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"

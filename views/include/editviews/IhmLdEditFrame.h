@@ -78,7 +78,7 @@ public:
     // The main frame's menus follow the view shown; the commands go to the
     // rung view while it shows, to the frame otherwise, and the zoom box is
     // empty over the views that have no zoom.
-    void Activer(CIhmMainFrame& cadre) override;
+    void Activer(IIhmMainFrame& cadre) override;
     void SetModeBars(int mode) override;
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
@@ -181,7 +181,7 @@ private:
     void RemplirVue(uint32_t kind);
     // The active view's commands: the rung view's while it shows, the
     // frame's otherwise.
-    void RouterCommandes(CIhmMainFrame& principal);
+    void RouterCommandes(IIhmMainFrame& principal);
     // The document's program now (an undo replaces it).
     CFctGraphe* Graphe() const;
 };

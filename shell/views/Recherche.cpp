@@ -1,4 +1,4 @@
-#include "frames/Recherche.h"
+#include "views/Recherche.h"
 
 #include "views/BaseView.h"
 
@@ -159,4 +159,14 @@ void CIhmRecherche::Effacer()
 CGfxObjFound* CIhmRecherche::GetMarqueur(uint32_t kindVue) const
 {
     return m_pMarqueur && kindVue == m_nKindMarqueur ? m_pMarqueur.get() : nullptr;
+}
+
+bool CIhmBaseView::ChercherSuivant(CIhmRecherche& recherche, const std::string& texte, bool casse, bool entier)
+{
+    return GetDocument() && recherche.Suivant(*this, *GetDocument(), texte, casse, entier);
+}
+
+void CIhmBaseView::MarquerTrouve(CIhmRecherche& recherche, CGfxObjet* objet)
+{
+    recherche.Marquer(*this, objet);
 }
