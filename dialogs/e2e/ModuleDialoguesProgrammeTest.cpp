@@ -462,7 +462,7 @@ TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSen
     EXPECT_FALSE(IsEnabled(kFaceAvantArret));
     const auto vue = [this]() -> CIhmFaceAvantView* {
         for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
-            if (auto* v = qobject_cast<CIhmFaceAvantView*>(fenetre->widget()); v && fenetre->isVisible())
+            if (auto* v = fenetre->findChild<CIhmFaceAvantView*>(); v && fenetre->isVisible())
                 return v;
         return nullptr;
     };

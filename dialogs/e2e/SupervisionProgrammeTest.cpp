@@ -54,7 +54,7 @@ protected:
     CIhmFaceAvantView* FaceAvant() const
     {
         for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
-            if (auto* face = qobject_cast<CIhmFaceAvantView*>(fenetre->widget()))
+            if (auto* face = fenetre->findChild<CIhmFaceAvantView*>())
                 return face;
         return nullptr;
     }

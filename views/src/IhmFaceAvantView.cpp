@@ -1,4 +1,5 @@
 #include "editviews/IhmFaceAvantView.h"
+#include "editviews/IhmFaceAvantFrame.h"
 
 #include "abi/ProgLoad.h"
 #include "core/DllEnsemble.h"
@@ -9,11 +10,8 @@
 #include "gdi/Polices.h"
 #include "graphics/GfxNoteMultiPolices.h"
 
-#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,8 +23,6 @@
 
 namespace {
 
-// The remote front panel's stop command.
-constexpr uint32_t kCmdArretFaceAvant = 32955;
 constexpr int kLargeur = 340;
 constexpr int kHauteur = 215;
 const QRect kLcd(21, 32, 235, 90);
@@ -128,32 +124,16 @@ void CIhmFaceAvantView::SetZoom(uint8_t num, uint8_t den)
 
 void CIhmFaceAvantView::AjusteFenetre()
 {
-    // The frame has no sizing border: it takes the picture's size plus its
-    // caption and borders.
-    auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!fenetre)
-        return;
-    const QMargins bords = fenetre->contentsMargins();
-    const QSize taille = sizeHint().grownBy(bords);
-    fenetre->setMinimumSize(0, 0);
-    fenetre->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    fenetre->setFixedSize(taille);
+    if (auto* cadre = qobject_cast<CIhmFaceAvantFrame*>(parentWidget()))
+        cadre->Ajuster();
 }
 
-void CIhmFaceAvantView::Activer(CIhmMainFrame& cadre)
+void CIhmFaceAvantView::RelacherTouches()
 {
-    auto* projet = m_pDoc ? TrouverDocument(*m_pDoc) : nullptr;
-    cadre.SetVueActive(projet, 0x10000004);
-    std::vector<CIhmMainFrame::SPasZoom> pas;
-    for (const SZoomFace& zoom : Zooms())
-        pas.push_back({zoom.cle, zoom.commande});
-    QPointer<CIhmFaceAvantView> vue = this;
-    cadre.m_SetZoomVue = [vue](uint16_t zoom) {
-        if (vue)
-            vue->SetZoom(Num(zoom), Den(zoom));
-    };
-    cadre.UpdateMenusForFrame(&pas, GetZoom());
-    cadre.SetCiblesCommande(this, this, nullptr, nullptr);
+    if (m_nSouris != 0 || m_nClavier != 0) {
+        m_nSouris = m_nClavier = 0;
+        EnvoieTouches();
+    }
 }
 
 bool CIhmFaceAvantView::OnCmdMsg(uint32_t id, SCmdUI* ui)
@@ -172,30 +152,6 @@ bool CIhmFaceAvantView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     else
         SetZoom(Num(it->cle), Den(it->cle));
     return true;
-}
-
-bool CIhmFaceAvantView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        auto* fenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (fenetre && fenetre != m_pFenetre) {
-            m_pFenetre = fenetre;
-            // Activated, the panel gives the main frame its menus and zooms,
-            // once the main frame has done with the window change.
-            connect(fenetre, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates avant, Qt::WindowStates apres) {
-                    if ((apres & Qt::WindowActive) && !(avant & Qt::WindowActive))
-                        QMetaObject::invokeMethod(this, [this] {
-                            // Unless another window was activated meanwhile.
-                            QMdiArea* zone = m_pFenetre ? m_pFenetre->mdiArea() : nullptr;
-                            auto* cadre = qobject_cast<CIhmMainFrame*>(window());
-                            if (cadre && zone && zone->activeSubWindow() == m_pFenetre)
-                                Activer(*cadre);
-                        }, Qt::QueuedConnection);
-                });
-        }
-    }
-    return QWidget::event(event);
 }
 
 QRectF CIhmFaceAvantView::RectCaractere(int ligne, int colonne)
@@ -465,20 +421,6 @@ void CIhmFaceAvantView::keyReleaseEvent(QKeyEvent* event)
     m_nClavier &= static_cast<uint8_t>(~BitToucheClavier(event->key()));
     EnvoieTouches();
     event->accept();
-}
-
-void CIhmFaceAvantView::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    // A remote front panel is its document: closing it is the panel's stop
-    // command, which ends its watch of the module and closes the document
-    // (not from inside this close event, as it deletes the window).
-    if (m_pDoc && m_pDoc->IsFaceAvant()) {
-        QPointer<CIhmMainFrame> cadre = qobject_cast<CIhmMainFrame*>(window());
-        if (cadre)
-            QMetaObject::invokeMethod(cadre, [cadre] { if (cadre) cadre->Executer(kCmdArretFaceAvant); },
-                                      Qt::QueuedConnection);
-    }
 }
 
 void CIhmFaceAvantView::focusOutEvent(QFocusEvent* event)

@@ -2,6 +2,7 @@
 
 #include "editviews/DessinProgramme.h"
 #include "editviews/IhmEditView.h"
+#include "editviews/IhmFaceAvantFrame.h"
 #include "editviews/IhmFaceAvantView.h"
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
@@ -33,7 +34,7 @@ void InstallerVues()
     // The front panel: the module's face over the document's monitoring.
     ModelesHooks().cadres[ECadre::kFaceAvant] = [](IIhmProjetDoc& doc) -> QWidget* {
         auto* projet = dynamic_cast<CIhmProjetDocApp*>(&doc);
-        return new CIhmFaceAvantView(projet ? &projet->Doc() : nullptr);
+        return new CIhmFaceAvantFrame(doc, new CIhmFaceAvantView(projet ? &projet->Doc() : nullptr));
     };
 
     // The supervision sheet, in its own frame.

@@ -5,6 +5,7 @@
 #include "FeuilleFbdEssai.h"
 
 #include "editviews/IhmEditView.h"
+#include "editviews/IhmFaceAvantFrame.h"
 #include "editviews/IhmFaceAvantView.h"
 
 #include "docs/ProjetDocApp.h"
@@ -20,7 +21,9 @@
 #include "graphics/GfxLien.h"
 
 #include <QMdiArea>
+#include <QAction>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -42,7 +45,7 @@ protected:
     CIhmFaceAvantView* FaceAvant() const
     {
         for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
-            if (auto* face = qobject_cast<CIhmFaceAvantView*>(fenetre->widget()))
+            if (auto* face = fenetre->findChild<CIhmFaceAvantView*>())
                 return face;
         return nullptr;
     }
@@ -83,8 +86,11 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     // is sent to the simulator, whose menu then changes the LCD.
     CIhmFaceAvantView* face = FaceAvant();
     ASSERT_NE(face, nullptr);
-    EXPECT_TRUE(face->parentWidget()->isVisible());
-    EXPECT_EQ(face->parentWidget()->windowTitle(), "Face Avant");
+    // In its own frame, inside the MDI window that bears its title.
+    ASSERT_NE(qobject_cast<CIhmFaceAvantFrame*>(face->parentWidget()), nullptr);
+    QWidget* fenetreFace = face->parentWidget()->parentWidget();
+    EXPECT_TRUE(fenetreFace->isVisible());
+    EXPECT_EQ(fenetreFace->windowTitle(), "Face Avant");
     ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
     const std::string avant = Lcd();
     const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
@@ -117,7 +123,7 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     EXPECT_FALSE(doc->GetMonitor().IsVivant());
     EXPECT_FALSE(magneto->isVisibleTo(etat));
     EXPECT_EQ(blocNon->GetSortie(0)->nValeur, 0u);
-    EXPECT_FALSE(face->parentWidget()->isVisible());
+    EXPECT_FALSE(fenetreFace->isVisible());
     EXPECT_EQ(Lcd().find_first_not_of(" |"), std::string::npos);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
@@ -193,10 +199,18 @@ TEST_F(SimulationTest, TheFrontPanelZoomsWithItsFrameAndKeys)
     ASSERT_TRUE(Run(kSimulation));
     CIhmFaceAvantView* face = FaceAvant();
     ASSERT_NE(face, nullptr);
-    auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget());
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget()->parentWidget());
     ASSERT_NE(fenetre, nullptr);
     Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
     ProcessEvents();
+    // Activated, the panel gives the main frame its view kind.
+    EXPECT_EQ(Frame()->GetKindVueActive(), IIhmMainFrame::kVueFaceAvant);
+    // It cannot be maximised, resized or closed from its window.
+    EXPECT_FALSE(fenetre->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(fenetre->minimumSize(), fenetre->maximumSize());
+    for (QAction* action : fenetre->systemMenu()->actions())
+        EXPECT_FALSE(action->isVisible() && action->shortcut() == QKeySequence(QKeySequence::Close));
+    EXPECT_FALSE(fenetre->close());
     const QSize normale = face->size();
     // 150 % through the Zoom menu: the face and its frame grow by half, and
     // a key is hit where the larger picture shows it.

@@ -110,7 +110,7 @@ TEST_F(SupervisionViewTest, aRunBringsTheSheetAmongTheWindowsBehindTheEditor)
     EXPECT_TRUE(editeur->isMaximized());
     EXPECT_EQ(Frame()->GetZoneMdi()->activeSubWindow(), editeur);
     QWidget* dessus = Frame()->GetZoneMdi()->subWindowList(QMdiArea::StackingOrder).back()->widget();
-    EXPECT_STREQ(dessus->metaObject()->className(), "CIhmFaceAvantView");
+    EXPECT_STREQ(dessus->metaObject()->className(), "CIhmFaceAvantFrame");
     ASSERT_TRUE(Run(kEdition));
 }
 

@@ -14,9 +14,7 @@
 #include <vector>
 
 class CGfxNoteMultiPolices;
-class CIhmMainFrame;
 class CIhmProjetDoc;
-class QMdiSubWindow;
 
 // The key bits of the key byte.
 enum : uint8_t {
@@ -70,9 +68,9 @@ public:
     // the zoomed picture.
     void SetZoom(uint8_t num, uint8_t den);
     uint16_t GetZoom() const { return static_cast<uint16_t>(m_nNum << 8 | m_nDen); }
-    // The panel became the active window: the main frame's menus and zoom
-    // box follow it.
-    void Activer(CIhmMainFrame& cadre);
+    // No key stays pressed: both key masks cleared, and the released keys
+    // sent when one was pressed (the panel was activated or deactivated).
+    void RelacherTouches();
     // The zoom commands of the panel's steps.
     bool OnCmdMsg(uint32_t id, SCmdUI* ui) override;
 
@@ -87,13 +85,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // The panel goes with its document, never by itself.
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void Dessiner(QPainter& p);
-    // The frame (the MDI window) takes the zoomed picture's size.
+    // The front panel's frame takes the zoomed picture's size.
     void AjusteFenetre();
     uint8_t ToucheA(const QPoint& point) const;
     // Sends mouse mask | keyboard mask to the document's target.
@@ -108,5 +103,4 @@ private:
     uint8_t m_nDernierEnvoi = 0;
     uint8_t m_nNum = 1;
     uint8_t m_nDen = 1;
-    QMdiSubWindow* m_pFenetre = nullptr;
 };
