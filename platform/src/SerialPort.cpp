@@ -212,9 +212,19 @@ bool SerialPort::Configure(const SerialSettings& settings, std::string* reason)
     return true;
 }
 
+std::unique_ptr<SerialPort> SerialPort::Borrow(int fd)
+{
+    if (fd < 0 || !::isatty(fd))
+        return nullptr;
+    std::unique_ptr<SerialPort> port(new SerialPort(fd));
+    port->m_owned = false;
+    port->m_countsKnown = ReadLineErrorCount(fd, &port->m_errorCount);
+    return port;
+}
+
 SerialPort::~SerialPort()
 {
-    if (m_fd >= 0) {
+    if (m_fd >= 0 && m_owned) {
         // Give the device back for others before closing: the exclusive mark
         // stays on the terminal while any other descriptor holds it.
         ::ioctl(m_fd, TIOCNXCL);

@@ -60,6 +60,10 @@ public:
     // that the device does not support (a pseudo-terminal) count as done.
     static std::unique_ptr<SerialPort> Open(std::string_view name, const SerialSettings& settings,
                                             std::string* reason = nullptr);
+    // The open device of that descriptor, held by someone else: used as it
+    // is set, never closed nor given back by this object. Null when the
+    // descriptor is not a terminal.
+    static std::unique_ptr<SerialPort> Borrow(int fd);
     ~SerialPort() override;
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -80,6 +84,7 @@ private:
     bool Configure(const SerialSettings& settings, std::string* reason);
 
     int m_fd = -1;
+    bool m_owned = true;          // closed with this object
     bool m_countsKnown = false;   // the driver keeps line-error counters
     std::uint64_t m_errorCount = 0;
 };

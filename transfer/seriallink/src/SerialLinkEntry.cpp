@@ -17,14 +17,19 @@ namespace {
 
 // The ports this library opened, by the handle written into the caller's
 // record. A handle found in a record is used only when it is one of these,
+// or when the record says the caller holds the link itself (port state 3),
 // so that a stale or garbled record can never make us read, write or close
-// a descriptor that belongs to someone else.
+// a descriptor that belongs to someone else unasked; this library never
+// closes a held link.
 std::mutex g_lock;
 std::map<int, std::unique_ptr<platform::SerialPort>> g_ports;
 
 constexpr std::size_t kNameOffset = offsetof(SLinkPortRecord, portName);
 constexpr std::size_t kNameSize = sizeof(SLinkPortRecord::portName);
 constexpr std::size_t kHandleOffset = offsetof(SLinkPortRecord, portHandle);
+constexpr std::size_t kStateOffset = offsetof(SLinkPortRecord, portState);
+// The port state of a link that the caller holds open itself.
+constexpr std::uint8_t kHeldElsewhere = 3;
 
 std::int32_t GetHandle(const std::uint8_t* record)
 {
@@ -98,13 +103,21 @@ std::int32_t Transfer(std::int32_t command, std::uint8_t* record, std::int32_t c
 {
     if (count < 1 || count > SERIALLINK_MAX_COUNT || !buffer)
         return SERIALLINK_FAILED;
-    const auto it = g_ports.find(GetHandle(record));
-    if (it == g_ports.end())
+    platform::SerialPort* port = nullptr;
+    std::unique_ptr<platform::SerialPort> emprunt;
+    if (const auto it = g_ports.find(GetHandle(record)); it != g_ports.end()) {
+        port = it->second.get();
+    } else if (record[kStateOffset] == kHeldElsewhere) {
+        // The caller holds the link (a dialled modem call): its descriptor
+        // is used as it is, and stays the caller's.
+        emprunt = platform::SerialPort::Borrow(GetHandle(record));
+        port = emprunt.get();
+    }
+    if (!port)
         return SERIALLINK_FAILED;
     seriallink::SerialMaster master(TimeoutMs());
-    const int result = command == SERIALLINK_READ
-                           ? master.Read(*it->second, address, count, buffer)
-                           : master.Write(*it->second, address, count, buffer);
+    const int result = command == SERIALLINK_READ ? master.Read(*port, address, count, buffer)
+                                                  : master.Write(*port, address, count, buffer);
     return result == 0 ? SERIALLINK_OK : SERIALLINK_FAILED;
 }
 

@@ -131,6 +131,38 @@ TEST_F(SerialLinkTest, handlesNotOpenedHereAreNeverUsed)
     EXPECT_TRUE(pty.Module().Requests().empty());
 }
 
+TEST_F(SerialLinkTest, aLinkHeldByTheCallerIsUsedAsItIsAndNeverClosed)
+{
+    // The caller holds the port open (a dialled modem call) and says so with
+    // port state 3: its descriptor carries the requests and stays open.
+    const int fd = ::open(("/dev/" + pty.PortName()).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+    ::cfmakeraw(&tio);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &tio), 0);
+    std::memcpy(Record() + 264, &fd, sizeof fd);
+    record.portState = 3;
+    pty.Module().SetMemory(0x6980, {0x3C, 0x01});
+    std::uint8_t buffer[2] = {};
+    ASSERT_EQ(Call(SERIALLINK_READ, 2, 0x6980, buffer), 0);
+    EXPECT_EQ(buffer[0], 0x3C);
+    EXPECT_EQ(buffer[1], 0x01);
+    EXPECT_EQ(Call(SERIALLINK_CLOSE), 1);
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1);
+    ::close(fd);
+
+    // A held descriptor that is no terminal is refused.
+    int tube[2] = {-1, -1};
+    ASSERT_EQ(::pipe(tube), 0);
+    std::memcpy(Record() + 264, &tube[1], sizeof tube[1]);
+    EXPECT_EQ(Call(SERIALLINK_WRITE, 2, 0x6980, buffer), 1);
+    ::close(tube[0]);
+    ::close(tube[1]);
+    const std::int32_t aucun = -1;
+    std::memcpy(Record() + 264, &aucun, sizeof aucun);
+}
+
 TEST_F(SerialLinkTest, readSendsTheModulesRequestAndCopiesTheData)
 {
     pty.Module().SetMemory(0x6980, {0x3C, 0x01, 0x03, 0x05, 0x0A, 0x05});
