@@ -102,10 +102,9 @@ TEST_F(MagnetoProgrammeTest, fastForwardRunsDaysOfATimeSwitchProgramToThePeriods
     ASSERT_TRUE(Run(kSimulation));
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
     magneto->OnAvancePresse();
-    // The program's refresh gives the simulator one advance of 6,500
-    // simulated seconds every tenth of a second: ten days take some twenty
-    // seconds when the quiet cycles of each advance are passed over, several
-    // times longer when each of its 650,000 cycles runs.
+    // The program's refresh gives the simulator at most one advance of 6,500
+    // simulated seconds every tenth of a second: ten days take some fifteen
+    // seconds.
     ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(90)));
     magneto->OnAvanceRelache();
     EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
