@@ -557,7 +557,7 @@ constexpr SCodeTable Build()
     t.Put(86, QUARN_HANDLER(BitsToWord), 36,
           "B0 B2 B4 B6 B8 B10 B12 B14 B16 B18 B20 B22 B24 B26 B28 B30 W32");
     for (unsigned code = 1; code <= 86; ++code)
-        if (t.fast[code] != nullptr && code != 50 && code != 62)
+        if (t.len[code] != 0 && code != 50 && code != 62)
             t.quiet[code] = QuietAlways;
     t.quiet[5] = QuietPresetCounter;
     t.quiet[6] = QuietDelay;

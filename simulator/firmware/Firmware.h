@@ -34,6 +34,9 @@ struct SFlavour {
     // icons; false when the screen sets none, the key-use icons then apply
     // in RUN. Null in the ladder flavour.
     bool (*displayIcons)(uint32_t& icons);
+    // Whether the flavour's own panel state leaves accelerated cycles free
+    // of any change of its own, or null (the FBD rule: the menus shown).
+    bool (*panelQuiet)();
 };
 
 // Library-local state (each flavour library has its own copy).

@@ -173,7 +173,9 @@ uint32_t QuietCyclesAhead(uint32_t most, uint32_t stepMs) noexcept
 {
     SQuietSkip& s = Skip();
     const bool runs = Running() && ProgramValid();
-    bool quiet = g_fw.displayMode == 0 && (rd32(IS144_Icone) & kIconBit16) == 0;
+    const SFlavour& fl = *g_fw.flavour;
+    bool quiet = g_fw.displayMode == 0 && (fl.panelQuiet == nullptr || fl.panelQuiet())
+                 && (rd32(IS144_Icone) & kIconBit16) == 0;
     s.note.count = 0;
     s.note.minuteClock = false;
     if (quiet && runs)

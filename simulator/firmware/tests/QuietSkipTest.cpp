@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ std::vector<uint8_t> Schedule()
     return s;
 }
 
-std::vector<uint8_t> Program()
+ListAsm Program()
 {
     ListAsm p;
     p.Fn(29, {Bit(10), Addr(Param(kSchedule))});
@@ -79,7 +81,35 @@ std::vector<uint8_t> Program()
     for (uint16_t k = 0; k < 5; ++k) {
         p.Fn(38, {Bit(outs[k]), Addr(Param(0x230 + 2u * k))});
     }
-    return p.Bytes();
+    return p;
+}
+
+// The ladder flavour runs the same list and, their execution bit set by a
+// one-row rung table that names them, a time switch element driving timers
+// of several modes and a counter.
+constexpr uint16_t kElementBit = 24;
+constexpr uint32_t kRungTable = 0x400;
+ListAsm LadderProgram()
+{
+    const uint32_t table = Param(kRungTable);
+    ListAsm p;
+    p.Raw({159, 0, 0, static_cast<uint8_t>(table), static_cast<uint8_t>(table >> 8),
+           static_cast<uint8_t>(table >> 16), static_cast<uint8_t>(table >> 24)});
+    const ListAsm body = Program();
+    for (uint8_t b : body.Unterminated())
+        p.Raw({b});
+    p.Fn(155, {Bit(kElementBit), Addr(Param(kSchedule))});
+    const uint8_t modes[] = {1, 2, 3, 4, 6, 8, 9, 10};
+    for (uint32_t k = 0; k < std::size(modes); ++k) {
+        const uint32_t w = 64 + 16 * k;
+        p.Fn(153, {Bit(kElementBit), Bit(0), Bit(static_cast<uint16_t>(32 + k)), Addr(Mots(w)), Addr(Mots(w + 2)),
+                   Addr(Mots(w + 4)), Addr(Mots(w + 6)), Addr(Mots(w + 8)), Bit(static_cast<uint16_t>(48 + k)),
+                   Addr(MotsInt(16 + k)), Addr(Mots(w + 10)), Bit(static_cast<uint16_t>(64 + k)),
+                   Bit(static_cast<uint16_t>(80 + k)), Addr(Param(0x300 + 2 * k))});
+    }
+    p.Fn(152, {Bit(kElementBit), Bit(0), Bit(0), Bit(25), Addr(Mots(200)), Addr(Mots(202)), Bit(26),
+               Addr(Param(0x320))});
+    return p;
 }
 
 struct SCase {
@@ -90,7 +120,10 @@ struct SCase {
     uint32_t advances;
     std::vector<uint8_t> start; // clock bytes to start from, or empty for the cold start's
     int minSwitchings;
+    bool ladder = false;
 };
+
+void PrintTo(const SCase& c, std::ostream* os) { *os << c.name; }
 
 struct SRun {
     std::vector<uint64_t> hashes; // after every advance
@@ -115,7 +148,7 @@ SRun Simulate(const SCase& c, bool everyCycle)
         setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
     else
         unsetenv("QUARN_SIM_EVERY_CYCLE");
-    SimModule sim(QUARN_BIN_DIR);
+    SimModule sim(QUARN_BIN_DIR, c.ladder ? "rungplay" : "blockplay", c.ladder ? "RUNGPLAY" : "BLOCKPLAY");
     unsetenv("QUARN_SIM_EVERY_CYCLE");
     SRun run;
     EXPECT_TRUE(sim.Loaded()) << sim.Error();
@@ -136,7 +169,19 @@ SRun Simulate(const SCase& c, bool everyCycle)
                                                               {34, 30}, {40, 3}};
     for (const auto& [off, v] : words)
         sim.SetU16("IS161_Mots", off, static_cast<uint16_t>(v));
-    sim.SetProgram(Program());
+    // Timers on the switch: 3 s, then 2 s more for the modes with two
+    // delays, in tenths; a counter preset of 1000.
+    for (uint32_t k = 0; k < 8; ++k) {
+        const uint32_t w = 64 + 16 * k;
+        sim.SetU16("IS161_Mots", w + 4, 30);
+        sim.SetU16("IS161_Mots", w + 6, 20);
+        sim.SetU16("IS161_Mots", w + 8, 2);
+        const uint8_t modes[] = {1, 2, 3, 4, 6, 8, 9, 10};
+        sim.SetBytes("IS162_ParamNormal", 0x300 + 2 * k, {0, modes[k]});
+    }
+    sim.SetU16("IS161_Mots", 202, 1000);
+    sim.SetBytes("IS162_ParamNormal", kRungTable, {1, 4, kElementBit, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sim.SetProgram(c.ladder ? LadderProgram().Bytes() : Program().Bytes());
     sim.SetU32("Coeff_Acceleration", 0, 1);
     sim.ColdStart();
     if (!c.start.empty()) {
@@ -188,6 +233,10 @@ TEST_P(QuietSkipTest, PassingOverQuietCyclesLeavesTheMemoryOfEveryCycle)
         ++mots;
     const int16_t count = static_cast<int16_t>(every.memory[mots][14] | every.memory[mots][15] << 8);
     EXPECT_GE(count, c.minSwitchings);
+    if (c.ladder) {
+        const int16_t counted = static_cast<int16_t>(every.memory[mots][200] | every.memory[mots][201] << 8);
+        EXPECT_GE(counted, c.minSwitchings);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The Sundays of the spring and autumn changes, in steps of 100 ms,
         // ten minutes per advance, from Saturday 22:00 to Sunday 4:00.
         SCase{"Spring", 100, 1, 6000, 36, {0, 0, 22, 5, 24, 3, 1}, 1},
-        SCase{"Autumn", 100, 1, 6000, 36, {0, 0, 22, 5, 27, 10, 1}, 1}),
+        SCase{"Autumn", 100, 1, 6000, 36, {0, 0, 22, 5, 27, 10, 1}, 1},
+        // The same in the ladder flavour, with its timers and counter.
+        SCase{"LadderYear", 100, 100, 360, 24 * 365, {}, 261 + 52, true},
+        SCase{"LadderSpring", 100, 1, 6000, 36, {0, 0, 22, 5, 24, 3, 1}, 1, true},
+        SCase{"LadderAutumn", 100, 1, 6000, 36, {0, 0, 22, 5, 27, 10, 1}, 1, true}),
     [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
 
 } // namespace
