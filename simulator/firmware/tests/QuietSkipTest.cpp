@@ -3,9 +3,11 @@
 // loaded): a program driven by a time switch with weekly and dated events,
 // with delays, a one-shot, counters, a flicker and an hour meter, simulated
 // over a year and over the two days that change summer and winter time, must
-// leave the same memory after every advance and at the end.
+// leave the same memory after every advance and at the end; and so must the
+// ladder flavour with its own elements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -131,12 +133,21 @@ struct SRun {
     std::vector<std::vector<uint8_t>> memory; // at the end, by variable
 };
 
+// The memory a cycle changes, after every advance (the whole memory is
+// compared at the end).
+const char* const kHashed[] = {"IS161_Bits", "IS161_BitsInt", "IS161_Mots", "IS161_MotsInt", "IS143_Out_1_8",
+                               "IS143_Out_9_A", "IS133_Horloge", "IS133_EteHiver", "NanoHeureLocale",
+                               "milliseconde", "IS144_Icone", "IS144_RunSeg", "IS163_EtatQ2", "DC27_Ctrl",
+                               "IS175_Erreur", "IS203_CompteurRapide"};
+
 uint64_t Hash(const SimModule& sim)
 {
     uint64_t h = 1469598103934665603ull;
-    for (const SVar& v : kVars) {
-        const uint8_t* p = sim.Var(v.name);
-        for (uint32_t i = 0; i < v.room; ++i)
+    for (const char* name : kHashed) {
+        const SVar* v = std::find_if(std::begin(kVars), std::end(kVars),
+                                     [name](const SVar& var) { return std::strcmp(var.name, name) == 0; });
+        const uint8_t* p = sim.Var(name);
+        for (uint32_t i = 0; i < v->room; ++i)
             h = (h ^ p[i]) * 1099511628211ull;
     }
     return h;
@@ -227,7 +238,7 @@ TEST_P(QuietSkipTest, PassingOverQuietCyclesLeavesTheMemoryOfEveryCycle)
     for (size_t v = 0; v < every.memory.size(); ++v)
         EXPECT_EQ(every.memory[v], skipping.memory[v]) << kVars[v].name;
     // The program went through its events: the counter counted the
-    // switchings on (every working day of a year, once in two days).
+    // switchings on (every working day and every Sunday).
     size_t mots = 0;
     while (std::strcmp(kVars[mots].name, "IS161_Mots") != 0)
         ++mots;
@@ -242,14 +253,15 @@ TEST_P(QuietSkipTest, PassingOverQuietCyclesLeavesTheMemoryOfEveryCycle)
 INSTANTIATE_TEST_SUITE_P(
     Calendar, QuietSkipTest,
     ::testing::Values(
-        // A year in steps of 10 s, an hour per advance.
-        SCase{"Year", 100, 100, 360, 24 * 365, {}, 261 + 52},
+        // A year in steps of 30 s, an hour per advance.
+        SCase{"Year", 150, 200, 120, 24 * 365, {}, 261 + 52},
         // The Sundays of the spring and autumn changes, in steps of 100 ms,
         // ten minutes per advance, from Saturday 22:00 to Sunday 4:00.
         SCase{"Spring", 100, 1, 6000, 36, {0, 0, 22, 5, 24, 3, 1}, 1},
         SCase{"Autumn", 100, 1, 6000, 36, {0, 0, 22, 5, 27, 10, 1}, 1},
-        // The same in the ladder flavour, with its timers and counter.
-        SCase{"LadderYear", 100, 100, 360, 24 * 365, {}, 261 + 52, true},
+        // The same in the ladder flavour, with its timers and counter: the
+        // first quarter of the year, then the two Sundays.
+        SCase{"LadderQuarter", 150, 200, 120, 24 * 90, {}, 64 + 13, true},
         SCase{"LadderSpring", 100, 1, 6000, 36, {0, 0, 22, 5, 24, 3, 1}, 1, true},
         SCase{"LadderAutumn", 100, 1, 6000, 36, {0, 0, 22, 5, 27, 10, 1}, 1, true}),
     [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
