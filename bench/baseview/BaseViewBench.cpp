@@ -1,6 +1,8 @@
-// The base view redrawing, in full, a sheet of 256 blocks (boxes, pins and
-// number labels) and 400 links routed between them, offscreen; the goal is
-// a frame time under 16 ms.
+// The base view redrawing a sheet of 256 blocks (boxes, pins and number
+// labels) and 400 links routed between them, offscreen: in full, the part
+// a drag invalidates (the outlines' old and new places), and the parts a
+// live-value refresh invalidates (the value labels of 16 pins across the
+// window, each drawn on its own as a paint of their region does).
 #include <benchmark/benchmark.h>
 
 #include "views/BaseView.h"
@@ -64,7 +66,15 @@ CGfxConnexion* Pin(CGfxFonction* box, uint32_t type, uint32_t numero)
     return trouve;
 }
 
-void RedessinComplet(benchmark::State& state)
+struct SFeuille {
+    std::vector<std::unique_ptr<BlocBanc>> blocs;
+    std::unique_ptr<VueBanc> vue;
+    std::vector<CGfxFonction*> boites;
+    int liens = 0;
+    ~SFeuille() { vue.reset(); }
+};
+
+std::unique_ptr<SFeuille> Feuille()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -72,11 +82,16 @@ void RedessinComplet(benchmark::State& state)
     static char* argv[] = {nom, nullptr};
     static QApplication app(argc, argv);
 
-    std::vector<std::unique_ptr<BlocBanc>> blocs;
-    auto vue = std::make_unique<VueBanc>();
-    vue->resize(2100, 2100);
+    auto f = std::make_unique<SFeuille>();
+    auto& blocs = f->blocs;
+    f->vue = std::make_unique<VueBanc>();
+    auto& vue = f->vue;
+    // A window of a screen's size, shown (offscreen) so that its viewport
+    // takes that size: some 90 blocks of the sheet are in view.
+    vue->resize(1400, 1000);
+    vue->show();
     vue->OnInitialUpdate();
-    std::vector<CGfxFonction*> boites;
+    auto& boites = f->boites;
     // 16 x 16 blocks, 120 units apart.
     for (int i = 0; i < 256; ++i) {
         blocs.push_back(std::make_unique<BlocBanc>());
@@ -86,7 +101,7 @@ void RedessinComplet(benchmark::State& state)
     }
     // 400 links, each from an output of a block to a free input of a
     // block further on.
-    int liens = 0;
+    int& liens = f->liens;
     for (int i = 0; liens < 400; ++i) {
         const int de = i % 255;
         const int a = (de + 1 + i / 255 * 17) % 256;
@@ -97,14 +112,56 @@ void RedessinComplet(benchmark::State& state)
         vue->AddGfxObjet(CGfxLien::Create(source, dest, false));
         ++liens;
     }
+    vue->RendreImage();
+    return f;
+}
+
+void RedessinComplet(benchmark::State& state)
+{
+    const auto f = Feuille();
     for (auto _ : state) {
-        const QImage image = vue->RendreImage();
+        const QImage image = f->vue->RendreImage();
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["blocs"] = 256;
-    state.counters["liens"] = liens;
-    vue.reset();
+    state.counters["liens"] = f->liens;
+    state.counters["vw"] = f->vue->viewport()->width();
+    state.counters["vh"] = f->vue->viewport()->height();
 }
 BENCHMARK(RedessinComplet)->Unit(benchmark::kMillisecond);
+
+// A block's outline dragged by 12 units: its old and new places drawn again.
+void RedessinDeplacement(benchmark::State& state)
+{
+    const auto f = Feuille();
+    CRect r = f->boites[2 * 16 + 5]->GetRect();
+    int pas = 12;
+    for (auto _ : state) {
+        CRect ancien = r;
+        r.OffsetRect(pas, pas);
+        pas = -pas;
+        ancien.UnionRect(ancien, r);
+        ancien.InflateRect(2, 2);
+        const QImage image = f->vue->RendreImage(QRect(ancien.left, ancien.top, ancien.Width(), ancien.Height()));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(RedessinDeplacement)->Unit(benchmark::kMillisecond);
+
+// The value labels of 16 pins spread over the sheet drawn again, one by one.
+void RedessinValeurs(benchmark::State& state)
+{
+    const auto f = Feuille();
+    std::vector<QRect> zones;
+    for (int i = 0; i < 16; ++i) {
+        CRect r = f->boites[static_cast<size_t>(i / 4 * 32 + i % 4 * 3)]->GetRect();
+        zones.emplace_back(r.right - 8, r.top, 40, 16);
+    }
+    for (auto _ : state) {
+        for (const QRect& z : zones)
+            benchmark::DoNotOptimize(f->vue->RendreImage(z).constBits());
+    }
+}
+BENCHMARK(RedessinValeurs)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,51 +1,39 @@
 // blockplay.so running a 250-block program for one simulated hour per
 // iteration; reports simulated seconds per wall-clock second and the
-// wall-clock time per block of each program pass.
+// wall-clock time per block of each program pass. And the same program
+// against its straight-line native translation (generated from the list at
+// build time): the same memory after every 12,000 cycles, and the ratio of
+// their times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
-#include "fbdasm/FbdAsm.h"
+#include <cstring>
+
+#include "FbdBenchProgram.h"
+#include "NativeOps.h"
 #include "fbdasm/SimModule.h"
 
 namespace {
 
-using namespace quarn::fbdasm;
+using quarn::fbdasm::SimModule;
 
-constexpr int kBlocks = 250;
 constexpr int kAdvancesPerHour = 360;
 constexpr int kStepsPerAdvance = 1000;
+constexpr uint32_t kCyclesCompared = 12000;
 
-// 25 groups of 10 blocks: inputs, gates, a delay, a counter, arithmetic,
-// compare, a flicker, an output.
-ListAsm Program()
+using namespace bench;
+
+// The module with the benchmark's program, cold-started.
+void Boot(SimModule& sim)
 {
-    ListAsm p;
-    for (uint16_t g = 0; g < 25; ++g) {
-        const uint16_t b = static_cast<uint16_t>(64 + 40 * g); // bits of the group
-        const uint32_t w = 8u * g;                             // words of the group (4 words)
-        const uint32_t prm = 16u * g;                          // parameters of the group
-        p.Fn(35, {Bit(b), Addr(Param(prm))});
-        p.Fn(50, {Bit(static_cast<uint16_t>(b + 1)), Addr(MotsInt(w))});
-        p.Fn(2, {Bit(b), Bit(static_cast<uint16_t>(b + 1)), Bit(1), Bit(1), Bit(static_cast<uint16_t>(b + 2))});
-        p.Fn(25, {Bit(b), Bit(static_cast<uint16_t>(b + 1)), Bit(0), Bit(0), Bit(static_cast<uint16_t>(b + 3))});
-        p.Fn(6, {Bit(static_cast<uint16_t>(b + 3)), Bit(0), Bit(static_cast<uint16_t>(b + 4)), Addr(Mots(w)),
-                 Addr(Mots(w + 2)), Addr(Param(prm + 4)), Addr(Param(prm + 6)), Bit(static_cast<uint16_t>(g)),
-                 Addr(MotsInt(w + 1)), Addr(Param(prm))});
-        p.Fn(30, {Bit(static_cast<uint16_t>(b + 1)), Bit(0), Bit(0), Bit(0), Addr(Param(prm + 8)),
-                  Bit(static_cast<uint16_t>(b + 5)), Addr(Mots(w + 4)), Bit(static_cast<uint16_t>(100 + g)),
-                  Bit(static_cast<uint16_t>(200 + g)), Addr(Param(prm))});
-        p.Fn(80, {Bit(0), Addr(Mots(w + 4)), Addr(Mots(w)), Addr(Param(prm + 10)), Bit(static_cast<uint16_t>(b + 6)),
-                  Addr(Mots(w + 6))});
-        p.Fn(4, {Bit(1), Addr(Mots(w + 6)), Addr(Param(prm + 8)), Bit(static_cast<uint16_t>(b + 7)),
-                 Addr(Param(prm + 12))});
-        p.Fn(8, {Bit(static_cast<uint16_t>(b + 7)), Bit(static_cast<uint16_t>(b + 8)), Addr(Mots(200 + 0)),
-                 Addr(Mots(202)), Addr(Mots(204)), Addr(Param(prm + 4)), Addr(Param(prm + 6)), Addr(Param(prm + 8)),
-                 Bit(static_cast<uint16_t>(300 + g)), Addr(MotsInt(w + 2)), Addr(MotsInt(w + 3)),
-                 Bit(static_cast<uint16_t>(400 + g)), Addr(Param(prm + 13))});
-        p.Fn(38, {Bit(static_cast<uint16_t>(b + 8)), Addr(Param(prm))});
-    }
-    return p;
+    sim.SetU8("IS161_Bits", 0, 0x02); // bit 0 = 0, bit 1 = 1
+    for (uint32_t g = 0; g < 25; ++g)
+        sim.SetBytes("IS162_ParamNormal", 16 * g, GroupParams(g));
+    sim.SetProgram(Program().Bytes());
+    sim.SetU8("IS156_TableConf2", 212, 0);
+    sim.SetU32("Coeff_Acceleration", 0, 1);
+    sim.ColdStart();
 }
 
 void BM_OneSimulatedHour(benchmark::State& state)
@@ -55,14 +43,7 @@ void BM_OneSimulatedHour(benchmark::State& state)
         state.SkipWithError(sim.Error().c_str());
         return;
     }
-    sim.SetU8("IS161_Bits", 0, 0x02); // bit 0 = 0, bit 1 = 1
-    for (uint32_t g = 0; g < 25; ++g)
-        sim.SetBytes("IS162_ParamNormal", 16 * g, {static_cast<uint8_t>(1 + g % 16), 0, 0, 0, 5, 0, 3, 0, 100, 0, 1, 0,
-                                                   3, 0, 0, 0});
-    sim.SetProgram(Program().Bytes());
-    sim.SetU8("IS156_TableConf2", 212, 0);
-    sim.SetU32("Coeff_Acceleration", 0, 1);
-    sim.ColdStart();
+    Boot(sim);
     // 1000 steps of 10 ms per advance: 360 advances make an hour.
     sim.SetU32("Coeff_Acceleration", 0, kStepsPerAdvance);
     const auto start = std::chrono::steady_clock::now();
@@ -83,5 +64,71 @@ void BM_OneSimulatedHour(benchmark::State& state)
 }
 // The rate is simulated time per wall-clock second.
 BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Copies the module's memory into the native translation's.
+void Copy(const SimModule& sim, native::Mem& m)
+{
+    std::memcpy(m.bits, sim.Var("IS161_Bits"), sizeof m.bits);
+    std::memcpy(m.bitsInt, sim.Var("IS161_BitsInt"), sizeof m.bitsInt);
+    std::memcpy(m.mots, sim.Var("IS161_Mots"), sizeof m.mots);
+    std::memcpy(m.motsInt, sim.Var("IS161_MotsInt"), sizeof m.motsInt);
+    std::memcpy(m.param, sim.Var("IS162_ParamNormal"), sizeof m.param);
+    m.in18 = sim.U8("IS135_In_1_8");
+    m.in9G = sim.U8("IS135_In_9_G");
+    m.out18 = sim.U8("IS143_Out_1_8");
+    m.out9A = sim.U8("IS143_Out_9_A");
+    m.ms = sim.U16("milliseconde");
+    m.base = sim.U16("IS156_TableConf2", 210);
+}
+
+bool Same(const SimModule& sim, const native::Mem& m)
+{
+    return std::memcmp(m.bits, sim.Var("IS161_Bits"), sizeof m.bits) == 0
+           && std::memcmp(m.bitsInt, sim.Var("IS161_BitsInt"), sizeof m.bitsInt) == 0
+           && std::memcmp(m.mots, sim.Var("IS161_Mots"), sizeof m.mots) == 0
+           && std::memcmp(m.motsInt, sim.Var("IS161_MotsInt"), sizeof m.motsInt) == 0
+           && m.out18 == sim.U8("IS143_Out_1_8") && m.out9A == sim.U8("IS143_Out_9_A")
+           && m.ms == sim.U16("milliseconde");
+}
+
+// Each iteration runs 12,000 cycles in the simulator (one advance) and as
+// many passes of the native translation from the same memory, and checks
+// that both leave the same memory.
+void BM_AgainstNativeTranslation(benchmark::State& state)
+{
+    SimModule sim(QUARN_BIN_DIR);
+    if (!sim.Loaded()) {
+        state.SkipWithError(sim.Error().c_str());
+        return;
+    }
+    Boot(sim);
+    sim.SetU32("Coeff_Acceleration", 0, kCyclesCompared);
+    static native::Mem m;
+    Copy(sim, m);
+    const uint16_t stepMs = static_cast<uint16_t>(sim.U8("SimuTime") * m.base);
+    std::chrono::duration<double, std::nano> simulated{0}, translated{0};
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        sim.Advance();
+        const auto t1 = std::chrono::steady_clock::now();
+        for (uint32_t i = 0; i < kCyclesCompared; ++i) {
+            m.ms = static_cast<uint16_t>(m.ms + stepMs);
+            native::Pass(m);
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(m);
+        simulated += t1 - t0;
+        translated += t2 - t1;
+        if (!Same(sim, m)) {
+            state.SkipWithError("the native translation left other memory than the simulator");
+            return;
+        }
+    }
+    const double cycles = static_cast<double>(state.iterations()) * kCyclesCompared;
+    state.counters["sim_ns_per_block"] = simulated.count() / cycles / kBlocks;
+    state.counters["native_ns_per_block"] = translated.count() / cycles / kBlocks;
+    state.counters["sim_over_native"] = simulated.count() / translated.count();
+}
+BENCHMARK(BM_AgainstNativeTranslation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -69,6 +69,60 @@ TEST_F(MagnetoProgrammeTest, fastForwardTakesTheSimulatedDateToThePeriodsEndWher
     EXPECT_EQ(MagnetoPartage().engage.load(), 0);
 }
 
+// Days of a time-switch program at the recorder's fast forward: the
+// simulated date reaches the period's end, and the output follows the time
+// switch there.
+TEST_F(MagnetoProgrammeTest, fastForwardRunsDaysOfATimeSwitchProgramToThePeriodsEnd)
+{
+    Ouvrir();
+    CGfxFonction* horloge = Bloc(29, CPoint(120, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(300, 100));
+    sortie->GetBloc()->SetParamMot(0, 1);
+    Lier(horloge, sortie);
+    // Every day, on at 00:01 and off at 00:02.
+    CFctBase* bloc = horloge->GetBloc();
+    bloc->ResetParams();
+    bloc->SetNbPlages(0, 2);
+    const uint32_t mots[] = {0, 0, 2, 1 + 64 + 128, 31, 127, 0, 1, 2 + 128, 31, 127, 0, 2};
+    for (int i = 1; i < 13; ++i)
+        bloc->SetParamMot(i, mots[i]);
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+
+    // Ten days, ending half-way through the minute the switch is on.
+    const QDateTime debut(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime fin(QDate(2031, 1, 11), QTime(0, 1, 30), Qt::UTC);
+    magneto->GetPeriode()->setChecked(true);
+    magneto->GetDateDebut()->setDate(debut.date());
+    magneto->GetHeureDebut()->setTime(debut.time());
+    magneto->GetDateFin()->setDate(fin.date());
+    magneto->GetHeureFin()->setTime(fin.time());
+    magneto->GetSlider()->SetValeur(CIhmMagnetoSlider::kMax);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
+    magneto->OnAvancePresse();
+    // The program's refresh gives the simulator at most one advance of 6,500
+    // simulated seconds every tenth of a second: ten days take some fifteen
+    // seconds.
+    ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(90)));
+    magneto->OnAvanceRelache();
+    EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
+    const QDateTime atteinte = magneto->GetAffichage()->GetDate();
+    EXPECT_GE(atteinte, fin);
+    EXPECT_LT(atteinte, fin.addSecs(30));
+    // The simulator's output at the end: the switch is on.
+    EXPECT_TRUE(WaitFor([&] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        if (!m.Lock(5000))
+            return false;
+        const uint32_t v = bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v == 1;
+    }));
+    ASSERT_TRUE(Run(kEdition));
+}
+
 // The recorder bar comes back where the last simulation left it, and its
 // keys are the skinned buttons of the program's bars.
 class MagnetoPlaceTest : public MagnetoProgrammeTest {

@@ -52,6 +52,19 @@ void CGfxGestObjet::Draw(CDC& dc)
     }
 }
 
+void CGfxGestObjet::DrawDans(CDC& dc, const CRect& zone)
+{
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        CGfxObjet* objet = GfxObjetOf(GetNext(pos));
+        if (objet != nullptr && objet->IsVisible()) {
+            CRect r = objet->GetRect();
+            r.NormalizeRect();
+            if (r.left <= zone.right && zone.left <= r.right && r.top <= zone.bottom && zone.top <= r.bottom)
+                objet->Draw(dc);
+        }
+    }
+}
+
 void CGfxGestObjet::ReorderObjet(CBaseObjet* objet, bool dessus)
 {
     POSITION pos = Find(objet);

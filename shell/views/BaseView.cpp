@@ -298,10 +298,21 @@ void CIhmBaseView::OnEraseBkgnd(CDC& dc, const CRect& visible)
         m_selection.Draw(dc);
 }
 
-void CIhmBaseView::OnDraw(CDC& dc, const CRect& /*visible*/)
+void CIhmBaseView::OnDraw(CDC& dc, const CRect& visible)
 {
-    if (m_gestVue.GetCount() > 0)
-        m_gestVue.Draw(dc);
+    // On screen, only the objects near the part drawn again: what an object
+    // draws beyond its rectangle (pins, numbers, handles) stays within the
+    // margin.
+    constexpr int kMargeDessin = 64;
+    if (m_gestVue.GetCount() > 0) {
+        if (m_bImpression) {
+            m_gestVue.Draw(dc);
+        } else {
+            CRect zone = visible;
+            zone.InflateRect(kMargeDessin, kMargeDessin);
+            m_gestVue.DrawDans(dc, zone);
+        }
+    }
     if (m_bImpression)
         return;
     if (m_bSelectionDessus)
@@ -383,17 +394,28 @@ void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
     }
 }
 
-QImage CIhmBaseView::RendreImage()
+QImage CIhmBaseView::RendreImage(const QRect& zone)
 {
     const QSize taille = viewport()->size().expandedTo(QSize(1, 1));
-    if (m_tampon.size() != taille)
+    const QRect tout(QPoint(0, 0), taille);
+    QRect partie = zone.isValid() ? zone & tout : tout;
+    if (m_tampon.size() != taille) {
         m_tampon = QImage(taille, QImage::Format_RGB32);
+        partie = tout;
+    }
+    if (partie.isEmpty())
+        return m_tampon;
     // The background painting covers every pixel once an area is set.
     if (!m_bZoneDefinie)
         m_tampon.fill(Qt::white);
     QPainter painter(&m_tampon);
-    const CRect visible = GetClientRectLogique();
+    CRect visible = GetClientRectLogique();
     painter.translate(-visible.left, -visible.top);
+    if (partie != tout) {
+        visible = CRect(visible.left + partie.left(), visible.top + partie.top(),
+            visible.left + partie.left() + partie.width(), visible.top + partie.top() + partie.height());
+        painter.setClipRect(QRect(visible.left, visible.top, partie.width(), partie.height()));
+    }
     try {
         CDC dc(painter);
         Dessiner(dc, visible);
@@ -407,14 +429,21 @@ QImage CIhmBaseView::RendreImage()
             std::fclose(f);
         }
     }
+    // Ended before the image is handed out: an image copied while a painter
+    // is active on it is copied whole.
+    painter.end();
     return m_tampon;
 }
 
 void CIhmBaseView::paintEvent(QPaintEvent* event)
 {
-    RendreImage();
+    // Only what was invalidated is drawn again: the values of a few pins,
+    // the outlines of a drag.
     QPainter painter(viewport());
-    painter.drawImage(event->rect(), m_tampon, event->rect());
+    for (const QRect& r : event->region()) {
+        RendreImage(r);
+        painter.drawImage(r, m_tampon, r);
+    }
 }
 
 void CIhmBaseView::resizeEvent(QResizeEvent* event)

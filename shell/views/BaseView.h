@@ -120,7 +120,9 @@ public:
     // ------------------------------------------------ drawing
     // The visible part of the sheet drawn into an image of the viewport's
     // size (what the window shows); tests and the benchmark draw with it.
-    QImage RendreImage();
+    // With a zone (viewport coordinates), only that part is drawn again:
+    // the rest of the image keeps what the last drawing left.
+    QImage RendreImage(const QRect& zone = QRect());
     // The whole pipeline on a device context whose origin is the logical
     // origin: the background, the objects, the selection, the mask.
     void Dessiner(CDC& dc, const CRect& visible);

@@ -28,6 +28,7 @@ const SFlavour kFbd = {
     nullptr,
     nullptr,
     fbd::DisplayIcons,
+    nullptr,
 };
 
 // Attached when the library is loaded, after kFbd above is built.

@@ -43,10 +43,50 @@ struct SStep {
     uint32_t at;            // simulated address of the operands (Rest, End: of the entry)
     uint8_t len;
     StepKind kind;
+    uint8_t code;
+};
+
+// How many operands of the compiled list touch each byte of the data areas
+// (saturating), so that a byte one block rewrites with the time can be known
+// to be read by no other.
+struct SCoverage {
+    uint8_t mots[sizeof IS161_Mots];
+    uint8_t motsInt[sizeof IS161_MotsInt];
+    uint8_t param[sizeof IS162_ParamNormal];
+    uint8_t bits[sizeof IS161_Bits];
+    uint8_t bitsInt[sizeof IS161_BitsInt];
+    uint8_t slot[sizeof IS184_Slot];
+
+    // The count of a host byte, or null outside the data areas.
+    uint8_t* Of(const uint8_t* p)
+    {
+        const auto in = [p](const uint8_t* area, size_t size) { return p >= area && p < area + size; };
+        if (in(IS161_Mots, sizeof IS161_Mots))
+            return mots + (p - IS161_Mots);
+        if (in(IS161_MotsInt, sizeof IS161_MotsInt))
+            return motsInt + (p - IS161_MotsInt);
+        if (in(IS162_ParamNormal, sizeof IS162_ParamNormal))
+            return param + (p - IS162_ParamNormal);
+        if (in(IS161_Bits, sizeof IS161_Bits))
+            return bits + (p - IS161_Bits);
+        if (in(IS161_BitsInt, sizeof IS161_BitsInt))
+            return bitsInt + (p - IS161_BitsInt);
+        if (in(IS184_Slot, sizeof IS184_Slot))
+            return slot + (p - IS184_Slot);
+        return nullptr;
+    }
+    void Add(const uint8_t* p, uint32_t n)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+            if (uint8_t* c = Of(p + i); c != nullptr && *c < 255)
+                ++*c;
+    }
 };
 
 struct SCompiledList {
     bool built = false;
+    bool coverageBuilt = false;
+    SCoverage coverage;
     SAreaWatch watch;
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
     uint8_t image[kListRoom];
@@ -140,6 +180,7 @@ void Compile()
         s.at = kSimBaseProg + operands;
         s.len = static_cast<uint8_t>(len);
         s.checked = h;
+        s.code = code;
         s.fast = codes.fast[code];
         s.ops = FastOps(s.bytes, entrySlots, SimAddr{s.at});
         const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
@@ -156,6 +197,25 @@ void Compile()
     std::memcpy(g_list.image, list, seen);
     g_list.imageLength = seen;
     g_list.built = true;
+    g_list.coverageBuilt = false;
+}
+
+void BuildCoverage()
+{
+    SCoverage& c = g_list.coverage;
+    std::memset(&c, 0, sizeof c);
+    const SCodeTable& codes = *g_fw.flavour->codes;
+    for (const SStep* s = g_list.steps; s->kind == StepKind::Fast; ++s) {
+        const SOperandLayout& layout = codes.layout[s->code];
+        for (uint32_t i = 0; i < layout.count; ++i) {
+            const SOperand& op = layout.ops[i];
+            if (op.kind == OperandKind::Bit || op.kind == OperandKind::IntBit)
+                c.Add(s->ops.BitPlace(op.off), 1);
+            else
+                c.Add(s->ops.Place(op.off), op.extent);
+        }
+    }
+    g_list.coverageBuilt = true;
 }
 
 } // namespace
@@ -207,6 +267,35 @@ void WalkSteps() noexcept
 }
 
 } // namespace
+
+bool NoteQuietList(SQuietNote& note) noexcept
+{
+    note.count = 0;
+    note.full = false;
+    note.minuteClock = false;
+    // The form must stand for the list as it is, every entry compiled.
+    if (!g_list.built || g_list.watch.MayHaveChanged())
+        return false;
+    const SCodeTable& codes = *g_fw.flavour->codes;
+    const SStep* s = g_list.steps;
+    for (; s->kind == StepKind::Fast; ++s) {
+        const QuietRule rule = codes.quiet[s->code];
+        if (rule == nullptr || !rule(s->ops, note))
+            return false;
+    }
+    if (s->kind != StepKind::End || note.full)
+        return false;
+    if (!g_list.coverageBuilt)
+        BuildCoverage();
+    // A time byte that another operand reads or writes would carry the time
+    // into that block.
+    for (uint32_t i = 0; i < note.count; ++i) {
+        const uint8_t* c = g_list.coverage.Of(note.timeBytes[i]);
+        if (c == nullptr || *c != 1)
+            return false;
+    }
+    return true;
+}
 
 void RunCompiledList() noexcept
 {

@@ -70,6 +70,7 @@ void FirmwareAttach(const SFlavour& flavour) noexcept
     g_fw = SFirmwareState{};
     g_fw.flavour = &flavour;
     g_fw.compiledWalk = CompiledWalkWanted();
+    g_fw.skipQuiet = QuietSkipWanted();
     ForgetCompiledList();
     PublishMemoryMap();
 }
@@ -132,10 +133,21 @@ int32_t TimeAdvance() noexcept
     const uint32_t stepMs = uint32_t{SimuTime[0]} * CycleBase();
     const uint8_t phase = Cycle_de_base[0];
 
-    for (uint32_t i = 0; i < intermediate; ++i) {
+    for (uint32_t i = 0; i < intermediate;) {
+        const bool check = QuietCheckDue();
+        if (check)
+            QuietBeforeCycle();
         Step(stepMs);
         Cycle_de_base[0] = 7;
         RunCycle();
+        ++i;
+        // Quiet cycles are passed over up to the last intermediate one,
+        // which runs.
+        if (check && intermediate - i > 1) {
+            const uint32_t over = QuietCyclesAhead(intermediate - i - 1, stepMs);
+            PassQuietCycles(over, stepMs);
+            i += over;
+        }
     }
     Step(stepMs);
     std::memcpy(IS133_HorlogeSave, IS133_Horloge, 7);

@@ -426,6 +426,50 @@ void BitsToWord(O& o) // 86
     o.SetW(32, static_cast<int32_t>(static_cast<int16_t>(w)));
 }
 
+// What each block does in the passes after one that changed nothing (see
+// QuietRule). Blocks that read neither the milliseconds nor the clock do the
+// same again; edges cannot come, so neither can the clock reads of the
+// archive. Codes 50 and 62 change their output every few passes and have no
+// rule.
+bool QuietAlways(const FastOps&, SQuietNote&) { return true; }
+// 5: counting a pulse while the output is on; off, a met target takes a
+// fresh snapshot (held in reset).
+bool QuietPresetCounter(const FastOps& o, SQuietNote& n)
+{
+    const uint8_t dir = o.P(28, 2);
+    const int16_t value = o.W(8), preset = o.W(16);
+    const bool met = dir == 0 ? value >= preset : dir == 1 ? value <= 0 : false;
+    if (met)
+        n.TimeByte(o.Place(24), SQuietNote::Snapshot);
+    return !o.B(6);
+}
+// 6: counting while the input differs from the output, unless held in
+// reset; else a fresh snapshot.
+bool QuietDelay(const FastOps& o, SQuietNote& n)
+{
+    n.TimeByte(o.Place(24), SQuietNote::Snapshot);
+    return o.B(2) || o.B(0) == o.B(4);
+}
+// 8: disabled or finished.
+bool QuietFlicker(const FastOps& o, SQuietNote&) { return !o.B(0) || o.V(38); }
+// 10: counting seconds while enabled, unless held in reset; the clock's
+// second is noted every pass.
+bool QuietHourMeter(const FastOps& o, SQuietNote& n)
+{
+    n.TimeByte(o.Place(22), SQuietNote::Second);
+    return o.B(2) || !o.B(0);
+}
+// 24: counting while the pulse is on, unless held in reset.
+bool QuietOneShot(const FastOps& o, SQuietNote&) { return o.B(2) || !o.B(4); }
+// 29: the output follows the clock's minute.
+bool QuietTimeSwitch(const FastOps&, SQuietNote& n)
+{
+    n.minuteClock = true;
+    return true;
+}
+// 84: counting while a pulse is on in pulse mode.
+bool QuietFastCounter(const FastOps& o, SQuietNote&) { return o.P(22, 3) == 0 || !o.B(4); }
+
 constexpr SCodeTable Build()
 {
     SCodeTable t;
@@ -512,6 +556,16 @@ constexpr SCodeTable Build()
           "W0 B4 B6 B8 B10 B12 B14 B16 B18 B20 B22 B24 B26 B28 B30 B32 B34");
     t.Put(86, QUARN_HANDLER(BitsToWord), 36,
           "B0 B2 B4 B6 B8 B10 B12 B14 B16 B18 B20 B22 B24 B26 B28 B30 W32");
+    for (unsigned code = 1; code <= 86; ++code)
+        if (t.len[code] != 0 && code != 50 && code != 62)
+            t.quiet[code] = QuietAlways;
+    t.quiet[5] = QuietPresetCounter;
+    t.quiet[6] = QuietDelay;
+    t.quiet[8] = QuietFlicker;
+    t.quiet[10] = QuietHourMeter;
+    t.quiet[24] = QuietOneShot;
+    t.quiet[29] = QuietTimeSwitch;
+    t.quiet[84] = QuietFastCounter;
     return t;
 }
 

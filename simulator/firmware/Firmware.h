@@ -34,6 +34,9 @@ struct SFlavour {
     // icons; false when the screen sets none, the key-use icons then apply
     // in RUN. Null in the ladder flavour.
     bool (*displayIcons)(uint32_t& icons);
+    // Whether the flavour's own panel state leaves accelerated cycles free
+    // of any change of its own, or null (the FBD rule: the menus shown).
+    bool (*panelQuiet)();
 };
 
 // Library-local state (each flavour library has its own copy).
@@ -50,6 +53,7 @@ struct SFirmwareState {
     uint8_t language = 1;          // language slot of the texts in use
     bool listFault = false;        // an operand or address of the current walk is bad
     bool compiledWalk = true;      // the cyclic list runs through its compiled form
+    bool skipQuiet = true;         // accelerated cycles that change nothing are passed over
     // Moves on whenever the program areas (the function lists, the rung
     // evaluation list) may have been written: see SAreaWatch.
     uint32_t writeEpoch = 1;
@@ -112,6 +116,20 @@ bool CompiledWalkWanted() noexcept;
 void RunCompiledList() noexcept;
 // Drops the compiled form, so that the next walk compiles the list again.
 void ForgetCompiledList() noexcept;
+
+// Passing over quiet accelerated cycles (QuietSkip.cpp). Whether the next
+// cycle is to be checked; the memory taken before it; after it, how many of
+// the `most` cycles that follow may be passed over (0 when the cycle changed
+// something or a later one may); and the pass over them.
+struct SQuietNote;
+bool QuietSkipWanted() noexcept;
+bool QuietCheckDue() noexcept;
+void QuietBeforeCycle() noexcept;
+uint32_t QuietCyclesAhead(uint32_t most, uint32_t stepMs) noexcept;
+void PassQuietCycles(uint32_t cycles, uint32_t stepMs) noexcept;
+// Fills the note from every entry of the compiled cyclic list; false when
+// one of them, or the list, gives no certainty for the passes to come.
+bool NoteQuietList(SQuietNote& note) noexcept;
 
 // Front panel steps run by the cycle.
 void KeyIntake() noexcept;

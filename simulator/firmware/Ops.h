@@ -188,6 +188,10 @@ public:
     uint8_t P(uint32_t off, uint32_t k) const { return Obj(off)[k]; }
     uint16_t Q(uint32_t off, uint32_t k) const { return rd16(Obj(off) + k); }
     bool Guard(uint32_t off) const { return P(off, 0) != 0 || (Etat() & kEtatRetained) == 0; }
+    // The host byte of the byte operand at off.
+    uint8_t* Place(uint32_t off) const { return Obj(off); }
+    // The host byte that holds the bit operand at off.
+    uint8_t* BitPlace(uint32_t off) const { return Ref(off).Ptr(); }
 
 private:
     HostRef Ref(uint32_t off) const { return m_refs[off / 2]; }
@@ -199,6 +203,35 @@ private:
 };
 
 using FastHandler = void (*)(FastOps&);
+
+// What an entry of the cyclic list tells about the passes to come, as it
+// stands after a pass that changed nothing: the bytes it rewrites in every
+// pass with the time of that pass (a fresh snapshot of the low byte of the
+// milliseconds, the clock's second) without deciding anything on them, and
+// whether its output follows the clock's minute.
+struct SQuietNote {
+    enum Kind : uint8_t { Snapshot, Second };
+    static constexpr uint32_t kRoom = 512;
+    uint8_t* timeBytes[kRoom];
+    Kind kinds[kRoom];
+    uint32_t count = 0;
+    bool full = false;
+    bool minuteClock = false;
+    void TimeByte(uint8_t* p, Kind kind)
+    {
+        if (count < kRoom) {
+            kinds[count] = kind;
+            timeBytes[count++] = p;
+        } else {
+            full = true;
+        }
+    }
+};
+
+// True when, with the same inputs and memory, every further pass of the
+// entry does the same as the last one until the clock's minute changes (when
+// it notes minuteClock), its time bytes aside. Null: no such certainty.
+using QuietRule = bool (*)(const FastOps&, SQuietNote&);
 
 // The operands a handler may use, by kind and offset, written as in the
 // handler tables: "B0 W2 P10:3" is the bit at 0, the word addressed at 2 and
@@ -262,6 +295,7 @@ struct SCodeTable {
     FastHandler fast[256] = {};
     uint8_t len[256] = {};
     SOperandLayout layout[256] = {};
+    QuietRule quiet[256] = {};
 
     constexpr void Put(unsigned code, Handler h, FastHandler f, uint8_t n, const char* operands)
     {

@@ -595,6 +595,40 @@ void LadderDiscreteIn(O& o) // 161
     o.SetB(0, v);
 }
 
+// What each element does in the passes after one that changed nothing (see
+// QuietRule). Elements that read neither the milliseconds nor the clock do
+// the same again; so does an element whose execution bit is clear. A text
+// element keeps state of the panel's own and has no rule.
+bool QuietAlways(const FastOps&, SQuietNote&) { return true; }
+// 153: counting while it runs; stopped, some modes take a fresh snapshot in
+// every pass (the others leave it).
+bool QuietTimer(const FastOps& o, SQuietNote& n)
+{
+    if (!Executes(o, 0))
+        return true;
+    if (o.V(36))
+        return false;
+    const bool cmd = o.B(0), rst = o.B(2);
+    bool fresh;
+    switch (o.P(40, 1)) {
+    case 1: case 2: case 8: case 9: case 10: fresh = true; break;
+    case 3: fresh = rst; break;
+    case 6: fresh = rst || !cmd; break;
+    default: fresh = false; break;
+    }
+    if (fresh)
+        n.TimeByte(o.Place(28), SQuietNote::Snapshot);
+    return true;
+}
+// 155: the output follows the clock's minute.
+bool QuietTimeSwitch(const FastOps& o, SQuietNote& n)
+{
+    n.minuteClock = n.minuteClock || Executes(o, 0);
+    return true;
+}
+// 173: counting while a pulse is on in pulse mode.
+bool QuietFastCounter(const FastOps& o, SQuietNote&) { return !Executes(o, 0) || o.P(22, 3) == 0 || !o.B(4); }
+
 SCodeTable Build()
 {
     SCodeTable t;
@@ -604,6 +638,7 @@ SCodeTable Build()
         t.fast[c] = fbd.fast[c];
         t.len[c] = fbd.len[c];
         t.layout[c] = fbd.layout[c];
+        t.quiet[c] = fbd.quiet[c];
     }
     t.Put(151, QUARN_HANDLER(AnalogueComparator), 22, "B0 W2 W6 W10 W14 P18:3");
     t.Put(152, QUARN_HANDLER(Counter), 22, "B0 B2 B4 B6 W8 W12 V16 P18:2");
@@ -621,6 +656,13 @@ SCodeTable Build()
     t.Put(167, fbd.checked[53], fbd.fast[53], 12, "B0");
     t.Put(168, fbd.checked[59], fbd.fast[59], 2, "B0");
     t.Put(173, (Gated<Ops, FastCounter<Ops>>), (Gated<FastOps, FastCounter<FastOps>>), 26, "B2 B4 W6 W10 W14 C18 P22:5");
+    for (unsigned c : {151, 152, 156, 157, 159, 161, 162, 166})
+        t.quiet[c] = QuietAlways;
+    t.quiet[153] = QuietTimer;
+    t.quiet[155] = QuietTimeSwitch;
+    t.quiet[167] = fbd.quiet[53];
+    t.quiet[168] = fbd.quiet[59];
+    t.quiet[173] = QuietFastCounter;
     return t;
 }
 

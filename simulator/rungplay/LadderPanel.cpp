@@ -1698,6 +1698,11 @@ void AddIcons(uint32_t& icons)
     }
 }
 
+bool PanelQuiet()
+{
+    return g_ld.displayMode == 0 && g_ld.textDisplayState == 0;
+}
+
 void BeforePass()
 {
     if (g_ld.textDisplayState == 1)

@@ -23,6 +23,9 @@ bool KeepScreen();
 uint8_t ZKeyUseFlags();
 void AddIcons(uint32_t& icons);
 void BeforePass();
+// Menus shown and no text being registered: the panel changes nothing of
+// its own in an accelerated cycle.
+bool PanelQuiet();
 
 // Element search over the cyclic function list.
 bool FindElement(uint16_t number);

@@ -32,6 +32,7 @@ struct Attach {
             ladder::AddIcons,
             ladder::BeforePass,
             nullptr,
+            ladder::PanelQuiet,
         };
         FirmwareAttach(g_flavour);
     }

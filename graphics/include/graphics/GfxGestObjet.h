@@ -125,6 +125,8 @@ public:
     virtual void SetZoom(uint8_t numerateur, uint8_t denominateur);
     // Draw of every visible object, from the head to the tail.
     virtual void Draw(CDC& dc);
+    // The same for the objects whose rectangle meets the zone only.
+    void DrawDans(CDC& dc, const CRect& zone);
     // Puts a held object back at the tail (on top) or at the head.
     virtual void ReorderObjet(CBaseObjet* objet, bool dessus);
     // Unlinks every object of the other manager that this one holds.
