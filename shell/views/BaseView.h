@@ -152,6 +152,9 @@ public:
     void DeleteSelection();
     // The framed objects of the selection (to depth 1).
     std::vector<CGfxObjet*> ObjetsSelectionnes();
+    // What framed objects cannot live without and carry along: a box's pins
+    // and labels (its subscribers other than frames and links), each once.
+    static std::vector<CGfxObjet*> Dependants(const std::vector<CGfxObjet*>& encadres);
     bool IsSelectionPlots();
     // The area of the selection's frames, logical.
     CRect RectSelection();

@@ -65,9 +65,9 @@ std::vector<CGfxObjet*> ObjetsCharges(uint32_t kind)
     return objets;
 }
 
-// What framed objects cannot live without and carry along: a box's pins and
-// labels (its subscribers other than frames and links), each once.
-std::vector<CGfxObjet*> Dependants(const std::vector<CGfxObjet*>& encadres)
+} // namespace
+
+std::vector<CGfxObjet*> CIhmBaseView::Dependants(const std::vector<CGfxObjet*>& encadres)
 {
     std::vector<CGfxObjet*> dependants;
     for (CGfxObjet* objet : encadres) {
@@ -84,8 +84,6 @@ std::vector<CGfxObjet*> Dependants(const std::vector<CGfxObjet*>& encadres)
     }
     return dependants;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -481,10 +479,11 @@ void CIhmBaseView::dragEnterEvent(QDragEnterEvent* event)
     m_bDragDedans = true;
     SuivreDrag(event->position().toPoint(), event->modifiers());
     const bool copie = m_bDragCopieForcee || (event->modifiers() & Qt::ControlModifier);
-    // Terminals are moved, never copied.
+    // Terminals are moved, never copied: no drop while Ctrl is held, but
+    // the view keeps following the drag, for Ctrl may be let go.
     if (copie && IsDragPlots()) {
         event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
+        event->accept();
         return;
     }
     event->setDropAction(copie ? Qt::CopyAction : Qt::MoveAction);

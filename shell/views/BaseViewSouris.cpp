@@ -675,25 +675,34 @@ uint32_t CIhmBaseView::DeplacerCadre(CGfxSelection* cadre, const CPoint& decalag
     if (m_grille.IsOutside(test))
         return IDS_HORS_GRILLE;
     const uint32_t code = cadre->GetCodeMasqueAbonnes();
+    // The objects moved, marked again in the mask at their new place.
+    std::vector<CGfxObjet*> propres;
     if (!IsCodeMasqueLibre(code) && m_gestVue.GetMasque()) {
-        // The frame's own cells do not count against it.
+        // The frame's own cells, and those of the pins and labels that move
+        // with it, do not count against it.
         CBaseGestObjet objets(false);
         CRect r;
         cadre->GetRectObjets(r, &objets, 1);
         for (POSITION pos = objets.GetHeadPosition(); pos;)
             if (CGfxObjet* o = GfxObjetOf(objets.GetNext(pos)))
-                m_gestVue.ClearObjetMasque(o);
-        const uint32_t occupe = m_gestVue.GetMasque()->GetMasqueRect(apres);
-        for (POSITION pos = objets.GetHeadPosition(); pos;)
-            if (CGfxObjet* o = GfxObjetOf(objets.GetNext(pos)))
-                m_gestVue.MarkObjetMasque(o);
+                propres.push_back(o);
         objets.RemoveAll();
-        if (!IsCodeMasqueLibre(occupe))
+        const std::vector<CGfxObjet*> dependants = Dependants(propres);
+        propres.insert(propres.end(), dependants.begin(), dependants.end());
+        for (CGfxObjet* o : propres)
+            m_gestVue.ClearObjetMasque(o);
+        const uint32_t occupe = m_gestVue.GetMasque()->GetMasqueRect(apres);
+        if (!IsCodeMasqueLibre(occupe)) {
+            for (CGfxObjet* o : propres)
+                m_gestVue.MarkObjetMasque(o);
             return IDS_RECOUVREMENT;
+        }
     }
     CRect zone = avant | apres;
     zone.InflateRect(8, 8);
     cadre->MoveTo(CPoint(cadre->GetPosition().x + decalage.x, cadre->GetPosition().y + decalage.y));
+    for (CGfxObjet* o : propres)
+        m_gestVue.MarkObjetMasque(o);
     InvalidateRectLogique(zone);
     return 0;
 }

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -535,6 +536,29 @@ TEST_F(FbdDessinTest, TextTypedWithTheTextToolShowsAndEscapeGivesAnEditedTextBac
     QTest::keyClick(vue->GetEditTexte(), Qt::Key_Return);
     EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdDessinTest, ASheetBorderDraggedBeyondTheWindowScrollsTheViewAsTheSheetGrows)
+{
+    Ouvrir();
+    QScrollBar* h = vue->horizontalScrollBar();
+    const CRect avant = vue->GetGrilleFeuille().GetRect();
+    // The right border in sight, then dragged out of the window.
+    h->setValue(std::max(0, avant.right - 600));
+    const int depart = h->value();
+    const CPoint bord(avant.right, avant.top + 10);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(bord));
+    const QPoint dehors(vue->viewport()->width() + 60, Client(bord).y());
+    QMouseEvent mouvement(QEvent::MouseMove, dehors, vue->viewport()->mapToGlobal(dehors), Qt::NoButton,
+        Qt::LeftButton, {});
+    QApplication::sendEvent(vue->viewport(), &mouvement);
+    const CRect apres = vue->GetGrilleFeuille().GetRect();
+    EXPECT_GT(apres.right, avant.right + 60);
+    EXPECT_GT(h->value(), depart) << "the view did not follow the border";
+    // Never further than the margin beyond the sheet.
+    EXPECT_LE(h->value() + vue->viewport()->width(), apres.right + 100);
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, dehors);
+    EXPECT_EQ(vue->GetGrilleFeuille().GetRect().bottom, avant.bottom);
 }
 
 TEST_F(FbdDessinTest, GroupingKeepsEveryShapeInOneFrame)
