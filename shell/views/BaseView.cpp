@@ -776,6 +776,8 @@ bool CIhmBaseView::EditerTexte(SGfxEditTexte edition)
     edit->setFont(fonte);
     edit->setFrame(false);
     edit->setTextMargins(0, 0, 0, 0);
+    // The first line where the object draws it.
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->SetBackColor(edition.fond);
     edit->SetTextColor(edition.couleurTexte);
     if (edition.limite > 0)
