@@ -70,8 +70,11 @@ void CIhmCtrlColorEdit::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Tab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // The focus going back to the parent ends the edit; ended here too
+        // where the window system tracks no focus.
         if (parentWidget())
             parentWidget()->setFocus();
+        AskEnd();
         return;
     default:
         QLineEdit::keyPressEvent(e);

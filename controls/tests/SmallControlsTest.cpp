@@ -315,6 +315,18 @@ TEST(ColorEditTest, escapeRestoresAndTheOwnerEndsTheEditOnce)
     edit->EndEdit();
     EXPECT_EQ(caller, "Autre");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Return keeps what was typed and ends the edit, once.
+    CountingOwner second;
+    auto* autre = new CIhmCtrlColorEdit(&second);
+    autre->SetTextBuffer(&caller);
+    QTest::keyClicks(autre, "2");
+    QTest::keyClick(autre, Qt::Key_Return);
+    EXPECT_EQ(autre->text().toStdString(), "Autre2");
+    EXPECT_EQ(second.ends, 1);
+    autre->EndEdit();
+    EXPECT_EQ(caller, "Autre2");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(AnalogTenthsTest, tenthsRoundTripThroughTheByte)

@@ -41,6 +41,7 @@ bool CGfxTexte::BeginEdit(uint32_t /*touche*/, const char* saisie)
     edition.fonte = FonteTexte();
     edition.texte = GetTexteNote();
     edition.fond = m_crFond;
+    edition.couleurTexte = m_crTexte;
     if (saisie != nullptr) {
         edition.saisie = saisie;
     }

@@ -332,11 +332,11 @@ TEST_F(BaseViewTest, ADoubleClickEditsATextInPlaceAsOneUndoStep)
     texte->SetTexte("Pompe");
     vue.AddGfxObjet(texte);
     QTest::mouseDClick(vue.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
-    QPlainTextEdit* edit = vue.GetEditTexte();
+    CIhmCtrlColorEdit* edit = vue.GetEditTexte();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->toPlainText(), "Pompe");
-    EXPECT_EQ(edit->textCursor().selectedText(), "Pompe");
-    edit->insertPlainText(QString::fromUtf8("Vanne \xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(edit->text(), "Pompe");
+    EXPECT_EQ(edit->selectedText(), "Pompe");
+    edit->insert(QString::fromUtf8("Vanne \xC3\xA9t\xC3\xA9"));
     vue.CloseEditTexte();
     EXPECT_EQ(vue.GetEditTexte(), nullptr);
     EXPECT_EQ(texte->GetTexteNote(), "Vanne \xE9t\xE9");

@@ -16,7 +16,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -800,32 +800,30 @@ bool CIhmBaseView::EditerTexte(SGfxEditTexte edition)
 {
     CloseEditTexte();
     const CPoint scroll = GetScrollPos();
-    auto* edit = new QPlainTextEdit(viewport());
-    const CRect& r = edition.rect;
-    edit->setGeometry(r.left - scroll.x, r.top - scroll.y, std::max(r.Width(), 20), std::max(r.Height(), 16));
-    edit->setFrameStyle(QFrame::NoFrame);
-    edit->setFont(edition.fonte ? edition.fonte->ToQFont() : m_fonts[1].ToQFont());
-    edit->document()->setDocumentMargin(0);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, QColor(GetRValue(edition.fond), GetGValue(edition.fond), GetBValue(edition.fond)));
-    edit->setPalette(palette);
-    // Without the want-return style, Return ends the edit.
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setPlainText(QString::fromStdString(platform::Cp1252ToUtf8(edition.texte)));
+    auto* edit = new CIhmCtrlColorEdit(this, viewport());
+    const QFont fonte = edition.fonte ? edition.fonte->ToQFont() : m_fonts[1].ToQFont();
+    edit->setFont(fonte);
+    edit->setFrame(false);
+    edit->setTextMargins(0, 0, 0, 0);
+    // The first line where the object draws it.
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    edit->SetBackColor(edition.fond);
+    edit->SetTextColor(edition.couleurTexte);
     if (edition.limite > 0)
-        connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limite = int(edition.limite)] {
-            const QString texte = edit->toPlainText();
-            if (texte.size() > limite) {
-                edit->setPlainText(texte.left(limite));
-                edit->moveCursor(QTextCursor::End);
-            }
-        });
-    edit->document()->setModified(false);
+        edit->setMaxLength(static_cast<int>(edition.limite));
+    // Never smaller than one line of the font, so that what is typed shows.
+    const CRect& r = edition.rect;
+    const QFontMetrics mesure(fonte);
+    edit->setGeometry(r.left - scroll.x, r.top - scroll.y, std::max(r.Width(), mesure.averageCharWidth() * 8),
+        std::max(r.Height(), mesure.height() + 2));
+    m_strEditTexte = edition.texte;
+    edit->SetTextBuffer(&m_strEditTexte);
+    edit->setModified(false);
     if (!edition.saisie.empty()) {
-        edit->setPlainText(QString::fromStdString(platform::Cp1252ToUtf8(edition.saisie)));
         // The typed character replaced the text: closing now keeps it.
-        edit->document()->setModified(true);
-        edit->moveCursor(QTextCursor::End);
+        edit->setText(QString::fromStdString(platform::Cp1252ToUtf8(edition.saisie)));
+        edit->setModified(true);
+        edit->end(false);
     } else
         edit->selectAll();
     edit->show();
@@ -839,17 +837,18 @@ void CIhmBaseView::CloseEditTexte()
 {
     if (!m_pEditTexte)
         return;
-    QPlainTextEdit* edit = m_pEditTexte;
+    CIhmCtrlColorEdit* edit = m_pEditTexte;
     m_pEditTexte = nullptr;
-    const bool modifie = edit->document()->isModified();
+    // Escape put the first text back, which leaves the edit unmodified.
+    const bool modifie = edit->isModified();
     if (modifie && m_pDoc)
         SaveUndo(IDS_CHANGER_TEXTE);
     const auto fin = std::move(m_finEditTexte);
     m_finEditTexte = nullptr;
-    if (fin)
-        fin(platform::Utf8ToCp1252(edit->toPlainText().toStdString()), modifie);
+    edit->EndEdit();
     edit->hide();
-    edit->deleteLater();
+    if (fin)
+        fin(m_strEditTexte, modifie);
     if (modifie && m_pDoc)
         DocumentModifie();
     viewport()->update();

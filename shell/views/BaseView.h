@@ -12,6 +12,7 @@
 #include "views/IhmGrille.h"
 #include "print/PrintView.h"
 
+#include "controls/IhmCtrlColorEdit.h"
 #include "core/BaseGestObjet.h"
 #include "core/BaseObjet.h"
 #include "documents/IhmProjetDoc.h"
@@ -21,7 +22,6 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <array>
@@ -39,6 +39,7 @@ struct SJobImpression;
 class CGfxLien;
 class CGfxObjet;
 class QMimeData;
+class QTimer;
 
 class CIhmBaseView;
 
@@ -58,7 +59,8 @@ class CIhmBaseView : public CIhmPrintView,
                      public IGfxVue,
                      public IIhmCibleCommande,
                      public IIhmVueGraphiques,
-                     public IIhmVue {
+                     public IIhmVue,
+                     public IInPlaceEditOwner {
     Q_OBJECT
 public:
     // Interaction states.
@@ -154,6 +156,9 @@ public:
     void DeleteSelection();
     // The framed objects of the selection (to depth 1).
     std::vector<CGfxObjet*> ObjetsSelectionnes();
+    // What framed objects cannot live without and carry along: a box's pins
+    // and labels (its subscribers other than frames and links), each once.
+    static std::vector<CGfxObjet*> Dependants(const std::vector<CGfxObjet*>& encadres);
     bool IsSelectionPlots();
     // The area of the selection's frames, logical.
     CRect RectSelection();
@@ -190,10 +195,13 @@ public:
     void Effacer();
     void SelectionnerTout();
     // The in-place text editor over a text object, null when none.
-    QPlainTextEdit* GetEditTexte() const { return m_pEditTexte; }
+    CIhmCtrlColorEdit* GetEditTexte() const { return m_pEditTexte; }
     // Closes the in-place text editor, giving its text back to its object
     // (one undo step when the text changed).
     virtual void CloseEditTexte();
+    // The editor asks to end (Escape, Return, a click elsewhere, the focus
+    // gone): it closes as CloseEditTexte does.
+    void EndInPlaceEdit() override { CloseEditTexte(); }
 
     // Makes the window holding this view the active one of the main frame.
     void ActiverFenetre();
@@ -309,6 +317,9 @@ protected:
     virtual void OnCliqueSimu(CGfxObjet* objet, const CPoint& point);
     // Double click on an object: block parameters, in-place text editing.
     virtual void OnDoubleClic(CGfxObjet* objet, const CPoint& point);
+    // The parameter dialog of a block or a supervision block (37094 when it
+    // cannot be shown), then the view redrawn.
+    void OuvrirParametres(CGfxObjet* objet);
     // The context menu at a logical point (kind and filter of the menu).
     virtual void OnMenuContextuel(CGfxObjet* objet, const QPoint& ecran);
 
@@ -398,16 +409,33 @@ protected:
     CPoint m_ptForce;
     void SetObjetForce(CGfxObjet* objet, const CPoint& point);
     uint32_t m_bordTouche = 0;
+    // While the sheet's border is dragged: how far beyond the sheet the view
+    // may scroll, where the mouse was last, and the timer that keeps the
+    // border following while the mouse is held beyond the window.
+    int m_margeX = 0;
+    int m_margeY = 0;
+    QPoint m_ptBordClient;
+    QTimer* m_pMinuterieBord = nullptr;
+    // One round of the border drag at the mouse's client point: the sheet's
+    // new side, then the scroll towards the mouse; false when the sheet
+    // refuses the size.
+    bool SuivreBord(const QPoint& client);
     bool m_bRepetTouche = false;
     int m_nCompteurFleche = 0;
     int m_nCompteurDefilement = 1;
-    QPointer<QPlainTextEdit> m_pEditTexte;
+    QPointer<CIhmCtrlColorEdit> m_pEditTexte;
+    // The text the editor gives back when it closes.
+    std::string m_strEditTexte;
     std::function<void(const std::string&, bool)> m_finEditTexte;
     // Drag and drop: a press on a selected object waits for a move to start
     // the drag; the drag over the view keeps its start point and offset.
     bool m_bDragEnAttente = false;
     QPoint m_ptPression;
     bool m_bDragDedans = false;
+    // The drag over the view can only copy (from elsewhere, or a palette).
+    bool m_bDragCopieForcee = false;
+    // Whether the outlines dragged are all terminals'.
+    bool IsDragPlots() const;
     CPoint m_ptDragDebut;
     CPoint m_decalageDrag;
     bool m_bDragRefuse = false;

@@ -65,9 +65,9 @@ std::vector<CGfxObjet*> ObjetsCharges(uint32_t kind)
     return objets;
 }
 
-// What framed objects cannot live without and carry along: a box's pins and
-// labels (its subscribers other than frames and links), each once.
-std::vector<CGfxObjet*> Dependants(const std::vector<CGfxObjet*>& encadres)
+} // namespace
+
+std::vector<CGfxObjet*> CIhmBaseView::Dependants(const std::vector<CGfxObjet*>& encadres)
 {
     std::vector<CGfxObjet*> dependants;
     for (CGfxObjet* objet : encadres) {
@@ -84,8 +84,6 @@ std::vector<CGfxObjet*> Dependants(const std::vector<CGfxObjet*>& encadres)
     }
     return dependants;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -474,14 +472,30 @@ void CIhmBaseView::dragEnterEvent(QDragEnterEvent* event)
     for (const auto& rect : m_dragRect.GetRects())
         rect->Zoom(std::max<uint8_t>(m_numZoom, 1) * m_dragRect.GetDen(), std::max<uint8_t>(m_denZoom, 1) * m_dragRect.GetNum());
     const bool memeVue = m_hwndSource == JetonFenetre(this);
+    m_bDragCopieForcee = copieSeule || !memeVue;
     // Over its own view the outlines follow the mouse from where the drag
     // started; dragged in from elsewhere, their corner follows the mouse.
     m_ptDragDebut = m_grille.SnapPoint(memeVue ? VersLogique(m_ptPression) : m_dragRect.GetRectDepart().TopLeft());
     m_bDragDedans = true;
     SuivreDrag(event->position().toPoint(), event->modifiers());
-    event->setDropAction(copieSeule || !memeVue || (event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction
-                                                                                                : Qt::MoveAction);
+    const bool copie = m_bDragCopieForcee || (event->modifiers() & Qt::ControlModifier);
+    // Terminals are moved, never copied: no drop while Ctrl is held, but
+    // the view keeps following the drag, for Ctrl may be let go.
+    if (copie && IsDragPlots()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        return;
+    }
+    event->setDropAction(copie ? Qt::CopyAction : Qt::MoveAction);
     event->accept();
+}
+
+bool CIhmBaseView::IsDragPlots() const
+{
+    const auto& rects = m_dragRect.GetRects();
+    return !rects.empty() && std::all_of(rects.begin(), rects.end(), [](const std::unique_ptr<CIhmRect>& r) {
+        return (r->GetValeur() & (GFX_MASQUE_PLOT_ENTREE | GFX_MASQUE_PLOT_SORTIE)) != 0;
+    });
 }
 
 void CIhmBaseView::dragMoveEvent(QDragMoveEvent* event)
@@ -491,10 +505,14 @@ void CIhmBaseView::dragMoveEvent(QDragMoveEvent* event)
         return;
     }
     SuivreDrag(event->position().toPoint(), event->modifiers());
-    if (m_bDragRefuse)
+    const bool copie = m_bDragCopieForcee || (event->modifiers() & Qt::ControlModifier);
+    if (m_bDragRefuse || (copie && IsDragPlots())) {
+        event->setDropAction(Qt::IgnoreAction);
         event->ignore();
-    else
+    } else {
+        event->setDropAction(copie ? Qt::CopyAction : Qt::MoveAction);
         event->accept();
+    }
 }
 
 void CIhmBaseView::dragLeaveEvent(QDragLeaveEvent*)
@@ -550,6 +568,9 @@ bool CIhmBaseView::DoDrop(const QMimeData& data, const CPoint& point, bool copie
     m_typeVueSource = entete.typeVueSource;
     bool copieSeule = false;
     if (!AccepteSource(copieSeule, entete.code))
+        return false;
+    // Terminals dropped as a copy are not dropped.
+    if ((copie || copieSeule || entete.fenetreSource != JetonFenetre(this)) && IsDragPlots())
         return false;
     bool fait = false;
     if (!copie && !copieSeule && entete.fenetreSource == JetonFenetre(this)) {

@@ -19,6 +19,7 @@
 #include "platform/Notifier.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QContextMenuEvent>
@@ -27,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +180,22 @@ void CIhmBaseView::mousePressEvent(QMouseEvent* event)
             }
         } else {
             DeselectAll(true);
+            // How far beyond the sheet the view may scroll while the border
+            // follows the mouse out of the window.
+            const int num = std::max<uint8_t>(m_numZoom, 1);
+            const int den = std::max<uint8_t>(m_denZoom, 1);
+            const CPoint scroll = GetScrollPos();
+            m_margeX = std::min(100 * num / den, viewport()->width() - m_grille.GetRect().right + scroll.x);
+            m_margeY = std::min(50 * num / den, viewport()->height() - m_grille.GetRect().bottom + scroll.y);
+            m_ptBordClient = event->position().toPoint();
+            if (!m_pMinuterieBord) {
+                m_pMinuterieBord = new QTimer(this);
+                m_pMinuterieBord->setInterval(20);
+                connect(m_pMinuterieBord, &QTimer::timeout, this, [this] {
+                    if (m_bordTouche == 0 || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || !SuivreBord(m_ptBordClient))
+                        m_pMinuterieBord->stop();
+                });
+            }
             viewport()->setCursor(m_bordTouche == CIhmGrille::kBordDroit ? Qt::SizeHorCursor
                     : m_bordTouche == CIhmGrille::kBordBas                 ? Qt::SizeVerCursor
                                                                            : Qt::SizeFDiagCursor);
@@ -231,14 +249,11 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
 {
     const CPoint point = VersLogique(event->position().toPoint());
     if (m_bordTouche != 0 && (event->buttons() & Qt::LeftButton)) {
-        const int num = std::max<uint8_t>(m_numZoom, 1);
-        const int den = std::max<uint8_t>(m_denZoom, 1);
-        CRect zone = m_grille.GetRect();
-        if (m_bordTouche != CIhmGrille::kBordBas)
-            zone.right = zone.left + std::clamp(point.x - zone.left, 490 * num / den, 21000 * num / den);
-        if (m_bordTouche != CIhmGrille::kBordDroit)
-            zone.bottom = zone.top + std::clamp(point.y - zone.top, 350 * num / den, 21000 * num / den);
-        SetZoneDessin(zone);
+        m_ptBordClient = event->position().toPoint();
+        // Held beyond the window, the border keeps following as the view
+        // scrolls.
+        if (SuivreBord(m_ptBordClient) && !viewport()->rect().contains(m_ptBordClient) && m_pMinuterieBord)
+            m_pMinuterieBord->start();
         return;
     }
     if (m_bDragEnAttente && (event->buttons() & Qt::LeftButton)) {
@@ -267,6 +282,35 @@ void CIhmBaseView::mouseMoveEvent(QMouseEvent* event)
         else
             viewport()->unsetCursor();
     }
+}
+
+bool CIhmBaseView::SuivreBord(const QPoint& client)
+{
+    const int num = std::max<uint8_t>(m_numZoom, 1);
+    const int den = std::max<uint8_t>(m_denZoom, 1);
+    const CPoint point = VersLogique(client);
+    CRect zone = m_grille.GetRect();
+    if (m_bordTouche != CIhmGrille::kBordBas)
+        zone.right = zone.left + std::clamp(point.x - zone.left, 490 * num / den, 21000 * num / den);
+    if (m_bordTouche != CIhmGrille::kBordDroit)
+        zone.bottom = zone.top + std::clamp(point.y - zone.top, 350 * num / den, 21000 * num / den);
+    if (!SetZoneDessin(zone))
+        return false;
+    // Beyond the window the view scrolls towards the mouse, never further
+    // than its margin beyond the sheet.
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const int largeur = viewport()->width();
+    const int hauteur = viewport()->height();
+    if (m_bordTouche != CIhmGrille::kBordBas && client.x() > largeur) {
+        const int limite = zone.right + m_margeX - largeur;
+        h->setValue(std::max(h->value(), std::min(h->value() + client.x() - largeur, limite)));
+    }
+    if (m_bordTouche != CIhmGrille::kBordDroit && client.y() > hauteur) {
+        const int limite = zone.bottom + m_margeY - hauteur;
+        v->setValue(std::max(v->value(), std::min(v->value() + client.y() - hauteur, limite)));
+    }
+    return true;
 }
 
 int CIhmBaseView::PasDefilement(int& compteur)
@@ -312,6 +356,8 @@ void CIhmBaseView::mouseReleaseEvent(QMouseEvent* event)
     const CPoint point = VersLogique(event->position().toPoint());
     if (m_bordTouche != 0) {
         m_bordTouche = 0;
+        if (m_pMinuterieBord)
+            m_pMinuterieBord->stop();
         viewport()->unsetCursor();
         m_gestVue.RebuildMasque();
         viewport()->update();
@@ -435,13 +481,24 @@ void CIhmBaseView::mouseDoubleClickEvent(QMouseEvent* event)
         OnDoubleClic(objet, point);
 }
 
+void CIhmBaseView::OuvrirParametres(CGfxObjet* objet)
+{
+    bool ouvert = false;
+    if (objet->GetKind() == OBJ_GFX_FONCTION)
+        ouvert = static_cast<CGfxFonction*>(objet)->EditParam() >= 0;
+    else if (objet->GetKind() == OBJ_GFX_FCT_SUPERVISION)
+        ouvert = static_cast<CGfxFctSupervision*>(objet)->EditParam() > 0;
+    if (!ouvert)
+        MessageBoxLang(IDS_PARAM_IMPOSSIBLE);
+    viewport()->update();
+}
+
 void CIhmBaseView::OnDoubleClic(CGfxObjet* objet, const CPoint&)
 {
     const int mode = GetModeDocument();
-    if (objet->GetKind() == OBJ_GFX_FONCTION) {
-        if (static_cast<CGfxFonction*>(objet)->EditParam() < 0)
-            MessageBoxLang(IDS_PARAM_IMPOSSIBLE);
-        viewport()->update();
+    if (objet->GetKind() == OBJ_GFX_FONCTION
+        || (objet->GetKind() == OBJ_GFX_FCT_SUPERVISION && mode == FCT_MODE_EDITION)) {
+        OuvrirParametres(objet);
     } else if (objet->GetKind() == OBJ_GFX_TEXTE && mode == FCT_MODE_EDITION) {
         static_cast<CGfxTexte*>(objet)->BeginEdit(0, nullptr);
     }
@@ -506,8 +563,15 @@ void CIhmBaseView::OnMenuContextuel(CGfxObjet* objet, const QPoint& ecran)
     } else if (EstEncadrable(objet->GetKind())) {
         if (edition)
             kind = m_selection.GetCount() == 1 ? 7 : 10;
-        else if (objet->GetKind() == OBJ_GFX_FONCTION || objet->GetKind() == OBJ_GFX_FCT_SUPERVISION)
+        else if (objet->GetKind() == OBJ_GFX_FONCTION)
             kind = 16;
+        else if (objet->GetKind() == OBJ_GFX_FCT_SUPERVISION) {
+            // On one of its value fields the forcing menu, else the block's.
+            int groupe = 0;
+            int numero = 0;
+            uint32_t type = 0;
+            kind = static_cast<CGfxFctSupervision*>(objet)->GetChampAt(m_ptForce, groupe, numero, type) ? 17 : 16;
+        }
     }
     if (kind != 0)
         cadre->ShowContextMenu(kind, ecran, filtre);
@@ -587,7 +651,11 @@ void CIhmBaseView::DeplacerFleches(int dx, int dy)
         // Blocks placed on terminals stay with their terminal.
         if (code & (GFX_MASQUE_ENTREE_PLACEE | GFX_MASQUE_SORTIE_PLACEE))
             continue;
-        DeplacerCadre(cadre, CPoint(plots ? 0 : dx, dy), plots);
+        // Against another object the frame goes as far as the free place
+        // in the direction of the move lets it.
+        CPoint pas(plots ? 0 : dx, dy);
+        while (DeplacerCadre(cadre, pas, plots) == IDS_RECOUVREMENT)
+            pas = CPoint(pas.x - (pas.x > 0) + (pas.x < 0), pas.y - (pas.y > 0) + (pas.y < 0));
     }
     DocumentModifie();
 }
@@ -607,25 +675,34 @@ uint32_t CIhmBaseView::DeplacerCadre(CGfxSelection* cadre, const CPoint& decalag
     if (m_grille.IsOutside(test))
         return IDS_HORS_GRILLE;
     const uint32_t code = cadre->GetCodeMasqueAbonnes();
+    // The objects moved, marked again in the mask at their new place.
+    std::vector<CGfxObjet*> propres;
     if (!IsCodeMasqueLibre(code) && m_gestVue.GetMasque()) {
-        // The frame's own cells do not count against it.
+        // The frame's own cells, and those of the pins and labels that move
+        // with it, do not count against it.
         CBaseGestObjet objets(false);
         CRect r;
         cadre->GetRectObjets(r, &objets, 1);
         for (POSITION pos = objets.GetHeadPosition(); pos;)
             if (CGfxObjet* o = GfxObjetOf(objets.GetNext(pos)))
-                m_gestVue.ClearObjetMasque(o);
-        const uint32_t occupe = m_gestVue.GetMasque()->GetMasqueRect(apres);
-        for (POSITION pos = objets.GetHeadPosition(); pos;)
-            if (CGfxObjet* o = GfxObjetOf(objets.GetNext(pos)))
-                m_gestVue.MarkObjetMasque(o);
+                propres.push_back(o);
         objets.RemoveAll();
-        if (!IsCodeMasqueLibre(occupe))
+        const std::vector<CGfxObjet*> dependants = Dependants(propres);
+        propres.insert(propres.end(), dependants.begin(), dependants.end());
+        for (CGfxObjet* o : propres)
+            m_gestVue.ClearObjetMasque(o);
+        const uint32_t occupe = m_gestVue.GetMasque()->GetMasqueRect(apres);
+        if (!IsCodeMasqueLibre(occupe)) {
+            for (CGfxObjet* o : propres)
+                m_gestVue.MarkObjetMasque(o);
             return IDS_RECOUVREMENT;
+        }
     }
     CRect zone = avant | apres;
     zone.InflateRect(8, 8);
     cadre->MoveTo(CPoint(cadre->GetPosition().x + decalage.x, cadre->GetPosition().y + decalage.y));
+    for (CGfxObjet* o : propres)
+        m_gestVue.MarkObjetMasque(o);
     InvalidateRectLogique(zone);
     return 0;
 }
@@ -895,7 +972,7 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         if (!m_pEditTexte)
             return false;
         if (ui)
-            ui->Enable(m_pEditTexte->document()->isUndoAvailable());
+            ui->Enable(m_pEditTexte->isUndoAvailable());
         else
             m_pEditTexte->undo();
         return true;
@@ -989,15 +1066,12 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
                 cible = objets.front();
         } else if (m_pDoc)
             cible = GetObjetForce();
-        if (cible && cible->GetKind() != OBJ_GFX_FONCTION)
+        if (cible && cible->GetKind() != OBJ_GFX_FONCTION && cible->GetKind() != OBJ_GFX_FCT_SUPERVISION)
             cible = nullptr;
         if (ui)
             ui->Enable(cible != nullptr);
-        else if (cible) {
-            if (static_cast<CGfxFonction*>(cible)->EditParam() < 0)
-                MessageBoxLang(IDS_PARAM_IMPOSSIBLE);
-            viewport()->update();
-        }
+        else if (cible)
+            OuvrirParametres(cible);
         return true;
     }
     default:

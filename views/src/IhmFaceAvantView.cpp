@@ -42,20 +42,15 @@ constexpr SToucheFace kTouches[] = {
 };
 constexpr int kYTouches = 169;
 
-// The icon row: each icon's place inside the row (icons sharing a place are
-// alternatives drawn over one another) and the mark it shows.
-struct SIconeFace {
-    int x;
-    int y;
-    const char* marque;
+// The icon row: each icon's place inside the row and its picture (icon i
+// is bit i of the icon word; icons sharing a place are alternatives drawn
+// over one another). A negative offset is kept as its 32-bit word.
+constexpr SGfxIconeDef kIconesFace[] = {
+    {11, 2, 1022},  {15, 0, 1023},  {6, 0, 1036},   {41, 0, 1028},  {41, 0, 1029},  {41, 0, 1026},  {41, 0, 1030},
+    {41, 0, 1031},  {41, 0, 1027},  {64, 1, 1048},  {63, 0, 1035},  {65, -1u, 1043}, {89, 0, 1049}, {112, 1, 1047},
+    {113, 0, 1034}, {113, -2u, 1040}, {138, 0, 1024}, {155, 0, 1044}, {154, 0, 1045}, {159, 0, 1046}, {167, 0, 1038},
+    {162, 2, 1041}, {173, 1, 1039}, {189, 1, 1025}, {207, 0, 1037},
 };
-constexpr SIconeFace kIconesFace[] = {
-    {11, 2, "k"}, {15, 0, "c"}, {6, 0, "!"},  {41, 0, "1"},  {41, 0, "2"},  {41, 0, "3"},  {41, 0, "4"},
-    {41, 0, "5"}, {41, 0, "6"}, {64, 1, "R"}, {63, 0, "S"},  {65, -1, "P"}, {89, 0, "Z"},  {112, 1, "+"},
-    {113, 0, "^"}, {113, -2, "v"}, {138, 0, "T"}, {155, 0, "A"}, {154, 0, "B"}, {159, 0, "C"}, {167, 0, "D"},
-    {162, 2, "*"}, {173, 1, "M"}, {189, 1, "E"}, {207, 0, "H"},
-};
-constexpr int kNbIcones = static_cast<int>(std::size(kIconesFace));
 
 // Numerator and denominator of a zoom key.
 uint8_t Num(uint16_t cle)
@@ -96,6 +91,9 @@ CIhmFaceAvantView::CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent) : QWid
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(kLargeur, kHauteur);
     setObjectName("FaceAvant");
+    // Drawn over the display's glass: the bar adds its icons, no fill.
+    m_barreIcones.Create(kIconesFace, static_cast<uint32_t>(std::size(kIconesFace)), 0xFFFFFF, false);
+    m_barreIcones.MoveTo(CPoint(kIcones.left(), kIcones.top() + 1));
 }
 
 QSize CIhmFaceAvantView::sizeHint() const
@@ -209,6 +207,7 @@ void CIhmFaceAvantView::MajLcd()
         return;
     m_Texte = texte;
     m_nIcones = icones;
+    m_barreIcones.SetEtats(icones);
     const QRect zone = kLcd.united(kIcones);
     update(QRect(zone.topLeft() * m_nNum / m_nDen, zone.size() * m_nNum / m_nDen).adjusted(-2, -2, 2, 2));
 }
@@ -217,6 +216,7 @@ void CIhmFaceAvantView::EffaceLcd()
 {
     m_Texte.fill(' ');
     m_nIcones = 0;
+    m_barreIcones.SetEtats(0);
     m_nClavier = m_nSouris = 0;
     update();
 }
@@ -293,26 +293,16 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
                        DrawnText(std::string(1, static_cast<char>(glyphe->nCode))));
         }
 
-    // The icon row: each icon that is on shows its mark in its place.
-    // Its marks are plain letters and signs, not codes of the screen.
-    QFont petite = Police(QStringLiteral("Monospace"));
-    petite.setStyleHint(QFont::TypeWriter);
-    petite.setBold(true);
-    petite.setPixelSize(9);
-    p.setFont(petite);
-    for (int i = 0; i < kNbIcones; ++i) {
-        if (!(m_nIcones & (1u << i)))
-            continue;
-        const SIconeFace& icone = kIconesFace[i];
-        const QRectF place(kIcones.left() + icone.x, kIcones.top() + 1 + icone.y, 9, 11);
-        p.fillRect(place, QColor(0x18, 0x20, 0x10));
-        p.setPen(QColor(0xB4, 0xCC, 0x90));
-        p.drawText(place, Qt::AlignCenter, QString::fromLatin1(icone.marque));
+    // The icon row: the icons that are on, in their places.
+    {
+        CDC dc(p);
+        m_barreIcones.Draw(dc);
     }
 
     // The six round keys, sunk while pressed, each with its sign.
     const uint8_t presses = m_nSouris | m_nClavier;
-    QFont touche = p.font();
+    QFont touche = Police(QStringLiteral("Monospace"));
+    touche.setStyleHint(QFont::TypeWriter);
     touche.setPixelSize(10);
     touche.setBold(true);
     p.setFont(touche);

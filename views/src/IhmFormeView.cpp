@@ -28,6 +28,10 @@
 
 namespace {
 
+// The least size of a text zone, room for a line of a few words.
+constexpr int kLargeurTexteMin = 120;
+constexpr int kHauteurTexteMin = 24;
+
 // The cursor of a handle code: the sizing direction of the edges it moves.
 Qt::CursorShape CurseurDe(uint32_t poignee)
 {
@@ -306,6 +310,13 @@ void CIhmFormeView::CreateShape(uint32_t outil)
         static_cast<long long>(m_ptCourant.x - m_ptDebut.x) * static_cast<long long>(m_ptCourant.y - m_ptDebut.y);
     CRect r(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
     r.NormalizeRect();
+    if (outil == ID_OUTIL_TEXTE) {
+        // A text zone made by a click gets room for a line of text.
+        const int num = std::max<uint8_t>(m_numZoom, 1);
+        const int den = std::max<uint8_t>(m_denZoom, 1);
+        r.right = std::max(r.right, r.left + kLargeurTexteMin * num / den);
+        r.bottom = std::max(r.bottom, r.top + kHauteurTexteMin * num / den);
+    }
     viewport()->update();
     if (m_grille.IsOutside(r)) {
         if (outil == ID_OUTIL_IMAGE)
@@ -363,8 +374,25 @@ void CIhmFormeView::CreateShape(uint32_t outil)
     zone.InflateRect(7, 7);
     InvalidateRectLogique(zone);
     DocumentModifie();
-    if (texte)
-        texte->BeginEdit(0, nullptr);
+    if (texte && texte->BeginEdit(0, nullptr)) {
+        m_pTexteNeuf = texte;
+        m_nIdTexteNeuf = texte->GetId();
+    }
+}
+
+void CIhmFormeView::CloseEditTexte()
+{
+    if (!GetEditTexte())
+        return;
+    CGfxTexte* neuf = m_pTexteNeuf;
+    m_pTexteNeuf = nullptr;
+    CIhmBaseView::CloseEditTexte();
+    if (!neuf || !IsObjetAlive(neuf, m_nIdTexteNeuf) || !neuf->GetTexteNote().empty() || !m_gestVue.Find(neuf))
+        return;
+    DeselectAll(true);
+    SelectObjet(neuf);
+    Effacer();
+    m_gestVue.RebuildMasque();
 }
 
 void CIhmFormeView::BeginResize()

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -473,6 +474,91 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 0u);
     EXPECT_EQ(Objets<CGfxCarre>(OBJ_GFX_CARRE).size(), 2u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdDessinTest, TextTypedWithTheTextToolShowsAndEscapeGivesAnEditedTextBack)
+{
+    Ouvrir();
+    // A click with the text tool opens an edit with room for a line; what
+    // is typed shows in it, and a click into it keeps it open.
+    ASSERT_TRUE(Run(kTexte));
+    Glisser(CPoint(300, 400), CPoint(300, 400));
+    ASSERT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+    CGfxTexte* texte = Objets<CGfxTexte>(OBJ_GFX_TEXTE).front();
+    CIhmCtrlColorEdit* edit = vue->GetEditTexte();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GE(edit->width(), 100);
+    QTest::keyClicks(edit, "Pompe");
+    EXPECT_EQ(edit->text(), "Pompe");
+    const QImage vu = edit->grab().toImage();
+    int sombres = 0;
+    for (int x = 0; x < vu.width(); ++x)
+        for (int y = 0; y < vu.height(); ++y)
+            sombres += qGray(vu.pixel(x, y)) < 100;
+    EXPECT_GT(sombres, 20) << "the typed characters are not drawn in the edit";
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    EXPECT_EQ(vue->GetEditTexte(), edit);
+    // Return keeps the text: the sheet draws it in its zone.
+    const int undo = doc->GetNbUndo();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    ASSERT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+    EXPECT_EQ(texte->GetTexteNote(), "Pompe");
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39022u);
+    const CRect zone = texte->GetRect();
+    EXPECT_GE(zone.Width(), 100);
+    const QImage image = vue->RendreImage();
+    const CPoint s = vue->GetScrollPos();
+    int encre = 0;
+    for (int x = zone.left + 3; x < zone.right - 3; ++x)
+        for (int y = zone.top + 3; y < zone.bottom - 3; ++y)
+            encre += qGray(image.pixel(x - s.x, y - s.y)) < 100;
+    EXPECT_GT(encre, 20) << "the sheet does not draw the text";
+
+    // Escape on an edited text gives its text back and changes nothing.
+    doc->SetModifiedFlag(false);
+    const int avant = doc->GetNbUndo();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, Client(zone.CenterPoint()));
+    edit = vue->GetEditTexte();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "Vanne");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    EXPECT_EQ(texte->GetTexteNote(), "Pompe");
+    EXPECT_EQ(doc->GetNbUndo(), avant);
+    EXPECT_FALSE(doc->IsModified());
+
+    // A text zone left empty leaves nothing on the sheet.
+    ASSERT_TRUE(Run(kTexte));
+    Glisser(CPoint(300, 500), CPoint(300, 500));
+    ASSERT_NE(vue->GetEditTexte(), nullptr);
+    QTest::keyClick(vue->GetEditTexte(), Qt::Key_Return);
+    EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdDessinTest, ASheetBorderDraggedBeyondTheWindowScrollsTheViewAsTheSheetGrows)
+{
+    Ouvrir();
+    QScrollBar* h = vue->horizontalScrollBar();
+    const CRect avant = vue->GetGrilleFeuille().GetRect();
+    // The right border in sight, then dragged out of the window.
+    h->setValue(std::max(0, avant.right - 600));
+    const int depart = h->value();
+    const CPoint bord(avant.right, avant.top + 10);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(bord));
+    const QPoint dehors(vue->viewport()->width() + 60, Client(bord).y());
+    QMouseEvent mouvement(QEvent::MouseMove, dehors, vue->viewport()->mapToGlobal(dehors), Qt::NoButton,
+        Qt::LeftButton, {});
+    QApplication::sendEvent(vue->viewport(), &mouvement);
+    const CRect apres = vue->GetGrilleFeuille().GetRect();
+    EXPECT_GT(apres.right, avant.right + 60);
+    EXPECT_GT(h->value(), depart) << "the view did not follow the border";
+    // Never further than the margin beyond the sheet.
+    EXPECT_LE(h->value() + vue->viewport()->width(), apres.right + 100);
+    QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, dehors);
+    EXPECT_EQ(vue->GetGrilleFeuille().GetRect().bottom, avant.bottom);
 }
 
 TEST_F(FbdDessinTest, GroupingKeepsEveryShapeInOneFrame)

@@ -397,3 +397,60 @@ TEST_F(FbdSheetTest, ABlockDraggedAShortWayOverItsOwnCellsMoves)
     QDragLeaveEvent quitte;
     QApplication::sendEvent(vue->viewport(), &quitte);
 }
+
+TEST_F(FbdSheetTest, AnArrowKeyMoveStopsAgainstTheNextBlockInsteadOfBeingRefused)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* a = Deposer(23, CPoint(240, 240));
+    CGfxFonction* b = Deposer(23, CPoint(360, 240));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    vue->DeselectAll(true);
+    vue->SelectObjet(a);
+    const CRect depart = vue->RectSelection();
+    vue->setFocus();
+    // Held down, the steps grow to 10; the last ones meet the other block.
+    for (int i = 0; i < 30; ++i)
+        QTest::keyPress(vue, Qt::Key_Right);
+    QTest::keyRelease(vue, Qt::Key_Right);
+    const CRect arrivee = vue->RectSelection();
+    EXPECT_GT(arrivee.left, depart.left);
+    EXPECT_LT(a->GetRect().right, b->GetRect().left);
+    // Against the block: not even the shortest step is left.
+    QTest::keyPress(vue, Qt::Key_Right);
+    QTest::keyRelease(vue, Qt::Key_Right);
+    EXPECT_EQ(vue->RectSelection(), arrivee);
+    // Away from it the keys still move it.
+    QTest::keyPress(vue, Qt::Key_Left);
+    QTest::keyRelease(vue, Qt::Key_Left);
+    EXPECT_EQ(vue->RectSelection().left, arrivee.left - 2);
+}
+
+TEST_F(FbdSheetTest, ATerminalDraggedWithCtrlIsNotCopied)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxPlotES* borne = Plots(1)[1];
+    const int haut = borne->GetRect().top;
+    const QPoint prise = Client(borne->GetRect().CenterPoint());
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, prise);
+    ASSERT_TRUE(vue->IsSelectionPlots());
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+    const QPoint plusBas = Client(CPoint(borne->GetRect().CenterPoint().x, borne->GetRect().CenterPoint().y + 24));
+    const Qt::DropActions effets = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent entre(prise, effets, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(vue->viewport(), &entre);
+    EXPECT_EQ(entre.dropAction(), Qt::IgnoreAction) << "a terminal's copy is offered";
+    QDragMoveEvent copie(plusBas, effets, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(vue->viewport(), &copie);
+    EXPECT_FALSE(copie.isAccepted());
+    EXPECT_FALSE(vue->DoDrop(data, vue->RectSelection().TopLeft() + CPoint(0, 24), true));
+    EXPECT_EQ(borne->GetRect().top, haut);
+    // Without Ctrl the same drag moves it.
+    QDragMoveEvent deplace(plusBas, effets, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(vue->viewport(), &deplace);
+    EXPECT_TRUE(deplace.isAccepted());
+    EXPECT_EQ(deplace.dropAction(), Qt::MoveAction);
+    QDragLeaveEvent quitte;
+    QApplication::sendEvent(vue->viewport(), &quitte);
+}

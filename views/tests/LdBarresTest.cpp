@@ -618,7 +618,7 @@ TEST_F(LdBarresTest, TheElementListHighlightsWhatIsUnderTheMouseAndItsCommentsAr
     bouger(surTexte);
     QTest::keyClick(&liste, 'V');
     ASSERT_NE(liste.GetEditTexte(), nullptr);
-    EXPECT_EQ(liste.GetEditTexte()->toPlainText(), "V");
+    EXPECT_EQ(liste.GetEditTexte()->text(), "V");
     liste.CloseEditTexte();
     EXPECT_EQ(icones[0]->GetFonction()->GetCommentaire(), "V");
 

@@ -745,8 +745,8 @@ TEST_F(LdEditFrameTest, TypingOnASelectedCommentStartsItsTextWithTheCharacter)
     QTest::keyClicks(vue, "P");
     ASSERT_NE(vue->GetEditTexte(), nullptr) << "the comment is edited in place";
     QTest::keyClicks(vue->GetEditTexte(), "ompe 2");
-    EXPECT_EQ(vue->GetEditTexte()->toPlainText(), "Pompe 2");
-    EXPECT_TRUE(vue->GetEditTexte()->document()->isModified());
+    EXPECT_EQ(vue->GetEditTexte()->text(), "Pompe 2");
+    EXPECT_TRUE(vue->GetEditTexte()->isModified());
     Cliquer(2, 4);
     EXPECT_EQ(vue->GetEditTexte(), nullptr);
     EXPECT_EQ(*vue->GetFond().GetCommentaire(2), "Pompe 2");

@@ -231,3 +231,43 @@ TEST_F(SimulationTest, TheFrontPanelZoomsWithItsFrameAndKeys)
     EXPECT_FALSE(IsEnabled(32948));
     ASSERT_TRUE(Run(kEdition));
 }
+
+TEST_F(SimulationTest, TheFrontPanelsIconRowIsTheIconBarSwitchedByTheModulesIconWord)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(kSimulation));
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    const CGfxIconeBar& barre = face->GetBarreIcones();
+    ASSERT_EQ(barre.GetNbIcones(), 25u);
+    // The module's menu, entered with its OK key, lights some icons; the
+    // bar shows exactly those.
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    QTest::mousePress(face, Qt::LeftButton, {}, ok);
+    QTest::qWait(300);
+    QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
+    ASSERT_TRUE(WaitFor([&] { return (face->GetIcones() & 0x1FFFFFF) != 0; }, std::chrono::seconds(5))) << std::hex << face->GetIcones();
+    const uint32_t icones = face->GetIcones();
+    uint32_t allume = 32;
+    for (uint32_t i = 0; i < 25; ++i) {
+        EXPECT_EQ(barre.GetEtat(i), (icones >> i) & 1) << "icon " << i;
+        if ((icones >> i & 1) && allume == 32)
+            allume = i;
+    }
+    ASSERT_LT(allume, 25u) << std::hex << icones;
+    // Its picture is drawn in its place in the row, and is gone once the
+    // display is blanked on the way back to edition.
+    const auto sombres = [&] {
+        const QImage image = face->Rendre();
+        const CRect r = barre.GetRectLogique();
+        int n = 0;
+        for (int x = r.left; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                n += qGray(image.pixel(x, y)) < 60;
+        return n;
+    };
+    EXPECT_GT(sombres(), 20);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(barre.GetEtat(allume), 0u);
+    EXPECT_EQ(sombres(), 0);
+}

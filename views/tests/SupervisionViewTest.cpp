@@ -31,6 +31,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <QContextMenuEvent>
 
 namespace {
 
@@ -246,6 +248,60 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
     ASSERT_TRUE(Run(32892));
     EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
     ASSERT_TRUE(Run(32811));
+}
+
+TEST_F(SupervisionFeuilleTest, aSupervisionBlocksParametersOpenFromADoubleClickAndItsValueFieldGivesTheForcingMenu)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(false);
+    CIhmSupervisionView* supervision = nullptr;
+    QMdiSubWindow* fenetre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
+    CGfxFctSupervision* boite = CGfxFctSupervision::Create(CPoint(120, 100));
+    supervision->AddGfxObjet(boite);
+    AddAbonne(entree->GetBloc(), boite);
+    supervision->RendreImage();
+
+    // In edition a double click opens the block's parameters.
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        ouvert = true;
+        dialogue.reject();
+    });
+    const CPoint s = supervision->GetScrollPos();
+    const CPoint centre = boite->GetRect().CenterPoint();
+    const QPoint surBoite(centre.x - s.x, centre.y - s.y);
+    QTest::mouseDClick(supervision->viewport(), Qt::LeftButton, {}, surBoite);
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    // The button let go once the dialog is closed.
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+        QTest::mouseRelease(supervision->viewport(), Qt::LeftButton, {}, surBoite);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+
+    // In a run the right button on its value field gives the forcing menu.
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    supervision->RendreImage();
+    ASSERT_EQ(boite->GetChamps().size(), 1u);
+    QStringList entrees;
+    QTimer::singleShot(0, [&entrees] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entrees << action->text();
+            menu->close();
+        }
+    });
+    const CPoint champ = boite->GetChamps().front().CenterPoint();
+    const CPoint d = supervision->GetScrollPos();
+    const QPoint point(champ.x - d.x, champ.y - d.y);
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, point, supervision->viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(supervision->viewport(), &clicDroit);
+    ProcessEvents();
+    EXPECT_EQ(supervision->GetObjetForce(), boite);
+    EXPECT_TRUE(entrees.contains(Frame()->Commande(32891)->text())) << entrees.join("|").toStdString();
+    ASSERT_TRUE(Run(kEdition));
 }
 
 // A ladder project with I1 dropped from its bar into the first cell of the

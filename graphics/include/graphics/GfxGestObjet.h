@@ -71,6 +71,7 @@ struct SGfxEditTexte {
     const CFont* fonte = nullptr;
     std::string texte;   // Windows-1252
     uint32_t fond = 0xFFFFFF;
+    uint32_t couleurTexte = 0x000000;
     // A typed character that replaces the text, the caret after it; empty:
     // the whole text selected.
     std::string saisie;

@@ -5,6 +5,8 @@
 // the simulator or the module the document runs on.
 #include "frames/CommandeCible.h"
 
+#include "graphics/GfxIconeBar.h"
+
 #include <QFont>
 #include <QWidget>
 
@@ -43,6 +45,8 @@ public:
     // The LCD's four lines as last shown.
     std::string GetLigne(int i) const;
     uint32_t GetIcones() const { return m_nIcones; }
+    // The display's icon row, whose icons the icon word switches.
+    const CGfxIconeBar& GetBarreIcones() const { return m_barreIcones; }
     // The key's rectangle in the face's own units (at 100 %): bit of the key.
     static QRect RectTouche(uint8_t bit);
     // A character cell of the LCD in the face's own units (at 100 %).
@@ -98,6 +102,7 @@ private:
     CIhmProjetDoc* m_pDoc;
     std::array<uint8_t, 72> m_Texte{};
     uint32_t m_nIcones = 0;
+    CGfxIconeBar m_barreIcones;
     uint8_t m_nClavier = 0;
     uint8_t m_nSouris = 0;
     uint8_t m_nDernierEnvoi = 0;

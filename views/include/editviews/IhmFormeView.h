@@ -13,6 +13,8 @@
 
 class CGfxSelection;
 
+class CGfxTexte;
+
 class CIhmFormeView : public CIhmBaseView {
     Q_OBJECT
 public:
@@ -81,6 +83,8 @@ public:
     // Outside edition: the hand over what a click acts on (an input block, a
     // pin that may be forced), else the arrow.
     void SetRunCursor(const CPoint& point);
+    // A text zone just drawn that closes with no text is taken away again.
+    void CloseEditTexte() override;
 
 protected:
     // The press of the drawing layer: a shape started with a tool armed, a
@@ -131,4 +135,7 @@ private:
         CRect rect;
     };
     std::vector<SSuivi> m_suivis;
+    // The text zone just drawn, while its first edit is open.
+    CGfxTexte* m_pTexteNeuf = nullptr;
+    uint32_t m_nIdTexteNeuf = 0;
 };
