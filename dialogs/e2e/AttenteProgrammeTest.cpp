@@ -123,7 +123,7 @@ TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
     CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    ::setenv(SERIALLINK_TIMEOUT_ENV, "300", 1);
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "400", 1);
     for (const uint32_t commande : {uint32_t(kHorloge), uint32_t(kDiagnostic), uint32_t(kPcModule)}) {
         SCOPED_TRACE(commande);
         pty->Module().PushFault(Fault::Silence, 1000);
@@ -144,9 +144,9 @@ TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
         const auto duree = std::chrono::steady_clock::now() - debut;
         minuterie.stop();
         ProcessEvents();
-        // Three attempts of 300 ms at least, and the timer ran all along:
+        // Three attempts of 400 ms at least, and the timer ran all along:
         // no exchange of three attempts held the window.
-        EXPECT_GE(duree, std::chrono::milliseconds(800));
+        EXPECT_GE(duree, std::chrono::milliseconds(1100));
         EXPECT_GE(tops, 20);
         EXPECT_LT(ecartMax, std::chrono::milliseconds(800));
         EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
