@@ -90,20 +90,6 @@ protected:
     static CRect Logique(CGfxObjet* objet) { return objet->GetRectLogique(); }
 };
 
-// The first pin of a box carrying a step token, input or not.
-CGfxConnexion* PinJeton(CGfxFonction* box, bool entree)
-{
-    CBaseGestObjet pins(false);
-    CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
-    CGfxConnexion* trouve = nullptr;
-    for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
-        if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
-            pin->GetTypeDonnee() == 3 && pin->IsEntree() == entree)
-            trouve = pin;
-    pins.RemoveAll();
-    return trouve;
-}
-
 } // namespace
 
 TEST_F(FbdDessinTest, ASelectedLinksSegmentFollowsTheMouseAtRightAnglesAsOneUndoStep)
@@ -273,15 +259,11 @@ TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
 TEST_F(FbdDessinTest, StepsOutsideAnyChartAreMarkedInRedByTheCheck)
 {
     Ouvrir();
-    CGfxFonction* a = Bloc(44, CPoint(180, 96));
-    CGfxFonction* b = Bloc(44, CPoint(180, 264));
+    CGfxFonction* a = nullptr;
+    CGfxFonction* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EtapesHorsGrafcet(a, b));
     CGfxFonction* entree = Bloc(35, CPoint(420, 96));
-    ASSERT_TRUE(a && b && entree);
-    ASSERT_TRUE(PinJeton(a, false) && PinJeton(b, true) && PinJeton(b, false) && PinJeton(a, true));
-    // Two steps passing their token round, without an initial step.
-    ASSERT_NE(CGfxLien::Create(PinJeton(a, false), PinJeton(b, true), true), nullptr);
-    ASSERT_NE(CGfxLien::Create(PinJeton(b, false), PinJeton(a, true), true), nullptr);
-    vue->GetGestVue().RebuildMasque();
+    ASSERT_NE(entree, nullptr);
 
     ASSERT_TRUE(Run(kVerifier));
     ASSERT_FALSE(messages.calls.empty());
