@@ -34,12 +34,6 @@ namespace {
 // A modal dialog that no answer takes is closed after this time.
 constexpr auto kDelaiDialogue = std::chrono::seconds(10);
 
-bool& DejaDemarre()
-{
-    static bool demarre = false;
-    return demarre;
-}
-
 } // namespace
 
 int CMessagesEssai::Show(const std::string& text, unsigned style, unsigned helpId)
@@ -138,7 +132,6 @@ bool ProgrammeTest::Start(const QStringList& args)
         ADD_FAILURE() << "the program starts once in a test";
         return false;
     }
-    DejaDemarre() = true;
     SAppHooks hooks;
     InstallerProgramme(hooks);
     m_pApp = std::make_unique<CAtelierApp>(std::move(hooks));
