@@ -454,6 +454,11 @@ CDevQ2* CDevQ2::IdentifyModule(CDllDC46& chargeur)
     if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code)) {
         return nullptr;
     }
+    return IdentifyModule(ident);
+}
+
+CDevQ2* CDevQ2::IdentifyModule(const uint8_t* ident)
+{
     auto* module = dynamic_cast<CDevQ2*>(DevCatalogue().FindModule(ident, 0, nullptr));
     if (!module) {
         platform::CurrentNotifier().Show(LoadLangString(TXT_MODELE_INCONNU), platform::MB_OK, 0);

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "ModuleBrancheEssai.h"
@@ -113,31 +114,41 @@ TEST_F(AttenteProgrammeTest, escapeOnAWritesWaitDialogStopsItCleanlyAndTheModule
     EXPECT_TRUE(module.ProgramPresent());
 }
 
-// The clock and the diagnostics probe the module first: one that does not
-// answer costs the link's time-outs, during which the window's timers go on.
+// The clock, the diagnostics and a write probe the module first, and a
+// write then reads its identification: a module that does not answer costs
+// the link's time-outs, during which the window's timers go on.
 TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
 {
     ASSERT_TRUE(Start());
     CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    ::setenv(SERIALLINK_TIMEOUT_ENV, "300", 1);
-    for (const uint32_t commande : {kHorloge, kDiagnostic}) {
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "400", 1);
+    for (const uint32_t commande : {uint32_t(kHorloge), uint32_t(kDiagnostic), uint32_t(kPcModule)}) {
         SCOPED_TRACE(commande);
         pty->Module().PushFault(Fault::Silence, 1000);
         messages.calls.clear();
         int tops = 0;
+        auto dernier = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration ecartMax{};
         QTimer minuterie;
-        QObject::connect(&minuterie, &QTimer::timeout, [&tops] { ++tops; });
+        QObject::connect(&minuterie, &QTimer::timeout, [&] {
+            ++tops;
+            const auto maintenant = std::chrono::steady_clock::now();
+            ecartMax = std::max(ecartMax, maintenant - dernier);
+            dernier = maintenant;
+        });
         minuterie.start(20);
         const auto debut = std::chrono::steady_clock::now();
         ASSERT_TRUE(Run(commande));
         const auto duree = std::chrono::steady_clock::now() - debut;
         minuterie.stop();
         ProcessEvents();
-        // Three attempts of 300 ms at least, and the timer ran all along.
-        EXPECT_GE(duree, std::chrono::milliseconds(800));
+        // Three attempts of 400 ms at least, and the timer ran all along:
+        // no exchange of three attempts held the window.
+        EXPECT_GE(duree, std::chrono::milliseconds(1100));
         EXPECT_GE(tops, 20);
+        EXPECT_LT(ecartMax, std::chrono::milliseconds(800));
         EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
         // No dialog of the command opened.
         pty = std::make_unique<testsupport::FakeModulePty>();

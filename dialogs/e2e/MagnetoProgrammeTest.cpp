@@ -10,11 +10,14 @@
 
 #include <QDateEdit>
 #include <QDockWidget>
+#include <QTest>
 #include <QTimeEdit>
+
+#include <mutex>
 
 namespace {
 
-enum : uint32_t { kSimulation = 32812, kEdition = 32811, kAfficherMagneto = 33001 };
+enum : uint32_t { kSimulation = 32812, kEdition = 32811, kAfficherMagneto = 33001, kUndo = 57643 };
 
 class MagnetoProgrammeTest : public FeuilleFbdEssai {};
 
@@ -121,6 +124,40 @@ TEST_F(MagnetoProgrammeTest, fastForwardRunsDaysOfATimeSwitchProgramToThePeriods
         return v == 1;
     }));
     ASSERT_TRUE(Run(kEdition));
+}
+
+// A simulation the check refuses leaves the document in edition and the
+// recorder at rest, its bar hidden; an undo then (which replaces the
+// document's module) leaves the recorder's clock with nothing to read.
+TEST_F(MagnetoProgrammeTest, aRefusedSimulationLeavesTheRecorderAtRestThroughAnUndo)
+{
+    Ouvrir();
+    doc->SaveUndo(0, true);
+    CGfxFonction* a = nullptr;
+    CGfxFonction* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EtapesHorsGrafcet(a, b));
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    auto* barre = qobject_cast<QDockWidget*>(magneto->parentWidget());
+    ASSERT_NE(barre, nullptr);
+
+    ASSERT_TRUE(Run(kSimulation));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(messages.calls.empty());
+    EXPECT_FALSE(barre->isVisible());
+    EXPECT_EQ(magneto->GetEtatCles(), CIhmWndMagneto::kCleRepos);
+    {
+        std::lock_guard<std::mutex> garde(MagnetoPartage().verrou);
+        EXPECT_EQ(MagnetoPartage().simulateur, nullptr);
+    }
+
+    const QDateTime affiche = magneto->GetAffichage()->GetDate();
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_TRUE(doc->GetGraphe()->GetBlocs().IsEmpty());
+    // A few of the recorder's clock ticks go by.
+    QTest::qWait(400);
+    EXPECT_EQ(magneto->GetAffichage()->GetDate(), affiche);
+    EXPECT_FALSE(barre->isVisible());
 }
 
 // The recorder bar comes back where the last simulation left it, and its

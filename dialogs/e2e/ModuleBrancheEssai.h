@@ -149,6 +149,25 @@ protected:
         });
     }
 
+    // Module > PC with the written project closed unsaved: the program read
+    // back is rebuilt into a new document, which the written project is told
+    // from by a title of its own (the new document may take its place in
+    // memory). The answers a test queued before (a password) come first;
+    // those the read-back left untaken are forgotten.
+    void Relire(CIhmProjetDoc& projet, CIhmProjetDoc*& relu)
+    {
+        messages.calls.clear();
+        AnswerMessage(platform::IDNO);
+        RepondreConstruction();
+        projet.SetTitre("Ecrit");
+        relu = nullptr;
+        ASSERT_TRUE(Run(kModulePc));
+        ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre() != "Ecrit"; },
+                            std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+    }
+
     // The program started, a new project with the program saved under
     // Q2User, then written to the fake module, which keeps the file's path.
     void EcrireProjetSauve(CIhmProjetDoc*& projet, std::string& chemin)

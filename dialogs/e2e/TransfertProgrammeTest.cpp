@@ -55,24 +55,7 @@
 
 namespace {
 
-class TransfertProgrammeTest : public ModuleBrancheTest {
-protected:
-    // Module > PC with the written project closed unsaved: the program read
-    // back is rebuilt into a new document, which the written project is
-    // told from by a title of its own (the new document may take its place
-    // in memory).
-    void Relire(CIhmProjetDoc& projet, CIhmProjetDoc*& relu)
-    {
-        messages.calls.clear();
-        AnswerMessage(platform::IDNO);
-        RepondreConstruction();
-        projet.SetTitre("Ecrit");
-        ASSERT_TRUE(Run(kModulePc));
-        ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre().empty(); },
-                            std::chrono::seconds(60)))
-            << ::testing::PrintToString(Textes());
-    }
-};
+class TransfertProgrammeTest : public ModuleBrancheTest {};
 using testsupport::FakeModulePty;
 namespace page = testsupport::page;
 
@@ -240,7 +223,6 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleKeepsItsExtensionsAnd
     // Module > PC, the project closed unsaved, the program rebuilt.
     CIhmProjetDoc* relu = nullptr;
     ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
-    ForgetDialogAnswers();
     const CDevExtension* communication = relu->GetModule()->GetExtension(2);
     const CDevExtension* relais = relu->GetModule()->GetExtension(3);
     ASSERT_NE(communication, nullptr);

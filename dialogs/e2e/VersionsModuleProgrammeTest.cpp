@@ -36,7 +36,7 @@ namespace {
 
 namespace page = testsupport::page;
 
-enum : uint32_t { kConfiguration = 32915, kModuleVersPc = 32843 };
+enum : uint32_t { kConfiguration = 32915 };
 constexpr uint16_t kMotBits = 85;   // a function that came with the software 3.1
 
 class VersionsModuleProgrammeTest : public ModuleBrancheTest {
@@ -291,15 +291,8 @@ TEST_F(VersionsModuleProgrammeTest, theLockAndThePasswordGoFromTheSheetThroughTh
                 dialogue.accept();
             });
         }
-        AnswerMessage(platform::IDNO);
-        projet->SetTitre("Ecrit");
-        RepondreConstruction();
-        ASSERT_TRUE(Run(kModuleVersPc));
         CIhmProjetDoc* relu = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre() != "Ecrit"; },
-                            std::chrono::seconds(60)))
-            << ::testing::PrintToString(Textes());
-        ForgetDialogAnswers();
+        ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
         EXPECT_EQ(relu->GetImage()[204], attendu);
         EXPECT_EQ(relu->GetGraphe()->GetEntete()->octets[204], attendu);
         EXPECT_EQ(demande, motDePasse != 0);
@@ -351,15 +344,8 @@ TEST_F(VersionsModuleProgrammeTest, theZxKeysOfALadderProgramGoFromTheSheetThrou
         const uint8_t attendu = c.inactivesEcriture ? 0 : 0x10;
         EXPECT_EQ(pty->Module().Byte(page::kHeader + 204), attendu);
 
-        AnswerMessage(platform::IDNO);
-        projet->SetTitre("Ecrit");
-        RepondreConstruction();
-        ASSERT_TRUE(Run(kModuleVersPc));
         CIhmProjetDoc* relu = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (relu = Projet()) != nullptr && relu->GetTitre() != "Ecrit"; },
-                            std::chrono::seconds(60)))
-            << ::testing::PrintToString(Textes());
-        ForgetDialogAnswers();
+        ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
         EXPECT_EQ(relu->GetLangage(), 1);
         EXPECT_EQ(relu->GetGraphe()->GetEntete()->octets[204], attendu);
         projet = relu;

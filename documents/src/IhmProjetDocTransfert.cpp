@@ -151,6 +151,36 @@ bool NommeBlocs(uint32_t code)
     return code == 52 || code == 60 || code == 61 || (code >= 70 && code <= 74);
 }
 
+// The module's identification, read on a worker thread under the busy
+// animation: a module that does not answer costs the link's time-outs, and
+// the window stays painted meanwhile. The worker fills a record of its own;
+// the loader's error is told here, on the user-interface thread.
+bool LireIdentModule(CDllDC46& chargeur, uint8_t* ident, uint32_t& code)
+{
+    struct SLecture {
+        uint8_t ident[kTailleIdent] = {};
+        uint32_t code = 0;
+    };
+    auto lecture = std::make_shared<SLecture>();
+    auto travail = std::make_shared<platform::Travail>();
+    const bool ancien = chargeur.SetReportErrors(false);
+    const bool lance = platform::Travail::Lancer(travail, [lecture, &chargeur](platform::Travail&) {
+        return chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, lecture->ident, &lecture->code) ? 1u : 0u;
+    });
+    const bool fini = lance && AttendreTravail(travail, 0);
+    chargeur.SetReportErrors(ancien);
+    if (!fini)
+        return false;
+    code = lecture->code;
+    if (travail->GetResultat() != 1) {
+        if (ancien && code != PROGLOAD_INTERROMPU)
+            chargeur.ShowError(code, 0);
+        return false;
+    }
+    std::memcpy(ident, lecture->ident, kTailleIdent);
+    return true;
+}
+
 } // namespace
 
 bool ProbeModule()
@@ -361,9 +391,9 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         return false;
     uint8_t ident[kTailleIdent] = {};
     uint32_t code = 0;
-    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+    if (!LireIdentModule(chargeur, ident, code))
         return false;
-    CDevQ2* identifie = CDevQ2::IdentifyModule(chargeur);
+    CDevQ2* identifie = CDevQ2::IdentifyModule(ident);
     if (!identifie || !m_pModule)
         return false;
     uint8_t etat[4] = {};

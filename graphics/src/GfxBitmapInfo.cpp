@@ -188,9 +188,11 @@ void CGfxBitmapCache::SerializeTable(CBaseBuffer& ar)
             ar.WriteString(record->m_strName);
             ar.WriteDWord(record->m_nId);
             // A picture whose file is gone is written with no bytes, so that
-            // the records after it stay readable.
+            // the records after it stay readable. One that a project file
+            // brought without bytes has no file to read: it goes as it came.
             std::vector<char> bytes;
-            if (!ReadWholeFile(record->m_strFichier, bytes) || bytes.size() > UINT32_MAX) {
+            if (!record->m_strFichier.empty() &&
+                (!ReadWholeFile(record->m_strFichier, bytes) || bytes.size() > UINT32_MAX)) {
                 ShowAccessError(record->m_strFichier);
                 bytes.clear();
             }

@@ -3,6 +3,7 @@
 #include "Pas.h"
 
 #include "ProgrammeTestSupport.h"
+#include "ModuleBranche.h"
 
 #include "editviews/IhmEditView.h"
 #include "editviews/IhmLdEditFrame.h"
@@ -21,8 +22,11 @@
 #include "controls/IhmCtrlList.h"
 #include "core/BaseAbonne.h"
 #include "core/DevQ2.h"
+#include "core/DevCatalogue.h"
+#include "core/DevExtension.h"
 #include "dialogs/IhmChoixModule.h"
 #include "documents/IhmProjetDoc.h"
+#include "fakemodule/FakeModulePty.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxIcone.h"
@@ -191,6 +195,11 @@ private:
     // The buttons of the active frame's own bars.
     std::vector<QAction*> BoutonsCadre() const;
 
+    // The fake module on the link, as a user plugs in the module of the
+    // active project: its identification follows the project's module and
+    // language when they change; its memory stays from step to step.
+    void BrancherModule();
+
     // --- making and playing steps
     SPas Generer(std::mt19937& h);
     void Executer(const SPas& pas);
@@ -239,6 +248,9 @@ private:
     std::vector<fs::path> m_Sauves;
     std::string m_strEchec;
     int m_nPas = 0;
+    std::unique_ptr<testsupport::FakeModulePty> m_pModule;
+    // The module, extensions and language the fake module answers as.
+    std::string m_strBranche;
 };
 
 // ---------------------------------------------------------------------------
@@ -341,10 +353,8 @@ SPas Singe::Generer(std::mt19937& h)
         const std::vector<uint32_t>& parmi = actives.empty() || Tirer(h, 0, 19) == 0 ? toutes : actives;
         pas.type = "cmd";
         pas.args = {parmi.empty() ? kNouveau : parmi[Tirer(h, 0, static_cast<int>(parmi.size()) - 1)]};
-        // Talking to a module that is not there waits for its time-outs
-        // (seconds): those commands are drawn again most of the time.
-        if (Parmi(static_cast<uint32_t>(pas.args[0]), kCommandesModule) && Tirer(h, 0, 19) != 0 && !parmi.empty())
-            pas.args = {parmi[Tirer(h, 0, static_cast<int>(parmi.size()) - 1)]};
+        // Without a module, talking to one waits for the link's time-outs
+        // (seconds): those commands are left out.
         if (Parmi(static_cast<uint32_t>(pas.args[0]), kCommandesModule) && ConfigJeu().sansModule)
             pas.args = {kNouveau};
         return pas;
@@ -407,6 +417,34 @@ SPas Singe::Generer(std::mt19937& h)
     return pas;
 }
 
+void Singe::BrancherModule()
+{
+    if (ConfigJeu().sansModule)
+        return;
+    if (!m_pModule)
+        m_pModule = std::make_unique<testsupport::FakeModulePty>();
+    // The link goes to the module's port whatever a dialog set before.
+    SetPortLiaison(m_pModule->PortName());
+    CIhmProjetDoc* doc = DocDe(CadreActif());
+    CDevQ2* module = doc ? doc->GetModule() : nullptr;
+    const int langage = doc ? doc->GetLangage() : 2;
+    // Before any project, a module of the catalogue is on the link.
+    if (!module && m_strBranche.empty())
+        module = dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom("Q2M20RAD", OBJ_DEV_Q2));
+    if (!module)
+        return;
+    std::string cle = module->GetNom() + " " + std::to_string(langage);
+    for (int i = 2; i <= 3; ++i)
+        if (CDevExtension* extension = module->GetExtension(i))
+            cle += " " + extension->GetNom();
+    if (cle == m_strBranche)
+        return;
+    m_strBranche = cle;
+    ::BrancherModule(*m_pModule, *module);
+    // The module runs the software of the project's language.
+    m_pModule->Module().SetByte(testsupport::page::kIdentification + 58, static_cast<uint8_t>(langage));
+}
+
 void Singe::PreparerReponses(uint32_t graine)
 {
     m_Hasard.seed(graine);
@@ -418,6 +456,7 @@ void Singe::PreparerReponses(uint32_t graine)
 
 void Singe::Executer(const SPas& pas)
 {
+    BrancherModule();
     PreparerReponses(pas.graine);
     if (pas.type == "cmd")
         PasCommande(pas);

@@ -13,7 +13,8 @@ struct SConfigJeu {
     uint64_t graine = 1;
     int nombrePas = 200;
     std::string rejouer;
-    // No step talks to the module: without one, each waits for time-outs.
+    // No fake module on the link, and no step talks to a module: without
+    // one, each waits for the link's time-outs.
     bool sansModule = false;
     // Each step's line is appended here, flushed, before the step runs, so
     // that the steps up to a crash are known.

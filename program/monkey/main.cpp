@@ -8,8 +8,9 @@
 //   quarn_monkey --seeds 1,2,3 [--steps K]           exactly these seeds
 //   quarn_monkey --replay FILE                       one step list, played once
 //
-// --no-module leaves out the commands that talk to a module (each waits for
-// the link's time-outs when none answers).
+// A fake module on a pseudo-terminal answers the module commands, as the
+// module of the active project; --no-module runs with none and leaves those
+// commands out (each would wait for the link's time-outs).
 //
 // The last line it prints is "monkey: N steps, M seeds, K failures"; it
 // exits non-zero when a seed failed.

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,12 +33,6 @@ namespace {
 
 // A modal dialog that no answer takes is closed after this time.
 constexpr auto kDelaiDialogue = std::chrono::seconds(10);
-
-bool& DejaDemarre()
-{
-    static bool demarre = false;
-    return demarre;
-}
 
 } // namespace
 
@@ -61,8 +56,6 @@ ProgrammeTest::~ProgrammeTest() = default;
 
 void ProgrammeTest::SetUp()
 {
-    if (DejaDemarre())
-        GTEST_SKIP() << "the program has already started in this process";
     EnsureApp();
     NommerApplication();
     m_Dossier = ScratchFolder("programme");
@@ -75,7 +68,25 @@ void ProgrammeTest::SetUp()
     }
     platform::SetProgramFolder(m_Dossier.string());
     SetProfileFile((m_Dossier / "profile.ini").string());
+    // A start from a folder without a settings file runs with the default
+    // settings, not with what an earlier test of the process left in memory:
+    // the defaults are read in through a settings file.
+    {
+        CAppSettings defauts;
+        const std::string fichier = (m_Dossier / "defauts.env").string();
+        ASSERT_TRUE(CAtelierApp::WriteSettingsFile(fichier, defauts));
+        CAtelierApp::ReadSettingsFile(fichier, AppSettings());
+        fs::remove(fichier);
+    }
     AppSettings().m_Placement.reset();
+    // Nor does it find a mouse button held that an earlier test's double
+    // click left down.
+    if (const Qt::MouseButtons tenus = QGuiApplication::mouseButtons(); tenus != Qt::NoButton) {
+        QWidget surface;
+        for (Qt::MouseButton bouton : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (tenus & bouton)
+                QTest::mouseRelease(&surface, bouton);
+    }
     m_pRoute = std::make_unique<CNotifierThreadIhm>(messages);
     m_pNotifier = std::make_unique<platform::ScopedNotifier>(*m_pRoute);
 
@@ -121,7 +132,6 @@ bool ProgrammeTest::Start(const QStringList& args)
         ADD_FAILURE() << "the program starts once in a test";
         return false;
     }
-    DejaDemarre() = true;
     SAppHooks hooks;
     InstallerProgramme(hooks);
     m_pApp = std::make_unique<CAtelierApp>(std::move(hooks));

@@ -14,9 +14,9 @@
 //         EXPECT_NE(Frame()->GetActiveProjetDoc(), nullptr);
 //     }
 //
-// The program starts once in a test process (the logic-model library keeps
-// what it read for the life of the process); ctest runs each test case in a
-// process of its own, so every TEST_F may call Start() once.
+// Every TEST_F may call Start() once, whether it runs in a process of its
+// own (as ctest runs it) or after other tests in one process: each start
+// gets the default settings and a program folder of its own.
 #include "AppTestSupport.h"
 
 #include "platform/Notifier.h"

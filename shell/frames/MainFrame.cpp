@@ -967,13 +967,16 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
             return false;
         if (m_pCible)
             m_pCible->EnvoyerVitesse();
+        // The recorder follows a simulation that started only: after a
+        // refused start the document stays in edition, with no simulator
+        // for the recorder to read.
         if (!doc->EnterSimulation(true)) {
             nouveau = IIhmProjetDoc::kEdition;
             SetCommAnimation(kCibleStop);
-        }
-        else
+        } else {
             doc->SetEtatSimu(AppSettings().m_bSimuEnPause ? IIhmProjetDoc::kSimuPause : IIhmProjetDoc::kSimuMarche);
-        magneto(1);
+            magneto(1);
+        }
         break;
     case IIhmProjetDoc::kSupervision:
         if (actuel == IIhmProjetDoc::kSimulation && !doc->LeaveSimulation(CibleSimulateur(*doc)))

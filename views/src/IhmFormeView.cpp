@@ -8,6 +8,7 @@
 #include "core/LangString.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxBitmap.h"
+#include "graphics/GfxBitmapInfo.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxFonction.h"
@@ -302,6 +303,14 @@ CSize CIhmFormeView::TailleImage() const
     return CSize(taille.width() * num / den, taille.height() * num / den);
 }
 
+bool CIhmFormeView::ImageLisible(const std::string& fichier)
+{
+    if (LoadBitmapFile(fichier))
+        return true;
+    MessageBoxLangFormat(IDS_GFX_ERR_ACCES_FICHIER, fichier, platform::MB_OK | platform::MB_ICONERROR);
+    return false;
+}
+
 void CIhmFormeView::CreateShape(uint32_t outil)
 {
     viewport()->unsetCursor();
@@ -323,6 +332,10 @@ void CIhmFormeView::CreateShape(uint32_t outil)
             MessageBoxLang(IDS_IMAGE_HORS_ZONE);
         return;
     }
+    // A picture whose file cannot be read (gone since it was chosen) is not
+    // placed: it would be an empty frame, saved without its pixels.
+    if (outil == ID_OUTIL_IMAGE && !ImageLisible(m_strImage))
+        return;
     SaveUndo(IDS_UNDO_FORME);
     const int num = std::max<uint8_t>(m_numZoom, 1);
     const int den = std::max<uint8_t>(m_denZoom, 1);
@@ -587,7 +600,11 @@ void CIhmFormeView::ChoisirImage()
         dialogue.selectFile(QString::fromStdString(m_strImage));
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return;
-    m_strImage = dialogue.selectedFiles().front().toStdString();
+    // A file that is no picture is refused at once, the tool left as it was.
+    const std::string choisi = dialogue.selectedFiles().front().toStdString();
+    if (!ImageLisible(choisi))
+        return;
+    m_strImage = choisi;
     if (m_nOutil != ID_OUTIL_IMAGE)
         SelectTool(ID_OUTIL_IMAGE);
 }

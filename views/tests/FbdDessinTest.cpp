@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -89,20 +90,6 @@ protected:
     // The rectangle of a shape at 1/1.
     static CRect Logique(CGfxObjet* objet) { return objet->GetRectLogique(); }
 };
-
-// The first pin of a box carrying a step token, input or not.
-CGfxConnexion* PinJeton(CGfxFonction* box, bool entree)
-{
-    CBaseGestObjet pins(false);
-    CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
-    CGfxConnexion* trouve = nullptr;
-    for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
-        if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
-            pin->GetTypeDonnee() == 3 && pin->IsEntree() == entree)
-            trouve = pin;
-    pins.RemoveAll();
-    return trouve;
-}
 
 } // namespace
 
@@ -273,15 +260,11 @@ TEST_F(FbdDessinTest, LabelsAreNumberedThenRenamedWhenNoOtherGroupUsesThem)
 TEST_F(FbdDessinTest, StepsOutsideAnyChartAreMarkedInRedByTheCheck)
 {
     Ouvrir();
-    CGfxFonction* a = Bloc(44, CPoint(180, 96));
-    CGfxFonction* b = Bloc(44, CPoint(180, 264));
+    CGfxFonction* a = nullptr;
+    CGfxFonction* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EtapesHorsGrafcet(a, b));
     CGfxFonction* entree = Bloc(35, CPoint(420, 96));
-    ASSERT_TRUE(a && b && entree);
-    ASSERT_TRUE(PinJeton(a, false) && PinJeton(b, true) && PinJeton(b, false) && PinJeton(a, true));
-    // Two steps passing their token round, without an initial step.
-    ASSERT_NE(CGfxLien::Create(PinJeton(a, false), PinJeton(b, true), true), nullptr);
-    ASSERT_NE(CGfxLien::Create(PinJeton(b, false), PinJeton(a, true), true), nullptr);
-    vue->GetGestVue().RebuildMasque();
+    ASSERT_NE(entree, nullptr);
 
     ASSERT_TRUE(Run(kVerifier));
     ASSERT_FALSE(messages.calls.empty());
@@ -642,6 +625,65 @@ TEST_F(FbdDessinTest, APictureThatWouldLeaveThePageIsRefused)
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0]->GetRectLogique().Width(), 120);
     EXPECT_EQ(images[0]->GetRectLogique().Height(), 80);
+}
+
+// A file that is no picture, or a picture file gone before the click, puts
+// nothing on the sheet; a picture whose file went before a save is saved
+// without its pixels once, told by its path, and the project then reopens and
+// saves again without a word.
+TEST_F(FbdDessinTest, APictureFileThatCannotBeReadPutsNothingOnTheSheetAndSavesCleanly)
+{
+    Ouvrir();
+    const CRect page = vue->GetGrilleFeuille().GetRect();
+    const CPoint dedans(page.left + 120, page.top + 60);
+    const auto cliquer = [&] {
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(dedans));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(dedans));
+    };
+    const auto acces = [](const std::filesystem::path& fichier) {
+        return "Erreur lors de l'acc\xe8s au fichier : " + fichier.string();
+    };
+    const std::filesystem::path texte = Folder() / "Q2User" / "notes.bmp";
+    std::ofstream(texte) << "pas une image";
+    AnswerNextFileDialog(texte);
+    ASSERT_TRUE(Run(kImage));
+    EXPECT_EQ(messages.Textes(), std::vector<std::string>{acces(texte)});
+    EXPECT_NE(vue->GetOutil(), uint32_t(kImage));
+    cliquer();
+    EXPECT_TRUE(Objets<CGfxObjet>(OBJ_GFX_BITMAP).empty());
+
+    const std::filesystem::path chemin = Folder() / "Q2User" / "motif.bmp";
+    QImage motif(40, 30, QImage::Format_RGB32);
+    motif.fill(Qt::blue);
+    ASSERT_TRUE(motif.save(QString::fromStdString(chemin.string()), "BMP"));
+    messages.calls.clear();
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kImage));
+    ASSERT_EQ(vue->GetOutil(), uint32_t(kImage));
+    std::filesystem::remove(chemin);
+    cliquer();
+    EXPECT_TRUE(Objets<CGfxObjet>(OBJ_GFX_BITMAP).empty());
+    EXPECT_EQ(messages.Textes(), std::vector<std::string>{acces(chemin)});
+
+    // Placed, then its file gone before the save.
+    ASSERT_TRUE(motif.save(QString::fromStdString(chemin.string()), "BMP"));
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kImage));
+    cliquer();
+    ASSERT_EQ(Objets<CGfxObjet>(OBJ_GFX_BITMAP).size(), 1u);
+    vue->RendreImage();
+    std::filesystem::remove(chemin);
+    messages.calls.clear();
+    const std::filesystem::path projet = Folder() / "Q2User" / "image.qy2";
+    ASSERT_TRUE(SaveCloseReopen(projet));
+    Rattacher();
+    EXPECT_EQ(messages.Textes(), std::vector<std::string>{acces(chemin)});
+    EXPECT_EQ(Objets<CGfxObjet>(OBJ_GFX_BITMAP).size(), 1u);
+    messages.calls.clear();
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "image2.qy2"));
+    Rattacher();
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+    EXPECT_EQ(Objets<CGfxObjet>(OBJ_GFX_BITMAP).size(), 1u);
 }
 
 TEST_F(FbdDessinTest, InSimulationAClickOnTheInputBlockHoldsItsValue)

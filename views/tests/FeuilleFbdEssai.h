@@ -136,6 +136,32 @@ protected:
         return p;
     }
 
+    // The first pin of a box carrying a step token, input or not.
+    static CGfxConnexion* PinJeton(CGfxFonction* box, bool entree)
+    {
+        CBaseGestObjet pins(false);
+        CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
+        CGfxConnexion* trouve = nullptr;
+        for (POSITION pos = pins.GetHeadPosition(); pos && !trouve;)
+            if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos));
+                pin->GetTypeDonnee() == 3 && pin->IsEntree() == entree)
+                trouve = pin;
+        pins.RemoveAll();
+        return trouve;
+    }
+    // A program the check refuses: two steps passing their token round,
+    // without an initial step.
+    void EtapesHorsGrafcet(CGfxFonction*& a, CGfxFonction*& b)
+    {
+        a = Bloc(44, CPoint(180, 96));
+        b = Bloc(44, CPoint(180, 264));
+        ASSERT_TRUE(a && b);
+        ASSERT_TRUE(PinJeton(a, false) && PinJeton(b, true) && PinJeton(b, false) && PinJeton(a, true));
+        ASSERT_NE(CGfxLien::Create(PinJeton(a, false), PinJeton(b, true), true), nullptr);
+        ASSERT_NE(CGfxLien::Create(PinJeton(b, false), PinJeton(a, true), true), nullptr);
+        vue->GetGestVue().RebuildMasque();
+    }
+
     // A point of the sheet in the viewport's coordinates.
     QPoint Client(const CPoint& p) const
     {

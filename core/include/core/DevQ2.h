@@ -88,6 +88,9 @@ public:
     // record (loader command 2); null, after telling the user when the
     // catalogue has no such module.
     static CDevQ2* IdentifyModule(CDllDC46& chargeur);
+    // The catalogue's module of an identification already read (102 bytes);
+    // null, after the message, when the catalogue does not know it.
+    static CDevQ2* IdentifyModule(const uint8_t* ident);
 
     // Parts of the module text shown in the configuration picture.
     enum PartieTexte { TEXTE_TOUT = 0, TEXTE_CYCLE = 1, TEXTE_DATE = 2, TEXTE_HEURE_ETE = 3 };

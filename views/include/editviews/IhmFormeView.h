@@ -119,6 +119,9 @@ private:
     void RetirerFond();
     // The picture's size at the view's zoom; empty when it cannot be read.
     CSize TailleImage() const;
+    // Whether the file is a picture that can be read; when it is not, the
+    // access message with its path.
+    static bool ImageLisible(const std::string& fichier);
     void CurseurPoignee(uint32_t poignee);
 
     uint32_t m_crTrait = 0x000000;
