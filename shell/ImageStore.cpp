@@ -1,11 +1,13 @@
 #include "ImageStore.h"
 
+#include "core/DllMetier.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QString>
 
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -41,6 +43,15 @@ QImage Lire(uint32_t id)
 
 QImage ImageProgramme(uint32_t id)
 {
+    // A business function's picture comes from its library, which keeps it
+    // while it is loaded.
+    if (EstIdImageMetier(id)) {
+        const uint8_t* octets = nullptr;
+        uint32_t taille = 0;
+        if (!LireImageMetier(id, octets, taille) || taille > uint32_t(std::numeric_limits<int>::max()))
+            return {};
+        return QImage::fromData(octets, static_cast<int>(taille));
+    }
     SCache& cache = Cache();
     std::lock_guard verrou(cache.verrou);
     const auto it = cache.images.find(id);

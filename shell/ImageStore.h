@@ -10,7 +10,8 @@
 // The folder of the pictures below the program folder.
 inline constexpr const char* kDossierImages = "Images/";
 
-// The picture of a resource id; null when the program has none.
+// The picture of a resource id; null when the program has none. A business
+// function's picture id gives the picture its library hands over.
 QImage ImageProgramme(uint32_t id);
 // Forgets the pictures read (the program folder changed).
 void ViderImagesProgramme();

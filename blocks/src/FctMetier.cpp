@@ -201,6 +201,36 @@ void CFctMetier::FreeDescriptor()
     m_pDef.reset();
 }
 
+uint32_t CFctMetier::IdImage(int index) const
+{
+    const CDllMetier* dll = GetDll();
+    if (dll == nullptr || dll->GetImage(index) == nullptr)
+        return 0;
+    return IdImageMetier(GetType(), index);
+}
+
+uint32_t CFctMetier::GetBitmap() const
+{
+    return IdImage(DC1A_BITMAP_BLOC);
+}
+
+uint32_t CFctMetier::GetBitmapEntree(int i) const
+{
+    return i >= 0 && i < DC1A_BITMAP_SORTIES ? IdImage(i) : 0;
+}
+
+uint32_t CFctMetier::GetBitmapSortie(int i) const
+{
+    return i >= 0 && i < DC1A_BITMAP_SORTIES ? IdImage(DC1A_BITMAP_SORTIES + i) : 0;
+}
+
+bool CFctMetier::IsBitmapEntreeSortieDiff(int i) const
+{
+    const CDllMetier* dll = GetDll();
+    return dll != nullptr && i >= 0 && i < DC1A_BITMAP_SORTIES
+        && dll->GetImage(i) != dll->GetImage(DC1A_BITMAP_SORTIES + i);
+}
+
 std::string CFctMetier::GetLibelle()
 {
     m_strLibelle = GetNomType();

@@ -14,6 +14,13 @@ T* Nouveau(std::deque<T>& liste)
 }
 
 constexpr uint16_t kTypeGrille = 159;
+constexpr uint16_t kTypeTimeSw = 29;
+// Time-program modifiers: business types that work on the program of the
+// time switch feeding them.
+bool EstModifTimeProg(uint16_t type)
+{
+    return type >= 350 && type <= 359;
+}
 
 bool AEntreeLogique(const SFctData& data)
 {
@@ -194,6 +201,53 @@ void CFctModeleCompil::Relier()
     }
 }
 
+void CFctModeleCompil::RelierModifTimeProg()
+{
+    // The output records of the time switches, by link record.
+    std::unordered_map<const void*, SFctCompil*> timeSw;
+    for (SBloc& b : m_Blocs) {
+        if (b.compil->typeId == kTypeTimeSw) {
+            for (int i = 0; i < b.compil->nbSorties; ++i) {
+                timeSw[b.compil->sorties[i].lien] = b.compil.get();
+            }
+        }
+    }
+    for (SBloc& b : m_Blocs) {
+        SFctCompil& modif = *b.compil;
+        if (!EstModifTimeProg(modif.typeId) || modif.nbEntrees == 0) {
+            continue;
+        }
+        auto* entree = static_cast<SLienEntree*>(modif.entrees[0].lien);
+        const auto it = entree->sortie != nullptr ? timeSw.find(entree->sortie) : timeSw.end();
+        if (it == timeSw.end() || it->second->sorties[0].lien != entree->sortie) {
+            continue; // not fed by a time switch: the compiler refuses it (52)
+        }
+        // The modifier takes the time switch's program, not its output: it
+        // is fed by the switch's second output entry, of its own data type,
+        // which the switch's record gets for it. The switch's output keeps
+        // its other links.
+        SFctCompil& source = *it->second;
+        SEntreeCompil& programme = source.sorties[1];
+        if (programme.lien == nullptr) {
+            programme.label = Label(nullptr);
+            programme.typeDonnee = modif.entrees[0].typeDonnee;
+            programme.lien = Nouveau(m_LiensSorties);
+            source.nbSorties = std::max<uint8_t>(source.nbSorties, 2);
+        }
+        auto* sortie = static_cast<SLienSortie*>(entree->sortie);
+        auto* fin = sortie->liens + sortie->nbLiens;
+        fin = std::remove(sortie->liens, fin, entree);
+        sortie->nbLiens = static_cast<decltype(sortie->nbLiens)>(fin - sortie->liens);
+        auto* seconde = static_cast<SLienSortie*>(programme.lien);
+        if (programme.typeDonnee != modif.entrees[0].typeDonnee || seconde->nbLiens >= COMPIL_NB_LIENS_MAX) {
+            entree->sortie = nullptr; // left unfed: the compiler refuses it (52)
+            continue;
+        }
+        entree->sortie = seconde;
+        seconde->liens[seconde->nbLiens++] = entree;
+    }
+}
+
 void CFctModeleCompil::Build(const CFctGraphe& graphe)
 {
     *m_pModele = SModeleProgramme{};
@@ -246,6 +300,7 @@ void CFctModeleCompil::Build(const CFctGraphe& graphe)
         m_pModele->fonctions[slot++] = Remplir(*data, bloc(data));
     }
     Relier();
+    RelierModifTimeProg();
 }
 
 void CFctModeleCompil::RendreAdresses(CFctGraphe& graphe) const

@@ -8,6 +8,7 @@
 
 #include "core/BaseKinds.h"
 #include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
 #include "platform/Paths.h"
@@ -217,6 +218,29 @@ bool CDllMetier::SetParams(const uint8_t* params)
 bool CDllMetier::LoadBitmaps()
 {
     return Commande(DC1A_CMD_BITMAPS, 0, 0, 0, 0, reinterpret_cast<intptr_t>(m_Bitmaps));
+}
+
+const SImageMetier* CDllMetier::GetImage(int index) const
+{
+    if (index < 0 || index >= DC1A_NB_BITMAPS || !IsLoaded())
+        return nullptr;
+    return reinterpret_cast<const SImageMetier*>(m_Bitmaps[index]);
+}
+
+bool LireImageMetier(uint32_t id, const uint8_t*& octets, uint32_t& taille)
+{
+    if (!EstIdImageMetier(id))
+        return false;
+    const auto code = static_cast<uint16_t>(id >> 6);
+    const CDllMetier* metier = g_GestMetier.FindMetier(code);
+    if (metier == nullptr)
+        metier = g_GestMetierCtlg.FindMetier(code);
+    const SImageMetier* image = metier ? metier->GetImage(static_cast<int>(id & 0x3F)) : nullptr;
+    if (image == nullptr || image->octets == nullptr || image->taille == 0)
+        return false;
+    octets = image->octets;
+    taille = image->taille;
+    return true;
 }
 
 bool CDllMetier::GetModeAffichage(SAffichageMetier* affichage)

@@ -230,10 +230,18 @@ TEST_F(DllMetierTest, commandsOfALoadedLibrary)
     std::string texte;
     metier->GetVersionText(texte);
     EXPECT_EQ("2.3 (1.0.4)", texte);
-    EXPECT_EQ(1000, metier->GetBitmapEntree(0));
-    EXPECT_EQ(1015, metier->GetBitmapEntree(15));
-    EXPECT_EQ(1016, metier->GetBitmapSortie(0));
-    EXPECT_EQ(1032, metier->GetBitmap());
+    // The pictures it hands over: the box idle and active, and the block.
+    const int places[] = {0, DC1A_BITMAP_SORTIES, DC1A_BITMAP_BLOC};
+    for (int place : places) {
+        const SImageMetier* image = metier->GetImage(place);
+        ASSERT_NE(nullptr, image) << place;
+        ASSERT_GT(image->taille, 8u) << place;
+        EXPECT_EQ(0, std::memcmp(image->octets + 1, "PNG", 3)) << place;
+    }
+    EXPECT_EQ(reinterpret_cast<intptr_t>(metier->GetImage(0)), metier->GetBitmapEntree(0));
+    EXPECT_EQ(reinterpret_cast<intptr_t>(metier->GetImage(DC1A_BITMAP_BLOC)), metier->GetBitmap());
+    EXPECT_EQ(nullptr, metier->GetImage(1));
+    EXPECT_EQ(nullptr, metier->GetImage(DC1A_NB_BITMAPS));
     EXPECT_EQ(0, metier->GetBitmapSortie(16));
 
     std::vector<uint8_t> description(DC1A_TAILLE_DESCRIPTION);

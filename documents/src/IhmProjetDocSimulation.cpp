@@ -17,10 +17,12 @@
 
 #include "abi/ProgLoad.h"
 #include "abi/ProgramImage.h"
+#include "abi/SimAddress.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
+#include "core/DllGlobals.h"
 #include "core/LangString.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Notifier.h"
@@ -48,6 +50,41 @@ int32_t CIhmProjetDoc::GetCibleSimulation() const
     return m_nLangage == FCT_LANGAGE_LADDER ? PROGLOAD_CIBLE_SIMU_LADDER : PROGLOAD_CIBLE_SIMU_FBD;
 }
 
+bool CIhmProjetDoc::ChargerMetiersSimulateur(int32_t cible, uint32_t* out)
+{
+    const std::vector<uint16_t> types = TypesMetiers();
+    CDllEnsemble& bibliotheques = GetBibliotheques();
+    SimBusinessFn* cellules = bibliotheques.variables.GetCellulesMetier();
+    if (cellules == nullptr)
+        return false;
+    // The loader's business-function table: the number of functions, then
+    // from byte 4 one entry each, its type first; the simulator's slot takes
+    // the 32-bit field at 7940, here the simulated address of the host cell
+    // that holds the function's simulation entry.
+    constexpr size_t kDebut = 4;
+    constexpr size_t kCellule = 7940;
+    const size_t n = std::min<size_t>(types.size(), 255);
+    std::vector<uint8_t> table(kDebut + TABLE_METIER_TAILLE_ENTREE * n, 0);
+    table[0] = static_cast<uint8_t>(n);
+    platform::CriticalSectionLock verrou(LoaderLock());
+    for (size_t k = 0; k < n; ++k) {
+        uint8_t* e = table.data() + kDebut + TABLE_METIER_TAILLE_ENTREE * k;
+        e[0] = static_cast<uint8_t>(types[k]);
+        e[1] = static_cast<uint8_t>(types[k] >> 8);
+        if (k >= kSimSlotCount)
+            continue; // more functions than slots: the simulator refuses the table
+        const CDllMetier* metier = g_GestMetier.FindMetier(types[k]);
+        if (metier == nullptr)
+            metier = g_GestMetierCtlg.FindMetier(types[k]);
+        cellules[k] = metier != nullptr ? reinterpret_cast<SimBusinessFn>(metier->GetSimuEntry()) : nullptr;
+        const uint32_t adresse = kSimBaseSlotEntries + static_cast<uint32_t>(k) * kSimSlotEntryStride;
+        std::memcpy(e + kCellule, &adresse, sizeof adresse);
+    }
+    for (size_t k = n; k < kSimSlotCount; ++k)
+        cellules[k] = nullptr;
+    return bibliotheques.chargeur.LoadMetiersCible(cible, table.data(), out, m_pModule.get());
+}
+
 bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
 {
     m_nEtatCible = IHM_ETAT_STOP;
@@ -71,6 +108,8 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
     if (!chargeur.GetEtatLangue(cible, langue, &out) && out != PROGLOAD_LANGUE_ABSENTE)
         return false;
     if (out != PROGLOAD_LANGUE_ABSENTE && !chargeur.SetLangue(cible, langue, &out))
+        return false;
+    if (module != nullptr && !ChargerMetiersSimulateur(cible, &out))
         return false;
     if (module != nullptr && !EcrireProgramme(cible, &out)) {
         if (out != IHM_COMPIL_NON_LANCEE)

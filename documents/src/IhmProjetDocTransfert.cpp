@@ -509,22 +509,29 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     return true;
 }
 
-bool CIhmProjetDoc::ConstruireTableMetiers(std::vector<uint8_t>& table, const std::vector<uint8_t>& remplaces) const
+std::vector<uint16_t> CIhmProjetDoc::TypesMetiers() const
 {
     std::vector<uint16_t> types;
-    const auto ajouter = [&types](uint16_t type) {
-        if (std::find(types.begin(), types.end(), type) == types.end())
-            types.push_back(type);
-    };
     if (m_pGraphe) {
         for (CBaseGestObjet* liste : {&m_pGraphe->GetBlocs(), &m_pGraphe->GetBlocsExt()})
             for (POSITION pos = liste->GetHeadPosition(); pos != nullptr;)
-                if (auto* bloc = dynamic_cast<CFctMetier*>(CBaseGestObjet::GetNext(pos)))
-                    ajouter(bloc->GetType());
+                if (auto* bloc = dynamic_cast<CFctMetier*>(CBaseGestObjet::GetNext(pos))) {
+                    const uint16_t type = bloc->GetType();
+                    if (std::find(types.begin(), types.end(), type) == types.end())
+                        types.push_back(type);
+                }
     }
+    return types;
+}
+
+bool CIhmProjetDoc::ConstruireTableMetiers(std::vector<uint8_t>& table, const std::vector<uint8_t>& remplaces) const
+{
+    std::vector<uint16_t> types = TypesMetiers();
     for (size_t k = 0; k < (remplaces.empty() ? 0u : remplaces[0]); ++k) {
         const uint8_t* e = remplaces.data() + 2 + kEntreeListeMetiers * k;
-        ajouter(static_cast<uint16_t>(e[0] | e[1] << 8));
+        const auto type = static_cast<uint16_t>(e[0] | e[1] << 8);
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
     }
     const size_t slots = m_pModule ? m_pModule->GetDesc().nbSlotsMetier : 0;
     const unsigned logiciel = m_pModule ? m_pModule->GetDesc().versionLogiciel[0] : 0;

@@ -323,16 +323,24 @@ int32_t Compilateur::Balayage2(SFctTravail& w, SFctCompil& b, const SDefFonction
             if (t < 0)
                 continue; // left as cleared: its declaration stops the compilation with 80
             const SFctTravail& source = m_travail[size_t(t)];
-            if (ref->index >= (parOperande ? source.nbOperandes : source.nbSorties))
+            if (ref->index < (parOperande ? source.nbOperandes : source.nbSorties)) {
+                const SAllocation& s = parOperande ? source.operandes[ref->index] : source.sorties[ref->index];
+                a.typeDonnee = s.typeDonnee;
+                a.taille = s.taille;
+                a.classe = s.classe;
+                a.constante = 0;
+                a.identifiant = parOperande ? uint16_t(s.identifiant | IMAGE_BIT_OPERANDE) : s.identifiant;
+                lien->identifiant = s.identifiant;
                 continue;
-            const SAllocation& s = parOperande ? source.operandes[ref->index] : source.sorties[ref->index];
-            a.typeDonnee = s.typeDonnee;
-            a.taille = s.taille;
-            a.classe = s.classe;
-            a.constante = 0;
-            a.identifiant = parOperande ? uint16_t(s.identifiant | IMAGE_BIT_OPERANDE) : s.identifiant;
-            lien->identifiant = s.identifiant;
-            continue;
+            }
+            // A time-program modifier is fed by its time switch's program,
+            // the switch's second output entry, which holds no value of its
+            // own: that input is taken as an unconnected one. Any other
+            // entry without allocation is left as cleared (80).
+            const bool programme = !parOperande && i == 0 && EstModifTimeProg(b.typeId) &&
+                                   source.typeId == TYPE_TIME_SW && ref->index == 1;
+            if (!programme)
+                continue;
         }
 
         const SDefPin& d = def.entrees[i];

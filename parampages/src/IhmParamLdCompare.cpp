@@ -213,13 +213,17 @@ CIhmParamLdAnalog::CIhmParamLdAnalog() : CIhmParamLdComparePage(IDD, 7, IDC_VERR
     entree->addWidget(Ctrl(IDC_TENSION, new QRadioButton));
     entree->addWidget(Ctrl(IDC_POTENTIOMETRE, new QRadioButton));
     m_pGrille->addLayout(entree, 4, 0, 1, 2);
-    for (auto [id, source] : {std::pair{IDC_SOURCE_1, &m_nSource1}, std::pair{IDC_SOURCE_2, &m_nSource2}}) {
+    for (const auto& paire : {std::pair{IDC_SOURCE_1, &m_nSource1}, std::pair{IDC_SOURCE_2, &m_nSource2}}) {
+        const int id = paire.first;
+        int* const source = paire.second;
         connect(Combo(id), &QComboBox::activated, this, [this, id, source](int index) {
             *source = Combo(id)->itemData(index).toInt();
             AfficheOperateur();
         });
     }
-    for (auto [id, octet] : {std::pair{IDC_REFERENCE, &m_nReference}, std::pair{IDC_HYSTERESIS, &m_nHysteresis}}) {
+    for (const auto& paire : {std::pair{IDC_REFERENCE, &m_nReference}, std::pair{IDC_HYSTERESIS, &m_nHysteresis}}) {
+        const int id = paire.first;
+        auto* const octet = paire.second;
         connect(static_cast<QLineEdit*>(GetDlgItem(id)), &QLineEdit::textChanged, this, [this, id, octet] {
             if (m_bPret) {
                 LitTension(id, *octet);
@@ -354,10 +358,14 @@ CIhmParamLdCompareCount::CIhmParamLdCompareCount() : CIhmParamLdComparePage(IDD,
     m_pGrille->addWidget(Ctrl(IDC_LIBELLE_OFFSET_Y, new QLabel), 3, 0);
     m_pGrille->addWidget(y, 3, 1);
     m_pGrille->addWidget(Ctrl(IDC_SPIN_Y, new CIhmParamSpin(y)), 3, 2);
-    for (auto [entree, id] : {std::pair{0, int(IDC_SOURCE_1)}, std::pair{1, int(IDC_SOURCE_2)}}) {
-        connect(Combo(id), &QComboBox::activated, this, [this, entree](int index) { ChoixCompteur(entree, index); });
+    for (const auto& paire : {std::pair{0, int(IDC_SOURCE_1)}, std::pair{1, int(IDC_SOURCE_2)}}) {
+        const int entree = paire.first;
+        connect(Combo(paire.second), &QComboBox::activated, this,
+                [this, entree](int index) { ChoixCompteur(entree, index); });
     }
-    for (auto [id, offset] : {std::pair{IDC_OFFSET_X, &m_nOffsetX}, std::pair{IDC_OFFSET_Y, &m_nOffsetY}}) {
+    for (const auto& paire : {std::pair{IDC_OFFSET_X, &m_nOffsetX}, std::pair{IDC_OFFSET_Y, &m_nOffsetY}}) {
+        const int id = paire.first;
+        auto* const offset = paire.second;
         connect(static_cast<QLineEdit*>(GetDlgItem(id)), &QLineEdit::textChanged, this, [this, offset](const QString& t) {
             if (!m_bPret)
                 return;

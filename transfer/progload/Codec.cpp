@@ -213,7 +213,10 @@ int CoderProgramme(const uint32_t* mots, size_t nbMots, uint8_t* sortie, size_t 
             return CODEC_OK;
         }
         uint32_t code = type;
-        if (type >= metiers.premierCode) {
+        // A business function (a user type, 200 and up) runs from its slot
+        // whatever its number: written as its own number below the first
+        // business code, it would name no handler of the firmware.
+        if (type >= metiers.premierCode || type >= LOGICDEFS_PREMIER_ID_UTILISATEUR) {
             int slot = -1;
             for (int k = 0; k < metiers.nbSlots && k < METIER_NB_SLOTS_MAX; ++k)
                 if (metiers.ids[k] == type)

@@ -202,8 +202,9 @@ void CIhmLdEditFrame::CreerBarresHaut()
     auto* groupe = new QActionGroup(this);
     const std::pair<uint32_t, uint32_t> boutons[] = {
         {ID_SAISIE_QUARN, 35157}, {ID_SAISIE_LADDER, 35156}, {ID_VUE_PARAMETRES, 35158}, {ID_VUE_TEXTES, 35159}};
-    for (const auto& [commande, texte] : boutons) {
-        auto* action = new QAction(VersQString(LoadLangString(texte)), groupe);
+    for (const auto& bouton : boutons) {
+        const uint32_t commande = bouton.first;
+        auto* action = new QAction(VersQString(LoadLangString(bouton.second)), groupe);
         action->setCheckable(true);
         action->setObjectName(QString::number(commande));
         connect(action, &QAction::triggered, this, [this, commande] { OnCmdMsg(commande, nullptr); });

@@ -288,19 +288,10 @@ TEST_F(FbdDessinTest, StepsOutsideAnyChartAreMarkedInRedByTheCheck)
 }
 
 #ifdef QUARN_FAKELIBS_DIR
-// A business library the program finds at start-up, under its code.
-static void InstallerMetier(const std::filesystem::path& programme, const char* bibliotheque, int code)
+TEST_F(FbdDessinTest, TimeProgramModifiersFedByATimeSwitchPassTheCheckAndOthersAreMarkedInRed)
 {
-    const std::string nom = "Q2DC1A" + std::string(code < 1000 ? "00" : "0") + std::to_string(code);
-    const std::filesystem::path dossier = programme / "Q2DC1A" / nom;
-    std::filesystem::create_directories(dossier);
-    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / bibliotheque, dossier / (nom + ".so"));
-}
-
-TEST_F(FbdDessinTest, TimeProgramModifiersNotFedByATimeSwitchAreMarkedInRedByTheCheck)
-{
-    InstallerMetier(Folder(), "metier_modif.so", 350);
-    InstallerMetier(Folder(), "metier_201.so", 201);
+    InstallerMetier("metier_modif.so", 350);
+    InstallerMetier("metier_201.so", 201);
     // A module with a clock whose performance category the sample
     // libraries have an entry for.
     Ouvrir("Q2M10RAD");
@@ -322,8 +313,8 @@ TEST_F(FbdDessinTest, TimeProgramModifiersNotFedByATimeSwitchAreMarkedInRedByThe
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
     EXPECT_TRUE(Objets<CGfxObjet>(OBJ_GFX_OBJ_FOUND).empty());
 
-    // Two modifiers: one fed by the time switch's only output, one fed by
-    // nothing; neither is fed by a time program.
+    // Two modifiers: one fed by the time switch's output, which gives it the
+    // switch's program, and one fed by nothing.
     CGfxFonction* horloge = Bloc(29, CPoint(60, 96));
     CGfxFonction* relie = Bloc(350, CPoint(300, 96));
     CGfxFonction* libre = Bloc(350, CPoint(300, 240));
@@ -334,13 +325,11 @@ TEST_F(FbdDessinTest, TimeProgramModifiersNotFedByATimeSwitchAreMarkedInRedByThe
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.Textes().front().rfind(LoadLangString(37210), 0), 0u) << messages.Textes().front();
     const auto marques = Objets<CGfxObjet>(OBJ_GFX_OBJ_FOUND);
-    ASSERT_EQ(marques.size(), 2u);
-    for (CGfxObjet* marque : marques) {
-        CRect r = marque->GetRect();
-        r.InflateRect(1, 1);
-        EXPECT_TRUE(r == relie->GetRect() || r == libre->GetRect());
-    }
-    // Drawn in red around the modifier, nothing red around the time switch.
+    ASSERT_EQ(marques.size(), 1u);
+    CRect r = marques.front()->GetRect();
+    r.InflateRect(1, 1);
+    EXPECT_EQ(r, libre->GetRect());
+    // Drawn in red around the unfed modifier only.
     const QImage image = vue->RendreImage();
     const CPoint scroll = vue->GetScrollPos();
     const auto rouge = [&](const CRect& r) {
@@ -351,9 +340,22 @@ TEST_F(FbdDessinTest, TimeProgramModifiersNotFedByATimeSwitchAreMarkedInRedByThe
         return false;
     };
     EXPECT_TRUE(rouge(libre->GetRect()));
-    EXPECT_TRUE(rouge(relie->GetRect()));
+    EXPECT_FALSE(rouge(relie->GetRect()));
     EXPECT_FALSE(rouge(horloge->GetRect()));
     EXPECT_FALSE(rouge(metier->GetRect()));
+
+    // Fed too, it passes: the check reports no fault.
+    ASSERT_NE(Lier(horloge, libre), nullptr);
+    vue->GetGestVue().RebuildMasque();
+    messages.calls.clear();
+    rapport = false;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        rapport = true;
+        dialogue.accept();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(WaitFor([&] { return rapport; }, std::chrono::seconds(60))) << ::testing::PrintToString(messages.Textes());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 #endif
 

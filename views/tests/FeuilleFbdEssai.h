@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ protected:
         }
         return types;
     }
+#ifdef QUARN_FAKELIBS_DIR
+    // A sample business library (a file of the fake libraries' folder),
+    // installed under its code where the program finds it at start-up.
+    void InstallerMetier(const char* bibliotheque, int code) const
+    {
+        const std::string nom = "Q2DC1A" + std::string(code < 1000 ? "00" : "0") + std::to_string(code);
+        const std::filesystem::path dossier = Folder() / "Q2DC1A" / nom;
+        std::filesystem::create_directories(dossier);
+        std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / bibliotheque, dossier / (nom + ".so"));
+    }
+#endif
     // Starts the program and makes a new FBD project on the module (the
     // fixture's default when empty), then takes its frame, view and document.
     void Ouvrir(const std::string& module = {})

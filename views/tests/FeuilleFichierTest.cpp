@@ -66,10 +66,7 @@ protected:
 TEST_F(FeuilleFichierTest, EveryStoredKindOfTheSheetComesBackFromTheProjectFile)
 {
 #ifdef QUARN_FAKELIBS_DIR
-    // The sample business library, found by the program at start-up.
-    const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
-    std::filesystem::create_directories(dossier);
-    std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so", dossier / "Q2DC1A00201.so");
+    InstallerMetier("metier_201.so", 201);
 #endif
     Ouvrir();
     vue->resize(800, 600);

@@ -709,7 +709,7 @@ TEST_F(LdBarresTest, OnTheSmallModulesAnEmptyProgramAndAContactDrivingItsCoilPas
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
-TEST_F(LdBarresTest, VerifyRunsTheCoherenceCheckAndFailsOnAnElementJoinedToNothingOnItsRight)
+TEST_F(LdBarresTest, VerifyFailsOnAnElementJoinedToNothingOnItsRightWhichStillSimulatesAsAWarning)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     // The clock's contact alone in the first cell of the first rung.
@@ -727,6 +727,18 @@ TEST_F(LdBarresTest, VerifyRunsTheCoherenceCheckAndFailsOnAnElementJoinedToNothi
     EXPECT_NE(messages.Textes().front().find(finding), std::string::npos) << messages.Textes().front();
     EXPECT_EQ(PendingDialogAnswers(), 0u);
     messages.calls.clear();
+
+    // The rung findings are warnings: the program still compiles and runs in
+    // the simulator, and the bar keeps listing them.
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    listee = false;
+    for (const CWarning& w : panneau->GetWarnings())
+        listee = listee || w.m_Message == finding;
+    EXPECT_TRUE(listee);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 
     // The rung completed to a coil, the bar is empty and the check passes.
     ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));

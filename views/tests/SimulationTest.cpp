@@ -271,3 +271,54 @@ TEST_F(SimulationTest, TheFrontPanelsIconRowIsTheIconBarSwitchedByTheModulesIcon
     EXPECT_EQ(barre.GetEtat(allume), 0u);
     EXPECT_EQ(sombres(), 0);
 }
+
+TEST_F(SimulationTest, TheEscKeyBlockReadsOneWhileEscIsHeldWithTheKeysGivenToTheProgram)
+{
+    Ouvrir();
+    // The ESC key block driving the first output, beside a display block
+    // (always enabled) that gives the display screen something to show.
+    ASSERT_NE(Bloc(7, CPoint(120, 240)), nullptr);
+    CGfxFonction* esc = Bloc(54, CPoint(120, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(320, 100));
+    ASSERT_TRUE(esc && sortie);
+    sortie->GetBloc()->SetParamMot(0, 1);
+    ASSERT_NE(Lier(esc, sortie), nullptr);
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    CFctBase* bloc = esc->GetBloc();
+    // Keys pressed together on the keyboard (Shift is ESC, Return OK, Right
+    // B), held a moment for the module's key filter, then released.
+    const auto appuyer = [&](std::initializer_list<Qt::Key> touches) {
+        for (Qt::Key t : touches) {
+            QKeyEvent bas(QEvent::KeyPress, t, Qt::NoModifier);
+            QCoreApplication::sendEvent(face, &bas);
+        }
+        QTest::qWait(400);
+    };
+    const auto relacher = [&](std::initializer_list<Qt::Key> touches) {
+        for (Qt::Key t : touches) {
+            QKeyEvent haut(QEvent::KeyRelease, t, Qt::NoModifier);
+            QCoreApplication::sendEvent(face, &haut);
+        }
+        QTest::qWait(400);
+    };
+
+    // On the menus the keys are the menus': ESC held leaves the block at 0.
+    appuyer({Qt::Key_Shift});
+    EXPECT_EQ(Valeur(bloc, 0), 0u);
+    relacher({Qt::Key_Shift});
+    // ESC and OK open the display screen; ESC and B give it the keys as
+    // program inputs; ESC held then reads 1 until it is released.
+    appuyer({Qt::Key_Shift, Qt::Key_Return});
+    relacher({Qt::Key_Return, Qt::Key_Shift});
+    appuyer({Qt::Key_Shift, Qt::Key_Right});
+    relacher({Qt::Key_Right, Qt::Key_Shift});
+    appuyer({Qt::Key_Shift});
+    EXPECT_TRUE(WaitFor([&] { return Valeur(bloc, 0) == 1; })) << Lcd();
+    relacher({Qt::Key_Shift});
+    EXPECT_TRUE(WaitFor([&] { return Valeur(bloc, 0) == 0; }));
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

@@ -70,6 +70,12 @@ public:
     uint16_t GetType() const override;
     void EditParam(int ligne) override;
     int GetNbEntreesBitmap() const override { return 16; }
+    // The library's pictures: the block, its input (idle) and output
+    // (active) pictures of each variant; 0 where the library has none.
+    uint32_t GetBitmap() const override;
+    uint32_t GetBitmapEntree(int i) const override;
+    uint32_t GetBitmapSortie(int i) const override;
+    bool IsBitmapEntreeSortieDiff(int i) const override;
     std::string GetLibelle() override;
     std::string GetLibelleLigne(int ligne) override;
     uint32_t GetModeType() const override { return FCT_MODE_TYPE_METIER; }
@@ -92,6 +98,8 @@ public:
     const std::shared_ptr<CFctMetierDef>& GetDefinition() const { return m_pDef; }
 
 protected:
+    // The picture id of a place of the library's bitmap table; 0 without it.
+    uint32_t IdImage(int index) const;
     // Whether the library draws the parameter box itself.
     bool IsAffichageLibrairie() const;
     // When it does, hands it the block's parameters first.

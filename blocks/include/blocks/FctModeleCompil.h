@@ -53,6 +53,9 @@ public:
 private:
     SFctCompil* Remplir(const SFctData& data, const CFctBase* bloc);
     void Relier();
+    // Each time-program modifier fed by a time switch is joined to the
+    // switch's second output entry (index 1) instead of its output.
+    void RelierModifTimeProg();
     char* Label(const char* texte);
 
     std::unique_ptr<SModeleProgramme> m_pModele;

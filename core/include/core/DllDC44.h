@@ -5,6 +5,7 @@
 
 #include "abi/ProgParse.h"
 #include "abi/SerialLink.h"
+#include "abi/SharedVars.h"
 #include "abi/SimEntry.h"
 #include "core/DllBase.h"
 
@@ -59,6 +60,9 @@ public:
 class CDllDC4C : public CDllDC44 {
 public:
     CDllDC4C() : CDllDC44("SHAREDVARS") {}
+    // The host entry cells of the simulated module's business slots (one per
+    // slot, kSimSlotCount); null when the library is not loaded.
+    SimBusinessFn* GetCellulesMetier() const { return Lookup<SimBusinessFn*>("SlotEntreesHote"); }
 };
 
 // The decompiler: a module program image back to a program model whose

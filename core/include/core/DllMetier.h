@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "abi/DefFonction.h"
+#include "abi/ImageMetier.h"
 #include "abi/Performances.h"
 #include "core/BaseGestObjet.h"
 #include "core/DllBase.h"
@@ -46,8 +47,25 @@ enum DC1A_COMMANDE : int32_t {
 // Command 3's answer when the library has no entry for the key (not an error).
 inline constexpr int32_t DC1A_PAS_D_ENTREE = 7;
 
-// Bitmap handles filled by command 8: 16 input pins, 16 output pins, the block.
+// Bitmap handles filled by command 8: 16 input pins, 16 output pins, the
+// block. Each is the address of an SImageMetier (abi/ImageMetier.h), 0 when
+// the library has no such picture.
 inline constexpr int DC1A_NB_BITMAPS = 33;
+inline constexpr int DC1A_BITMAP_SORTIES = 16;
+inline constexpr int DC1A_BITMAP_BLOC = 32;
+
+// The picture ids of the business functions' pictures, apart from the
+// program's own resource ids: the high bit, the function code and the
+// picture's place in its library's table.
+inline constexpr uint32_t DC1A_ID_IMAGE = 0x80000000u;
+inline constexpr uint32_t IdImageMetier(uint16_t code, int index)
+{
+    return DC1A_ID_IMAGE | uint32_t{code} << 6 | uint32_t(index);
+}
+inline constexpr bool EstIdImageMetier(uint32_t id) { return (id & DC1A_ID_IMAGE) != 0; }
+// The bytes of the picture of such an id, from the installed business
+// library of its code; false when there is none.
+bool LireImageMetier(uint32_t id, const uint8_t*& octets, uint32_t& taille);
 // The parameter record of commands 6 and 7.
 inline constexpr size_t DC1A_TAILLE_PARAMS = 16484;
 // The description record of command 4: counts at bytes 2-6, then three
@@ -124,7 +142,9 @@ public:
 
     intptr_t GetBitmapEntree(int i) const { return i >= 0 && i < 16 ? m_Bitmaps[i] : 0; }
     intptr_t GetBitmapSortie(int i) const { return i >= 0 && i < 16 ? m_Bitmaps[16 + i] : 0; }
-    intptr_t GetBitmap() const { return m_Bitmaps[32]; }
+    intptr_t GetBitmap() const { return m_Bitmaps[DC1A_BITMAP_BLOC]; }
+    // The picture of a place of the table (0-32); null without one.
+    const SImageMetier* GetImage(int index) const;
 
     using CDllBase::GetFileName;
     // The description file "DC1A<code:05>_<numero>.by2" in the library's

@@ -426,6 +426,13 @@ private:
     // those listed in `remplaces` taken out first with the program that
     // uses them. False when they could not be placed or written.
     bool ChargerMetiersModule(CDllDC46& chargeur, const std::vector<uint8_t>& remplaces);
+    // The business types the program's blocks use, each once, in list order.
+    std::vector<uint16_t> TypesMetiers() const;
+    // Before a simulation: the simulator's business slots get the program's
+    // business functions, slot k the k-th type with its library's simulation
+    // entry. A type without a loaded library gets no slot, and the program's
+    // write then refuses it (52). False when the simulator refuses the table.
+    bool ChargerMetiersSimulateur(int32_t cible, uint32_t* out);
     // The end of new and open: unmodified, and the mode shown.
     void Afficher();
     // Fields 8 to 14, then the object stream unless program-only.

@@ -1,14 +1,25 @@
 // A sample business-function library: one function type with one input and
 // one output, its definition, its performance entry for one key, its
-// description record and a parameter record it keeps. Built several times
+// description record, a parameter record it keeps, its pictures, and its
+// simulation entry: the output is the input inverted. Built several times
 // with other codes, versions and exports for the manager's tests, and once
 // as a time-program modifier.
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 
 #include "abi/DefFonction.h"
 #include "abi/DllVersion.h"
+#include "abi/ImageMetier.h"
 #include "abi/Performances.h"
+
+// The pictures, compiled in from images/ (entree idle, sortie active, bloc).
+extern const uint8_t kImage_entree[];
+extern const uint32_t kTailleImage_entree;
+extern const uint8_t kImage_sortie[];
+extern const uint32_t kTailleImage_sortie;
+extern const uint8_t kImage_bloc[];
+extern const uint32_t kTailleImage_bloc;
 
 #ifndef METIER_CODE
 #define METIER_CODE 201
@@ -34,7 +45,30 @@ namespace {
 constexpr size_t kTailleParams = 16484;
 uint8_t g_params[kTailleParams];
 int g_attache = 0;
-intptr_t g_bitmaps[33];
+SImageMetier g_images[3];
+
+// The simulated firmware's accessors and exchange variables, looked up in
+// the firmware library whose handle the workshop passes.
+using Accesseur = void (*)();
+struct SFirmware {
+    Accesseur litBit = nullptr;
+    Accesseur ecritBit = nullptr;
+    Accesseur incIndex = nullptr;
+    uint8_t* ptrData1 = nullptr;
+    uint8_t* ptrData2 = nullptr;
+} g_firmware;
+
+void Lier(intptr_t handle)
+{
+    void* h = reinterpret_cast<void*>(handle);
+    if (h == nullptr)
+        return;
+    g_firmware.litBit = reinterpret_cast<Accesseur>(dlsym(h, "lit_bit_metier"));
+    g_firmware.ecritBit = reinterpret_cast<Accesseur>(dlsym(h, "ecrit_bit_metier"));
+    g_firmware.incIndex = reinterpret_cast<Accesseur>(dlsym(h, "IncIndex_metier"));
+    g_firmware.ptrData1 = static_cast<uint8_t*>(dlsym(h, "PtrData1"));
+    g_firmware.ptrData2 = static_cast<uint8_t*>(dlsym(h, "PtrData2"));
+}
 
 void Definition(SDefFonction& def)
 {
@@ -119,7 +153,7 @@ void Description(uint8_t* desc)
 
 METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intptr_t, intptr_t p5, intptr_t p6,
                                   intptr_t p7, intptr_t p8, intptr_t p9, intptr_t p10, intptr_t p11, intptr_t p12,
-                                  intptr_t, intptr_t)
+                                  intptr_t, intptr_t p14)
 {
     switch (commande) {
     case 0:
@@ -130,6 +164,7 @@ METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intpt
         return 0;
     case 1:
         ++g_attache;
+        Lier(p14);
         return 0;
     case 2:
         if (p10 == 0) {
@@ -161,11 +196,15 @@ METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intpt
         std::memcpy(g_params, reinterpret_cast<const uint8_t*>(p6), kTailleParams);
         return 0;
     case 8: {
+        // The box of the only variant, idle and active, and the block.
         auto* table = reinterpret_cast<intptr_t*>(p7);
-        for (int i = 0; i < 33; ++i) {
-            g_bitmaps[i] = 1000 + i;
-            table[i] = g_bitmaps[i];
-        }
+        std::memset(table, 0, 33 * sizeof(intptr_t));
+        g_images[0] = {kTailleImage_entree, kImage_entree};
+        g_images[1] = {kTailleImage_sortie, kImage_sortie};
+        g_images[2] = {kTailleImage_bloc, kImage_bloc};
+        table[0] = reinterpret_cast<intptr_t>(&g_images[0]);
+        table[16] = reinterpret_cast<intptr_t>(&g_images[1]);
+        table[32] = reinterpret_cast<intptr_t>(&g_images[2]);
         return 0;
     }
     case 9:
@@ -183,7 +222,22 @@ METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intpt
 }
 
 #ifndef METIER_SANS_SIMU
-METIER_EXPORT void DC1A_SIMU() {}
+// Called by the firmware's list walk with Index on the entry's operands:
+// the input bit at offset 0, the output bit at offset 2.
+METIER_EXPORT void DC1A_SIMU()
+{
+    const SFirmware& f = g_firmware;
+    if (!f.litBit || !f.ecritBit || !f.incIndex || !f.ptrData1 || !f.ptrData2)
+        return; // never bound to a firmware
+    f.ptrData1[0] = 0;
+    f.litBit();
+    const uint8_t entree = f.ptrData1[0];
+    f.ptrData1[0] = 2;
+    f.ptrData2[0] = entree != 0 ? 0 : 1;
+    f.ecritBit();
+    f.ptrData1[0] = 4;
+    f.incIndex();
+}
 #endif
 
 // How many attachments are open (tests).

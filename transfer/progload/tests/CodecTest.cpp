@@ -18,6 +18,7 @@ protected:
         defs.Add(12, {}, {5}, {}, {}, {}, true);                         // word constant
         defs.Add(14, {}, {}, {}, {7}, {}, true);                         // byte variable constant
         defs.Add(241, {2}, {2});                                         // business function
+        defs.Add(201, {2}, {2});                                         // business function below 240
         carte = GetParam() ? CarteSimu() : CarteModule();
     }
 
@@ -97,6 +98,16 @@ TEST_P(CodecTest, businessCodesGoThroughTheSlotTable) {
     octets[0] = 243;
     uint32_t retour[8] = {};
     EXPECT_EQ(DecoderProgramme(octets, longueur, retour, 8, Metiers({0, 241}), carte, defs), CODEC_SANS_SLOT);
+
+    // A business function numbered below the first business code runs from
+    // its slot too, and reads back as itself.
+    const std::vector<uint32_t> basse = {201, 1, 0, 1, 0};
+    ASSERT_EQ(CoderProgramme(basse.data(), basse.size(), octets, sizeof octets, n, Metiers({7, 201}), carte, defs), 0);
+    EXPECT_EQ(octets[0], 241);
+    ASSERT_EQ(DecoderProgramme(octets, n, retour, 8, Metiers({7, 201}), carte, defs), 0);
+    EXPECT_EQ(retour[0], 201u);
+    EXPECT_EQ(CoderProgramme(basse.data(), basse.size(), octets, sizeof octets, n, Metiers({7}), carte, defs),
+              CODEC_SANS_SLOT);
 }
 
 TEST_P(CodecTest, badImagesFailWithOne) {
