@@ -4,6 +4,7 @@
 #include "dialogs/IhmDlgHelp.h"
 
 #include "core/LangString.h"
+#include "graphics/GfxBitmapFns.h"
 #include "platform/Text.h"
 
 #include <QButtonGroup>
@@ -275,6 +276,24 @@ void CIhmDlgPrintConfig::OnMiseEnPage()
 // ---------------------------------------------------------------------------
 // Header and footer
 
+namespace {
+
+// A button showing the icon of that id; its text when the program has no
+// such picture.
+void Icone(QPushButton& bouton, uint32_t id, const QString& texte)
+{
+    const GfxImage image = LoadBitmapResource(id);
+    if (!image || image->isNull()) {
+        bouton.setText(texte);
+        return;
+    }
+    bouton.setIcon(QPixmap::fromImage(*image));
+    bouton.setIconSize(image->size());
+    bouton.setFixedSize(image->width() + 14, image->height() + 10);
+}
+
+} // namespace
+
 CIhmDlgPrintEnTete::CIhmDlgPrintEnTete(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(T(IDS_TITRE_ENTETE));
@@ -297,18 +316,25 @@ CIhmDlgPrintEnTete::CIhmDlgPrintEnTete(QWidget* parent) : QDialog(parent)
     }
     layout->addLayout(grille);
     auto* champs = new QHBoxLayout;
-    constexpr std::pair<uint32_t, uint32_t> kChamps[] = {{34191, 36078}, {34195, 36079}, {34194, 36080},
-        {34196, 36081}, {34197, 36099}};
+    // Each field button: its tip, the field it inserts and its icon.
+    constexpr struct {
+        uint32_t bulle, champ, icone;
+    } kChamps[] = {{34191, 36078, 295}, {34195, 36079, 296}, {34194, 36080, 298}, {34196, 36081, 297},
+        {34197, 36099, 299}};
     for (size_t i = 0; i < 5; ++i) {
-        auto* bouton = new QPushButton(T(kChamps[i].second));
-        bouton->setToolTip(T(kChamps[i].first));
-        const uint32_t champ = kChamps[i].second;
+        auto* bouton = new QPushButton;
+        Icone(*bouton, kChamps[i].icone, T(kChamps[i].champ));
+        bouton->setToolTip(T(kChamps[i].bulle));
+        const uint32_t champ = kChamps[i].champ;
         connect(bouton, &QPushButton::clicked, this, [this, champ] { InsererChamp(champ); });
         champs->addWidget(bouton);
         m_pChamps[i] = bouton;
     }
     m_pInsererImage = new QPushButton(T(34192));
-    m_pRetirerImage = new QPushButton(T(34193));
+    m_pRetirerImage = new QPushButton;
+    Icone(*m_pRetirerImage, 300, T(34193));
+    m_pInsererImage->setToolTip(T(34192));
+    m_pRetirerImage->setToolTip(T(34193));
     connect(m_pInsererImage, &QPushButton::clicked, this, [this] {
         QString filtre = T(IDS_FILTRE_BMP);
         // "description|pattern||": the file dialog's form is "description (pattern)".
@@ -324,6 +350,8 @@ CIhmDlgPrintEnTete::CIhmDlgPrintEnTete(QWidget* parent) : QDialog(parent)
             m_pCellules[size_t(m_nCellule)]->clear();
         OnTexte();
     });
+    // The logo's buttons stand apart from the fields'.
+    champs->addStretch(1);
     champs->addWidget(m_pInsererImage);
     champs->addWidget(m_pRetirerImage);
     layout->addLayout(champs);

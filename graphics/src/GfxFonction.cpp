@@ -149,6 +149,12 @@ void CGfxFonction::OnNotify(CBaseObjet* source, uint32_t code, const void* paylo
                     bloc->SetSortiePhysique(0, 0);
                 }
             }
+            // The number label's place depends on the terminal.
+            CBaseGestObjet etiquettes(false);
+            CollectAbonnes(this, &etiquettes, 1, OBJ_GFX_NUM_BLOCK);
+            for (POSITION pos = etiquettes.GetHeadPosition(); pos != nullptr;) {
+                static_cast<CGfxNumBlock*>(CBaseGestObjet::GetNext(pos))->Reancre();
+            }
         }
     } else if ((code == GFX_NOTIFY_VARIANTE || code == GFX_NOTIFY_IMAGE_ES) && size == 1 && payload != nullptr) {
         const uint8_t octet = *static_cast<const uint8_t*>(payload);

@@ -1,9 +1,11 @@
 #include "graphics/GfxTexte.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "blocks/FctBase.h"
 #include "core/BaseBuffer.h"
+#include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 
 CGfxTexte::CGfxTexte()
@@ -144,9 +146,26 @@ void CGfxNumBlock::Reancre()
     if (m_pAncre == nullptr || !IsObjetAlive(m_pAncre, m_nIdAncre)) {
         return;
     }
-    const CRect ancre = m_pAncre->GetRect();
-    CGfxNote::MoveTo(
-        {ancre.right + 12 * m_nNumerateur / m_nDenominateur, ancre.top - m_rect.Height()});
+    // In sheet units, whatever zoom the anchor took first.
+    const CRect ancre = m_pAncre->GetRectLogique();
+    // A box standing on a terminal is a little lower than the terminal,
+    // whose name starts at the terminal's top beside it: the number stays
+    // above both.
+    int haut = ancre.top;
+    if (auto* box = dynamic_cast<CGfxFonction*>(m_pAncre))
+        if (CGfxPlotES* terminal = box->GetTerminal())
+            haut = std::min(haut, terminal->GetRectLogique().top);
+    const CSize taille = m_rectLogique.Size();
+    const CPoint coin(ancre.right + 12, haut - taille.cy);
+    SetRectLogique(CRect(coin, taille));
+}
+
+void CGfxNumBlock::SetZoom(uint8_t numerateur, uint8_t denominateur)
+{
+    // The text's height does not follow the zoom exactly: the label keeps
+    // its bottom on its anchor.
+    CGfxNote::SetZoom(numerateur, denominateur);
+    Reancre();
 }
 
 void CGfxNumBlock::AutoSize(CDC* dc, bool reancrer)

@@ -176,6 +176,9 @@ bool CIhmMainFrame::Creer()
         else
             Executer(id == CIhmDrawBar::ID_COULEUR_TRAIT ? kCmdChoisirTrait : kCmdChoisirFond);
     });
+    // The drawing bar is wider than what the main bar leaves at the window's
+    // first size: it takes a row of its own, where every tool shows.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_pBarreDessin);
 
     // Bars the frame itself toggles, and the window commands.

@@ -23,6 +23,7 @@
 #include "blocks/FctGraphe.h"
 #include "core/LangString.h"
 #include "documents/IhmProjetDoc.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
@@ -566,6 +567,45 @@ TEST_F(PrintTest, headerDialogInsertsFieldsAndKeepsTextAndLogoApart)
     d.accept();
     EXPECT_EQ(d.m_Textes[1], "{Document}");
     EXPECT_EQ(d.m_Textes[0], "");
+}
+
+// Print set-up, then its headers button: the field buttons and the
+// remove-logo button show their pictures (page number, page count, date,
+// time, document name, logo struck out), each with its tip.
+TEST_F(PrintTest, theHeaderDialogFromPrintSetupShowsItsFieldButtonsAsPictures)
+{
+    Ouvrir();
+    bool vu = false;
+    AnswerNextDialog<CIhmDlgPrintConfig>([this, &vu](CIhmDlgPrintConfig& d) {
+        AnswerNextDialog<CIhmDlgPrintEnTete>([&vu](CIhmDlgPrintEnTete& entete) {
+            vu = true;
+            const std::pair<QPushButton*, uint32_t> boutons[] = {{entete.m_pChamps[0], 295},
+                {entete.m_pChamps[1], 296}, {entete.m_pChamps[2], 298}, {entete.m_pChamps[3], 297},
+                {entete.m_pChamps[4], 299}, {entete.m_pRetirerImage, 300}};
+            std::vector<QImage> vues;
+            for (const auto& [bouton, id] : boutons) {
+                const GfxImage image = LoadBitmapResource(id);
+                ASSERT_TRUE(image && !image->isNull()) << id;
+                EXPECT_TRUE(bouton->text().isEmpty()) << id;
+                EXPECT_FALSE(bouton->toolTip().isEmpty()) << id;
+                const QImage montree = bouton->icon().pixmap(image->size()).toImage().convertToFormat(QImage::Format_ARGB32);
+                EXPECT_EQ(montree, image->convertToFormat(QImage::Format_ARGB32)) << id;
+                EXPECT_TRUE(bouton->isVisible() && bouton->width() >= image->width()) << id;
+                vues.push_back(montree);
+            }
+            // Six different pictures.
+            for (size_t i = 0; i < vues.size(); ++i)
+                for (size_t j = i + 1; j < vues.size(); ++j)
+                    EXPECT_NE(vues[i], vues[j]) << i << " " << j;
+            EXPECT_EQ(entete.m_pRetirerImage->toolTip(), QString::fromUtf8("Retirer image"));
+            entete.reject();
+        });
+        d.m_pEnTetes->click();
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kPrintSetup));
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
 }
 
 TEST(PrintFieldsTest, fieldsAreReplacedEverywhereAndLogoCellsKeptAsTheyAre)

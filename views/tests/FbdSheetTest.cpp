@@ -454,3 +454,42 @@ TEST_F(FbdSheetTest, ATerminalDraggedWithCtrlIsNotCopied)
     QDragLeaveEvent quitte;
     QApplication::sendEvent(vue->viewport(), &quitte);
 }
+
+// A block standing on a terminal keeps its number label clear of the
+// terminal's label, at every zoom: an output on Q1 labels itself above and
+// right of its box, the terminal beside it.
+TEST_F(FbdSheetTest, ABlockOnATerminalKeepsItsLabelClearOfTheTerminalsLabelAtEveryZoom)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxPlotES* i1 = Plots(1)[0];
+    CGfxPlotES* q1 = Plots(0)[0];
+    CGfxFonction* entree = Deposer(35, CPoint(i1->GetRect().left + 6, i1->GetRect().top + 6));
+    CGfxFonction* sortie = Deposer(38, CPoint(q1->GetRect().left + 6, q1->GetRect().top + 6));
+    ASSERT_TRUE(entree && sortie);
+    ASSERT_EQ(sortie->GetTerminal(), q1);
+    const auto etiquette = [](CGfxObjet* porteur, uint32_t kind) -> CGfxObjet* {
+        CBaseGestObjet abonnes(false);
+        CollectAbonnes(porteur, &abonnes, 1, kind);
+        return abonnes.GetCount() > 0 ? dynamic_cast<CGfxObjet*>(abonnes.GetHead()) : nullptr;
+    };
+    // The zooms the view offers (400 % to 25 %).
+    int zooms = 0;
+    for (uint32_t zoom = 32945; zoom <= 32953; ++zoom) {
+        if (!Run(zoom))
+            continue;
+        ++zooms;
+        vue->RendreImage();
+        for (auto [box, plot] : {std::pair{entree, i1}, std::pair{sortie, q1}}) {
+            CGfxObjet* numero = etiquette(box, OBJ_GFX_NUM_BLOCK);
+            CGfxObjet* nom = etiquette(plot, OBJ_GFX_NOTE);
+            ASSERT_TRUE(numero && nom);
+            const CRect a = numero->GetRect();
+            const CRect b = nom->GetRect();
+            CRect commun;
+            EXPECT_FALSE(commun.IntersectRect(a, b)) << "zoom " << zoom << " " << a.left << "," << a.top << "," << a.right
+                                                     << "," << a.bottom << " over " << b.left << "," << b.top << ","
+                                                     << b.right << "," << b.bottom;
+        }
+    }
+    EXPECT_GE(zooms, 5);
+}

@@ -25,7 +25,9 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -211,4 +213,59 @@ TEST_F(PaletteTest, theParameterBoxesPicturesShip)
     }
     // Set and clear marks differ.
     EXPECT_NE(*LoadBitmapResource(IDB_FCT_REMANENT), *LoadBitmapResource(IDB_FCT_NON_REMANENT));
+}
+
+// The front-panel ESC and OK keys and the pulse-width output, which only a
+// program read from a file brings (no palette lists them): their boxes on
+// the sheet show their own pictures, the keys' released and pressed
+// pictures in their colours.
+TEST_F(PaletteTest, theKeyAndPulseWidthBoxesShowTheirOwnPictures)
+{
+    Ouvrir();
+    // Whether the picture's drawn pixels stand somewhere in the view, at
+    // their own places (its white is the sheet's).
+    const auto montree = [](const QImage& vue, const QImage& image) {
+        std::vector<std::pair<QPoint, QRgb>> traits;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    traits.push_back({QPoint(x, y), image.pixel(x, y) & 0xFFFFFF});
+        for (int y = 0; y + image.height() <= vue.height(); ++y)
+            for (int x = 0; x + image.width() <= vue.width(); ++x)
+                if (std::all_of(traits.begin(), traits.end(), [&](const auto& t) {
+                        return (vue.pixel(x + t.first.x(), y + t.first.y()) & 0xFFFFFF) == t.second;
+                    }))
+                    return true;
+        return false;
+    };
+    const struct {
+        uint16_t type;
+        uint32_t repos, actif;
+        QRgb couleurRepos, couleurActif;
+    } cas[] = {{54, 725, 726, 0xC00000, 0xFF0000}, {55, 727, 728, 0x808040, 0x00FF00}, {37, 345, 345, 0, 0}};
+    int x = 120;
+    for (const auto& c : cas) {
+        CGfxFonction* box = Bloc(c.type, CPoint(x, 160));
+        ASSERT_NE(box, nullptr);
+        x += 140;
+        CFctBase* bloc = box->GetBloc();
+        EXPECT_EQ(bloc->GetBitmapEntree(0), c.repos);
+        EXPECT_EQ(bloc->GetBitmapSortie(0), c.actif);
+        const GfxImage repos = LoadBitmapResource(c.repos);
+        const GfxImage actif = LoadBitmapResource(c.actif);
+        ASSERT_TRUE(repos && actif && !repos->isNull() && !actif->isNull()) << c.type;
+        EXPECT_LE(repos->width(), 36);
+        if (c.couleurRepos) {
+            // A key in its colour, bearing its white name.
+            EXPECT_EQ(repos->pixel(repos->width() / 2, 10) & 0xFFFFFF, c.couleurRepos) << c.repos;
+            EXPECT_EQ(actif->pixel(actif->width() / 2, 10) & 0xFFFFFF, c.couleurActif) << c.actif;
+        } else {
+            EXPECT_TRUE(Dessinee(*repos));
+        }
+    }
+    vue->resize(800, 400);
+    ProcessEvents();
+    const QImage image = vue->RendreImage();
+    for (const auto& c : cas)
+        EXPECT_TRUE(montree(image, *LoadBitmapResource(c.repos))) << "picture " << c.repos;
 }

@@ -63,9 +63,13 @@ public:
     // (subscription): anchors to it; code 10: relabels with the new number.
     void OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size) override;
     // Only with an anchor: the label sits right of the anchor, its bottom
-    // on the anchor's top.
+    // on the anchor's top (or on the top of the terminal the anchor stands
+    // on, when that is higher, clear of the terminal's name).
     void MoveTo(const CPoint& point) override;
+    // Placed again beside its anchor (the anchor took or left a terminal).
+    void Reancre();
     void AutoSize(CDC* dc, bool reancrer) override;
+    void SetZoom(uint8_t numerateur, uint8_t denominateur) override;
     void Draw(CDC& dc) override;
     // The note's part; the fill reads back white.
     bool Serialize(CBaseBuffer& ar) override;
@@ -77,7 +81,6 @@ public:
 
 private:
     void Relabel(uint32_t numero);
-    void Reancre();
 
     CGfxObjet* m_pAncre = nullptr;
     uint32_t m_nIdAncre = 0;

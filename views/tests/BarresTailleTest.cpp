@@ -1,0 +1,90 @@
+// The bars of the running program at the sizes users meet: the main
+// window's first size on a 1400 x 1000 screen (four fifths of it) and a
+// 1024 x 768 window, for an FBD and a ladder program, in edition and in
+// simulation. Every button, box and caption of every bar shows whole inside
+// its bar and its window, and no bar hides buttons behind its overflow arrow.
+#include "ProgrammeTestSupport.h"
+
+#include "frames/MainFrame.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSimulation = 32812;
+constexpr uint32_t kEdition = 32811;
+
+// What shows cut in the bars of the window: each fault named by its bar
+// and its item.
+std::vector<std::string> ElementsCoupes(QWidget& fenetre)
+{
+    std::vector<std::string> coupes;
+    for (QToolBar* barre : fenetre.findChildren<QToolBar*>()) {
+        if (!barre->isVisibleTo(&fenetre) || barre->isFloating())
+            continue;
+        const std::string nom = barre->windowTitle().toStdString() + " (" + barre->objectName().toStdString() + ")";
+        QWidget* hote = barre->parentWidget();
+        if (hote && !hote->rect().contains(QRect(barre->mapTo(hote, QPoint(0, 0)), barre->size())))
+            coupes.push_back(nom + ": outside its window");
+        for (auto* extension : barre->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+            if (extension->isVisibleTo(&fenetre))
+                coupes.push_back(nom + ": overflow arrow shown");
+        for (QWidget* element : barre->findChildren<QWidget*>()) {
+            const bool controle = qobject_cast<QAbstractButton*>(element) || qobject_cast<QComboBox*>(element)
+                || qobject_cast<QAbstractSpinBox*>(element) || qobject_cast<QLabel*>(element);
+            if (!controle || !element->isVisibleTo(&fenetre) || element->objectName() == "qt_toolbar_ext_button")
+                continue;
+            const QRect place(element->mapTo(barre, QPoint(0, 0)), element->size());
+            if (!barre->rect().contains(place))
+                coupes.push_back(nom + ": " + element->metaObject()->className() + " '"
+                    + element->toolTip().toStdString() + element->objectName().toStdString() + "' cut");
+        }
+    }
+    return coupes;
+}
+
+class BarresTailleTest : public ProgrammeTest,
+                         public ::testing::WithParamInterface<std::tuple<bool, QSize>> {
+};
+
+TEST_P(BarresTailleTest, EveryBarShowsWholeInEditionAndSimulation)
+{
+    const auto [ladder, taille] = GetParam();
+    ASSERT_TRUE(Start());
+    CIhmMainFrame* cadre = Frame();
+    cadre->resize(taille);
+    cadre->show();
+    ProcessEvents();
+    // Without a document.
+    EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{});
+
+    ASSERT_NE(NewProject({}, ladder), nullptr);
+    if (QMdiSubWindow* fenetre = cadre->GetZoneMdi()->activeSubWindow())
+        fenetre->showMaximized();
+    ProcessEvents();
+    EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "edition";
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "simulation";
+    ASSERT_TRUE(Run(kEdition));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tailles, BarresTailleTest,
+    ::testing::Combine(::testing::Bool(), ::testing::Values(QSize(1120, 800), QSize(1024, 768))),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "Ladder" : "Fbd") + "_"
+            + std::to_string(std::get<1>(info.param).width());
+    });
+
+} // namespace
