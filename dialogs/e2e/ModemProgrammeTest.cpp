@@ -13,6 +13,7 @@
 #include "fakemodem/FakeModem.h"
 #include "fakemodule/FakeModule.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -53,15 +54,21 @@ protected:
         ModemsDeclares().clear();
     }
 
-    // The link settings: the modem, its number; the serial port named is
-    // none, so that only the call can reach the module.
-    void ChoisirModem()
+    // The program started with the modem link: the modem, its number, and a
+    // serial port that is none, so that only the call can reach the module;
+    // a new project with its program, the module behind the modem its own.
+    void Demarrer(CIhmProjetDoc*& projet)
     {
+        ASSERT_TRUE(Start());
         CAppSettings& settings = AppSettings();
         settings.m_bModem = true;
         settings.m_strModem = "Modem essai";
         settings.m_strTelephone = "0123456789";
         ASSERT_TRUE(SetPortLiaison("nulle"));
+        projet = NewProject();
+        ASSERT_NE(projet, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+        PreparerModule(module, *projet->GetModule());
     }
 
     int Appels() const
@@ -78,12 +85,8 @@ protected:
 
 TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACallHungUpAfterEach)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_NO_FATAL_FAILURE(ChoisirModem());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    PreparerModule(module, *projet->GetModule());
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
 
     // PC > Module: dialled, written, hung up.
     RepondreEcriture();
@@ -130,10 +133,13 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
     QTest::qWait(500);
     EXPECT_TRUE(modem.OffHook());
     EXPECT_EQ(Appels(), 4);
+    // The link pane says the modem is connected while the call is up.
+    EXPECT_EQ(Frame()->GetPaneLiaison()->text(), "Modem essai connecté");
     ForgetDialogAnswers();
     ASSERT_TRUE(Run(kEdition));
     EXPECT_EQ(projet->GetMode(), IIhmProjetDoc::kEdition);
     EXPECT_TRUE(Raccroche());
+    EXPECT_TRUE(WaitFor([&] { return Frame()->GetPaneLiaison()->text() == "Modem essai déconnecté"; }));
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
 
     // The remote front panel keeps its call, sends its keys over it, and its
@@ -168,12 +174,8 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
 
 TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_NO_FATAL_FAILURE(ChoisirModem());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    PreparerModule(module, *projet->GetModule());
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
     modem.SetDialReply("BUSY");
     messages.calls.clear();
     ASSERT_TRUE(Run(kPcModule));

@@ -9,6 +9,7 @@
 
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
 
 #include "core/DllDC46.h"
 #include "core/LangString.h"
@@ -29,6 +30,15 @@ enum : uint32_t {
 };
 // How often the end of the commands that use the call is looked for.
 constexpr int kVerificationMs = 200;
+// The modem state the link pane shows: connected, or not.
+constexpr int kModemConnecte = 2;
+constexpr int kModemDeconnecte = 0;
+
+void MontrerEtat(int etat)
+{
+    if (CIhmMainFrame* cadre = CadreProgramme())
+        cadre->MettreAJourPaneLiaison(etat);
+}
 
 // Whether a document watches the module over the link: monitoring, or the
 // remote front panel.
@@ -113,6 +123,7 @@ bool CAppelModem::Etablir()
     }
     SetLiaisonTenue(port->Handle());
     m_bEnLigne = true;
+    MontrerEtat(kModemConnecte);
     m_nNiveau = QThread::currentThread()->loopLevel();
     QTimer::singleShot(kVerificationMs, qApp, [this] { Verifier(); });
     return true;
@@ -143,6 +154,7 @@ void CAppelModem::Raccrocher()
     }
     TapiProgramme().HangUp();
     TapiProgramme().Shutdown();
+    MontrerEtat(kModemDeconnecte);
 }
 
 } // namespace
