@@ -95,6 +95,17 @@ bool SetPortLiaison(const std::string& port)
     return true;
 }
 
+void SetLiaisonTenue(int descripteur)
+{
+    // The loader's port states: 0 opened and closed around each block, 3
+    // held elsewhere.
+    constexpr uint8_t kParBloc = 0;
+    constexpr uint8_t kTenueAilleurs = 3;
+    const int32_t handle = descripteur >= 0 ? descripteur : -1;
+    std::memcpy(LiaisonCom() + offsetof(SLinkPortRecord, portHandle), &handle, sizeof handle);
+    LiaisonCom()[offsetof(SLinkPortRecord, portState)] = descripteur >= 0 ? kTenueAilleurs : kParBloc;
+}
+
 bool CDllDC46::Load(const std::string& path)
 {
     return LoadDll(path) && BindEntry(PROGLOAD_NOM_ENTREE, m_pEntree, DC46_MSG_ENTREE);

@@ -45,12 +45,17 @@ inline void VersionLogicielModule(testsupport::FakeModulePty& pty, std::array<ui
     pty.Module().SetMemory(testsupport::page::kIdentification + 20, {version[0], version[1], version[2]});
 }
 
-inline void BrancherModule(testsupport::FakeModulePty& pty, CDevQ2& module)
+// The fake module answers as the module of a project, in STOP.
+inline void PreparerModule(testsupport::FakeModule& m, CDevQ2& module)
 {
-    ASSERT_TRUE(SetPortLiaison(pty.PortName()));
-    testsupport::FakeModule& m = pty.Module();
     m.SetLowByteFirst(module.GetDesc().littleEndian != 0);
     m.SetIdentification(0x7040, 0x7140, 0x2A00);
     m.SetIdentity(IdentiteModule(module));
     m.SetRunning(false);
+}
+
+inline void BrancherModule(testsupport::FakeModulePty& pty, CDevQ2& module)
+{
+    ASSERT_TRUE(SetPortLiaison(pty.PortName()));
+    PreparerModule(pty.Module(), module);
 }

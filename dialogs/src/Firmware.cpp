@@ -84,7 +84,7 @@ std::vector<uint8_t> LireImage(const CDevBinaireCible& binaire)
 
 bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
 {
-    if (AppSettings().m_bModem)
+    if (!LiaisonModule())
         return false;
     CDllDC46& chargeur = g_DllChargeur;
     SCurseurAttente curseur;

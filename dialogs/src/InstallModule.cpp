@@ -2,6 +2,7 @@
 // clock, the communication set-up and the diagnostics sheet.
 #include "dialogs/InstallDialogues.h"
 #include "EnFond.h"
+#include "TransfertInterne.h"
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"
@@ -36,18 +37,11 @@ CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
     return doc ? &doc->Doc() : nullptr;
 }
 
-// The telephony service of the program.
-CBaseTapi& Tapi()
-{
-    static CBaseTapi tapi;
-    return tapi;
-}
-
 // The probe of the module on the link before a command that needs it: false
 // (the loader has told why) when it does not answer or refuses access.
 bool SonderModule()
 {
-    if (AppSettings().m_bModem)
+    if (!LiaisonModule())
         return false;
     // On a worker thread: a module that does not answer leaves the window
     // painted while the link waits.
@@ -104,7 +98,9 @@ void ReglerHorloge(CIhmMainFrame& cadre)
 void ConfigurerCommunication(CIhmMainFrame& cadre)
 {
     CAppSettings& settings = AppSettings();
-    CIhmDlgComConfig dialogue(Tapi(), GetListePorts(), ParentDialogues());
+    // The dialog has the telephony service to itself.
+    RaccrocherModem();
+    CIhmDlgComConfig dialogue(TapiProgramme(), GetListePorts(), ParentDialogues());
     dialogue.SetModemConfig(settings.m_ModemBloc.data(), settings.m_ModemBloc.size());
     dialogue.SetConfig(settings.m_strModem, settings.m_strPort, settings.m_strTelephone, settings.m_bModem);
     if (dialogue.exec() != QDialog::Accepted)

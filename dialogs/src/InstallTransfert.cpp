@@ -93,12 +93,12 @@ bool ExecuterEnFond(std::function<bool()> travail)
     return enCours->IsTermine() && enCours->GetResultat() == 1;
 }
 
-// The probe before a module command: with a modem link nothing is asked and
-// the command does not go on; otherwise the module is probed quietly, and a
-// module that answers must be of a model the catalogue knows.
+// The probe before a module command: the link to the module first (a modem
+// call is dialled when the modem link is chosen); then the module is probed
+// quietly, and a module that answers must be of a model the catalogue knows.
 bool ProbeModuleCadre(bool demander)
 {
-    if (AppSettings().m_bModem)
+    if (!LiaisonModule())
         return false;
     if (!demander)
         return true;

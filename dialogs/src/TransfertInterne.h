@@ -2,8 +2,19 @@
 // What the transfer commands' files share inside the dialogs folder.
 #include <QApplication>
 
+class CBaseTapi;
 class CDevQ2;
 class CIhmMainFrame;
+
+// The telephony service of the program.
+CBaseTapi& TapiProgramme();
+// The link to the module before a module command: with the modem link, the
+// call dialled (or already up) and its port handed to the loader; false
+// after telling the user when it cannot be had (see AppelModem.cpp).
+bool LiaisonModule();
+// Hangs up the call of the module commands, when one is up.
+void RaccrocherModem();
+bool AppelModemEnCours();
 
 // The probe before a module command (see InstallTransfert.cpp).
 bool ProbeModuleCadre(bool demander);

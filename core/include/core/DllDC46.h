@@ -36,6 +36,11 @@ uint8_t* LiaisonCom();
 // Sets the port name (a device name under /dev, at most 7 characters);
 // false when the name does not fit.
 bool SetPortLiaison(const std::string& port);
+// A link the program holds open itself (the port of a dialled modem call):
+// the loader then neither opens nor closes a port, and the serial library
+// carries the requests on that descriptor. -1 gives the link back to the
+// port of the settings, opened and closed by the loader.
+void SetLiaisonTenue(int descripteur);
 
 // A long transfer on a worker thread. The worker uses only what this record
 // owns (copies of the caller's image, data and module description) and

@@ -89,6 +89,13 @@ bool FakeModem::WaitForDataMode(int timeoutMs) const
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_dataMode; });
 }
 
+void FakeModem::SetFarEnd(FarEnd farEnd)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_farEnd = std::move(farEnd);
+    m_farStream.clear();
+}
+
 void FakeModem::Send(const std::string& bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -138,8 +145,10 @@ void FakeModem::Command(const std::string& line)
             return;
         }
         Reply(m_dialReply);
-        if (m_dialReply.rfind("CONNECT", 0) == 0)
+        if (m_dialReply.rfind("CONNECT", 0) == 0) {
             m_dataMode = true;
+            m_farStream.clear();
+        }
         else
             m_offHook = false;
         return;
@@ -203,6 +212,13 @@ void FakeModem::Serve()
         if (m_dataMode) {
             m_data += bytes;
             escapePending = m_data.size() >= 3 && m_data.compare(m_data.size() - 3, 3, "+++") == 0;
+            if (m_farEnd) {
+                // The far end hears the data and answers over the call.
+                m_farStream += bytes;
+                const std::string answer = m_farEnd(m_farStream);
+                if (!answer.empty())
+                    WriteRaw(answer);
+            }
             m_changed.notify_all();
             continue;
         }

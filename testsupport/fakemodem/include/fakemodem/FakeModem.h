@@ -8,10 +8,12 @@
 // mode, "BUSY", "NO CARRIER", "NO ANSWER" and the like end the call, and an
 // empty reply keeps it dialling in silence until a character aborts it
 // ("NO CARRIER"). In data mode the bytes are recorded, and "+++" followed by
-// silence returns to command mode with "OK".
+// silence returns to command mode with "OK"; a far end, when given, answers
+// the data (a module behind the remote modem).
 #include "ptyline/PtyLine.h"
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,6 +50,12 @@ public:
     // Waits until the modem is in data mode.
     bool WaitForDataMode(int timeoutMs) const;
 
+    // The far end of a connected call: given the data received in data mode
+    // and not yet used (it removes what it used), the bytes it sends back.
+    // Without one the data are only recorded.
+    using FarEnd = std::function<std::string(std::string& received)>;
+    void SetFarEnd(FarEnd farEnd);
+
     // Sends bytes to the port as the far end would in data mode.
     void Send(const std::string& bytes);
     // The line goes: the master side is closed.
@@ -68,6 +76,8 @@ private:
     std::map<std::string, std::string> m_replies;
     std::string m_dialReply = "CONNECT 9600";
     std::string m_data;
+    FarEnd m_farEnd;
+    std::string m_farStream;
     std::string m_line;
     bool m_echo = true;
     bool m_dataMode = false;

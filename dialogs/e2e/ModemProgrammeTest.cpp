@@ -1,0 +1,195 @@
+// Module commands over a dialled modem call, through the running program: a
+// fake Hayes modem on a pseudo-terminal whose far end, once connected, is a
+// fake module. Each command dials the module's number, runs on the call's
+// port and hangs up afterwards; monitoring and the remote front panel keep
+// the call while they watch the module.
+#include "ModuleBrancheEssai.h"
+
+#include "Settings.h"
+
+#include "editviews/IhmFaceAvantView.h"
+
+#include "core/ModemLignes.h"
+#include "fakemodem/FakeModem.h"
+#include "fakemodule/FakeModule.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace {
+
+enum : uint32_t {
+    kEdition = 32811,
+    kMonitoring = 32813,
+    kStopModule = 32927,
+    kFaceAvantMarche = 32954,
+    kFaceAvantArret = 32955,
+};
+
+class ModemProgrammeTest : public ModuleBrancheTest {
+protected:
+    void SetUp() override
+    {
+        ModuleBrancheTest::SetUp();
+        // The module behind the remote modem answers the data of the call.
+        modem.SetFarEnd([this](std::string& recu) {
+            std::string reponse;
+            std::string trame;
+            while (testsupport::FakeModule::TakeFrame(recu, &trame))
+                for (const std::string& morceau : module.HandleFrame(trame).parts)
+                    reponse += morceau;
+            return reponse;
+        });
+        SModemDeclare declare;
+        declare.nom = "Modem essai";
+        declare.port = modem.PortName();
+        ModemsDeclares() = {declare};
+    }
+    void TearDown() override
+    {
+        ModuleBrancheTest::TearDown();
+        ModemsDeclares().clear();
+    }
+
+    // The program started with the modem link: the modem, its number, and a
+    // serial port that is none, so that only the call can reach the module;
+    // a new project with its program, the module behind the modem its own.
+    void Demarrer(CIhmProjetDoc*& projet)
+    {
+        ASSERT_TRUE(Start());
+        CAppSettings& settings = AppSettings();
+        settings.m_bModem = true;
+        settings.m_strModem = "Modem essai";
+        settings.m_strTelephone = "0123456789";
+        ASSERT_TRUE(SetPortLiaison("nulle"));
+        projet = NewProject();
+        ASSERT_NE(projet, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+        PreparerModule(module, *projet->GetModule());
+    }
+
+    int Appels() const
+    {
+        const auto commandes = modem.Commands();
+        return static_cast<int>(std::count_if(commandes.begin(), commandes.end(),
+            [](const std::string& c) { return c.rfind("ATDT0123456789", 0) == 0; }));
+    }
+    bool Raccroche() { return WaitFor([&] { return !modem.OffHook(); }, std::chrono::seconds(30)); }
+
+    testsupport::FakeModule module;
+    testsupport::FakeModem modem;
+};
+
+TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACallHungUpAfterEach)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+
+    // PC > Module: dialled, written, hung up.
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    EXPECT_EQ(splashs, std::vector<std::string>{"Ecriture dans le module réussie."});
+    EXPECT_EQ(Appels(), 1);
+    EXPECT_TRUE(module.ProgramPresent());
+    EXPECT_TRUE(Raccroche());
+    EXPECT_TRUE(modem.WaitForCommand("ATH", 1000));
+
+    // Compare: a call of its own, the program found identical.
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kComparer));
+    ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(Textes(), std::vector<std::string>{
+        "Les contenus de la \"fenêtre programme\" et du module sont identiques."});
+    EXPECT_EQ(Appels(), 2);
+    EXPECT_TRUE(Raccroche());
+
+    // Module > STOP: a call of its own.
+    module.SetRunning(true);
+    splashs.clear();
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kStopModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(30)))
+        << ::testing::PrintToString(Textes());
+    EXPECT_EQ(splashs, std::vector<std::string>{"Arrêt du module réussi"});
+    EXPECT_FALSE(module.Running());
+    EXPECT_EQ(Appels(), 3);
+    EXPECT_TRUE(Raccroche());
+    ForgetDialogAnswers();
+
+    // Monitoring keeps its call until edition comes back.
+    module.SetRunning(true);
+    messages.calls.clear();
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kMonitoring));
+    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
+    ProcessEvents();
+    QTest::qWait(500);
+    EXPECT_TRUE(modem.OffHook());
+    EXPECT_EQ(Appels(), 4);
+    // The link pane says the modem is connected while the call is up.
+    EXPECT_EQ(Frame()->GetPaneLiaison()->text(), "Modem essai connecté");
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(projet->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_TRUE(Raccroche());
+    EXPECT_TRUE(WaitFor([&] { return Frame()->GetPaneLiaison()->text() == "Modem essai déconnecté"; }));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+
+    // The remote front panel keeps its call, sends its keys over it, and its
+    // stop hangs up.
+    AnswerMessage(platform::IDNO);   // the project is not saved
+    ASSERT_TRUE(Run(kFaceAvantMarche));
+    ForgetDialogAnswers();
+    const IIhmProjetDoc* panneau = Frame()->GetActiveProjetDoc();
+    ASSERT_TRUE(panneau && panneau->IsFaceAvant()) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(Appels(), 5);
+    CIhmFaceAvantView* vue = nullptr;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        if (auto* v = fenetre->findChild<CIhmFaceAvantView*>())
+            vue = v;
+    ASSERT_NE(vue, nullptr);
+    module.ClearRequests();
+    vue->setFocus();
+    QTest::keyPress(vue, Qt::Key_Up);
+    QTest::keyRelease(vue, Qt::Key_Up);
+    ProcessEvents();
+    QTest::qWait(500);
+    EXPECT_TRUE(modem.OffHook());
+    std::vector<uint8_t> touches;
+    for (const testsupport::ModuleRequest& r : module.Requests())
+        if (r.function == 0x10 && r.address == testsupport::page::kKey && !r.data.empty())
+            touches.push_back(r.data[0]);
+    EXPECT_EQ(touches, (std::vector<uint8_t>{0x08, 0x00}));
+    ASSERT_TRUE(Run(kFaceAvantArret));
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_TRUE(Raccroche());
+}
+
+TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    modem.SetDialReply("BUSY");
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kPcModule));
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Erreur la ligne a été coupée"});
+    EXPECT_EQ(Appels(), 1);
+    EXPECT_TRUE(module.Requests().empty());
+    EXPECT_FALSE(modem.OffHook());
+
+    // Without a number nothing is dialled.
+    AppSettings().m_strTelephone.clear();
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kPcModule));
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Veuillez saisir un numéro de téléphone."});
+    EXPECT_EQ(Appels(), 1);
+}
+
+} // namespace

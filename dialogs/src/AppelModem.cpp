@@ -1,0 +1,181 @@
+// Module commands over a modem. With the modem link chosen in the
+// communication settings, the first module command dials the module's
+// number on the chosen modem and hands the connected call's port to the
+// loader; the command then runs on it as on a serial link. The call is hung
+// up once the program is back where the command started and no monitoring
+// or remote front panel is watching the module; a call that drops gives the
+// link back at once.
+#include "TransfertInterne.h"
+
+#include "Settings.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "core/DllDC46.h"
+#include "core/LangString.h"
+#include "core/ModemTapi.h"
+#include "platform/SerialPort.h"
+#include "platform/Sync.h"
+
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+enum : uint32_t {
+    IDS_LIGNE_COUPEE = 37141,
+    IDS_SAISIR_NUMERO = 37148,
+    IDS_CHOISIR_MODEM = 37149,
+};
+// How often the end of the commands that use the call is looked for.
+constexpr int kVerificationMs = 200;
+// The modem state the link pane shows: connected, or not.
+constexpr int kModemConnecte = 2;
+constexpr int kModemDeconnecte = 0;
+
+void MontrerEtat(int etat)
+{
+    if (CIhmMainFrame* cadre = CadreProgramme())
+        cadre->MettreAJourPaneLiaison(etat);
+}
+
+// Whether a document watches the module over the link: monitoring, or the
+// remote front panel.
+bool ModuleSurveille()
+{
+    for (CIhmProjetDocApp* doc : DocumentsOuverts())
+        if (doc->GetMode() == IIhmProjetDoc::kSupervision || doc->IsFaceAvant())
+            return true;
+    return false;
+}
+
+class CAppelModem final : public IModemFenetre {
+public:
+    bool Etablir();
+    void Raccrocher();
+    bool IsEnLigne() const { return m_bEnLigne; }
+
+    // The call's states, posted by the telephony service: an ended call
+    // gives the link back.
+    void PostMessage(uint32_t message, uint32_t etat, SModemComm*) override
+    {
+        if (message != WM_MODEM_ETAT || (etat != LINECALLSTATE_DISCONNECTED && etat != LINECALLSTATE_IDLE))
+            return;
+        QTimer::singleShot(0, qApp, [this] {
+            if (m_bEnLigne && !TapiProgramme().IsCallInProgress())
+                Raccrocher();
+        });
+    }
+
+private:
+    void Verifier();
+
+    bool m_bEnLigne = false;
+    // The event-loop depth of the command that dialled.
+    int m_nNiveau = 0;
+};
+
+CAppelModem& Appel()
+{
+    static CAppelModem appel;
+    return appel;
+}
+
+bool CAppelModem::Etablir()
+{
+    CBaseTapi& tapi = TapiProgramme();
+    if (m_bEnLigne && tapi.IsCallInProgress() && tapi.GetCallState() == LINECALLSTATE_CONNECTED)
+        return true;
+    if (m_bEnLigne)
+        Raccrocher();
+    const CAppSettings& settings = AppSettings();
+    if (settings.m_strModem.empty()) {
+        MessageBoxLang(IDS_CHOISIR_MODEM);
+        return false;
+    }
+    if (settings.m_strTelephone.empty()) {
+        MessageBoxLang(IDS_SAISIR_NUMERO);
+        return false;
+    }
+    SCurseurAttente curseur;
+    tapi.Shutdown();
+    if (!tapi.Initialize(this))
+        return false;
+    const std::vector<uint8_t>& bloc = settings.m_ModemBloc;
+    // A call that cannot be placed has told the user why.
+    if (!tapi.MakeCall(settings.m_strModem, settings.m_strTelephone, bloc.empty() ? nullptr : bloc.data(),
+                       bloc.size())) {
+        tapi.HangUp();
+        tapi.Shutdown();
+        return false;
+    }
+    SModemComm* comm = nullptr;
+    if (tapi.WaitForCallState(LINECALLSTATE_CONNECTED) == 0)
+        comm = tapi.GetComm();
+    auto* port = comm ? dynamic_cast<platform::SerialPort*>(comm->port) : nullptr;
+    if (!port) {
+        // Busy, no answer, no carrier: the module cannot be reached.
+        tapi.HangUp();
+        tapi.Shutdown();
+        MessageBoxLang(IDS_LIGNE_COUPEE);
+        return false;
+    }
+    SetLiaisonTenue(port->Handle());
+    m_bEnLigne = true;
+    MontrerEtat(kModemConnecte);
+    m_nNiveau = QThread::currentThread()->loopLevel();
+    QTimer::singleShot(kVerificationMs, qApp, [this] { Verifier(); });
+    return true;
+}
+
+void CAppelModem::Verifier()
+{
+    if (!m_bEnLigne)
+        return;
+    // Still inside the command that dialled (its dialogs and waits run
+    // deeper event loops), or a document watches the module: the call stays.
+    if (QThread::currentThread()->loopLevel() > m_nNiveau || ModuleSurveille()) {
+        QTimer::singleShot(kVerificationMs, qApp, [this] { Verifier(); });
+        return;
+    }
+    Raccrocher();
+}
+
+void CAppelModem::Raccrocher()
+{
+    if (!m_bEnLigne)
+        return;
+    m_bEnLigne = false;
+    // The loader no longer uses the call's port once it is given back.
+    {
+        platform::CriticalSectionLock verrou(LoaderLock());
+        SetLiaisonTenue(-1);
+    }
+    TapiProgramme().HangUp();
+    TapiProgramme().Shutdown();
+    MontrerEtat(kModemDeconnecte);
+}
+
+} // namespace
+
+CBaseTapi& TapiProgramme()
+{
+    static CBaseTapi tapi;
+    return tapi;
+}
+
+bool LiaisonModule()
+{
+    return !AppSettings().m_bModem || Appel().Etablir();
+}
+
+void RaccrocherModem()
+{
+    Appel().Raccrocher();
+}
+
+bool AppelModemEnCours()
+{
+    return Appel().IsEnLigne();
+}
