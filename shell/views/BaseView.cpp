@@ -439,11 +439,12 @@ void CIhmBaseView::paintEvent(QPaintEvent* event)
 {
     // Only what was invalidated is drawn again: the values of a few pins,
     // the outlines of a drag.
-    QPainter painter(viewport());
-    for (const QRect& r : event->region()) {
+    const QRegion region = event->region();
+    for (const QRect& r : region)
         RendreImage(r);
+    QPainter painter(viewport());
+    for (const QRect& r : region)
         painter.drawImage(r, m_tampon, r);
-    }
 }
 
 void CIhmBaseView::resizeEvent(QResizeEvent* event)
