@@ -14,6 +14,9 @@
 
 void InstallerProgramme(SAppHooks& hooks)
 {
+    // The main frame's command installers are listed afresh: a second start
+    // in one process (the end-to-end tests) gets each of them once.
+    CommandesCadreHooks().clear();
     // The program's own services: documents, loader, pictures, help.
     InstallerServicesProgramme();
     // The dialogs first: the block model's parameter sheet and the pages.

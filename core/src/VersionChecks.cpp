@@ -120,8 +120,13 @@ int CheckModuleInCatalogue(const CDevQ2& module, uint32_t& flags)
     }
     const SDescModule& projet = module.GetDesc();
     const SDescModule& reference = catalogue->GetDesc();
-    if (projet.versionLogiciel[0] > reference.versionLogiciel[0] ||
-        projet.versionModeAB[0] > reference.versionModeAB[0]) {
+    // The catalogue's module is shared: it runs the mode of the last module
+    // identified on the link. The project's mode is held against the same
+    // mode of the catalogue.
+    uint8_t modeReference = reference.versionModeAB[0];
+    if (const CDevModeFonc* mode = catalogue->FindModeFonc(module.GetModeFonc()))
+        modeReference = mode->m_nVersionA;
+    if (projet.versionLogiciel[0] > reference.versionLogiciel[0] || projet.versionModeAB[0] > modeReference) {
         flags |= VERSION_MODULE_PLUS_RECENT;
     }
     return flags == 0 ? 1 : 0;

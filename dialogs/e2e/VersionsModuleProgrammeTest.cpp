@@ -36,7 +36,7 @@ namespace {
 
 namespace page = testsupport::page;
 
-enum : uint32_t { kConfiguration = 32915 };
+enum : uint32_t { kConfiguration = 32915, kDiagnostic = 32837, kFermer = 57602 };
 constexpr uint16_t kMotBits = 85;   // a function that came with the software 3.1
 
 class VersionsModuleProgrammeTest : public ModuleBrancheTest {
@@ -212,7 +212,6 @@ TEST_F(VersionsModuleProgrammeTest, aProjectNewerThanTheCatalogueIsToldWhenItOpe
         ASSERT_NE(Projet(), nullptr);
         EXPECT_TRUE(Contient(Textes(), c.message)) << ::testing::PrintToString(Textes());
         EXPECT_TRUE(Contient(Textes(), "Veuillez mettre à jour votre fichier catalogue."));
-        constexpr uint32_t kFermer = 57602;
         ASSERT_TRUE(Run(kFermer));
     }
     // A project of the catalogue's own versions opens without a word.
@@ -220,6 +219,24 @@ TEST_F(VersionsModuleProgrammeTest, aProjectNewerThanTheCatalogueIsToldWhenItOpe
     ASSERT_NE(projet, nullptr);
     messages.calls.clear();
     ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "actuel.qy2"));
+    EXPECT_FALSE(Contient(Textes(), "catalogue")) << ::testing::PrintToString(Textes());
+
+    // Nor a ladder project after a module running the FBD software, whose
+    // mode is of other versions, was identified on the link (the
+    // diagnostics).
+    ASSERT_TRUE(Run(kFermer));
+    projet = NewProject({}, true);
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    bool diagnostic = false;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        diagnostic = true;
+        dialogue.accept();
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    EXPECT_TRUE(diagnostic);
+    messages.calls.clear();
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "ladder.qy2"));
     EXPECT_FALSE(Contient(Textes(), "catalogue")) << ::testing::PrintToString(Textes());
 }
 

@@ -79,9 +79,9 @@ TEST_F(PcModuleEnregistreTest, aModuleLeftInRunGetsNothingButItsStateRead)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].find(dlltest::T("Impossible d'écrire un programme dans le module quand il est en mode RUN.")),
               0u);
-    // Identified twice (the record, then the catalogue's module), the state
-    // read: no STOP, no erase, no write, nothing compiled.
-    EXPECT_EQ(Commandes(*chargeur), (std::vector<int32_t>{PROGLOAD_CMD_IDENT, PROGLOAD_CMD_IDENT, PROGLOAD_CMD_ETAT}));
+    // Identified once (the record gives the catalogue's module too), the
+    // state read: no STOP, no erase, no write, nothing compiled.
+    EXPECT_EQ(Commandes(*chargeur), (std::vector<int32_t>{PROGLOAD_CMD_IDENT, PROGLOAD_CMD_ETAT}));
     EXPECT_EQ(compilateur->nbAppels, 0);
 }
 
