@@ -53,6 +53,8 @@ int32_t CIhmProjetDoc::GetCibleSimulation() const
 bool CIhmProjetDoc::ChargerMetiersSimulateur(int32_t cible, uint32_t* out)
 {
     const std::vector<uint16_t> types = TypesMetiers();
+    if (types.empty())
+        return true; // no business code in the program: the slots are not read
     CDllEnsemble& bibliotheques = GetBibliotheques();
     SimBusinessFn* cellules = bibliotheques.variables.GetCellulesMetier();
     if (cellules == nullptr)

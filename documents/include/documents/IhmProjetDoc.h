@@ -430,8 +430,10 @@ private:
     std::vector<uint16_t> TypesMetiers() const;
     // Before a simulation: the simulator's business slots get the program's
     // business functions, slot k the k-th type with its library's simulation
-    // entry. A type without a loaded library gets no slot, and the program's
-    // write then refuses it (52). False when the simulator refuses the table.
+    // entry; nothing is sent for a program without business function. A
+    // type without a loaded library gets an empty slot, which stops the
+    // simulated module's program at that function. False when the simulator
+    // refuses the table or its slots cannot be reached.
     bool ChargerMetiersSimulateur(int32_t cible, uint32_t* out);
     // The end of new and open: unmodified, and the mode shown.
     void Afficher();

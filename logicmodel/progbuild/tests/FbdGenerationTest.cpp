@@ -202,6 +202,26 @@ TEST_F(FbdGenerationTest, timeProgramModifierMustBeFedByTheSecondOutput) {
     EXPECT_EQ(Compile(unlinked), 52);
 }
 
+TEST_F(FbdGenerationTest, aModifierFedByTheProgramEntryOfAOneOutputTimeSwitchCompiles) {
+    // The logic model's time switch has one output; the program's record of
+    // it carries a second entry, the program the modifier is fed by, which
+    // holds no value of its own.
+    TypeSpec timeSw{29, "TIME_SW", {}, {{"O1R_SORTIE", 8, 0}}, {}, {}, {}};
+    TypeSpec enregistrement{29, "TIME_SW", {}, {{"O1R_SORTIE", 8, 0}, {"", 8, 0}}, {}, {}, {}};
+    TypeSpec modif{350, "MODIF_TIME_PROG", {{"I1L_PROG", 8, 0}}, {}, {}, {{"P1", 8, 0}}, {}};
+    Register(timeSw);
+    Register(modif);
+    AddPerformances(0, {{350, 1}});
+    ModelBuilder mb;
+    const int ts = mb.Add(enregistrement, 1);
+    mb.SetOwnParams(ts, {{1, 1}, {8, 2}, {8, 0}});
+    const int m = mb.Add(modif, 2);
+    mb.Link(ts, 1, m, 0);
+    EXPECT_EQ(Compile(mb), 0);
+    EXPECT_EQ(mb.Block(m).erreur, 0);
+    EXPECT_EQ(mb.ParamLink(m, 0).identifiant, mb.ParamLink(ts, 0).identifiant);
+}
+
 TEST_F(FbdGenerationTest, everyModifierNotFedByATimeProgramIsMarkedAndTheMarksGoWhenMended) {
     TypeSpec timeSw{29, "TIME_SW", {}, {{"O1R_SORTIE", 8, 0}, {"O2R_PROG", 8, 0}}, {}, {}, {}};
     TypeSpec modif{350, "MODIF_TIME_PROG", {{"I1L_PROG", 8, 0}}, {}, {}, {{"P1", 8, 0}}, {}};
