@@ -4,6 +4,9 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,35 @@ CIhmPrintView::CIhmPrintView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     m_nKind = kKind;
+    MettreAJourBarres();
+}
+
+void CIhmPrintView::OnInitialUpdate()
+{
+    SetScrollSizes(CSize(100, 100));
+}
+
+void CIhmPrintView::SetScrollSizes(const CSize& total)
+{
+    m_TailleTotale = CSize(std::max(0, total.cx), std::max(0, total.cy));
+    MettreAJourBarres();
+}
+
+void CIhmPrintView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    MettreAJourBarres();
+}
+
+void CIhmPrintView::MettreAJourBarres()
+{
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, m_TailleTotale.cx - page.width()));
+    horizontalScrollBar()->setPageStep(page.width());
+    horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 10));
+    verticalScrollBar()->setRange(0, std::max(0, m_TailleTotale.cy - page.height()));
+    verticalScrollBar()->setPageStep(page.height());
+    verticalScrollBar()->setSingleStep(std::max(1, page.height() / 10));
 }
 
 bool CIhmPrintView::Imprimer(QPrinter& imprimante)

@@ -4,6 +4,7 @@
 // are counted, then for each page the mapping is set and the page drawn, and
 // the job ends. The document views and the summary table derive from it.
 #include "core/BaseObjet.h"
+#include "gdi/Geometry.h"
 
 #include <QAbstractScrollArea>
 
@@ -15,6 +16,14 @@ public:
     enum : uint32_t { kKind = 0x10000020 };
 
     explicit CIhmPrintView(QWidget* parent = nullptr);
+
+    // Once the view has its document: it scrolls over 100 x 100 until it
+    // knows its own size.
+    virtual void OnInitialUpdate();
+    // The size the view scrolls over, in its units (screen pixels); the
+    // scroll bars' ranges follow it and the window's size.
+    void SetScrollSizes(const CSize& total);
+    const CSize& GetTotalSize() const { return m_TailleTotale; }
 
     // Prints the job on the printer (a real printer, a PDF file, the pages
     // of a preview); false when the job was refused or no page printed.
@@ -31,4 +40,11 @@ protected:
     virtual void OnPrint(CDC& /*dc*/) {}
     // After the last page, or a refused or failed job.
     virtual void OnEndPrinting() {}
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void MettreAJourBarres();
+
+    CSize m_TailleTotale{100, 100};
 };

@@ -55,6 +55,8 @@ void Ligne(CDC& dc, int x1, int y1, int x2, int y2)
 CIhmTableauView::CIhmTableauView(CIhmProjetDoc& doc, const CIhmPrintInfo& info) : m_Doc(doc), m_Info(info)
 {
     m_nKind = kKind;
+    // Made hidden by the print job, which gives it the page body's size.
+    SetScrollSizes(CSize(400, 400));
     Rassembler();
 }
 

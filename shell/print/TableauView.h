@@ -28,12 +28,10 @@ public:
 
     CIhmTableauView(CIhmProjetDoc& doc, const CIhmPrintInfo& info);
 
-    // The room a page gives the table, and the table's size (the page body),
-    // in the table's units.
+    // The room a page gives the table, in the table's units; its scroll
+    // size is the page body's.
     void SetHauteurPage(int hauteur) { m_nHauteurPage = hauteur; }
     int GetHauteurPage() const { return m_nHauteurPage; }
-    void SetTaille(const CSize& taille) { m_Taille = taille; }
-    const CSize& GetTaille() const { return m_Taille; }
 
     // Whether a block has an entry: every block of an FBD program; in a
     // ladder program not the rung grid, and the others by the settings'
@@ -88,7 +86,6 @@ private:
     CIhmProjetDoc& m_Doc;
     const CIhmPrintInfo& m_Info;
     int m_nHauteurPage = 0;
-    CSize m_Taille;
     CFont m_Fonte;
     bool m_bFonte = false;
     std::vector<CFctBase*> m_Blocs;

@@ -40,6 +40,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QPainter>
 #include <QPrinter>
@@ -533,6 +534,36 @@ TEST_F(PrintTest, thePrinterChosenServesTheNextJobsAndTheCommandLinePrint)
     EXPECT_EQ(PagesPdf(pdf).size(), 2u);
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(messages.calls.empty());
+}
+
+// A printable view scrolls over 100 x 100 until it knows its size; the
+// summary table over 400 x 400 until the job gives it the page body; the
+// sheet over itself and its margin, at every zoom.
+TEST_F(PrintTest, printableViewsOpenWithTheirScrollSizeAndRange)
+{
+    Ouvrir();
+    CIhmPrintView vide;
+    vide.resize(80, 60);
+    vide.show();
+    ProcessEvents();
+    vide.OnInitialUpdate();
+    const QSize page = vide.viewport()->size();
+    ASSERT_LT(page.width(), 100);
+    EXPECT_EQ(vide.GetTotalSize(), CSize(100, 100));
+    EXPECT_EQ(vide.horizontalScrollBar()->maximum(), 100 - page.width());
+    EXPECT_EQ(vide.verticalScrollBar()->maximum(), 100 - page.height());
+    EXPECT_EQ(vide.horizontalScrollBar()->pageStep(), page.width());
+
+    CIhmTableauView tableau(*doc, AppSettings().m_PrintInfo);
+    EXPECT_EQ(tableau.GetTotalSize(), CSize(400, 400));
+
+    for (uint32_t zoom : {32949u, 32947u, 32952u}) {
+        ASSERT_TRUE(Run(zoom));
+        const CSize taille = vue->GetTailleDefilement();
+        EXPECT_EQ(vue->GetTotalSize(), taille) << zoom;
+        EXPECT_EQ(vue->horizontalScrollBar()->maximum(), std::max(0, taille.cx - vue->viewport()->width())) << zoom;
+        EXPECT_EQ(vue->verticalScrollBar()->maximum(), std::max(0, taille.cy - vue->viewport()->height())) << zoom;
+    }
 }
 
 TEST_F(PrintTest, headerDialogInsertsFieldsAndKeepsTextAndLogoApart)

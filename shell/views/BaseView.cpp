@@ -115,6 +115,7 @@ int CIhmBaseView::GetModeDocument() const
 
 void CIhmBaseView::OnInitialUpdate()
 {
+    CIhmPrintView::OnInitialUpdate();
     m_dragSource.SetVue(this);
     if (m_numZoom == 0)
         m_numZoom = 1;
@@ -244,16 +245,7 @@ CSize CIhmBaseView::GetTailleDefilement() const
 
 void CIhmBaseView::MettreAJourScroll()
 {
-    const CSize taille = GetTailleDefilement();
-    const int largeur = taille.cx;
-    const int hauteur = taille.cy;
-    const QSize page = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, largeur - page.width()));
-    horizontalScrollBar()->setPageStep(page.width());
-    horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 10));
-    verticalScrollBar()->setRange(0, std::max(0, hauteur - page.height()));
-    verticalScrollBar()->setPageStep(page.height());
-    verticalScrollBar()->setSingleStep(std::max(1, page.height() / 10));
+    SetScrollSizes(GetTailleDefilement());
 }
 
 CPoint CIhmBaseView::GetScrollPos() const

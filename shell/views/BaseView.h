@@ -95,7 +95,7 @@ public:
 
     // ------------------------------------------------ set-up and zoom
     // Zoom at least 1/1, the sheet area taken from the grid.
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void GetZoom(uint8_t& num, uint8_t& den) const override;
     // Rescales the scroll extent, the fonts, the managers and the grid.
     void SetZoom(uint8_t num, uint8_t den) override;

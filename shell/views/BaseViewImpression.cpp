@@ -256,7 +256,7 @@ int CIhmBaseView::OnBeginPrinting(CDC& dc)
         if (section.code == CIhmPrintInfo::kSectionTableau) {
             // The table measures itself in screen pixels: the body's size.
             CIhmTableauView& tableau = *m_pJob->tableau;
-            tableau.SetTaille(CSize(int(corpsL * dpiEcran), int(corpsH * dpiEcran)));
+            tableau.SetScrollSizes(CSize(int(corpsL * dpiEcran), int(corpsH * dpiEcran)));
             tableau.SetHauteurPage(int(corpsH * dpiEcran));
             QImage ecran(1, 1, QImage::Format_RGB32);
             ecran.setDotsPerMeterX(int(std::lround(dpiEcran / 0.0254)));
@@ -328,7 +328,7 @@ bool CIhmBaseView::OnPrepareDC(CDC& dc, int page, int pages)
     const int colonne = (p - 1) % travers;
     const int ligne = (p - 1) / travers;
     const bool tableau = section->code == CIhmPrintInfo::kSectionTableau;
-    const CRect etendue = tableau ? CRect(CPoint(0, 0), m_pJob->tableau->GetTaille()) : section->etendue;
+    const CRect etendue = tableau ? CRect(CPoint(0, 0), m_pJob->tableau->GetTotalSize()) : section->etendue;
     const int w = std::max(1, etendue.Width());
     const int h = std::max(1, etendue.Height());
     const double dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX));

@@ -876,6 +876,11 @@ void CIhmBaseView::Dissocier()
 void CIhmBaseView::DeleteSelection()
 {
     std::vector<CGfxObjet*> objets = ObjetsSelectionnes();
+    // The terminals belong to the module: a selection that takes them in
+    // leaves them on the sheet.
+    objets.erase(std::remove_if(objets.begin(), objets.end(),
+                     [](const CGfxObjet* objet) { return objet->GetKind() == OBJ_GFX_PLOT_ES; }),
+        objets.end());
     std::vector<std::pair<CGfxObjet*, uint32_t>> liens;
     for (CGfxLien* lien : m_liens)
         liens.emplace_back(lien, lien->GetId());

@@ -22,6 +22,7 @@
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxIcone.h"
 #include "graphics/GfxLien.h"
+#include "graphics/GfxNote.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,6 +45,9 @@ enum : uint32_t {
     kOpen = 57601,
     kEdition = 32811,
     kSimulation = 32812,
+    kSelectAll = 57642,
+    kClear = 57632,
+    kChoixModule = 32920,
 };
 
 class FbdSheetTest : public FeuilleFbdEssai {
@@ -492,4 +496,30 @@ TEST_F(FbdSheetTest, ABlockOnATerminalKeepsItsLabelClearOfTheTerminalsLabelAtEve
         }
     }
     EXPECT_GE(zooms, 5);
+}
+
+// Clearing a selection that takes in the terminals (a rubber band over the
+// page's edge) leaves the terminals, which belong to the module: the next
+// module change lays them out again.
+TEST_F(FbdSheetTest, ClearingASelectionOverTheTerminalsKeepsThemForTheNextModuleChange)
+{
+    Ouvrir("Q2M20RAD");
+    const size_t plots = vue->GetPlots().size();
+    ASSERT_GT(plots, 0u);
+    const size_t noms = Objets<CGfxNote>(OBJ_GFX_NOTE).size();
+    CGfxPlotES* i1 = Plots(1)[0];
+    CGfxFonction* entree = Deposer(35, CPoint(i1->GetRect().left + 6, i1->GetRect().top + 6));
+    ASSERT_NE(entree, nullptr);
+    ASSERT_TRUE(Run(kSelectAll));
+    vue->SelectObjetsInRect(CRect(-100, -100, 3000, 3000));
+    ASSERT_TRUE(Run(kClear));
+    EXPECT_EQ(vue->GetPlots().size(), plots);
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), plots);
+    EXPECT_EQ(Objets<CGfxNote>(OBJ_GFX_NOTE).size(), noms);
+    EXPECT_TRUE(Objets<CGfxFonction>(OBJ_GFX_FONCTION).empty());
+    // Another module: its terminals replace these.
+    ChoisirModule("Q2M10RDN", IIhmProjetDoc::kLangageFbd);
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_FALSE(vue->GetPlots().empty());
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), vue->GetPlots().size());
 }
