@@ -10,6 +10,8 @@
 #include "bars/Q2Button.h"
 #include "frames/CommandeCible.h"
 
+#include "core/ModemTapi.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -60,9 +62,15 @@ public:
     virtual void Annoncer(uint32_t texteId, int ms) = 0;
 };
 
-class CIhmMainFrame : public QMainWindow {
+class CIhmMainFrame : public QMainWindow, public IModemFenetre {
     Q_OBJECT
 public:
+    // The ladder symbol styles.
+    enum : uint32_t { ID_SYMBOLE_QUARN = 32933, ID_SYMBOLE_LADDER = 32934, ID_SYMBOLE_ELECTRIQUE = 32935 };
+    // The Simulation menu's Run (a paused simulation resumes) and single step.
+    enum : uint32_t { ID_SIMU_REPRENDRE = 32984, ID_SIMU_UN_PAS = 32985 };
+    // The module event of a link that is lost.
+    enum : uint32_t { kLiaisonPerdue = 0x4000 };
     // Bars and controls.
     enum : uint32_t {
         ID_BARRE_ETAT = 59393,
@@ -86,6 +94,8 @@ public:
         IDS_CTRL = 38139,
         IDS_DEMARRAGE_REUSSI = 38036,
         IDS_ARRET_REUSSI = 38037,
+        IDS_AIDE_ABSENTE = 38300,
+        IDS_LIGNE_COUPEE = 37141,
         IDB_MODEM = 1000,
         IDB_PORT = 1001,
     };
@@ -126,6 +136,9 @@ public:
     QAction* Commande(uint32_t id);
     // The handler of a command. A command without one stays disabled.
     void SetCommande(uint32_t id, std::function<void()> executer);
+    // Whether something runs the command: the active view or its frame
+    // claims it, or the main frame has a handler for it.
+    bool AGestionnaire(uint32_t id);
     // Runs the command as the menu would, when it is enabled: the active
     // view first, then its frame, then the main frame.
     void Executer(uint32_t id);
@@ -249,9 +262,23 @@ public:
     // manager's).
     std::function<void(const std::string& path)> m_OuvrirDocument;
 
-    // The help file of the user's language, at a topic (0: the contents).
+    // The help file of the program's language, at a topic (0: the
+    // contents).
     static QUrl AdresseAide(uint32_t contexte);
+    // Opens the help at a topic; says so when no help is installed.
     void ShowHelp(uint32_t contexte);
+
+    // Window > Arrange icons: the minimised windows along the area's bottom.
+    void ArrangerIcones();
+    // The ladder symbol style of a command (32933-32935); the ladder views
+    // draw their rungs again.
+    void SetStyleSymbole(uint32_t commande);
+    // A module event (the modem line's call states): a lost link stops
+    // monitoring and a remote front panel, with a message, and the link pane
+    // shows it.
+    void EvenementModule(uint32_t code);
+    // The line's states, posted from any thread.
+    void PostMessage(uint32_t message, uint32_t etat, SModemComm* comm) override;
 
     // The short tip of a command: field 1 of its text split at line feeds,
     // at most 80 characters.
@@ -274,6 +301,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -308,6 +336,8 @@ private:
     uint16_t m_nZoomCourant = 0;
     int m_nIndexZoom = -1;
     int m_nEtatAnimation = kCibleInconnue;
+    // The modem's link state (2 connected).
+    int m_nEtatModem = 0;
     uint32_t m_nDerniereCommande = 0;
     ICibleSimu* m_pCible = nullptr;
     bool m_bAnimation = false;
