@@ -44,5 +44,7 @@ void NommerApplication()
 {
     QApplication::setOrganizationName("Aldervane");
     QApplication::setApplicationName("Quarnware2");
-    QApplication::setApplicationDisplayName("Quarnware 2");
+    // Every window carries its own title (the main window the product's
+    // name): the window system adds no application name after it.
+    QApplication::setApplicationDisplayName(QString());
 }

@@ -76,7 +76,7 @@ int CQtNotifier::Show(const std::string& text, unsigned style, unsigned)
     const SButtons set = ButtonsFor(type);
     QString title = FromCp1252(LoadLangString(57344));
     if (title.isEmpty())
-        title = QApplication::applicationDisplayName();
+        title = FromCp1252(LoadLangString(128));
     // While the splash is the window in front, the box has no owner: it
     // must outlive the splash, which closes on its own.
     QWidget* owner = QApplication::activeWindow();

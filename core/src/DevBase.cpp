@@ -58,6 +58,28 @@ const std::string& CDevBase::GetCaracteristique(bool flag) const
     return flag ? m_Caracteristique1 : m_Caracteristique2;
 }
 
+std::string CDevBase::GetTexteES(bool entrees) const
+{
+    const std::string& ligne = m_Description;
+    size_t coupure = std::string::npos;
+    int nombres = 0;
+    for (size_t i = 0; i < ligne.size(); ++i) {
+        const bool debutMot = i == 0 || ligne[i - 1] == ' ';
+        if (debutMot && ligne[i] >= '0' && ligne[i] <= '9' && ++nombres == 2) {
+            coupure = i;
+            break;
+        }
+    }
+    const auto rogner = [](std::string texte) {
+        while (!texte.empty() && texte.back() == ' ')
+            texte.pop_back();
+        return texte;
+    };
+    if (coupure == std::string::npos)
+        return entrees ? ligne : std::string();
+    return entrees ? rogner(ligne.substr(0, coupure)) : ligne.substr(coupure);
+}
+
 bool CDevBase::IsTextesIncomplets() const
 {
     return m_Libelle.empty() || m_Caracteristique1.empty() || m_Description.empty();

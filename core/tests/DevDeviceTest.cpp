@@ -77,6 +77,21 @@ TEST(DevBaseTest, texts)
     device.SetDescription("desc");
     EXPECT_EQ("desc", device.GetCaracteristiques(false));
 
+    // The description line split into its inputs and outputs parts.
+    struct {
+        const char* description;
+        const char* entrees;
+        const char* sorties;
+    } lignes[] = {{"6 ENTR\xC9""ES 4 SORTIES RELAIS", "6 ENTR\xC9""ES", "4 SORTIES RELAIS"},
+        {"12 INPUTS 8 OUTPUTS RELAY", "12 INPUTS", "8 OUTPUTS RELAY"},
+        {"LIAISON S\xC9RIE RS485", "LIAISON S\xC9RIE RS485", ""}, {"", "", ""}};
+    for (const auto& l : lignes) {
+        device.SetDescription(l.description);
+        EXPECT_EQ(l.entrees, device.GetTexteES(true)) << l.description;
+        EXPECT_EQ(l.sorties, device.GetTexteES(false)) << l.description;
+    }
+    device.SetDescription("desc");
+
     device.SetLibelle("L");
     device.SetCaracteristiques("A", "");
     EXPECT_FALSE(device.IsTextesIncomplets()); // an empty comment is fine

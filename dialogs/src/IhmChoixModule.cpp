@@ -207,7 +207,7 @@ std::vector<std::string> CIhmChoixModule::TextesModule(const CDevQ2& module)
     return {module.GetCaracteristique(true),
             std::to_string(tor),
             mixtes > 0 ? std::to_string(mixtes) : std::string("-"),
-            module.GetCaracteristiques(false),
+            module.GetTexteES(false),
             LoadLangString(module.m_bClavierAfficheur ? IDS_OUI : IDS_NON),
             LoadLangString(module.m_bHorloge ? IDS_OUI : IDS_NON),
             langages ? LoadLangString(langages) : std::string(),
@@ -437,7 +437,11 @@ void CIhmChoixModule::CreerPage1()
     layout->addWidget(m_pListeModules, 1);
     m_pPages->addWidget(page);
 
-    // A preselected module presses the first category that names it.
+    // A preselected module presses the first category that names it;
+    // without one the first category is pressed, so that the list offers
+    // modules at once.
+    if (!m_pModule && !m_BoutonsCategories.empty())
+        ChoisirCategorie(0);
     if (m_pModule) {
         for (size_t i = 0; i < m_Groupes.size(); ++i) {
             const auto& membres = m_Groupes[i]->m_Membres;
@@ -587,8 +591,8 @@ void CIhmChoixModule::RemplirResume()
         switch (valeur->property("titre").toUInt()) {
         case IDS_TYPE: valeur->setText(Q(m_pModule->GetLibelle())); break;
         case IDS_ALIMENTATION: valeur->setText(Q(m_pModule->GetCaracteristique(true))); break;
-        case IDS_ENTREES: valeur->setText(Q(m_pModule->GetCaracteristiques(true))); break;
-        case IDS_SORTIES: valeur->setText(Q(m_pModule->GetCaracteristiques(false))); break;
+        case IDS_ENTREES: valeur->setText(Q(m_pModule->GetTexteES(true))); break;
+        case IDS_SORTIES: valeur->setText(Q(m_pModule->GetTexteES(false))); break;
         case IDS_HORLOGE: valeur->setText(T(m_pModule->m_bHorloge ? IDS_OUI : IDS_NON)); break;
         case IDS_LANGUE: valeur->setText(langages ? T(langages) : QString()); break;
         case IDS_TOTAL_ES:
@@ -650,8 +654,8 @@ QTreeWidgetItem* LigneExtension(CIhmCtrlList& liste, CDevExtension* x)
     auto* item = new QTreeWidgetItem(&liste);
     item->setText(0, Q(x->GetLibelle()));
     item->setText(1, Q(x->GetNom()));
-    item->setText(2, Q(x->GetCaracteristiques(true)));
-    item->setText(3, Q(x->GetCaracteristiques(false)));
+    item->setText(2, Q(x->GetTexteES(true)));
+    item->setText(3, Q(x->GetTexteES(false)));
     item->setData(0, kRoleObjet, QVariant::fromValue<void*>(x));
     return item;
 }

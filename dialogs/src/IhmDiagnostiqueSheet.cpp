@@ -178,8 +178,8 @@ void CIhmDiagnostiqueMaterielPage::Initialiser()
     CDevQ2* module = m_Sheet.GetModule();
     if (module && module->GetCode() != 0) {
         libelle->setText(Q(module->GetLibelle()));
-        entrees->setText(Q(module->GetCaracteristiques(true)));
-        sorties->setText(Q(module->GetCaracteristiques(false)));
+        entrees->setText(Q(module->GetTexteES(true)));
+        sorties->setText(Q(module->GetTexteES(false)));
     } else {
         // The message comes once the page is shown.
         const uint32_t message = module ? IDS_AUCUN_MODULE : IDS_MODULE_INCONNU;

@@ -8,6 +8,7 @@
 #include "core/LangString.h"
 #include "ladder/LdServices.h"
 #include "parampages/IhmParamCommun.h"
+#include "parampages/IhmParamLdCompare.h"
 #include "parampages/IhmParamPropSheet.h"
 #include "parampages/IhmPropPage.h"
 #include "parampages/ParamPages.h"
@@ -192,7 +193,11 @@ void InstallDlgParam()
 {
     InstallParamPages();
     LdServices().creePage = [](int dialogue, CFctBase* bloc) {
-        std::unique_ptr<IFctParamPage> page = CreeParamPage(static_cast<uint32_t>(dialogue));
+        // The ladder elements' retain page shares its dialog with the FBD
+        // archive page.
+        std::unique_ptr<IFctParamPage> page = dialogue == CIhmParamLdMem::IDD
+            ? std::make_unique<CIhmParamLdMem>()
+            : CreeParamPage(static_cast<uint32_t>(dialogue));
         if (page && bloc != nullptr)
             page->SetFct(bloc);
         return page;

@@ -7,6 +7,7 @@
 #include "docs/NouveauProjet.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
+#include "views/BaseView.h"
 
 #include "controls/IhmCtrlList.h"
 #include "documents/IhmDocServices.h"
@@ -176,8 +177,8 @@ void CIhmDlgListContExt::Ligne(CDevBase* objet)
     auto* item = new QTreeWidgetItem(m_pListe);
     item->setText(0, Q(objet->GetLibelle()));
     item->setText(1, Q(objet->GetNom()));
-    item->setText(2, Q(objet->GetCaracteristiques(true)));
-    item->setText(3, Q(objet->GetCaracteristiques(false)));
+    item->setText(2, Q(objet->GetTexteES(true)));
+    item->setText(3, Q(objet->GetTexteES(false)));
     item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(objet));
 }
 
@@ -520,9 +521,7 @@ CIhmDlgForcagePermanent::CIhmDlgForcagePermanent(QWidget* parent) : QDialog(pare
     boutons->addWidget(ok);
     boutons->addWidget(annuler);
     layout->addLayout(boutons);
-    // Nothing is forced on a running module before the user chose a state.
-    ok->setEnabled(false);
-    connect(m_pRadios, &QButtonGroup::idClicked, ok, [ok] { ok->setEnabled(true); });
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
     if (CIhmDlgForcageAnal::DernierePosition().isValid())
@@ -531,12 +530,9 @@ CIhmDlgForcagePermanent::CIhmDlgForcagePermanent(QWidget* parent) : QDialog(pare
 
 void CIhmDlgForcagePermanent::done(int r)
 {
-    if (r == QDialog::Accepted) {
-        const int choix = m_pRadios->checkedId();
-        if (choix < 0)
-            return;
-        m_nChoix = choix == 0 ? 0 : 1;
-    }
+    // Any choice but OFF, none included, forces ON.
+    if (r == QDialog::Accepted)
+        m_nChoix = m_pRadios->checkedId() == 0 ? 0 : 1;
     CIhmDlgForcageAnal::DernierePosition() = geometry();
     QDialog::done(r);
 }
@@ -547,6 +543,9 @@ void CIhmDlgForcagePermanent::done(int r)
 namespace {
 
 enum : uint32_t { IDS_UNDO_COULEURS = 39029 };
+// The editing sheet's colour among the dialog's colours; the supervision
+// sheet's follows it.
+constexpr size_t kCouleurEdition = 6;
 
 // The module or extension choice of the catalogue: a base module (kind
 // OBJ_DEV_Q2) or an extension of the component's type (2 or 3).
@@ -560,18 +559,38 @@ CDevBase* ChoisirDevice(const std::string& titre, const std::vector<CDevBase*>& 
     return dialogue.GetChoix();
 }
 
+// The document's view of a kind, whose sheet colour the colour dialog
+// sets; null when the document has none.
+CIhmBaseView* VueCouleur(CIhmProjetDoc& document, uint32_t kind)
+{
+    return dynamic_cast<CIhmBaseView*>(document.GetLiveObjet(kind));
+}
+
 bool Couleurs(CIhmProjetDoc& document)
 {
     std::array<uint32_t, CIhmDlgCouleurLien::kNbCouleurs> defauts{};
     std::copy(AppSettings().m_CouleursLiens.begin(), AppSettings().m_CouleursLiens.end(), defauts.begin());
     std::array<uint32_t, CIhmDlgCouleurLien::kNbCouleurs> couleurs = defauts;
     std::copy(document.GetCouleursLiens().begin(), document.GetCouleursLiens().end(), couleurs.begin());
-    CIhmDlgCouleurLien dialogue(false, document.GetLangage() == FCT_LANGAGE_LADDER, couleurs, defauts,
-                                ParentDialogues());
-    if (dialogue.exec() != QDialog::Accepted)
+    // The sheets' colours: the editing view's (FBD or ladder) and the
+    // supervision view's.
+    const bool ladder = document.GetLangage() == FCT_LANGAGE_LADDER;
+    CIhmBaseView* vues[] = {VueCouleur(document, ladder ? GFX_VUE_LD_EDITION : GFX_VUE_EDITION),
+        VueCouleur(document, GFX_VUE_SUPERVISION)};
+    for (size_t k = 0; k < 2; ++k)
+        if (vues[k])
+            couleurs[kCouleurEdition + k] = vues[k]->GetGrilleFeuille().GetCouleur();
+    CIhmDlgCouleurLien dialogue(false, ladder, couleurs, defauts, ParentDialogues());
+    // Nothing changes, and nothing is to be saved, unless a colour does.
+    if (dialogue.exec() != QDialog::Accepted || dialogue.GetCouleurs() == couleurs)
         return false;
     document.SaveUndo(IDS_UNDO_COULEURS, false);
     std::copy_n(dialogue.GetCouleurs().begin(), document.GetCouleursLiens().size(), document.GetCouleursLiens().begin());
+    for (size_t k = 0; k < 2; ++k)
+        if (vues[k]) {
+            vues[k]->GetGrilleFeuille().SetCouleur(dialogue.GetCouleurs()[kCouleurEdition + k]);
+            vues[k]->viewport()->update();
+        }
     return true;
 }
 

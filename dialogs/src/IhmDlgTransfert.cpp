@@ -309,15 +309,13 @@ void CIhmDlgCompilation::Initialiser()
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     boutons->addWidget(ok);
-    auto* aide = Nomme(new QPushButton(T(IDS_AIDE), this), IDC_AIDE);
-    boutons->addWidget(aide);
-    boutons->addWidget(BoutonAide(this));
-    // The second help button opens the same context as the first.
-    connect(aide, &QPushButton::clicked, this, [this] {
-        if (auto* b = findChild<QPushButton*>(QString::number(ID_HELP)))
-            b->click();
-    });
+    // The one help button, with the report's own control id.
+    boutons->addWidget(Nomme(BoutonAide(this), IDC_AIDE));
     couche->addLayout(boutons);
+    // The report is read, not edited: Entrée closes it wherever the focus is.
+    m_pGrille->setFocusPolicy(Qt::NoFocus);
+    m_pComposants->setFocusPolicy(Qt::NoFocus);
+    ok->setFocus();
 }
 
 void CIhmDlgCompilation::RemplirGrille()

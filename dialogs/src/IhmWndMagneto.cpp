@@ -1003,11 +1003,12 @@ void InstallMagneto()
                 if (projet)
                     magneto->SetFormatDate(projet->GetFormatDate());
                 if (!barre->isVisible()) {
-                    // Floating at the centre of the frame, until the edit
+                    // Floating in the frame's bottom right corner, away from
+                    // the sheet's inputs along its left side, until the edit
                     // frame puts it back where the last simulation left it.
                     barre->adjustSize();
                     const QRect cadreRect = pCadre->geometry();
-                    barre->move(cadreRect.center() - QPoint(barre->width() / 2, barre->height() / 2));
+                    barre->move(cadreRect.right() - barre->width() - 24, cadreRect.bottom() - barre->height() - 48);
                 }
                 barre->show();
                 magneto->OnEtatSimu(1);

@@ -8,6 +8,7 @@
 #include "dialogs/IhmDlgReglageHorloge.h"
 
 #include "AtelierApp.h"
+#include "Language.h"
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
@@ -28,7 +29,7 @@ namespace {
 
 enum : uint32_t {
     ID_DIAGNOSTIC = 32837, ID_HORLOGE = 32921, ID_HORLOGE_SIMU = 32989, ID_COMMUNICATION = 33085,
-    IDS_SANS_HORLOGE = 37546, kOperationHorloge = 27,
+    IDS_SANS_HORLOGE = 37546, kOperationHorloge = 27, ID_LANGUE_MODULE = 33087, ID_LANGUE_SIMULATION = 33097,
 };
 
 CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
@@ -114,6 +115,27 @@ void ConfigurerCommunication(CIhmMainFrame& cadre)
     cadre.MettreAJourPaneLiaison();
 }
 
+// The language that the module shows its menus in: after a probe, on the
+// module.
+void LangueModule(uint8_t langue)
+{
+    if (!SonderModule())
+        return;
+    uint32_t code = 0;
+    ExecuterEnFond([langue, &code] { return g_DllChargeur.SetLangue(PROGLOAD_CIBLE_MODULE, langue, &code); });
+}
+
+// The language of the simulated module: on the simulator of the program's
+// language.
+void LangueSimulation(CIhmMainFrame& cadre, uint8_t langue)
+{
+    CIhmProjetDoc* doc = Projet(&cadre);
+    if (!doc)
+        return;
+    uint32_t code = 0;
+    g_DllChargeur.SetLangue(doc->GetCibleSimulation(), langue, &code);
+}
+
 void Diagnostiquer()
 {
     CIhmDiagnostiqueSheet sheet(ParentDialogues());
@@ -128,6 +150,10 @@ void InstallerCommandes(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_HORLOGE, [pCadre] { ReglerHorloge(*pCadre); });
     cadre.SetCommande(ID_HORLOGE_SIMU, [pCadre] { ReglerHorloge(*pCadre); });
     cadre.SetCommande(ID_COMMUNICATION, [pCadre] { ConfigurerCommunication(*pCadre); });
+    for (uint8_t langue = 0; langue < kNombreLangues; ++langue) {
+        cadre.SetCommande(ID_LANGUE_MODULE + langue, [langue] { LangueModule(langue); });
+        cadre.SetCommande(ID_LANGUE_SIMULATION + langue, [pCadre, langue] { LangueSimulation(*pCadre, langue); });
+    }
     cadre.SetCommande(ID_DIAGNOSTIC, [pCadre] {
         Diagnostiquer();
         pCadre->MettreAJourCommandes();

@@ -125,7 +125,10 @@ TEST_F(ChoixModuleTest, aUserPicksACategoryAModuleAnExtensionAndTheLanguage)
     // The shipped catalogue's three categories, each with its picture.
     ASSERT_EQ(assistant.GetBoutonsCategories().size(), 3u);
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_FALSE(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT)->isEnabled());
+    // The first category is pressed at once: its modules are offered.
+    EXPECT_TRUE(assistant.GetBoutonsCategories()[0]->isChecked());
+    EXPECT_GT(assistant.GetListeModules()->topLevelItemCount(), 0);
+    EXPECT_TRUE(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT)->isEnabled());
     EXPECT_FALSE(assistant.GetButton(CIhmChoixModule::ID_WIZFINISH)->isVisible());
     EXPECT_FALSE(assistant.GetButton(CIhmChoixModule::ID_WIZBACK)->isVisible());
 

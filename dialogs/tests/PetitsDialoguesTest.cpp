@@ -172,16 +172,18 @@ TEST_F(PetitsDialoguesTest, forcingValuesStayInTheirRangeAndNeedAChoice)
     analogique.accept();
     EXPECT_EQ(analogique.GetValeur(), 42);
 
-    CIhmDlgForcagePermanent permanent;
-    permanent.show();
-    // OK does nothing before a state is chosen.
-    permanent.accept();
-    EXPECT_TRUE(permanent.isVisible());
-    EXPECT_EQ(permanent.GetChoix(), -1);
-    permanent.GetRadios()->button(1)->click();
-    permanent.accept();
-    EXPECT_EQ(permanent.result(), QDialog::Accepted);
-    EXPECT_EQ(permanent.GetChoix(), 1);
+    // A permanent forcing: OK with no state chosen forces ON; OFF only
+    // when chosen.
+    for (const int radio : {-1, 0, 1}) {
+        CIhmDlgForcagePermanent permanent;
+        permanent.show();
+        EXPECT_EQ(permanent.GetRadios()->checkedId(), -1);
+        if (radio >= 0)
+            permanent.GetRadios()->button(radio)->click();
+        permanent.accept();
+        EXPECT_EQ(permanent.result(), QDialog::Accepted) << radio;
+        EXPECT_EQ(permanent.GetChoix(), radio == 0 ? 0 : 1) << radio;
+    }
 }
 
 } // namespace

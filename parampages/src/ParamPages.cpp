@@ -40,7 +40,6 @@ std::unique_ptr<IFctParamPage> CreeParamPage(uint32_t idDialogue)
     case CIhmParamCamBloc::IDD: return std::make_unique<CIhmParamCamBloc>();
     case CIhmParamFbdDisplay::IDD: return std::make_unique<CIhmParamFbdDisplay>();
     case CIhmParamFbdBacklight::IDD: return std::make_unique<CIhmParamFbdBacklight>();
-    // Also the page of the ladder memory bits and output coils (the retain box).
     case CIhmParamArchiveS::IDD: return std::make_unique<CIhmParamArchiveS>();
     case CIhmDlgParamMetier::IDD: return std::make_unique<CIhmDlgParamMetier>();
     // Time switch and ladder element pages.

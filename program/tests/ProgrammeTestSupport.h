@@ -114,7 +114,8 @@ protected:
     {
         AjouterReponse(
             [fill = std::move(fill)](QDialog& dialog) {
-                auto* typed = qobject_cast<Dialogue*>(&dialog);
+                // Also a dialog class without its own meta-object.
+                auto* typed = dynamic_cast<Dialogue*>(&dialog);
                 if (!typed) {
                     ADD_FAILURE() << "the dialog that opened is a " << dialog.metaObject()->className();
                     dialog.reject();
@@ -122,7 +123,7 @@ protected:
                 }
                 fill(*typed);
             },
-            [](const QDialog& dialog) { return qobject_cast<const Dialogue*>(&dialog) != nullptr; });
+            [](const QDialog& dialog) { return dynamic_cast<const Dialogue*>(&dialog) != nullptr; });
     }
     // The next dialog is a file dialog: it selects the path and accepts.
     void AnswerNextFileDialog(const std::filesystem::path& path);

@@ -310,6 +310,15 @@ void MontrerCadresRun(IIhmProjetDoc& doc)
             fenetre->showMinimized();
             supervision = fenetre;
         } else if (kind == ECadre::kFaceAvant) {
+            // The panel stays in front of the sheet that the user clicks,
+            // and opens the first time in the area's top right corner, away
+            // from the sheet's inputs along its left side.
+            const bool premiere = !fenetre->property("place").toBool();
+            fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            if (premiere && fenetre->mdiArea()) {
+                fenetre->move(std::max(0, fenetre->mdiArea()->viewport()->width() - fenetre->width()), 0);
+                fenetre->setProperty("place", true);
+            }
             fenetre->show();
             face = fenetre;
         }
@@ -320,10 +329,12 @@ void MontrerCadresRun(IIhmProjetDoc& doc)
             editeur->showMaximized();
         editeur->mdiArea()->setActiveSubWindow(editeur);
     }
-    // The sheet's icon and the panel stand over the editor.
-    for (QMdiSubWindow* dessus : {supervision, face})
-        if (dessus)
-            dessus->raise();
+    // The panel stands over the editor; the sheet's icon lies under a
+    // maximised editor, off its bars, as minimised windows do.
+    if (face)
+        face->raise();
+    if (supervision && !maximise)
+        supervision->raise();
 }
 
 } // namespace

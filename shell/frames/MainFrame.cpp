@@ -13,6 +13,7 @@
 #include "Settings.h"
 #include "core/LangString.h"
 #include "graphics/GfxBitmapFns.h"
+#include "graphics/GfxLdCellule.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -54,10 +55,18 @@ constexpr uint32_t kBoutonsDessin[] = {32793, 32794, 32795, 32902, 32912, 0, 327
 constexpr uint32_t kCmdEdition = 32811;
 constexpr uint32_t kCmdSimulation = 32812;
 constexpr uint32_t kCmdMonitoring = 32813;
+constexpr uint32_t kCmdFaceAvantArret = 32955;
 constexpr uint32_t kCmdChoisirTrait = 33062;
 constexpr uint32_t kCmdChoisirFond = 33063;
 // The context menu of the line widths.
 constexpr int kMenuEpaisseur = 6;
+
+// The ladder symbol style a command chooses: 1 the module's own symbols,
+// 2 ladder symbols, 0 electrical symbols.
+int StyleDeCommande(uint32_t commande)
+{
+    return commande == CIhmMainFrame::ID_SYMBOLE_QUARN ? 1 : commande == CIhmMainFrame::ID_SYMBOLE_LADDER ? 2 : 0;
+}
 
 int ModeDeCommande(uint32_t commande)
 {
@@ -186,6 +195,7 @@ bool CIhmMainFrame::Creer()
     SetCommande(59393, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     SetCommande(57650, [this] { m_pZoneMdi->cascadeSubWindows(); });
     SetCommande(57651, [this] { m_pZoneMdi->tileSubWindows(); });
+    SetCommande(57649, [this] { ArrangerIcones(); });
     SetCommande(57665, [this] { close(); });
     // Help at the last command's topic; the help and About commands open
     // the contents.
@@ -196,6 +206,8 @@ bool CIhmMainFrame::Creer()
     for (uint32_t id : {kCmdEdition, kCmdSimulation, kCmdMonitoring})
         SetCommande(id, [this, id] { SwitchMode(id); });
     SetCommande(57643, [this] { Annuler(); });
+    for (uint32_t id : {ID_SYMBOLE_QUARN, ID_SYMBOLE_LADDER, ID_SYMBOLE_ELECTRIQUE})
+        SetCommande(id, [this, id] { SetStyleSymbole(id); });
     SetCommande(57636, [this] { OuvrirRecherche(); });
 
     // The commands' states follow the views between two user actions, as
@@ -280,6 +292,17 @@ void CIhmMainFrame::SetCommande(uint32_t id, std::function<void()> executer)
 {
     Commande(id);
     m_Executer[id] = std::move(executer);
+}
+
+bool CIhmMainFrame::AGestionnaire(uint32_t id)
+{
+    IIhmCibleCommande* cibles[] = {m_pObjetVue ? m_pCibleVue : nullptr, m_pObjetCadre ? m_pCibleCadre : nullptr};
+    for (IIhmCibleCommande* cible : cibles) {
+        SCmdUI ui;
+        if (cible && cible->OnCmdMsg(id, &ui))
+            return true;
+    }
+    return m_Executer.count(id) != 0;
 }
 
 void CIhmMainFrame::SetCiblesCommande(QObject* vue, IIhmCibleCommande* cibleVue, QObject* cadre,
@@ -420,6 +443,10 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
         }
         return simu;
     }
+    case ID_SIMU_REPRENDRE:
+        return doc && mode == IIhmProjetDoc::kSimulation && doc->GetEtatSimu() == IIhmProjetDoc::kSimuPause;
+    case ID_SIMU_UN_PAS:
+        return mode == IIhmProjetDoc::kSimulation;
     case 1293:
     case 1294:
     case 1297:
@@ -429,6 +456,12 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
     case 32893:
         // Forcings exist only while the program runs on a target.
         return doc && mode != IIhmProjetDoc::kEdition;
+    case ID_SYMBOLE_QUARN:
+    case ID_SYMBOLE_LADDER:
+    case ID_SYMBOLE_ELECTRIQUE:
+        action.setCheckable(true);
+        action.setChecked(StyleDeCommande(id) == GfxLdStyleSymbole());
+        return true;
     case 32774:
         action.setCheckable(true);
         action.setChecked(m_pBarreDessin && !m_pBarreDessin->isHidden());
@@ -1004,6 +1037,59 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
     return true;
 }
 
+void CIhmMainFrame::ArrangerIcones()
+{
+    // The minimised windows in a row along the bottom of the area, from the
+    // left.
+    int x = 0;
+    const int bas = m_pZoneMdi->viewport()->height();
+    for (QMdiSubWindow* fenetre : m_pZoneMdi->subWindowList())
+        if (fenetre->isMinimized() && fenetre->isVisible()) {
+            fenetre->move(x, std::max(0, bas - fenetre->height()));
+            x += fenetre->width();
+        }
+}
+
+void CIhmMainFrame::SetStyleSymbole(uint32_t commande)
+{
+    GfxLdStyleSymbole() = StyleDeCommande(commande);
+    // The rungs of every ladder view are drawn again in the new style.
+    for (QMdiSubWindow* fenetre : m_pZoneMdi->subWindowList())
+        for (CIhmBaseView* vue : fenetre->findChildren<CIhmBaseView*>())
+            if (vue->GetKind() == kVueLdEdition)
+                vue->viewport()->update();
+}
+
+void CIhmMainFrame::EvenementModule(uint32_t code)
+{
+    if (code != kLiaisonPerdue)
+        return;
+    m_nEtatModem = 0;
+    // What ran over the link stops: monitoring goes back to edition, a
+    // remote front panel stops, and the user is told why.
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    bool interrompu = false;
+    if (doc && doc->IsFaceAvant() && AGestionnaire(kCmdFaceAvantArret)) {
+        interrompu = true;
+        Executer(kCmdFaceAvantArret);
+    } else if (doc && doc->GetMode() == IIhmProjetDoc::kSupervision) {
+        interrompu = true;
+        SwitchMode(kCmdEdition);
+    }
+    SetCommAnimation(kAnimationArretee);
+    MettreAJourPaneLiaison(m_nEtatModem);
+    if (interrompu)
+        MessageBoxLang(IDS_LIGNE_COUPEE, platform::MB_ICONERROR);
+}
+
+void CIhmMainFrame::PostMessage(uint32_t message, uint32_t etat, SModemComm*)
+{
+    if (message != WM_MODEM_ETAT)
+        return;
+    // The line's states may come from its own thread.
+    QMetaObject::invokeMethod(this, [this, etat] { EvenementModule(etat); }, Qt::QueuedConnection);
+}
+
 // ---------------------------------------------------------------------------
 // The simulated target
 
@@ -1018,7 +1104,11 @@ void CIhmMainFrame::SetCible(ICibleSimu* cible)
         SetCommande(id, [this] { StopModule(); });
     SetCommande(32983, [this] { PauseRun(); });
     SetCommande(1295, [this] { PauseRun(); });
+    // The Simulation menu's Run resumes a paused simulation; its single
+    // step is the bar's.
+    SetCommande(ID_SIMU_REPRENDRE, [this] { PauseRun(); });
     SetCommande(1296, [this] { UnPas(); });
+    SetCommande(ID_SIMU_UN_PAS, [this] { UnPas(); });
     for (uint32_t id : {32987u, 32988u, 1298u})
         SetCommande(id, [this] { CoupureSecteur(); });
 }
@@ -1170,7 +1260,8 @@ void CIhmMainFrame::CoupureSecteur()
 
 QUrl CIhmMainFrame::AdresseAide(uint32_t contexte)
 {
-    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangue());
+    // The help of the language the program speaks: its texts' language.
+    const std::string fichier = platform::Format("Q2Help/Quarn2_%u.chm", GetLangueTextes());
     QUrl adresse = QUrl::fromLocalFile(QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), fichier)));
     if (contexte != 0)
         adresse.setFragment(QString::number(contexte));
@@ -1179,7 +1270,12 @@ QUrl CIhmMainFrame::AdresseAide(uint32_t contexte)
 
 void CIhmMainFrame::ShowHelp(uint32_t contexte)
 {
-    QDesktopServices::openUrl(AdresseAide(contexte));
+    // No help ships with the program: a missing file is said, never left
+    // to a browser that would show nothing.
+    const QUrl adresse = AdresseAide(contexte);
+    const std::string fichier = platform::Utf8ToCp1252(adresse.toLocalFile().toStdString());
+    if (!platform::FileExists(fichier) || !QDesktopServices::openUrl(adresse))
+        MessageBoxLangFormat(IDS_AIDE_ABSENTE, fichier, platform::MB_ICONINFORMATION);
 }
 
 QString CIhmMainFrame::TexteInfoBulle(uint32_t id) const
@@ -1255,6 +1351,16 @@ void CIhmMainFrame::LoadBarState()
     const QByteArray etat = profil->value("DockState").toByteArray();
     if (!etat.isEmpty())
         restoreState(etat);
+}
+
+void CIhmMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The title is the product's name whatever the documents: a maximised
+    // document window does not add its own to it.
+    if (event->type() == QEvent::WindowTitleChange)
+        if (const QString titre = TexteLangue(IDS_TITRE); windowTitle() != titre)
+            setWindowTitle(titre);
 }
 
 void CIhmMainFrame::closeEvent(QCloseEvent* event)

@@ -9,6 +9,8 @@
 #include "bars/Q2Button.h"
 #include "frames/CadreInterface.h"
 
+#include "core/ModemTapi.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -38,11 +40,17 @@ class QToolBar;
 // Shown in simulation and monitoring, hidden in edition.
 extern bool g_bBarreSimuVisible;
 
-class CIhmMainFrame : public QMainWindow, public IIhmMainFrame {
+class CIhmMainFrame : public QMainWindow, public IIhmMainFrame, public IModemFenetre {
     Q_OBJECT
 public:
     // The mode label of the main bar.
     enum : uint32_t { ID_LABEL_MODE = 32991 };
+    // The ladder symbol styles.
+    enum : uint32_t { ID_SYMBOLE_QUARN = 32933, ID_SYMBOLE_LADDER = 32934, ID_SYMBOLE_ELECTRIQUE = 32935 };
+    // The Simulation menu's Run (a paused simulation resumes) and single step.
+    enum : uint32_t { ID_SIMU_REPRENDRE = 32984, ID_SIMU_UN_PAS = 32985 };
+    // The module event of a link that is lost.
+    enum : uint32_t { kLiaisonPerdue = 0x4000 };
     // Texts.
     enum : uint32_t {
         IDS_TITRE = 128,
@@ -58,6 +66,8 @@ public:
         IDS_CTRL = 38139,
         IDS_DEMARRAGE_REUSSI = 38036,
         IDS_ARRET_REUSSI = 38037,
+        IDS_AIDE_ABSENTE = 38300,
+        IDS_LIGNE_COUPEE = 37141,
         IDB_MODEM = 1000,
         IDB_PORT = 1001,
     };
@@ -89,6 +99,9 @@ public:
     QAction* Commande(uint32_t id) override;
     // The handler of a command. A command without one stays disabled.
     void SetCommande(uint32_t id, std::function<void()> executer) override;
+    // Whether something runs the command: the active view or its frame
+    // claims it, or the main frame has a handler for it.
+    bool AGestionnaire(uint32_t id);
     // Runs the command as the menu would, when it is enabled: the active
     // view first, then its frame, then the main frame.
     void Executer(uint32_t id) override;
@@ -198,9 +211,23 @@ public:
     // file opens.
     void DeposerFichiers(const QStringList& fichiers);
 
-    // The help file of the user's language, at a topic (0: the contents).
+    // The help file of the program's language, at a topic (0: the
+    // contents).
     static QUrl AdresseAide(uint32_t contexte);
+    // Opens the help at a topic; says so when no help is installed.
     void ShowHelp(uint32_t contexte);
+
+    // Window > Arrange icons: the minimised windows along the area's bottom.
+    void ArrangerIcones();
+    // The ladder symbol style of a command (32933-32935); the ladder views
+    // draw their rungs again.
+    void SetStyleSymbole(uint32_t commande);
+    // A module event (the modem line's call states): a lost link stops
+    // monitoring and a remote front panel, with a message, and the link pane
+    // shows it.
+    void EvenementModule(uint32_t code);
+    // The line's states, posted from any thread.
+    void PostMessage(uint32_t message, uint32_t etat, SModemComm* comm) override;
 
     // The short tip of a command: field 1 of its text split at line feeds,
     // at most 80 characters.
@@ -216,6 +243,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -250,6 +278,8 @@ private:
     uint16_t m_nZoomCourant = 0;
     int m_nIndexZoom = -1;
     int m_nEtatAnimation = kCibleInconnue;
+    // The modem's link state (2 connected).
+    int m_nEtatModem = 0;
     uint32_t m_nDerniereCommande = 0;
     ICibleSimu* m_pCible = nullptr;
     bool m_bAnimation = false;

@@ -376,6 +376,11 @@ void RenameCommand(uint32_t commande, QWidget& menu)
     }
 }
 
+bool IsFichierRecent(uint32_t commande)
+{
+    return commande >= ID_FICHIER_RECENT_1 && commande < ID_FICHIER_RECENT_1 + 16;
+}
+
 void TraduireMenu(QWidget& menu)
 {
     for (QAction* action : menu.actions()) {
@@ -383,7 +388,7 @@ void TraduireMenu(QWidget& menu)
             RenamePopup(menu, action->text(), PopupTextId(action->text()));
             TraduireMenu(*popup);
         }
-        else if (const uint32_t commande = CommandeDe(action)) {
+        else if (const uint32_t commande = CommandeDe(action); commande && !IsFichierRecent(commande)) {
             const QString texte = TexteLangue(CommandTextId(commande));
             if (!texte.isEmpty())
                 action->setText(texte);

@@ -79,8 +79,13 @@ void RenamePopup(QWidget& menu, const QString& title, uint32_t textId);
 // Gives the item of the command (searched through the popups) the
 // language text of the command; an empty text leaves the item as it is.
 void RenameCommand(uint32_t commande, QWidget& menu);
+// The recent-file entries (16 ids from the first): each shows its file's
+// path, which no language text replaces.
+enum : uint32_t { ID_FICHIER_RECENT_1 = 57616 };
+bool IsFichierRecent(uint32_t commande);
 // Renames every popup title of the resources and every command item of
-// menu and of its popups to the user's language.
+// menu and of its popups to the user's language (the recent-file entries
+// keep their paths).
 void TraduireMenu(QWidget& menu);
 // Removes, without deleting them, the sub-popups of a menu.
 void RemoveSubPopups(QMenu& menu);

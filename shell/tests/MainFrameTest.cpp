@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 class CDocFaux : public IIhmProjetDoc {
@@ -241,6 +243,29 @@ TEST_F(MainFrameTest, modeItemsAllowNoDirectMoveBetweenSimulationAndMonitoring)
     EXPECT_EQ(doc.appels, (std::vector<std::string>{"quitter 1", "entrer monitoring"}));
     EXPECT_EQ(doc.GetMode(), 1);
     EXPECT_EQ(cadre->GetLabelMode()->text(), "MODE MONITORING");
+}
+
+TEST_F(MainFrameTest, aLostLinkEndsMonitoringWithItsMessageAndIsIgnoredOtherwise)
+{
+    CDocFaux doc(2);
+    cadre->SetVueActive(&doc, 0x10000001);
+    // In edition nothing runs over the link: nothing to tell.
+    cadre->EvenementModule(CIhmMainFrame::kLiaisonPerdue);
+    EXPECT_TRUE(notifier.calls.empty());
+    ASSERT_TRUE(cadre->SwitchMode(32813));
+    doc.appels.clear();
+    // The line's state arrives from its own thread, then a call state that
+    // is no loss.
+    std::thread([this] { cadre->PostMessage(WM_MODEM_ETAT, 0x100, nullptr); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc.GetMode(), IIhmProjetDoc::kSupervision);
+    std::thread([this] { cadre->PostMessage(WM_MODEM_ETAT, CIhmMainFrame::kLiaisonPerdue, nullptr); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc.appels, (std::vector<std::string>{"quitter 0"}));
+    EXPECT_EQ(doc.GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_EQ(cadre->GetLabelMode()->text(), "MODE EDITION");
+    ASSERT_EQ(notifier.calls.size(), 1u);
+    EXPECT_EQ(notifier.calls[0].text, "Erreur la ligne a \xE9t\xE9 coup\xE9""e");
 }
 
 TEST_F(MainFrameTest, switchingModesDrivesTheDocumentBarsAndRecorder)
@@ -675,9 +700,10 @@ TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
     EXPECT_EQ(FindPopupByTitle(*cadre->menuBar(), "&fichier"), -1);
     EXPECT_EQ(FindPopupByTitle(*cadre->menuBar(), "&Fichier"), 0);
 
-    // The help file of the language, at a topic or its contents.
+    // The help file of the language the texts are shown in, at a topic or
+    // its contents: a language without its texts has the French help.
     SetLangue(1);
-    EXPECT_TRUE(CIhmMainFrame::AdresseAide(0).toLocalFile().endsWith("Q2Help/Quarn2_1.chm"));
+    EXPECT_TRUE(CIhmMainFrame::AdresseAide(0).toLocalFile().endsWith("Q2Help/Quarn2_0.chm"));
     EXPECT_FALSE(CIhmMainFrame::AdresseAide(0).hasFragment());
     EXPECT_EQ(CIhmMainFrame::AdresseAide(32811).fragment(), "32811");
     SetLangue(0);

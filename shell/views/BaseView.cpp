@@ -281,7 +281,8 @@ void CIhmBaseView::OnEraseBkgnd(CDC& dc, const CRect& visible)
         CRect(std::max(visible.left, feuille.right), std::max(visible.top, feuille.top), visible.right,
             std::min(visible.bottom, feuille.bottom)),
     };
-    dc.FillSolidRect(visible & feuille, RGB(255, 255, 255));
+    // The sheet in its own colour (white on paper).
+    dc.FillSolidRect(visible & feuille, m_bImpression ? RGB(255, 255, 255) : m_grille.GetCouleur());
     for (const CRect& bande : bandes)
         if (!bande.IsRectEmpty())
             dc.FillRect(bande, fond);

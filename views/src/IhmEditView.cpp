@@ -1,6 +1,7 @@
 #include "editviews/IhmEditView.h"
 
 #include "dialogs/IhmDlgHelp.h"
+#include "Settings.h"
 #include "frames/MainFrame.h"
 
 #include "abi/DefFonction.h"
@@ -124,8 +125,10 @@ CIhmEditView::CIhmEditView(QWidget* parent)
     setObjectName("CIhmEditView");
     m_zooms = ZoomsEdition();
     m_grille.SetArea(CRect(80, 20, 570, 370));
-    // The colour painted outside the page.
+    // The colour painted outside the page; the page takes the workshop's
+    // editing-window colour until the project's own is read.
     m_couleurFond = RGB(49, 101, 156);
+    m_grille.SetCouleur(AppSettings().m_CouleursLiens[6]);
     m_gestVue.SetMasque(&m_masque);
     m_minuterieBulle.setSingleShot(true);
     connect(&m_minuterieBulle, &QTimer::timeout, this, [this] {

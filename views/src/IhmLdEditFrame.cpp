@@ -68,6 +68,8 @@ enum : uint32_t {
     ID_AFFICHER_ANALOGIQUES = 32999,
     ID_AFFICHER_BLOCS = 33000,
     ID_AFFICHER_COHERENCE = 32980,
+    ID_RECHERCHER_ELEMENT = 33086,
+    ID_AFFICHER_FONCTIONS = 32790,
     IDS_COHERENCE = 36353,
     IDS_FONCTIONS_UTILISEES = 36365,
     ID_BARRE_GROUPES = 59640,
@@ -336,10 +338,14 @@ void CIhmLdEditFrame::CreerBarreRecherche()
     auto* barre = new CIhmDialogBar(VersQString(LoadLangString(IDS_TITRE_RECHERCHE)), m_pRecherche, ID_BARRE_RECHERCHE, this);
     // The supervision sheet changes apart from the rungs: the list is made
     // again whenever the bar shows.
-    connect(barre, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    // Its tab shown or put behind the coherence bar's tells it too: "in
+    // front" is what the element search command toggles.
+    connect(barre, &QDockWidget::visibilityChanged, this, [this, barre](bool visible) {
+        barre->setProperty("devant", visible);
         if (visible)
             MettreAJourRecherche();
     });
+    m_pBarreRecherche = barre;
     addDockWidget(Qt::BottomDockWidgetArea, barre);
     if (m_pCoherence) {
         tabifyDockWidget(m_pCoherence, barre);
@@ -885,6 +891,34 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
             ui->Enable(textes && textes->GetGrille()->viewport()->findChild<QLineEdit*>() != nullptr);
         else if (textes)
             textes->CommandeEdition(id);
+        return true;
+    }
+    // The ladder's function bar is its bar of element families, offered
+    // where it shows.
+    if (id == ID_AFFICHER_FONCTIONS) {
+        if (ui) {
+            ui->Enable(m_pBarreGroupes && m_Doc.GetMode() == IIhmProjetDoc::kEdition
+                && (m_nVueAffichee == kVueLadder || m_nVueAffichee == kVueTextes));
+            ui->SetCheck(m_pBarreGroupes && m_pBarreGroupes->isVisible());
+        } else if (m_pBarreGroupes)
+            m_pBarreGroupes->setVisible(!m_pBarreGroupes->isVisible());
+        return true;
+    }
+    // Element search: over the rungs, the search bar is shown in front of
+    // the bars it shares its place with, or put away when it is there.
+    if (id == ID_RECHERCHER_ELEMENT && m_pBarreRecherche) {
+        const bool devant = m_pBarreRecherche->isVisible() && m_pBarreRecherche->property("devant").toBool();
+        if (ui) {
+            ui->Enable(m_nVueAffichee == kVueLadder);
+            ui->SetCheck(devant);
+        } else if (m_nVueAffichee == kVueLadder) {
+            if (devant)
+                m_pBarreRecherche->hide();
+            else {
+                m_pBarreRecherche->show();
+                m_pBarreRecherche->raise();
+            }
+        }
         return true;
     }
     if (id == ID_AFFICHER_COHERENCE && m_pCoherence) {

@@ -1,5 +1,7 @@
 #include "editviews/IhmSupervisionView.h"
 
+#include "Settings.h"
+
 #include "core/BaseKinds.h"
 #include "core/LangString.h"
 #include "documents/IhmProjetDoc.h"
@@ -25,8 +27,10 @@ CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmFormeView(parent
     setObjectName("CIhmSupervisionView");
     m_zooms = ZoomsEdition();
     m_grille.SetArea(CRect(50, 20, 680, 520));
-    // The colour painted outside the page.
+    // The colour painted outside the page; the page takes the workshop's
+    // supervision-window colour until the project's own is read.
     m_couleurFond = RGB(49, 101, 156);
+    m_grille.SetCouleur(AppSettings().m_CouleursLiens[7]);
 }
 
 void CIhmSupervisionView::OnInitialUpdate()

@@ -54,6 +54,8 @@
 #include <QPainter>
 #include <QApplication>
 
+#include <map>
+
 namespace {
 
 enum : uint32_t {
@@ -1404,4 +1406,47 @@ TEST_F(LdEditFrameTest, TheSearchBarAlsoListsTheSupervisionBlocksAndShowsThemOnT
     CRect commun;
     EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(supervision->GetKind())->GetRect(), boite->GetRect()));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheSymbolStylesRedrawAPlacedContactInTheStyleChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    const CRect r = vue->GetObjet(0, 0)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QRect cellule(r.left - s.x, r.top - s.y, r.Width(), r.Height());
+    // The commands of the Options menu, each checked while it is the style,
+    // and the contact as each draws it.
+    std::map<uint32_t, QImage> dessins;
+    for (uint32_t id : {CIhmMainFrame::ID_SYMBOLE_QUARN, CIhmMainFrame::ID_SYMBOLE_LADDER,
+             CIhmMainFrame::ID_SYMBOLE_ELECTRIQUE}) {
+        ASSERT_TRUE(Run(id)) << id;
+        ProcessEvents();
+        EXPECT_TRUE(Frame()->Commande(id)->isChecked()) << id;
+        dessins[id] = vue->RendreImage().copy(cellule);
+    }
+    EXPECT_EQ(GfxLdStyleSymbole(), 0);
+    EXPECT_NE(dessins[CIhmMainFrame::ID_SYMBOLE_QUARN], dessins[CIhmMainFrame::ID_SYMBOLE_LADDER]);
+    EXPECT_NE(dessins[CIhmMainFrame::ID_SYMBOLE_LADDER], dessins[CIhmMainFrame::ID_SYMBOLE_ELECTRIQUE]);
+    EXPECT_NE(dessins[CIhmMainFrame::ID_SYMBOLE_QUARN], dessins[CIhmMainFrame::ID_SYMBOLE_ELECTRIQUE]);
+    EXPECT_FALSE(Frame()->Commande(CIhmMainFrame::ID_SYMBOLE_QUARN)->isChecked());
+}
+
+TEST_F(LdEditFrameTest, FindElementOpensTheSearchBarOverTheRungsAndPutsItAway)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    constexpr uint32_t kRechercherElement = 33086;
+    QWidget* barre = cadre->GetRecherche();
+    ASSERT_NE(barre, nullptr);
+    ASSERT_TRUE(Run(kRechercherElement));
+    ProcessEvents();
+    EXPECT_TRUE(barre->isVisible());
+    EXPECT_EQ(cadre->GetRecherche()->GetListe()->topLevelItemCount(), 1);
+    ASSERT_TRUE(Run(kRechercherElement));
+    ProcessEvents();
+    EXPECT_FALSE(barre->isVisible());
+    // Over another view than the rungs there is nothing to search.
+    ASSERT_TRUE(Run(kVueTextes));
+    EXPECT_FALSE(IsEnabled(kRechercherElement));
 }

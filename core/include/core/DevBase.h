@@ -70,6 +70,11 @@ public:
     std::string GetCaracteristiques(bool flag) const;
     // The first characteristic line with the flag, else the second.
     const std::string& GetCaracteristique(bool flag) const;
+    // The inputs part (entrees set) or the outputs part of the description
+    // line ("6 ENTRÉES 4 SORTIES RELAIS"): the outputs part starts at the
+    // line's second word that begins with a digit; a line without one is
+    // all inputs.
+    std::string GetTexteES(bool entrees) const;
     // True when the label, the first characteristic line or the description
     // line is empty.
     bool IsTextesIncomplets() const;

@@ -2,11 +2,11 @@
 // The pages of the ladder comparators: the analog comparator (operator,
 // the two compared values, reference and hysteresis in volts) and the
 // counter comparator (operator, the two counters and their offsets). The
-// memory bits and output coils open dialog 2040, the retain page they share
-// with the FBD archive block.
+// memory bits and output coils have their retain page.
 #include <string>
 #include <vector>
 
+#include "parampages/IhmParamFbdTempos.h"
 #include "parampages/IhmPropPage.h"
 
 class CFctBase;
@@ -141,4 +141,14 @@ private:
     SSourceLd m_Origine[2];
     bool m_bRelie[2] = {false, false};
     bool m_bPret = false;
+};
+
+// The retain page of the ladder memory bits and discrete output coils: one
+// box, on when the element keeps its state over a power cut (the stored
+// value 0). The dialog is the FBD archive page's; unlike that page this one
+// reads its box on OK and leaves it on Cancel.
+class CIhmParamLdMem : public CIhmParamFbdUpDownCounter {
+public:
+    enum : int { IDD = 2040, IDC_RECUP = 8460 };
+    CIhmParamLdMem() : CIhmParamFbdUpDownCounter(IDD, IDC_RECUP) {}
 };

@@ -202,12 +202,41 @@ TEST_F(LdPagesProgrammeTest, eachLadderElementOpensItsOwnPage)
             ASSERT_EQ(dlg->GetSheet().GetPageCount(), 2);
             EXPECT_EQ(dlg->GetSheet().GetPage(1)->GetTemplateId(), c.dialogue);
             EXPECT_EQ(dlg->GetSheet().GetTabControl()->tabText(1), "Paramètres");
+            // The memory bits and coils have the ladder retain page.
+            if (c.dialogue == CIhmParamLdMem::IDD) {
+                EXPECT_NE(dynamic_cast<CIhmParamLdMem*>(dlg->GetSheet().GetPage(1)), nullptr);
+            }
             vu = true;
             dlg->reject();
         });
         bloc->EditParam(0);
         EXPECT_TRUE(vu);
     }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdPagesProgrammeTest, aCoilKeepsTheRetainChosenOnItsPageAndCancelLeavesIt)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(true);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* q1 = Element(*doc, 166, 'Q');
+    ASSERT_NE(q1, nullptr);
+    // The box as stored, turned over, then turned back and cancelled.
+    bool avant = false;
+    Edite<CIhmParamLdMem>(*q1, [&](CIhmDlgParam&, CIhmParamLdMem& page) {
+        auto* boite = Item<QCheckBox>(page, CIhmParamLdMem::IDC_RECUP);
+        avant = boite->isChecked();
+        boite->click();
+    });
+    for (bool annuler : {true, false})
+        Edite<CIhmParamLdMem>(*q1, [&](CIhmDlgParam& dlg, CIhmParamLdMem& page) {
+            auto* boite = Item<QCheckBox>(page, CIhmParamLdMem::IDC_RECUP);
+            EXPECT_EQ(boite->isChecked(), !avant) << annuler;
+            boite->click();
+            if (annuler)
+                dlg.GetButton(2)->click();
+        });
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

@@ -173,6 +173,7 @@ private:
     QPointer<QToolBar> m_pBarreEdit;
     QPointer<QToolBar> m_pBarreEnTete;
     QPointer<CIhmRechercheElem> m_pRecherche;
+    QPointer<CIhmDialogBar> m_pBarreRecherche;
     std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
     // The document's changes refill the side views and the bars.
     CIhmAbonnementDoc m_Abonnement;

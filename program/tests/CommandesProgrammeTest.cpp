@@ -1,0 +1,204 @@
+// The main frame's commands and small dialogs in the running program, as a
+// user meets them: help, the compilation report, the recent files, the
+// languages of the module and of the simulation, the project's colours.
+#include "ProgrammeTestSupport.h"
+
+#include "Language.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+#include "frames/Menus.h"
+#include "views/BaseView.h"
+
+#include "abi/ProgLoad.h"
+#include "core/DllDC46.h"
+#include "core/DllEnsemble.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "documents/IhmProjetDoc.h"
+#include "graphics/GfxGestObjet.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+enum : uint32_t {
+    kAide = 57670,
+    kVerifier = 32916,
+    kRecent1 = 57616,
+    kFermer = 57602,
+    kSimulation = 32812,
+    kEdition = 32811,
+    kCouleurs = 32932,
+    kLangueSimulation = 33097,
+    kLangueModule = 33087,
+};
+
+// The message that says no help is installed (Windows-1252).
+constexpr const char* kAideAbsente = "Aucune page d'aide n'est install\xE9" "e.";
+
+class CommandesProgrammeTest : public ProgrammeTest {
+protected:
+    CIhmProjetDoc* Projet() const
+    {
+        auto* app = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
+        return app ? &app->Doc() : nullptr;
+    }
+    // The texts of a popup of the menu bar's popup.
+    QStringList Langues(uint32_t popup, uint32_t sousPopup) const
+    {
+        QStringList textes;
+        QMenu* menu = PopupParTexte(*Frame()->menuBar(), popup);
+        QMenu* langues = menu ? PopupParTexte(*menu, sousPopup) : nullptr;
+        if (langues)
+            for (QAction* action : langues->actions())
+                textes << action->text();
+        return textes;
+    }
+    size_t AidesAbsentes() const
+    {
+        size_t n = 0;
+        for (const std::string& texte : messages.Textes())
+            n += texte.find(kAideAbsente) != std::string::npos;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandesProgrammeTest, helpSaysThatNoHelpIsInstalledFromTheMenuAndFromADialog)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Run(kAide));
+    ASSERT_EQ(AidesAbsentes(), 1u) << (messages.calls.empty() ? "no message" : messages.Textes().front());
+    // The French help, as the program speaks French.
+    EXPECT_NE(messages.Textes().front().find("Quarn2_0.chm"), std::string::npos) << messages.Textes().front();
+
+    // The compilation report: one help button, and Entrée closes it.
+    ASSERT_NE(NewProject(), nullptr);
+    bool vu = false;
+    AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+        vu = true;
+        QList<QPushButton*> aides;
+        for (QPushButton* bouton : rapport.findChildren<QPushButton*>())
+            if (bouton->text() == "Aide")
+                aides << bouton;
+        ASSERT_EQ(aides.size(), 1);
+        aides.front()->click();
+        EXPECT_EQ(AidesAbsentes(), 2u);
+        QApplication::setActiveWindow(&rapport);
+        QWidget* focus = rapport.focusWidget() ? rapport.focusWidget() : &rapport;
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_FALSE(rapport.isVisible()) << "Entrée left the report open, focus on "
+                                          << focus->metaObject()->className();
+        if (rapport.isVisible())
+            rapport.reject();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    EXPECT_TRUE(vu);
+}
+
+TEST_F(CommandesProgrammeTest, theRecentFileEntryShowsTheFileAndOpensIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    const std::filesystem::path fichier = Folder() / "recent.qy2";
+    AnswerNextFileDialog(fichier);
+    ASSERT_TRUE(Run(57604));
+    ASSERT_TRUE(std::filesystem::exists(fichier));
+    // Shown with its path while the project is open, and after it is closed.
+    QAction* entree = Frame()->Commande(kRecent1);
+    EXPECT_TRUE(entree->text().contains("recent.qy2")) << entree->text().toStdString();
+    ASSERT_TRUE(Run(kFermer));
+    EXPECT_TRUE(entree->text().contains("recent.qy2")) << entree->text().toStdString();
+    ASSERT_TRUE(Run(kRecent1));
+    ASSERT_NE(Projet(), nullptr);
+    EXPECT_EQ(std::filesystem::path(Projet()->GetPathName()).filename(), "recent.qy2");
+    EXPECT_TRUE(entree->text().contains("recent.qy2")) << entree->text().toStdString();
+}
+
+TEST_F(CommandesProgrammeTest, theLanguageMenusListTheModulesLanguagesAndSwitchTheSimulatedModule)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    // The module's languages, named, in edition.
+    const QStringList module = Langues(IDS_POP_MODULE, IDS_POP_LANGUE_MODULE);
+    ASSERT_EQ(module.size(), 6) << module.join(", ").toStdString();
+    EXPECT_EQ(module.front().toStdString(), platform::Cp1252ToUtf8(GetLanguageName(0)));
+    EXPECT_TRUE(Frame()->AGestionnaire(kLangueModule));
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(Projet()->GetMode(), IIhmProjetDoc::kSimulation);
+    const QStringList simulation = Langues(IDS_POP_SIMULATION, IDS_POP_LANGUE_SIMU);
+    ASSERT_EQ(simulation, module);
+    // The third language becomes the simulated module's one, and the only
+    // one active.
+    ASSERT_TRUE(Run(kLangueSimulation + 2));
+    const int32_t cible = Projet()->GetCibleSimulation();
+    for (uint8_t langue = 0; langue < 6; ++langue) {
+        uint32_t etat = 0;
+        ASSERT_TRUE(g_DllChargeur.GetEtatLangue(cible, langue, &etat));
+        EXPECT_EQ(etat == PROGLOAD_OK, langue == 2) << int(langue);
+    }
+    ASSERT_TRUE(Run(kLangueSimulation));
+    ASSERT_TRUE(Run(kEdition));
+}
+
+TEST_F(CommandesProgrammeTest, theEditingSheetsColourShowsOnTheSheetAndSurvivesSaveAndReopen)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    const auto vue = [this] { return dynamic_cast<CIhmBaseView*>(Projet()->GetLiveObjet(GFX_VUE_EDITION)); };
+    ASSERT_NE(vue(), nullptr);
+    const uint32_t vert = 0xC0FFC0;
+    // The page's colour under the sheet's top left corner.
+    const auto couleurPage = [&] {
+        const CRect page = vue()->GetGrilleFeuille().GetRect();
+        const CPoint s = vue()->GetScrollPos();
+        const QColor c = vue()->RendreImage().pixelColor(page.left - s.x + 5, page.top - s.y + 5);
+        return uint32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
+    };
+    EXPECT_EQ(couleurPage(), 0xFFFFFFu);
+
+    // Unchanged colours applied again leave the project as it was.
+    AnswerNextDialog<CIhmDlgCouleurLien>([](CIhmDlgCouleurLien& dialogue) {
+        EXPECT_EQ(dialogue.GetCouleurs()[6], 0xFFFFFFu);
+        dialogue.findChild<QPushButton*>(QString::number(CIhmDlgCouleurLien::IDC_RETABLIR))->click();
+        dialogue.GetOk()->click();
+    });
+    ASSERT_TRUE(Run(kCouleurs));
+    EXPECT_FALSE(Projet()->IsModified());
+    EXPECT_EQ(Projet()->GetNbUndo(), 0);
+
+    // The editing window's colour chosen in the system colour dialog.
+    AnswerNextDialog<CIhmDlgCouleurLien>([this, vert](CIhmDlgCouleurLien& dialogue) {
+        AnswerNextDialog<QColorDialog>([vert](QColorDialog& choix) {
+            choix.setCurrentColor(QColor(vert & 0xFF, (vert >> 8) & 0xFF, vert >> 16));
+            choix.accept();
+        });
+        dialogue.findChild<QPushButton*>("1068")->click();
+        EXPECT_EQ(dialogue.GetCouleurs()[6], vert);
+        dialogue.GetOk()->click();
+    });
+    ASSERT_TRUE(Run(kCouleurs));
+    EXPECT_TRUE(Projet()->IsModified());
+    EXPECT_EQ(couleurPage(), vert);
+
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "couleurs.qy2"));
+    ASSERT_NE(vue(), nullptr);
+    EXPECT_EQ(vue()->GetGrilleFeuille().GetCouleur(), vert);
+    EXPECT_EQ(couleurPage(), vert);
+    AnswerNextDialog<CIhmDlgCouleurLien>([vert](CIhmDlgCouleurLien& dialogue) {
+        EXPECT_EQ(dialogue.GetCouleurs()[6], vert);
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(kCouleurs));
+}
