@@ -1055,9 +1055,9 @@ void CIhmMainFrame::SetStyleSymbole(uint32_t commande)
     GfxLdStyleSymbole() = StyleDeCommande(commande);
     // The rungs of every ladder view are drawn again in the new style.
     for (QMdiSubWindow* fenetre : m_pZoneMdi->subWindowList())
-        for (CIhmBaseView* vue : fenetre->findChildren<CIhmBaseView*>())
-            if (vue->GetKind() == kVueLdEdition)
-                vue->viewport()->update();
+        for (QAbstractScrollArea* zone : fenetre->findChildren<QAbstractScrollArea*>())
+            if (auto* vue = dynamic_cast<IIhmVue*>(zone); vue && vue->GetKindVue() == kVueLdEdition)
+                zone->viewport()->update();
 }
 
 void CIhmMainFrame::EvenementModule(uint32_t code)
