@@ -104,12 +104,16 @@ void CIhmFaceAvantFrame::AdopterFenetre()
     if (!fenetre || fenetre == m_pFenetre)
         return;
     m_pFenetre = fenetre;
-    // Maximise and Size are not offered: the window has no maximise button
-    // and a fixed size.
+    // The panel stays in front of the sheet the user clicks. Close and
+    // Maximise are not offered: the flags give no such buttons, and Close
+    // leaves the system menu (the window shows it again on every change of
+    // flags or activation when it is only hidden).
+    fenetre->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
     if (QMenu* menu = fenetre->systemMenu())
         for (QAction* action : menu->actions())
             if (action->shortcut() == QKeySequence(QKeySequence::Close))
-                action->setVisible(false);
+                menu->removeAction(action);
     OnUpdateFrameTitle(false);
     Ajuster();
 }
