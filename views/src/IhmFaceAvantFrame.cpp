@@ -108,7 +108,7 @@ void CIhmFaceAvantFrame::AdopterFenetre()
     // Maximise are not offered: the flags give no such buttons, and Close
     // leaves the system menu (the window shows it again on every change of
     // flags or activation when it is only hidden).
-    fenetre->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    fenetre->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
     if (QMenu* menu = fenetre->systemMenu())
         for (QAction* action : menu->actions())
