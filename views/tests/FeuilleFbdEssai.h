@@ -6,6 +6,8 @@
 
 #include "editviews/IhmEditView.h"
 
+#include "documents/IhmMonitorThread.h"
+
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
@@ -179,6 +181,25 @@ protected:
     {
         const CPoint s = vue->GetScrollPos();
         return QPoint(p.x - s.x, p.y - s.y);
+    }
+    // A click of the left button on the middle of an object, as a user
+    // makes it.
+    void Cliquer(CGfxObjet* objet)
+    {
+        const QPoint point = Client(objet->GetRect().CenterPoint());
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, point);
+        ProcessEvents();
+    }
+    // The live value of a block's output, read under the monitoring
+    // thread's lock.
+    uint32_t Valeur(CFctBase* bloc, int sortie)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = bloc->GetSortie(sortie)->nValeur;
+        m.Unlock();
+        return v;
     }
     // A link drawn with the mouse from one pin to the other.
     void Tirer(CGfxConnexion* de, CGfxConnexion* a)

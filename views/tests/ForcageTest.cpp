@@ -29,28 +29,7 @@ enum : uint32_t {
     kConfiguration = 32915,
 };
 
-class ForcageTest : public FeuilleFbdEssai {
-protected:
-    uint32_t Valeur(CFctBase* bloc, int sortie)
-    {
-        CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
-        const uint32_t v = bloc->GetSortie(sortie)->nValeur;
-        m.Unlock();
-        return v;
-    }
-    // A click of the left button on the middle of an object, as a user
-    // makes it.
-    void Cliquer(CGfxObjet* objet)
-    {
-        const CPoint centre = objet->GetRect().CenterPoint();
-        const CPoint s = vue->GetScrollPos();
-        const QPoint point(centre.x - s.x, centre.y - s.y);
-        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, point);
-        ProcessEvents();
-    }
-};
+class ForcageTest : public FeuilleFbdEssai {};
 
 } // namespace
 

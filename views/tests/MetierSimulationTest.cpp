@@ -19,24 +19,7 @@ namespace {
 
 enum : uint32_t { kEdition = 32811, kSimulation = 32812 };
 
-class MetierSimulationTest : public FeuilleFbdEssai {
-protected:
-    uint32_t Valeur(CFctBase* bloc, int sortie)
-    {
-        CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
-        const uint32_t v = bloc->GetSortie(sortie)->nValeur;
-        m.Unlock();
-        return v;
-    }
-    void Cliquer(CGfxObjet* objet)
-    {
-        const QPoint point = Client(objet->GetRect().CenterPoint());
-        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, point);
-        ProcessEvents();
-    }
-};
+class MetierSimulationTest : public FeuilleFbdEssai {};
 
 } // namespace
 

@@ -33,15 +33,6 @@ enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnP
 
 class SimulationTest : public FeuilleFbdEssai {
 protected:
-    uint32_t Valeur(CFctBase* bloc, int sortie)
-    {
-        CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
-        const uint32_t v = bloc->GetSortie(sortie)->nValeur;
-        m.Unlock();
-        return v;
-    }
-
     CIhmFaceAvantView* FaceAvant() const
     {
         for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())

@@ -124,14 +124,6 @@ namespace {
 
 class SupervisionFeuilleTest : public FeuilleFbdEssai {
 protected:
-    uint32_t Valeur(CFctBase* bloc)
-    {
-        CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
-        const uint32_t v = bloc->GetSortie(0)->nValeur;
-        m.Unlock();
-        return v;
-    }
     // The document's supervision sheet and its window, restored at a size
     // that shows the blocks.
     void OuvrirSupervision(CIhmSupervisionView*& supervision, QMdiSubWindow*& fenetre)
@@ -204,7 +196,7 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
 
     ASSERT_TRUE(Run(32812));
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
-    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 1; }));
     CGfxConnexion* sortieNon = PinDe(copieNon, GFX_PIN_SORTIE);
     ASSERT_NE(sortieNon, nullptr);
     EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "ON"; })) << sortieNon->GetTexteValeur();
@@ -218,7 +210,7 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
     Cliquer(*supervision, pin->GetRect().CenterPoint());
     EXPECT_EQ(supervision->GetObjetForce(), pin);
     ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
-    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 0; }));
     EXPECT_TRUE(WaitFor([&] { return sortieNon->GetTexteValeur() == "OFF"; })) << sortieNon->GetTexteValeur();
     ASSERT_TRUE(Run(32811));
 }
@@ -236,17 +228,17 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
     ASSERT_EQ(boite->GetFonction(), entree->GetBloc());
 
     ASSERT_TRUE(Run(32812));
-    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 1; }));
     // Drawn in the run, the box shows its output's value in a field.
     supervision->RendreImage();
     ASSERT_EQ(boite->GetChamps().size(), 1u);
     Cliquer(*supervision, boite->GetChamps().front().CenterPoint());
     EXPECT_EQ(supervision->GetObjetForce(), boite);
     ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
-    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 0; }));
     // Released, the program follows the module's input again.
     ASSERT_TRUE(Run(32892));
-    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 1; }));
     ASSERT_TRUE(Run(32811));
 }
 
@@ -281,7 +273,7 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlocksParametersOpenFromADoubleClickA
 
     // In a run the right button on its value field gives the forcing menu.
     ASSERT_TRUE(Run(kSimulation));
-    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc()) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 1; }));
     supervision->RendreImage();
     ASSERT_EQ(boite->GetChamps().size(), 1u);
     QStringList entrees;
