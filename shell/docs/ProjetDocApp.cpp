@@ -310,11 +310,10 @@ void MontrerCadresRun(IIhmProjetDoc& doc)
             fenetre->showMinimized();
             supervision = fenetre;
         } else if (kind == ECadre::kFaceAvant) {
-            // The panel stays in front of the sheet that the user clicks,
-            // and opens the first time in the area's top right corner, away
-            // from the sheet's inputs along its left side.
+            // The panel (its frame keeps it in front of the sheet the user
+            // clicks) opens the first time in the area's top right corner,
+            // away from the sheet's inputs along its left side.
             const bool premiere = !fenetre->property("place").toBool();
-            fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             if (premiere && fenetre->mdiArea()) {
                 fenetre->move(std::max(0, fenetre->mdiArea()->viewport()->width() - fenetre->width()), 0);
                 fenetre->setProperty("place", true);

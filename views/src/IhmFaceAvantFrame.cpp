@@ -106,8 +106,8 @@ void CIhmFaceAvantFrame::AdopterFenetre()
     m_pFenetre = fenetre;
     // The panel stays in front of the sheet the user clicks. Close and
     // Maximise are not offered: the flags give no such buttons, and Close
-    // leaves the system menu (the window shows it again on every change of
-    // flags or activation when it is only hidden).
+    // leaves the system menu (the window would show it again on a later
+    // change of flags or activation if it were only hidden).
     fenetre->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
     if (QMenu* menu = fenetre->systemMenu())
