@@ -138,11 +138,16 @@ protected:
         fenetre->showNormal();
         fenetre->resize(700, 500);
     }
+    // Where a point of the sheet lies in its viewport.
+    static QPoint DansVue(CIhmSupervisionView& supervision, const CPoint& point)
+    {
+        const CPoint s = supervision.GetScrollPos();
+        return QPoint(point.x - s.x, point.y - s.y);
+    }
     // A left click at a point of the sheet.
     void Cliquer(CIhmSupervisionView& supervision, const CPoint& centre)
     {
-        const CPoint s = supervision.GetScrollPos();
-        const QPoint point(centre.x - s.x, centre.y - s.y);
+        const QPoint point = DansVue(supervision, centre);
         QTest::mousePress(supervision.viewport(), Qt::LeftButton, {}, point);
         QTest::mouseRelease(supervision.viewport(), Qt::LeftButton, {}, point);
         ProcessEvents();
@@ -161,6 +166,27 @@ protected:
         ProcessEvents();
         ASSERT_TRUE(Run(32891));
         EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
+    // The NOT program, its supervision sheet shown, and on it a supervision
+    // block that watches the program's input.
+    struct SurveillanceEntree {
+        CGfxFonction* entree = nullptr;
+        CGfxFonction* non = nullptr;
+        CIhmSupervisionView* supervision = nullptr;
+        QMdiSubWindow* fenetre = nullptr;
+        CGfxFctSupervision* boite = nullptr;
+    };
+    void SurveillerEntree(SurveillanceEntree& s)
+    {
+        Ouvrir();
+        const auto [entree, non, sortie] = ProgrammeNon(false);
+        s.entree = entree;
+        s.non = non;
+        ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(s.supervision, s.fenetre));
+        s.boite = CGfxFctSupervision::Create(CPoint(120, 100));
+        s.supervision->AddGfxObjet(s.boite);
+        AddAbonne(entree->GetBloc(), s.boite);
+        ASSERT_EQ(s.boite->GetFonction(), entree->GetBloc());
     }
     // The box of a block on the supervision sheet, null when none.
     static CGfxFonction* BoiteDe(CIhmSupervisionView& vue, CFctBase* bloc)
@@ -217,15 +243,11 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
 
 TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
 {
-    Ouvrir();
-    const auto [entree, non, sortie] = ProgrammeNon(false);
-    CIhmSupervisionView* supervision = nullptr;
-    QMdiSubWindow* fenetre = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
-    CGfxFctSupervision* boite = CGfxFctSupervision::Create(CPoint(120, 100));
-    supervision->AddGfxObjet(boite);
-    AddAbonne(entree->GetBloc(), boite);
-    ASSERT_EQ(boite->GetFonction(), entree->GetBloc());
+    SurveillanceEntree s;
+    ASSERT_NO_FATAL_FAILURE(SurveillerEntree(s));
+    CGfxFonction* non = s.non;
+    CIhmSupervisionView* supervision = s.supervision;
+    CGfxFctSupervision* boite = s.boite;
 
     ASSERT_TRUE(Run(32812));
     ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 1; }));
@@ -234,7 +256,7 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
     ASSERT_EQ(boite->GetChamps().size(), 1u);
     Cliquer(*supervision, boite->GetChamps().front().CenterPoint());
     EXPECT_EQ(supervision->GetObjetForce(), boite);
-    ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
+    ASSERT_NO_FATAL_FAILURE(MaintenirAUn(s.fenetre));
     EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 0; }));
     // Released, the program follows the module's input again.
     ASSERT_TRUE(Run(32892));
@@ -244,14 +266,11 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
 
 TEST_F(SupervisionFeuilleTest, aSupervisionBlocksParametersOpenFromADoubleClickAndItsValueFieldGivesTheForcingMenu)
 {
-    Ouvrir();
-    const auto [entree, non, sortie] = ProgrammeNon(false);
-    CIhmSupervisionView* supervision = nullptr;
-    QMdiSubWindow* fenetre = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
-    CGfxFctSupervision* boite = CGfxFctSupervision::Create(CPoint(120, 100));
-    supervision->AddGfxObjet(boite);
-    AddAbonne(entree->GetBloc(), boite);
+    SurveillanceEntree s;
+    ASSERT_NO_FATAL_FAILURE(SurveillerEntree(s));
+    CGfxFonction* non = s.non;
+    CIhmSupervisionView* supervision = s.supervision;
+    CGfxFctSupervision* boite = s.boite;
     supervision->RendreImage();
 
     // In edition a double click opens the block's parameters.
@@ -260,9 +279,7 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlocksParametersOpenFromADoubleClickA
         ouvert = true;
         dialogue.reject();
     });
-    const CPoint s = supervision->GetScrollPos();
-    const CPoint centre = boite->GetRect().CenterPoint();
-    const QPoint surBoite(centre.x - s.x, centre.y - s.y);
+    const QPoint surBoite = DansVue(*supervision, boite->GetRect().CenterPoint());
     QTest::mouseDClick(supervision->viewport(), Qt::LeftButton, {}, surBoite);
     ProcessEvents();
     EXPECT_TRUE(ouvert);
@@ -285,9 +302,7 @@ TEST_F(SupervisionFeuilleTest, aSupervisionBlocksParametersOpenFromADoubleClickA
             menu->close();
         }
     });
-    const CPoint champ = boite->GetChamps().front().CenterPoint();
-    const CPoint d = supervision->GetScrollPos();
-    const QPoint point(champ.x - d.x, champ.y - d.y);
+    const QPoint point = DansVue(*supervision, boite->GetChamps().front().CenterPoint());
     QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, point, supervision->viewport()->mapToGlobal(point));
     QCoreApplication::sendEvent(supervision->viewport(), &clicDroit);
     ProcessEvents();
