@@ -73,6 +73,31 @@ protected:
         });
     }
 
+    // The configuration sheet opened from its command, set by `regler` and
+    // confirmed.
+    void Configurer(const std::function<void(CIhmConfigProgSheet&)>& regler)
+    {
+        AnswerNextDialog([regler](QDialog& dialogue) {
+            auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(&dialogue);
+            ASSERT_NE(sheet, nullptr);
+            regler(*sheet);
+            sheet->accept();
+        });
+        ASSERT_TRUE(Run(kConfiguration));
+    }
+    // PC > Module confirmed and followed to its end, the write options set
+    // by `remplirOptions`.
+    void EcrireJusquauBout()
+    {
+        AnswerMessage(platform::IDYES);
+        splashs.clear();
+        SuivreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+    }
+
     bool Contient(const std::vector<std::string>& textes, const std::string& morceau) const
     {
         for (const std::string& s : textes)
@@ -262,14 +287,10 @@ TEST_F(VersionsModuleProgrammeTest, theLockAndThePasswordGoFromTheSheetThroughTh
                      (c.verrouEcriture ? "written locked " : "written unlocked ") + c.motDePasse);
         pty = std::make_unique<testsupport::FakeModulePty>();
         ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-        AnswerNextDialog([&](QDialog& dialogue) {
-            auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(&dialogue);
-            ASSERT_NE(sheet, nullptr);
-            EXPECT_FALSE(sheet->m_Page2.m_pVerrou->isHidden());
-            sheet->m_Page2.m_pVerrou->setChecked(c.verrouFeuille);
-            sheet->accept();
-        });
-        ASSERT_TRUE(Run(kConfiguration));
+        ASSERT_NO_FATAL_FAILURE(Configurer([&](CIhmConfigProgSheet& sheet) {
+            EXPECT_FALSE(sheet.m_Page2.m_pVerrou->isHidden());
+            sheet.m_Page2.m_pVerrou->setChecked(c.verrouFeuille);
+        }));
         EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[204], (c.verrouFeuille ? 1 : 0) | 0x10);
 
         // The options open on the sheet's lock, without a password (the
@@ -284,13 +305,7 @@ TEST_F(VersionsModuleProgrammeTest, theLockAndThePasswordGoFromTheSheetThroughTh
             for (int id : {CIhmDlgOptionEcriture::IDC_MOT_DE_PASSE, CIhmDlgOptionEcriture::IDC_CONFIRMATION})
                 options.findChild<QLineEdit*>(QString::number(id))->setText(c.motDePasse);
         };
-        AnswerMessage(platform::IDYES);
-        splashs.clear();
-        SuivreEcriture();
-        ASSERT_TRUE(Run(kPcModule));
-        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-            << ::testing::PrintToString(Textes());
-        ForgetDialogAnswers();
+        ASSERT_NO_FATAL_FAILURE(EcrireJusquauBout());
         EXPECT_EQ(verrouPropose, c.verrouFeuille);
         EXPECT_FALSE(protectionProposee);
         const uint8_t attendu = (c.verrouEcriture ? 1 : 0) | 0x10;
@@ -334,14 +349,10 @@ TEST_F(VersionsModuleProgrammeTest, theZxKeysOfALadderProgramGoFromTheSheetThrou
         pty = std::make_unique<testsupport::FakeModulePty>();
         ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
         pty->Module().SetByte(page::kIdentification + 58, 1);   // ladder software
-        AnswerNextDialog([&](QDialog& dialogue) {
-            auto* sheet = dynamic_cast<CIhmConfigProgSheet*>(&dialogue);
-            ASSERT_NE(sheet, nullptr);
-            EXPECT_TRUE(sheet->m_Page2.m_pVerrou->isHidden());
-            sheet->m_Page2.m_pZx->setChecked(c.inactivesFeuille);
-            sheet->accept();
-        });
-        ASSERT_TRUE(Run(kConfiguration));
+        ASSERT_NO_FATAL_FAILURE(Configurer([&](CIhmConfigProgSheet& sheet) {
+            EXPECT_TRUE(sheet.m_Page2.m_pVerrou->isHidden());
+            sheet.m_Page2.m_pZx->setChecked(c.inactivesFeuille);
+        }));
         EXPECT_EQ(projet->GetGraphe()->GetEntete()->octets[204], c.inactivesFeuille ? 0 : 0x10);
 
         bool propose = !c.inactivesFeuille;
@@ -350,13 +361,7 @@ TEST_F(VersionsModuleProgrammeTest, theZxKeysOfALadderProgramGoFromTheSheetThrou
             propose = options.Case(CIhmDlgOptionEcriture::IDC_ZX)->isChecked();
             options.Case(CIhmDlgOptionEcriture::IDC_ZX)->setChecked(c.inactivesEcriture);
         };
-        AnswerMessage(platform::IDYES);
-        splashs.clear();
-        SuivreEcriture();
-        ASSERT_TRUE(Run(kPcModule));
-        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-            << ::testing::PrintToString(Textes());
-        ForgetDialogAnswers();
+        ASSERT_NO_FATAL_FAILURE(EcrireJusquauBout());
         EXPECT_EQ(propose, c.inactivesFeuille);
         const uint8_t attendu = c.inactivesEcriture ? 0 : 0x10;
         EXPECT_EQ(pty->Module().Byte(page::kHeader + 204), attendu);
