@@ -745,13 +745,15 @@ void Singe::PasEnregistrer(const SPas&)
     m_Messages.NouveauPas(nullptr);
     ForgetDialogAnswers();
     const size_t messages = m_Messages.textes.size();
-    const std::vector<std::string> avant = Empreinte();
     CommandeFichier(kEnregistrerSous, a);
     if (!fs::exists(a)) {
         if (m_Messages.textes.size() == messages)
             Echec("save wrote nothing", "and said nothing");
         return;
     }
+    // The document as saved: a save first ends a text typed in place, and
+    // a zone left empty goes then.
+    const std::vector<std::string> avant = Empreinte();
     m_Sauves.push_back(a);
     if (!Run(kFermer) || !DocumentsOuverts().empty())
         return;

@@ -312,7 +312,7 @@ int main(int argc, char** argv)
     CDriver driver(DossierTravail(), std::find(args.begin(), args.end(), "--no-module") != args.end());
     const int nombrePas = std::stoi(valeur("--steps").value_or("300"));
     if (rejouer) {
-        const SResultat r = JouerEnfant({"--replay", *rejouer}, DossierTravail() / "journal.txt",
+        const SResultat r = JouerEnfant({"--replay", fs::absolute(*rejouer).string()}, DossierTravail() / "journal.txt",
             DossierTravail() / "sortie.txt");
         std::cout << r.sortie;
         std::cout << "monkey: " << r.pas.size() << " steps, 1 seeds, " << (r.ok ? 0 : 1) << " failures"

@@ -898,3 +898,43 @@ TEST_F(FbdDessinTest, APinDrawsThePointerOntoItsMiddleAndNamesItselfSooner)
     EXPECT_TRUE(cible->IsConnectee());
     EXPECT_TRUE(messages.calls.empty());
 }
+
+// Saving while a text is being typed in place writes what the edit shows:
+// the typed text goes into the file, a zone left empty goes nowhere, and
+// the save itself takes no undo step and leaves the project unmodified.
+TEST_F(FbdDessinTest, ATextStillBeingTypedWhenTheProjectIsSavedGoesIntoTheFile)
+{
+    Ouvrir();
+    const std::filesystem::path chemin = Folder() / "Q2User" / "texte.qy2";
+    // Typed, and saved with the edit still open.
+    ASSERT_TRUE(Run(kTexte));
+    Glisser(CPoint(300, 400), CPoint(300, 400));
+    ASSERT_NE(vue->GetEditTexte(), nullptr);
+    QTest::keyClicks(vue->GetEditTexte(), "Pompe");
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57604));
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+
+    // A zone left empty, saved with its edit open.
+    ASSERT_TRUE(Run(kTexte));
+    Glisser(CPoint(300, 500), CPoint(300, 500));
+    ASSERT_NE(vue->GetEditTexte(), nullptr);
+    ASSERT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 2u);
+    const int undo = doc->GetNbUndo();
+    ASSERT_TRUE(Run(57603));
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetNbUndo(), undo);
+    EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+    ASSERT_TRUE(Run(57602));
+
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(57601));
+    ASSERT_NO_FATAL_FAILURE(Rattacher());
+    const std::vector<CGfxTexte*> textes = Objets<CGfxTexte>(OBJ_GFX_TEXTE);
+    ASSERT_EQ(textes.size(), 1u);
+    EXPECT_EQ(textes.front()->GetTexteNote(), "Pompe");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
