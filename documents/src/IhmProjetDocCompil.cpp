@@ -134,6 +134,7 @@ bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SF
     if (!graphe) {
         return false;
     }
+    FinirSaisieAvantChangement(false);
     m_pGraphe = std::move(graphe);
     m_pModeleCompil.reset();
     // The extensions keep the link settings the program was written with,

@@ -70,6 +70,7 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
     // An extension that stays on the project keeps the link settings the
     // user gave it.
     std::map<std::string, SDevLiaison> liaisons;
+    FinirSaisieAvantChangement(true);
     // The rung cells of the elements the new module does not have are
     // cleared while the rung grid still knows them.
     if (m_nLangage == FCT_LANGAGE_LADDER) {
@@ -173,6 +174,7 @@ void CIhmProjetDoc::LacherBlocs(const std::vector<CFctBase*>& blocs)
     if (blocs.empty()) {
         return;
     }
+    FinirSaisieAvantChangement(true);
     const auto& lacher = IhmDocServices().releaseBlocks;
     if (!lacher) {
         IhmHookManquant("releaseBlocks");
@@ -185,6 +187,9 @@ void CIhmProjetDoc::SupprimerBlocs(const std::vector<CFctBase*>& blocs)
 {
     // Nothing keeps showing them: their cells and boxes go first (the FBD
     // sheet deletes a block with its box); those left are deleted here.
+    if (!blocs.empty()) {
+        FinirSaisieAvantChangement(true);
+    }
     std::vector<std::pair<CFctBase*, uint32_t>> restes;
     for (CFctBase* bloc : blocs) {
         restes.emplace_back(bloc, bloc->GetId());

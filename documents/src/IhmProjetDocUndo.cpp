@@ -95,6 +95,9 @@ void CIhmProjetDoc::DesactiverUndo()
 
 void CIhmProjetDoc::SaveUndo(uint32_t nameId, bool invalidatesImage)
 {
+    // Every edit takes its undo step first: the panel entry's program is
+    // taken into the document before the edit changes it.
+    FinirSaisieAvantChangement(true);
     if (invalidatesImage) {
         m_bImagePerimee = true;
     }
@@ -195,6 +198,7 @@ bool CIhmProjetDoc::SwapUndoFichier(bool versFichier)
 
 void CIhmProjetDoc::ViderDocument()
 {
+    FinirSaisieAvantChangement(false);
     // The views let their graphics go first: they follow the blocks.
     for (const auto& vue : m_Vues) {
         if (auto* graphiques = dynamic_cast<IIhmVueGraphiques*>(vue.second)) {

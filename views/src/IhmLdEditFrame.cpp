@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QLayout>
 #include <QToolBar>
+#include <QTimer>
 
 #include "editviews/IhmBlocBarreFonct.h"
 #include "editviews/IhmLdEditView.h"
@@ -860,6 +861,20 @@ void CIhmLdEditFrame::SurChangement(uint32_t changements)
             AfficherVue(kVueLadder);
         MettreAJourBarreEdit();
     }
+    // An edit, an undo or a module change ends the panel entry before it
+    // changes the program (its thread writes into the blocks): once the
+    // change is done, a new entry starts on the program as it now is.
+    if (m_nVueAffichee == kVueQuarn && (changements & (kChgProgramme | kChgRemplace | kChgModule | kChgUndo)))
+        QTimer::singleShot(0, this, [this] { RelancerSaisie(); });
+}
+
+void CIhmLdEditFrame::RelancerSaisie()
+{
+    CIhmLdFaceAvantView* quarn = GetVueQuarn();
+    if (m_nVueAffichee != kVueQuarn || !quarn || quarn->IsDemarree())
+        return;
+    if (!IsVuePermise(kVueQuarn) || !quarn->Demarrer())
+        AfficherVue(kVueLadder);
 }
 
 bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)

@@ -35,6 +35,9 @@
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
+#include "dialogs/IhmChoixModule.h"
+#include "controls/IhmCtrlList.h"
+#include "core/DevQ2.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -1265,6 +1268,49 @@ TEST_F(LdEditFrameTest, TheModuleStyleEntryRunsThePanelOnTheLoadedProgramUntilAn
     EXPECT_FALSE(IsEnabled(kSaisieQuarn)) << "the panel entry is for edition";
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
+}
+
+// Another module chosen while the panel shows: the panel entry ends before
+// the module's change deletes what it lacks (the entry's thread writes into
+// the blocks), then a new entry shows the program as it now is.
+TEST_F(LdEditFrameTest, AnotherModuleChosenWhileThePanelShowsStartsTheEntryAgainOnTheProgramAsItNowIs)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_EQ(doc->GetModule()->GetNom(), "Q2M20RAD");
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 8, LD_COLONNE_BOBINE, 0));
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q8"; })) << panneau->GetLigne(0);
+
+    // The smaller module, which has no Q8: its loss is confirmed.
+    AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
+        while (assistant.GetPage() != 1)
+            assistant.Precedent();
+        for (int c = 0; c < static_cast<int>(assistant.GetBoutonsCategories().size()); ++c) {
+            assistant.ChoisirCategorie(c);
+            CIhmCtrlList* liste = assistant.GetListeModules();
+            for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                    == "Q2M10RAD") {
+                    liste->setCurrentItem(liste->topLevelItem(i));
+                    assistant.SetLangage(1);
+                    assistant.Terminer();
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no Q2M10RAD in the module choice";
+        assistant.reject();
+    });
+    AnswerNextDialog([](QDialog& perdus) { perdus.accept(); });
+    ASSERT_TRUE(Run(32920));
+    ASSERT_EQ(doc->GetModule()->GetNom(), "Q2M10RAD");
+    ProcessEvents();
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn));
+    ASSERT_TRUE(panneau->IsDemarree());
+    EXPECT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) != "Q8"; })) << panneau->GetLigne(0);
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 // The module's own rung editor: ESC (Shift) with + (Up) on the letter of an

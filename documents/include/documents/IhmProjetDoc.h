@@ -343,6 +343,15 @@ public:
     // not be read (the loader's binding told the user).
     bool ReprendreProgrammeSimulateur();
     bool IsSaisieFaceAvant() const { return m_bSaisieFaceAvant; }
+    // The monitoring thread of a panel entry writes into the blocks it was
+    // started on: the entry ends before any block goes or the program is
+    // replaced (taking what was entered first when reprendre). The window
+    // that shows the panel starts a new entry once the change is done.
+    void FinirSaisieAvantChangement(bool reprendre)
+    {
+        if (m_bSaisieFaceAvant)
+            StopSaisieFaceAvant(reprendre);
+    }
     // The ladder view last activated in the ladder frame: 1 the module's
     // front panel, 2 the rungs, 3 the parameters, 4 the texts.
     int GetDerniereVueLd() const { return m_nDerniereVueLd; }

@@ -178,6 +178,9 @@ private:
     // The document's changes refill the side views and the bars.
     CIhmAbonnementDoc m_Abonnement;
     void SurChangement(uint32_t changements);
+    // The panel entry started again after a change ended it, while the
+    // panel shows; the rungs show when it cannot start.
+    void RelancerSaisie();
     // The view of a kind lists the program as it is now.
     void RemplirVue(uint32_t kind);
     // The active view's commands: the rung view's while it shows, the
