@@ -296,6 +296,10 @@ struct SCodeTable {
     uint8_t len[256] = {};
     SOperandLayout layout[256] = {};
     QuietRule quiet[256] = {};
+    // 1 + the offset of the bit operand whose execution bit gates the
+    // element (0: the element always runs). A compiled list leaves out the
+    // elements whose bit is clear and runs the others without asking again.
+    uint8_t gate[256] = {};
 
     constexpr void Put(unsigned code, Handler h, FastHandler f, uint8_t n, const char* operands)
     {

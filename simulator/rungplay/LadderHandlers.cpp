@@ -16,11 +16,15 @@ SLadderState g_ld;
 namespace {
 
 // The element runs only while its execution bit (the bit number stored at
-// operand offset `off`) is set.
+// operand offset `off`) is set. A compiled list holds only the elements whose
+// bit is set (the gate of the code table): there the answer is known.
 template <class O>
 bool Executes(const O& o, uint32_t off)
 {
-    return ExecBit(static_cast<uint16_t>(o.Imm16(off)));
+    if constexpr (std::is_same_v<O, FastOps>)
+        return true;
+    else
+        return ExecBit(static_cast<uint16_t>(o.Imm16(off)));
 }
 
 bool StartMarks() { return (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0; }
@@ -656,6 +660,10 @@ SCodeTable Build()
     t.Put(167, fbd.checked[53], fbd.fast[53], 12, "B0");
     t.Put(168, fbd.checked[59], fbd.fast[59], 2, "B0");
     t.Put(173, (Gated<Ops, FastCounter<Ops>>), (Gated<FastOps, FastCounter<FastOps>>), 26, "B2 B4 W6 W10 W14 C18 P22:5");
+    for (unsigned c : {151, 152, 153, 155, 161, 162, 173})
+        t.gate[c] = 1;
+    for (unsigned c : {156, 157})
+        t.gate[c] = 9;
     for (unsigned c : {151, 152, 156, 157, 159, 161, 162, 166})
         t.quiet[c] = QuietAlways;
     t.quiet[153] = QuietTimer;
