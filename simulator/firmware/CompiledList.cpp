@@ -192,7 +192,7 @@ void Compile()
         s.checked = h;
         s.code = code;
         s.fast = codes.fast[code];
-        s.ops = FastOps(s.bytes, entrySlots, SimAddr{s.at});
+        s.ops = FastOps(s.bytes, entrySlots);
         const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
         s.kind = ok && s.fast != nullptr ? StepKind::Fast : StepKind::Checked;
         pos = operands + len;
