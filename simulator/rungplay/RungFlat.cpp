@@ -234,6 +234,9 @@ void EvaluateRungsCompiled() noexcept
     auto coil = [](const SRungStep& s, uint8_t r) {
         *s.byte = r ? (*s.byte | s.mask) : (*s.byte & static_cast<uint8_t>(~s.mask));
     };
+    // Bit 0 is cleared after every coil: it stays clear through the whole
+    // evaluation, since only a coil of bit 0 itself can set it. Only such a
+    // coil clears it again.
     // Copies the loop bounds: the coils' stores could otherwise be taken to
     // change them.
     const SRungStep* s = g_rungs.steps;
@@ -277,7 +280,8 @@ branch: {
 }
 coilDirect:
     coil(*s, cur);
-    bits[0] &= 0xFE;
+    if (s->bit == 0) [[unlikely]]
+        bits[0] &= 0xFE;
     cur = 0; // p[6]
     QUARN_NEXT_STEP;
 coil: {
@@ -285,7 +289,8 @@ coil: {
     p[5] = r;
     coil(*s, r);
     q[5] = 0;
-    bits[0] &= 0xFE;
+    if (s->bit == 0) [[unlikely]]
+        bits[0] &= 0xFE;
     cur = p[6];
     QUARN_NEXT_STEP;
 }
@@ -296,7 +301,8 @@ chain: {
     for (; c != last; ++c)
         r = static_cast<uint8_t>(r & contact(*c));
     coil(*s, r);
-    bits[0] &= 0xFE;
+    if (s->bit == 0) [[unlikely]]
+        bits[0] &= 0xFE;
     cur = 0; // p[6]
     s = last - 1;
     QUARN_NEXT_STEP;
