@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 #include "FbdBenchProgram.h"
-#include "NativeOps.h"
+#include "NativeCheck.h"
 #include "fbdasm/SimModule.h"
 
 namespace {
@@ -65,38 +65,15 @@ void BM_OneSimulatedHour(benchmark::State& state)
 // The rate is simulated time per wall-clock second.
 BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Copies the module's memory into the native translation's.
-void Copy(const SimModule& sim, native::Mem& m)
-{
-    std::memcpy(m.bits, sim.Var("IS161_Bits"), sizeof m.bits);
-    std::memcpy(m.bitsInt, sim.Var("IS161_BitsInt"), sizeof m.bitsInt);
-    std::memcpy(m.mots, sim.Var("IS161_Mots"), sizeof m.mots);
-    std::memcpy(m.motsInt, sim.Var("IS161_MotsInt"), sizeof m.motsInt);
-    std::memcpy(m.param, sim.Var("IS162_ParamNormal"), sizeof m.param);
-    m.in18 = sim.U8("IS135_In_1_8");
-    m.in9G = sim.U8("IS135_In_9_G");
-    m.out18 = sim.U8("IS143_Out_1_8");
-    m.out9A = sim.U8("IS143_Out_9_A");
-    m.ms = sim.U16("milliseconde");
-    m.base = sim.U16("IS156_TableConf2", 210);
-}
-
-bool Same(const SimModule& sim, const native::Mem& m)
-{
-    return std::memcmp(m.bits, sim.Var("IS161_Bits"), sizeof m.bits) == 0
-           && std::memcmp(m.bitsInt, sim.Var("IS161_BitsInt"), sizeof m.bitsInt) == 0
-           && std::memcmp(m.mots, sim.Var("IS161_Mots"), sizeof m.mots) == 0
-           && std::memcmp(m.motsInt, sim.Var("IS161_MotsInt"), sizeof m.motsInt) == 0
-           && m.out18 == sim.U8("IS143_Out_1_8") && m.out9A == sim.U8("IS143_Out_9_A")
-           && m.ms == sim.U16("milliseconde");
-}
-
 // Each iteration runs 12,000 cycles in the simulator (one advance) and as
 // many passes of the native translation from the same memory, and checks
-// that both leave the same memory.
+// that both leave the same memory. Every cycle runs (no quiet cycle is passed
+// over), so that both do the same work.
 void BM_AgainstNativeTranslation(benchmark::State& state)
 {
+    setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
     SimModule sim(QUARN_BIN_DIR);
+    unsetenv("QUARN_SIM_EVERY_CYCLE");
     if (!sim.Loaded()) {
         state.SkipWithError(sim.Error().c_str());
         return;
@@ -119,8 +96,8 @@ void BM_AgainstNativeTranslation(benchmark::State& state)
         benchmark::DoNotOptimize(m);
         simulated += t1 - t0;
         translated += t2 - t1;
-        if (!Same(sim, m)) {
-            state.SkipWithError("the native translation left other memory than the simulator");
+        if (const std::string diff = Difference(sim, m); !diff.empty()) {
+            state.SkipWithError(("the native translation left other memory than the simulator: " + diff).c_str());
             return;
         }
     }

@@ -4,40 +4,20 @@
 // translate, so that the list and its translation cannot part.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "FbdBenchProgram.h"
-#include "abi/SimAddress.h"
+#include "NativeList.h"
 
 namespace {
 
 const std::vector<uint8_t> kList = bench::Program().Bytes();
 
-uint16_t U16(size_t at) { return static_cast<uint16_t>(kList[at] | kList[at + 1] << 8); }
-uint32_t U32(size_t at)
-{
-    return uint32_t{kList[at]} | uint32_t{kList[at + 1]} << 8 | uint32_t{kList[at + 2]} << 16
-           | uint32_t{kList[at + 3]} << 24;
-}
-
 struct SEntry {
     size_t at; // first operand byte
-    std::string Bit(unsigned off) const { return std::to_string(U16(at + off)); }
-    std::string Addr(unsigned off) const
-    {
-        const uint32_t a = U32(at + off);
-        const struct {
-            uint32_t base;
-            const char* area;
-        } areas[] = {{kSimBaseMots, "mots"}, {kSimBaseMotsInt, "motsInt"}, {kSimBaseParam, "param"}};
-        for (const auto& area : areas)
-            if (a >> 16 == area.base >> 16)
-                return std::string("m.") + area.area + " + " + std::to_string(a - area.base);
-        std::fprintf(stderr, "an address outside the data areas: %08x\n", a);
-        std::exit(1);
-    }
+    std::string Bit(unsigned off) const { return bench::SListReader{kList}.Bit(at + off); }
+    std::string Addr(unsigned off) const { return bench::SListReader{kList}.Addr(at + off); }
 };
 
 } // namespace

@@ -52,15 +52,19 @@ void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) 
     year = static_cast<int64_t>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
 }
 
+namespace {
+
+// The time moves by a few milliseconds per cycle: the clock bytes of the last
+// second asked for are kept, and so is the calendar date of the last day.
+struct {
+    uint64_t from = 1, to = 0; // the second [from, to) the bytes stand for
+    ClockBytes bytes{};
+} s_second;
+
+} // namespace
+
 ClockBytes ClockFromTime(uint64_t fileTime) noexcept
 {
-    // The time moves by a few milliseconds per cycle: the clock bytes of the
-    // last second asked for are kept, and so is the calendar date of the last
-    // day.
-    static struct {
-        uint64_t from = 1, to = 0; // the second [from, to) the bytes stand for
-        ClockBytes bytes{};
-    } s_second;
     if (fileTime >= s_second.from && fileTime < s_second.to)
         return s_second.bytes;
     static struct {
@@ -116,6 +120,16 @@ ClockBytes ReadClock() noexcept
 }
 
 void WriteClock(const ClockBytes& c) noexcept { std::memcpy(IS133_Horloge, c.b, 7); }
+
+void WriteClockAt(uint64_t fileTime) noexcept
+{
+    // Every cycle of an accelerated advance comes here: within the kept
+    // second the bytes go straight from the cache.
+    if (fileTime >= s_second.from && fileTime < s_second.to)
+        std::memcpy(IS133_Horloge, s_second.bytes.b, 7);
+    else
+        WriteClock(ClockFromTime(fileTime));
+}
 
 uint8_t MonthLength(uint8_t yearByte, uint8_t month) noexcept
 {

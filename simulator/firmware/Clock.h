@@ -23,6 +23,8 @@ std::optional<uint64_t> TimeFromClock(const ClockBytes& clock) noexcept;
 
 ClockBytes ReadClock() noexcept;
 void WriteClock(const ClockBytes& clock) noexcept;
+// WriteClock(ClockFromTime(fileTime)).
+void WriteClockAt(uint64_t fileTime) noexcept;
 
 // Length of a month of the module's calendar (a year byte divisible by 4 is a
 // leap year); months outside 1..12 answer 31.

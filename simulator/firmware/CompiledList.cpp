@@ -10,10 +10,14 @@
 // itself, an unknown code, an entry cut off by the end of the area) it hands
 // over to the checked walk.
 //
+// An element gated by an execution bit (see SCodeTable::gate) whose bit is
+// clear does nothing: it gets no step. The others run without asking again.
+//
 // The list lives in simulated memory and may change between walks (a
 // program written, a menu edit): before a walk that follows a possible write
-// (SAreaWatch) the bytes the form was compiled from are compared with the
-// list, and any difference compiles it again. Within a walk nothing changes
+// (SAreaWatch) the bytes the form was compiled from, and the execution bits,
+// are compared with the list and the bits, and any difference compiles it
+// again. Within a walk nothing changes
 // them: a list whose operands may write into a program area is not compiled
 // at all.
 #include <algorithm>
@@ -90,6 +94,7 @@ struct SCompiledList {
     SAreaWatch watch;
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
     uint8_t image[kListRoom];
+    uint8_t execImage[sizeof IS161_Bits_Exec]; // the execution bits then
     SStep steps[kListRoom / 3 + 1];
     HostRef slots[kListRoom / 2 + 1];
 };
@@ -172,6 +177,11 @@ void Compile()
             break;
         }
         const uint32_t operands = pos + 3;
+        if (const uint8_t gate = codes.gate[code]; gate != 0 && !ExecBit(rd16(list + operands + gate - 1))) {
+            --steps; // an element that does not run
+            pos = operands + len;
+            continue;
+        }
         HostRef* entrySlots = g_list.slots + slots;
         const uint32_t slotCount = (len + 1) / 2;
         std::fill(entrySlots, entrySlots + slotCount, HostRef());
@@ -182,7 +192,7 @@ void Compile()
         s.checked = h;
         s.code = code;
         s.fast = codes.fast[code];
-        s.ops = FastOps(s.bytes, entrySlots, SimAddr{s.at});
+        s.ops = FastOps(s.bytes, entrySlots);
         const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
         s.kind = ok && s.fast != nullptr ? StepKind::Fast : StepKind::Checked;
         pos = operands + len;
@@ -195,6 +205,7 @@ void Compile()
         g_list.steps[0].kind = StepKind::Rest;
     }
     std::memcpy(g_list.image, list, seen);
+    std::memcpy(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage);
     g_list.imageLength = seen;
     g_list.built = true;
     g_list.coverageBuilt = false;
@@ -300,7 +311,9 @@ bool NoteQuietList(SQuietNote& note) noexcept
 void RunCompiledList() noexcept
 {
     if (!g_list.built
-        || (g_list.watch.MayHaveChanged() && std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0))
+        || (g_list.watch.MayHaveChanged()
+            && (std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0
+                || std::memcmp(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage) != 0)))
         Compile();
     g_list.watch.Checked();
     if (Etat() & kEtatForcing)

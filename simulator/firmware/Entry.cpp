@@ -60,7 +60,7 @@ void Step(uint32_t stepMs)
 {
     wr16(milliseconde, static_cast<uint16_t>(rd16(milliseconde) + stepMs));
     SetLocalTime(LocalTime() + uint64_t{stepMs} * 10000);
-    WriteClock(ClockFromTime(LocalTime()));
+    WriteClockAt(LocalTime());
 }
 
 } // namespace
@@ -111,7 +111,7 @@ void ColdStart() noexcept
 int32_t TimeAdvance() noexcept
 {
     g_fw.keyIntakePending = 1;
-    WriteClock(ClockFromTime(LocalTime()));
+    WriteClockAt(LocalTime());
     std::memcpy(IS133_HorlogeSave, IS133_Horloge, 7);
 
     DryCycles(2);

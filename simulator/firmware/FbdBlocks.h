@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Firmware.h"
+#include "Ops.h"
 
 namespace quarn::sim {
 
@@ -29,3 +30,16 @@ template <class O> void Archive(O& o);            // 83
 template <class O> void FastCounter(O& o);        // 84
 
 } // namespace quarn::sim
+
+QUARN_HANDLER_EXTERN(quarn::sim::PresetCounter)
+QUARN_HANDLER_EXTERN(quarn::sim::OnOffDelay)
+QUARN_HANDLER_EXTERN(quarn::sim::Display)
+QUARN_HANDLER_EXTERN(quarn::sim::Flicker)
+QUARN_HANDLER_EXTERN(quarn::sim::HourMeter)
+QUARN_HANDLER_EXTERN(quarn::sim::OneShot)
+QUARN_HANDLER_EXTERN(quarn::sim::TimeSwitch)
+QUARN_HANDLER_EXTERN(quarn::sim::UpDownCounter)
+QUARN_HANDLER_EXTERN(quarn::sim::FilteredDiscreteIn)
+QUARN_HANDLER_EXTERN(quarn::sim::Cam)
+QUARN_HANDLER_EXTERN(quarn::sim::Archive)
+QUARN_HANDLER_EXTERN(quarn::sim::FastCounter)

@@ -152,13 +152,15 @@ private:
 
 // The entry whose operands were checked when its list was compiled. bytes are
 // the operand bytes in the list; refs hold, at operand offset / 2, the host
-// reference of every operand the handler uses.
+// reference of every operand the handler uses. Two words, so that a handler
+// gets them in registers (see ByValue).
 class FastOps {
 public:
     FastOps() = default;
-    FastOps(const uint8_t* bytes, const HostRef* refs, SimAddr at) : m_bytes(bytes), m_refs(refs), m_at(at) {}
+    FastOps(const uint8_t* bytes, const HostRef* refs) : m_bytes(bytes), m_refs(refs) {}
 
-    SimAddr At() const { return m_at; }
+    // Only the cyclic list is compiled.
+    SimAddr At() const { return SimAddr{kSimBaseProg + static_cast<uint32_t>(m_bytes - IS160_ProgNormal)}; }
 
     uint8_t Imm8(uint32_t off) const { return m_bytes[off]; }
     int16_t Imm16(uint32_t off) const { return static_cast<int16_t>(rd16(m_bytes + off)); }
@@ -199,10 +201,18 @@ private:
 
     const uint8_t* m_bytes = nullptr;
     const HostRef* m_refs = nullptr;
-    SimAddr m_at{0};
 };
 
-using FastHandler = void (*)(FastOps&);
+using FastHandler = void (*)(FastOps);
+
+// The compiled form of a handler: its operands come by value, in registers,
+// and not through the step that holds them, which spares every entry one
+// dependent load before its first operand.
+template <void (*H)(FastOps&)>
+[[gnu::flatten]] void ByValue(FastOps o)
+{
+    H(o);
+}
 
 // What an entry of the cyclic list tells about the passes to come, as it
 // stands after a pass that changed nothing: the bytes it rewrites in every
@@ -296,6 +306,10 @@ struct SCodeTable {
     uint8_t len[256] = {};
     SOperandLayout layout[256] = {};
     QuietRule quiet[256] = {};
+    // 1 + the offset of the bit operand whose execution bit gates the
+    // element (0: the element always runs). A compiled list leaves out the
+    // elements whose bit is clear and runs the others without asking again.
+    uint8_t gate[256] = {};
 
     constexpr void Put(unsigned code, Handler h, FastHandler f, uint8_t n, const char* operands)
     {
@@ -315,11 +329,17 @@ struct SCodeTable {
 };
 
 // Both forms of a handler template, for SCodeTable::Put.
-#define QUARN_HANDLER(fn) fn<::quarn::sim::Ops>, fn<::quarn::sim::FastOps>
-// Instantiates both forms of a handler template defined in a source file.
+#define QUARN_HANDLER(fn) fn<::quarn::sim::Ops>, ::quarn::sim::ByValue<fn<::quarn::sim::FastOps>>
+// Instantiates both forms of a handler template defined in a source file,
+// the compiled form with the handler inlined into it.
 #define QUARN_HANDLER_FORMS(fn)                                                                    \
     template void fn<::quarn::sim::Ops>(::quarn::sim::Ops&);                                       \
-    template void fn<::quarn::sim::FastOps>(::quarn::sim::FastOps&);
+    template void fn<::quarn::sim::FastOps>(::quarn::sim::FastOps&);                               \
+    template void ::quarn::sim::ByValue<fn<::quarn::sim::FastOps>>(::quarn::sim::FastOps);
+// Declares the compiled form of such a handler, so that other source files
+// use the one instantiated with it.
+#define QUARN_HANDLER_EXTERN(fn)                                                                   \
+    extern template void ::quarn::sim::ByValue<fn<::quarn::sim::FastOps>>(::quarn::sim::FastOps);
 
 // The timing rule: one tenth of a second has passed when the low byte of
 // milliseconde has moved 100 or more past the snapshot; the snapshot then

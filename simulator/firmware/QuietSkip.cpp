@@ -204,7 +204,7 @@ void PassQuietCycles(uint32_t cycles, uint32_t stepMs) noexcept
     const uint64_t k = cycles;
     wr16(milliseconde, static_cast<uint16_t>(rd16(milliseconde) + k * stepMs));
     wr64(NanoHeureLocale, rd64(NanoHeureLocale) + k * stepMs * 10000);
-    WriteClock(ClockFromTime(rd64(NanoHeureLocale)));
+    WriteClockAt(rd64(NanoHeureLocale));
     // The last cycle passed over wrote its time into the time bytes.
     const SQuietNote& note = Skip().note;
     for (uint32_t i = 0; i < note.count; ++i)

@@ -25,6 +25,13 @@ inline void PutBitAt(uint8_t* mem, uint32_t n, bool v)
     mem[n / 8] = v ? (mem[n / 8] | mask) : (mem[n / 8] & static_cast<uint8_t>(~mask));
 }
 
+// Execution bits of the ladder elements: an element runs only while the bit
+// its gate operand names is set. No simulated address reaches them: only the
+// front panel, the cold start and the workshop (between entry calls) write
+// them.
+inline constexpr uint32_t kExecBitCount = 8 * sizeof IS161_Bits_Exec;
+inline bool ExecBit(uint32_t n) noexcept { return n < kExecBitCount && BitAt(IS161_Bits_Exec, n); }
+
 // A 32-bit address in the simulated module's address space (never a host pointer).
 struct SimAddr {
     uint32_t value;

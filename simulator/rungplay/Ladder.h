@@ -43,8 +43,6 @@ SRungTable LocateRungTable() noexcept;
 // Execution bits: cleared, then set for every item index above 1 that a cell
 // of the rung table holds; marks the cycle as holding a lengthy operation.
 void RebuildExecBits(bool markLongOperation = true) noexcept;
-inline constexpr uint32_t kExecBitCount = 8 * sizeof IS161_Bits_Exec;
-inline bool ExecBit(uint32_t n) noexcept { return n < kExecBitCount && BitAt(IS161_Bits_Exec, n); }
 
 // Builds the rung evaluation list from a rung table at simulated address `at`;
 // false when the table does not lie in the simulated memory.

@@ -16,11 +16,15 @@ SLadderState g_ld;
 namespace {
 
 // The element runs only while its execution bit (the bit number stored at
-// operand offset `off`) is set.
+// operand offset `off`) is set. A compiled list holds only the elements whose
+// bit is set (the gate of the code table): there the answer is known.
 template <class O>
 bool Executes(const O& o, uint32_t off)
 {
-    return ExecBit(static_cast<uint16_t>(o.Imm16(off)));
+    if constexpr (std::is_same_v<O, FastOps>)
+        return true;
+    else
+        return ExecBit(static_cast<uint16_t>(o.Imm16(off)));
 }
 
 bool StartMarks() { return (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0; }
@@ -644,7 +648,7 @@ SCodeTable Build()
     t.Put(152, QUARN_HANDLER(Counter), 22, "B0 B2 B4 B6 W8 W12 V16 P18:2");
     t.Put(153, QUARN_HANDLER(Timer), 44, "B0 B2 B4 W6 W10 W14 W18 W22 V26 C28 W32 V36 V38 P40:2");
     t.Put(154, QUARN_HANDLER(TextElement), 42, "B0 B2");
-    t.Put(155, (Gated<Ops, TimeSwitch<Ops>>), (Gated<FastOps, TimeSwitch<FastOps>>), 6, "B0");
+    t.Put(155, (Gated<Ops, TimeSwitch<Ops>>), ByValue<Gated<FastOps, TimeSwitch<FastOps>>>, 6, "B0");
     // The five bits of the memory are checked by the handler itself.
     t.Put(156, QUARN_HANDLER(InternalMemory), 20, "B8 V10 C12");
     t.Put(157, QUARN_HANDLER(CounterComparator), 22, "W0 W4 B8 W10 W14 P18:1");
@@ -655,7 +659,11 @@ SCodeTable Build()
     t.Put(166, QUARN_HANDLER(OutputCoil), 20, "B0 B2 B4 B6 B8 V10 C12 P16:2");
     t.Put(167, fbd.checked[53], fbd.fast[53], 12, "B0");
     t.Put(168, fbd.checked[59], fbd.fast[59], 2, "B0");
-    t.Put(173, (Gated<Ops, FastCounter<Ops>>), (Gated<FastOps, FastCounter<FastOps>>), 26, "B2 B4 W6 W10 W14 C18 P22:5");
+    t.Put(173, (Gated<Ops, FastCounter<Ops>>), ByValue<Gated<FastOps, FastCounter<FastOps>>>, 26, "B2 B4 W6 W10 W14 C18 P22:5");
+    for (unsigned c : {151, 152, 153, 155, 161, 162, 173})
+        t.gate[c] = 1;
+    for (unsigned c : {156, 157})
+        t.gate[c] = 9;
     for (unsigned c : {151, 152, 156, 157, 159, 161, 162, 166})
         t.quiet[c] = QuietAlways;
     t.quiet[153] = QuietTimer;

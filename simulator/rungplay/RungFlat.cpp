@@ -3,7 +3,10 @@
 // depends only on the columns of the list, never on the bits: it is worked
 // out once, when the list changes, and the evaluation then only reads the
 // contacts and moves power. So is whether power can be pending at a column
-// (only a branch leaves it there): where it cannot, the step skips it.
+// (only a branch leaves it there): where it cannot, the step skips it. A
+// plain rung (contacts in series, then one coil) whose columns no later
+// entry looks at becomes a single step: the coil takes the AND of its
+// contacts.
 #include <algorithm>
 #include <cstring>
 
@@ -20,6 +23,7 @@ enum class RungOp : uint8_t {
     Start,     // a branch from the left rail right after a coil (nothing to leave pending)
     CoilDirect,// a coil right after column 5, nothing pending there
     Coil,
+    Chain,     // series contacts then a direct coil: the next `count` steps are the contacts
 };
 
 struct SRungStep {
@@ -32,6 +36,8 @@ struct SRungStep {
     bool negated;
     uint8_t flip;   // mask when negated, else 0
     RungOp op;
+    uint8_t count;  // Chain: its contacts
+    bool fromRail;  // Chain: the first contact is powered from the rail, not from cur
 };
 
 struct SRungProgram {
@@ -118,6 +124,47 @@ void DropIdleWires(uint32_t entries)
     g_rungs.count = n;
 }
 
+// Folds each run of series contacts (Start or Series steps) that ends in a
+// direct coil into one Chain step, when no later step reads a column the
+// contacts wrote: only cur then carries their power, and the chain computes
+// it in one go. The Chain step takes the coil's place ahead of its contacts.
+void FuseChains()
+{
+    const uint32_t n = g_rungs.count;
+    uint32_t liveAfter[kRungListMaxEntries];
+    uint32_t live = 0;
+    for (uint32_t e = n; e-- > 0;) {
+        liveAfter[e] = live;
+        live = (live & ~Writes(g_rungs.steps[e])) | Reads(g_rungs.steps[e]);
+    }
+    uint32_t out = 0;
+    for (uint32_t e = 0; e < n;) {
+        const SRungStep& first = g_rungs.steps[e];
+        uint32_t j = e;
+        uint32_t written = 0;
+        if (first.op == RungOp::Start || first.op == RungOp::Series) {
+            for (written = Writes(g_rungs.steps[j++]); j < n && g_rungs.steps[j].op == RungOp::Series; ++j)
+                written |= Writes(g_rungs.steps[j]);
+        }
+        const uint32_t contacts = j - e;
+        if (contacts == 0 || contacts > 255 || j == n || g_rungs.steps[j].op != RungOp::CoilDirect
+            || (written & liveAfter[j]) != 0) {
+            g_rungs.steps[out++] = g_rungs.steps[e++];
+            continue;
+        }
+        SRungStep chain = g_rungs.steps[j];
+        chain.op = RungOp::Chain;
+        chain.count = static_cast<uint8_t>(contacts);
+        chain.fromRail = first.op == RungOp::Start;
+        // out <= e: the contacts move down after their chain step.
+        std::memmove(g_rungs.steps + out + 1, g_rungs.steps + e, contacts * sizeof(SRungStep));
+        g_rungs.steps[out] = chain;
+        out += 1 + contacts;
+        e = j + 1;
+    }
+    g_rungs.count = out;
+}
+
 void Compile()
 {
     const uint32_t entries = EntriesUsed();
@@ -159,6 +206,7 @@ void Compile()
         pc = c;
     }
     DropIdleWires(entries);
+    FuseChains();
     std::memcpy(g_rungs.image, IS200_tab_ladder, 3 * entries);
     wr16(g_rungs.image + 3 * entries, rd16(IS200_tab_ladder + kRungListCountAt));
     g_rungs.entries = entries;
@@ -186,6 +234,9 @@ void EvaluateRungsCompiled() noexcept
     auto coil = [](const SRungStep& s, uint8_t r) {
         *s.byte = r ? (*s.byte | s.mask) : (*s.byte & static_cast<uint8_t>(~s.mask));
     };
+    // Bit 0 is cleared after every coil: it stays clear through the whole
+    // evaluation, since only a coil of bit 0 itself can set it. Only such a
+    // coil clears it again.
     // Copies the loop bounds: the coils' stores could otherwise be taken to
     // change them.
     const SRungStep* s = g_rungs.steps;
@@ -195,7 +246,7 @@ void EvaluateRungsCompiled() noexcept
     // Each step jumps straight to the next one's code (one indirect jump per
     // kind of step, which the processor predicts far better than the single
     // jump of a switch whose kinds alternate along a rung).
-    static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect, &&coil};
+    static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect, &&coil, &&chain};
 #define QUARN_NEXT_STEP                                                                            \
     do {                                                                                           \
         if (++s == end)                                                                            \
@@ -229,7 +280,8 @@ branch: {
 }
 coilDirect:
     coil(*s, cur);
-    bits[0] &= 0xFE;
+    if (s->bit == 0) [[unlikely]]
+        bits[0] &= 0xFE;
     cur = 0; // p[6]
     QUARN_NEXT_STEP;
 coil: {
@@ -237,8 +289,22 @@ coil: {
     p[5] = r;
     coil(*s, r);
     q[5] = 0;
-    bits[0] &= 0xFE;
+    if (s->bit == 0) [[unlikely]]
+        bits[0] &= 0xFE;
     cur = p[6];
+    QUARN_NEXT_STEP;
+}
+chain: {
+    const SRungStep* c = s + 1;
+    const SRungStep* const last = c + s->count;
+    uint8_t r = s->fromRail ? 1 : cur;
+    for (; c != last; ++c)
+        r = static_cast<uint8_t>(r & contact(*c));
+    coil(*s, r);
+    if (s->bit == 0) [[unlikely]]
+        bits[0] &= 0xFE;
+    cur = 0; // p[6]
+    s = last - 1;
     QUARN_NEXT_STEP;
 }
 #undef QUARN_NEXT_STEP

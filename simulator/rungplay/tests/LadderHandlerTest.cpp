@@ -234,6 +234,21 @@ TEST_F(CounterTest, clearExecutionBitSkipsTheElement)
     EXPECT_EQ(W(0), 0);
 }
 
+// The execution bits change while the program runs (a rung edited on the
+// panel, a program sent): the element stops and starts again with them.
+TEST_F(CounterTest, executionBitChangedWhileRunningIsSeenByTheNextCycle)
+{
+    BootCounter(0, 5);
+    Pulse();
+    ASSERT_EQ(W(0), 1);
+    sim->SetBytes("IS161_Bits_Exec", 0, std::vector<uint8_t>(60, 0));
+    Pulse();
+    EXPECT_EQ(W(0), 1);
+    sim->SetBytes("IS161_Bits_Exec", 0, std::vector<uint8_t>(60, 0xFF));
+    Pulse();
+    EXPECT_EQ(W(0), 2);
+}
+
 class TimerTest : public LadderHandlerTest {
 protected:
     // Command B31, reset B32, output B30; A word 0, B word 2, PA word 4, PB
