@@ -215,10 +215,15 @@ TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSo)
     modem.Vanish();
     ASSERT_TRUE(WaitFor([&] { return projet->GetMode() == IIhmProjetDoc::kEdition; }, std::chrono::seconds(30)))
         << ::testing::PrintToString(Textes());
-    // Said by the line itself and by the program as it leaves monitoring;
-    // the monitoring's own exchanges that failed on the way say theirs.
-    EXPECT_TRUE(WaitFor([&] { return !messages.calls.empty() && Textes().back() == "Erreur la ligne a été coupée"; }))
-        << ::testing::PrintToString(Textes());
+    // Said once; the monitoring's own exchanges that failed on the way say
+    // theirs.
+    const auto coupures = [&] {
+        const auto t = Textes();
+        return std::count(t.begin(), t.end(), std::string("Erreur la ligne a été coupée"));
+    };
+    EXPECT_TRUE(WaitFor([&] { return coupures() == 1; })) << ::testing::PrintToString(Textes());
+    QTest::qWait(500);
+    EXPECT_EQ(coupures(), 1) << ::testing::PrintToString(Textes());
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetPaneLiaison()->text() == "Modem essai déconnecté"; }))
         << Frame()->GetPaneLiaison()->text().toStdString();
 }

@@ -58,7 +58,8 @@ public:
 
     // The call's states, posted by the telephony service: a call that ends
     // while the program holds it was lost. The link is given back, and the
-    // main frame hears of it as a lost link, so that what ran over it stops.
+    // main frame hears of it as a lost link, so that what ran over it stops;
+    // a cut the line has told the user of already is not told twice.
     void PostMessage(uint32_t message, uint32_t etat, SModemComm*) override
     {
         if (message != WM_MODEM_ETAT || (etat != LINECALLSTATE_DISCONNECTED && etat != LINECALLSTATE_IDLE))
@@ -66,9 +67,10 @@ public:
         QTimer::singleShot(0, qApp, [this] {
             if (!m_bEnLigne || TapiProgramme().IsCallInProgress())
                 return;
+            const bool signalee = TapiProgramme().IsCoupureSignalee();
             Raccrocher();
             if (CIhmMainFrame* cadre = CadreProgramme())
-                cadre->PostMessage(WM_MODEM_ETAT, LINECALLSTATE_DISCONNECTED, nullptr);
+                cadre->EvenementModule(CIhmMainFrame::kLiaisonPerdue, !signalee);
         });
     }
 
