@@ -235,6 +235,7 @@ bool CBaseTapi::MakeCall(const std::string& modem, const std::string& numero, co
     if (modem.empty() || m_bAppelEnCours) {
         return false;
     }
+    m_bCoupureSignalee = false;
     // The modem is looked for among the devices of the registration, so the
     // registration comes first.
     if (!m_bEnregistre && !Initialize(nullptr)) {
@@ -492,6 +493,7 @@ void CBaseTapi::Rappel(const SModemEvenement& evenement)
     }
     case SModemEvenement::LigneFermee:
         if (m_hLigne != 0 && evenement.handle == m_hLigne) {
+            m_bCoupureSignalee = true;
             MessageBoxLang(TXT_MODEM_LIGNE_COUPEE, platform::MB_ICONERROR);
             HangUp();
         }
@@ -509,6 +511,7 @@ void CBaseTapi::Rappel(const SModemEvenement& evenement)
         }
         case LINEDEVSTATE_OUTOFSERVICE:
         case LINEDEVSTATE_DISCONNECTED:
+            m_bCoupureSignalee = true;
             MessageBoxLang(TXT_MODEM_LIGNE_COUPEE, platform::MB_ICONERROR);
             HangUp();
             return;

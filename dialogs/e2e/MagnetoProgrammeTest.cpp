@@ -126,6 +126,65 @@ TEST_F(MagnetoProgrammeTest, fastForwardRunsDaysOfATimeSwitchProgramToThePeriods
     ASSERT_TRUE(Run(kEdition));
 }
 
+#ifdef QUARN_FAKELIBS_DIR
+// A time switch feeding a time-program modifier: the modifier works on the
+// switch's own program memory, and the sample modifier programs it on at
+// 00:04 and off at 00:06. Run by the recorder to 00:04:30, the output the
+// switch drives is on, where the switch's own program (on at 00:01, off at
+// 00:03) would have it off.
+TEST_F(MagnetoProgrammeTest, aTimeSwitchFeedingAModifierSwitchesAtTheTimeTheModifierProgrammes)
+{
+    InstallerMetier("metier_modif.so", 350);
+    // A module with a clock whose performance category the sample library
+    // has an entry for.
+    Ouvrir("Q2M10RAD");
+    CGfxFonction* horloge = Bloc(29, CPoint(60, 96));
+    CGfxFonction* modif = Bloc(350, CPoint(300, 240));
+    CGfxFonction* sortie = Bloc(38, CPoint(300, 96));
+    ASSERT_TRUE(horloge && modif && sortie);
+    sortie->GetBloc()->SetParamMot(0, 1);
+    ASSERT_NE(Lier(horloge, sortie), nullptr);
+    ASSERT_NE(Lier(horloge, modif), nullptr);
+    // Every day, on at 00:01 (event 0) and off at 00:03 (event 1).
+    CFctBase* bloc = horloge->GetBloc();
+    bloc->ResetParams();
+    bloc->SetNbPlages(0, 2);
+    const uint32_t mots[] = {0, 0, 2, 64 + 128, 31, 127, 0, 1, 1 + 128, 31, 127, 0, 3};
+    for (int i = 1; i < 13; ++i)
+        bloc->SetParamMot(i, mots[i]);
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+
+    const QDateTime debut(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime fin(QDate(2031, 1, 1), QTime(0, 4, 30), Qt::UTC);
+    magneto->GetPeriode()->setChecked(true);
+    magneto->GetDateDebut()->setDate(debut.date());
+    magneto->GetHeureDebut()->setTime(debut.time());
+    magneto->GetDateFin()->setDate(fin.date());
+    magneto->GetHeureFin()->setTime(fin.time());
+    magneto->GetSlider()->SetValeur(CIhmMagnetoSlider::kMax);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
+    magneto->OnAvancePresse();
+    ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(90)));
+    magneto->OnAvanceRelache();
+    EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
+    const QDateTime atteinte = magneto->GetAffichage()->GetDate();
+    EXPECT_GE(atteinte, fin);
+    EXPECT_LT(atteinte, fin.addSecs(30));
+    EXPECT_TRUE(WaitFor([&] {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        if (!m.Lock(5000))
+            return false;
+        const uint32_t v = bloc->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v == 1;
+    }));
+    ASSERT_TRUE(Run(kEdition));
+}
+#endif
+
 // A simulation the check refuses leaves the document in edition and the
 // recorder at rest, its bar hidden; an undo then (which replaces the
 // document's module) leaves the recorder's clock with nothing to read.

@@ -192,4 +192,40 @@ TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)
     EXPECT_EQ(Appels(), 1);
 }
 
+// The line goes while monitoring watches the module over the call: the
+// program finds the link lost, returns to edition and says why.
+TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSo)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Raccroche());
+    module.SetRunning(true);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kMonitoring));
+    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
+    ASSERT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
+    ForgetDialogAnswers();
+    messages.calls.clear();
+
+    modem.Vanish();
+    ASSERT_TRUE(WaitFor([&] { return projet->GetMode() == IIhmProjetDoc::kEdition; }, std::chrono::seconds(30)))
+        << ::testing::PrintToString(Textes());
+    // Said once; the monitoring's own exchanges that failed on the way say
+    // theirs.
+    const auto coupures = [&] {
+        const auto t = Textes();
+        return std::count(t.begin(), t.end(), std::string("Erreur la ligne a été coupée"));
+    };
+    EXPECT_TRUE(WaitFor([&] { return coupures() == 1; })) << ::testing::PrintToString(Textes());
+    QTest::qWait(500);
+    EXPECT_EQ(coupures(), 1) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(WaitFor([&] { return Frame()->GetPaneLiaison()->text() == "Modem essai déconnecté"; }))
+        << Frame()->GetPaneLiaison()->text().toStdString();
+}
+
 } // namespace

@@ -53,7 +53,7 @@ namespace {
 
 enum : uint32_t { kHorloge = 32921, kHorlogeSimu = 32989, kDiagnostic = 32837, kCommunication = 33085,
                   kSimulation = 32812, kEdition = 32811, kEffacer = 33064, kFaceAvantMarche = 32954,
-                  kFaceAvantArret = 32955, kFermer = 57602 };
+                  kFaceAvantArret = 32955, kFermer = 57602, kLangueModule = 33087 };
 
 namespace page = testsupport::page;
 
@@ -198,6 +198,42 @@ TEST_F(ModuleDialoguesProgrammeTest, theSimulatorsClockIsSetFromTheSimulationMen
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
     ForgetDialogAnswers();
+}
+
+// The module language sub-menu: the language chosen becomes the module's
+// only active one, written back into its language page; the active one
+// chosen again changes nothing and nothing is written.
+TEST_F(ModuleDialoguesProgrammeTest, theModuleLanguageChosenInTheMenuBecomesTheModulesActiveLanguage)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    testsupport::FakeModule& m = pty->Module();
+    // Six languages present, the second one active.
+    m.SetMemory(page::kLanguages, {1, 2, 1, 1, 1, 1, 0, 0, 0, 0});
+    m.ClearRequests();
+    ASSERT_TRUE(IsEnabled(kLangueModule + 3));
+    ASSERT_TRUE(Run(kLangueModule + 3));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(m.Memory(page::kLanguages, 10), (std::vector<uint8_t>{1, 1, 1, 2, 1, 1, 0, 0, 0, 0}));
+    // The page is read, then written back whole.
+    std::vector<testsupport::ModuleRequest> page;
+    for (const testsupport::ModuleRequest& r : m.Requests())
+        if (r.address == page::kLanguages)
+            page.push_back(r);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].function, 3);
+    EXPECT_EQ(page[0].count, 10);
+    EXPECT_EQ(page[1].function, 16);
+    EXPECT_EQ(page[1].data, (std::vector<uint8_t>{1, 1, 1, 2, 1, 1, 0, 0, 0, 0}));
+
+    // The active language again: the page stays as it is.
+    m.ClearRequests();
+    ASSERT_TRUE(Run(kLangueModule + 3));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+    EXPECT_FALSE(m.Requests().empty());
+    for (const testsupport::ModuleRequest& r : m.Requests())
+        EXPECT_NE(r.function, 16) << std::hex << r.address;
+    EXPECT_EQ(m.Memory(page::kLanguages, 10), (std::vector<uint8_t>{1, 1, 1, 2, 1, 1, 0, 0, 0, 0}));
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorAndNoProgram)

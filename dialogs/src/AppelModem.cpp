@@ -56,15 +56,21 @@ public:
     void Raccrocher();
     bool IsEnLigne() const { return m_bEnLigne; }
 
-    // The call's states, posted by the telephony service: an ended call
-    // gives the link back.
+    // The call's states, posted by the telephony service: a call that ends
+    // while the program holds it was lost. The link is given back, and the
+    // main frame hears of it as a lost link, so that what ran over it stops;
+    // a cut the line has told the user of already is not told twice.
     void PostMessage(uint32_t message, uint32_t etat, SModemComm*) override
     {
         if (message != WM_MODEM_ETAT || (etat != LINECALLSTATE_DISCONNECTED && etat != LINECALLSTATE_IDLE))
             return;
         QTimer::singleShot(0, qApp, [this] {
-            if (m_bEnLigne && !TapiProgramme().IsCallInProgress())
-                Raccrocher();
+            if (!m_bEnLigne || TapiProgramme().IsCallInProgress())
+                return;
+            const bool signalee = TapiProgramme().IsCoupureSignalee();
+            Raccrocher();
+            if (CIhmMainFrame* cadre = CadreProgramme())
+                cadre->EvenementModule(CIhmMainFrame::kLiaisonPerdue, !signalee);
         });
     }
 
@@ -131,6 +137,11 @@ bool CAppelModem::Etablir()
 
 void CAppelModem::Verifier()
 {
+    if (!m_bEnLigne)
+        return;
+    // The line is watched while the call is held: a line that goes is
+    // reported by the telephony service, which hangs the call up.
+    TapiProgramme().Pump(0);
     if (!m_bEnLigne)
         return;
     // Still inside the command that dialled (its dialogs and waits run

@@ -3,6 +3,7 @@
 #include "bars/DialogBar.h"
 
 #include "blocks/FctBase.h"
+#include "controls/IhmCtrlRotary.h"
 #include "blocks/FctGraphe.h"
 #include "core/LangString.h"
 #include "core/BaseObjet.h"
@@ -22,6 +23,8 @@ namespace {
 
 const QColor kFondBarre(0xF4, 0xDA, 0x66);
 const QColor kBande(0xD6, 0xD3, 0xCE);
+// The picture of an analogue input's knob (without a caption of its own).
+constexpr uint32_t kImageRotatif = 1059;
 
 std::function<bool()>& SortiesEteintes()
 {
@@ -45,6 +48,26 @@ QImage FaceDessinee(bool allume)
     peintre.setPen(QColor(0x31, 0x65, 0x9C));
     peintre.setBrush(allume ? QColor(0xE0, 0x30, 0x30) : QColor(0xCE, 0xD3, 0xD6));
     peintre.drawEllipse(QRect(6, 6, 20, 20));
+    return image;
+}
+
+// The knob drawn when the program has no picture for it: a dark dial on
+// the left, where the needle turns, and the dark window on the right where
+// the value shows; blue is left out for the bar to show through.
+QImage BoutonRotatif()
+{
+    QImage image(96, 50, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    QPainter peintre(&image);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    const QPoint centre((96 - 50) / 2, 25);
+    peintre.setPen(QPen(QColor(0x31, 0x65, 0x9C), 2));
+    peintre.setBrush(QColor(0x40, 0x40, 0x40));
+    peintre.drawEllipse(centre, 22, 22);
+    peintre.setRenderHint(QPainter::Antialiasing, false);
+    peintre.setPen(QColor(0x31, 0x65, 0x9C));
+    peintre.setBrush(QColor(0x20, 0x20, 0x20));
+    peintre.drawRect(QRect(51, 17, 42, 18));
     return image;
 }
 
@@ -154,6 +177,41 @@ void CIhmBarreFonction::DeleteButtons()
     for (CIhmQ2SimuWndBtn* bouton : m_boutons)
         delete bouton;
     m_boutons.clear();
+    for (CIhmCtrlRotary* rotatif : m_rotatifs)
+        delete rotatif;
+    m_rotatifs.clear();
+    m_nomsRotatifs.clear();
+}
+
+void CIhmBarreFonction::CreateRotaries(const std::vector<SEntreeAnalogique>& entrees, uint8_t* table)
+{
+    DeleteButtons();
+    const QImage image = Image(kImageRotatif);
+    for (const SEntreeAnalogique& entree : entrees) {
+        auto* rotatif = new CIhmCtrlRotary(this);
+        rotatif->setObjectName(Texte(entree.nom));
+        rotatif->SetKnobImage(image.isNull() ? BoutonRotatif() : image);
+        rotatif->setFixedSize(image.isNull() ? QSize(96, 50) : image.size());
+        rotatif->SetLinkedBlock(entree.place);
+        rotatif->SetAnalogInputTable(table);
+        rotatif->show();
+        m_rotatifs.push_back(rotatif);
+        QString nom = Texte(entree.nom);
+        if (m_bMinuscules && nom.size() > 1)
+            nom = nom.left(1) + nom.mid(1).toLower();
+        m_nomsRotatifs.push_back(nom);
+    }
+    LayoutButtons();
+}
+
+std::vector<std::pair<QWidget*, QString>> CIhmBarreFonction::Controles() const
+{
+    std::vector<std::pair<QWidget*, QString>> controles;
+    for (CIhmQ2SimuWndBtn* bouton : m_boutons)
+        controles.emplace_back(bouton, bouton->GetElement() ? NomAffiche(bouton->GetElement()) : QString());
+    for (size_t i = 0; i < m_rotatifs.size(); ++i)
+        controles.emplace_back(m_rotatifs[i], m_nomsRotatifs[i]);
+    return controles;
 }
 
 void CIhmBarreFonction::CreateButtons(const std::vector<CFctBase*>& elements)
@@ -170,20 +228,21 @@ void CIhmBarreFonction::CreateButtons(const std::vector<CFctBase*>& elements)
 
 void CIhmBarreFonction::LayoutButtons()
 {
-    if (m_boutons.empty()) {
+    const auto controles = Controles();
+    if (controles.empty()) {
         m_taille = QSize(60, 60);
         updateGeometry();
         update();
         return;
     }
-    const QSize b = m_boutons.front()->size();
+    const QSize b = controles.front().first->size();
     int droite = 0;
     int bas = 0;
-    for (size_t k = 0; k < m_boutons.size(); ++k) {
+    for (size_t k = 0; k < controles.size(); ++k) {
         const int ligne = static_cast<int>(k) / kParLigne;
         const int colonne = static_cast<int>(k) % kParLigne;
         const QPoint place(27 + colonne * (b.width() + 15), 36 + ligne * (b.height() + 45));
-        m_boutons[k]->move(place);
+        controles[k].first->move(place);
         droite = std::max(droite, place.x() + b.width());
         bas = std::max(bas, place.y() + b.height());
     }
@@ -212,12 +271,13 @@ void CIhmBarreFonction::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
     peintre.fillRect(rect(), kFondBarre);
-    if (m_boutons.empty())
+    const auto controles = Controles();
+    if (controles.empty())
         return;
-    const QSize b = m_boutons.front()->size();
-    const int lignes = (static_cast<int>(m_boutons.size()) + kParLigne - 1) / kParLigne;
+    const QSize b = controles.front().first->size();
+    const int lignes = (static_cast<int>(controles.size()) + kParLigne - 1) / kParLigne;
     for (int r = 0; r < lignes; ++r) {
-        const int n = std::min<int>(kParLigne, static_cast<int>(m_boutons.size()) - r * kParLigne);
+        const int n = std::min<int>(kParLigne, static_cast<int>(controles.size()) - r * kParLigne);
         const QRect bande(12, 27 + r * (b.height() + 45), 27 + n * (b.width() + 15) - 12, b.height() + 18);
         peintre.fillRect(bande, kBande);
         peintre.setPen(Qt::white);
@@ -228,14 +288,13 @@ void CIhmBarreFonction::paintEvent(QPaintEvent*)
         peintre.drawLine(bande.topRight(), bande.bottomRight());
     }
     peintre.setPen(Qt::black);
-    for (size_t k = 0; k < m_boutons.size(); ++k) {
-        CFctBase* element = m_boutons[k]->GetElement();
-        if (!element)
+    for (size_t k = 0; k < controles.size(); ++k) {
+        if (controles[k].second.isEmpty())
             continue;
         const int ligne = static_cast<int>(k) / kParLigne;
         const int colonne = static_cast<int>(k) % kParLigne;
         const QRect zone(27 + colonne * (b.width() + 15) - 7, 9 + ligne * (b.height() + 45), b.width() + 14, 18);
-        peintre.drawText(zone, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, NomAffiche(element));
+        peintre.drawText(zone, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, controles[k].second);
     }
 }
 
@@ -267,6 +326,29 @@ QString NomBarre(uint32_t id)
 
 } // namespace
 
+namespace {
+
+// The dock of a bar of buttons, made the first time it has something to
+// hold (null until then).
+CIhmDialogBar* DockBarre(QMainWindow& cadre, const SBarreBoutons& b, bool creer)
+{
+    auto* dock = cadre.findChild<CIhmDialogBar*>(NomBarre(b.id), Qt::FindDirectChildrenOnly);
+    if (!dock && creer) {
+        auto* panneau = new CIhmBarreFonction;
+        panneau->SetMinuscules(b.minuscules);
+        dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))), panneau,
+            b.id, &cadre);
+        dock->setObjectName(NomBarre(b.id));
+        // It starts docked on the frame's right side, unless the frame's
+        // saved layout (restored before the bar existed) puts it elsewhere.
+        if (!cadre.restoreDockWidget(dock))
+            cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
+    }
+    return dock;
+}
+
+} // namespace
+
 CIhmBarreFonction* GetBarreBoutons(QMainWindow& cadre, uint32_t id)
 {
     auto* barre = cadre.findChild<CIhmDialogBar*>(NomBarre(id), Qt::FindDirectChildrenOnly);
@@ -289,18 +371,7 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
         for (CFctBase* element : collecte.elements)
             if (barreDe(element) == b.id)
                 elements.push_back(element);
-        auto* dock = cadre.findChild<CIhmDialogBar*>(NomBarre(b.id), Qt::FindDirectChildrenOnly);
-        if (!dock && !elements.empty()) {
-            auto* panneau = new CIhmBarreFonction;
-            panneau->SetMinuscules(b.minuscules);
-            dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))),
-                panneau, b.id, &cadre);
-            dock->setObjectName(NomBarre(b.id));
-            // It starts docked on the frame's right side, unless the frame's
-            // saved layout (restored before the bar existed) puts it elsewhere.
-            if (!cadre.restoreDockWidget(dock))
-                cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
-        }
+        CIhmDialogBar* dock = DockBarre(cadre, b, !elements.empty());
         if (!dock)
             continue;
         auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());
@@ -308,4 +379,18 @@ void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::ve
             panneau->CreateButtons(elements);
         dock->setVisible(simulation && !elements.empty());
     }
+}
+
+void AfficherBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
+    const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table, bool simulation)
+{
+    const bool montree = simulation && !entrees.empty() && table;
+    CIhmDialogBar* dock = DockBarre(cadre, barre, montree);
+    if (!dock)
+        return;
+    auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());
+    if (panneau)
+        // Each simulation starts its inputs at 0 V: new knobs at 0.
+        panneau->CreateRotaries(montree ? entrees : std::vector<CIhmBarreFonction::SEntreeAnalogique>(), table);
+    dock->setVisible(montree);
 }

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CFctBase;
 class CFctGraphe;
+class CIhmCtrlRotary;
 class QMainWindow;
 class QTimer;
 
@@ -60,6 +63,14 @@ public:
 
     // One button for each element, laid out in rows.
     void CreateButtons(const std::vector<CFctBase*>& elements);
+    // One knob for each of the module's analogue inputs named, in place of
+    // buttons: turning it writes the input's value, by its place in the
+    // module's list of analogue inputs, into the table (not owned).
+    struct SEntreeAnalogique {
+        std::string nom;
+        int place = 0;
+    };
+    void CreateRotaries(const std::vector<SEntreeAnalogique>& entrees, uint8_t* table);
     void DeleteButtons();
     void LayoutButtons();
     // Repaints every button, or those of one element.
@@ -67,6 +78,7 @@ public:
     // Names with all but their first character in lower case.
     void SetMinuscules(bool minuscules) { m_bMinuscules = minuscules; }
     const std::vector<CIhmQ2SimuWndBtn*>& GetBoutons() const { return m_boutons; }
+    const std::vector<CIhmCtrlRotary*>& GetRotatifs() const { return m_rotatifs; }
     // The name drawn over a button.
     QString NomAffiche(CFctBase* element) const;
 
@@ -85,7 +97,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The bar's controls in their order, each with the name drawn over it.
+    std::vector<std::pair<QWidget*, QString>> Controles() const;
+
     std::vector<CIhmQ2SimuWndBtn*> m_boutons;
+    std::vector<CIhmCtrlRotary*> m_rotatifs;
+    std::vector<QString> m_nomsRotatifs;
     // The buttons follow the live values while the bar shows.
     QTimer* m_pRafraichir;
     bool m_bMinuscules = false;
@@ -103,5 +120,9 @@ struct SBarreBoutons {
 // program uses shows with its elements (barreDe gives the bar of an element).
 void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::vector<SBarreBoutons>& barres,
     const std::function<uint32_t(CFctBase*)>& barreDe, bool simulation);
+// The analogue inputs bar of a frame: in simulation, one knob for each
+// input named (none: the bar hides), writing into the table.
+void AfficherBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
+    const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table, bool simulation);
 // The bar of a family in a frame, null before the first simulation.
 CIhmBarreFonction* GetBarreBoutons(QMainWindow& cadre, uint32_t id);

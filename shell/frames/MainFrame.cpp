@@ -1060,7 +1060,7 @@ void CIhmMainFrame::SetStyleSymbole(uint32_t commande)
                 zone->viewport()->update();
 }
 
-void CIhmMainFrame::EvenementModule(uint32_t code)
+void CIhmMainFrame::EvenementModule(uint32_t code, bool signaler)
 {
     if (code != kLiaisonPerdue)
         return;
@@ -1078,7 +1078,7 @@ void CIhmMainFrame::EvenementModule(uint32_t code)
     }
     SetCommAnimation(kAnimationArretee);
     MettreAJourPaneLiaison(m_nEtatModem);
-    if (interrompu)
+    if (interrompu && signaler)
         MessageBoxLang(IDS_LIGNE_COUPEE, platform::MB_ICONERROR);
 }
 

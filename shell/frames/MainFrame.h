@@ -223,9 +223,9 @@ public:
     // draw their rungs again.
     void SetStyleSymbole(uint32_t commande);
     // A module event (the modem line's call states): a lost link stops
-    // monitoring and a remote front panel, with a message, and the link pane
-    // shows it.
-    void EvenementModule(uint32_t code);
+    // monitoring and a remote front panel, with a message unless the line
+    // has told the user already, and the link pane shows it.
+    void EvenementModule(uint32_t code, bool signaler = true);
     // The line's states, posted from any thread.
     void PostMessage(uint32_t message, uint32_t etat, SModemComm* comm) override;
 

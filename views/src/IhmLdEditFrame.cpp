@@ -29,6 +29,7 @@
 
 #include "blocks/FctBase.h"
 #include "core/DevQ2.h"
+#include "core/DllEnsemble.h"
 #include "controls/IhmCtrlJauge.h"
 #include "graphics/GfxGestObjet.h"
 #include "blocks/FctGraphe.h"
@@ -630,14 +631,41 @@ void CIhmLdEditFrame::SetModeBars(int mode)
     // In simulation each family the rungs use gets a bar of buttons that
     // switch its elements.
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    const bool simulation = mode == IIhmProjetDoc::kSimulation;
     AfficherBarresBoutons(*this, projet ? projet->Doc().GetGraphe() : nullptr,
         {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false}, {ID_BARRE_SORTIES, 36363, false},
-            {ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_ANALOGIQUES, 36361, true}},
-        [](CFctBase* element) { return BarreDuType(element->GetType()); }, mode == IIhmProjetDoc::kSimulation);
+            {ID_BARRE_TOUCHES, 36360, false}},
+        [](CFctBase* element) { return BarreDuType(element->GetType()); }, simulation);
+    AfficherEntreesAnalogiques(simulation);
     if (CIhmBarreFonction* entrees = GetBarreBoutons(*this, ID_BARRE_ENTREES))
         connect(entrees, &CIhmBarreFonction::elementBascule, this, &CIhmLdEditFrame::SurElementBascule,
             Qt::UniqueConnection);
     AfficherFonctionsUtilisees(!edition);
+}
+
+void CIhmLdEditFrame::AfficherEntreesAnalogiques(bool simulation)
+{
+    // The module's analogue inputs that the program's comparators read, by
+    // their place in the module's list, each turned by a knob that sets the
+    // simulated module's input.
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
+    CDevQ2* module = projet ? projet->Doc().GetModule() : nullptr;
+    std::vector<CIhmBarreFonction::SEntreeAnalogique> entrees;
+    uint8_t* table = nullptr;
+    if (simulation && graphe && module) {
+        std::vector<std::string> noms;
+        module->ListNomsS16(noms);
+        std::vector<std::string> utilises;
+        graphe->CollectNomsCompare(noms, utilises);
+        for (size_t place = 0; place < noms.size(); ++place)
+            if (std::find(utilises.begin(), utilises.end(), noms[place]) != utilises.end())
+                entrees.push_back({noms[place], static_cast<int>(place)});
+        // The analogue values follow the three bytes of discrete inputs in
+        // the simulated module's input image.
+        table = projet->Doc().GetBibliotheques().monitoring.GetImageEntrees() + 3;
+    }
+    AfficherBarreAnalogique(*this, {ID_BARRE_ANALOGIQUES, 36361, true}, entrees, table, simulation);
 }
 
 void CIhmLdEditFrame::SurElementBascule(CFctBase* element, int action)

@@ -30,7 +30,10 @@
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
+#include "blocks/FctParamExplorer.h"
+#include "controls/AnalogTenths.h"
 #include "controls/IhmCtrlList.h"
+#include "controls/IhmCtrlRotary.h"
 #include "blocks/FctLien.h"
 #include "core/BaseKinds.h"
 #include "graphics/GfxBitmapFns.h"
@@ -244,6 +247,65 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     // Back in edition the bars go.
     ASSERT_TRUE(Run(kEdition));
     EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
+}
+
+// An analogue input that a comparator reads gets a knob in the analogue
+// inputs bar in simulation; turning it sets the simulated module's input,
+// which the comparator reads back.
+TEST_F(LdBarresTest, InSimulationTurningTheKnobOfAnAnalogueInputSetsTheValueTheComparatorReads)
+{
+    // A module whose inputs I7 and I8 are also analogue ones.
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(Nouveau("Q2M12TDD"));
+    ASSERT_NO_FATAL_FAILURE(Deposer('A', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    CFctBase* a1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('A', 0));
+    ASSERT_NE(a1, nullptr);
+    // x1 is the module's first analogue input (I7), x2 the reference.
+    a1->SetParamMot(CFctParamExplorer::FindParamIndex("P2_ENTREE_ANAL_X1", a1), 2);
+    a1->SetParamMot(CFctParamExplorer::FindParamIndex("P3_ENTREE_ANAL_X2", a1), 255);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* analogiques = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ANALOGIQUES);
+    ASSERT_NE(analogiques, nullptr);
+    EXPECT_TRUE(analogiques->parentWidget()->isVisibleTo(cadre));
+    EXPECT_TRUE(analogiques->GetBoutons().empty());
+    ASSERT_EQ(analogiques->GetRotatifs().size(), 1u);
+    CIhmCtrlRotary* bouton = analogiques->GetRotatifs().front();
+    EXPECT_EQ(bouton->objectName(), "I7");
+    EXPECT_EQ(bouton->GetValueText(), "0.0 V");
+
+    // The live x1 of the comparator, as the simulator read it.
+    const auto x1 = [&] {
+        CIhmMonitorThread& moniteur = doc->GetMonitor();
+        if (!moniteur.Lock(5000))
+            return -1;
+        const int valeur = static_cast<int>(a1->GetPinValeur(1, FCT_GROUPE_SORTIE) & 0xFF);
+        moniteur.Unlock();
+        return valeur;
+    };
+    const CPoint centre = CIhmCtrlRotary::Centre(CRect(0, 0, bouton->width(), bouton->height()));
+    const auto tourner = [&](QPoint vers) {
+        const QPoint depart(centre.x - 10, centre.y + 10);
+        QTest::mousePress(bouton, Qt::LeftButton, {}, depart);
+        QMouseEvent mouvement(QEvent::MouseMove, QPointF(vers), bouton->mapToGlobal(QPointF(vers)), Qt::NoButton,
+            Qt::LeftButton, {});
+        QCoreApplication::sendEvent(bouton, &mouvement);
+        QTest::mouseRelease(bouton, Qt::LeftButton, {}, vers);
+    };
+    // Straight up is just short of half-way (the knob's angle factor).
+    tourner(QPoint(centre.x, centre.y - 20));
+    EXPECT_EQ(bouton->GetPosition(), 49);
+    EXPECT_EQ(bouton->GetValueText(), "4.9 V");
+    EXPECT_TRUE(WaitFor([&] { return x1() == ConvertDixiemesVersOctet(49); })) << x1();
+    // Lower right is the top of the scale.
+    tourner(QPoint(centre.x + 20, centre.y + 20));
+    EXPECT_EQ(bouton->GetValueText(), "9.9 V");
+    EXPECT_TRUE(WaitFor([&] { return x1() == 255; })) << x1();
+
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(analogiques->parentWidget()->isVisibleTo(cadre));
 }
 
 TEST_F(LdBarresTest, ButtonBarsStartDockedAndTheRunLayoutIsKeptInTheProfile)

@@ -94,6 +94,8 @@ public:
     void SetMessagePump(std::function<void()> pompe) { m_Pompe = std::move(pompe); }
 
     bool IsCallInProgress() const { return m_bAppelEnCours; }
+    // Whether the user was told that the line of the last call was cut.
+    bool IsCoupureSignalee() const { return m_bCoupureSignalee; }
     uint32_t GetCallState() const { return m_nEtatAppel; }
     SModemComm* GetComm() const { return m_pComm; }
     uint32_t GetDeviceCount() const { return m_nPeripheriques; }
@@ -137,6 +139,7 @@ private:
     bool m_bReponseRecue = false;
     int32_t m_nResultatReponse = LINEERR_OPERATIONFAILED;
     bool m_bEtatChange = false;
+    bool m_bCoupureSignalee = false;
     std::function<void()> m_Pompe;
 };
 

@@ -3,7 +3,8 @@
 // description record, a parameter record it keeps, its pictures, and its
 // simulation entry: the output is the input inverted. Built several times
 // with other codes, versions and exports for the manager's tests, and once
-// as a time-program modifier.
+// as a time-program modifier, which also reprograms the time switch whose
+// program memory its parameter shares.
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
@@ -12,6 +13,7 @@
 #include "abi/DllVersion.h"
 #include "abi/ImageMetier.h"
 #include "abi/Performances.h"
+#include "abi/SimAddress.h"
 
 // The pictures, compiled in from images/ (entree idle, sortie active, bloc).
 extern const uint8_t kImage_entree[];
@@ -56,6 +58,14 @@ struct SFirmware {
     Accesseur incIndex = nullptr;
     uint8_t* ptrData1 = nullptr;
     uint8_t* ptrData2 = nullptr;
+    // What the modifier needs besides: the parameter reader, the byte copy
+    // with its count, the walk's Index, the memory map and the word area.
+    Accesseur litOctetParam = nullptr;
+    Accesseur copie = nullptr;
+    uint8_t* nbr = nullptr;
+    uint8_t* index = nullptr;
+    const uint8_t* carte = nullptr;
+    uint8_t* mots = nullptr;
 } g_firmware;
 
 void Lier(intptr_t handle)
@@ -68,6 +78,12 @@ void Lier(intptr_t handle)
     g_firmware.incIndex = reinterpret_cast<Accesseur>(dlsym(h, "IncIndex_metier"));
     g_firmware.ptrData1 = static_cast<uint8_t*>(dlsym(h, "PtrData1"));
     g_firmware.ptrData2 = static_cast<uint8_t*>(dlsym(h, "PtrData2"));
+    g_firmware.litOctetParam = reinterpret_cast<Accesseur>(dlsym(h, "lit_u8_par_metier"));
+    g_firmware.copie = reinterpret_cast<Accesseur>(dlsym(h, "DC53_LoadFlashByte_Metier"));
+    g_firmware.nbr = static_cast<uint8_t*>(dlsym(h, "Nbr"));
+    g_firmware.index = static_cast<uint8_t*>(dlsym(h, "Index"));
+    g_firmware.carte = static_cast<const uint8_t*>(dlsym(h, "CiblePC"));
+    g_firmware.mots = static_cast<uint8_t*>(dlsym(h, "IS161_Mots"));
 }
 
 void Definition(SDefFonction& def)
@@ -77,6 +93,12 @@ void Definition(SDefFonction& def)
     def.typeId = METIER_CODE;
     def.nbEntrees = 1;
     def.nbSorties = 1;
+#ifdef METIER_MODIF
+    // Its parameter: the program of the time switch that feeds it.
+    def.nbParams = 1;
+    std::strncpy(def.params[0].label, "P1_PROGRAMME", sizeof def.params[0].label - 1);
+    def.params[0].typeDonnee = TYPE_DONNEE_U8;
+#endif
     // Logic pins: a time-program modifier takes what a time switch gives.
     std::strncpy(def.entrees[0].label, "I1L_IN", sizeof def.entrees[0].label - 1);
     def.entrees[0].typeDonnee = TYPE_DONNEE_LOGIQUE;
@@ -221,21 +243,93 @@ METIER_EXPORT int32_t DC1A_METIER(int32_t commande, intptr_t p2, intptr_t, intpt
     }
 }
 
+#ifdef METIER_MODIF
+namespace {
+
+uint32_t Lire32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void Ecrire32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+// Copies n bytes between two addresses of the module's memory.
+void Copier(uint32_t de, uint32_t vers, uint8_t n)
+{
+    const SFirmware& f = g_firmware;
+    Ecrire32(f.ptrData1, de);
+    Ecrire32(f.ptrData2, vers);
+    f.nbr[0] = n;
+    f.copie();
+}
+
+// The modifier's program: every day of every week, on at 00:04 (event 0)
+// and off at 00:06 (event 1), as a time switch codes its weekly events.
+constexpr uint8_t kProgramme[10] = {192, 31, 127, 0, 4, 129, 31, 127, 0, 6};
+
+// The time switch's program, whose first byte the parameter at operand
+// offset 4 addresses, gets the modifier's times when it holds two weekly
+// events and no dated one: the events are written through a copy from the
+// last bytes of the word area, which are given back afterwards.
+void Reprogrammer()
+{
+    const SFirmware& f = g_firmware;
+    if (!f.litOctetParam || !f.copie || !f.nbr || !f.index || !f.carte || !f.mots)
+        return;
+    const auto octet = [&](uint8_t position) {
+        f.ptrData1[0] = 4;
+        f.ptrData2[0] = position;
+        f.litOctetParam();
+        return f.ptrData1[0];
+    };
+    if (octet(1) != 0 || octet(2) != 2)
+        return;
+    SCarteMemoire carte;
+    std::memcpy(&carte, f.carte, sizeof carte);
+    const SZoneMemoire& zone = carte.zones[1];
+    if (zone.nombre < 16)
+        return;
+    const uint32_t reserve = zone.nombre - 16u;
+    const uint32_t brouillon = zone.base + reserve;
+    uint8_t garde[16];
+    std::memcpy(garde, f.mots + reserve, sizeof garde);
+    Copier(Lire32(f.index) + 4, brouillon, 4);
+    const uint32_t programme = Lire32(f.mots + reserve);
+    std::memcpy(f.mots + reserve, kProgramme, sizeof kProgramme);
+    Copier(brouillon, programme + 3, sizeof kProgramme);
+    std::memcpy(f.mots + reserve, garde, sizeof garde);
+}
+
+} // namespace
+#endif
+
 #ifndef METIER_SANS_SIMU
 // Called by the firmware's list walk with Index on the entry's operands:
-// the input bit at offset 0, the output bit at offset 2.
+// the input bit at offset 0, the output bit at offset 2 (and, for the
+// modifier, its parameter's address at offset 4).
 METIER_EXPORT void DC1A_SIMU()
 {
     const SFirmware& f = g_firmware;
     if (!f.litBit || !f.ecritBit || !f.incIndex || !f.ptrData1 || !f.ptrData2)
         return; // never bound to a firmware
+#ifdef METIER_MODIF
+    Reprogrammer();
+#endif
     f.ptrData1[0] = 0;
     f.litBit();
     const uint8_t entree = f.ptrData1[0];
     f.ptrData1[0] = 2;
     f.ptrData2[0] = entree != 0 ? 0 : 1;
     f.ecritBit();
+#ifdef METIER_MODIF
+    f.ptrData1[0] = 8;
+#else
     f.ptrData1[0] = 4;
+#endif
     f.incIndex();
 }
 #endif

@@ -130,6 +130,7 @@ public:
 private:
     // A button of a function bar switched its element: an input switched
     // by hand becomes the simulated module's input.
+    void AfficherEntreesAnalogiques(bool simulation);
     void SurElementBascule(CFctBase* element, int action);
     // The document's supervision view, null when none.
     CIhmBaseView* GetVueSupervision() const;
