@@ -18,6 +18,8 @@ constexpr COLORREF kBobine = 0xC0FFC0;
 constexpr uint32_t kIdTitres = 38185;
 constexpr uint32_t kIdNumero = 34277;
 constexpr int kChampMarcheFige = 21;
+// Where a column title starts in its header box.
+constexpr int kRetraitTitre = 5;
 
 } // namespace
 
@@ -500,6 +502,26 @@ void CGfxLdFond::Draw(CDC& dc)
     dc.SetBkColor(oldBk);
 }
 
+int CGfxLdFond::GetLargeurTitre(int colonne) const
+{
+    // The title starts 5 pixels into its box; the box's last pixel is its
+    // frame.
+    CMemoryDC dc(1, 1);
+    dc.SelectObject(m_Font);
+    return kRetraitTitre + dc.GetTextExtent(GetTitreColonne(colonne)).cx + 1;
+}
+
+int CGfxLdFond::GetLargeurTitres() const
+{
+    // Six equal columns of w and the comment column, which takes the rest of
+    // a sheet of 8 w: 2 w.
+    int w = 0;
+    for (int c = 0; c < GFX_LD_COLONNE_COMMENTAIRE; ++c)
+        w = std::max(w, GetLargeurTitre(c));
+    w = std::max(w, (GetLargeurTitre(GFX_LD_COLONNE_COMMENTAIRE) + 1) / 2);
+    return GFX_LD_LARGEUR_NUMEROS + 8 * w;
+}
+
 void CGfxLdFond::DrawEnTete(CDC& dc)
 {
     const int L = m_rect.left;
@@ -515,7 +537,7 @@ void CGfxLdFond::DrawEnTete(CDC& dc)
         boite = CRect(GetXColonne(c), T, GetXColonne(c) + GetLargeurColonne(c), T + GFX_LD_HAUTEUR_ENTETE);
         dc.FillSolidRect(boite, c < LD_COLONNE_BOBINE ? kJaune : c == LD_COLONNE_BOBINE ? kBobine : kFace);
         dc.Draw3dRect(boite, 0xFFFFFF, kOmbre);
-        texte = CRect(boite.left + 5, boite.top, boite.right, boite.bottom);
+        texte = CRect(boite.left + kRetraitTitre, boite.top, boite.right, boite.bottom);
         dc.DrawText(GetTitreColonne(c), texte, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     }
     CPen noir(PS_SOLID, 1, 0);

@@ -184,6 +184,13 @@ void CIhmLdEditView::DessinerEnTete(QPainter& painter, const QWidget& bande, con
     m_Fond.DrawEnTete(dc);
 }
 
+QSize CIhmLdEditView::minimumSizeHint() const
+{
+    const int grille = m_Fond.GetLargeurTitres() + 2 * kMarge + 1;
+    const int largeur = grille + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return {std::max(largeur, CIhmBaseView::minimumSizeHint().width()), CIhmBaseView::minimumSizeHint().height()};
+}
+
 CGfxLdCellule* CIhmLdEditView::GetCelluleContexte() const
 {
     CGfxObjet* objet = GetObjetForce();

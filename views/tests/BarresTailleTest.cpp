@@ -2,10 +2,14 @@
 // window's first size on a 1400 x 1000 screen (four fifths of it) and a
 // 1024 x 768 window, for an FBD and a ladder program, in edition and in
 // simulation. Every button, box and caption of every bar shows whole inside
-// its bar and its window, and no bar hides buttons behind its overflow arrow.
+// its bar and its window, and no bar hides buttons behind its overflow arrow;
+// the ladder column titles show whole over the rungs.
 #include "ProgrammeTestSupport.h"
 
+#include "editviews/IhmLdEditView.h"
 #include "frames/MainFrame.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxLdFond.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -13,6 +17,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -53,6 +59,75 @@ std::vector<std::string> ElementsCoupes(QWidget& fenetre)
     return coupes;
 }
 
+// A paint device that keeps the texts drawn on it, as they are drawn.
+class CTextesDessines : public QPaintDevice {
+public:
+    CTextesDessines() : m_Moteur(m_Textes) {}
+    const QStringList& Textes() const { return m_Textes; }
+    QPaintEngine* paintEngine() const override { return &m_Moteur; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2000;
+        case PdmHeight: return 100;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class CMoteur : public QPaintEngine {
+    public:
+        explicit CMoteur(QStringList& textes) : m_Textes(textes) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& texte) override { m_Textes << texte.text(); }
+
+    private:
+        QStringList& m_Textes;
+    };
+    QStringList m_Textes;
+    mutable CMoteur m_Moteur;
+};
+
+// The ladder column titles that the header band over the visible rungs
+// does not draw whole.
+std::vector<std::string> TitresCoupes(QWidget& fenetre)
+{
+    std::vector<std::string> coupes;
+    for (CIhmLdEditView* vue : fenetre.findChildren<CIhmLdEditView*>()) {
+        if (!vue->isVisibleTo(&fenetre))
+            continue;
+        CTextesDessines bande;
+        {
+            QPainter painter(&bande);
+            CDC dc(painter);
+            vue->GetFond().DrawEnTete(dc);
+        }
+        for (int c = 0; c < GFX_LD_NB_COLONNES; ++c) {
+            const QString titre = QString::fromLatin1(vue->GetFond().GetTitreColonne(c).c_str());
+            if (!bande.Textes().contains(titre))
+                coupes.push_back(titre.toStdString() + " in a column of "
+                    + std::to_string(vue->GetFond().GetLargeurColonne(c)) + " pixels");
+        }
+    }
+    return coupes;
+}
+
 class BarresTailleTest : public ProgrammeTest,
                          public ::testing::WithParamInterface<std::tuple<bool, QSize>> {
 };
@@ -74,9 +149,12 @@ TEST_P(BarresTailleTest, EveryBarShowsWholeInEditionAndSimulation)
     ProcessEvents();
     EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "edition";
 
+    EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "edition";
+
     ASSERT_TRUE(Run(kSimulation));
     ProcessEvents();
     EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "simulation";
+    EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "simulation";
     ASSERT_TRUE(Run(kEdition));
 }
 

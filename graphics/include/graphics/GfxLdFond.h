@@ -75,6 +75,10 @@ public:
     CRect GetRectLigneAt(const CPoint& point) const;
     int GetLigneAt(const CPoint& point) const;
     std::string GetTitreColonne(int colonne) const;
+    // The width a column's box needs to show its title whole in the header
+    // band, and the sheet width at which every column gets that much.
+    int GetLargeurTitre(int colonne) const;
+    int GetLargeurTitres() const;
 
     // Drawing.
     void Draw(CDC& dc) override;

@@ -76,6 +76,8 @@ public:
     // into a band of that strip.
     void SetBarreEnTete(QWidget* bande);
     void DessinerEnTete(QPainter& painter, const QWidget& bande, const QRect& zone);
+    // Never narrower than the grid that shows every column title whole.
+    QSize minimumSizeHint() const override;
     CGfxLdFond* GetFondLd() override { return &m_Fond; }
     // The cell (columns 0 to 5) or comment (column 6) at a place.
     CGfxObjet* GetObjet(int colonne, int ligne) const { return m_Fond.GetCellule(colonne, ligne); }
