@@ -46,6 +46,9 @@ namespace {
 
 // The picture of the program's icon: its main window's resource.
 constexpr uint32_t kIconeProgramme = 128;
+// The smallest first window that holds a ladder frame and its bars.
+constexpr int kLargeurPremiere = 1024;
+constexpr int kHauteurPremiere = 768;
 
 std::vector<std::string> g_ports;
 
@@ -200,19 +203,20 @@ SWindowPlacement CAtelierApp::PlacementDemarrage(const CAppSettings& settings)
     placement.top = 9;
     placement.right = 594;
     placement.bottom = 594;
-    // The first start's window is made for a small screen; on a large one a
-    // sheet and its bars would not fit in it, so the window takes four fifths
-    // of the screen, centred.
+    // A window of 590 x 585 cannot hold a ladder frame and its bars: the
+    // first start's window takes four fifths of the screen, centred, but
+    // never less than the 1024 x 768 that holds them, and never more than
+    // the screen.
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         const QRect dispo = ecran->availableGeometry();
-        if (dispo.width() >= 1200 && dispo.height() >= 800) {
-            const QRect voulu(0, 0, dispo.width() * 4 / 5, dispo.height() * 4 / 5);
-            const QRect centre = voulu.translated(dispo.center() - voulu.center());
-            placement.left = centre.left();
-            placement.top = centre.top();
-            placement.right = centre.left() + centre.width();
-            placement.bottom = centre.top() + centre.height();
-        }
+        const int largeur = std::min(dispo.width(), std::max(dispo.width() * 4 / 5, kLargeurPremiere));
+        const int hauteur = std::min(dispo.height(), std::max(dispo.height() * 4 / 5, kHauteurPremiere));
+        const QRect voulu(0, 0, largeur, hauteur);
+        const QRect centre = voulu.translated(dispo.center() - voulu.center());
+        placement.left = centre.left();
+        placement.top = centre.top();
+        placement.right = centre.left() + centre.width();
+        placement.bottom = centre.top() + centre.height();
     }
     return placement;
 }

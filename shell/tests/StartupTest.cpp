@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -100,9 +101,13 @@ TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Oui");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
 
-    // No saved placement: the default rectangle, in the normal state.
+    // No saved placement: a window of 1024 x 768, frame and all, as far as
+    // the screen holds it, within the screen, in the normal state.
     ASSERT_NE(app.GetMainWnd(), nullptr);
-    EXPECT_EQ(app.GetMainWnd()->geometry(), QRect(4, 9, 590, 585));
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(ecran.contains(app.GetMainWnd()->frameGeometry()));
+    EXPECT_EQ(app.GetMainWnd()->frameGeometry().size(),
+        QSize(std::min(ecran.width(), 1024), std::min(ecran.height(), 768)));
     EXPECT_FALSE(app.GetMainWnd()->isMinimized());
 
     app.ExitInstance();
@@ -283,10 +288,9 @@ TEST(StartupPlacementTest, aSavedMinimisedWindowOpensNormalAtItsPlace)
     settings.m_Placement = SWindowPlacement::FromBytes(std::array<uint8_t, 44>{}.data());
     const SWindowPlacement byDefault = CAtelierApp::PlacementDemarrage(settings);
     EXPECT_EQ(byDefault.showCmd, 1u);
-    EXPECT_EQ(byDefault.left, 4);
-    EXPECT_EQ(byDefault.top, 9);
-    EXPECT_EQ(byDefault.right, 594);
-    EXPECT_EQ(byDefault.bottom, 594);
+    EXPECT_EQ(byDefault.ToBytes(), CAtelierApp::PlacementDemarrage(CAppSettings()).ToBytes());
+    EXPECT_GT(byDefault.right - byDefault.left, 0);
+    EXPECT_GT(byDefault.bottom - byDefault.top, 0);
 }
 
 TEST(CommandLineTest, aFileOpensOrPrintsAndNothingElseAsksForADocument)

@@ -3,7 +3,8 @@
 // 1024 x 768 window, for an FBD and a ladder program, in edition and in
 // simulation. Every button, box and caption of every bar shows whole inside
 // its bar and its window, and no bar hides buttons behind its overflow arrow;
-// the ladder column titles show whole over the rungs.
+// the ladder column titles show whole over the rungs. On a 1024 x 768 screen
+// the first window holds all of it.
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmLdEditView.h"
@@ -19,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -164,5 +166,34 @@ INSTANTIATE_TEST_SUITE_P(Tailles, BarresTailleTest,
         return std::string(std::get<0>(info.param) ? "Ladder" : "Fbd") + "_"
             + std::to_string(std::get<1>(info.param).width());
     });
+
+// ctest runs this test again on a 1024 x 768 screen (ecran-1024x768.json);
+// on any other screen it has nothing to show.
+class PetitEcranTest : public ProgrammeTest {
+};
+
+TEST_F(PetitEcranTest, TheFirstWindowHoldsALadderFrameWithItsBarsAndTitlesWithinTheScreen)
+{
+    ASSERT_TRUE(Start());
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    if (ecran->size() != QSize(1024, 768))
+        GTEST_SKIP() << "needs a 1024 x 768 screen";
+    CIhmMainFrame* cadre = Frame();
+    ProcessEvents();
+    EXPECT_TRUE(ecran->availableGeometry().contains(cadre->frameGeometry()));
+
+    for (const bool ladder : {true, false}) {
+        ASSERT_NE(NewProject({}, ladder), nullptr);
+        ProcessEvents();
+        EXPECT_TRUE(ecran->availableGeometry().contains(cadre->frameGeometry())) << "ladder " << ladder;
+        EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
+        EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
+        ASSERT_TRUE(Run(kSimulation));
+        ProcessEvents();
+        EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
+        EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
+        ASSERT_TRUE(Run(kEdition));
+    }
+}
 
 } // namespace

@@ -20,7 +20,8 @@ TEST_F(RedessinPartielTest, EveryPartDrawnAgainShowsWhatTheWholeWindowShows)
         boites.push_back(Bloc(i % 2 ? 23 : 2, CPoint(120 + 150 * (i % 3), 80 + 140 * (i / 3))));
     for (size_t i = 0; i + 1 < boites.size(); ++i)
         Lier(boites[i], boites[i + 1]);
-    Lier(boites[0], Bloc(23, CPoint(600, 420)));
+    // The far block stands clear of the output terminals (x 569 and more).
+    Lier(boites[0], Bloc(23, CPoint(480, 420)));
     vue->SelectObjet(boites[4]);
     const QImage entier = vue->RendreImage().copy();
 
