@@ -20,6 +20,12 @@
 #include "ladder/FctLdDispatcher.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <cstring>
 #include <QLabel>
 #include <QMdiArea>
@@ -417,3 +423,91 @@ TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockA
 
 } // namespace
 #endif
+
+namespace {
+
+// What a list of the module choice does not show whole: a column beyond the
+// list's visible width, a heading or a text wider than its column (the
+// style's margins around it included). Each named by the list, the column
+// and the text.
+std::vector<std::string> TextesCoupes(CIhmCtrlList& liste)
+{
+    QCoreApplication::processEvents();
+    std::vector<std::string> coupes;
+    const QString nom = liste.objectName();
+    const QFontMetrics police(liste.font());
+    const int margeTexte = 2 * (liste.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &liste) + 1);
+    const int margeTitre = 2 * liste.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, liste.header());
+    const auto coupe = [&](int c, const QString& texte, const char* quoi) {
+        coupes.push_back((nom + " column " + QString::number(c) + " " + quoi + " '" + texte + "'").toStdString());
+    };
+    if (liste.horizontalScrollBar()->maximum() > 0)
+        coupes.push_back(nom.toStdString() + " scrolls sideways");
+    for (int c = 0; c < liste.columnCount(); ++c) {
+        const int largeur = liste.header()->sectionSize(c);
+        if (liste.header()->sectionViewportPosition(c) + largeur > liste.viewport()->width())
+            coupe(c, liste.headerItem()->text(c), "beyond the list's width");
+        for (const QString& ligne : liste.headerItem()->text(c).split('\n'))
+            if (police.horizontalAdvance(ligne) + margeTitre > largeur)
+                coupe(c, ligne, "heading cut");
+        for (int i = 0; i < liste.topLevelItemCount(); ++i)
+            if (const QString texte = liste.topLevelItem(i)->text(c);
+                police.horizontalAdvance(texte) + margeTexte > largeur)
+                coupe(c, texte, "text cut");
+    }
+    return coupes;
+}
+
+// ctest runs this test again on a 1024 x 768 screen
+// (program/tests/ecran-1024x768.json); a narrower screen cannot hold the
+// columns and scrolls them.
+TEST_F(NouveauProjetProgrammeTest, everyColumnTitleAndCatalogueTextShowsWholeInTheWizardAndTheModuleChange)
+{
+    ASSERT_TRUE(Start());
+    if (QGuiApplication::primaryScreen()->size().width() < 1024)
+        GTEST_SKIP() << "needs a screen 1024 pixels wide";
+    // Every category's modules on the first page, then the extensions of the
+    // module that takes most: the compatible ones, and two of them chosen.
+    const auto verifier = [](CIhmChoixModule& assistant, const char* quand) {
+        while (assistant.GetPage() != 1)
+            assistant.Precedent();
+        for (QPushButton* categorie : assistant.GetBoutonsCategories()) {
+            QTest::mouseClick(categorie, Qt::LeftButton);
+            EXPECT_EQ(TextesCoupes(*assistant.GetListeModules()), std::vector<std::string>{})
+                << quand << ", category " << categorie->toolTip().toStdString();
+        }
+        ASSERT_TRUE(SelectionnerModule(assistant, "Q2M20RAD"));
+        assistant.Suivant();
+        ASSERT_EQ(assistant.GetPage(), 2);
+        CIhmCtrlList* compatibles = assistant.GetListeCompatibles();
+        EXPECT_EQ(TextesCoupes(*compatibles), std::vector<std::string>{}) << quand;
+        for (const char* reference : {"Q2XCOM01", "Q2XE8T08"})
+            for (int i = 0; i < compatibles->topLevelItemCount(); ++i)
+                if (compatibles->topLevelItem(i)->text(1) == reference) {
+                    compatibles->setCurrentItem(compatibles->topLevelItem(i));
+                    assistant.Ajouter();
+                }
+        EXPECT_EQ(assistant.GetListeChoisies()->topLevelItemCount(), 2) << quand;
+        EXPECT_EQ(TextesCoupes(*assistant.GetListeChoisies()), std::vector<std::string>{}) << quand;
+        // The dialog stays within the screen.
+        EXPECT_TRUE(assistant.screen()->availableGeometry().contains(assistant.frameGeometry())) << quand;
+    };
+
+    AnswerNextDialog<CIhmChoixModule>([&verifier](CIhmChoixModule& assistant) {
+        verifier(assistant, "File > New");
+        assistant.reject();
+    });
+    ASSERT_TRUE(Run(kNew));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+
+    ASSERT_NE(NewProject("Q2M10RAD", true), nullptr);
+    constexpr uint32_t kChoixModule = 32920;
+    AnswerNextDialog<CIhmChoixModule>([&verifier](CIhmChoixModule& assistant) {
+        verifier(assistant, "module change");
+        assistant.reject();
+    });
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+}
+
+} // namespace

@@ -23,6 +23,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -86,6 +89,32 @@ constexpr int kRoleObjet = Qt::UserRole;
 using textesqt::Q;
 using textesqt::T;
 
+// The widths a list's columns need, kept beside the list: the widths the
+// toolkit reports include the stretch of the last column.
+constexpr const char* kLargeurs = "largeursVoulues";
+// Room around a text in its column.
+constexpr int kMargeTexte = 12;
+
+QList<int> Largeurs(const CIhmCtrlList& liste)
+{
+    return liste.property(kLargeurs).value<QList<int>>();
+}
+
+// Gives the columns their widths and the list the width that shows them
+// all, as far as the screen holds it: the dialog's layout grows with it.
+void Deployer(CIhmCtrlList& liste, const QList<int>& largeurs)
+{
+    liste.setProperty(kLargeurs, QVariant::fromValue(largeurs));
+    int total = 2 * liste.frameWidth() + liste.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < largeurs.size(); ++c) {
+        liste.setColumnWidth(c, largeurs[c]);
+        total += largeurs[c];
+    }
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        total = std::min(total, ecran->availableGeometry().width() * 9 / 10);
+    liste.setMinimumWidth(total);
+}
+
 void Colonnes(CIhmCtrlList& liste, const SColonne* colonnes, int n)
 {
     liste.setColumnCount(n);
@@ -95,17 +124,42 @@ void Colonnes(CIhmCtrlList& liste, const SColonne* colonnes, int n)
     liste.setHeaderLabels(titres);
     // The widths are those of the dialog's design, widened to the heading's
     // longest line in the font in use.
+    QList<int> largeurs;
     for (int i = 0; i < n; ++i) {
         int texte = 0;
         for (const QString& ligne : titres[i].split('\n'))
-            texte = std::max(texte, liste.fontMetrics().horizontalAdvance(ligne) + 12);
-        liste.setColumnWidth(i, std::max(colonnes[i].largeur, texte));
+            texte = std::max(texte, liste.fontMetrics().horizontalAdvance(ligne) + kMargeTexte);
+        largeurs << std::max(colonnes[i].largeur, texte);
     }
+    Deployer(liste, largeurs);
     liste.setRootIsDecorated(false);
     liste.setAllColumnsShowFocus(true);
     liste.setSelectionMode(QAbstractItemView::SingleSelection);
     liste.header()->setSectionsClickable(true);
     liste.header()->setMinimumHeight(2 * liste.fontMetrics().height() + 6);
+}
+
+// Widens the columns to these rows' texts.
+void Elargir(CIhmCtrlList& liste, const std::vector<QStringList>& lignes)
+{
+    QList<int> largeurs = Largeurs(liste);
+    for (const QStringList& ligne : lignes)
+        for (int c = 0; c < std::min<int>(ligne.size(), largeurs.size()); ++c)
+            largeurs[c] = std::max(largeurs[c], liste.fontMetrics().horizontalAdvance(ligne[c]) + kMargeTexte);
+    Deployer(liste, largeurs);
+}
+
+// Widens the columns that cut the list's texts.
+void Elargir(CIhmCtrlList& liste)
+{
+    std::vector<QStringList> lignes;
+    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
+        QStringList textes;
+        for (int c = 0; c < liste.columnCount(); ++c)
+            textes << liste.topLevelItem(i)->text(c);
+        lignes.push_back(textes);
+    }
+    Elargir(liste, lignes);
 }
 
 template <class T>
@@ -430,6 +484,18 @@ void CIhmChoixModule::CreerPage1()
     m_pListeModules = new CIhmCtrlList(page);
     m_pListeModules->setObjectName(QString::number(IDC_LISTE_MODULES));
     Colonnes(*m_pListeModules, kColonnesModules, 8);
+    // The columns hold the texts of every category's modules, so that the
+    // list keeps its width whichever category is pressed.
+    std::vector<QStringList> lignes;
+    for (const auto* groupe : m_Groupes)
+        for (const std::string& nom : groupe->m_Membres)
+            if (auto* module = dynamic_cast<CDevQ2*>(DevCatalogue().FindObjetByNom(nom, OBJ_DEV_Q2))) {
+                QStringList textes;
+                for (const std::string& texte : TextesModule(*module))
+                    textes << Q(texte);
+                lignes.push_back(textes);
+            }
+    Elargir(*m_pListeModules, lignes);
     m_pListeModules->setSortingEnabled(false);
     connect(m_pListeModules->header(), &QHeaderView::sectionClicked, this, [this](int c) { TrierColonne(c); });
     connect(m_pListeModules, &QTreeWidget::itemSelectionChanged, this, [this] { ModuleSelectionne(); });
@@ -474,20 +540,6 @@ void CIhmChoixModule::ChoisirCategorie(int index)
     RemplirListeModules();
 }
 
-namespace {
-
-// Widens the columns that cut their texts.
-void Elargir(CIhmCtrlList& liste)
-{
-    for (int c = 0; c < liste.columnCount(); ++c) {
-        int largeur = liste.columnWidth(c);
-        for (int i = 0; i < liste.topLevelItemCount(); ++i)
-            largeur = std::max(largeur, liste.fontMetrics().horizontalAdvance(liste.topLevelItem(i)->text(c)) + 12);
-        liste.setColumnWidth(c, largeur);
-    }
-}
-
-} // namespace
 
 void CIhmChoixModule::RemplirListeModules()
 {
@@ -614,30 +666,26 @@ void CIhmChoixModule::CreerPage2()
     haut->addLayout(courante, 1);
     layout->addLayout(haut);
     layout->addWidget(new QLabel(T(IDS_SELECTION_EXTENSIONS), page));
-    auto* listes = new QHBoxLayout;
-    auto* gauche = new QVBoxLayout;
-    gauche->addWidget(new QLabel(T(IDS_EXTENSIONS_COMPATIBLES), page));
+    // The two lists stand one above the other, each as wide as the page,
+    // so that their four columns show whole.
+    layout->addWidget(new QLabel(T(IDS_EXTENSIONS_COMPATIBLES), page));
     m_pCompatibles = new CIhmCtrlList(page);
     m_pCompatibles->setObjectName(QString::number(IDC_LISTE_COMPATIBLES));
     Colonnes(*m_pCompatibles, kColonnesExtensions, 4);
-    gauche->addWidget(m_pCompatibles);
-    auto* milieu = new QVBoxLayout;
+    layout->addWidget(m_pCompatibles, 1);
+    auto* milieu = new QHBoxLayout;
     m_pAjouter = new QPushButton(T(IDS_AJOUTER), page);
     m_pSupprimer = new QPushButton(T(IDS_SUPPRIMER), page);
     milieu->addStretch();
     milieu->addWidget(m_pAjouter);
     milieu->addWidget(m_pSupprimer);
     milieu->addStretch();
-    auto* droite = new QVBoxLayout;
-    droite->addWidget(new QLabel(T(IDS_EXTENSIONS_SELECTIONNEES), page));
+    layout->addLayout(milieu);
+    layout->addWidget(new QLabel(T(IDS_EXTENSIONS_SELECTIONNEES), page));
     m_pChoisies = new CIhmCtrlList(page);
     m_pChoisies->setObjectName(QString::number(IDC_LISTE_CHOISIES));
     Colonnes(*m_pChoisies, kColonnesExtensions, 4);
-    droite->addWidget(m_pChoisies);
-    listes->addLayout(gauche, 1);
-    listes->addLayout(milieu);
-    listes->addLayout(droite, 1);
-    layout->addLayout(listes, 1);
+    layout->addWidget(m_pChoisies, 1);
     connect(m_pAjouter, &QPushButton::clicked, this, [this] { Ajouter(); });
     connect(m_pSupprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
     connect(m_pCompatibles, &QTreeWidget::itemDoubleClicked, this, [this] { Ajouter(); });
@@ -693,6 +741,7 @@ void CIhmChoixModule::RafraichirPage2()
         x->SetType(CDevExtension::NumExtensionToType(x->GetTypeCatalogue()));
         item->setText(0, Q(x->GetTypeText() + " : " + x->GetLibelle()));
     }
+    Elargir(*m_pChoisies);
     m_pSupprimer->setEnabled(!m_pChoisies->selectedItems().isEmpty());
     const QList<QTreeWidgetItem*> selection = m_pCompatibles->selectedItems();
     const CDevExtension* candidate = selection.isEmpty() ? nullptr : Objet<CDevExtension>(selection.front());

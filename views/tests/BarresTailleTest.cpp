@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Tailles, BarresTailleTest,
             + std::to_string(std::get<1>(info.param).width());
     });
 
-// ctest runs this test again on a 1024 x 768 screen (ecran-1024x768.json);
+// ctest runs this test again on a 1024 x 768 screen (program/tests/ecran-1024x768.json);
 // on any other screen it has nothing to show.
 class PetitEcranTest : public ProgrammeTest {
 };
