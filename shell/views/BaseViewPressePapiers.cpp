@@ -148,7 +148,32 @@ QByteArray CIhmBaseView::EcrireRecord(uint8_t code, bool avecContours)
 
 bool CIhmBaseView::CopyToClipboard(uint8_t code)
 {
-    const QByteArray record = EcrireRecord(code, false);
+    // The terminals belong to the module and a paste cannot place second
+    // ones: the clipboard takes the rest of the selection. Their frames
+    // leave the selection while the record is written and come back in
+    // their order.
+    std::vector<CBaseObjet*> cadres;
+    std::vector<CBaseObjet*> plots;
+    for (POSITION pos = m_selection.GetHeadPosition(); pos;) {
+        CBaseObjet* cadre = m_selection.GetNext(pos);
+        cadres.push_back(cadre);
+        CBaseGestObjet encadres(false);
+        CollectAbonnes(cadre, &encadres, 1, 0);
+        bool plot = encadres.GetCount() > 0;
+        for (POSITION p = encadres.GetHeadPosition(); p && plot;)
+            plot = encadres.GetNext(p)->GetKind() == OBJ_GFX_PLOT_ES;
+        encadres.RemoveAll();
+        if (plot)
+            plots.push_back(cadre);
+    }
+    for (CBaseObjet* cadre : plots)
+        m_selection.RemoveObjet(cadre);
+    const QByteArray record = plots.size() < cadres.size() ? EcrireRecord(code, false) : QByteArray();
+    if (!plots.empty()) {
+        m_selection.RemoveAll();
+        for (CBaseObjet* cadre : cadres)
+            m_selection.AddObjet(cadre);
+    }
     QClipboard* pressePapiers = QGuiApplication::clipboard();
     if (record.isEmpty()) {
         pressePapiers->clear();

@@ -48,6 +48,9 @@ enum : uint32_t {
     kSelectAll = 57642,
     kClear = 57632,
     kChoixModule = 32920,
+    kCut = 57635,
+    kCopy = 57634,
+    kPaste = 57637,
 };
 
 class FbdSheetTest : public FeuilleFbdEssai {
@@ -518,6 +521,36 @@ TEST_F(FbdSheetTest, ClearingASelectionOverTheTerminalsKeepsThemForTheNextModule
     EXPECT_EQ(Objets<CGfxNote>(OBJ_GFX_NOTE).size(), noms);
     EXPECT_TRUE(Objets<CGfxFonction>(OBJ_GFX_FONCTION).empty());
     // Another module: its terminals replace these.
+    ChoisirModule("Q2M10RDN", IIhmProjetDoc::kLangageFbd);
+    ASSERT_TRUE(Run(kChoixModule));
+    EXPECT_FALSE(vue->GetPlots().empty());
+    EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), vue->GetPlots().size());
+}
+
+// Copy and Cut over a rubber band that takes the terminals put on the
+// clipboard what a paste can place: the block, without second terminals or
+// names; the next module change then finds one terminal per place.
+TEST_F(FbdSheetTest, CopyOrCutOverTheTerminalsPastesTheBlockWithoutSecondTerminals)
+{
+    Ouvrir("Q2M20RAD");
+    const size_t plots = vue->GetPlots().size();
+    ASSERT_GT(plots, 0u);
+    const size_t noms = Objets<CGfxNote>(OBJ_GFX_NOTE).size();
+    ASSERT_NE(Deposer(23, CPoint(300, 200)), nullptr);
+    const size_t nomsDuBloc = Objets<CGfxNote>(OBJ_GFX_NOTE).size() - noms;
+    const auto coller = [&](uint32_t commande, size_t blocs) {
+        vue->DeselectAll(true);
+        vue->SelectObjetsInRect(CRect(-100, -100, 3000, 3000));
+        ASSERT_GT(vue->GetSelection().GetCount(), 1u);
+        ASSERT_TRUE(Run(commande));
+        ASSERT_TRUE(Run(kPaste));
+        EXPECT_EQ(Objets<CGfxFonction>(OBJ_GFX_FONCTION).size(), blocs) << commande;
+        EXPECT_EQ(vue->GetPlots().size(), plots) << commande;
+        EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), plots) << commande;
+        EXPECT_EQ(Objets<CGfxNote>(OBJ_GFX_NOTE).size(), noms + nomsDuBloc * blocs) << commande;
+    };
+    coller(kCopy, 2);
+    coller(kCut, 2);
     ChoisirModule("Q2M10RDN", IIhmProjetDoc::kLangageFbd);
     ASSERT_TRUE(Run(kChoixModule));
     EXPECT_FALSE(vue->GetPlots().empty());
