@@ -1,7 +1,10 @@
 #include "editviews/IhmLdEditFrame.h"
 
 #include <QActionGroup>
+#include <QChildEvent>
 #include <QLayout>
+#include <QProxyStyle>
+#include <QTabBar>
 #include <QToolBar>
 #include <QTimer>
 
@@ -116,10 +119,36 @@ QMimeData* CIhmListeElementsLd::mimeData(const QList<QListWidgetItem*>& items) c
     return CIhmLdEditView::DonneesElement(static_cast<uint16_t>(items.front()->data(Qt::UserRole).toUInt()));
 }
 
+namespace {
+
+// The tabs of the stacked element bars with half the toolkit's room around
+// their titles: the five titles then show whole beside the rungs in a
+// window 1024 pixels wide.
+class CStyleOnglets : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metrique, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int valeur = QProxyStyle::pixelMetric(metrique, option, widget);
+        return metrique == PM_TabBarTabHSpace ? valeur / 2 : valeur;
+    }
+};
+
+} // namespace
+
+void CIhmLdEditFrame::childEvent(QChildEvent* event)
+{
+    CIhmEditFrame::childEvent(event);
+    if (event->type() == QEvent::ChildPolished)
+        if (auto* onglets = qobject_cast<QTabBar*>(event->child());
+            onglets && m_pStyleOnglets && onglets->style() != m_pStyleOnglets.get())
+            onglets->setStyle(m_pStyleOnglets.get());
+}
+
 CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidget* parent)
     : CIhmEditFrame(doc, vue, parent), m_nModeBarres(doc.GetMode())
 {
     setObjectName("CIhmLdEditFrame");
+    m_pStyleOnglets = std::make_unique<CStyleOnglets>();
     // The FBD block families have no place beside the rungs: the ladder frame
     // places its elements from its own element bars.
     if (QToolBar* familles = GetBarreFonctions()) {
@@ -167,6 +196,11 @@ CIhmLdEditFrame::~CIhmLdEditFrame()
         projet->SetMontrerVueLd({});
     // The layout of the mode in use is kept for the next ladder frame.
     OpenProfile()->setValue(m_nModeBarres == IIhmProjetDoc::kEdition ? kEtatEdition : kEtatSimulation, saveState());
+    // The tab bars outlive this body: they go back to the program's style
+    // before theirs goes.
+    for (QTabBar* onglets : findChildren<QTabBar*>())
+        if (onglets->style() == m_pStyleOnglets.get())
+            onglets->setStyle(nullptr);
 }
 
 CFctGraphe* CIhmLdEditFrame::Graphe() const

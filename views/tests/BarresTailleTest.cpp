@@ -3,8 +3,8 @@
 // 1024 x 768 window, for an FBD and a ladder program, in edition and in
 // simulation. Every button, box and caption of every bar shows whole inside
 // its bar and its window, and no bar hides buttons behind its overflow arrow;
-// the ladder column titles show whole over the rungs. On a 1024 x 768 screen
-// the first window holds all of it.
+// the ladder column titles show whole over the rungs, and so do the titles of
+// stacked docks. On a 1024 x 768 screen the first window holds all of it.
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmLdEditView.h"
@@ -21,6 +21,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -58,6 +59,19 @@ std::vector<std::string> ElementsCoupes(QWidget& fenetre)
                     + element->toolTip().toStdString() + element->objectName().toStdString() + "' cut");
         }
     }
+    return coupes;
+}
+
+// The tab bars of stacked docks that cut or scroll their titles.
+std::vector<std::string> OngletsCoupes(QWidget& fenetre)
+{
+    std::vector<std::string> coupes;
+    for (QTabBar* onglets : fenetre.findChildren<QTabBar*>())
+        if (onglets->isVisibleTo(&fenetre) && onglets->sizeHint().width() > onglets->width())
+            for (int i = 0; i < onglets->count(); ++i)
+                coupes.push_back(onglets->tabText(i).toStdString() + " in a tab bar of "
+                    + std::to_string(onglets->width()) + " pixels that needs "
+                    + std::to_string(onglets->sizeHint().width()));
     return coupes;
 }
 
@@ -152,11 +166,13 @@ TEST_P(BarresTailleTest, EveryBarShowsWholeInEditionAndSimulation)
     EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "edition";
 
     EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "edition";
+    EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << "edition";
 
     ASSERT_TRUE(Run(kSimulation));
     ProcessEvents();
     EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "simulation";
     EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "simulation";
+    EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << "simulation";
     ASSERT_TRUE(Run(kEdition));
 }
 
@@ -188,10 +204,12 @@ TEST_F(PetitEcranTest, TheFirstWindowHoldsALadderFrameWithItsBarsAndTitlesWithin
         EXPECT_TRUE(ecran->availableGeometry().contains(cadre->frameGeometry())) << "ladder " << ladder;
         EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
         EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
+        EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
         ASSERT_TRUE(Run(kSimulation));
         ProcessEvents();
         EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
         EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
+        EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
         ASSERT_TRUE(Run(kEdition));
     }
 }

@@ -8,6 +8,7 @@
 #include "editviews/IhmRechercheElem.h"
 #include "documents/IhmDocEtat.h"
 
+#include <memory>
 #include <QListWidget>
 #include <QPointer>
 
@@ -30,6 +31,7 @@ class QDockWidget;
 class QToolBar;
 class QAction;
 class QScrollArea;
+class QStyle;
 
 // The list of an element bar: its items are the elements of one family,
 // dragged out in the rung view's element format.
@@ -153,6 +155,9 @@ private:
     void MettreAJourBarreEdit();
     // A saved dock layout taken up again.
     void RestaurerEtat(const QByteArray& etat);
+    // The tab bars the docks get when they are stacked take the tighter
+    // tabs of m_pStyleOnglets.
+    void childEvent(QChildEvent* event) override;
 
     struct SBarre {
         uint32_t id;
@@ -174,6 +179,7 @@ private:
     QPointer<QToolBar> m_pBarreEdit;
     QPointer<QToolBar> m_pBarreEnTete;
     QPointer<CIhmRechercheElem> m_pRecherche;
+    std::unique_ptr<QStyle> m_pStyleOnglets;
     QPointer<CIhmDialogBar> m_pBarreRecherche;
     std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
     // The document's changes refill the side views and the bars.
