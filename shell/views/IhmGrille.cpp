@@ -6,6 +6,7 @@
 #include "graphics/GfxBitmap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -229,13 +230,18 @@ void CIhmGrille::DrawGrille(CDC& dc, const CRect& peint, const CRect* rect) cons
     const int s = GetPas();
     if (!m_bPoints || s <= 0)
         return;
+    // The dots of the grid's steps inside the sheet, in the painted part.
+    // The first step of a row or column is the first past the sheet's edge,
+    // the first dot painted the first at or past the painted part's edge.
+    const auto premier = [s](int bord, int debut) {
+        const int pas = (bord / s + 1) * s;
+        return debut <= pas ? pas : pas + (debut - pas + s - 1) / s * s;
+    };
     const int bas = std::min(zone.bottom, peint.bottom);
     const int droite = std::min(zone.right, peint.right);
-    for (int y = (zone.top / s + 1) * s; y < bas; y += s) {
-        if (y < peint.top)
-            continue;
-        for (int x = (zone.left / s + 1) * s; x < droite; x += s)
-            if (x > peint.left)
-                dc.SetPixel(x, y, RGB(0, 0, 0));
-    }
+    std::vector<CPoint> points;
+    for (int y = premier(zone.top, peint.top); y < bas; y += s)
+        for (int x = premier(zone.left, peint.left); x < droite; x += s)
+            points.emplace_back(x, y);
+    dc.SetPixels(points, RGB(0, 0, 0));
 }
