@@ -212,6 +212,19 @@ bool CIhmGrille::IsOutside(const CRect& rect) const
 
 void CIhmGrille::DrawGrille(CDC& dc, const CRect& peint, const CRect* rect) const
 {
+    DrawGrille(dc, peint, rect, std::vector<CRect>{peint});
+}
+
+void CIhmGrille::DrawGrille(CDC& dc, const std::vector<CRect>& parties) const
+{
+    CRect peint;
+    for (const CRect& partie : parties)
+        peint = peint.IsRectEmpty() ? partie : (peint | partie);
+    DrawGrille(dc, peint, nullptr, parties);
+}
+
+void CIhmGrille::DrawGrille(CDC& dc, const CRect&, const CRect* rect, const std::vector<CRect>& parties) const
+{
     const CRect zone = rect ? *rect : m_rect;
     if (m_pFond && m_bFond) {
         // Drawn over another rectangle (a printed page), then put back.
@@ -237,11 +250,13 @@ void CIhmGrille::DrawGrille(CDC& dc, const CRect& peint, const CRect* rect) cons
         const int pas = (bord / s + 1) * s;
         return debut <= pas ? pas : pas + (debut - pas + s - 1) / s * s;
     };
-    const int bas = std::min(zone.bottom, peint.bottom);
-    const int droite = std::min(zone.right, peint.right);
     std::vector<CPoint> points;
-    for (int y = premier(zone.top, peint.top); y < bas; y += s)
-        for (int x = premier(zone.left, peint.left); x < droite; x += s)
-            points.emplace_back(x, y);
+    for (const CRect& peint : parties) {
+        const int bas = std::min(zone.bottom, peint.bottom);
+        const int droite = std::min(zone.right, peint.right);
+        for (int y = premier(zone.top, peint.top); y < bas; y += s)
+            for (int x = premier(zone.left, peint.left); x < droite; x += s)
+                points.emplace_back(x, y);
+    }
     dc.SetPixels(points, RGB(0, 0, 0));
 }

@@ -237,10 +237,16 @@ bool CDC::HorsClip(const QRectF& box) const
     if (!m_elague)
         return false;
     if (m_clipBorne != m_s.clipGen) {
-        m_borne = CurrentClip().boundingRect();
+        const QRegion clip = CurrentClip();
+        m_borne = clip.boundingRect();
+        m_regionBorne = clip.rectCount() > 1 ? clip : QRegion();
         m_clipBorne = m_s.clipGen;
     }
-    return !box.intersects(QRectF(m_borne));
+    if (!box.intersects(QRectF(m_borne)))
+        return true;
+    // The parts of a paint spread over the window: what falls between them
+    // is left out too.
+    return !m_regionBorne.isEmpty() && !m_regionBorne.intersects(box.toAlignedRect());
 }
 
 bool CDC::HorsClipLogique(const CRect& r, int marge) const

@@ -300,6 +300,7 @@ private:
     uint64_t m_clipPose = 0;
     mutable uint64_t m_clipBorne = UINT64_MAX;
     mutable QRect m_borne;
+    mutable QRegion m_regionBorne; // the clip when it is more than a rectangle
     State m_s;
     std::vector<State> m_saved;
 };
