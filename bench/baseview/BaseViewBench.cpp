@@ -2,7 +2,10 @@
 // labels) and 400 links routed between them, offscreen: in full, the part
 // a drag invalidates (the outlines' old and new places), and the parts a
 // live-value refresh invalidates (the value labels of 16 pins across the
-// window, each drawn on its own as a paint of their region does).
+// window, each drawn on its own as a paint of their region does); then a
+// whole refresh of the live values in simulation, as the document makes it
+// after a cycle: every block told, and what changed drawn by the window's
+// paint.
 #include <benchmark/benchmark.h>
 
 #include "views/BaseView.h"
@@ -15,6 +18,7 @@
 #include "graphics/IhmZone.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 
 #include <memory>
 #include <vector>
@@ -163,5 +167,52 @@ void RedessinValeurs(benchmark::State& state)
     }
 }
 BENCHMARK(RedessinValeurs)->Unit(benchmark::kMillisecond);
+
+// Counts the pixels that the paints of a widget draw.
+class Peintures : public QObject {
+public:
+    int64_t pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += int64_t(r.width()) * r.height();
+        return false;
+    }
+};
+
+// A refresh of the live values in simulation in which the first output of
+// 16 blocks spread over the sheet changed: each block's graphics asked to
+// show its state, then the window's paint of what they invalidated.
+void RafraichissementValeurs(benchmark::State& state)
+{
+    const auto f = Feuille();
+    GfxDocument().mode = [] { return 2; };
+    const auto rafraichir = [&f] {
+        for (const auto& bloc : f->blocs)
+            bloc->NotifyGraphiques(3, 1);
+        QCoreApplication::processEvents();
+    };
+    Peintures peintures;
+    f->vue->viewport()->installEventFilter(&peintures);
+    // The first refresh of a run shows every value.
+    f->vue->viewport()->update();
+    rafraichir();
+    peintures.pixels = 0;
+    int64_t refreshs = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 16; ++i)
+            f->blocs[static_cast<size_t>(i / 4 * 32 + i % 4 * 3)]->GetSortie(0)->nValeur ^= 1;
+        rafraichir();
+        ++refreshs;
+    }
+    state.counters["pixels"] = refreshs ? double(peintures.pixels) / double(refreshs) : 0;
+    state.counters["fenetre"] = f->vue->viewport()->width() * f->vue->viewport()->height();
+    f->vue->viewport()->removeEventFilter(&peintures);
+    GfxDocument().mode = nullptr;
+}
+BENCHMARK(RafraichissementValeurs)->Unit(benchmark::kMillisecond);
 
 } // namespace

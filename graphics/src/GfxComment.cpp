@@ -96,12 +96,6 @@ void CGfxComment::OnNotify(CBaseObjet* source, uint32_t code, const void* payloa
         }
         Refit();
         return;
-    } else if (code == GFX_NOTIFY_ETAT && size == sizeof(uint32_t)) {
-        if (IGfxGestVue* vue = GetGestVue()) {
-            CRect bornes;
-            GetBoundRect(bornes, 0);
-            vue->InvalidateVue(bornes);
-        }
     }
     CGfxNote::OnNotify(source, code, payload, size);
 }

@@ -465,22 +465,12 @@ void CGfxConnexion::Draw(CDC& dc)
     if (CGfxGestLien* net = GetNet()) {
         net->Draw(dc);
     }
-    const int mode = GfxModeDocument();
-    const uint32_t type = GetTypeDonnee();
-    if (type == 3 || (mode != 1 && mode != 2) || (IsEntree() && !IsConnectee())) {
-        return;
+    const SValeurMontree valeur = ValeurMontree();
+    if (!dc.IsPrinting() && !(valeur == m_valeurMarquee)) {
+        m_bDessinDifferent = true;
     }
-    const SGfxDocument& doc = GfxDocument();
-    COLORREF fond = 0xFFFFFF;
-    const uint32_t etat = GetPinEtat();
-    CFctBase* bloc = GetBloc();
-    if (etat == 1 || etat == 2) {
-        fond = doc.crForcage;
-    } else if (type == 2 && m_nType == GFX_PIN_SORTIE && bloc != nullptr && bloc->GetModeType() == kModeTypeEtape
-        && GetPinValeur() == 1) {
-        fond = doc.crLienActif;
-    }
-    const std::string texte = GetTexteValeur();
+    const std::string& texte = valeur.texte;
+    const COLORREF fond = valeur.fond;
     if (texte.empty()) {
         return;
     }
@@ -570,11 +560,38 @@ void CGfxConnexion::UpdateEtat(uint32_t action, uint32_t)
     ForcePin(action);
 }
 
+CGfxConnexion::SValeurMontree CGfxConnexion::ValeurMontree() const
+{
+    SValeurMontree valeur;
+    const int mode = GfxModeDocument();
+    const uint32_t type = GetTypeDonnee();
+    if (type == 3 || (mode != 1 && mode != 2) || (IsEntree() && !IsConnectee())) {
+        return valeur;
+    }
+    const SGfxDocument& doc = GfxDocument();
+    const uint32_t etat = GetPinEtat();
+    CFctBase* bloc = GetBloc();
+    if (etat == 1 || etat == 2) {
+        valeur.fond = doc.crForcage;
+    } else if (type == 2 && m_nType == GFX_PIN_SORTIE && bloc != nullptr && bloc->GetModeType() == kModeTypeEtape
+        && GetPinValeur() == 1) {
+        valeur.fond = doc.crLienActif;
+    }
+    valeur.texte = GetTexteValeur();
+    return valeur;
+}
+
 void CGfxConnexion::RedrawEtat(int depth, uint32_t etat)
 {
     IGfxGestVue* gest = GetGestVue();
     IGfxVue* vue = gest != nullptr ? gest->GetVueGfx() : nullptr;
-    if (vue != nullptr && vue->HasFenetre()) {
+    // A refresh of the live values draws again only the values that changed.
+    const SValeurMontree valeur = ValeurMontree();
+    const bool change = !m_bValeurMarquee || m_bDessinDifferent || !(valeur == m_valeurMarquee);
+    m_valeurMarquee = valeur;
+    m_bValeurMarquee = true;
+    m_bDessinDifferent = false;
+    if (change && vue != nullptr && vue->HasFenetre()) {
         const uint32_t type = GetTypeDonnee();
         std::string large;
         if (type == 2) {

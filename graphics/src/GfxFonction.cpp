@@ -172,6 +172,12 @@ void CGfxFonction::OnNotify(CBaseObjet* source, uint32_t code, const void* paylo
             SetImage(id);
         }
         return;
+    } else if (code == FCT_NOTIFY_GRAPHIQUE && size == sizeof(SAbonneData) && payload != nullptr) {
+        // The block's live state changed (a refresh of the values, a
+        // forcing): the box and what follows it show it.
+        const auto* data = static_cast<const SAbonneData*>(payload);
+        RedrawEtat(static_cast<int>(data->nValeur1), data->nValeur2);
+        return;
     }
     CGfxForme::OnNotify(source, code, payload, size);
 }
@@ -257,7 +263,10 @@ void CGfxFonction::RedrawEtat(int depth, uint32_t etat)
     CFctBase* bloc = GetBloc();
     if (bloc != nullptr && bloc->IsBitmapEntreeSortieDiff(m_nVariante)) {
         bloc->PublishEtatFonction();
-        if (IGfxGestVue* vue = GetGestVue()) {
+        // Drawn again only when its picture changed since it last was.
+        IGfxGestVue* vue = m_nImage != m_nImageMarquee ? GetGestVue() : nullptr;
+        m_nImageMarquee = m_nImage;
+        if (vue != nullptr) {
             vue->InvalidateVue(m_rect);
         }
     }

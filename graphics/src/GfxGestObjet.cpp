@@ -2,6 +2,8 @@
 
 #include "core/BaseAbonne.h"
 
+#include <algorithm>
+
 CGfxObjet* GfxObjetOf(CBaseObjet* objet)
 {
     if (objet == nullptr || (objet->GetKind() & OBJ_GFX) == 0) {
@@ -54,12 +56,31 @@ void CGfxGestObjet::Draw(CDC& dc)
 
 void CGfxGestObjet::DrawDans(CDC& dc, const CRect& zone)
 {
+    DrawDans(dc, std::vector<CRect>{zone});
+}
+
+void CGfxGestObjet::DrawDans(CDC& dc, const std::vector<CRect>& zones)
+{
+    if (zones.empty()) {
+        return;
+    }
+    const auto touche = [](const CRect& r, const CRect& zone) {
+        return r.left <= zone.right && zone.left <= r.right && r.top <= zone.bottom && zone.top <= r.bottom;
+    };
+    CRect borne = zones.front();
+    for (const CRect& zone : zones) {
+        borne.left = std::min(borne.left, zone.left);
+        borne.top = std::min(borne.top, zone.top);
+        borne.right = std::max(borne.right, zone.right);
+        borne.bottom = std::max(borne.bottom, zone.bottom);
+    }
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         CGfxObjet* objet = GfxObjetOf(GetNext(pos));
         if (objet != nullptr && objet->IsVisible()) {
             CRect r = objet->GetRect();
             r.NormalizeRect();
-            if (r.left <= zone.right && zone.left <= r.right && r.top <= zone.bottom && zone.top <= r.bottom)
+            if (touche(r, borne)
+                && std::any_of(zones.begin(), zones.end(), [&](const CRect& zone) { return touche(r, zone); }))
                 objet->Draw(dc);
         }
     }

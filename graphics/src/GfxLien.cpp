@@ -1007,6 +1007,9 @@ void CGfxLien::Draw(CDC& dc)
         return;
     }
     UpdateCouleur();
+    if (!dc.IsPrinting() && m_crPen != m_crMarque) {
+        m_bDessinDifferent = true;
+    }
     const int z = std::max(1, Z(1));
     const int largeur = m_nLargeurPen * m_nNumerateur / m_nDenominateur;
     const int n = static_cast<int>(m_Route.size());
@@ -1076,11 +1079,23 @@ void CGfxLien::UpdateEtat(uint32_t action, uint32_t arg2)
 void CGfxLien::RedrawEtat(int depth, uint32_t etat)
 {
     if (AreLiensVisibles()) {
-        if (IGfxGestVue* gest = GetGestVue()) {
-            if (IGfxVue* vue = gest->GetVueGfx()) {
-                for (size_t i = 0; i + 1 < m_Route.size(); ++i) {
-                    vue->Invalidate(GetSegmentRect(i), true);
-                }
+        // A refresh of the live values draws the route again only when its
+        // colour changed.
+        UpdateCouleur();
+        const bool change = !m_bCouleurMarquee || m_bDessinDifferent || m_crPen != m_crMarque;
+        m_crMarque = m_crPen;
+        m_bCouleurMarquee = true;
+        m_bDessinDifferent = false;
+        IGfxGestVue* gest = change ? GetGestVue() : nullptr;
+        if (IGfxVue* vue = gest != nullptr ? gest->GetVueGfx() : nullptr) {
+            // Each segment's rectangle, with the round ends of the pen that
+            // reach past its end points; the net's junction dots, in the
+            // links' colour, lie within them.
+            const int bout = Z(m_nLargeurPen) / 2 + 1;
+            for (size_t i = 0; i + 1 < m_Route.size(); ++i) {
+                CRect r = GetSegmentRect(i);
+                r.InflateRect(bout, bout);
+                vue->Invalidate(r, true);
             }
         }
         if (CGfxConnexion* dest = GetDestination()) {

@@ -17,6 +17,7 @@
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
+#include <QAbstractScrollArea>
 #include <QDebug>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -277,6 +279,34 @@ void RedessinerCadres(IIhmProjetDoc& doc, const char* faceAvant = "MajLcd")
     }
 }
 
+// A refresh of the live values: as above, but an FBD sheet is left to
+// itself: its boxes, pins and links asked for the parts whose value or
+// colour changed to be drawn again as the values were read. Nothing that
+// holds the sheet is asked either, since drawing a window draws what it
+// holds.
+void RafraichirCadres(IIhmProjetDoc& doc)
+{
+    CDocTemplate* modele = ModeleDe(doc);
+    if (!modele)
+        return;
+    for (const auto& [kind, fenetre] : modele->GetCadres(doc)) {
+        if (kind == ECadre::kFaceAvant && fenetre->widget())
+            QMetaObject::invokeMethod(fenetre->widget(), "MajLcd");
+        std::vector<QWidget*> feuilles;
+        if (kind == ECadre::kEdition && doc.GetLangage() == IIhmProjetDoc::kLangageFbd)
+            for (QAbstractScrollArea* zone : fenetre->findChildren<QAbstractScrollArea*>())
+                if (auto* vue = dynamic_cast<IIhmVue*>(zone))
+                    feuilles.push_back(&vue->Zone());
+        for (QWidget* widget : fenetre->findChildren<QWidget*>()) {
+            const bool feuille = std::any_of(feuilles.begin(), feuilles.end(), [widget](QWidget* vue) {
+                return widget == vue || vue->isAncestorOf(widget) || widget->isAncestorOf(vue);
+            });
+            if (!feuille)
+                widget->update();
+        }
+    }
+}
+
 // The front panel of a document goes when its run ends.
 void CacherFaceAvant(IIhmProjetDoc& doc)
 {
@@ -398,7 +428,7 @@ void CIhmProjetDocApp::RafraichirSimulation()
     if (m_Doc.GetMode() == kEdition)
         return;
     if (m_Doc.RefreshSimu()) {
-        RedessinerCadres(*this);
+        RafraichirCadres(*this);
         return;
     }
     // The thread ended on a failed exchange: back to edition.

@@ -286,7 +286,10 @@ void CIhmBaseView::OnEraseBkgnd(CDC& dc, const CRect& visible)
     for (const CRect& bande : bandes)
         if (!bande.IsRectEmpty())
             dc.FillRect(bande, fond);
-    m_grille.DrawGrille(dc, visible);
+    if (m_partiesDessin.size() > 1 && !m_bImpression)
+        m_grille.DrawGrille(dc, m_partiesDessin);
+    else
+        m_grille.DrawGrille(dc, visible);
     if (!m_bSelectionDessus && !m_bImpression)
         m_selection.Draw(dc);
 }
@@ -301,9 +304,10 @@ void CIhmBaseView::OnDraw(CDC& dc, const CRect& visible)
         if (m_bImpression) {
             m_gestVue.Draw(dc);
         } else {
-            CRect zone = visible;
-            zone.InflateRect(kMargeDessin, kMargeDessin);
-            m_gestVue.DrawDans(dc, zone);
+            std::vector<CRect> zones = m_partiesDessin.size() > 1 ? m_partiesDessin : std::vector<CRect>{visible};
+            for (CRect& zone : zones)
+                zone.InflateRect(kMargeDessin, kMargeDessin);
+            m_gestVue.DrawDans(dc, zones);
         }
     }
     if (m_bImpression)
@@ -389,25 +393,37 @@ void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
 
 QImage CIhmBaseView::RendreImage(const QRect& zone)
 {
+    const QRect tout(QPoint(0, 0), viewport()->size().expandedTo(QSize(1, 1)));
+    return RendreImage(QRegion(zone.isValid() ? zone & tout : tout));
+}
+
+QImage CIhmBaseView::RendreImage(const QRegion& region)
+{
     const QSize taille = viewport()->size().expandedTo(QSize(1, 1));
     const QRect tout(QPoint(0, 0), taille);
-    QRect partie = zone.isValid() ? zone & tout : tout;
+    QRegion parties = region & tout;
     if (m_tampon.size() != taille) {
         m_tampon = QImage(taille, QImage::Format_RGB32);
-        partie = tout;
+        parties = tout;
     }
-    if (partie.isEmpty())
+    if (parties.isEmpty())
         return m_tampon;
+    const QRect partie = parties.boundingRect();
     // The background painting covers every pixel once an area is set.
     if (!m_bZoneDefinie)
         m_tampon.fill(Qt::white);
     QPainter painter(&m_tampon);
     CRect visible = GetClientRectLogique();
+    const QPoint origine(visible.left, visible.top);
     painter.translate(-visible.left, -visible.top);
-    if (partie != tout) {
+    m_partiesDessin.clear();
+    if (parties != QRegion(tout)) {
         visible = CRect(visible.left + partie.left(), visible.top + partie.top(),
             visible.left + partie.left() + partie.width(), visible.top + partie.top() + partie.height());
-        painter.setClipRect(QRect(visible.left, visible.top, partie.width(), partie.height()));
+        painter.setClipRegion(parties.translated(origine));
+        for (const QRect& r : parties)
+            m_partiesDessin.emplace_back(origine.x() + r.left(), origine.y() + r.top(), origine.x() + r.left() + r.width(),
+                origine.y() + r.top() + r.height());
     }
     try {
         CDC dc(painter);
@@ -422,6 +438,7 @@ QImage CIhmBaseView::RendreImage(const QRect& zone)
             std::fclose(f);
         }
     }
+    m_partiesDessin.clear();
     // Ended before the image is handed out: an image copied while a painter
     // is active on it is copied whole.
     painter.end();
@@ -431,13 +448,13 @@ QImage CIhmBaseView::RendreImage(const QRect& zone)
 void CIhmBaseView::paintEvent(QPaintEvent* event)
 {
     // Only what was invalidated is drawn again: the values of a few pins,
-    // the outlines of a drag.
-    // Every part is drawn into the image before the viewport's painter
+    // the outlines of a drag; its parts in one drawing, which draws only the
+    // objects near one of them.
+    // The region is drawn into the image before the viewport's painter
     // opens: drawing may ask for another paint, which must not find a
     // painter already active on the viewport.
     const QRegion region = event->region();
-    for (const QRect& r : region)
-        RendreImage(r);
+    RendreImage(region);
     QPainter painter(viewport());
     for (const QRect& r : region)
         painter.drawImage(r, m_tampon, r);

@@ -125,6 +125,8 @@ public:
     // With a zone (viewport coordinates), only that part is drawn again:
     // the rest of the image keeps what the last drawing left.
     QImage RendreImage(const QRect& zone = QRect());
+    // The same for the parts of a region of the viewport, in one drawing.
+    QImage RendreImage(const QRegion& region);
     // The whole pipeline on a device context whose origin is the logical
     // origin: the background, the objects, the selection, the mask.
     void Dessiner(CDC& dc, const CRect& visible);
@@ -445,6 +447,9 @@ protected:
     // The stored ids of the managers read with the view record.
     uint32_t m_idsGest[3] = {0, 0, 0};
     QImage m_tampon;
+    // The parts of the window being drawn (logical units), several for the
+    // paint of a region; empty when the whole visible rectangle is.
+    std::vector<CRect> m_partiesDessin;
     // The print job under way: its sections, their extents and page grids,
     // and the page printing (null outside a job).
     std::shared_ptr<SJobImpression> m_pJob;

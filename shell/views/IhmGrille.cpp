@@ -6,6 +6,7 @@
 #include "graphics/GfxBitmap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,19 @@ bool CIhmGrille::IsOutside(const CRect& rect) const
 
 void CIhmGrille::DrawGrille(CDC& dc, const CRect& peint, const CRect* rect) const
 {
+    DrawGrille(dc, peint, rect, std::vector<CRect>{peint});
+}
+
+void CIhmGrille::DrawGrille(CDC& dc, const std::vector<CRect>& parties) const
+{
+    CRect peint;
+    for (const CRect& partie : parties)
+        peint = peint.IsRectEmpty() ? partie : (peint | partie);
+    DrawGrille(dc, peint, nullptr, parties);
+}
+
+void CIhmGrille::DrawGrille(CDC& dc, const CRect&, const CRect* rect, const std::vector<CRect>& parties) const
+{
     const CRect zone = rect ? *rect : m_rect;
     if (m_pFond && m_bFond) {
         // Drawn over another rectangle (a printed page), then put back.
@@ -229,13 +243,20 @@ void CIhmGrille::DrawGrille(CDC& dc, const CRect& peint, const CRect* rect) cons
     const int s = GetPas();
     if (!m_bPoints || s <= 0)
         return;
-    const int bas = std::min(zone.bottom, peint.bottom);
-    const int droite = std::min(zone.right, peint.right);
-    for (int y = (zone.top / s + 1) * s; y < bas; y += s) {
-        if (y < peint.top)
-            continue;
-        for (int x = (zone.left / s + 1) * s; x < droite; x += s)
-            if (x > peint.left)
-                dc.SetPixel(x, y, RGB(0, 0, 0));
+    // The dots of the grid's steps inside the sheet, in the painted part.
+    // The first step of a row or column is the first past the sheet's edge,
+    // the first dot painted the first at or past the painted part's edge.
+    const auto premier = [s](int bord, int debut) {
+        const int pas = (bord / s + 1) * s;
+        return debut <= pas ? pas : pas + (debut - pas + s - 1) / s * s;
+    };
+    std::vector<CPoint> points;
+    for (const CRect& peint : parties) {
+        const int bas = std::min(zone.bottom, peint.bottom);
+        const int droite = std::min(zone.right, peint.right);
+        for (int y = premier(zone.top, peint.top); y < bas; y += s)
+            for (int x = premier(zone.left, peint.left); x < droite; x += s)
+                points.emplace_back(x, y);
     }
+    dc.SetPixels(points, RGB(0, 0, 0));
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDC;
 class CGfxBitmap;
@@ -60,6 +61,9 @@ public:
     // The background picture (when shown), the outline of the area and its
     // dots, limited to the painted rectangle.
     void DrawGrille(CDC& dc, const CRect& peint, const CRect* rect = nullptr) const;
+    // The same, the dots drawn only in the parts given (a paint of several
+    // parts of the window).
+    void DrawGrille(CDC& dc, const std::vector<CRect>& parties) const;
 
     // IGfxGrille
     CRect GetRect() const override { return m_rect; }
@@ -76,6 +80,7 @@ public:
     void SetTestPlace(std::function<bool(const CRect&)> test) { m_TestPlace = std::move(test); }
 
 private:
+    void DrawGrille(CDC& dc, const CRect& peint, const CRect* rect, const std::vector<CRect>& parties) const;
     void RefaireFond();
     // The picture over the area at the zoom (or over another rectangle).
     void AjusterFond(const CRect& rect) const;

@@ -105,7 +105,8 @@ public:
     uint32_t GetCodeMasque() override;
     // Forcing: 1 toggles, 2 asks.
     void UpdateEtat(uint32_t action, uint32_t arg2) override;
-    // Invalidates the room of the widest value the pin can show.
+    // Invalidates the room of the widest value the pin can show, when what
+    // the pin shows there changed since it was last invalidated or drawn.
     void RedrawEtat(int depth, uint32_t etat) override;
 
     // The hit area: the rectangle widened across the pin's side.
@@ -116,8 +117,23 @@ public:
     std::string GetTexteValeur() const;
 
 private:
+    // What the pin shows beside it in simulation and supervision: its live
+    // value and the colour behind it; nothing in edition.
+    struct SValeurMontree {
+        std::string texte;
+        COLORREF fond = 0xFFFFFF;
+        bool operator==(const SValeurMontree&) const = default;
+    };
+    SValeurMontree ValeurMontree() const;
     void UpdateStyle();
     void ForcePin(uint32_t action);
+
+    // The value shown when the pin last asked for its room to be drawn
+    // again, and whether a drawing since then showed another one (a value
+    // that came and went between two refreshes).
+    SValeurMontree m_valeurMarquee;
+    bool m_bValeurMarquee = false;
+    bool m_bDessinDifferent = false;
 
     CFctBase* m_pBloc = nullptr;
     uint32_t m_nIdBloc = 0;

@@ -71,6 +71,8 @@ private:
     uint32_t m_nIdTerminal = 0;
     uint8_t m_nVariante = 0;
     uint32_t m_nImage = 0; // picture id handed by the block
+    // The picture when the box last asked to be drawn again for its state.
+    uint32_t m_nImageMarquee = UINT32_MAX;
     GfxImage m_image;
     std::string m_strLibelle;
 };

@@ -128,6 +128,8 @@ public:
     virtual void Draw(CDC& dc);
     // The same for the objects whose rectangle meets the zone only.
     void DrawDans(CDC& dc, const CRect& zone);
+    // The same for the objects whose rectangle meets one of the zones.
+    void DrawDans(CDC& dc, const std::vector<CRect>& zones);
     // Puts a held object back at the tail (on top) or at the head.
     virtual void ReorderObjet(CBaseObjet* objet, bool dessus);
     // Unlinks every object of the other manager that this one holds.

@@ -49,6 +49,8 @@ public:
     void SetZoom(uint8_t numerateur, uint8_t denominateur) override;
     uint32_t GetCodeMasque() override { return 0; }
     void UpdateEtat(uint32_t action, uint32_t arg2) override;
+    // Invalidates the route when the link's colour changed since it was
+    // last invalidated or drawn.
     void RedrawEtat(int depth, uint32_t etat) override;
     void Draw(CDC& dc) override;
 
@@ -94,6 +96,11 @@ private:
     CRect GetSegmentRect(size_t i) const;
     int Z(int v) const { return v * m_nNumerateur / m_nDenominateur; }
 
+    // The colour of the route when it was last asked to be drawn again, and
+    // whether a drawing since then showed another one.
+    COLORREF m_crMarque = 0;
+    bool m_bCouleurMarquee = false;
+    bool m_bDessinDifferent = false;
     bool m_bArriere = false;
     std::array<CPoint, 4> m_Hit{};
     int m_nHitSegment = 0;

@@ -58,6 +58,9 @@ void CDC::Attach(QPainter& painter, DcOptions options)
         // The painter's clip is in its logical units; keep it in device units.
         m_baseClip = m_base.map(painter.clipRegion());
     }
+    const int type = dev ? dev->devType() : 0;
+    m_elague = !m_options.printing
+        && (type == QInternal::Image || type == QInternal::Widget || type == QInternal::Pixmap);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -102,6 +105,8 @@ bool CDC::RestoreDC(int level)
     if (level < 1 || level > int(m_saved.size()))
         return false;
     m_s = m_saved[size_t(level - 1)];
+    // The bounds kept may be those of the clip replaced.
+    m_clipBorne = UINT64_MAX;
     m_saved.resize(size_t(level - 1));
     return true;
 }
@@ -215,6 +220,56 @@ QRegion CDC::CurrentClip() const
     return m_s.clip ? *m_s.clip : DeviceBounds();
 }
 
+void CDC::SetClip(QRegion clip)
+{
+    m_s.clip = std::move(clip);
+    m_s.clipGen = ++m_clipSuivant;
+}
+
+void CDC::ResetClip()
+{
+    m_s.clip.reset();
+    m_s.clipGen = 0;
+}
+
+bool CDC::HorsClip(const QRectF& box) const
+{
+    if (!m_elague)
+        return false;
+    if (m_clipBorne != m_s.clipGen) {
+        const QRegion clip = CurrentClip();
+        m_borne = clip.boundingRect();
+        m_regionBorne = clip.rectCount() > 1 ? clip : QRegion();
+        m_clipBorne = m_s.clipGen;
+    }
+    if (!box.intersects(QRectF(m_borne)))
+        return true;
+    // The parts of a paint spread over the window: what falls between them
+    // is left out too.
+    return !m_regionBorne.isEmpty() && !m_regionBorne.intersects(box.toAlignedRect());
+}
+
+bool CDC::HorsClipLogique(const CRect& r, int marge) const
+{
+    if (!m_elague)
+        return false;
+    CRect n = r;
+    n.NormalizeRect();
+    const QRectF box = Mapping().mapRect(QRectF(n.left, n.top, n.Width(), n.Height()));
+    return HorsClip(box.adjusted(-marge, -marge, marge, marge));
+}
+
+int CDC::MargePen() const
+{
+    if (m_s.pen.IsNull() || m_s.pen.IsCosmetic())
+        return 2;
+    // A wide pen in logical units; its joins and caps reach at most twice
+    // its width beyond the geometry.
+    const QTransform t = Mapping();
+    const double echelle = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    return int(std::ceil(2 * m_s.pen.Width() * echelle)) + 2;
+}
+
 namespace {
 QRect DeviceRect(const QTransform& t, const CRect& r)
 {
@@ -240,13 +295,13 @@ int RegionKind(const QRegion& r)
 
 int CDC::IntersectClipRect(const CRect& r)
 {
-    m_s.clip = CurrentClip().intersected(QRegion(DeviceRect(Mapping(), r)));
+    SetClip(CurrentClip().intersected(QRegion(DeviceRect(Mapping(), r))));
     return RegionKind(*m_s.clip);
 }
 
 int CDC::ExcludeClipRect(const CRect& r)
 {
-    m_s.clip = CurrentClip().subtracted(QRegion(DeviceRect(Mapping(), r)));
+    SetClip(CurrentClip().subtracted(QRegion(DeviceRect(Mapping(), r))));
     return RegionKind(*m_s.clip);
 }
 
@@ -255,17 +310,17 @@ int CDC::SelectClipRgn(const CRgn* region, int mode)
     if (!region) {
         if (mode != RGN_COPY)
             return RGN_ERROR;
-        m_s.clip.reset();
+        ResetClip();
         return RegionKind(DeviceBounds());
     }
     QRegion origin = m_base.map(region->Region());
     QRegion cur = CurrentClip();
     switch (mode) {
-    case RGN_COPY: m_s.clip = origin.intersected(DeviceBounds()); break;
-    case RGN_AND: m_s.clip = cur.intersected(origin); break;
-    case RGN_OR: m_s.clip = cur.united(origin).intersected(DeviceBounds()); break;
-    case RGN_XOR: m_s.clip = cur.xored(origin).intersected(DeviceBounds()); break;
-    case RGN_DIFF: m_s.clip = cur.subtracted(origin); break;
+    case RGN_COPY: SetClip(origin.intersected(DeviceBounds())); break;
+    case RGN_AND: SetClip(cur.intersected(origin)); break;
+    case RGN_OR: SetClip(cur.united(origin).intersected(DeviceBounds())); break;
+    case RGN_XOR: SetClip(cur.xored(origin).intersected(DeviceBounds())); break;
+    case RGN_DIFF: SetClip(cur.subtracted(origin)); break;
     default: return RGN_ERROR;
     }
     return RegionKind(*m_s.clip);
@@ -368,11 +423,20 @@ QBrush CDC::MakeBrush(const CBrush& brush) const
 void CDC::Prepare(bool usePen, bool useBrush)
 {
     QPainter& p = *m_painter;
-    p.setWorldTransform(m_base);
-    if (m_s.clip || m_baseClip)
-        p.setClipRegion(m_base.inverted().map(CurrentClip()));
-    else
-        p.setClipping(false);
+    // The clip is set on the painter only when it changed since it was
+    // last set: the painter keeps it in device units whatever transform
+    // follows. Generation 0 stands for no clip of the context's own, so the
+    // painter's is kept 1 apart from it.
+    const uint64_t pose = m_s.clipGen + 1;
+    if (m_clipPose != pose) {
+        if (m_s.clip || m_baseClip) {
+            p.setWorldTransform(m_base);
+            p.setClipRegion(m_base.inverted().map(CurrentClip()));
+        } else {
+            p.setClipping(false);
+        }
+        m_clipPose = pose;
+    }
     p.setWorldTransform(Mapping());
     p.setCompositionMode(RopMode(m_s.rop2));
     p.setPen(usePen ? MakePen(m_s.pen) : QPen(Qt::NoPen));
@@ -413,6 +477,8 @@ bool CDC::LineTo(int x, int y)
     }
     if (m_s.pen.IsNull())
         return true;
+    if (HorsClipLogique(CRect(from.x, from.y, x, y), MargePen()))
+        return true;
     Prepare(true, false);
     bool styled = m_s.pen.BaseStyle() != PS_SOLID && m_s.pen.BaseStyle() != PS_INSIDEFRAME;
     if (m_s.pen.IsCosmetic()) {
@@ -446,6 +512,8 @@ bool CDC::Rectangle(const CRect& rc)
             FillRect(r, m_s.pen.IsNull() ? m_s.brush : CBrush(m_s.pen.Color()));
         return true;
     }
+    if (HorsClipLogique(r, MargePen()))
+        return true;
     if (m_s.pen.BaseStyle() == PS_INSIDEFRAME && !m_s.pen.IsCosmetic())
         r.DeflateRect(m_s.pen.Width() / 2, m_s.pen.Width() / 2);
     Prepare(false, true);
@@ -466,7 +534,7 @@ bool CDC::Ellipse(const CRect& rc)
         m_path.addEllipse(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1));
         return true;
     }
-    if (r.IsRectEmpty())
+    if (r.IsRectEmpty() || HorsClipLogique(r, MargePen()))
         return true;
     if (m_s.pen.BaseStyle() == PS_INSIDEFRAME && !m_s.pen.IsCosmetic())
         r.DeflateRect(m_s.pen.Width() / 2, m_s.pen.Width() / 2);
@@ -499,6 +567,9 @@ bool CDC::Polygon(const CPoint* points, int count, int fillMode)
         m_path.closeSubpath();
         return true;
     }
+    const QRect borne = poly.boundingRect();
+    if (HorsClipLogique(CRect(borne.left(), borne.top(), borne.right() + 1, borne.bottom() + 1), MargePen()))
+        return true;
     Prepare(true, true);
     m_painter->drawPolygon(poly, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     return true;
@@ -517,6 +588,8 @@ bool CDC::Arc(const CRect& rc, const CPoint& start, const CPoint& end)
     double span = a1 - a0;
     if (span <= 0)
         span += 360;
+    if (HorsClipLogique(r, MargePen()))
+        return true;
     Prepare(true, false);
     m_painter->drawArc(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), int(std::lround(a0 * 16)),
         int(std::lround(span * 16)));
@@ -527,7 +600,7 @@ void CDC::FillRect(const CRect& rc, const CBrush& brush)
 {
     CRect r = rc;
     r.NormalizeRect();
-    if (r.IsRectEmpty() || brush.IsNull())
+    if (r.IsRectEmpty() || brush.IsNull() || HorsClipLogique(r, 1))
         return;
     Prepare(false, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -614,7 +687,7 @@ bool CDC::PatBlt(int x, int y, int cx, int cy, uint32_t rop)
 {
     CRect r(x, y, x + cx, y + cy);
     r.NormalizeRect();
-    if (r.IsRectEmpty())
+    if (r.IsRectEmpty() || HorsClipLogique(r, 1))
         return true;
     Prepare(false, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -636,6 +709,18 @@ bool CDC::SetPixel(int x, int y, COLORREF c)
 {
     FillSolidRect(CRect(x, y, x + 1, y + 1), c);
     return true;
+}
+
+void CDC::SetPixels(const std::vector<CPoint>& points, COLORREF c)
+{
+    if (points.empty())
+        return;
+    Prepare(false, false);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QColor couleur = ToQColor(c);
+    for (const CPoint& p : points)
+        if (!HorsClipLogique(CRect(p.x, p.y, p.x + 1, p.y + 1), 1))
+            m_painter->fillRect(QRect(p.x, p.y, 1, 1), couleur);
 }
 
 COLORREF CDC::GetPixel(int x, int y) const
@@ -678,6 +763,10 @@ bool CDC::StretchBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int
         return PatBlt(x, y, cx, cy, rop);
     if (!src || !src->Image())
         return false;
+    if (rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT && rop != SRCCOPY && rop != NOTSRCCOPY)
+        return false;
+    if (HorsClipLogique(CRect(x, y, x + cx, y + cy), 1))
+        return true;
     CRect srcRect(sx, sy, sx + scx, sy + scy);
     src->LPtoDP(srcRect);
     srcRect.NormalizeRect();
@@ -712,6 +801,8 @@ bool CDC::TransparentBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy,
 {
     if (!src || !src->Image())
         return false;
+    if (HorsClipLogique(CRect(x, y, x + cx, y + cy), 1))
+        return true;
     CRect srcRect(sx, sy, sx + scx, sy + scy);
     src->LPtoDP(srcRect);
     srcRect.NormalizeRect();

@@ -194,15 +194,6 @@ bool CDC::TextOut(int x, int y, const std::string& text)
     QFontMetrics fm(f, Device());
     QString s = DrawnText(text);
     int w = fm.horizontalAdvance(s);
-    Prepare(false, false);
-    // Text ignores the mix mode.
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setFont(f);
-    m_painter->setPen(ToQColor(m_s.textColor));
-    m_painter->translate(x, y);
-    int esc = m_s.font.GetLogFont().lfEscapement;
-    if (esc != 0)
-        m_painter->rotate(-esc / 10.0);
     int dx = 0, dy = 0;
     if ((m_s.textAlign & TA_CENTER) == TA_CENTER)
         dx = -w / 2;
@@ -212,6 +203,19 @@ bool CDC::TextOut(int x, int y, const std::string& text)
         dy = -fm.ascent();
     else if (m_s.textAlign & TA_BOTTOM)
         dy = -fm.height();
+    const int esc = m_s.font.GetLogFont().lfEscapement;
+    // Glyphs may reach past their advance (italics, accents): a line's
+    // height around the cell holds them.
+    if (esc == 0 && HorsClipLogique(CRect(x + dx, y + dy, x + dx + w, y + dy + fm.height()), fm.height() + 2))
+        return true;
+    Prepare(false, false);
+    // Text ignores the mix mode.
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter->setFont(f);
+    m_painter->setPen(ToQColor(m_s.textColor));
+    m_painter->translate(x, y);
+    if (esc != 0)
+        m_painter->rotate(-esc / 10.0);
     if (m_s.bkMode == OPAQUE)
         m_painter->fillRect(QRect(dx, dy, w, fm.height()), ToQColor(m_s.bkColor));
     m_painter->setBackgroundMode(Qt::TransparentMode);
@@ -278,10 +282,16 @@ int CDC::DrawText(const std::string& text, CRect& r, unsigned format, TextDevice
     else if (single && (format & DT_BOTTOM))
         y = r.bottom - total;
 
+    // Text clipped to a rectangle out of the clip shows nothing.
+    if (!(format & DT_NOCLIP) && HorsClipLogique(r, 1))
+        return single && (format & (DT_VCENTER | DT_BOTTOM)) ? y - r.top + total : total;
     Prepare(false, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!(format & DT_NOCLIP))
+    if (!(format & DT_NOCLIP)) {
         m_painter->setClipRect(ToQRect(r), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        // The painter's clip is no longer the context's.
+        m_clipPose = 0;
+    }
     m_painter->setFont(font);
     QFontMetrics out(font, Device());
     for (size_t i = 0; i < lines.size(); ++i) {

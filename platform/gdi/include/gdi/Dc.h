@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,7 +103,13 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    QPainter& Painter() { return *m_painter; }
+    // The painter, for drawing of the caller's own: what it does to the
+    // painter's clip is not known, so the next drawing sets the clip again.
+    QPainter& Painter()
+    {
+        m_clipPose = 0;
+        return *m_painter;
+    }
     QPaintDevice* Device() const;
     bool IsPrinting() const { return m_options.printing; }
     bool IsPreview() const { return m_options.preview; }
@@ -192,6 +199,8 @@ public:
     bool FillRgn(const CRgn& region, const CBrush& brush);
     bool PatBlt(int x, int y, int cx, int cy, uint32_t rop);
     bool SetPixel(int x, int y, COLORREF c);
+    // SetPixel of each point, in one go.
+    void SetPixels(const std::vector<CPoint>& points, COLORREF c);
     // Only on memory contexts; 0xFFFFFFFF otherwise or outside.
     COLORREF GetPixel(int x, int y) const;
     // Copies from a memory context (src) with a raster operation.
@@ -248,12 +257,22 @@ private:
         CPoint winOrg, vpOrg;
         CSize winExt {1, 1}, vpExt {1, 1};
         std::optional<QRegion> clip; // device units
+        uint64_t clipGen = 0;        // changes with clip; restored with it
         CPoint pos;
     };
 
     QTransform Mapping() const;
     QRegion DeviceBounds() const;
     QRegion CurrentClip() const;
+    void SetClip(QRegion clip);
+    void ResetClip();
+    // Whether a drawing whose device pixels all lie within box (device
+    // units) can change nothing on a screen device: box misses the clip.
+    bool HorsClip(const QRectF& box) const;
+    bool HorsClipLogique(const CRect& r, int marge) const;
+    // Device pixels a line or outline of the current pen may cover beyond
+    // its geometry.
+    int MargePen() const;
     void Prepare(bool usePen, bool useBrush);
     QPen MakePen(const CPen& pen) const;
     QBrush MakeBrush(const CBrush& brush) const;
@@ -272,6 +291,16 @@ private:
     QPaintDevice* m_attrib = nullptr;
     QTransform m_base;
     std::optional<QRegion> m_baseClip;
+    // Drawing outside the clip is left out on screen devices only: printers
+    // and other devices get every call as made.
+    bool m_elague = false;
+    // Clip generations: the last one given out, the one set on the painter
+    // (0 none), and the one whose bounds are kept.
+    uint64_t m_clipSuivant = 0;
+    uint64_t m_clipPose = 0;
+    mutable uint64_t m_clipBorne = UINT64_MAX;
+    mutable QRect m_borne;
+    mutable QRegion m_regionBorne; // the clip when it is more than a rectangle
     State m_s;
     std::vector<State> m_saved;
 };
