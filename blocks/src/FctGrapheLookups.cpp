@@ -76,13 +76,15 @@ bool CFctGraphe::IsNumeroUtilise(uint16_t numero) const
 
 CFctBase* CFctGraphe::FindLdDispatcher() const
 {
-    CFctBase* found = nullptr;
-    ForEach([&](CFctBase* bloc) {
-        if (found == nullptr && bloc->GetType() == kTypeDispatcher) {
-            found = bloc;
+    // The rung grid is looked up for every cell drawn or checked; it is made
+    // before the elements, so the search ends near the head of the list.
+    for (POSITION pos = m_Blocs.GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc != nullptr && bloc->GetType() == kTypeDispatcher) {
+            return bloc;
         }
-    });
-    return found;
+    }
+    return nullptr;
 }
 
 CFctBase* CFctGraphe::FindMetierExt(uint16_t type, uint8_t index) const

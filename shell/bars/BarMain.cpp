@@ -137,8 +137,7 @@ void CIhmQ2BarMain::SetModeCaption(const QString& texte)
 
 void CIhmQ2BarMain::SetCoherence(bool coherent)
 {
-    if (auto* bouton = qobject_cast<CIhmQ2Button*>(GetItem(ID_COHERENCE))) {
+    // The button repaints itself with the next paint of the bar.
+    if (auto* bouton = qobject_cast<CIhmQ2Button*>(GetItem(ID_COHERENCE)))
         bouton->SetAlternate(!coherent);
-        bouton->repaint();
-    }
 }

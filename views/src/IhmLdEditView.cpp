@@ -337,7 +337,7 @@ void CIhmLdEditView::SetZoom(uint8_t num, uint8_t den)
 {
     CIhmBaseView::SetZoom(num, den);
     Disposer();
-    viewport()->repaint();
+    viewport()->update();
 }
 
 void CIhmLdEditView::OnChangeMode(int mode)
