@@ -24,6 +24,7 @@ enum class RungOp : uint8_t {
     CoilDirect,// a coil right after column 5, nothing pending there
     Coil,
     Chain,     // series contacts then a direct coil: the next `count` steps are the contacts
+    Chain2,    // a Chain of two contacts, the commonest rung
 };
 
 struct SRungStep {
@@ -153,7 +154,7 @@ void FuseChains()
             continue;
         }
         SRungStep chain = g_rungs.steps[j];
-        chain.op = RungOp::Chain;
+        chain.op = contacts == 2 ? RungOp::Chain2 : RungOp::Chain;
         chain.count = static_cast<uint8_t>(contacts);
         chain.fromRail = first.op == RungOp::Start;
         // out <= e: the contacts move down after their chain step.
@@ -246,7 +247,7 @@ void EvaluateRungsCompiled() noexcept
     // Each step jumps straight to the next one's code (one indirect jump per
     // kind of step, which the processor predicts far better than the single
     // jump of a switch whose kinds alternate along a rung).
-    static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect, &&coil, &&chain};
+    static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect, &&coil, &&chain, &&chain2};
 #define QUARN_NEXT_STEP                                                                            \
     do {                                                                                           \
         if (++s == end)                                                                            \
@@ -297,14 +298,29 @@ coil: {
 chain: {
     const SRungStep* c = s + 1;
     const SRungStep* const last = c + s->count;
+    // Contact by contact, as branches (see chain2).
     uint8_t r = s->fromRail ? 1 : cur;
-    for (; c != last; ++c)
-        r = static_cast<uint8_t>(r & contact(*c));
+    for (; r != 0 && c != last; ++c)
+        r = contact(*c);
     coil(*s, r);
     if (s->bit == 0) [[unlikely]]
         bits[0] &= 0xFE;
     cur = 0; // p[6]
     s = last - 1;
+    QUARN_NEXT_STEP;
+}
+chain2: {
+    // cur is 0 or 1: from the rail the chain starts powered. Tested one by
+    // one, as branches: the processor then runs on past a contact whose byte
+    // an earlier coil has just written, instead of waiting for the store.
+    if ((cur | static_cast<uint8_t>(s->fromRail)) != 0 && contact(s[1]) != 0 && contact(s[2]) != 0)
+        *s->byte = static_cast<uint8_t>(*s->byte | s->mask);
+    else
+        *s->byte = static_cast<uint8_t>(*s->byte & ~s->mask);
+    if (s->bit == 0) [[unlikely]]
+        bits[0] &= 0xFE;
+    cur = 0; // p[6]
+    s += 2;
     QUARN_NEXT_STEP;
 }
 #undef QUARN_NEXT_STEP

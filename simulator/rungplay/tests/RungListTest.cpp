@@ -38,16 +38,25 @@ TEST_F(RungListTest, evaluationOfHandWrittenLists)
         {"negated contact", {{1, kI1}, {2, kI2 | kNeg}, {3, kWire}, {4, kWire}, {5, kWire}, {6, kQ1}},
          [](bool a, bool b, bool) { return a && !b; }},
         {"coil without a path", {{6, kQ1}}, [](bool, bool, bool) { return false; }},
+        // Bit 0 reads clear after every coil, its own included; the second
+        // rung starts from the rail.
+        {"coil of bit 0, then a rung from the rail",
+         {{1, kI1}, {2, kI2}, {3, kWire}, {4, kWire}, {5, kWire}, {6, 0},
+          {1, kI1}, {2, kI3 | kNeg}, {3, kWire}, {4, kWire}, {5, kWire}, {6, kQ1}},
+         [](bool a, bool, bool c) { return a && !c; }},
     };
     ListAsm none;
     Boot(Grid(0).Table(StandardFamilies()), none);
     sim->SetInit({0});
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes;
-        for (auto [col, cell] : c.list)
+        uint16_t coils = 0;
+        for (auto [col, cell] : c.list) {
             bytes.insert(bytes.end(), {col, static_cast<uint8_t>(cell & 0xFF), static_cast<uint8_t>(cell >> 8)});
+            coils = static_cast<uint16_t>(coils + (col > 5 ? 1 : 0));
+        }
         sim->SetBytes("IS200_tab_ladder", 0, bytes);
-        sim->SetU16("IS200_tab_ladder", 2160, 1);
+        sim->SetU16("IS200_tab_ladder", 2160, coils);
         for (unsigned combo = 0; combo < 8; ++combo) {
             SetInputs(combo);
             SetB(kQ1, !c.q1(combo & 1, combo & 2, combo & 4));
