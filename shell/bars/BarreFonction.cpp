@@ -386,9 +386,9 @@ void AfficherBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
     const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table, bool simulation)
 {
     const bool montree = simulation && !entrees.empty() && table;
-    // Under the rungs, beside the lists of the run: the front panel of the
-    // simulation stands over the frame's top right corner.
-    CIhmDialogBar* dock = DockBarre(cadre, barre, montree, Qt::BottomDockWidgetArea);
+    // Beside the rungs on the left: the front panel of the simulation stands
+    // over the frame's top right corner and the recorder over its bottom.
+    CIhmDialogBar* dock = DockBarre(cadre, barre, montree, Qt::LeftDockWidgetArea);
     if (!dock)
         return;
     auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());

@@ -17,7 +17,6 @@
 #include "parampages/IhmValeurLd.h"
 #include "platform/Notifier.h"
 #include "editviews/IhmLdEditView.h"
-#include "editviews/IhmFaceAvantView.h"
 
 #include "bars/BarEdit.h"
 #include "bars/BarFct.h"
@@ -52,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QApplication>
 #include <QStyle>
 #include <QTest>
 #include <QMdiArea>
@@ -341,15 +341,20 @@ TEST_P(LdBarreAnalogiqueTest, ShowsBesideTheFrontPanelWithItsWholeTitle)
     ASSERT_NE(dock, nullptr);
     ASSERT_TRUE(dock->isVisible());
     EXPECT_FALSE(dock->isFloating());
-    QMdiSubWindow* panneau = nullptr;
-    for (QMdiSubWindow* fenetre : principal->GetZoneMdi()->subWindowList())
-        if (fenetre->isVisible() && !fenetre->findChild<CIhmLdEditFrame*>() && fenetre->findChild<CIhmFaceAvantView*>())
-            panneau = fenetre;
-    ASSERT_NE(panneau, nullptr);
+    // Neither the front panel nor the recorder, nor any window of the run,
+    // stands over it.
     const QRect barre(dock->mapToGlobal(QPoint(0, 0)), dock->size());
-    const QRect face(panneau->mapToGlobal(QPoint(0, 0)), panneau->size());
-    EXPECT_FALSE(barre.intersects(face)) << "bar " << barre.x() << "," << barre.y() << " " << barre.width() << "x"
-                                         << barre.height() << ", panel " << face.x() << "," << face.y();
+    for (QMdiSubWindow* fenetre : principal->GetZoneMdi()->subWindowList()) {
+        if (!fenetre->isVisible() || fenetre->findChild<CIhmLdEditFrame*>())
+            continue;
+        const QRect dessus(fenetre->mapToGlobal(QPoint(0, 0)), fenetre->size());
+        EXPECT_FALSE(barre.intersects(dessus)) << fenetre->windowTitle().toStdString();
+    }
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+        if (fenetre->isVisible() && fenetre != principal) {
+            EXPECT_FALSE(barre.intersects(fenetre->frameGeometry())) << fenetre->windowTitle().toStdString();
+        }
+    }
     const QRect zone(principal->mapToGlobal(QPoint(0, 0)), principal->size());
     EXPECT_TRUE(zone.contains(barre));
 
