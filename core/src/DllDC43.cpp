@@ -75,8 +75,10 @@ bool CDllDC43::Appel(int32_t cible, int32_t commande, SBlocSupervise* const* blo
         return false;
     }
     int32_t code = 0;
+    bool coupee = false;
     {
         platform::CriticalSectionLock lock(LoaderLock());
+        coupee = CibleInjoignable(cible);
         // The round works on the inputs as they stood when it began; what the
         // library writes into the copy does not reach the image.
         uint8_t copie[DC43_TAILLE_IMAGE_ENTREES];
@@ -85,11 +87,18 @@ bool CDllDC43::Appel(int32_t cible, int32_t commande, SBlocSupervise* const* blo
             std::memcpy(copie, m_ImageEntrees, sizeof copie);
         }
         CDllEnsemble* e = m_pEnsemble;
-        code = m_pEntree(cible, commande, nullptr, blocs, ecran, valeurs, LiaisonCom(),
-                         module ? &module->GetDesc() : nullptr, copie,
-                         e ? e->modeleLogique.GetHandle() : nullptr, e ? e->simulationFbd.GetHandle() : nullptr,
-                         e ? e->simulationLd.GetHandle() : nullptr, e ? e->chargeur.GetHandle() : nullptr,
-                         e ? e->communication.GetHandle() : nullptr);
+        if (coupee) {
+            code = LIVEWATCH_ERR_LIAISON;
+        } else {
+            code = m_pEntree(cible, commande, nullptr, blocs, ecran, valeurs, LiaisonCom(),
+                             module ? &module->GetDesc() : nullptr, copie,
+                             e ? e->modeleLogique.GetHandle() : nullptr, e ? e->simulationFbd.GetHandle() : nullptr,
+                             e ? e->simulationLd.GetHandle() : nullptr, e ? e->chargeur.GetHandle() : nullptr,
+                             e ? e->communication.GetHandle() : nullptr);
+        }
+        if (code != 0 && !coupee) {
+            coupee = ConstaterLiaisonPerdue(cible);
+        }
         if (out) {
             *out = uint32_t(code);
         }
@@ -97,7 +106,8 @@ bool CDllDC43::Appel(int32_t cible, int32_t commande, SBlocSupervise* const* blo
     if (code == 0) {
         return true;
     }
-    if (GetReportErrors()) {
+    // A lost line is told of by its own layer.
+    if (GetReportErrors() && !coupee) {
         ShowError(uint32_t(code), 0);
     }
     return false;

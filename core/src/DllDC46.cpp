@@ -3,12 +3,14 @@
 #include "core/DllDC46.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "abi/SerialLink.h"
 #include "core/DevQ2.h"
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
+#include "platform/SerialPort.h"
 
 namespace {
 
@@ -95,15 +97,64 @@ bool SetPortLiaison(const std::string& port)
     return true;
 }
 
-void SetLiaisonTenue(int descripteur)
+namespace {
+
+// The loader's port states: 0 opened and closed around each block, 3 held
+// elsewhere.
+constexpr uint8_t kParBloc = 0;
+constexpr uint8_t kTenueAilleurs = 3;
+
+std::atomic<bool> s_bLiaisonPerdue{false};
+
+void EcrireLiaisonTenue(int descripteur)
 {
-    // The loader's port states: 0 opened and closed around each block, 3
-    // held elsewhere.
-    constexpr uint8_t kParBloc = 0;
-    constexpr uint8_t kTenueAilleurs = 3;
     const int32_t handle = descripteur >= 0 ? descripteur : -1;
     std::memcpy(LiaisonCom() + offsetof(SLinkPortRecord, portHandle), &handle, sizeof handle);
     LiaisonCom()[offsetof(SLinkPortRecord, portState)] = descripteur >= 0 ? kTenueAilleurs : kParBloc;
+}
+
+bool CibleModule(int32_t cible)
+{
+    return cible != PROGLOAD_CIBLE_SIMU_FBD && cible != PROGLOAD_CIBLE_SIMU_LADDER;
+}
+
+} // namespace
+
+void SetLiaisonTenue(int descripteur)
+{
+    EcrireLiaisonTenue(descripteur);
+    s_bLiaisonPerdue = false;
+}
+
+void SetLiaisonPerdue()
+{
+    // The dead descriptor is dropped at once: its owner closes it.
+    EcrireLiaisonTenue(-1);
+    s_bLiaisonPerdue = true;
+}
+
+bool IsLiaisonPerdue()
+{
+    return s_bLiaisonPerdue;
+}
+
+bool ConstaterLiaisonPerdue(int32_t cible)
+{
+    if (!CibleModule(cible) || LiaisonCom()[offsetof(SLinkPortRecord, portState)] != kTenueAilleurs) {
+        return false;
+    }
+    int32_t handle = -1;
+    std::memcpy(&handle, LiaisonCom() + offsetof(SLinkPortRecord, portHandle), sizeof handle);
+    if (!platform::IsLineGone(handle)) {
+        return false;
+    }
+    SetLiaisonPerdue();
+    return true;
+}
+
+bool CibleInjoignable(int32_t cible)
+{
+    return CibleModule(cible) && s_bLiaisonPerdue;
 }
 
 bool CDllDC46::Load(const std::string& path)
@@ -169,12 +220,17 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
         return false;
     }
     int32_t code = 0;
+    bool coupee = false;
     {
         platform::CriticalSectionLock lock(LoaderLock());
-        code = Appeler(a, desc);
-    }
-    if (code == PROGLOAD_NON_TRAITE) {
-        code = valeurOnze;
+        coupee = CibleInjoignable(a.cible);
+        code = coupee ? PROGLOAD_ERR_LIAISON : Appeler(a, desc);
+        if (code == PROGLOAD_NON_TRAITE) {
+            code = valeurOnze;
+        }
+        if (!coupee && std::find(succes.begin(), succes.end(), code) == succes.end()) {
+            coupee = ConstaterLiaisonPerdue(a.cible);
+        }
     }
     if (out) {
         *out = uint32_t(code);
@@ -183,8 +239,9 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
         return true;
     }
     // A transfer stopped at the user's request is no error: whoever asked
-    // for the stop tells the user.
-    if (GetReportErrors() && code != PROGLOAD_INTERROMPU) {
+    // for the stop tells the user; nor is a lost line, which its own layer
+    // tells of.
+    if (GetReportErrors() && code != PROGLOAD_INTERROMPU && !coupee) {
         ShowError(uint32_t(code), 0);
     }
     return false;
@@ -467,7 +524,7 @@ bool CDllDC46::GetEtatLangue(int32_t cible, uint8_t langue, uint32_t* out)
     int32_t code = 0;
     {
         platform::CriticalSectionLock lock(LoaderLock());
-        code = Appeler(a, nullptr);
+        code = CibleInjoignable(cible) ? PROGLOAD_ERR_LIAISON : Appeler(a, nullptr);
     }
     if (out) {
         *out = uint32_t(code);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "DllSimulateurSupport.h"
 #include "DllTestSupport.h"
 #include "ModelBuilder.h"
@@ -275,6 +277,54 @@ TEST_F(DllChargeurTest, monitoringRoundWorksOnACopyOfTheInputImage)
     w.SetReportErrors(false);
     EXPECT_FALSE(w.ReadValeurs(0, nullptr, valeurs.get(), &out, &m_Module));
     EXPECT_TRUE(m_Notifier.calls.empty());
+}
+
+// A held link whose line goes: the failed exchange says nothing (the line's
+// own layer tells the user) and the calls after it reach no library until
+// the link is set again; the simulators go on. A module that stops answering
+// on a line still up is told of as before.
+TEST_F(DllChargeurTest, aHeldLinkWhoseLineWentIsLostWithoutAWordUntilTheLinkIsSetAgain)
+{
+    CDllDC46& c = m_Ensemble.chargeur;
+    CDllDC43& w = m_Ensemble.monitoring;
+    auto valeurs = std::make_unique<SValeursCible>();
+    int ligne[2] = {-1, -1};
+    ASSERT_EQ(0, ::pipe(ligne));
+    SetLiaisonTenue(ligne[0]);
+    uint32_t out = 0;
+
+    // The line is up: the module's silence is told.
+    m_Etat->codeParDefaut = 10;
+    EXPECT_FALSE(c.RunCible(0, &out));
+    EXPECT_EQ(T("Le périphérique cible ne réagit pas.\nVérifier la connexion.\n(erreur n° DC46_10)"), UneBoite().text);
+    m_Etat->codeParDefaut = 1;
+    EXPECT_FALSE(w.CycleRapide(0, nullptr, valeurs.get(), &out, &m_Module));
+    EXPECT_EQ(T("Problème de communication avec la cible\n(erreur n° DC43_1)"), UneBoite().text);
+    EXPECT_FALSE(IsLiaisonPerdue());
+
+    // The line goes: the exchange that fails on it says nothing.
+    ::close(ligne[1]);
+    EXPECT_FALSE(w.ReadEcran(0, nullptr, valeurs.get(), &out, &m_Module));
+    EXPECT_EQ(1u, out);
+    EXPECT_TRUE(IsLiaisonPerdue());
+    const int appels = m_Etat->nbAppels;
+    m_Etat->codeParDefaut = 0;
+    EXPECT_FALSE(c.EndForcage(0, &out, &m_Module));
+    EXPECT_EQ(uint32_t(PROGLOAD_ERR_LIAISON), out);
+    EXPECT_FALSE(w.CycleComplet(0, nullptr, valeurs.get(), &out, &m_Module));
+    EXPECT_EQ(uint32_t(LIVEWATCH_ERR_LIAISON), out);
+    EXPECT_EQ(appels, m_Etat->nbAppels);
+    EXPECT_TRUE(m_Notifier.calls.empty());
+    // The simulators do not use the link.
+    EXPECT_TRUE(c.RunCible(1, &out));
+    EXPECT_EQ(appels + 1, m_Etat->nbAppels);
+
+    // The link set again reaches the module again.
+    SetLiaisonTenue(-1);
+    EXPECT_FALSE(IsLiaisonPerdue());
+    EXPECT_TRUE(c.RunCible(0, &out));
+    EXPECT_EQ(appels + 2, m_Etat->nbAppels);
+    ::close(ligne[0]);
 }
 
 TEST_F(DllChargeurTest, transferThreadsWorkOnTheirOwnCopiesAndStoreTheCode)

@@ -193,8 +193,10 @@ TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)
 }
 
 // The line goes while monitoring watches the module over the call: the
-// program finds the link lost, returns to edition and says why.
-TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSo)
+// program finds the link lost, returns to edition and says why, once: the
+// exchanges that failed on the dead line and the end of monitoring say
+// nothing more, and the program is kept as it was.
+TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSoOnce)
 {
     CIhmProjetDoc* projet = nullptr;
     ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
@@ -211,21 +213,20 @@ TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSo)
     ASSERT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
     ForgetDialogAnswers();
     messages.calls.clear();
+    const size_t blocs = projet->GetGraphe()->GetBlocs().GetCount();
+    const bool modifie = projet->IsModified();
 
     modem.Vanish();
     ASSERT_TRUE(WaitFor([&] { return projet->GetMode() == IIhmProjetDoc::kEdition; }, std::chrono::seconds(30)))
         << ::testing::PrintToString(Textes());
-    // Said once; the monitoring's own exchanges that failed on the way say
-    // theirs.
-    const auto coupures = [&] {
-        const auto t = Textes();
-        return std::count(t.begin(), t.end(), std::string("Erreur la ligne a été coupée"));
-    };
-    EXPECT_TRUE(WaitFor([&] { return coupures() == 1; })) << ::testing::PrintToString(Textes());
-    QTest::qWait(500);
-    EXPECT_EQ(coupures(), 1) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(WaitFor([&] { return !messages.calls.empty(); })) << ::testing::PrintToString(Textes());
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetPaneLiaison()->text() == "Modem essai déconnecté"; }))
         << Frame()->GetPaneLiaison()->text().toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Erreur la ligne a été coupée"});
+    EXPECT_FALSE(projet->GetMonitor().IsVivant());
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
+    EXPECT_EQ(projet->IsModified(), modifie);
 }
 
 } // namespace

@@ -57,13 +57,20 @@ public:
     bool IsEnLigne() const { return m_bEnLigne; }
 
     // The call's states, posted by the telephony service: a call that ends
-    // while the program holds it was lost. The link is given back, and the
-    // main frame hears of it as a lost link, so that what ran over it stops;
-    // a cut the line has told the user of already is not told twice.
+    // while the program holds it was lost. The link is lost at once, before
+    // the call's port closes, so that the loader and the monitoring make no
+    // further exchange on it and say nothing of their failures: the line has
+    // told the user. Then the call is given back, and the main frame hears of
+    // it as a lost link, so that what ran over it stops; a cut the line has
+    // told the user of already is not told twice.
     void PostMessage(uint32_t message, uint32_t etat, SModemComm*) override
     {
         if (message != WM_MODEM_ETAT || (etat != LINECALLSTATE_DISCONNECTED && etat != LINECALLSTATE_IDLE))
             return;
+        if (m_bEnLigne) {
+            platform::CriticalSectionLock verrou(LoaderLock());
+            SetLiaisonPerdue();
+        }
         QTimer::singleShot(0, qApp, [this] {
             if (!m_bEnLigne || TapiProgramme().IsCallInProgress())
                 return;
@@ -158,10 +165,12 @@ void CAppelModem::Raccrocher()
     if (!m_bEnLigne)
         return;
     m_bEnLigne = false;
-    // The loader no longer uses the call's port once it is given back.
+    // The loader no longer uses the call's port once it is given back; a
+    // link lost with its line stays lost until the next module command.
     {
         platform::CriticalSectionLock verrou(LoaderLock());
-        SetLiaisonTenue(-1);
+        if (!IsLiaisonPerdue())
+            SetLiaisonTenue(-1);
     }
     TapiProgramme().HangUp();
     TapiProgramme().Shutdown();
@@ -178,6 +187,12 @@ CBaseTapi& TapiProgramme()
 
 bool LiaisonModule()
 {
+    // A command after a lost line starts on the link of the settings again.
+    {
+        platform::CriticalSectionLock verrou(LoaderLock());
+        if (IsLiaisonPerdue())
+            SetLiaisonTenue(-1);
+    }
     return !AppSettings().m_bModem || Appel().Etablir();
 }
 

@@ -266,6 +266,14 @@ WaitResult SerialPort::WaitReadable(int timeoutMs)
     return (revents & POLLIN) ? WaitResult::Ready : WaitResult::Closed;
 }
 
+bool IsLineGone(int fd)
+{
+    if (fd < 0)
+        return false;
+    short revents = 0;
+    return PollOne(fd, POLLIN, 0, &revents) > 0 && (revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 std::size_t SerialPort::Available()
 {
     int n = 0;

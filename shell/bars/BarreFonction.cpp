@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -329,8 +330,10 @@ QString NomBarre(uint32_t id)
 namespace {
 
 // The dock of a bar of buttons, made the first time it has something to
-// hold (null until then).
-CIhmDialogBar* DockBarre(QMainWindow& cadre, const SBarreBoutons& b, bool creer)
+// hold (null until then), on the side given unless the frame's saved layout
+// (restored before the bar existed) puts it elsewhere.
+CIhmDialogBar* DockBarre(QMainWindow& cadre, const SBarreBoutons& b, bool creer,
+    Qt::DockWidgetArea cote = Qt::RightDockWidgetArea)
 {
     auto* dock = cadre.findChild<CIhmDialogBar*>(NomBarre(b.id), Qt::FindDirectChildrenOnly);
     if (!dock && creer) {
@@ -339,10 +342,8 @@ CIhmDialogBar* DockBarre(QMainWindow& cadre, const SBarreBoutons& b, bool creer)
         dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))), panneau,
             b.id, &cadre);
         dock->setObjectName(NomBarre(b.id));
-        // It starts docked on the frame's right side, unless the frame's
-        // saved layout (restored before the bar existed) puts it elsewhere.
         if (!cadre.restoreDockWidget(dock))
-            cadre.addDockWidget(Qt::RightDockWidgetArea, dock);
+            cadre.addDockWidget(cote, dock);
     }
     return dock;
 }
@@ -385,12 +386,24 @@ void AfficherBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
     const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table, bool simulation)
 {
     const bool montree = simulation && !entrees.empty() && table;
-    CIhmDialogBar* dock = DockBarre(cadre, barre, montree);
+    // Beside the rungs on the left: the front panel of the simulation stands
+    // over the frame's top right corner and the recorder over its bottom.
+    CIhmDialogBar* dock = DockBarre(cadre, barre, montree, Qt::LeftDockWidgetArea);
     if (!dock)
         return;
     auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());
-    if (panneau)
+    if (panneau) {
         // Each simulation starts its inputs at 0 V: new knobs at 0.
         panneau->CreateRotaries(montree ? entrees : std::vector<CIhmBarreFonction::SEntreeAnalogique>(), table);
+        // A single knob is narrower than the bar's title: the bar is as
+        // wide as its title with the title's buttons, docked or floating.
+        const QStyle* style = dock->style();
+        const int bouton = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, dock)
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, dock);
+        const int titre = dock->fontMetrics().horizontalAdvance(dock->windowTitle())
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock)
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock) + 2 * bouton + 8;
+        panneau->setMinimumWidth(std::max(panneau->minimumWidth(), titre));
+    }
     dock->setVisible(montree);
 }

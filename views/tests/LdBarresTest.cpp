@@ -51,6 +51,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -307,6 +309,69 @@ TEST_F(LdBarresTest, InSimulationTurningTheKnobOfAnAnalogueInputSetsTheValueTheC
     ASSERT_TRUE(Run(kEdition));
     EXPECT_FALSE(analogiques->parentWidget()->isVisibleTo(cadre));
 }
+
+// The analogue inputs bar at the window sizes users meet: docked, it shows
+// beside the simulation's front panel, not under it; docked or floating, it
+// is as wide as its title.
+class LdBarreAnalogiqueTest : public LdBarresTest, public ::testing::WithParamInterface<QSize> {
+};
+
+TEST_P(LdBarreAnalogiqueTest, ShowsBesideTheFrontPanelWithItsWholeTitle)
+{
+    ASSERT_TRUE(Start());
+    CIhmMainFrame* principal = Frame();
+    principal->resize(GetParam());
+    principal->show();
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Nouveau("Q2M12TDD"));
+    if (QMdiSubWindow* fenetre = principal->GetZoneMdi()->activeSubWindow())
+        fenetre->showMaximized();
+    ASSERT_NO_FATAL_FAILURE(Deposer('A', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    CFctBase* a1 = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('A', 0));
+    ASSERT_NE(a1, nullptr);
+    a1->SetParamMot(CFctParamExplorer::FindParamIndex("P2_ENTREE_ANAL_X1", a1), 2);
+    a1->SetParamMot(CFctParamExplorer::FindParamIndex("P3_ENTREE_ANAL_X2", a1), 255);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* analogiques = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ANALOGIQUES);
+    ASSERT_NE(analogiques, nullptr);
+    auto* dock = qobject_cast<QDockWidget*>(analogiques->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_FALSE(dock->isFloating());
+    // Neither the front panel nor the recorder, nor any window of the run,
+    // stands over it.
+    const QRect barre(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+    for (QMdiSubWindow* fenetre : principal->GetZoneMdi()->subWindowList()) {
+        if (!fenetre->isVisible() || fenetre->findChild<CIhmLdEditFrame*>())
+            continue;
+        const QRect dessus(fenetre->mapToGlobal(QPoint(0, 0)), fenetre->size());
+        EXPECT_FALSE(barre.intersects(dessus)) << fenetre->windowTitle().toStdString();
+    }
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+        if (fenetre->isVisible() && fenetre != principal) {
+            EXPECT_FALSE(barre.intersects(fenetre->frameGeometry())) << fenetre->windowTitle().toStdString();
+        }
+    }
+    const QRect zone(principal->mapToGlobal(QPoint(0, 0)), principal->size());
+    EXPECT_TRUE(zone.contains(barre));
+
+    // The title and its two buttons fit.
+    const int bouton = dock->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, dock);
+    const int titre = dock->fontMetrics().horizontalAdvance(QStringLiteral("Entrées analogiques"));
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Entrées analogiques"));
+    EXPECT_GE(dock->width(), titre + 2 * bouton);
+    dock->setFloating(true);
+    ProcessEvents();
+    EXPECT_GE(dock->width(), titre + 2 * bouton);
+    dock->setFloating(false);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tailles, LdBarreAnalogiqueTest, ::testing::Values(QSize(1120, 800), QSize(1024, 768)),
+    [](const auto& info) { return std::to_string(info.param.width()); });
 
 TEST_F(LdBarresTest, ButtonBarsStartDockedAndTheRunLayoutIsKeptInTheProfile)
 {

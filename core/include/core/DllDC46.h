@@ -41,6 +41,19 @@ bool SetPortLiaison(const std::string& port);
 // carries the requests on that descriptor. -1 gives the link back to the
 // port of the settings, opened and closed by the loader.
 void SetLiaisonTenue(int descripteur);
+// The line of a held link went (the far end hung up, the call dropped): the
+// link is given up, and until the next SetLiaisonTenue every loader and
+// monitoring call to the module fails at once with the link's error, making
+// no exchange and showing no message; the line's own layer tells the user.
+// Calls to the simulators go on. All three under LoaderLock.
+void SetLiaisonPerdue();
+bool IsLiaisonPerdue();
+// After a call to the module that failed: whether it failed because the
+// held link's line is gone, in which case the link is lost as above.
+bool ConstaterLiaisonPerdue(int32_t cible);
+// Whether a call to that target goes over the link (the module, not a
+// simulator) while the link is lost: the call is then not made.
+bool CibleInjoignable(int32_t cible);
 
 // A long transfer on a worker thread. The worker uses only what this record
 // owns (copies of the caller's image, data and module description) and

@@ -89,6 +89,10 @@ private:
     std::uint64_t m_errorCount = 0;
 };
 
+// True when the line of an open descriptor is gone (hung up, device
+// removed), whether or not characters it received are still waiting.
+bool IsLineGone(int fd);
+
 // "/dev/<name>" for a valid port name, else empty: 1..7 characters from
 // letters, digits, '_', '-', '.' and '/', not starting with '/' and without
 // "..".
