@@ -19,7 +19,55 @@ namespace {
 
 enum : uint32_t { kSimulation = 32812, kEdition = 32811, kAfficherMagneto = 33001, kUndo = 57643 };
 
-class MagnetoProgrammeTest : public FeuilleFbdEssai {};
+class MagnetoProgrammeTest : public FeuilleFbdEssai {
+protected:
+    // A time switch's daily program of two events, in its parameter words 1
+    // to 12.
+    static void ProgrammerHorloge(CFctBase* bloc, const uint32_t (&mots)[13])
+    {
+        bloc->ResetParams();
+        bloc->SetNbPlages(0, 2);
+        for (int i = 1; i < 13; ++i)
+            bloc->SetParamMot(i, mots[i]);
+    }
+    // A simulation with the period debut-fin at full speed, fast forwarded
+    // to its end, where it stops with its message.
+    void AvancerJusquaLaFin(CIhmWndMagneto* magneto, const QDateTime& debut, const QDateTime& fin)
+    {
+        magneto->GetPeriode()->setChecked(true);
+        magneto->GetDateDebut()->setDate(debut.date());
+        magneto->GetHeureDebut()->setTime(debut.time());
+        magneto->GetDateFin()->setDate(fin.date());
+        magneto->GetHeureFin()->setTime(fin.time());
+        magneto->GetSlider()->SetValeur(CIhmMagnetoSlider::kMax);
+
+        ASSERT_TRUE(Run(kSimulation));
+        ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
+        magneto->OnAvancePresse();
+        // The program's refresh gives the simulator at most one advance of
+        // 6,500 simulated seconds every tenth of a second: ten days take
+        // some fifteen seconds.
+        ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(90)));
+        magneto->OnAvanceRelache();
+        EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
+        const QDateTime atteinte = magneto->GetAffichage()->GetDate();
+        EXPECT_GE(atteinte, fin);
+        EXPECT_LT(atteinte, fin.addSecs(30));
+    }
+    // Whether the simulator's first output of the block reads 1, read under
+    // the monitoring thread's lock.
+    bool SortieAUn(CFctBase* bloc)
+    {
+        return WaitFor([&] {
+            CIhmMonitorThread& m = doc->GetMonitor();
+            if (!m.Lock(5000))
+                return false;
+            const uint32_t v = bloc->GetSortie(0)->nValeur;
+            m.Unlock();
+            return v == 1;
+        });
+    }
+};
 
 TEST_F(MagnetoProgrammeTest, fastForwardTakesTheSimulatedDateToThePeriodsEndWhereSimulationStops)
 {
@@ -84,45 +132,16 @@ TEST_F(MagnetoProgrammeTest, fastForwardRunsDaysOfATimeSwitchProgramToThePeriods
     Lier(horloge, sortie);
     // Every day, on at 00:01 and off at 00:02.
     CFctBase* bloc = horloge->GetBloc();
-    bloc->ResetParams();
-    bloc->SetNbPlages(0, 2);
-    const uint32_t mots[] = {0, 0, 2, 1 + 64 + 128, 31, 127, 0, 1, 2 + 128, 31, 127, 0, 2};
-    for (int i = 1; i < 13; ++i)
-        bloc->SetParamMot(i, mots[i]);
+    ProgrammerHorloge(bloc, {0, 0, 2, 1 + 64 + 128, 31, 127, 0, 1, 2 + 128, 31, 127, 0, 2});
     CIhmWndMagneto* magneto = Magneto();
     ASSERT_NE(magneto, nullptr);
 
     // Ten days, ending half-way through the minute the switch is on.
     const QDateTime debut(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC);
     const QDateTime fin(QDate(2031, 1, 11), QTime(0, 1, 30), Qt::UTC);
-    magneto->GetPeriode()->setChecked(true);
-    magneto->GetDateDebut()->setDate(debut.date());
-    magneto->GetHeureDebut()->setTime(debut.time());
-    magneto->GetDateFin()->setDate(fin.date());
-    magneto->GetHeureFin()->setTime(fin.time());
-    magneto->GetSlider()->SetValeur(CIhmMagnetoSlider::kMax);
-
-    ASSERT_TRUE(Run(kSimulation));
-    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
-    magneto->OnAvancePresse();
-    // The program's refresh gives the simulator at most one advance of 6,500
-    // simulated seconds every tenth of a second: ten days take some fifteen
-    // seconds.
-    ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(90)));
-    magneto->OnAvanceRelache();
-    EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
-    const QDateTime atteinte = magneto->GetAffichage()->GetDate();
-    EXPECT_GE(atteinte, fin);
-    EXPECT_LT(atteinte, fin.addSecs(30));
+    ASSERT_NO_FATAL_FAILURE(AvancerJusquaLaFin(magneto, debut, fin));
     // The simulator's output at the end: the switch is on.
-    EXPECT_TRUE(WaitFor([&] {
-        CIhmMonitorThread& m = doc->GetMonitor();
-        if (!m.Lock(5000))
-            return false;
-        const uint32_t v = bloc->GetSortie(0)->nValeur;
-        m.Unlock();
-        return v == 1;
-    }));
+    EXPECT_TRUE(SortieAUn(bloc));
     ASSERT_TRUE(Run(kEdition));
 }
 
@@ -147,40 +166,14 @@ TEST_F(MagnetoProgrammeTest, aTimeSwitchFeedingAModifierSwitchesAtTheTimeTheModi
     ASSERT_NE(Lier(horloge, modif), nullptr);
     // Every day, on at 00:01 (event 0) and off at 00:03 (event 1).
     CFctBase* bloc = horloge->GetBloc();
-    bloc->ResetParams();
-    bloc->SetNbPlages(0, 2);
-    const uint32_t mots[] = {0, 0, 2, 64 + 128, 31, 127, 0, 1, 1 + 128, 31, 127, 0, 3};
-    for (int i = 1; i < 13; ++i)
-        bloc->SetParamMot(i, mots[i]);
+    ProgrammerHorloge(bloc, {0, 0, 2, 64 + 128, 31, 127, 0, 1, 1 + 128, 31, 127, 0, 3});
     CIhmWndMagneto* magneto = Magneto();
     ASSERT_NE(magneto, nullptr);
 
     const QDateTime debut(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC);
     const QDateTime fin(QDate(2031, 1, 1), QTime(0, 4, 30), Qt::UTC);
-    magneto->GetPeriode()->setChecked(true);
-    magneto->GetDateDebut()->setDate(debut.date());
-    magneto->GetHeureDebut()->setTime(debut.time());
-    magneto->GetDateFin()->setDate(fin.date());
-    magneto->GetHeureFin()->setTime(fin.time());
-    magneto->GetSlider()->SetValeur(CIhmMagnetoSlider::kMax);
-
-    ASSERT_TRUE(Run(kSimulation));
-    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
-    magneto->OnAvancePresse();
-    ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(90)));
-    magneto->OnAvanceRelache();
-    EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
-    const QDateTime atteinte = magneto->GetAffichage()->GetDate();
-    EXPECT_GE(atteinte, fin);
-    EXPECT_LT(atteinte, fin.addSecs(30));
-    EXPECT_TRUE(WaitFor([&] {
-        CIhmMonitorThread& m = doc->GetMonitor();
-        if (!m.Lock(5000))
-            return false;
-        const uint32_t v = bloc->GetSortie(0)->nValeur;
-        m.Unlock();
-        return v == 1;
-    }));
+    ASSERT_NO_FATAL_FAILURE(AvancerJusquaLaFin(magneto, debut, fin));
+    EXPECT_TRUE(SortieAUn(bloc));
     ASSERT_TRUE(Run(kEdition));
 }
 #endif
