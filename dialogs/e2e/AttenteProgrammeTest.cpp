@@ -106,11 +106,7 @@ TEST_F(AttenteProgrammeTest, escapeOnAWritesWaitDialogStopsItCleanlyAndTheModule
 
     // The link and the loader are free: the next write goes through.
     splashs.clear();
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     EXPECT_TRUE(module.ProgramPresent());
 }
 

@@ -89,11 +89,7 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
     ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
 
     // PC > Module: dialled, written, hung up.
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     EXPECT_EQ(splashs, std::vector<std::string>{"Ecriture dans le module réussie."});
     EXPECT_EQ(Appels(), 1);
     EXPECT_TRUE(module.ProgramPresent());
@@ -200,11 +196,7 @@ TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSoOnc
 {
     CIhmProjetDoc* projet = nullptr;
     ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     ASSERT_TRUE(Raccroche());
     module.SetRunning(true);
     SuivreDialogues();

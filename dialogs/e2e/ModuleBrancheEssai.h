@@ -106,6 +106,16 @@ protected:
         SuivreDialogues();
     }
 
+    // PC > Module with those answers, followed to the message that ends it.
+    void EcrireJusquauMessage()
+    {
+        RepondreEcriture();
+        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+    }
+
     // The dialogs that close themselves (busy animation, wait dialog) are
     // left to do so, noting the wait dialogs' texts; the timed messages are
     // noted and closed; the write options are taken without saving first.

@@ -23,11 +23,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(Programme(projet));
         ASSERT_NO_FATAL_FAILURE(Brancher(*projet.GetModule()));
-        RepondreEcriture();
-        ASSERT_TRUE(Run(kPcModule));
-        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-            << ::testing::PrintToString(Textes());
-        ForgetDialogAnswers();
+        ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
         attentes.clear();
         messages.calls.clear();
         pty->Module().SetRunning(true);
