@@ -82,25 +82,10 @@ void BM_AgainstNativeTranslation(benchmark::State& state)
     sim.SetU32("Coeff_Acceleration", 0, kCyclesCompared);
     static native::Mem m;
     Copy(sim, m);
-    const uint16_t stepMs = static_cast<uint16_t>(sim.U8("SimuTime") * m.base);
-    std::chrono::duration<double, std::nano> simulated{0}, translated{0};
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        sim.Advance();
-        const auto t1 = std::chrono::steady_clock::now();
-        for (uint32_t i = 0; i < kCyclesCompared; ++i) {
-            m.ms = static_cast<uint16_t>(m.ms + stepMs);
-            native::Pass(m);
-        }
-        const auto t2 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(m);
-        simulated += t1 - t0;
-        translated += t2 - t1;
-        if (const std::string diff = Difference(sim, m); !diff.empty()) {
-            state.SkipWithError(("the native translation left other memory than the simulator: " + diff).c_str());
-            return;
-        }
-    }
+    native::Nanoseconds simulated{0}, translated{0};
+    native::CompareAdvances(state, sim, m, kCyclesCompared, [] {}, simulated, translated);
+    if (state.error_occurred())
+        return;
     const double cycles = static_cast<double>(state.iterations()) * kCyclesCompared;
     state.counters["sim_ns_per_block"] = simulated.count() / cycles / kBlocks;
     state.counters["native_ns_per_block"] = translated.count() / cycles / kBlocks;

@@ -1,8 +1,11 @@
 #pragma once
 // The simulated module's memory against a native translation's: copied into
 // it before the first pass, compared with it after each run of passes.
+#include <chrono>
 #include <cstring>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "NativeOps.h"
 #include "fbdasm/SimModule.h"
@@ -47,6 +50,37 @@ inline std::string Difference(const quarn::fbdasm::SimModule& sim, const Mem& m)
                        + " in the module, " + std::to_string(area.mine[i]) + " in the translation";
     }
     return {};
+}
+
+using Nanoseconds = std::chrono::duration<double, std::nano>;
+
+// Each iteration of the benchmark sets its inputs in both (setInputs), then
+// times one advance of the module (cycles cycles) and as many passes of the
+// translation from the same memory, adding the times to the two sums. The
+// benchmark stops at the first difference of memory.
+template <class SetInputs>
+void CompareAdvances(benchmark::State& state, quarn::fbdasm::SimModule& sim, Mem& m, uint32_t cycles,
+                     SetInputs setInputs, Nanoseconds& simulated, Nanoseconds& translated)
+{
+    const auto stepMs = static_cast<uint16_t>(sim.U8("SimuTime") * m.base);
+    for (auto _ : state) {
+        setInputs();
+        const auto t0 = std::chrono::steady_clock::now();
+        sim.Advance();
+        const auto t1 = std::chrono::steady_clock::now();
+        for (uint32_t i = 0; i < cycles; ++i) {
+            m.ms = static_cast<uint16_t>(m.ms + stepMs);
+            Pass(m);
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(m);
+        simulated += t1 - t0;
+        translated += t2 - t1;
+        if (const std::string diff = Difference(sim, m); !diff.empty()) {
+            state.SkipWithError(("the native translation left other memory than the simulator: " + diff).c_str());
+            return;
+        }
+    }
 }
 
 } // namespace bench::native
