@@ -39,6 +39,17 @@ inline CIhmMainFrame* Cadre()
     return Application() ? qobject_cast<CIhmMainFrame*>(Application()->GetMainWnd()) : nullptr;
 }
 
+// What the program's event loop does between two actions of the user: the
+// posted events run, then the objects given to deleteLater() go (which
+// processEvents() alone leaves for an event loop the targets never enter, so
+// that every input would otherwise leave its replaced widgets and their
+// animations behind).
+inline void LaisserTourner()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Closes the open documents without saving, as the program does when the
 // user answers No to the save question.
 inline void FermerDocuments()
@@ -46,7 +57,7 @@ inline void FermerDocuments()
     for (CIhmProjetDocApp* doc : DocumentsOuverts())
         doc->Doc().SetModifiedFlag(false);
     CloseCurrentDocument(Cadre(), false);
-    QCoreApplication::processEvents();
+    LaisserTourner();
 }
 
 // Starts the program; aborts when it cannot start (a target that cannot

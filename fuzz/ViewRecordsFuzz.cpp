@@ -130,5 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vue->grab();
     if (g_doc->GetUndoLibelleId() != 0)
         g_doc->RestoreUndo();
+    fuzz::LaisserTourner();
     return 0;
 }
