@@ -2,6 +2,7 @@
 // code table.
 #include "FbdBlocks.h"
 #include "Ops.h"
+#include "Threaded.h"
 
 namespace quarn::sim {
 
@@ -426,6 +427,88 @@ void BitsToWord(O& o) // 86
     o.SetW(32, static_cast<int32_t>(static_cast<int16_t>(w)));
 }
 
+#if QUARN_THREADED_DISPATCH
+// The threaded walk of the FBD codes (and of the ladder codes that share
+// their handlers): the blocks above inlined, the stateful ones called.
+#define QUARN_FBD_INLINED(X)                                                                       \
+    X(Toggle, Toggle<FastOps>)                                                                     \
+    X(And, Gate<2, FastOps>)                                                                       \
+    X(Nand, Gate<21, FastOps>)                                                                     \
+    X(Nor, Gate<22, FastOps>)                                                                      \
+    X(Or, Gate<25, FastOps>)                                                                       \
+    X(BoolTable, BoolTable<FastOps>)                                                               \
+    X(Compare, Compare<FastOps>)                                                                   \
+    X(Gain, Gain<FastOps>)                                                                         \
+    X(MoveBitImm, MoveBitImm<FastOps>)                                                             \
+    X(MoveWordImm, MoveWordImm<FastOps>)                                                           \
+    X(MoveIntBitImm, MoveIntBitImm<FastOps>)                                                       \
+    X(MoveByteImm, MoveByteImm<FastOps>)                                                           \
+    X(MoveBitImmG, MoveBitImmG<FastOps>)                                                           \
+    X(MoveWordImmG, MoveWordImmG<FastOps>)                                                         \
+    X(MoveIntBitImmG, MoveIntBitImmG<FastOps>)                                                     \
+    X(MoveByteImmG, MoveByteImmG<FastOps>)                                                         \
+    X(MoveBitToInt, MoveBitToInt<FastOps>)                                                         \
+    X(MoveBitToIntG, MoveBitToIntG<FastOps>)                                                       \
+    X(Not, Not<FastOps>)                                                                           \
+    X(EdgePulse, EdgePulse<FastOps>)                                                               \
+    X(Trigger, Trigger<FastOps>)                                                                   \
+    X(SetReset, SetReset<FastOps>)                                                                 \
+    X(Xor, Xor<FastOps>)                                                                           \
+    X(Zone, Zone<FastOps>)                                                                         \
+    X(AnalogueIn, AnalogueIn<FastOps>)                                                             \
+    X(FilteredAnalogue, FilteredAnalogue<FastOps>)                                                 \
+    X(DiscreteIn, DiscreteIn<FastOps>)                                                             \
+    X(StepOver, StepOver<FastOps>)                                                                 \
+    X(DiscreteOut, DiscreteOut<FastOps>)                                                           \
+    X(Const1, Const1<FastOps>)                                                                     \
+    X(Const0, Const0<FastOps>)                                                                     \
+    X(SfcResetInitial, SfcResetInitial<FastOps>)                                                   \
+    X(SfcStepSet, SfcStep<true, FastOps>)                                                          \
+    X(SfcStep, SfcStep<false, FastOps>)                                                            \
+    X(SfcOrDivergence, SfcOrDivergence<FastOps>)                                                   \
+    X(SfcOrConvergence, SfcOrConvergence<FastOps>)                                                 \
+    X(SfcAndDivergence, SfcAndDivergence<FastOps>)                                                 \
+    X(SfcAndConvergence, SfcAndConvergence<FastOps>)                                               \
+    X(SecondClock, SecondClock<FastOps>)                                                           \
+    X(KeyZ1, FrontKey<0x20, FastOps>)                                                              \
+    X(KeyZ2, FrontKey<0x04, FastOps>)                                                              \
+    X(KeyEsc, FrontKey<0x01, FastOps>)                                                             \
+    X(KeyZ3, FrontKey<0x02, FastOps>)                                                              \
+    X(KeyZ4, FrontKey<0x08, FastOps>)                                                              \
+    X(KeyZ5, FrontKey<0x10, FastOps>)                                                              \
+    X(Backlight, Backlight<FastOps>)                                                               \
+    X(Mux, Mux<FastOps>)                                                                           \
+    X(SummerTime, SummerTime<FastOps>)                                                             \
+    X(ExtWordIn, ExtWordIn<FastOps>)                                                               \
+    X(ExtWordOut, ExtWordOut<FastOps>)                                                             \
+    X(ModuleState, ModuleState<FastOps>)                                                           \
+    X(MoveBit, MoveBit<FastOps>)                                                                   \
+    X(MoveBitG, MoveBitG<FastOps>)                                                                 \
+    X(MoveWord, MoveWord<FastOps>)                                                                 \
+    X(MoveWordG, MoveWordG<FastOps>)                                                               \
+    X(MoveLongImm, MoveLongImm<FastOps>)                                                           \
+    X(MoveLongImmG, MoveLongImmG<FastOps>)                                                         \
+    X(AddSub, AddSub<FastOps>)                                                                     \
+    X(MulDiv, MulDiv<FastOps>)                                                                     \
+    X(WordToBits, WordToBits<FastOps>)                                                             \
+    X(BitsToWord, BitsToWord<FastOps>)
+#define QUARN_FBD_CALLED(X)                                                                        \
+    X(PresetCounter, PresetCounter<FastOps>)                                                       \
+    X(OnOffDelay, OnOffDelay<FastOps>)                                                             \
+    X(Display, Display<FastOps>)                                                                   \
+    X(Flicker, Flicker<FastOps>)                                                                   \
+    X(HourMeter, HourMeter<FastOps>)                                                               \
+    X(OneShot, OneShot<FastOps>)                                                                   \
+    X(TimeSwitch, TimeSwitch<FastOps>)                                                             \
+    X(UpDownCounter, UpDownCounter<FastOps>)                                                       \
+    X(FilteredDiscreteIn, FilteredDiscreteIn<FastOps>)                                             \
+    X(Cam, Cam<FastOps>)                                                                           \
+    X(Archive, Archive<FastOps>)                                                                   \
+    X(FastCounter, FastCounter<FastOps>)
+
+QUARN_THREADED_WALK(FbdWalk, QUARN_FBD_INLINED, QUARN_FBD_CALLED)
+#endif
+
 // What each block does in the passes after one that changed nothing (see
 // QuietRule). Blocks that read neither the milliseconds nor the clock do the
 // same again; edges cannot come, so neither can the clock reads of the
@@ -566,6 +649,9 @@ constexpr SCodeTable Build()
     t.quiet[24] = QuietOneShot;
     t.quiet[29] = QuietTimeSwitch;
     t.quiet[84] = QuietFastCounter;
+#if QUARN_THREADED_DISPATCH
+    t.threaded = FbdWalk;
+#endif
     return t;
 }
 

@@ -298,6 +298,14 @@ constexpr SOperandLayout ParseLayout(const char* text)
     return l;
 }
 
+struct SStep;
+struct SThreadLabels;
+// The threaded walk over the handlers of a code table (Threaded.h): runs the
+// steps from s up to one that leaves the walk or one whose handler set the
+// list fault, and returns that step. Given labels, fills them and runs
+// nothing.
+using ThreadedWalk = const SStep* (*)(const SStep* s, SThreadLabels* labels) noexcept;
+
 // The code table of a flavour: for each code 0-255 its checked and compiled
 // handlers (null: no handler), its operand length and its operand layout.
 struct SCodeTable {
@@ -310,6 +318,9 @@ struct SCodeTable {
     // element (0: the element always runs). A compiled list leaves out the
     // elements whose bit is clear and runs the others without asking again.
     uint8_t gate[256] = {};
+    // The threaded walk that runs these handlers, or null: the compiled
+    // steps then run through their function pointers.
+    ThreadedWalk threaded = nullptr;
 
     constexpr void Put(unsigned code, Handler h, FastHandler f, uint8_t n, const char* operands)
     {
