@@ -56,11 +56,11 @@ struct SThreadLabels {
 #define QUARN_THREADED_DISPATCH 1
 
 #if defined(__clang__)
-#define QUARN_THREAD_NOCLONE [[gnu::noinline]]
+#define QUARN_THREAD_NOCLONE [[gnu::noinline, gnu::flatten]]
 #define QUARN_THREAD_KEEP_LABELS(...) __VA_ARGS__
 #else
 // A copy of the walk would not know the labels taken in the original.
-#define QUARN_THREAD_NOCLONE [[gnu::noinline, gnu::noclone]]
+#define QUARN_THREAD_NOCLONE [[gnu::noinline, gnu::noclone, gnu::flatten]]
 // The labels are kept for later calls of the same function, which is what
 // they are for, not a pointer to a local object.
 #define QUARN_THREAD_KEEP_LABELS(...)                                                              \
