@@ -1,16 +1,13 @@
 // The stateless FBD function codes and the compiler's data moves, and the FBD
 // code table.
 #include "FbdBlocks.h"
+#include "FbdStateful.h"
 #include "Ops.h"
 #include "Threaded.h"
 
 namespace quarn::sim {
 
 namespace {
-
-// Rising edge of a bit input against its remembered value; the start cycle
-// sees none.
-bool Rising(bool now, bool before) { return now && !before && !StartCycle(); }
 
 template <class O>
 void Toggle(O& o) // 1
@@ -19,7 +16,7 @@ void Toggle(O& o) // 1
     const bool in = o.B(0);
     if (o.B(2))
         out = false;
-    else if (Rising(in, o.V(6)))
+    else if (Edge(in, o.V(6)))
         out = !out;
     o.SetV(6, in);
     o.SetB(4, out);
@@ -429,7 +426,8 @@ void BitsToWord(O& o) // 86
 
 #if QUARN_THREADED_DISPATCH
 // The threaded walk of the FBD codes (and of the ladder codes that share
-// their handlers): the blocks above inlined, the stateful ones called.
+// their handlers), every handler inlined. The display and the time switch
+// resolve addresses of their own, which may fault.
 #define QUARN_FBD_INLINED(X)                                                                       \
     X(Toggle, Toggle<FastOps>)                                                                     \
     X(And, Gate<2, FastOps>)                                                                       \
@@ -491,20 +489,20 @@ void BitsToWord(O& o) // 86
     X(AddSub, AddSub<FastOps>)                                                                     \
     X(MulDiv, MulDiv<FastOps>)                                                                     \
     X(WordToBits, WordToBits<FastOps>)                                                             \
-    X(BitsToWord, BitsToWord<FastOps>)
-#define QUARN_FBD_CALLED(X)                                                                        \
+    X(BitsToWord, BitsToWord<FastOps>)                                                             \
     X(PresetCounter, PresetCounter<FastOps>)                                                       \
     X(OnOffDelay, OnOffDelay<FastOps>)                                                             \
-    X(Display, Display<FastOps>)                                                                   \
     X(Flicker, Flicker<FastOps>)                                                                   \
     X(HourMeter, HourMeter<FastOps>)                                                               \
     X(OneShot, OneShot<FastOps>)                                                                   \
-    X(TimeSwitch, TimeSwitch<FastOps>)                                                             \
     X(UpDownCounter, UpDownCounter<FastOps>)                                                       \
     X(FilteredDiscreteIn, FilteredDiscreteIn<FastOps>)                                             \
     X(Cam, Cam<FastOps>)                                                                           \
     X(Archive, Archive<FastOps>)                                                                   \
     X(FastCounter, FastCounter<FastOps>)
+#define QUARN_FBD_CALLED(X)                                                                        \
+    X(Display, Display<FastOps>)                                                                   \
+    X(TimeSwitch, TimeSwitch<FastOps>)
 
 QUARN_THREADED_WALK(FbdWalk, QUARN_FBD_INLINED, QUARN_FBD_CALLED)
 #endif
@@ -675,5 +673,18 @@ bool DiscreteInputBit(uint8_t k, bool& value)
 }
 
 const SCodeTable& FbdCodes() { return kTable; }
+
+// Both forms of each handler, for the code tables.
+QUARN_HANDLER_FORMS(PresetCounter)
+QUARN_HANDLER_FORMS(OnOffDelay)
+QUARN_HANDLER_FORMS(Display)
+QUARN_HANDLER_FORMS(Flicker)
+QUARN_HANDLER_FORMS(HourMeter)
+QUARN_HANDLER_FORMS(OneShot)
+QUARN_HANDLER_FORMS(UpDownCounter)
+QUARN_HANDLER_FORMS(FilteredDiscreteIn)
+QUARN_HANDLER_FORMS(Cam)
+QUARN_HANDLER_FORMS(Archive)
+QUARN_HANDLER_FORMS(FastCounter)
 
 } // namespace quarn::sim

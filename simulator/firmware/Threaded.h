@@ -71,9 +71,10 @@ struct SThreadLabels {
 
 // The walk function `name` (a ThreadedWalk) over the handlers of two lists,
 // each a macro applying its argument to (label, compiled form) pairs:
-// INLINED those that use nothing but their FastOps, which never faults, so
-// that nothing is asked after them; CALLED those called as functions (their
-// definitions lie elsewhere), after which the list fault is asked.
+// INLINED those that reach memory through nothing but their FastOps, which
+// never faults, so that nothing is asked after them; CALLED those that may
+// resolve an address of their own, after which the list fault is asked.
+// Every handler whose definition is at hand runs inlined.
 #define QUARN_THREADED_WALK(name, INLINED, CALLED)                                                 \
     QUARN_THREAD_NOCLONE const ::quarn::sim::SStep* name(const ::quarn::sim::SStep* s,            \
                                                          ::quarn::sim::SThreadLabels* labels) noexcept \
