@@ -10,6 +10,10 @@
 // itself, an unknown code, an entry cut off by the end of the area) it hands
 // over to the checked walk.
 //
+// The entries that run with FastOps run one after the other through the
+// flavour's threaded walk (Threaded.h) where it has one, and through their
+// function pointers elsewhere and while forcings apply.
+//
 // An element gated by an execution bit (see SCodeTable::gate) whose bit is
 // clear does nothing: it gets no step. The others run without asking again.
 //
@@ -99,9 +103,11 @@ struct SCompiledList {
     SStep steps[kListRoom / 3 + 1];
     SStepInfo info[kListRoom / 3 + 1];
     HostRef slots[kListRoom / 2 + 1];
-    // The codes of the flavour's threaded walk, once asked.
-    ThreadedWalk labelsOf = nullptr;
-    SThreadLabels labels;
+    // The code table the labels below were taken for: the code of the
+    // threaded walk that runs each code compiled, and the one that leaves it.
+    const SCodeTable* labelsOf = nullptr;
+    const void* codeLabels[256] = {};
+    const void* leaveLabel = nullptr;
 };
 
 SCompiledList g_list;
@@ -153,10 +159,14 @@ void Compile()
 {
     const SFlavour& fl = *g_fw.flavour;
     const SCodeTable& codes = *fl.codes;
-    if (codes.threaded != nullptr && g_list.labelsOf != codes.threaded) {
-        g_list.labels = SThreadLabels{};
-        codes.threaded(nullptr, &g_list.labels);
-        g_list.labelsOf = codes.threaded;
+    if (g_list.labelsOf != &codes) {
+        SThreadLabels labels;
+        if (codes.threaded != nullptr)
+            codes.threaded(nullptr, &labels);
+        for (uint32_t c = 0; c < 256; ++c)
+            g_list.codeLabels[c] = labels.For(codes.fast[c]);
+        g_list.leaveLabel = labels.leave;
+        g_list.labelsOf = &codes;
     }
     const uint8_t* list = IS160_ProgNormal;
     uint32_t pos = 0;
@@ -168,7 +178,7 @@ void Compile()
         SStep& step = g_list.steps[steps];
         SStepInfo& s = g_list.info[steps++];
         step = SStep{};
-        step.label = g_list.labels.leave;
+        step.label = g_list.leaveLabel;
         s = SStepInfo{};
         s.at = kSimBaseProg + pos;
         s.kind = StepKind::Rest;
@@ -209,7 +219,7 @@ void Compile()
         s.kind = ok && codes.fast[code] != nullptr ? StepKind::Fast : StepKind::Checked;
         if (s.kind == StepKind::Fast) {
             step.fast = codes.fast[code];
-            step.label = g_list.labels.For(step.fast);
+            step.label = g_list.codeLabels[code];
         }
         pos = operands + len;
     }
@@ -217,7 +227,7 @@ void Compile()
         // The list may rewrite a program area while it runs: it is walked
         // checked, entry by entry, as it stands at each step.
         g_list.steps[0] = SStep{};
-        g_list.steps[0].label = g_list.labels.leave;
+        g_list.steps[0].label = g_list.leaveLabel;
         g_list.info[0] = SStepInfo{};
         g_list.info[0].at = kSimBaseProg;
         g_list.info[0].kind = StepKind::Rest;
