@@ -55,12 +55,14 @@ struct SThreadLabels {
 #if defined(__GNUC__)
 #define QUARN_THREADED_DISPATCH 1
 
+// The walk is never inlined, and a copy of it (a clone) would not know the
+// labels taken in the original. Flattened: everything its handlers call
+// whose definition is at hand runs inlined, however large the walk grows.
 #if defined(__clang__)
-#define QUARN_THREAD_NOCLONE [[gnu::noinline, gnu::flatten]]
+#define QUARN_THREAD_WALK_ATTRIBUTES [[gnu::noinline, gnu::flatten]]
 #define QUARN_THREAD_KEEP_LABELS(...) __VA_ARGS__
 #else
-// A copy of the walk would not know the labels taken in the original.
-#define QUARN_THREAD_NOCLONE [[gnu::noinline, gnu::noclone, gnu::flatten]]
+#define QUARN_THREAD_WALK_ATTRIBUTES [[gnu::noinline, gnu::noclone, gnu::flatten]]
 // The labels are kept for later calls of the same function, which is what
 // they are for, not a pointer to a local object.
 #define QUARN_THREAD_KEEP_LABELS(...)                                                              \
@@ -74,9 +76,8 @@ struct SThreadLabels {
 // INLINED those that reach memory through nothing but their FastOps, which
 // never faults, so that nothing is asked after them; CALLED those that may
 // resolve an address of their own, after which the list fault is asked.
-// Every handler whose definition is at hand runs inlined.
 #define QUARN_THREADED_WALK(name, INLINED, CALLED)                                                 \
-    QUARN_THREAD_NOCLONE const ::quarn::sim::SStep* name(const ::quarn::sim::SStep* s,            \
+    QUARN_THREAD_WALK_ATTRIBUTES const ::quarn::sim::SStep* name(const ::quarn::sim::SStep* s,     \
                                                          ::quarn::sim::SThreadLabels* labels) noexcept \
     {                                                                                              \
         if (labels != nullptr) {                                                                   \
@@ -99,15 +100,15 @@ struct SThreadLabels {
     }
 
 #define QUARN_THREAD_LABEL(tag, ...) labels->Add(::quarn::sim::ByValue<__VA_ARGS__>, &&tag##_);
-#define QUARN_THREAD_INLINED(tag, ...)                                                           \
-    tag##_ : {                                                                                   \
+#define QUARN_THREAD_INLINED(tag, ...)                                                             \
+    tag##_ : {                                                                                     \
         ::quarn::sim::FastOps o = s->ops;                                                          \
         __VA_ARGS__(o);                                                                            \
     }                                                                                              \
     ++s;                                                                                           \
     goto* s->label;
-#define QUARN_THREAD_CALLED(tag, ...)                                                            \
-    tag##_ : ::quarn::sim::ByValue<__VA_ARGS__>(s->ops);                                         \
+#define QUARN_THREAD_CALLED(tag, ...)                                                              \
+    tag##_ : ::quarn::sim::ByValue<__VA_ARGS__>(s->ops);                                           \
     if (fault) [[unlikely]]                                                                        \
         return s;                                                                                  \
     ++s;                                                                                           \
