@@ -10,6 +10,10 @@
 // itself, an unknown code, an entry cut off by the end of the area) it hands
 // over to the checked walk.
 //
+// The entries that run with FastOps run one after the other through the
+// flavour's threaded walk (Threaded.h) where it has one, and through their
+// function pointers elsewhere and while forcings apply.
+//
 // An element gated by an execution bit (see SCodeTable::gate) whose bit is
 // clear does nothing: it gets no step. The others run without asking again.
 //
@@ -25,6 +29,7 @@
 
 #include "Firmware.h"
 #include "Ops.h"
+#include "Threaded.h"
 
 namespace quarn::sim {
 
@@ -39,9 +44,9 @@ enum class StepKind : uint8_t {
     End,     // the end mark
 };
 
-struct SStep {
-    FastHandler fast;
-    FastOps ops;            // Fast: the entry's operands, translated
+// What a step is, beside what the walk reads for each entry (SStep, whose
+// fast handler is null on every step but a Fast one).
+struct SStepInfo {
     Handler checked;
     const uint8_t* bytes;   // operand bytes in the list
     uint32_t at;            // simulated address of the operands (Rest, End: of the entry)
@@ -96,7 +101,13 @@ struct SCompiledList {
     uint8_t image[kListRoom];
     uint8_t execImage[sizeof IS161_Bits_Exec]; // the execution bits then
     SStep steps[kListRoom / 3 + 1];
+    SStepInfo info[kListRoom / 3 + 1];
     HostRef slots[kListRoom / 2 + 1];
+    // The code table the labels below were taken for: the code of the
+    // threaded walk that runs each code compiled, and the one that leaves it.
+    const SCodeTable* labelsOf = nullptr;
+    const void* codeLabels[256] = {};
+    const void* leaveLabel = nullptr;
 };
 
 SCompiledList g_list;
@@ -148,6 +159,15 @@ void Compile()
 {
     const SFlavour& fl = *g_fw.flavour;
     const SCodeTable& codes = *fl.codes;
+    if (g_list.labelsOf != &codes) {
+        SThreadLabels labels;
+        if (codes.threaded != nullptr)
+            codes.threaded(nullptr, &labels);
+        for (uint32_t c = 0; c < 256; ++c)
+            g_list.codeLabels[c] = labels.For(codes.fast[c]);
+        g_list.leaveLabel = labels.leave;
+        g_list.labelsOf = &codes;
+    }
     const uint8_t* list = IS160_ProgNormal;
     uint32_t pos = 0;
     uint32_t seen = 0;
@@ -155,8 +175,11 @@ void Compile()
     uint32_t slots = 0;
     bool writesProgram = false;
     for (;;) {
-        SStep& s = g_list.steps[steps++];
-        s = SStep{};
+        SStep& step = g_list.steps[steps];
+        SStepInfo& s = g_list.info[steps++];
+        step = SStep{};
+        step.label = g_list.leaveLabel;
+        s = SStepInfo{};
         s.at = kSimBaseProg + pos;
         s.kind = StepKind::Rest;
         if (pos >= kListRoom) {
@@ -191,18 +214,23 @@ void Compile()
         s.len = static_cast<uint8_t>(len);
         s.checked = h;
         s.code = code;
-        s.fast = codes.fast[code];
-        s.ops = FastOps(s.bytes, entrySlots);
+        step.ops = FastOps(s.bytes, entrySlots);
         const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
-        s.kind = ok && s.fast != nullptr ? StepKind::Fast : StepKind::Checked;
+        s.kind = ok && codes.fast[code] != nullptr ? StepKind::Fast : StepKind::Checked;
+        if (s.kind == StepKind::Fast) {
+            step.fast = codes.fast[code];
+            step.label = g_list.codeLabels[code];
+        }
         pos = operands + len;
     }
     if (writesProgram) {
         // The list may rewrite a program area while it runs: it is walked
         // checked, entry by entry, as it stands at each step.
         g_list.steps[0] = SStep{};
-        g_list.steps[0].at = kSimBaseProg;
-        g_list.steps[0].kind = StepKind::Rest;
+        g_list.steps[0].label = g_list.leaveLabel;
+        g_list.info[0] = SStepInfo{};
+        g_list.info[0].at = kSimBaseProg;
+        g_list.info[0].kind = StepKind::Rest;
     }
     std::memcpy(g_list.image, list, seen);
     std::memcpy(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage);
@@ -216,14 +244,15 @@ void BuildCoverage()
     SCoverage& c = g_list.coverage;
     std::memset(&c, 0, sizeof c);
     const SCodeTable& codes = *g_fw.flavour->codes;
-    for (const SStep* s = g_list.steps; s->kind == StepKind::Fast; ++s) {
-        const SOperandLayout& layout = codes.layout[s->code];
+    for (uint32_t k = 0; g_list.info[k].kind == StepKind::Fast; ++k) {
+        const SOperandLayout& layout = codes.layout[g_list.info[k].code];
+        const FastOps& ops = g_list.steps[k].ops;
         for (uint32_t i = 0; i < layout.count; ++i) {
             const SOperand& op = layout.ops[i];
             if (op.kind == OperandKind::Bit || op.kind == OperandKind::IntBit)
-                c.Add(s->ops.BitPlace(op.off), 1);
+                c.Add(ops.BitPlace(op.off), 1);
             else
-                c.Add(s->ops.Place(op.off), op.extent);
+                c.Add(ops.Place(op.off), op.extent);
         }
     }
     g_list.coverageBuilt = true;
@@ -239,38 +268,49 @@ void ForgetCompiledList() noexcept
 namespace {
 
 // The walk over the steps. Forcing: the forcing bit of the state word, which
-// no handler writes, so that it stands for the whole walk.
+// no handler writes, so that it stands for the whole walk. The forcings come
+// before each entry: such walks run the steps through their function
+// pointers, the others through the flavour's threaded walk where it has one.
 template <bool Forcing>
 void WalkSteps() noexcept
 {
     const bool& fault = g_fw.listFault;
-    SStep* s = g_list.steps;
+    const ThreadedWalk threaded = Forcing ? nullptr : g_fw.flavour->codes->threaded;
+    const SStep* s = g_list.steps;
     for (;;) {
         // The run of entries whose operands were all checked: nearly every
-        // entry of a list.
-        while (s->kind == StepKind::Fast) {
-            if constexpr (Forcing)
-                ApplyForcings();
-            s->fast(s->ops);
-            if (fault) [[unlikely]]
-                break;
-            ++s;
+        // entry of a list. It stops at another step or after a handler that
+        // found a bad operand.
+        if (threaded != nullptr) {
+            s = threaded(s, nullptr);
+        } else {
+            while (s->fast != nullptr) {
+                if constexpr (Forcing)
+                    ApplyForcings();
+                s->fast(s->ops);
+                if (fault) [[unlikely]]
+                    break;
+                ++s;
+            }
         }
-        if (s->kind == StepKind::Checked) {
-            if constexpr (Forcing)
-                ApplyForcings();
-            Ops o(s->bytes, s->len, SimAddr{s->at});
-            s->checked(o);
-        } else if (s->kind != StepKind::Fast) {
-            wr32(Index, s->at);
-            if (s->kind == StepKind::Rest)
-                return WalkChecked();
-            if constexpr (Forcing)
-                ApplyForcings();
-            return;
+        const SStepInfo& in = g_list.info[s - g_list.steps];
+        if (!fault) {
+            if (in.kind == StepKind::Checked) {
+                if constexpr (Forcing)
+                    ApplyForcings();
+                Ops o(in.bytes, in.len, SimAddr{in.at});
+                in.checked(o);
+            } else {
+                wr32(Index, in.at);
+                if (in.kind == StepKind::Rest)
+                    return WalkChecked();
+                if constexpr (Forcing)
+                    ApplyForcings();
+                return;
+            }
         }
         if (fault) [[unlikely]] {
-            wr32(Index, s->at + s->len);
+            wr32(Index, in.at + in.len);
             return StopWalk();
         }
         ++s;
@@ -288,13 +328,13 @@ bool NoteQuietList(SQuietNote& note) noexcept
     if (!g_list.built || g_list.watch.MayHaveChanged())
         return false;
     const SCodeTable& codes = *g_fw.flavour->codes;
-    const SStep* s = g_list.steps;
-    for (; s->kind == StepKind::Fast; ++s) {
-        const QuietRule rule = codes.quiet[s->code];
-        if (rule == nullptr || !rule(s->ops, note))
+    uint32_t k = 0;
+    for (; g_list.info[k].kind == StepKind::Fast; ++k) {
+        const QuietRule rule = codes.quiet[g_list.info[k].code];
+        if (rule == nullptr || !rule(g_list.steps[k].ops, note))
             return false;
     }
-    if (s->kind != StepKind::End || note.full)
+    if (g_list.info[k].kind != StepKind::End || note.full)
         return false;
     if (!g_list.coverageBuilt)
         BuildCoverage();

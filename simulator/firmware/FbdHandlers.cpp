@@ -1,15 +1,13 @@
 // The stateless FBD function codes and the compiler's data moves, and the FBD
 // code table.
 #include "FbdBlocks.h"
+#include "FbdStateful.h"
 #include "Ops.h"
+#include "Threaded.h"
 
 namespace quarn::sim {
 
 namespace {
-
-// Rising edge of a bit input against its remembered value; the start cycle
-// sees none.
-bool Rising(bool now, bool before) { return now && !before && !StartCycle(); }
 
 template <class O>
 void Toggle(O& o) // 1
@@ -18,7 +16,7 @@ void Toggle(O& o) // 1
     const bool in = o.B(0);
     if (o.B(2))
         out = false;
-    else if (Rising(in, o.V(6)))
+    else if (Edge(in, o.V(6)))
         out = !out;
     o.SetV(6, in);
     o.SetB(4, out);
@@ -426,6 +424,89 @@ void BitsToWord(O& o) // 86
     o.SetW(32, static_cast<int32_t>(static_cast<int16_t>(w)));
 }
 
+#if QUARN_THREADED_DISPATCH
+// The threaded walk of the FBD codes (and of the ladder codes that share
+// their handlers), every handler inlined. The display and the time switch
+// resolve addresses of their own, which may fault.
+#define QUARN_FBD_INLINED(X)                                                                       \
+    X(Toggle, Toggle<FastOps>)                                                                     \
+    X(And, Gate<2, FastOps>)                                                                       \
+    X(Nand, Gate<21, FastOps>)                                                                     \
+    X(Nor, Gate<22, FastOps>)                                                                      \
+    X(Or, Gate<25, FastOps>)                                                                       \
+    X(BoolTable, BoolTable<FastOps>)                                                               \
+    X(Compare, Compare<FastOps>)                                                                   \
+    X(Gain, Gain<FastOps>)                                                                         \
+    X(MoveBitImm, MoveBitImm<FastOps>)                                                             \
+    X(MoveWordImm, MoveWordImm<FastOps>)                                                           \
+    X(MoveIntBitImm, MoveIntBitImm<FastOps>)                                                       \
+    X(MoveByteImm, MoveByteImm<FastOps>)                                                           \
+    X(MoveBitImmG, MoveBitImmG<FastOps>)                                                           \
+    X(MoveWordImmG, MoveWordImmG<FastOps>)                                                         \
+    X(MoveIntBitImmG, MoveIntBitImmG<FastOps>)                                                     \
+    X(MoveByteImmG, MoveByteImmG<FastOps>)                                                         \
+    X(MoveBitToInt, MoveBitToInt<FastOps>)                                                         \
+    X(MoveBitToIntG, MoveBitToIntG<FastOps>)                                                       \
+    X(Not, Not<FastOps>)                                                                           \
+    X(EdgePulse, EdgePulse<FastOps>)                                                               \
+    X(Trigger, Trigger<FastOps>)                                                                   \
+    X(SetReset, SetReset<FastOps>)                                                                 \
+    X(Xor, Xor<FastOps>)                                                                           \
+    X(Zone, Zone<FastOps>)                                                                         \
+    X(AnalogueIn, AnalogueIn<FastOps>)                                                             \
+    X(FilteredAnalogue, FilteredAnalogue<FastOps>)                                                 \
+    X(DiscreteIn, DiscreteIn<FastOps>)                                                             \
+    X(StepOver, StepOver<FastOps>)                                                                 \
+    X(DiscreteOut, DiscreteOut<FastOps>)                                                           \
+    X(Const1, Const1<FastOps>)                                                                     \
+    X(Const0, Const0<FastOps>)                                                                     \
+    X(SfcResetInitial, SfcResetInitial<FastOps>)                                                   \
+    X(SfcStepSet, SfcStep<true, FastOps>)                                                          \
+    X(SfcStep, SfcStep<false, FastOps>)                                                            \
+    X(SfcOrDivergence, SfcOrDivergence<FastOps>)                                                   \
+    X(SfcOrConvergence, SfcOrConvergence<FastOps>)                                                 \
+    X(SfcAndDivergence, SfcAndDivergence<FastOps>)                                                 \
+    X(SfcAndConvergence, SfcAndConvergence<FastOps>)                                               \
+    X(SecondClock, SecondClock<FastOps>)                                                           \
+    X(KeyZ1, FrontKey<0x20, FastOps>)                                                              \
+    X(KeyZ2, FrontKey<0x04, FastOps>)                                                              \
+    X(KeyEsc, FrontKey<0x01, FastOps>)                                                             \
+    X(KeyZ3, FrontKey<0x02, FastOps>)                                                              \
+    X(KeyZ4, FrontKey<0x08, FastOps>)                                                              \
+    X(KeyZ5, FrontKey<0x10, FastOps>)                                                              \
+    X(Backlight, Backlight<FastOps>)                                                               \
+    X(Mux, Mux<FastOps>)                                                                           \
+    X(SummerTime, SummerTime<FastOps>)                                                             \
+    X(ExtWordIn, ExtWordIn<FastOps>)                                                               \
+    X(ExtWordOut, ExtWordOut<FastOps>)                                                             \
+    X(ModuleState, ModuleState<FastOps>)                                                           \
+    X(MoveBit, MoveBit<FastOps>)                                                                   \
+    X(MoveBitG, MoveBitG<FastOps>)                                                                 \
+    X(MoveWord, MoveWord<FastOps>)                                                                 \
+    X(MoveWordG, MoveWordG<FastOps>)                                                               \
+    X(MoveLongImm, MoveLongImm<FastOps>)                                                           \
+    X(MoveLongImmG, MoveLongImmG<FastOps>)                                                         \
+    X(AddSub, AddSub<FastOps>)                                                                     \
+    X(MulDiv, MulDiv<FastOps>)                                                                     \
+    X(WordToBits, WordToBits<FastOps>)                                                             \
+    X(BitsToWord, BitsToWord<FastOps>)                                                             \
+    X(PresetCounter, PresetCounter<FastOps>)                                                       \
+    X(OnOffDelay, OnOffDelay<FastOps>)                                                             \
+    X(Flicker, Flicker<FastOps>)                                                                   \
+    X(HourMeter, HourMeter<FastOps>)                                                               \
+    X(OneShot, OneShot<FastOps>)                                                                   \
+    X(UpDownCounter, UpDownCounter<FastOps>)                                                       \
+    X(FilteredDiscreteIn, FilteredDiscreteIn<FastOps>)                                             \
+    X(Cam, Cam<FastOps>)                                                                           \
+    X(Archive, Archive<FastOps>)                                                                   \
+    X(FastCounter, FastCounter<FastOps>)
+#define QUARN_FBD_CALLED(X)                                                                        \
+    X(Display, Display<FastOps>)                                                                   \
+    X(TimeSwitch, TimeSwitch<FastOps>)
+
+QUARN_THREADED_WALK(FbdWalk, QUARN_FBD_INLINED, QUARN_FBD_CALLED)
+#endif
+
 // What each block does in the passes after one that changed nothing (see
 // QuietRule). Blocks that read neither the milliseconds nor the clock do the
 // same again; edges cannot come, so neither can the clock reads of the
@@ -566,6 +647,9 @@ constexpr SCodeTable Build()
     t.quiet[24] = QuietOneShot;
     t.quiet[29] = QuietTimeSwitch;
     t.quiet[84] = QuietFastCounter;
+#if QUARN_THREADED_DISPATCH
+    t.threaded = FbdWalk;
+#endif
     return t;
 }
 
@@ -589,5 +673,18 @@ bool DiscreteInputBit(uint8_t k, bool& value)
 }
 
 const SCodeTable& FbdCodes() { return kTable; }
+
+// Both forms of each handler, for the code tables.
+QUARN_HANDLER_FORMS(PresetCounter)
+QUARN_HANDLER_FORMS(OnOffDelay)
+QUARN_HANDLER_FORMS(Display)
+QUARN_HANDLER_FORMS(Flicker)
+QUARN_HANDLER_FORMS(HourMeter)
+QUARN_HANDLER_FORMS(OneShot)
+QUARN_HANDLER_FORMS(UpDownCounter)
+QUARN_HANDLER_FORMS(FilteredDiscreteIn)
+QUARN_HANDLER_FORMS(Cam)
+QUARN_HANDLER_FORMS(Archive)
+QUARN_HANDLER_FORMS(FastCounter)
 
 } // namespace quarn::sim

@@ -125,27 +125,27 @@ private:
 
 // A host reference of a checked operand: the address of the object an
 // address names (word, long, byte, parameter record), or, for a bit, the
-// address of its byte with the bit's mask in the top byte, so that a bit is
-// reached with one load of its reference and none of the list.
+// address of its byte shifted up by eight bits with the bit's mask in the
+// low byte, so that a bit is reached with one load of its reference and none
+// of the list, and its mask is the reference's low byte as it stands.
 class HostRef {
 public:
     HostRef() = default;
     static HostRef Object(uint8_t* p) { return HostRef(reinterpret_cast<uintptr_t>(p)); }
     static HostRef Bit(uint8_t* byte, uint32_t n)
     {
-        return HostRef(reinterpret_cast<uintptr_t>(byte) | (uintptr_t{1} << (n & 7)) << kMaskShift);
+        return HostRef(reinterpret_cast<uintptr_t>(byte) << kMaskBits | uintptr_t{1} << (n & 7));
     }
     // Whether a reference can hold p with a mask (host addresses leave the
     // top byte clear on every system this runs on; checked all the same).
-    static bool Fits(const uint8_t* p) { return (reinterpret_cast<uintptr_t>(p) >> kMaskShift) == 0; }
+    static bool Fits(const uint8_t* p) { return (reinterpret_cast<uintptr_t>(p) >> (64 - kMaskBits)) == 0; }
 
-    uint8_t* Ptr() const { return reinterpret_cast<uint8_t*>(m_v & kPtrBits); }
+    uint8_t* Ptr() const { return reinterpret_cast<uint8_t*>(m_v >> kMaskBits); }
     uint8_t* ObjectPtr() const { return reinterpret_cast<uint8_t*>(m_v); }
-    uint8_t Mask() const { return static_cast<uint8_t>(m_v >> kMaskShift); }
+    uint8_t Mask() const { return static_cast<uint8_t>(m_v); }
 
 private:
-    static constexpr unsigned kMaskShift = 56;
-    static constexpr uintptr_t kPtrBits = (uintptr_t{1} << kMaskShift) - 1;
+    static constexpr unsigned kMaskBits = 8;
     explicit HostRef(uintptr_t v) : m_v(v) {}
     uintptr_t m_v = 0;
 };
@@ -298,6 +298,14 @@ constexpr SOperandLayout ParseLayout(const char* text)
     return l;
 }
 
+struct SStep;
+struct SThreadLabels;
+// The threaded walk over the handlers of a code table (Threaded.h): runs the
+// steps from s up to one that leaves the walk or one whose handler set the
+// list fault, and returns that step. Given labels, fills them and runs
+// nothing.
+using ThreadedWalk = const SStep* (*)(const SStep* s, SThreadLabels* labels) noexcept;
+
 // The code table of a flavour: for each code 0-255 its checked and compiled
 // handlers (null: no handler), its operand length and its operand layout.
 struct SCodeTable {
@@ -310,6 +318,9 @@ struct SCodeTable {
     // element (0: the element always runs). A compiled list leaves out the
     // elements whose bit is clear and runs the others without asking again.
     uint8_t gate[256] = {};
+    // The threaded walk that runs these handlers, or null: the compiled
+    // steps then run through their function pointers.
+    ThreadedWalk threaded = nullptr;
 
     constexpr void Put(unsigned code, Handler h, FastHandler f, uint8_t n, const char* operands)
     {

@@ -358,6 +358,22 @@ TEST_F(PanelTest, fbdDisplayScreenRegistersAtMostThirtyTwoBlocks)
     EXPECT_EQ(Erreur(), 0);
 }
 
+TEST_F(PanelTest, fbdDisplayBlockWhoseDescriptionLiesOutsideMemoryStopsTheWalk)
+{
+    // Shown on the display screen, the block reads its description: an
+    // address outside every area stops the walk at that block.
+    ListAsm prog;
+    prog.Fn(7, {Bit(20), Addr(Mots(0)), Bit(3), Addr(0xFFFFFFF0)}).Fn(39, {Bit(5)});
+    SetB(20, true);
+    BootWith(prog);
+    EXPECT_TRUE(B(5));
+    EXPECT_EQ(Erreur(), 0);
+    Press(kEsc | kOk);
+    EXPECT_EQ(Erreur(), 180);
+    EXPECT_EQ(sim->U32("Index"), kSimBaseProg + 3 + 12); // just past the display block's operands
+    sim->SetU8("IS175_Erreur", 0, 0); // keep the fixture's check quiet
+}
+
 TEST_F(PanelTest, fbdDisplayScreenShowsTheRegisteredBlocks)
 {
     ListAsm prog;

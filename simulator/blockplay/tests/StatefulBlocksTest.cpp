@@ -356,10 +356,11 @@ TEST_F(StatefulBlocksTest, timeSwitchFollowsTheLatestEvent)
 TEST_F(StatefulBlocksTest, timeSwitchScheduleBeyondItsAreaStopsTheWalk)
 {
     ListAsm prog;
-    prog.Fn(29, {Bit(0), Addr(Param(8190))});
+    prog.Fn(29, {Bit(0), Addr(Param(8190))}).Fn(39, {Bit(5)});
     SetParam(8190, {0, 255}); // 255 dated events cannot fit in the last 2 bytes
     Boot(prog);
     EXPECT_EQ(Erreur(), 180);
+    EXPECT_FALSE(B(5)); // nothing after the time switch runs
     sim->SetU8("IS175_Erreur", 0, 0); // keep the fixture's check quiet
 }
 

@@ -1,5 +1,8 @@
+#pragma once
 // FBD blocks that keep state between cycles: counters, delays, flicker, hour
 // meter, one-shot, filtered input, cam, archive, high-speed counter, display.
+// Defined here so that the threaded walk (FbdHandlers.cpp) runs them inlined
+// like the others.
 #include <iterator>
 
 #include "FbdBlocks.h"
@@ -7,11 +10,9 @@
 
 namespace quarn::sim {
 
-namespace {
-
-bool Edge(bool now, bool before) { return now && !before && !StartCycle(); }
-
-} // namespace
+// Rising edge of a bit input against its remembered value; the start cycle
+// sees none.
+inline bool Edge(bool now, bool before) { return now && !before && !StartCycle(); }
 
 template <class O>
 void PresetCounter(O& o) // 5
@@ -411,18 +412,5 @@ void FastCounter(O& o) // 84
     o.SetW(10, count);
     o.SetC(18, snap);
 }
-
-// Both forms of each handler, for the code tables.
-QUARN_HANDLER_FORMS(PresetCounter)
-QUARN_HANDLER_FORMS(OnOffDelay)
-QUARN_HANDLER_FORMS(Display)
-QUARN_HANDLER_FORMS(Flicker)
-QUARN_HANDLER_FORMS(HourMeter)
-QUARN_HANDLER_FORMS(OneShot)
-QUARN_HANDLER_FORMS(UpDownCounter)
-QUARN_HANDLER_FORMS(FilteredDiscreteIn)
-QUARN_HANDLER_FORMS(Cam)
-QUARN_HANDLER_FORMS(Archive)
-QUARN_HANDLER_FORMS(FastCounter)
 
 } // namespace quarn::sim
