@@ -28,6 +28,7 @@ enum : uint32_t {
     ID_RENUMEROTER_LIENS = 32907,
     ID_COULEURS = 32932,
     ID_CHOIX_MODULE = 32920,
+    ID_MODE_EDITION = 32811,
 };
 
 std::vector<const CDevExtension*> Extensions(const CBaseGestObjet& gest)
@@ -119,6 +120,12 @@ void NouveauProjet(IIhmMainFrame* cadre)
         // that it lacks, blocks its mode forbids) is listed before anything
         // changes; Cancel keeps the project as it was.
         if (!projet.ConfirmerPerdus(projet.CollecterPerdus(*choix.module, choix.langage)))
+            return;
+        // A simulation or a monitoring reads and writes the blocks of the
+        // module it started on: it ends, as Mode > Edition ends it, before
+        // the module change deletes or rebuilds any of them.
+        if (projet.GetMode() != IIhmProjetDoc::kEdition
+            && (!cadre || !cadre->SwitchMode(ID_MODE_EDITION) || projet.GetMode() != IIhmProjetDoc::kEdition))
             return;
         CDevQ2& courant = *projet.GetModule();
         std::vector<const CDevBase*> devices(extensions.begin(), extensions.end());

@@ -83,6 +83,30 @@ enum : uint32_t {
 
 class LdEditFrameTest : public ProgrammeTest {
 protected:
+    // Module > module choice answered with the smaller ladder module, whose
+    // lack of Q8 and of lines beyond its own is confirmed.
+    void ChoisirLeModulePlusPetit()
+    {
+        AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
+            while (assistant.GetPage() != 1)
+                assistant.Precedent();
+            for (int c = 0; c < static_cast<int>(assistant.GetBoutonsCategories().size()); ++c) {
+                assistant.ChoisirCategorie(c);
+                CIhmCtrlList* liste = assistant.GetListeModules();
+                for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                    if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                        == "Q2M10RAD") {
+                        liste->setCurrentItem(liste->topLevelItem(i));
+                        assistant.SetLangage(1);
+                        assistant.Terminer();
+                        return;
+                    }
+            }
+            ADD_FAILURE() << "no Q2M10RAD in the module choice";
+            assistant.reject();
+        });
+        AnswerNextDialog([](QDialog& perdus) { perdus.accept(); });
+    }
     void Ouvrir()
     {
         ASSERT_TRUE(Start());
@@ -1284,25 +1308,7 @@ TEST_F(LdEditFrameTest, AnotherModuleChosenWhileThePanelShowsStartsTheEntryAgain
     ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q8"; })) << panneau->GetLigne(0);
 
     // The smaller module, which has no Q8: its loss is confirmed.
-    AnswerNextDialog<CIhmChoixModule>([](CIhmChoixModule& assistant) {
-        while (assistant.GetPage() != 1)
-            assistant.Precedent();
-        for (int c = 0; c < static_cast<int>(assistant.GetBoutonsCategories().size()); ++c) {
-            assistant.ChoisirCategorie(c);
-            CIhmCtrlList* liste = assistant.GetListeModules();
-            for (int i = 0; i < liste->topLevelItemCount(); ++i)
-                if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
-                    == "Q2M10RAD") {
-                    liste->setCurrentItem(liste->topLevelItem(i));
-                    assistant.SetLangage(1);
-                    assistant.Terminer();
-                    return;
-                }
-        }
-        ADD_FAILURE() << "no Q2M10RAD in the module choice";
-        assistant.reject();
-    });
-    AnswerNextDialog([](QDialog& perdus) { perdus.accept(); });
+    ChoisirLeModulePlusPetit();
     ASSERT_TRUE(Run(32920));
     ASSERT_EQ(doc->GetModule()->GetNom(), "Q2M10RAD");
     ProcessEvents();
@@ -1310,6 +1316,28 @@ TEST_F(LdEditFrameTest, AnotherModuleChosenWhileThePanelShowsStartsTheEntryAgain
     ASSERT_TRUE(panneau->IsDemarree());
     EXPECT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) != "Q8"; })) << panneau->GetLigne(0);
     ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The simulation reads and writes the elements of the module it started on:
+// another module chosen while it runs ends it first, as Mode > Edition does,
+// and the program then changes in edition.
+TEST_F(LdEditFrameTest, AnotherModuleChosenWhileSimulatingEndsTheSimulationBeforeTheElementsChange)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 8, LD_COLONNE_BOBINE, 0));
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(doc->GetMonitor().IsVivant());
+
+    ChoisirLeModulePlusPetit();
+    ASSERT_TRUE(Run(32920));
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RAD");
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(doc->GetMonitor().IsVivant());
+    ASSERT_TRUE(Run(kSimulation));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
+    ASSERT_TRUE(Run(kEdition));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
