@@ -461,7 +461,9 @@ void CDC::CosmeticLine(CPoint a, CPoint b)
     int x1 = int(std::lround(db.x())), y1 = int(std::lround(db.y()));
     if (x0 == x1 && y0 == y1)
         return;
-    m_painter->setWorldTransform(m_base);
+    // The end points are in device pixels already: the painter's own
+    // transform (a scrolled window's offset) is in the mapping.
+    m_painter->setWorldTransform(QTransform());
     m_painter->drawLine(x0, y0, x1, y1);
 }
 

@@ -3,6 +3,8 @@
 #include "gdi/Dc.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,31 @@ TEST_F(DcTest, dottedPenLeavesGapsAndGeometricPenIsWide)
     EXPECT_EQ(dc.GetPixel(15, 18), Red);
     EXPECT_EQ(dc.GetPixel(15, 22), Red);
     EXPECT_EQ(dc.GetPixel(15, 24), White);
+}
+
+TEST_F(DcTest, aScrolledPainterPlacesOnePixelLinesWhereItPlacesWideOnes)
+{
+    // A scrolled window draws its logical coordinates through a painter
+    // moved by the scroll position.
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-10, -20);
+    {
+        CDC dc(painter);
+        dc.SelectObject(CPen(PS_SOLID, 1, Black));
+        dc.MoveTo(12, 25);
+        dc.LineTo(40, 25);
+        dc.SelectObject(CPen(PS_SOLID, 2, Red));
+        dc.MoveTo(15, 35);
+        dc.LineTo(15, 50);
+    }
+    painter.end();
+    EXPECT_EQ(QColor(image.pixel(2, 5)), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(29, 5)), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(2, 4)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(5, 25)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(8, 25)), QColor(Qt::white));
 }
 
 TEST_F(DcTest, patternBrushUsesTextAndBackgroundColoursFromTheBrushOrigin)
