@@ -148,6 +148,12 @@ void CGfxFctSupervision::OnNotify(CBaseObjet* source, uint32_t code, const void*
             m_pBloc = nullptr;
             m_noms.clear();
         }
+    } else if (code == FCT_NOTIFY_GRAPHIQUE && size == sizeof(SAbonneData) && payload != nullptr) {
+        // The block's live state changed (a refresh of the values, a
+        // forcing): the box shows it.
+        const auto* data = static_cast<const SAbonneData*>(payload);
+        RedrawEtat(static_cast<int>(data->nValeur1), data->nValeur2);
+        return;
     }
     CGfxObjet::OnNotify(source, code, payload, size);
 }
@@ -278,6 +284,9 @@ void CGfxFctSupervision::Draw(CDC& dc)
             DrawBitmap(image.get(), dc, bandeImage, false, false, kBlanc, m_nNumerateur, m_nDenominateur);
         }
         DrawNom(dc, GetBandeNom());
+    }
+    if (!dc.IsPrinting() && !(ValeurMontree() == m_valeurMarquee)) {
+        m_bDessinDifferent = true;
     }
     if (bloc != nullptr && IsModeLive(GfxModeDocument()) && !m_noms.empty()) {
         const uint32_t type = bloc->GetSortieType(0);
@@ -464,10 +473,27 @@ const char* CGfxFctSupervision::GetLibelle(const CPoint& point)
     return GetLibelle();
 }
 
+SGfxTexteValeur CGfxFctSupervision::ValeurMontree() const
+{
+    CFctBase* bloc = GetFonction();
+    if (bloc == nullptr || m_noms.empty() || !IsModeLive(GfxModeDocument())) {
+        return {};
+    }
+    return TexteValeur(bloc->GetSortieType(0), GetValeur(FCT_GROUPE_SORTIE, 0), GetForcage(FCT_GROUPE_SORTIE, 0),
+        bloc->GetModeType(), false);
+}
+
 void CGfxFctSupervision::RedrawEtat(int depth, uint32_t etat)
 {
     IGfxVue* vue = Vue();
-    if (vue != nullptr && vue->HasFenetre() && GetFonction() != nullptr && !m_noms.empty()) {
+    // A refresh of the live values draws the box's field again only when
+    // the value or its colour changed.
+    const SGfxTexteValeur valeur = ValeurMontree();
+    const bool change = !m_bValeurMarquee || m_bDessinDifferent || !(valeur == m_valeurMarquee);
+    m_valeurMarquee = valeur;
+    m_bValeurMarquee = true;
+    m_bDessinDifferent = false;
+    if (change && vue != nullptr && vue->HasFenetre() && GetFonction() != nullptr && !m_noms.empty()) {
         vue->Invalidate(GetBandeNom(), true);
         for (const CRect& r : m_champs) {
             vue->Invalidate(r, true);

@@ -393,31 +393,39 @@ bool CGfxLdCellule::IsConducteur() const
 
 COLORREF CGfxLdCellule::GetCouleur(int index) const
 {
+    return EtatMontre().couleurs[static_cast<size_t>(std::clamp(index, 0, 3))];
+}
+
+CGfxLdCellule::SEtatMontre CGfxLdCellule::EtatMontre() const
+{
+    SEtatMontre e;
+    e.fonction = m_pFonction;
+    e.indexBobine = m_nIndexBobine;
+    GetEtat(&e.fils);
+    // The element's pin read once: its live state and its forcing.
+    int groupe = 0;
+    const int pin = GetPin(groupe);
+    const uint32_t etat = pin >= 0 && m_pFonction->GetPinValeur(pin, groupe) != 0 ? 1 : 0;
+    const uint32_t forcage = pin >= 0 ? m_pFonction->GetPinEtat(pin, groupe) : 0;
+    const bool live = IsModeLive(GfxModeDocument());
+    e.inverse = !IsEtat();
+    e.actif = live && etat == 1;
+    e.force = forcage == 1 || forcage == 2;
     const SGfxLdDocument& doc = GfxLdDocument();
-    if (!IsModeLive(GfxModeDocument())) {
-        return doc.crEdition;
+    if (!live) {
+        e.couleurs.fill(doc.crEdition);
+    } else if (ChampMarche() != static_cast<int>(kChampMarcheFige)) {
+        e.couleurs.fill(doc.crLive);
+    } else {
+        const bool droite = (m_nFlags & GFX_LD_ALIMENTE_DROITE) != 0;
+        const bool gauche = (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0;
+        const bool conducteur = (etat == 1) != e.inverse;
+        e.couleurs[0] = gauche ? doc.crActif : doc.crLive;
+        e.couleurs[1] = droite ? doc.crActif : doc.crLive;
+        e.couleurs[2] = !conducteur ? doc.crLive : gauche ? doc.crActif : doc.crActifGlobal;
+        e.couleurs[3] = conducteur && !gauche ? doc.crLive : droite ? doc.crActif : doc.crLive;
     }
-    if (ChampMarche() != static_cast<int>(kChampMarcheFige)) {
-        return doc.crLive;
-    }
-    const bool droite = (m_nFlags & GFX_LD_ALIMENTE_DROITE) != 0;
-    const bool gauche = (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0;
-    switch (index) {
-    case 0:
-        return gauche ? doc.crActif : doc.crLive;
-    case 1:
-        return droite ? doc.crActif : doc.crLive;
-    case 3:
-        if (IsConducteur() && !gauche) {
-            return doc.crLive;
-        }
-        return droite ? doc.crActif : doc.crLive;
-    default:
-        if (!IsConducteur()) {
-            return doc.crLive;
-        }
-        return gauche ? doc.crActif : doc.crActifGlobal;
-    }
+    return e;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -428,18 +436,24 @@ void CGfxLdCellule::Draw(CDC& dc)
     if (grille == nullptr) {
         return;
     }
+    // Drawn from what the cell shows, so that a refresh compares what the
+    // screen has.
+    const SEtatMontre montre = EtatMontre();
+    if (!dc.IsPrinting() && !(montre == m_etatMarque)) {
+        m_bDessinDifferent = true;
+    }
+    const auto& couleurs = montre.couleurs;
     const CRect& r = m_rect;
     const int milieu = r.top + r.Height() / 2;
-    uint32_t etat = 0;
-    GetEtat(&etat);
+    const uint32_t etat = montre.fils;
     const bool bobine = IsBobine();
     if (m_pFonction != nullptr) {
         const int style = GfxLdStyleSymbole();
         const int sw = style == 1 ? r.Width() * 3 / 10 : Zoom(style == 2 ? 15 : 20);
         const int lead = (r.Width() - sw) / 2;
-        GfxLdTrait(dc, r.left, milieu, r.left + lead, milieu, GetCouleur(0), 1);
-        GfxLdTrait(dc, r.right - lead, milieu, r.right, milieu, GetCouleur(3), 1);
-        const COLORREF c2 = GetCouleur(2);
+        GfxLdTrait(dc, r.left, milieu, r.left + lead, milieu, couleurs[0], 1);
+        GfxLdTrait(dc, r.right - lead, milieu, r.right, milieu, couleurs[3], 1);
+        const COLORREF c2 = couleurs[2];
         const CRect s = GetRectSymbole();
         CPen pen(PS_SOLID, 2, c2);
         const CPen oldPen = dc.SelectObject(pen);
@@ -459,15 +473,15 @@ void CGfxLdCellule::Draw(CDC& dc)
             const int xb = xa + Zoom(15);
             GfxLdTrait(dc, xa, milieu - Zoom(8), xa, milieu + Zoom(8), c2, 2);
             GfxLdTrait(dc, xb, milieu - Zoom(8), xb, milieu + Zoom(8), c2, 2);
-            if (!IsEtat()) {
+            if (montre.inverse) {
                 GfxLdTrait(dc, xa, milieu + Zoom(8) - Zoom(2), xb, milieu - Zoom(8) + Zoom(2), c2, 2);
             }
         } else {
             const int x0 = std::clamp(r.left + (r.Width() - Zoom(20)) / 2, r.left, r.right);
             const int x1 = std::clamp(x0 + Zoom(20), r.left, r.right);
             const int h = Zoom(9);
-            const bool actif = IsModeLive(GfxModeDocument()) && GetEtatElement() == 1;
-            if (IsEtat()) {
+            const bool actif = montre.actif;
+            if (!montre.inverse) {
                 if (actif) {
                     GfxLdTrait(dc, x1, milieu + Zoom(2), x0, milieu + Zoom(2), c2, 2);
                 } else {
@@ -486,10 +500,9 @@ void CGfxLdCellule::Draw(CDC& dc)
         dc.SelectObject(oldBrush);
         dc.SelectObject(oldPen);
         std::string texte = GetTexte(true);
-        const uint32_t forcage = GetForcage();
-        const int oldMode = dc.SetBkMode((forcage == 1 || forcage == 2) ? OPAQUE : TRANSPARENT);
+        const int oldMode = dc.SetBkMode(montre.force ? OPAQUE : TRANSPARENT);
         const COLORREF oldBk = dc.SetBkColor(GfxDocument().crForcage);
-        const COLORREF oldText = dc.SetTextColor((forcage == 1 || forcage == 2) ? 0x000000 : c2);
+        const COLORREF oldText = dc.SetTextColor(montre.force ? 0x000000 : c2);
         CRect zone(r.left + 2, r.top + 2, r.right - 1, r.bottom - 1);
         DrawGlyphe(dc, texte, zone);
         dc.DrawText(texte, zone, DT_SINGLELINE | DT_NOPREFIX);
@@ -504,7 +517,7 @@ void CGfxLdCellule::Draw(CDC& dc)
             GfxLdTrait(dc, a.x, a.y, b.x, b.y, kGris, 1, PS_DOT);
         }
         if ((etat & GFX_LD_FIL_HORIZONTAL) != 0) {
-            GfxLdTrait(dc, a.x, a.y, b.x, b.y, GetCouleur(0), 1);
+            GfxLdTrait(dc, a.x, a.y, b.x, b.y, couleurs[0], 1);
         }
     }
     if (!bobine) {
@@ -513,10 +526,10 @@ void CGfxLdCellule::Draw(CDC& dc)
         // invalidates.
         const int x = r.right - 1;
         if ((etat & GFX_LD_FIL_BAS) != 0) {
-            GfxLdTrait(dc, x, milieu, x, r.bottom, GetCouleur(1), 1);
+            GfxLdTrait(dc, x, milieu, x, r.bottom, couleurs[1], 1);
         }
         if ((etat & GFX_LD_FIL_HAUT) != 0) {
-            GfxLdTrait(dc, x, milieu, x, r.top, GetCouleur(1), 1);
+            GfxLdTrait(dc, x, milieu, x, r.top, couleurs[1], 1);
         }
     }
     if (m_pFonction == nullptr || m_pFonction->GetCommentaire().empty()) {
@@ -578,28 +591,22 @@ void CGfxLdCellule::DrawGlyphe(CDC& dc, std::string& texte, CRect& zone) const
 void CGfxLdCellule::RedrawEtat(int /*depth*/, uint32_t /*etat*/)
 {
     IGfxGestVue* gest = GetGestVue();
-    uint32_t fils = 0;
-    GetEtat(&fils);
-    if (gest == nullptr || (m_pFonction == nullptr && fils == 0)) {
+    if (gest == nullptr) {
         return;
     }
-    CRect r = m_rect;
-    r.DeflateRect(1, 1);
-    gest->InvalidateVue(r);
-    const int milieu = m_rect.top + m_rect.Height() / 2;
-    if ((fils & (GFX_LD_FIL_HAUT | GFX_LD_FIL_BAS)) != 0) {
-        gest->InvalidateVue(CRect(m_rect.right - 1, m_rect.top, m_rect.right, m_rect.bottom));
-    }
-    if ((fils & GFX_LD_FIL_HORIZONTAL) != 0 || m_pFonction != nullptr) {
-        gest->InvalidateVue(CRect(m_rect.left, milieu - 2, m_rect.right, milieu + 3));
-    }
-    CRect s = GetRectSymbole();
-    s.InflateRect(Zoom(5), Zoom(5));
-    gest->InvalidateVue(s);
-    const uint32_t forcage = GetForcage();
-    if (!IsBobine() && m_pFonction != nullptr && (forcage == 1 || forcage == 2 || forcage != m_nEtatBobine)) {
-        gest->InvalidateVue(s);
-        m_nEtatBobine = forcage;
+    // A refresh of the live states draws the cell again only when what it
+    // shows changed since it last asked, or a drawing since then showed
+    // something else.
+    const SEtatMontre montre = EtatMontre();
+    const bool change = !m_bEtatMarque || m_bDessinDifferent || !(montre == m_etatMarque);
+    const bool vide = montre.fonction == nullptr && montre.fils == 0 && m_etatMarque.fonction == nullptr
+        && m_etatMarque.fils == 0;
+    m_etatMarque = montre;
+    m_bEtatMarque = true;
+    m_bDessinDifferent = false;
+    // A cell without element or wire, before and now, shows nothing of a run.
+    if (change && !vide) {
+        gest->InvalidateVue(m_rect);
     }
 }
 

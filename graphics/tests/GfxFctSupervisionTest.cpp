@@ -221,15 +221,32 @@ TEST(GfxFctSupervision, TheValueFieldStandsRightOfTheBoxOnlyWhileTheProgramRuns)
     EXPECT_LT(bornes.left, box.left);
     EXPECT_GE(bornes.right, champ.right);
 
-    // A state change invalidates the name band and the field.
+    // A state change invalidates the name band and the field; a refresh
+    // that finds the value the field shows invalidates nothing.
+    const auto champInvalide = [&] {
+        bool invalide = false;
+        for (const CRect& r : p.vue.invalides) {
+            invalide = invalide || (r & champ) == champ;
+        }
+        return invalide;
+    };
     p.vue.invalides.clear();
     p.box->RedrawEtat(1, 0);
-    ASSERT_FALSE(p.vue.invalides.empty());
-    bool champInvalide = false;
-    for (const CRect& r : p.vue.invalides) {
-        champInvalide = champInvalide || (r & champ) == champ;
-    }
-    EXPECT_TRUE(champInvalide);
+    EXPECT_TRUE(champInvalide());
+    p.vue.invalides.clear();
+    p.box->RedrawEtat(1, 0);
+    EXPECT_TRUE(p.vue.invalides.empty());
+    p.bloc.SetPinValeur(0, FCT_GROUPE_SORTIE, 0, false);
+    p.box->RedrawEtat(1, 0);
+    EXPECT_TRUE(champInvalide());
+    // A value that came and went between two refreshes, drawn meanwhile,
+    // is drawn again.
+    p.vue.invalides.clear();
+    p.bloc.SetPinValeur(0, FCT_GROUPE_SORTIE, 1, false);
+    p.Dessine();
+    p.bloc.SetPinValeur(0, FCT_GROUPE_SORTIE, 0, false);
+    p.box->RedrawEtat(1, 0);
+    EXPECT_TRUE(champInvalide());
 }
 
 TEST(GfxFctSupervision, ForcingTogglesABinaryOutputOrAsksThroughTheDialogs)

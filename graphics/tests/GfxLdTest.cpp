@@ -329,6 +329,75 @@ TEST_F(GfxLdTest, PowerFlowFollowsWiresAndEndsOnLoops)
     EXPECT_EQ(fond.GetCelluleLd(1, 2)->GetFlags() >> 16, 0u);
 }
 
+TEST_F(GfxLdTest, ARefreshOfTheStatesInvalidatesOnlyTheCellsWhoseShownStateChanged)
+{
+    CGfxGestVue gest;
+    FakeVue vue;
+    vue.kind = GFX_VUE_LD_EDITION;
+    gest.SetVue(&vue);
+    fond.SetGestCellules(&gest);
+    ASSERT_TRUE(fond.SetProgramme(&graphe));
+    GfxDocument().mode = [] { return 2; };
+    GfxLdDocument().champMarche = [] { return 21; };
+    // Row 0: I1 wired to Q1; row 1: I2 and a wire; row 2 empty.
+    CFctBase* i1 = Element(161, 'I', 1);
+    CFctBase* i2 = Element(161, 'I', 2);
+    Pose(i1, 0, 0);
+    for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
+        grille->SetCelluleOccupee(0, c, 1);
+    Pose(Element(166, 'Q', 1), LD_COLONNE_BOBINE, 0);
+    CGfxLdCellule* contact2 = Pose(i2, 0, 1);
+    grille->SetCelluleOccupee(1, 1, 1);
+    const auto rafraichir = [&] {
+        vue.invalides.clear();
+        fond.PropagerEtats();
+        fond.RedrawEtats();
+    };
+    const auto invalidees = [&](int r) {
+        int n = 0;
+        for (int c = 0; c <= LD_COLONNE_BOBINE; ++c) {
+            const CRect& cellule = fond.GetCelluleLd(c, r)->GetRect();
+            for (const CRect& inv : vue.invalides)
+                if ((inv & cellule) == cellule) {
+                    ++n;
+                    break;
+                }
+        }
+        return n;
+    };
+    // The first refresh shows every cell that holds something; the next,
+    // with nothing changed, nothing.
+    rafraichir();
+    EXPECT_EQ(invalidees(0), 6);
+    EXPECT_EQ(invalidees(1), 2);
+    EXPECT_EQ(invalidees(2), 0);
+    rafraichir();
+    EXPECT_TRUE(vue.invalides.empty());
+
+    // I1 on: its rung takes the power, the other rung stays as it was.
+    i1->SetPinValeur(0, FCT_GROUPE_SORTIE, 1, false);
+    rafraichir();
+    EXPECT_EQ(invalidees(0), 6);
+    EXPECT_EQ(invalidees(1), 0);
+
+    // I2 forced: its label's colour only.
+    i2->SetPinEtat(0, FCT_GROUPE_SORTIE, 2);
+    rafraichir();
+    EXPECT_EQ(invalidees(0), 0);
+    EXPECT_EQ(vue.invalides.size(), 1u);
+    EXPECT_EQ(vue.invalides.front(), contact2->GetRect());
+
+    // A state that came and went between two refreshes and was drawn
+    // meanwhile is drawn again.
+    i2->SetPinValeur(0, FCT_GROUPE_SORTIE, 1, false);
+    CMemoryDC dc(700, 300);
+    contact2->Draw(dc);
+    i2->SetPinValeur(0, FCT_GROUPE_SORTIE, 0, false);
+    rafraichir();
+    EXPECT_EQ(vue.invalides.size(), 1u);
+    fond.LibererCellules();
+}
+
 TEST_F(GfxLdTest, SheetStreamCarriesZoomAndComments)
 {
     fond.SetZoomGrille(3, 2);

@@ -14,6 +14,7 @@
 #include "documents/IhmTransfertServices.h"
 #include "documents/IhmLdDoc.h"
 #include "documents/IhmQ1Import.h"
+#include "graphics/GfxGestObjet.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
@@ -279,11 +280,11 @@ void RedessinerCadres(IIhmProjetDoc& doc, const char* faceAvant = "MajLcd")
     }
 }
 
-// A refresh of the live values: as above, but an FBD sheet is left to
-// itself: its boxes, pins and links asked for the parts whose value or
-// colour changed to be drawn again as the values were read. Nothing that
-// holds the sheet is asked either, since drawing a window draws what it
-// holds.
+// A refresh of the live values: as above, but the sheets that show live
+// values (the FBD sheet, the rung view, the supervision sheet) are left to
+// themselves: their objects asked for the parts whose value or colour
+// changed to be drawn again as the values were read. Nothing that holds
+// such a sheet is asked either, since drawing a window draws what it holds.
 void RafraichirCadres(IIhmProjetDoc& doc)
 {
     CDocTemplate* modele = ModeleDe(doc);
@@ -293,10 +294,12 @@ void RafraichirCadres(IIhmProjetDoc& doc)
         if (kind == ECadre::kFaceAvant && fenetre->widget())
             QMetaObject::invokeMethod(fenetre->widget(), "MajLcd");
         std::vector<QWidget*> feuilles;
-        if (kind == ECadre::kEdition && doc.GetLangage() == IIhmProjetDoc::kLangageFbd)
-            for (QAbstractScrollArea* zone : fenetre->findChildren<QAbstractScrollArea*>())
-                if (auto* vue = dynamic_cast<IIhmVue*>(zone))
+        for (QAbstractScrollArea* zone : fenetre->findChildren<QAbstractScrollArea*>())
+            if (auto* vue = dynamic_cast<IIhmVue*>(zone)) {
+                const uint32_t vueKind = vue->GetKindVue();
+                if (vueKind == GFX_VUE_EDITION || vueKind == GFX_VUE_LD_EDITION || vueKind == GFX_VUE_SUPERVISION)
                     feuilles.push_back(&vue->Zone());
+            }
         for (QWidget* widget : fenetre->findChildren<QWidget*>()) {
             const bool feuille = std::any_of(feuilles.begin(), feuilles.end(), [widget](QWidget* vue) {
                 return widget == vue || vue->isAncestorOf(widget) || widget->isAncestorOf(vue);

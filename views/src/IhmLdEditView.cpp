@@ -394,12 +394,14 @@ void CIhmLdEditView::UpdateLiensLd()
     CFctLdDispatcher* grille = m_Fond.IsConstruit() ? m_Fond.GetGrille() : nullptr;
     if (!grille)
         return;
+    bool change = false;
     for (int r = 0; r < m_Fond.GetNbLignes(); ++r)
         for (int c = 0; c < LD_NB_COLONNES; ++c) {
             CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, r);
             CFctBase* bloc = grille->GetBlocCellule(r, c);
             if (!cellule || cellule->GetFonction() == bloc)
                 continue;
+            change = true;
             if (CFctBase* ancien = cellule->GetFonction())
                 RemoveAbonne(ancien, cellule);
             if (!bloc)
@@ -418,25 +420,28 @@ void CIhmLdEditView::UpdateLiensLd()
             grille->SetCelluleBits(r, c, 0xF3FF, mot & 0xF3FF);
             grille->SetCelluleFlag(r, c, flag);
         }
-    viewport()->update();
+    // In a run the links are rebuilt at every refresh while the rung grid is
+    // forced: the cells whose element or wires changed draw themselves again
+    // as the states are redrawn.
+    if (change || GetModeDocument() == FCT_MODE_EDITION)
+        viewport()->update();
 }
 
 void CIhmLdEditView::MarquerElement(uint16_t)
 {
-    m_bMarques = true;
+    // Nothing to keep: each cell compares what it shows with what it showed
+    // when the states are redrawn.
 }
 
 void CIhmLdEditView::RedrawEtats()
 {
     if (!m_Fond.IsConstruit())
         return;
+    // The power flow first, since a live value that changed may change the
+    // colours of the whole rung; then each cell asks for its own place to
+    // be drawn again when what it shows changed.
     m_Fond.PropagerEtats();
-    // The cells repaint what changed in their own state; a live value that
-    // changed may change the power flow of the whole rung.
     m_Fond.RedrawEtats();
-    if (m_bMarques)
-        viewport()->update();
-    m_bMarques = false;
 }
 
 void CIhmLdEditView::UpdateBarres()

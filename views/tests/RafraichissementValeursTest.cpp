@@ -4,79 +4,18 @@
 // and what the window then shows is what a drawing of the whole window
 // shows, forcing colours included, at 1/1 and at 3/2.
 #include "FeuilleFbdEssai.h"
+#include "PeinturesEssai.h"
 
 #include "dialogs/IhmDlgHelp.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QImage>
-#include <QPaintEvent>
-#include <QRegion>
 
 namespace {
 
 enum : uint32_t { kSimulation = 32812, kPauseRun = 32983, kMaintien = 32891, kZoom150 = 32947 };
 
-// Gathers the parts of a widget that its paint events draw.
-class PeinturesVues : public QObject {
-public:
-    explicit PeinturesVues(QWidget* cible) { cible->installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
-
-int Surface(const QRegion& region)
-{
-    int surface = 0;
-    for (const QRect& r : region)
-        surface += r.width() * r.height();
-    return surface;
-}
-
-class RafraichissementValeursTest : public FeuilleFbdEssai {
-protected:
-    // What the window shows (the image its paint events drew into) against
-    // a drawing of the whole window: the number of pixels that differ where
-    // the window can be seen (the front panel's window stands over part of
-    // it, which is drawn when it comes into view).
-    int PixelsPerimes()
-    {
-        // A one-pixel part gives back the image as the paints left it.
-        const QImage ecran = vue->RendreImage(QRect(0, 0, 1, 1)).copy();
-        const QImage entier = vue->RendreImage().copy();
-        if (ecran.size() != entier.size())
-            return -1;
-        const QRegion visible = vue->viewport()->visibleRegion() - QRect(0, 0, 1, 1);
-        int differents = 0;
-        for (const QRect& r : visible)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    differents += ecran.pixel(x, y) != entier.pixel(x, y);
-        return differents;
-    }
-    // The window drawn again in tiles against a drawing of the whole
-    // window.
-    int PixelsParTuiles()
-    {
-        const QImage entier = vue->RendreImage().copy();
-        for (int y = 0; y < entier.height(); y += 40)
-            for (int x = 0; x < entier.width(); x += 48)
-                vue->RendreImage(QRect(x, y, 48, 40));
-        const QImage parties = vue->RendreImage(QRect(0, 0, 1, 1)).copy();
-        int differents = 0;
-        for (int y = 0; y < entier.height(); ++y)
-            for (int x = 0; x < entier.width(); ++x)
-                differents += parties.pixel(x, y) != entier.pixel(x, y);
-        return differents;
-    }
-};
+class RafraichissementValeursTest : public FeuilleFbdEssai {};
 
 } // namespace
 
@@ -109,7 +48,7 @@ TEST_F(RafraichissementValeursTest, ARefreshDrawsOnlyTheValuesThatChangedAndLeav
     QTest::qWait(400);
     ProcessEvents();
     EXPECT_TRUE(peintures.region.isEmpty()) << Surface(peintures.region);
-    EXPECT_EQ(PixelsPerimes(), 0);
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
 
     // The input held on: the gate's output goes off. What is drawn again
     // is the few fields and links that show it, not the window.
@@ -125,7 +64,7 @@ TEST_F(RafraichissementValeursTest, ARefreshDrawsOnlyTheValuesThatChangedAndLeav
     QTest::qWait(400);
     ASSERT_TRUE(Run(kPauseRun));
     ProcessEvents();
-    EXPECT_EQ(PixelsPerimes(), 0);
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
 
     // Held off while paused; the run goes on and its refreshes bring the
     // gate's output back on.
@@ -151,13 +90,13 @@ TEST_F(RafraichissementValeursTest, ARefreshDrawsOnlyTheValuesThatChangedAndLeav
     // The gate's output field was among the parts drawn again.
     const CRect pin = PinDe(non, GFX_PIN_SORTIE)->GetRect();
     EXPECT_TRUE(peintures.region.intersects(QRect(Client(pin.TopLeft()), QSize(pin.Width() + 40, pin.Height()))));
-    EXPECT_EQ(PixelsPerimes(), 0);
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
 
     // Drawn again in parts, the live values, their forcing colour and the
     // links' colours come out as in a drawing of the whole window, at 1/1
     // and at 3/2, where the values' texts are wider.
-    EXPECT_EQ(PixelsParTuiles(), 0);
+    EXPECT_EQ(PixelsParTuiles(*vue), 0);
     ASSERT_TRUE(Run(kZoom150));
     ASSERT_EQ(vue->GetNumerateur(), 3);
-    EXPECT_EQ(PixelsParTuiles(), 0);
+    EXPECT_EQ(PixelsParTuiles(*vue), 0);
 }

@@ -17,6 +17,7 @@ class IGfxVue;
 struct SGfxTexteValeur {
     std::string texte;
     COLORREF crFond = 0xFFFFFF;
+    bool operator==(const SGfxTexteValeur&) const = default;
 };
 
 class CGfxFctSupervision final : public CGfxObjet {
@@ -45,6 +46,8 @@ public:
     // line label.
     const char* GetLibelle(const CPoint& point);
     SGfxStyleSelection GetStyleSelection() override { return {1, 0, 0}; }
+    // Asks for the name band and the value field to be drawn again when the
+    // value shown changed since the box last asked or was drawn otherwise.
     void RedrawEtat(int depth, uint32_t etat) override;
 
     CFctBase* GetFonction() const;
@@ -83,6 +86,9 @@ private:
 
     IGfxVue* Vue() const;
     bool HasFenetre() const;
+    // What the value field shows: the first output's value and the colour
+    // behind it in a run; nothing otherwise.
+    SGfxTexteValeur ValeurMontree() const;
     CFont* FonteValeur() const;
     // A bold version of the view's second font.
     CFont FonteNom() const;
@@ -105,4 +111,10 @@ private:
     std::vector<CRect> m_champs;
     std::vector<CRect> m_champs2;
     std::string m_strLibelle;
+    // The value shown when the box last asked for its field to be drawn
+    // again, and whether a drawing since then showed another one (a value
+    // that came and went between two refreshes).
+    SGfxTexteValeur m_valeurMarquee;
+    bool m_bValeurMarquee = false;
+    bool m_bDessinDifferent = false;
 };

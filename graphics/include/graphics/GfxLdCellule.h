@@ -3,6 +3,7 @@
 // that pass through it (read from the rung grid every time), the contact or
 // coil of the element standing in it with its label, and the row comment
 // texts of the grid.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -156,6 +157,7 @@ public:
     {
         m_nEtatPrecedent = 0;
         m_nEtatBobine = 0;
+        m_bEtatMarque = false;
     }
     // The element's live state (0 or 1).
     uint32_t GetEtatElement() const;
@@ -166,6 +168,20 @@ public:
     COLORREF GetCouleur(int index) const;
 
 private:
+    // What the cell shows: its element (compared, never followed), coil
+    // index and wires, the colour of each drawing index, the contact's lever
+    // (live state 1 in a run), the state flag and a forced pin's label.
+    struct SEtatMontre {
+        const CFctBase* fonction = nullptr;
+        uint32_t indexBobine = 0;
+        uint32_t fils = 0;
+        std::array<COLORREF, 4> couleurs{};
+        bool actif = false;
+        bool inverse = false;
+        bool force = false;
+        bool operator==(const SEtatMontre&) const = default;
+    };
+    SEtatMontre EtatMontre() const;
     void SetFonction(CFctBase* fonction);
     // Places the element into the grid at this cell.
     void PlaceElement();
@@ -186,6 +202,12 @@ private:
     uint32_t m_nFlags = 0;
     uint32_t m_nEtatPrecedent = 0;
     uint32_t m_nEtatBobine = 0;
+    // What the cell showed when it last asked to be drawn again for its
+    // state, and whether a drawing since then showed something else (a state
+    // that came and went between two refreshes).
+    SEtatMontre m_etatMarque;
+    bool m_bEtatMarque = false;
+    bool m_bDessinDifferent = false;
     CGfxLdFond* m_pFond = nullptr;
     std::string m_strLibelle;
 };

@@ -201,7 +201,6 @@ private:
     CGfxObjet* m_pAncreClavier = nullptr;
     CGfxObjet* m_pFinClavier = nullptr;
     // The live values changed since the last redraw.
-    bool m_bMarques = false;
     QTimer m_Live;
     QPointer<CIhmCtrlJauge> m_pJauge;
     // A press on a selected cell waits for a move to drag the selection;

@@ -1,0 +1,331 @@
+// The live states of a ladder program in simulation, in the running program:
+// on the rungs and on the supervision sheet, a refresh in which nothing
+// changed draws nothing again, one in which a state changed draws again only
+// the cells or value fields that show it, and what the windows then show is
+// what a drawing of the whole window shows, forcings included, on the rungs
+// at 1/1 and at 3/2.
+#include "LdEssai.h"
+#include "PeinturesEssai.h"
+#include "ProgrammeTestSupport.h"
+
+#include "editviews/IhmFaceAvantFrame.h"
+#include "editviews/IhmSupervisionView.h"
+
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/BaseKinds.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "documents/IhmMonitorThread.h"
+#include "graphics/GfxFctSupervision.h"
+#include "graphics/GfxLdCellule.h"
+#include "graphics/GfxLdFond.h"
+#include "ladder/FctLdDispatcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : uint32_t {
+    kSimulation = 32812,
+    kPauseRun = 32983,
+    kMaintien = 32891,
+    kRelacher = 32892,
+    kZoom150 = 32947,
+};
+
+class RafraichissementLadderTest : public ProgrammeTest {
+protected:
+    // A new ladder project in a large window, with two rungs: I1 to Q1 and
+    // I2 to Q2, each contact wired to its coil.
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+        ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
+        Frame()->GetZoneMdi()->activeSubWindow()->resize(1200, 800);
+        ProcessEvents();
+        vue->RendreImage();
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*cadre, *vue, Element('I', r + 1), 0, r));
+            ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*cadre, *vue, Element('Q', r + 1), LD_COLONNE_BOBINE, r));
+            const CRect& debut = vue->GetObjet(1, r)->GetRect();
+            const CRect& fin = vue->GetObjet(4, r)->GetRect();
+            const int y = (debut.top + debut.bottom) / 2;
+            QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(debut.left + debut.Width() / 2, y)));
+            QTest::mouseMove(vue->viewport(), Client(CPoint((fin.left + fin.right) / 2, y)));
+            QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((fin.left + fin.right) / 2, y)));
+        }
+        ASSERT_TRUE(doc->CheckLiensLd(resultats)) << resultats.size();
+    }
+    CFctBase* Element(char lettre, int n) const
+    {
+        return doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+    }
+    QPoint Client(const CPoint& p) const
+    {
+        const CPoint s = vue->GetScrollPos();
+        return QPoint(p.x - s.x, p.y - s.y);
+    }
+    // A cell's rectangle in the viewport, less a margin on each side.
+    QRect Interieur(int c, int r, int marge) const
+    {
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        return QRect(Client(rect.TopLeft()), QSize(rect.Width(), rect.Height())).adjusted(marge, marge, -marge, -marge);
+    }
+    // The coil's state, read under the monitoring thread's lock.
+    uint32_t Bobine(int n)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(m.Lock(5000));
+        const uint32_t v = Element('Q', n)->GetSortie(0)->nValeur;
+        m.Unlock();
+        return v;
+    }
+    // A click on the input contact of a rung, which switches the simulated
+    // input, made while the monitoring thread waits: the values that follow
+    // from it come in after the click's own drawing, through the refreshes.
+    void Basculer(int r)
+    {
+        const CRect& rect = vue->GetObjet(0, r)->GetRect();
+        CIhmMonitorThread& m = doc->GetMonitor();
+        ASSERT_TRUE(m.Lock(5000));
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
+            Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+        m.Unlock();
+        ProcessEvents();
+    }
+    // The rung view's run menu opened on a cell and closed: the cell is
+    // the one that the forcing commands act on.
+    void Designer(int c, int r)
+    {
+        const QRect cellule = Interieur(c, r, 4);
+        const QPoint point(cellule.center().x(), cellule.top() + 4);
+        QTimer::singleShot(0, [] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                menu->close();
+        });
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, point, vue->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(vue->viewport(), &clic);
+        ASSERT_EQ(vue->GetCelluleContexte(), vue->GetCellule(c, r));
+    }
+    // "Forçage et maintien" on the designated element, held at the value of
+    // the dialog's button.
+    void Maintenir(int bouton)
+    {
+        AnswerNextDialog([bouton](QDialog& fenetre) {
+            auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
+            ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+            dialogue->GetRadios()->button(bouton)->click();
+            dialogue->accept();
+        });
+        ASSERT_TRUE(Run(kMaintien));
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
+    // Starts the simulation and puts away the front panel that it shows over
+    // the rungs, so that the whole of both rungs is in sight.
+    void Simuler()
+    {
+        ASSERT_TRUE(Run(kSimulation));
+        ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation)
+            << (messages.calls.empty() ? "" : messages.Textes().front());
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (qobject_cast<CIhmFaceAvantFrame*>(fenetre->widget()))
+                fenetre->showMinimized();
+        ProcessEvents();
+        const QRect rung = Interieur(0, 0, 0).united(Interieur(LD_COLONNE_BOBINE, 1, 0));
+        ASSERT_TRUE(vue->viewport()->visibleRegion().contains(rung));
+    }
+    // Lets the refreshes of the live states run and their paints be done.
+    void Laisser(int ms = 500)
+    {
+        QTest::qWait(ms);
+        ProcessEvents();
+    }
+
+    CIhmLdEditFrame* cadre = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    std::vector<SIhmResultatCheck> resultats;
+};
+
+} // namespace
+
+TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAndLeavesNothingStale)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    PeinturesVues peintures(vue->viewport());
+    ASSERT_NO_FATAL_FAILURE(Simuler());
+    Laisser();
+
+    // Refreshes in which no state changes draw nothing again.
+    peintures.region = QRegion();
+    Laisser();
+    EXPECT_TRUE(peintures.region.isEmpty()) << Surface(peintures.region);
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+
+    // The first rung's input switched: its coil, wires and contact take
+    // the new power flow through the refreshes, which draw again those
+    // cells and nothing of the other rung.
+    const auto basculer = [&](uint32_t attendu) {
+        ASSERT_NO_FATAL_FAILURE(Basculer(0));
+        peintures.region = QRegion();
+        ASSERT_TRUE(WaitFor([&] { return Bobine(1) == attendu; }));
+        Laisser();
+        const int fenetre = vue->viewport()->width() * vue->viewport()->height();
+        EXPECT_FALSE(peintures.region.isEmpty());
+        EXPECT_LT(Surface(peintures.region), fenetre / 8);
+        EXPECT_TRUE(peintures.region.intersects(Interieur(LD_COLONNE_BOBINE, 0, 4)));
+        for (int c = 0; c <= LD_COLONNE_BOBINE; ++c)
+            EXPECT_FALSE(peintures.region.intersects(Interieur(c, 1, 2))) << c;
+        EXPECT_EQ(PixelsPerimes(*vue), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(basculer(1));
+
+    // Paused, the module stops and every wire takes the run colour; going
+    // on, the power flow shows again.
+    ASSERT_TRUE(Run(kPauseRun));
+    Laisser();
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+    ASSERT_TRUE(Run(kPauseRun));
+    Laisser();
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+    ASSERT_NO_FATAL_FAILURE(basculer(0));
+
+    // I2 held on, then released: its label's forcing colour and its rung's
+    // power flow come and go.
+    ASSERT_NO_FATAL_FAILURE(Designer(0, 1));
+    ASSERT_NO_FATAL_FAILURE(Maintenir(1));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(2) == 1; }));
+    Laisser();
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+    ASSERT_NO_FATAL_FAILURE(Designer(0, 1));
+    ASSERT_TRUE(Run(kRelacher));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(2) == 0; }));
+    Laisser();
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+
+    // Drawn again in parts, the states and colours come out as in a drawing
+    // of the whole window, at 1/1 and at 3/2 scrolled by half a row, where
+    // a change is drawn again just as well.
+    EXPECT_EQ(PixelsParTuiles(*vue), 0);
+    ASSERT_TRUE(Run(kZoom150));
+    ASSERT_EQ(vue->GetNumerateur(), 3);
+    vue->verticalScrollBar()->setValue(GFX_LD_HAUTEUR_LIGNE * 3 / 4);
+    Laisser();
+    ASSERT_GT(vue->GetScrollPos().y, 0);
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+    ASSERT_NO_FATAL_FAILURE(basculer(1));
+    EXPECT_EQ(PixelsParTuiles(*vue), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsThatChangedAndLeavesNothingStale)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // The sheet, shown, takes I1, Q1 and I2 dragged from the rungs.
+    auto* supervision = dynamic_cast<CIhmSupervisionView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
+    ASSERT_NE(supervision, nullptr);
+    QMdiSubWindow* feuille = nullptr;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        if (fenetre->isAncestorOf(supervision))
+            feuille = fenetre;
+    ASSERT_NE(feuille, nullptr);
+    feuille->showNormal();
+    feuille->resize(600, 400);
+    ProcessEvents();
+    const auto deposer = [&](int c, int r, const QPoint& point) {
+        vue->DeselectAll(true);
+        vue->SelectObjet(vue->GetObjet(c, r));
+        QMimeData data;
+        data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+        QDragEnterEvent entree(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(supervision->viewport(), &entree);
+        QDragMoveEvent survol(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(supervision->viewport(), &survol);
+        QDropEvent depot(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(supervision->viewport(), &depot);
+        ASSERT_TRUE(depot.isAccepted());
+    };
+    ASSERT_NO_FATAL_FAILURE(deposer(0, 0, QPoint(100, 80)));
+    ASSERT_NO_FATAL_FAILURE(deposer(LD_COLONNE_BOBINE, 0, QPoint(300, 80)));
+    ASSERT_NO_FATAL_FAILURE(deposer(0, 1, QPoint(100, 240)));
+    const auto boite = [&](CFctBase* bloc) -> CGfxFctSupervision* {
+        for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+            if (auto* b = dynamic_cast<CGfxFctSupervision*>(CBaseGestObjet::GetNext(pos)); b && b->GetFonction() == bloc)
+                return b;
+        return nullptr;
+    };
+    CGfxFctSupervision* q1 = boite(Element('Q', 1));
+    CGfxFctSupervision* i2 = boite(Element('I', 2));
+    ASSERT_NE(q1, nullptr);
+    ASSERT_NE(i2, nullptr);
+    supervision->DeselectAll(true);
+
+    PeinturesVues peintures(supervision->viewport());
+    ASSERT_NO_FATAL_FAILURE(Simuler());
+    Frame()->GetZoneMdi()->setActiveSubWindow(feuille);
+    Laisser();
+    const auto dansVue = [&](const CRect& r) {
+        const CPoint s = supervision->GetScrollPos();
+        return QRect(r.left - s.x, r.top - s.y, r.Width(), r.Height());
+    };
+    ASSERT_EQ(q1->GetChamps().size(), 1u);
+    ASSERT_EQ(i2->GetChamps().size(), 1u);
+    ASSERT_TRUE(supervision->viewport()->visibleRegion().contains(dansVue(q1->GetChamps().front())));
+
+    // Refreshes in which no value changes draw nothing again.
+    peintures.region = QRegion();
+    Laisser();
+    EXPECT_TRUE(peintures.region.isEmpty()) << Surface(peintures.region);
+    EXPECT_EQ(PixelsPerimes(*supervision), 0);
+
+    // I1 switched on the rungs, the sheet brought back in front: Q1's field
+    // shows ON, drawn again with the little around it, and I2's box stays
+    // as it was.
+    ASSERT_NO_FATAL_FAILURE(Basculer(0));
+    Frame()->GetZoneMdi()->setActiveSubWindow(feuille);
+    ProcessEvents();
+    ASSERT_TRUE(supervision->viewport()->visibleRegion().contains(dansVue(q1->GetChamps().front())));
+    peintures.region = QRegion();
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+    Laisser();
+    const int fenetre = supervision->viewport()->width() * supervision->viewport()->height();
+    EXPECT_FALSE(peintures.region.isEmpty());
+    EXPECT_LT(Surface(peintures.region), fenetre / 8);
+    EXPECT_TRUE(peintures.region.intersects(dansVue(q1->GetChamps().front())));
+    EXPECT_FALSE(peintures.region.intersects(dansVue(i2->GetRect())));
+    EXPECT_EQ(PixelsPerimes(*supervision), 0);
+
+    // Q1 held off on its field: the field shows OFF on the forcing colour;
+    // released, ON again on white.
+    const QPoint champ = dansVue(q1->GetChamps().front()).center();
+    QTest::mouseClick(supervision->viewport(), Qt::LeftButton, {}, champ);
+    ProcessEvents();
+    ASSERT_EQ(supervision->GetObjetForce(), q1);
+    ASSERT_NO_FATAL_FAILURE(Maintenir(0));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 0; }));
+    Laisser();
+    EXPECT_EQ(PixelsPerimes(*supervision), 0);
+    ASSERT_TRUE(Run(kRelacher));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+    Laisser();
+    EXPECT_EQ(PixelsPerimes(*supervision), 0);
+    EXPECT_EQ(PixelsParTuiles(*supervision), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
