@@ -124,6 +124,30 @@ void CIhmTableSupervision::Build(SFctData* const* table, bool reglages)
     }
 }
 
+void CIhmTableSupervision::Prendre()
+{
+    for (SBloc& b : m_Blocs) {
+        for (size_t k = 0; k < b.vivants.size(); ++k) {
+            if (const SFctSortieRec* rec = b.data->sorties[static_cast<size_t>(b.pinsVivants[k])].pRec.get()) {
+                b.vivants[k].valeur = rec->nValeur;
+                b.vivants[k].etat = rec->nEtat;
+            }
+        }
+        for (size_t k = 0; k < b.params.size(); ++k) {
+            if (const SFctPinAuxRec* rec = b.data->pinsAux[static_cast<size_t>(b.pinsParams[k])].pRec.get()) {
+                b.params[k].valeur = rec->nValeur;
+                b.params[k].etat = rec->nEtat;
+            }
+        }
+        for (size_t k = 0; k < b.reglages.size(); ++k) {
+            if (const SFctValeur* valeur = b.data->params[static_cast<size_t>(b.indexReglages[k])].pValeur.get()) {
+                b.reglages[k].valeur = valeur->mot[1];
+                b.reglages[k].etat = valeur->mot[2];
+            }
+        }
+    }
+}
+
 void CIhmTableSupervision::Rendre()
 {
     for (const SBloc& b : m_Blocs) {
@@ -324,6 +348,9 @@ bool CIhmMonitorThread::Cycle(bool complet)
             lu = m_pCible->Avancer(m_nMode);
         } else {
             const bool plein = complet || m_nMode != IHM_SURVEILLANCE_MODULE;
+            // The user's forcings write the pin records under the same
+            // lock: the pass reads and keeps them.
+            m_Table.Prendre();
             lu = m_pCible->Scruter(m_nMode, plein, m_Table.GetBlocs(), m_pValeurs, m_pModule);
             if (lu) {
                 m_Table.Rendre();

@@ -78,6 +78,10 @@ TEST_F(ForcageTest, APinIsHeldByTheUsersChoiceThenReleasedAndTheProgramFollows)
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
     QTest::qWait(200);
     EXPECT_EQ(Valeur(blocNon, 0), 0u);
+    // Passes of the run later, the pin still reads as forced (1 or 2),
+    // which is what draws it in the forcing colour.
+    const uint32_t etatTenu = entree->GetBloc()->GetPinEtat(0, FCT_GROUPE_SORTIE);
+    EXPECT_TRUE(etatTenu == 1 || etatTenu == 2) << etatTenu;
 
     // Released: the input follows the module's input again, which is off.
     ASSERT_TRUE(Run(kRelache));
@@ -150,6 +154,10 @@ TEST_F(ForcageTest, AClickOnAnInputBlockHoldsItsValueAndTheOutputFollowsUntilRel
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
     QTest::qWait(200);
     EXPECT_EQ(Valeur(blocNon, 0), 0u);
+    // Passes of the run later, the pin still reads as forced (1 or 2),
+    // which is what draws it in the forcing colour.
+    const uint32_t etatTenu = entree->GetBloc()->GetPinEtat(0, FCT_GROUPE_SORTIE);
+    EXPECT_TRUE(etatTenu == 1 || etatTenu == 2) << etatTenu;
 
     // Released from the input's pin, the NOT switches back.
     Cliquer(PinDe(entree, GFX_PIN_SORTIE));

@@ -69,6 +69,9 @@ class CIhmTableSupervision {
 public:
     void Build(SFctData* const* table, bool reglages = false);
     void Clear();
+    // Copies the pin records' values and states into the holders, so that
+    // a pass starts from what the user's forcings wrote there.
+    void Prendre();
     // Copies the holders' values and states into the pin records.
     void Rendre();
     SBlocSupervise* const* GetBlocs() const { return m_Table.data(); }
