@@ -944,6 +944,14 @@ void CIhmBaseView::SelectionnerTout()
 
 bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
 {
+    // A text typed in place ends before a command acts on the selection:
+    // ending it may drop an empty text zone, and with it the frame that
+    // selected it, which the command would otherwise go on using.
+    if (!ui && m_pEditTexte
+        && ((id >= ID_ALIGNER_GAUCHE && id <= ID_CENTRER_V) || id == ID_REPARTIR_H || id == ID_REPARTIR_V
+            || id == ID_PREMIER_PLAN || id == ID_ARRIERE_PLAN || id == ID_GROUPER || id == ID_DISSOCIER
+            || id == ID_EDIT_CLEAR))
+        CloseEditTexte();
     const bool edition = m_pDoc && GetModeDocument() == FCT_MODE_EDITION;
     const bool selection = m_selection.GetCount() > 0;
     auto* cadre = CadreDe(this);

@@ -902,6 +902,25 @@ TEST_F(FbdDessinTest, APinDrawsThePointerOntoItsMiddleAndNamesItselfSooner)
 // Saving while a text is being typed in place writes what the edit shows:
 // the typed text goes into the file, a zone left empty goes nowhere, and
 // the save itself takes no undo step and leaves the project unmodified.
+// A command on the selection given while a zone is still empty and open
+// ends the edit first: the zone goes, and the command acts on what is left.
+TEST_F(FbdDessinTest, ASelectionCommandOverAnEmptyTextZoneStillOpenDropsTheZoneFirst)
+{
+    Ouvrir();
+    // Align top, bring to front, delete.
+    for (const uint32_t commande : {32801u, 32807u, 57632u}) {
+        SCOPED_TRACE(commande);
+        ASSERT_TRUE(Run(kTexte));
+        Glisser(CPoint(300, 500), CPoint(300, 500));
+        ASSERT_NE(vue->GetEditTexte(), nullptr);
+        ASSERT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+        Run(commande);
+        EXPECT_EQ(vue->GetEditTexte(), nullptr);
+        EXPECT_TRUE(Objets<CGfxTexte>(OBJ_GFX_TEXTE).empty());
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(FbdDessinTest, ATextStillBeingTypedWhenTheProjectIsSavedGoesIntoTheFile)
 {
     Ouvrir();
