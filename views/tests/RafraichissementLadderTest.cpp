@@ -183,8 +183,13 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
     // the new power flow through the refreshes, which draw again those
     // cells and nothing of the other rung.
     const auto basculer = [&](uint32_t attendu) {
-        ASSERT_NO_FATAL_FAILURE(Basculer(0));
+        // The run's thread is held until the paints are counted, so that the
+        // coil cannot change before, however slow the machine.
+        CIhmMonitorThread& m = doc->GetMonitor();
+        ASSERT_TRUE(m.Lock(5000));
+        Basculer(0);
         peintures.region = QRegion();
+        m.Unlock();
         ASSERT_TRUE(WaitFor([&] { return Bobine(1) == attendu; }));
         Laisser();
         const int fenetre = vue->viewport()->width() * vue->viewport()->height();
@@ -298,11 +303,17 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     // I1 switched on the rungs, the sheet brought back in front: Q1's field
     // shows ON, drawn again with the little around it, and I2's box stays
     // as it was.
-    ASSERT_NO_FATAL_FAILURE(Basculer(0));
+    // The run's thread is held meanwhile, so that Q1 changes only once the
+    // sheet is in front and its paints are counted, however slow the machine.
+    CIhmMonitorThread& m = doc->GetMonitor();
+    ASSERT_TRUE(m.Lock(5000));
+    Basculer(0);
     Frame()->GetZoneMdi()->setActiveSubWindow(feuille);
     ProcessEvents();
-    ASSERT_TRUE(supervision->viewport()->visibleRegion().contains(dansVue(q1->GetChamps().front())));
+    EXPECT_TRUE(supervision->viewport()->visibleRegion().contains(dansVue(q1->GetChamps().front())));
+    EXPECT_NE(Bobine(1), 1u);
     peintures.region = QRegion();
+    m.Unlock();
     ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
     Laisser();
     const int fenetre = supervision->viewport()->width() * supervision->viewport()->height();
