@@ -6,6 +6,8 @@
 // whole refresh of the live values in simulation, as the document makes it
 // after a cycle: every block told, and what changed drawn by the window's
 // paint.
+#include "Peintures.h"
+
 #include <benchmark/benchmark.h>
 
 #include "views/BaseView.h"
@@ -167,21 +169,6 @@ void RedessinValeurs(benchmark::State& state)
     }
 }
 BENCHMARK(RedessinValeurs)->Unit(benchmark::kMillisecond);
-
-// Counts the pixels that the paints of a widget draw.
-class Peintures : public QObject {
-public:
-    int64_t pixels = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                pixels += int64_t(r.width()) * r.height();
-        return false;
-    }
-};
 
 // A refresh of the live values in simulation in which the first output of
 // 16 blocks spread over the sheet changed: each block's graphics asked to

@@ -5,6 +5,8 @@
 // changed, then the window's paint); the same refresh followed by a paint
 // of the whole window, as a refresh drew it before; and a refresh in which
 // nothing changed.
+#include "Peintures.h"
+
 #include <benchmark/benchmark.h>
 
 #include "views/BaseView.h"
@@ -175,21 +177,6 @@ std::unique_ptr<SLadder> Ladder()
     vue.RendreImage();
     return l;
 }
-
-// Counts the pixels that the paints of a widget draw.
-class Peintures : public QObject {
-public:
-    int64_t pixels = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                pixels += int64_t(r.width()) * r.height();
-        return false;
-    }
-};
 
 void Rafraichissement(benchmark::State& state, int changements, bool fenetreEntiere)
 {
