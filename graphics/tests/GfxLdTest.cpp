@@ -55,7 +55,20 @@ protected:
         return cellule;
     }
 
+    // The grid background in a rung editor view whose invalidations are
+    // recorded, its cells taken again into that view.
+    void MonterVue()
+    {
+        vue.kind = GFX_VUE_LD_EDITION;
+        gest.SetVue(&vue);
+        fond.SetGestCellules(&gest);
+        ASSERT_TRUE(fond.SetProgramme(&graphe));
+    }
+
     CGfxLdFond fond;
+    // Declared after the background, so that they go before it.
+    CGfxGestVue gest;
+    FakeVue vue;
 };
 
 TEST_F(GfxLdTest, SheetLayoutFollowsWidthRowsAndGridZoom)
@@ -261,12 +274,7 @@ TEST_F(GfxLdTest, CellStreamAlwaysCarriesTheStateWord)
 
 TEST_F(GfxLdTest, EnterLinksAContactToTheNextBlockOfItsFamily)
 {
-    CGfxGestVue gest;
-    FakeVue vue;
-    vue.kind = GFX_VUE_LD_EDITION;
-    gest.SetVue(&vue);
-    fond.SetGestCellules(&gest);
-    ASSERT_TRUE(fond.SetProgramme(&graphe));
+    ASSERT_NO_FATAL_FAILURE(MonterVue());
     CFctBase* i1 = Element(161, 'I', 1);
     CFctBase* i2 = Element(161, 'I', 2);
     CGfxLdCellule* contact = Pose(i1, 0, 0);
@@ -331,12 +339,7 @@ TEST_F(GfxLdTest, PowerFlowFollowsWiresAndEndsOnLoops)
 
 TEST_F(GfxLdTest, ARefreshOfTheStatesInvalidatesOnlyTheCellsWhoseShownStateChanged)
 {
-    CGfxGestVue gest;
-    FakeVue vue;
-    vue.kind = GFX_VUE_LD_EDITION;
-    gest.SetVue(&vue);
-    fond.SetGestCellules(&gest);
-    ASSERT_TRUE(fond.SetProgramme(&graphe));
+    ASSERT_NO_FATAL_FAILURE(MonterVue());
     GfxDocument().mode = [] { return 2; };
     GfxLdDocument().champMarche = [] { return 21; };
     // Row 0: I1 wired to Q1; row 1: I2 and a wire; row 2 empty.
