@@ -8,6 +8,8 @@
 #include "core/BaseBuffer.h"
 #include "core/BaseSerialiseList.h"
 
+#include "Mouvements.h"
+
 namespace {
 constinit CBaseImmortal<CBaseMap<CBaseObjet*, CBaseListAbonne*>> s_MapAbonnes;
 
@@ -30,6 +32,40 @@ std::vector<SVu> SnapshotAbonnes(const CBaseObjet* source)
     }
     return out;
 }
+
+// The subscribers a notification tells, seen as it starts: a few of them
+// for most objects, held in place without an allocation.
+class CVus {
+public:
+    explicit CVus(const CBaseListAbonne* list)
+    {
+        for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr; pos = pos->pNext) {
+            // A node the list counted when it was linked holds a subscriber.
+            auto* abonne = pos->bSuivi ? static_cast<CBaseAbonne*>(pos->pObjet) : nullptr;
+            const SVu vu{pos->pObjet, pos->pObjet->GetId()};
+            if (m_nVus < kEnPlace) {
+                m_enPlace[m_nVus] = {vu, abonne};
+            } else {
+                m_reste.push_back({vu, abonne});
+            }
+            ++m_nVus;
+        }
+    }
+    size_t size() const { return m_nVus; }
+    const SVu& Vu(size_t i) const { return Entree(i).vu; }
+    CBaseAbonne* Abonne(size_t i) const { return Entree(i).pAbonne; }
+
+private:
+    struct SEntree {
+        SVu vu;
+        CBaseAbonne* pAbonne;
+    };
+    static constexpr size_t kEnPlace = 8;
+    const SEntree& Entree(size_t i) const { return i < kEnPlace ? m_enPlace[i] : m_reste[i - kEnPlace]; }
+    SEntree m_enPlace[kEnPlace];
+    std::vector<SEntree> m_reste;
+    size_t m_nVus = 0;
+};
 
 // Whether object is alive and still listed by source.
 bool StillListed(const CBaseObjet* source, const SVu& vu)
@@ -115,6 +151,9 @@ CBaseListAbonne::~CBaseListAbonne()
 
 void CBaseListAbonne::OnLinked(CBaseNode* node, bool linked)
 {
+    if (!linked) {
+        NoteMouvementAbonnes();
+    }
     if (linked) {
         auto* abonne = dynamic_cast<CBaseAbonne*>(node->pObjet);
         node->bSuivi = abonne != nullptr;
@@ -319,19 +358,25 @@ void NotifyAbonnes(CBaseObjet* source, uint32_t code, const void* payload, uint3
         return;
     }
     const uint32_t sourceId = source->GetId();
-    for (const SVu& vu : SnapshotAbonnes(source)) {
-        if (!IsObjetAlive(source, sourceId)) {
+    const CVus vus(GetListAbonne(source));
+    const uint64_t mouvements = g_nMouvementsAbonnes;
+    for (size_t i = 0; i < vus.size(); ++i) {
+        const SVu& vu = vus.Vu(i);
+        // What a subscriber told before did may have destroyed the source or
+        // this one, or taken it out of the list.
+        const bool rienBouge = g_nMouvementsAbonnes == mouvements;
+        if (!rienBouge && !IsObjetAlive(source, sourceId)) {
             return;
         }
-        if (!StillListed(source, vu)) {
+        if (!rienBouge && !StillListed(source, vu)) {
             continue;
         }
         if (kind == 0 || vu.pObjet->GetKind() == kind) {
-            if (auto* abonne = dynamic_cast<CBaseAbonne*>(vu.pObjet)) {
+            if (CBaseAbonne* abonne = vus.Abonne(i)) {
                 abonne->OnNotify(source, code, payload, size);
             }
         }
-        if (depth > 1 && IsObjetAlive(vu.pObjet, vu.nId)) {
+        if (depth > 1 && (g_nMouvementsAbonnes == mouvements || IsObjetAlive(vu.pObjet, vu.nId))) {
             NotifyAbonnes(vu.pObjet, code, payload, size, depth - 1, 0);
         }
     }

@@ -5,7 +5,10 @@
 #include "core/BaseBuffer.h"
 #include "core/BaseLoad.h"
 
+#include "Mouvements.h"
+
 constinit uint32_t g_NextObjetId = 0;
+constinit uint64_t g_nMouvementsAbonnes = 0;
 
 namespace {
 constinit CBaseImmortal<CBaseMap<uint32_t, CBaseObjet*>> s_MapObjets;
@@ -20,6 +23,7 @@ CBaseObjet::CBaseObjet()
 
 CBaseObjet::~CBaseObjet()
 {
+    NoteMouvementAbonnes();
     RemoveAllAbonnes(this);
     if (const auto* entry = g_MapObjets.Lookup(m_nId); entry && *entry == this) {
         g_MapObjets.RemoveKey(m_nId);
@@ -29,6 +33,7 @@ CBaseObjet::~CBaseObjet()
 
 void CBaseObjet::RegisterObjet(uint32_t id)
 {
+    NoteMouvementAbonnes();
     m_nId = id;
     g_MapObjets.SetAt(id, this);
 }

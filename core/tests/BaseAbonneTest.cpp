@@ -131,8 +131,9 @@ TEST_F(BaseAbonneTest, destroyedSourceReleasesItsSubscribers)
 
 TEST_F(BaseAbonneTest, subscribersMayLeaveOrDieInsideTheirNotification)
 {
-    enum Action { kDeleteSelf, kUnsubscribeSelf, kDeleteNext, kDeleteSource, kUnsubscribeAll };
-    for (Action action : {kDeleteSelf, kUnsubscribeSelf, kDeleteNext, kDeleteSource, kUnsubscribeAll}) {
+    enum Action { kDeleteSelf, kUnsubscribeSelf, kDeleteNext, kUnsubscribeNext, kDeleteSource, kUnsubscribeAll };
+    for (Action action :
+        {kDeleteSelf, kUnsubscribeSelf, kDeleteNext, kUnsubscribeNext, kDeleteSource, kUnsubscribeAll}) {
         SCOPED_TRACE(action);
         auto* source = new CFakeObjet(OBJ_FONCTION, 0, "s");
         auto* first = new CActif(OBJ_GFX_FORME, 0, "first");
@@ -147,6 +148,7 @@ TEST_F(BaseAbonneTest, subscribersMayLeaveOrDieInsideTheirNotification)
             case kDeleteSelf: delete self; break;
             case kUnsubscribeSelf: RemoveAbonne(src, self); break;
             case kDeleteNext: delete third; break;
+            case kUnsubscribeNext: RemoveAbonne(src, third); break;
             case kDeleteSource: delete src; break;
             case kUnsubscribeAll: RemoveAllAbonnes(src); break;
             }
@@ -157,6 +159,9 @@ TEST_F(BaseAbonneTest, subscribersMayLeaveOrDieInsideTheirNotification)
         std::vector<std::string> expected = {"notify first 9", "notify second 9"};
         if (action == kUnsubscribeSelf) {
             expected.push_back("notify second 5");
+        }
+        if (action == kUnsubscribeNext) {
+            expected.push_back("notify third 5");
         }
         if (action == kUnsubscribeAll || action == kDeleteSource) {
             expected.insert(expected.end(), {"notify first 5", "notify second 5", "notify third 5"});
