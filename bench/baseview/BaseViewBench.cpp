@@ -13,6 +13,7 @@
 #include "views/BaseView.h"
 
 #include "blocks/FctBase.h"
+#include "blocks/FctPasseGraphiques.h"
 #include "core/BaseAbonne.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
@@ -178,6 +179,7 @@ void RafraichissementValeurs(benchmark::State& state)
     const auto f = Feuille();
     GfxDocument().mode = [] { return 2; };
     const auto rafraichir = [&f] {
+        const CFctPasseGraphiques passe;
         for (const auto& bloc : f->blocs)
             bloc->NotifyGraphiques(3, 1);
         QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "blocks/FctLien.h"
 #include "blocks/FctParam.h"
 #include "blocks/FctParamExplorer.h"
+#include "blocks/FctPasseGraphiques.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 #include "core/BaseGestObjet.h"
@@ -614,6 +615,25 @@ void CFctBase::PublishPropriete14(int valeur)
     }
     const uint8_t magnitude = static_cast<uint8_t>(valeur < 0 ? -valeur : valeur);
     NotifyProprietes(OBJ_GFX_FONCTION, FCT_PROP_TAILLE, &magnitude, 1, 1);
+}
+
+namespace {
+int s_nPassesGraphiques = 0;
+} // namespace
+
+CFctPasseGraphiques::CFctPasseGraphiques()
+{
+    ++s_nPassesGraphiques;
+}
+
+CFctPasseGraphiques::~CFctPasseGraphiques()
+{
+    --s_nPassesGraphiques;
+}
+
+bool CFctPasseGraphiques::EnCours()
+{
+    return s_nPassesGraphiques > 0;
 }
 
 void CFctBase::NotifyGraphiques(uint32_t a, uint32_t b)

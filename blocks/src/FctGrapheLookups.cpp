@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "blocks/FctPasseGraphiques.h"
 #include "core/BaseAbonne.h"
 
 namespace {
@@ -175,6 +176,7 @@ bool CFctGraphe::HasValeursLive() const
 
 void CFctGraphe::RefreshBlocs()
 {
+    const CFctPasseGraphiques passe;
     ForEach([](CFctBase* bloc) { bloc->NotifyGraphiques(3, 1); });
 }
 

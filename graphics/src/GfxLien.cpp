@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "blocks/FctBase.h"
+#include "blocks/FctPasseGraphiques.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
 #include "core/LangString.h"
@@ -1098,10 +1099,11 @@ void CGfxLien::RedrawEtat(int depth, uint32_t etat)
                 vue->Invalidate(r, true);
             }
         }
-        if (CGfxConnexion* dest = GetDestination()) {
-            if (CFctBase* bloc = dest->GetBloc()) {
-                bloc->NotifyGraphiques(1, 0);
-            }
+        // Its destination block draws the value it brings again, unless
+        // the whole program is being told.
+        CGfxConnexion* dest = CFctPasseGraphiques::EnCours() ? nullptr : GetDestination();
+        if (CFctBase* bloc = dest != nullptr ? dest->GetBloc() : nullptr) {
+            bloc->NotifyGraphiques(1, 0);
         }
     }
     CGfxObjet::RedrawEtat(depth, etat);
