@@ -549,11 +549,43 @@ bool CDC::Polyline(const CPoint* points, int count)
 {
     if (!points || count < 2)
         return false;
-    CPoint keep = m_s.pos;
-    m_s.pos = points[0];
-    for (int i = 1; i < count; ++i)
-        LineTo(points[i]);
-    m_s.pos = keep;
+    const bool large = !m_s.pen.IsNull() && !m_s.pen.IsCosmetic()
+        && (m_s.pen.BaseStyle() == PS_SOLID || m_s.pen.BaseStyle() == PS_INSIDEFRAME);
+    if (m_pathOpen || !large) {
+        CPoint keep = m_s.pos;
+        m_s.pos = points[0];
+        for (int i = 1; i < count; ++i)
+            LineTo(points[i]);
+        m_s.pos = keep;
+        return true;
+    }
+    // A wide pen draws each run of segments in the clip as one line, joined
+    // at its corners by the pen's join: one outline to fill for the run, not
+    // one for each segment with its two ends.
+    bool prepare = false;
+    const auto trace = [&](int de, int a) {
+        if (!prepare) {
+            Prepare(true, false);
+            prepare = true;
+        }
+        QPolygon run(a - de + 1);
+        for (int i = de; i <= a; ++i)
+            run.setPoint(i - de, points[i].x, points[i].y);
+        m_painter->drawPolyline(run);
+    };
+    const int marge = MargePen();
+    int debut = -1;
+    for (int i = 1; i < count; ++i) {
+        const bool dedans = !HorsClipLogique(CRect(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y), marge);
+        if (dedans && debut < 0) {
+            debut = i - 1;
+        } else if (!dedans && debut >= 0) {
+            trace(debut, i - 1);
+            debut = -1;
+        }
+    }
+    if (debut >= 0)
+        trace(debut, count - 1);
     return true;
 }
 

@@ -132,6 +132,45 @@ TEST_F(DcTest, aScrolledPainterPlacesOnePixelLinesWhereItPlacesWideOnes)
     EXPECT_EQ(QColor(image.pixel(8, 25)), QColor(Qt::white));
 }
 
+TEST_F(DcTest, aWidePolylineJoinsItsCornersAndAPaintInPartsDrawsWhatTheWholeDrawsThere)
+{
+    // A zigzag of a 4-pixel pen, with a corner at each turn.
+    const CPoint zigzag[] = {{5, 30}, {20, 5}, {35, 30}, {50, 5}, {65, 30}};
+    const auto dessine = [&](const QRegion& parties) {
+        QImage image(70, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (!parties.isEmpty())
+            painter.setClipRegion(parties);
+        {
+            CDC dc(painter);
+            dc.SelectObject(CPen(PS_SOLID, 4, Black));
+            dc.Polyline(zigzag, 5);
+            // The pen's end caps and joins are round: the corner's outer
+            // edge is inked as far as the pen's half width above it.
+            dc.SelectObject(CPen(PS_SOLID | PS_JOIN_MITER | PS_ENDCAP_FLAT, 4, Red));
+            const CPoint coin[] = {{10, 36}, {30, 36}, {30, 39}};
+            dc.Polyline(coin, 3);
+        }
+        painter.end();
+        return image;
+    };
+    const QImage entier = dessine(QRegion());
+    EXPECT_EQ(QColor(entier.pixel(20, 4)), QColor(Qt::black));
+    EXPECT_EQ(QColor(entier.pixel(20, 2)), QColor(Qt::white));
+    // A mitred corner fills its outer square: no notch where the two
+    // segments meet.
+    EXPECT_EQ(QColor(entier.pixel(31, 35)), QColor(Qt::red));
+    // Two parts far apart, with segments wholly between them left out: in
+    // each part, the very pixels of the whole drawing.
+    const QRegion parties = QRegion(0, 0, 22, 12) + QRegion(45, 20, 25, 20);
+    const QImage morceaux = dessine(parties);
+    for (int y = 0; y < entier.height(); ++y)
+        for (int x = 0; x < entier.width(); ++x)
+            ASSERT_EQ(morceaux.pixel(x, y), parties.contains(QPoint(x, y)) ? entier.pixel(x, y) : QColor(Qt::white).rgb())
+                << x << "," << y;
+}
+
 TEST_F(DcTest, patternBrushUsesTextAndBackgroundColoursFromTheBrushOrigin)
 {
     CBrush checker;
