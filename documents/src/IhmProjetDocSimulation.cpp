@@ -236,27 +236,38 @@ bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
     if (!relu)
         return false;
 
+    // What was entered on the panel is what the module's program holds now
+    // and did not hold when it was given: the given image, decompiled, is
+    // what the program read back is compared with. The rungs may hold what
+    // no module program holds (a wire joined to nothing), which a visit
+    // to the panel without a key must leave as it is.
+    const std::unique_ptr<CFctGraphe> donne = DecompilerGraphe(*reinterpret_cast<const SImageProgramme*>(m_Image.data()));
+    CFctGraphe& reference = donne ? *donne : *m_pGraphe;
     // What differs: the cells of the rung grid, the parameter words of the
     // elements (matched by number and type), the header's settings.
     auto* grille = dynamic_cast<CFctLdDispatcher*>(m_pGraphe->FindLdDispatcher());
+    auto* grilleDonnee = dynamic_cast<CFctLdDispatcher*>(reference.FindLdDispatcher());
     auto* grilleLue = dynamic_cast<CFctLdDispatcher*>(relu->FindLdDispatcher());
     bool celluleChangee = false;
-    if (grille && grilleLue)
-        for (int r = 0; r < grille->GetNbLignes() && !celluleChangee; ++r)
+    if (grille && grilleDonnee && grilleLue) {
+        celluleChangee = grilleDonnee->GetNbLignes() != grilleLue->GetNbLignes();
+        for (int r = 0; r < grilleDonnee->GetNbLignes() && !celluleChangee; ++r)
             for (int c = 0; c < LD_NB_COLONNES && !celluleChangee; ++c)
-                celluleChangee = grille->GetCellule(r, c) != grilleLue->GetCellule(r, c)
-                                 || grille->IsCelluleFlag(r, c) != grilleLue->IsCelluleFlag(r, c);
+                celluleChangee = grilleDonnee->GetCellule(r, c) != grilleLue->GetCellule(r, c)
+                                 || grilleDonnee->IsCelluleFlag(r, c) != grilleLue->IsCelluleFlag(r, c);
+    }
     std::vector<std::pair<CFctBase*, CFctBase*>> blocsChanges;
     for (POSITION pos = relu->GetBlocs().GetHeadPosition(); pos;) {
         auto* lu = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
         if (!lu || lu->GetType() == LD_TYPE_DISPATCHER)
             continue;
         CFctBase* bloc = m_pGraphe->GetBloc(lu->GetNumero());
-        if (!bloc || bloc->GetType() != lu->GetType())
+        CFctBase* avant = reference.GetBloc(lu->GetNumero());
+        if (!bloc || bloc->GetType() != lu->GetType() || !avant || avant->GetType() != lu->GetType())
             continue;
-        const int mots = std::min<int>(bloc->GetData()->nMots, lu->GetData()->nMots);
+        const int mots = std::min<int>(avant->GetData()->nMots, lu->GetData()->nMots);
         for (int i = 0; i < mots; ++i)
-            if (bloc->GetParamMot(i) != lu->GetParamMot(i)) {
+            if (avant->GetParamMot(i) != lu->GetParamMot(i)) {
                 blocsChanges.emplace_back(bloc, lu);
                 break;
             }

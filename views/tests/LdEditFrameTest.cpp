@@ -1417,6 +1417,43 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
 }
 
+// What the rungs hold that the module's program does not (a wire traced
+// down from a row, joined to nothing) stays through a visit to the panel in which no key was
+// pressed: only what was entered on the panel comes back into the rungs.
+TEST_F(LdEditFrameTest, AVisitToThePanelWithoutAKeyKeepsAWireTheModuleDoesNotHold)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    // A vertical wire down from row 3, joined to nothing.
+    const CRect& haut = vue->GetObjet(3, 2)->GetRect();
+    const CRect& bas = vue->GetObjet(3, 4)->GetRect();
+    Glisser(CPoint(haut.right - 1, haut.top + haut.Height() * 3 / 4), CPoint(bas.right - 1, bas.top + bas.Height() * 3 / 4));
+    const auto fil = [this] {
+        CFctLdDispatcher* grille = doc->GetGrille();
+        return grille->IsLienB(2, 3) && grille->IsLienA(3, 3);
+    };
+    ASSERT_TRUE(fil()) << "the wire traced";
+    doc->SetModifiedFlag(false);
+    const int undo = doc->GetNbUndo();
+
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
+    const std::vector<uint16_t> avant = Mots();
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(Mots(), avant);
+    EXPECT_TRUE(fil());
+    EXPECT_EQ(doc->GetNbUndo(), undo);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Closed while the panel shows, a document saved before asks nothing.
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
+    ASSERT_TRUE(Run(kClose));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(LdEditFrameTest, EachViewsCommandIsCheckedWhileItsViewShows)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
