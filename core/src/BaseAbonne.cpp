@@ -152,6 +152,7 @@ CBaseListAbonne::~CBaseListAbonne()
 void CBaseListAbonne::OnLinked(CBaseNode* node, bool linked)
 {
     if (!linked) {
+        // A notification under way looks again at whom it still tells.
         NoteMouvementAbonnes();
     }
     if (linked) {
@@ -362,8 +363,8 @@ void NotifyAbonnes(CBaseObjet* source, uint32_t code, const void* payload, uint3
     const uint64_t mouvements = g_nMouvementsAbonnes;
     for (size_t i = 0; i < vus.size(); ++i) {
         const SVu& vu = vus.Vu(i);
-        // What a subscriber told before did may have destroyed the source or
-        // this one, or taken it out of the list.
+        // A subscriber told earlier may have destroyed the source or this
+        // one, or taken this one out of the list.
         const bool rienBouge = g_nMouvementsAbonnes == mouvements;
         if (!rienBouge && !IsObjetAlive(source, sourceId)) {
             return;
