@@ -3,6 +3,7 @@
 // (u32 length, the snapshot, u32 length again).
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "IhmTextes.h"
@@ -98,6 +99,14 @@ void CIhmProjetDoc::SaveUndo(uint32_t nameId, bool invalidatesImage)
     // Every edit takes its undo step first: the panel entry's program is
     // taken into the document before the edit changes it.
     FinirSaisieAvantChangement(true);
+    // A text still typed in place ends first, as a step of its own: the
+    // views' records taken for this step would otherwise end it halfway,
+    // taking that step inside this one.
+    for (const auto& vue : std::vector(m_Vues)) {
+        if (auto* graphiques = dynamic_cast<IIhmVueGraphiques*>(vue.second)) {
+            graphiques->FinirEditionTexte();
+        }
+    }
     if (invalidatesImage) {
         m_bImagePerimee = true;
     }

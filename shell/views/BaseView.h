@@ -165,6 +165,7 @@ public:
     // The area of the selection's frames, logical.
     CRect RectSelection();
     void ViderVue() override;
+    void FinirEditionTexte() override { CloseEditTexte(); }
     virtual void ResetInteraction();
     void SetEtat(int etat);
     int GetEtat() const { return m_nEtat; }

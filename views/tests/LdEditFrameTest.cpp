@@ -786,6 +786,35 @@ TEST_F(LdEditFrameTest, TypingOnASelectedCommentStartsItsTextWithTheCharacter)
     EXPECT_EQ(vue->GetEditTexte(), nullptr);
 }
 
+// An element dropped while a comment is still typed in place: the comment
+// ends first as an undo step of its own, then the drop takes its step.
+TEST_F(LdEditFrameTest, AnElementDroppedWhileACommentIsTypedEndsTheCommentAsAStepOfItsOwnFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    const auto commentaire = [this] {
+        const std::string* texte = cadre->GetVueLd()->GetFond().GetCommentaire(2);
+        return texte ? *texte : std::string();
+    };
+    Cliquer(GFX_LD_COLONNE_COMMENTAIRE, 2);
+    vue->setFocus();
+    QTest::keyClicks(vue, "P");
+    ASSERT_NE(vue->GetEditTexte(), nullptr) << "the comment is edited in place";
+    QTest::keyClicks(vue->GetEditTexte(), "ompe 2");
+    const int undo = doc->GetNbUndo();
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    EXPECT_EQ(commentaire(), "Pompe 2");
+    EXPECT_NE(doc->GetGrille()->GetBlocCellule(0, 0), nullptr);
+    EXPECT_EQ(doc->GetNbUndo(), undo + 2);
+    // Undone once, the element goes and the comment stays; twice, the
+    // comment goes too.
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(0, 0), nullptr);
+    EXPECT_EQ(commentaire(), "Pompe 2");
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(commentaire(), "");
+}
+
 TEST_F(LdEditFrameTest, CellsDraggedInsideTheViewMoveAsOneUndoStep)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());

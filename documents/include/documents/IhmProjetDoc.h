@@ -61,6 +61,8 @@ class IIhmVueGraphiques {
 public:
     virtual ~IIhmVueGraphiques() = default;
     virtual void ViderVue() = 0;
+    // Ends a text typed in place; what it changed takes its own undo step.
+    virtual void FinirEditionTexte() = 0;
 };
 
 struct SIhmRapportCompilation;
