@@ -14,58 +14,61 @@ namespace {
 constinit CBaseImmortal<CBaseMap<CBaseObjet*, CBaseListAbonne*>> s_MapAbonnes;
 
 // A subscriber seen at the start of an iteration, with the id that tells
-// whether it is still alive when its turn comes.
+// whether it is still alive when its turn comes, and the object as a
+// subscriber when the list counted it one.
 struct SVu {
     CBaseObjet* pObjet;
     uint32_t nId;
+    CBaseAbonne* pAbonne = nullptr;
 };
 
-std::vector<SVu> SnapshotAbonnes(const CBaseObjet* source)
-{
-    std::vector<SVu> out;
-    if (const CBaseListAbonne* list = GetListAbonne(source)) {
-        out.reserve(list->GetCount());
-        for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
-            CBaseObjet* object = CBaseGestObjet::GetNext(pos);
-            out.push_back({object, object->GetId()});
-        }
-    }
-    return out;
-}
-
-// The subscribers a notification tells, seen as it starts: a few of them
-// for most objects, held in place without an allocation.
+// The subscribers of source as an iteration starts: a few of them for most
+// objects, held in place without an allocation.
 class CVus {
 public:
     explicit CVus(const CBaseListAbonne* list)
     {
         for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr; pos = pos->pNext) {
             // A node the list counted when it was linked holds a subscriber.
-            auto* abonne = pos->bSuivi ? static_cast<CBaseAbonne*>(pos->pObjet) : nullptr;
-            const SVu vu{pos->pObjet, pos->pObjet->GetId()};
+            const SVu vu{pos->pObjet, pos->pObjet->GetId(),
+                pos->bSuivi ? static_cast<CBaseAbonne*>(pos->pObjet) : nullptr};
             if (m_nVus < kEnPlace) {
-                m_enPlace[m_nVus] = {vu, abonne};
+                m_enPlace[m_nVus] = vu;
             } else {
-                m_reste.push_back({vu, abonne});
+                m_reste.push_back(vu);
             }
             ++m_nVus;
         }
     }
-    size_t size() const { return m_nVus; }
-    const SVu& Vu(size_t i) const { return Entree(i).vu; }
-    CBaseAbonne* Abonne(size_t i) const { return Entree(i).pAbonne; }
+    class CIterateur {
+    public:
+        CIterateur(const CVus& vus, size_t i) : m_vus(vus), m_i(i) {}
+        const SVu& operator*() const { return m_i < kEnPlace ? m_vus.m_enPlace[m_i] : m_vus.m_reste[m_i - kEnPlace]; }
+        CIterateur& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator!=(const CIterateur& autre) const { return m_i != autre.m_i; }
+
+    private:
+        const CVus& m_vus;
+        size_t m_i;
+    };
+    CIterateur begin() const { return {*this, 0}; }
+    CIterateur end() const { return {*this, m_nVus}; }
 
 private:
-    struct SEntree {
-        SVu vu;
-        CBaseAbonne* pAbonne;
-    };
     static constexpr size_t kEnPlace = 8;
-    const SEntree& Entree(size_t i) const { return i < kEnPlace ? m_enPlace[i] : m_reste[i - kEnPlace]; }
-    SEntree m_enPlace[kEnPlace];
-    std::vector<SEntree> m_reste;
+    SVu m_enPlace[kEnPlace];
+    std::vector<SVu> m_reste;
     size_t m_nVus = 0;
 };
+
+CVus SnapshotAbonnes(const CBaseObjet* source)
+{
+    return CVus(GetListAbonne(source));
+}
 
 // Whether object is alive and still listed by source.
 bool StillListed(const CBaseObjet* source, const SVu& vu)
@@ -151,17 +154,17 @@ CBaseListAbonne::~CBaseListAbonne()
 
 void CBaseListAbonne::OnLinked(CBaseNode* node, bool linked)
 {
-    if (!linked) {
-        // A notification under way looks again at whom it still tells.
-        NoteMouvementAbonnes();
-    }
     if (linked) {
         auto* abonne = dynamic_cast<CBaseAbonne*>(node->pObjet);
         node->bSuivi = abonne != nullptr;
         if (abonne != nullptr) {
             abonne->m_Listes.push_back(this);
         }
-    } else if (node->bSuivi) {
+        return;
+    }
+    // A notification under way looks again at whom it still tells.
+    NoteMouvementAbonnes();
+    if (node->bSuivi) {
         // A subscriber in a list is alive: it leaves every list when destroyed.
         auto& listes = static_cast<CBaseAbonne*>(node->pObjet)->m_Listes;
         for (auto it = listes.begin(); it != listes.end(); ++it) {
@@ -359,10 +362,8 @@ void NotifyAbonnes(CBaseObjet* source, uint32_t code, const void* payload, uint3
         return;
     }
     const uint32_t sourceId = source->GetId();
-    const CVus vus(GetListAbonne(source));
     const uint64_t mouvements = g_nMouvementsAbonnes;
-    for (size_t i = 0; i < vus.size(); ++i) {
-        const SVu& vu = vus.Vu(i);
+    for (const SVu& vu : SnapshotAbonnes(source)) {
         // A subscriber told earlier may have destroyed the source or this
         // one, or taken this one out of the list.
         const bool rienBouge = g_nMouvementsAbonnes == mouvements;
@@ -373,8 +374,8 @@ void NotifyAbonnes(CBaseObjet* source, uint32_t code, const void* payload, uint3
             continue;
         }
         if (kind == 0 || vu.pObjet->GetKind() == kind) {
-            if (CBaseAbonne* abonne = vus.Abonne(i)) {
-                abonne->OnNotify(source, code, payload, size);
+            if (vu.pAbonne != nullptr) {
+                vu.pAbonne->OnNotify(source, code, payload, size);
             }
         }
         if (depth > 1 && (g_nMouvementsAbonnes == mouvements || IsObjetAlive(vu.pObjet, vu.nId))) {
