@@ -35,6 +35,12 @@ void Isotropic(CSize win, CSize& vp)
         vp.cy = (vp.cy < 0 ? -1 : 1) * MulDiv(std::abs(win.cy), std::abs(vp.cx), std::abs(win.cx));
 }
 
+// Whether the pen draws dashes or dots rather than a solid line.
+bool Pointille(const CPen& pen)
+{
+    return pen.BaseStyle() != PS_SOLID && pen.BaseStyle() != PS_INSIDEFRAME;
+}
+
 } // namespace
 
 CDC::CDC() = default;
@@ -370,7 +376,7 @@ QPen CDC::MakePen(const CPen& pen) const
     }
     if (!pen.IsCosmetic()) {
         // A dash pattern of a wide pen counts in pen widths in Qt.
-        if (pen.BaseStyle() != PS_SOLID && pen.BaseStyle() != PS_INSIDEFRAME) {
+        if (Pointille(pen)) {
             QVector<qreal> d = p.dashPattern();
             for (auto& v : d)
                 v = std::max<qreal>(1, v / pen.Width());
@@ -482,7 +488,7 @@ bool CDC::LineTo(int x, int y)
     if (HorsClipLogique(CRect(from.x, from.y, x, y), MargePen()))
         return true;
     Prepare(true, false);
-    bool styled = m_s.pen.BaseStyle() != PS_SOLID && m_s.pen.BaseStyle() != PS_INSIDEFRAME;
+    const bool styled = Pointille(m_s.pen);
     if (m_s.pen.IsCosmetic()) {
         if (styled && m_s.bkMode == OPAQUE) {
             // The gaps of a styled line take the background colour.
@@ -549,8 +555,7 @@ bool CDC::Polyline(const CPoint* points, int count)
 {
     if (!points || count < 2)
         return false;
-    const bool large = !m_s.pen.IsNull() && !m_s.pen.IsCosmetic()
-        && (m_s.pen.BaseStyle() == PS_SOLID || m_s.pen.BaseStyle() == PS_INSIDEFRAME);
+    const bool large = !m_s.pen.IsNull() && !m_s.pen.IsCosmetic() && !Pointille(m_s.pen);
     if (m_pathOpen || !large) {
         CPoint keep = m_s.pos;
         m_s.pos = points[0];
