@@ -4,6 +4,7 @@
 // project's folders.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,18 +27,36 @@ inline void Silence()
     platform::SetNotifier(&notifier);
 }
 
+inline const std::filesystem::path& Scratch();
+
+// Removes the scratch folder (what it holds included).
+inline void RemoveScratch()
+{
+    std::error_code ignore;
+    std::filesystem::remove_all(Scratch(), ignore);
+}
+
 // A folder of this process, in memory where the system has a memory
-// folder, else under the temporary folder; made once.
+// folder, else under the temporary folder; made once, new and empty. A
+// folder named after the process id alone could be one that an earlier
+// process of the same id left, with its links into another build's program
+// folder (a sanitizer build's libraries loaded by a plain one). Removed when
+// the process exits normally.
 inline const std::filesystem::path& Scratch()
 {
     static const std::filesystem::path folder = [] {
         std::error_code error;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
             ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-        std::filesystem::path p = base / ("quarn_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
+        std::string modele = (base / ("quarn_fuzz_" + std::to_string(::getpid()) + "_XXXXXX")).string();
+        if (::mkdtemp(modele.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        return std::filesystem::path(modele);
     }();
+    static const bool nettoyage = [] { return std::atexit(RemoveScratch) == 0; }();
+    (void)nettoyage;
     return folder;
 }
 

@@ -109,6 +109,7 @@ inline void DemarrerProgramme()
     // through their own exits).
     std::atexit([] {
         std::fflush(nullptr);
+        RemoveScratch();
         std::_Exit(0);
     });
 }
