@@ -3,6 +3,7 @@
 // it before the first pass, compared with it after each run of passes.
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -54,10 +55,19 @@ inline std::string Difference(const quarn::fbdasm::SimModule& sim, const Mem& m)
 
 using Nanoseconds = std::chrono::duration<double, std::nano>;
 
+// The processor time this thread has used: what a run of the module or of
+// the translation costs, whatever else the machine runs meanwhile.
+inline Nanoseconds ThreadTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return Nanoseconds(static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec));
+}
+
 // Each iteration of the benchmark sets its inputs in both (setInputs), then
 // times one advance of the module (cycles cycles) and as many passes of the
-// translation from the same memory, adding the times to the two sums. The
-// benchmark stops at the first difference of memory.
+// translation from the same memory, adding their processor times to the two
+// sums. The benchmark stops at the first difference of memory.
 template <class SetInputs>
 void CompareAdvances(benchmark::State& state, quarn::fbdasm::SimModule& sim, Mem& m, uint32_t cycles,
                      SetInputs setInputs, Nanoseconds& simulated, Nanoseconds& translated)
@@ -65,14 +75,14 @@ void CompareAdvances(benchmark::State& state, quarn::fbdasm::SimModule& sim, Mem
     const auto stepMs = static_cast<uint16_t>(sim.U8("SimuTime") * m.base);
     for (auto _ : state) {
         setInputs();
-        const auto t0 = std::chrono::steady_clock::now();
+        const Nanoseconds t0 = ThreadTime();
         sim.Advance();
-        const auto t1 = std::chrono::steady_clock::now();
+        const Nanoseconds t1 = ThreadTime();
         for (uint32_t i = 0; i < cycles; ++i) {
             m.ms = static_cast<uint16_t>(m.ms + stepMs);
             Pass(m);
         }
-        const auto t2 = std::chrono::steady_clock::now();
+        const Nanoseconds t2 = ThreadTime();
         benchmark::DoNotOptimize(m);
         simulated += t1 - t0;
         translated += t2 - t1;

@@ -1,36 +1,36 @@
 #pragma once
 // The ladder elements of a straight-line native translation, over the same
 // module memory as the FBD blocks (NativeOps.h): each element's work in a
-// running module (no start cycle), written out as an inline function over
-// constant operands. Whether an element runs (its execution bit) is known
-// from the rung table when the list is translated, so the translation calls
-// only the elements that run.
+// running module (no start cycle), as a small inline function over constant
+// operands. What a translation knows from the program is a constant here:
+// the element's settings (a timer's mode, time base and presets, a counter's
+// mode and preset, the input or output it names) are template arguments or
+// constant arguments, so that each element compiles to its own few
+// statements, with nothing looked up while the program runs. Whether an
+// element runs (its execution bit) is known from the rung table when the
+// list is translated: the translation calls only the elements that run.
 #include <algorithm>
 
 #include "NativeOps.h"
 
 namespace bench::native {
 
-// 161: discrete input 1-16.
-inline void LdInput(Mem& m, unsigned out, const uint8_t* prm)
+// 161: discrete input n (0-15) to bit out.
+inline void LdInput(Mem& m, unsigned out, unsigned n)
 {
-    const auto k = static_cast<uint8_t>(prm[0] - 1);
-    if ((k & 0xE0) != 0 || (k & 0x1F) >= 16)
-        return;
-    const unsigned n = k & 0x1F;
-    SetB(m, out, n < 8 ? (m.in18 >> n) & 1 : (m.in9G >> (n - 8)) & 1);
+    SetB(m, out, (((n < 8 ? m.in18 >> n : m.in9G >> (n - 8))) & 1) != 0);
 }
 
-// 152: counter, up or down from its preset.
+// 152: counter. FromPreset (any mode but 0): down from its preset, on at 0;
+// else up from 0, on at its preset.
+template <bool FromPreset>
 inline void LdCounter(Mem& m, unsigned count, unsigned down, unsigned reset, unsigned out, uint8_t* valueW,
-                      const uint8_t* presetW, unsigned before, const uint8_t* prm)
+                      int16_t preset, unsigned before)
 {
     const bool cnt = B(m, count);
     int32_t value = W(valueW);
-    const int16_t preset = W(presetW);
-    const uint8_t mode = prm[1];
     if (B(m, reset)) {
-        value = mode == 0 ? 0 : preset;
+        value = FromPreset ? preset : 0;
     } else if (cnt && !V(m, before)) {
         if (B(m, down)) {
             if (value > 0)
@@ -39,15 +39,15 @@ inline void LdCounter(Mem& m, unsigned count, unsigned down, unsigned reset, uns
             ++value;
         }
     }
-    SetB(m, out, mode == 0 ? value >= preset : value <= 0);
+    SetB(m, out, FromPreset ? value <= 0 : value >= preset);
     SetV(m, before, cnt);
     SetW(valueW, value);
 }
 
 // 166: output coil: state and mode from the coil, impulse, set and reset
-// inputs; the state goes to discrete output 1-16.
+// inputs; the state goes to discrete output n (0-15).
 inline void LdOutput(Mem& m, unsigned coilB, unsigned impulseB, unsigned setB, unsigned resetB, unsigned stateB,
-                     unsigned impulseBefore, uint8_t* modeC, const uint8_t* prm)
+                     unsigned impulseBefore, uint8_t* modeC, unsigned n)
 {
     bool s = B(m, stateB);
     uint8_t md = *modeC;
@@ -81,21 +81,19 @@ inline void LdOutput(Mem& m, unsigned coilB, unsigned impulseB, unsigned setB, u
         s = true;
         md = 4;
     }
-    const auto code = static_cast<uint8_t>(prm[1] - 1);
-    const unsigned n = code & 0x1F;
-    if ((code & 0xE0) == 0 && n < 16) {
-        uint8_t& byte = n < 8 ? m.out18 : m.out9A;
-        const auto mask = static_cast<uint8_t>(1u << (n & 7));
-        byte = s ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
-    }
+    uint8_t& byte = n < 8 ? m.out18 : m.out9A;
+    const auto mask = static_cast<uint8_t>(1u << (n & 7));
+    byte = s ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
     SetV(m, impulseBefore, impulse);
     SetB(m, stateB, s);
     *modeC = md;
 }
 
-// 153: timer of modes 1-11, counting in steps of its time base.
+// 153: the state of a timer while it is worked on: its two counts, presets
+// and step count, its millisecond snapshot, its output and whether it runs.
 struct LdTimerState {
-    int32_t a, b, pa, pb, sub;
+    int32_t a, b, sub;
+    const int32_t pa, pb;
     uint8_t snap;
     bool out, run;
 
@@ -111,21 +109,24 @@ struct LdTimerState {
         else if (b < pb)
             ++b;
     }
-    void Tick(uint8_t d, uint8_t interval, int32_t perStep)
+    template <uint8_t Interval, int32_t PerStep>
+    void Tick(uint8_t d)
     {
-        if (d > interval) {
-            snap = static_cast<uint8_t>(snap + interval);
-            if (++sub >= perStep) {
+        if (d > Interval) {
+            snap = static_cast<uint8_t>(snap + Interval);
+            if (++sub >= PerStep) {
                 sub = 0;
                 Step();
             }
         }
     }
-    void Time(const Mem& m, uint8_t base)
+    // The time that passed since the snapshot, counted in steps of the time
+    // base (1: 10 ms, 2: 0.1 s, 3: 1 s, 4: 1 min, 5: 1 h).
+    template <uint8_t Base>
+    void Time(const Mem& m)
     {
         const auto d = static_cast<uint8_t>(static_cast<uint8_t>(m.ms) - snap);
-        switch (base) {
-        case 1:
+        if constexpr (Base == 1) {
             if (d >= 10) {
                 const int32_t n = d / 10;
                 snap = static_cast<uint8_t>(snap + 10 * n);
@@ -134,34 +135,35 @@ struct LdTimerState {
                 else if (b < pb)
                     b = std::min(b + n, pb);
             }
-            break;
-        case 2:
+        } else if constexpr (Base == 2) {
             if (d > 100) {
                 snap = static_cast<uint8_t>(snap + 100);
                 Step();
             }
-            break;
-        case 3: Tick(d, 200, 5); break;
-        case 4: Tick(d, 240, 250); break;
-        case 5: Tick(d, 200, 18000); break;
-        default: break;
+        } else if constexpr (Base == 3) {
+            Tick<200, 5>(d);
+        } else if constexpr (Base == 4) {
+            Tick<240, 250>(d);
+        } else if constexpr (Base == 5) {
+            Tick<200, 18000>(d);
         }
     }
 };
 
-inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8_t* aW, uint8_t* bW,
-                    const uint8_t* paW, const uint8_t* pbW, const uint8_t* baseW, unsigned cmdBefore,
-                    uint8_t* snapC, uint8_t* subW, unsigned runV, unsigned resetBefore, const uint8_t* prm)
+// 153: timer of mode 1-11 and time base 1-5, with presets pa and pb.
+template <uint8_t Mode, uint8_t Base>
+inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8_t* aW, uint8_t* bW, int16_t pa,
+                    int16_t pb, unsigned cmdBefore, uint8_t* snapC, uint8_t* subW, unsigned runV,
+                    unsigned resetBefore)
 {
     const bool cmd = B(m, cmdB), rst = B(m, resetB);
-    const bool prevCmd = V(m, cmdBefore), prevRst = V(m, resetBefore);
-    LdTimerState t{W(aW), W(bW), W(paW), W(pbW), W(subW), *snapC, B(m, outB), V(m, runV)};
+    const bool prevCmd = V(m, cmdBefore);
+    LdTimerState t{W(aW), W(bW), W(subW), pa, pb, *snapC, B(m, outB), V(m, runV)};
     if (t.run)
-        t.Time(m, static_cast<uint8_t>(W(baseW)));
+        t.template Time<Base>(m);
     const bool rising = cmd && !prevCmd;
     const bool falling = !cmd && prevCmd;
-    switch (prm[1]) {
-    case 1:
+    if constexpr (Mode == 1) {
         if (!cmd) {
             t.Restart(m);
             t.out = t.run = false;
@@ -172,8 +174,7 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
             t.Restart(m);
             t.out = false;
         }
-        break;
-    case 2:
+    } else if constexpr (Mode == 2) {
         if (rst) {
             t.Restart(m);
             t.out = t.run = false;
@@ -184,8 +185,7 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
             t.Restart(m);
             t.out = false;
         }
-        break;
-    case 3:
+    } else if constexpr (Mode == 3) {
         if (rst) {
             t.Restart(m);
             t.out = t.run = false;
@@ -197,22 +197,19 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
         } else if (t.run) {
             t.out = t.a < t.pa;
         }
-        break;
-    case 4:
-    case 5:
+    } else if constexpr (Mode == 4 || Mode == 5) {
         if (rst) {
             t.a = t.sub = 0;
             t.out = t.run = false;
-        } else if (prm[1] == 5 && cmd) {
+        } else if (Mode == 5 && cmd) {
             t.out = false;
-        } else if (prm[1] == 4 ? rising : falling) {
+        } else if (Mode == 4 ? rising : falling) {
             t.Restart(m);
             t.out = t.run = true;
         } else if (t.run) {
             t.out = t.a < t.pa;
         }
-        break;
-    case 6:
+    } else if constexpr (Mode == 6) {
         if (rst || !cmd) {
             t.Restart(m);
             t.out = t.run = false;
@@ -222,8 +219,7 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
             t.out = !t.out;
             t.Restart(m);
         }
-        break;
-    case 7:
+    } else if constexpr (Mode == 7) {
         if (rst) {
             t.a = t.sub = 0;
             t.out = t.run = false;
@@ -237,9 +233,8 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
             t.out = !t.out;
             t.Restart(m);
         }
-        break;
-    case 8:
-        if (rst && !prevRst) {
+    } else if constexpr (Mode == 8) {
+        if (rst && !V(m, resetBefore)) {
             t.Restart(m);
             t.out = false;
         } else if (cmd) {
@@ -250,8 +245,7 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
             t.run = false;
             t.out = t.a >= t.pa;
         }
-        break;
-    case 9:
+    } else if constexpr (Mode == 9) {
         if (rst) {
             t.Restart(m);
             t.b = 0;
@@ -274,8 +268,7 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
         } else {
             t.out = t.run = t.b < t.pb && t.a >= t.pa;
         }
-        break;
-    case 10:
+    } else if constexpr (Mode == 10) {
         if (!rst && cmd) {
             t.run = true;
             t.out = t.a < t.pa;
@@ -288,8 +281,7 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
             t.b = 0;
             t.out = t.run = false;
         }
-        break;
-    case 11:
+    } else if constexpr (Mode == 11) {
         if (rst) {
             t.a = t.b = t.sub = 0;
             t.out = t.run = false;
@@ -307,8 +299,6 @@ inline void LdTimer(Mem& m, unsigned cmdB, unsigned resetB, unsigned outB, uint8
             t.out = true;
             t.b = 0;
         }
-        break;
-    default: break;
     }
     SetB(m, outB, t.out);
     SetW(aW, t.a);

@@ -2,8 +2,9 @@
 // output coils, evaluated through the rung grid) for one simulated hour per
 // iteration; reports simulated seconds per wall-clock second. And the same
 // program against its straight-line native translation (generated from the
-// list and the rung table at build time): the same memory after every 12,000
-// cycles, and the ratio of their times.
+// list, the rung table and the settings at build time): the same memory
+// after every 12,000 cycles, and the ratio of their times, with every cycle
+// of the simulator run and with its quiet cycles passed over.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,11 +63,14 @@ BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond);
 
 // Each iteration sets new inputs, then runs 12,000 cycles in the simulator
 // (one advance) and as many passes of the native translation from the same
-// memory, and checks that both leave the same memory. Every cycle runs (no
-// quiet cycle is passed over), so that both do the same work.
-void BM_AgainstNativeTranslation(benchmark::State& state)
+// memory, and checks that both leave the same memory. everyCycle: every
+// cycle of the simulator runs (no quiet cycle is passed over), so that both
+// do the same work; else the simulator passes over the quiet cycles, as it
+// does for a user, while the translation still runs every one.
+void AgainstNativeTranslation(benchmark::State& state, bool everyCycle)
 {
-    setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
+    if (everyCycle)
+        setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
     SimModule sim(QUARN_BIN_DIR, "rungplay", "RUNGPLAY");
     unsetenv("QUARN_SIM_EVERY_CYCLE");
     if (!sim.Loaded()) {
@@ -95,6 +99,7 @@ void BM_AgainstNativeTranslation(benchmark::State& state)
     state.counters["native_ns_per_cycle"] = translated.count() / cycles;
     state.counters["sim_over_native"] = simulated.count() / translated.count();
 }
-BENCHMARK(BM_AgainstNativeTranslation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AgainstNativeTranslation, every_cycle, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AgainstNativeTranslation, quiet_cycles_passed, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
