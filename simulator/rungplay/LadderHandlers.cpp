@@ -8,6 +8,7 @@
 #include "FbdBlocks.h"
 #include "Ladder.h"
 #include "Ops.h"
+#include "Threaded.h"
 
 namespace quarn::sim::ladder {
 
@@ -633,6 +634,30 @@ bool QuietTimeSwitch(const FastOps& o, SQuietNote& n)
 // 173: counting while a pulse is on in pulse mode.
 bool QuietFastCounter(const FastOps& o, SQuietNote&) { return !Executes(o, 0) || o.P(22, 3) == 0 || !o.B(4); }
 
+#if QUARN_THREADED_DISPATCH
+// The threaded walk of the ladder codes, the elements inlined. The internal
+// memory, the text, the rung list and the time switch may fault (the first
+// three check addresses of their own); the codes shared with the FBD
+// flavour run through their pointers.
+#define QUARN_LADDER_INLINED(X)                                                                    \
+    X(AnalogueComparator, AnalogueComparator<FastOps>)                                             \
+    X(Counter, Counter<FastOps>)                                                                   \
+    X(Timer, Timer<FastOps>)                                                                       \
+    X(CounterComparator, CounterComparator<FastOps>)                                               \
+    X(RungEvaluation, RungEvaluation<FastOps>)                                                     \
+    X(LadderDiscreteIn, LadderDiscreteIn<FastOps>)                                                 \
+    X(ZKeyContact, ZKeyContact<FastOps>)                                                           \
+    X(OutputCoil, OutputCoil<FastOps>)
+#define QUARN_LADDER_CALLED(X)                                                                     \
+    X(TextElement, TextElement<FastOps>)                                                           \
+    X(TimeSwitch, Gated<FastOps, TimeSwitch<FastOps>>)                                             \
+    X(InternalMemory, InternalMemory<FastOps>)                                                     \
+    X(RungList, RungList<FastOps>)                                                                 \
+    X(FastCounter, Gated<FastOps, FastCounter<FastOps>>)
+
+QUARN_THREADED_WALK(LadderWalk, QUARN_LADDER_INLINED, QUARN_LADDER_CALLED)
+#endif
+
 SCodeTable Build()
 {
     SCodeTable t;
@@ -671,6 +696,9 @@ SCodeTable Build()
     t.quiet[167] = fbd.quiet[53];
     t.quiet[168] = fbd.quiet[59];
     t.quiet[173] = QuietFastCounter;
+#if QUARN_THREADED_DISPATCH
+    t.threaded = LadderWalk;
+#endif
     return t;
 }
 
