@@ -17,6 +17,12 @@
 // An element gated by an execution bit (see SCodeTable::gate) whose bit is
 // clear does nothing: it gets no step. The others run without asking again.
 //
+// An entry whose code has forms chosen by a setting (SCodeTable::settingForm)
+// runs the form its setting chooses, the setting's value folded into it. The
+// setting bytes are compared with the values the forms were chosen for
+// whenever the list is, and no form is chosen while an operand of the list
+// may write one of them.
+//
 // The list lives in simulated memory and may change between walks (a
 // program written, a menu edit): before a walk that follows a possible write
 // (SAreaWatch) the bytes the form was compiled from, and the execution bits,
@@ -53,6 +59,13 @@ struct SStepInfo {
     uint8_t len;
     StepKind kind;
     uint8_t code;
+    bool bySetting;         // runs the form its setting chose
+};
+
+// A setting byte a step's form was chosen by, and its value then.
+struct SSettingUse {
+    const uint8_t* at;
+    uint8_t value;
 };
 
 // How many operands of the compiled list touch each byte of the data areas
@@ -103,9 +116,13 @@ struct SCompiledList {
     SStep steps[kListRoom / 3 + 1];
     SStepInfo info[kListRoom / 3 + 1];
     HostRef slots[kListRoom / 2 + 1];
+    SSettingUse settings[kListRoom / 3 + 1];
+    uint32_t settingCount = 0;
     // The code table the labels below were taken for: the code of the
-    // threaded walk that runs each code compiled, and the one that leaves it.
+    // threaded walk that runs each handler, each code compiled, and the one
+    // that leaves it.
     const SCodeTable* labelsOf = nullptr;
+    SThreadLabels labels;
     const void* codeLabels[256] = {};
     const void* leaveLabel = nullptr;
 };
@@ -116,6 +133,47 @@ bool InProgramArea(uint32_t addr)
 {
     const uint32_t area = addr >> 16;
     return area == kSimBaseProg >> 16 || area == kSimBaseInit >> 16;
+}
+
+// Settings are taken from the parameter area only.
+bool InParamArea(const uint8_t* p)
+{
+    return p != nullptr && p >= IS162_ParamNormal && p < IS162_ParamNormal + sizeof IS162_ParamNormal;
+}
+
+bool SettingsHold()
+{
+    for (uint32_t i = 0; i < g_list.settingCount; ++i)
+        if (*g_list.settings[i].at != g_list.settings[i].value)
+            return false;
+    return true;
+}
+
+// Whether a word, long or byte operand of a compiled entry (the only
+// operands a handler writes through) covers a setting byte.
+bool OperandMayWriteSetting(uint32_t steps)
+{
+    static bool isSetting[sizeof IS162_ParamNormal];
+    std::memset(isSetting, 0, sizeof isSetting);
+    for (uint32_t i = 0; i < g_list.settingCount; ++i)
+        isSetting[g_list.settings[i].at - IS162_ParamNormal] = true;
+    const SCodeTable& codes = *g_fw.flavour->codes;
+    for (uint32_t k = 0; k < steps; ++k) {
+        const SStepInfo& in = g_list.info[k];
+        if (in.kind != StepKind::Fast && in.kind != StepKind::Checked)
+            continue;
+        const SOperandLayout& layout = codes.layout[in.code];
+        for (uint32_t i = 0; i < layout.count; ++i) {
+            const SOperand& op = layout.ops[i];
+            if (op.kind != OperandKind::Word && op.kind != OperandKind::Long && op.kind != OperandKind::Byte)
+                continue;
+            const uint8_t* p = g_list.steps[k].ops.Place(op.off);
+            for (uint32_t b = 0; b < op.extent; ++b)
+                if (InParamArea(p) && InParamArea(p + b) && isSetting[p + b - IS162_ParamNormal])
+                    return true;
+        }
+    }
+    return false;
 }
 
 // Checks the operands of one entry against its layout and fills its slots;
@@ -160,7 +218,8 @@ void Compile()
     const SFlavour& fl = *g_fw.flavour;
     const SCodeTable& codes = *fl.codes;
     if (g_list.labelsOf != &codes) {
-        SThreadLabels labels;
+        SThreadLabels& labels = g_list.labels;
+        labels = SThreadLabels{};
         if (codes.threaded != nullptr)
             codes.threaded(nullptr, &labels);
         for (uint32_t c = 0; c < 256; ++c)
@@ -168,6 +227,7 @@ void Compile()
         g_list.leaveLabel = labels.leave;
         g_list.labelsOf = &codes;
     }
+    g_list.settingCount = 0;
     const uint8_t* list = IS160_ProgNormal;
     uint32_t pos = 0;
     uint32_t seen = 0;
@@ -220,8 +280,29 @@ void Compile()
         if (s.kind == StepKind::Fast) {
             step.fast = codes.fast[code];
             step.label = g_list.codeLabels[code];
+            const uint8_t* setting = nullptr;
+            const FastHandler form =
+                codes.settingForm[code] != nullptr ? codes.settingForm[code](step.ops, setting) : nullptr;
+            if (form != nullptr && InParamArea(setting)) {
+                step.fast = form;
+                step.label = g_list.labels.For(form);
+                g_list.settings[g_list.settingCount++] = SSettingUse{setting, *setting};
+                s.bySetting = true;
+            }
         }
         pos = operands + len;
+    }
+    if (g_list.settingCount != 0 && OperandMayWriteSetting(steps)) {
+        // The list may change a setting while it runs: every entry runs its
+        // general form.
+        for (uint32_t k = 0; k < steps; ++k) {
+            if (g_list.info[k].bySetting) {
+                g_list.steps[k].fast = codes.fast[g_list.info[k].code];
+                g_list.steps[k].label = g_list.codeLabels[g_list.info[k].code];
+                g_list.info[k].bySetting = false;
+            }
+        }
+        g_list.settingCount = 0;
     }
     if (writesProgram) {
         // The list may rewrite a program area while it runs: it is walked
@@ -231,6 +312,7 @@ void Compile()
         g_list.info[0] = SStepInfo{};
         g_list.info[0].at = kSimBaseProg;
         g_list.info[0].kind = StepKind::Rest;
+        g_list.settingCount = 0;
     }
     std::memcpy(g_list.image, list, seen);
     std::memcpy(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage);
@@ -353,7 +435,8 @@ void RunCompiledList() noexcept
     if (!g_list.built
         || (g_list.watch.MayHaveChanged()
             && (std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0
-                || std::memcmp(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage) != 0)))
+                || std::memcmp(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage) != 0
+                || !SettingsHold())))
         Compile();
     g_list.watch.Checked();
     if (Etat() & kEtatForcing)

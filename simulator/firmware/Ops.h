@@ -298,6 +298,16 @@ constexpr SOperandLayout ParseLayout(const char* text)
     return l;
 }
 
+// The form of a code's compiled handler that stands for one entry, chosen by
+// a setting of that entry: a byte of one of its parameter records (a timer's
+// mode, the input or output an element names). Given the entry's checked
+// operands, returns that form and sets `setting` to the host byte it was
+// chosen by; null (the general form) when there is none for that value. The
+// form holds for as long as the byte keeps its value: a compiled list
+// compares the byte again whenever it compares its own bytes, and chooses no
+// form when an operand of the list may write the byte.
+using SettingForm = FastHandler (*)(const FastOps& o, const uint8_t*& setting);
+
 struct SStep;
 struct SThreadLabels;
 // The threaded walk over the handlers of a code table (Threaded.h): runs the
@@ -318,6 +328,8 @@ struct SCodeTable {
     // element (0: the element always runs). A compiled list leaves out the
     // elements whose bit is clear and runs the others without asking again.
     uint8_t gate[256] = {};
+    // The forms chosen by a setting (null: the code has none).
+    SettingForm settingForm[256] = {};
     // The threaded walk that runs these handlers, or null: the compiled
     // steps then run through their function pointers.
     ThreadedWalk threaded = nullptr;

@@ -2,7 +2,9 @@
 // FBD codes (the compiler's data moves among them); 151-173 are the ladder
 // elements.
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <utility>
 #include <type_traits>
 
 #include "FbdBlocks.h"
@@ -125,14 +127,18 @@ inline void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImp
     }
 }
 
-template <class O>
+// The handlers below that take a setting as a template argument (an output,
+// counter or timer mode, an input) run with it as a constant when it is not
+// -1 or 0: the forms of the compiled list chosen by that setting (see
+// SettingForm).
+template <class O, int Output = -1>
 void OutputCoil(O& o) // 166
 {
     bool s = o.B(8);
     uint8_t m = o.C(12);
     const bool t = o.B(2);
     CoilLogic(s, m, o.B(0), t, o.V(10), o.B(4), o.B(6));
-    const uint8_t code = static_cast<uint8_t>(o.P(16, 1) - 1);
+    const uint8_t code = static_cast<uint8_t>(Output >= 0 ? Output : o.P(16, 1) - 1);
     const unsigned n = code & 0x1F;
     auto put = [s](uint8_t* mem, unsigned bit) { PutBitAt(mem, bit, s); };
     switch (code & 0xE0) {
@@ -174,7 +180,7 @@ void InternalMemory(O& o) // 156
     o.SetC(12, m);
 }
 
-template <class O>
+template <class O, int Mode = -1>
 void Counter(O& o) // 152
 {
     if (!Executes(o, 0))
@@ -184,7 +190,7 @@ void Counter(O& o) // 152
     const bool rst = o.B(4);
     int32_t value = o.W(8);
     const int16_t preset = o.W(12);
-    const uint8_t mode = o.P(18, 1);
+    const uint8_t mode = static_cast<uint8_t>(Mode >= 0 ? Mode : o.P(18, 1));
     bool prev = o.V(16);
     if (StartMarks())
         prev = cnt;
@@ -263,14 +269,14 @@ struct TimerState {
     }
 };
 
-template <class O>
+template <class O, int Mode = 0>
 void Timer(O& o) // 153
 {
     if (!Executes(o, 0))
         return;
     const bool cmd = o.B(0);
     const bool rst = o.B(2);
-    const uint8_t mode = o.P(40, 1);
+    const uint8_t mode = static_cast<uint8_t>(Mode != 0 ? Mode : o.P(40, 1));
     TimerState t{o.W(6), o.W(10), o.W(14), o.W(18), o.W(32), o.C(28), o.B(4), o.V(36)};
     bool prevCmd = o.V(26);
     bool prevRst = o.V(38);
@@ -573,12 +579,12 @@ void Gated(O& o)
         H(o);
 }
 
-template <class O>
+template <class O, int Input = -1>
 void LadderDiscreteIn(O& o) // 161
 {
     if (!Executes(o, 0))
         return;
-    const uint8_t k = static_cast<uint8_t>(o.P(2, 0) - 1);
+    const uint8_t k = static_cast<uint8_t>(Input >= 0 ? Input : o.P(2, 0) - 1);
     const unsigned n = k & 0x1F;
     bool v;
     switch (k & 0xE0) {
@@ -634,6 +640,57 @@ bool QuietTimeSwitch(const FastOps& o, SQuietNote& n)
 // 173: counting while a pulse is on in pulse mode.
 bool QuietFastCounter(const FastOps& o, SQuietNote&) { return !Executes(o, 0) || o.P(22, 3) == 0 || !o.B(4); }
 
+// The forms chosen by a setting: a form for each value the table holds.
+template <int... V>
+constexpr std::array<FastHandler, sizeof...(V)> TimerForms(std::integer_sequence<int, V...>)
+{
+    return {ByValue<Timer<FastOps, V + 1>>...};
+}
+template <int... V>
+constexpr std::array<FastHandler, sizeof...(V)> CounterForms(std::integer_sequence<int, V...>)
+{
+    return {ByValue<Counter<FastOps, V>>...};
+}
+template <int... V>
+constexpr std::array<FastHandler, sizeof...(V)> OutputForms(std::integer_sequence<int, V...>)
+{
+    return {ByValue<OutputCoil<FastOps, V>>...};
+}
+template <int... V>
+constexpr std::array<FastHandler, sizeof...(V)> InputForms(std::integer_sequence<int, V...>)
+{
+    return {ByValue<LadderDiscreteIn<FastOps, V>>...};
+}
+
+// 153: by the mode (1-11), byte 1 of the record at 40.
+FastHandler TimerForm(const FastOps& o, const uint8_t*& setting)
+{
+    static constexpr auto kForms = TimerForms(std::make_integer_sequence<int, 11>());
+    setting = o.Place(40) + 1;
+    return *setting >= 1 && *setting <= kForms.size() ? kForms[*setting - 1u] : nullptr;
+}
+// 152: by the mode (0 or 1), byte 1 of the record at 18.
+FastHandler CounterForm(const FastOps& o, const uint8_t*& setting)
+{
+    static constexpr auto kForms = CounterForms(std::make_integer_sequence<int, 2>());
+    setting = o.Place(18) + 1;
+    return *setting < kForms.size() ? kForms[*setting] : nullptr;
+}
+// 166: by the output (1-16), byte 1 of the record at 16.
+FastHandler OutputForm(const FastOps& o, const uint8_t*& setting)
+{
+    static constexpr auto kForms = OutputForms(std::make_integer_sequence<int, 16>());
+    setting = o.Place(16) + 1;
+    return *setting >= 1 && *setting <= kForms.size() ? kForms[*setting - 1u] : nullptr;
+}
+// 161: by the input (1-16), byte 0 of the record at 2.
+FastHandler InputForm(const FastOps& o, const uint8_t*& setting)
+{
+    static constexpr auto kForms = InputForms(std::make_integer_sequence<int, 16>());
+    setting = o.Place(2);
+    return *setting >= 1 && *setting <= kForms.size() ? kForms[*setting - 1u] : nullptr;
+}
+
 #if QUARN_THREADED_DISPATCH
 // The threaded walk of the ladder codes, the elements inlined. The internal
 // memory, the text, the rung list and the time switch may fault (the first
@@ -647,7 +704,30 @@ bool QuietFastCounter(const FastOps& o, SQuietNote&) { return !Executes(o, 0) ||
     X(RungEvaluation, RungEvaluation<FastOps>)                                                     \
     X(LadderDiscreteIn, LadderDiscreteIn<FastOps>)                                                 \
     X(ZKeyContact, ZKeyContact<FastOps>)                                                           \
-    X(OutputCoil, OutputCoil<FastOps>)
+    X(OutputCoil, OutputCoil<FastOps>)                                                             \
+    X(Timer1, Timer<FastOps, 1>)                                                                   \
+    X(Timer2, Timer<FastOps, 2>)                                                                   \
+    X(Timer3, Timer<FastOps, 3>)                                                                   \
+    X(Timer4, Timer<FastOps, 4>)                                                                   \
+    X(Timer5, Timer<FastOps, 5>)                                                                   \
+    X(Timer6, Timer<FastOps, 6>)                                                                   \
+    X(Timer7, Timer<FastOps, 7>)                                                                   \
+    X(Timer8, Timer<FastOps, 8>)                                                                   \
+    X(Timer9, Timer<FastOps, 9>)                                                                   \
+    X(Timer10, Timer<FastOps, 10>)                                                                 \
+    X(Timer11, Timer<FastOps, 11>)                                                                 \
+    X(Counter0, Counter<FastOps, 0>)                                                               \
+    X(Counter1, Counter<FastOps, 1>)                                                               \
+    QUARN_LADDER_NUMBERED(X, Output, OutputCoil)                                                   \
+    QUARN_LADDER_NUMBERED(X, Input, LadderDiscreteIn)
+// The forms of an element for the numbers 0-15.
+#define QUARN_LADDER_NUMBERED(X, tag, fn)                                                          \
+    X(tag##0, fn<FastOps, 0>) X(tag##1, fn<FastOps, 1>) X(tag##2, fn<FastOps, 2>)                  \
+    X(tag##3, fn<FastOps, 3>) X(tag##4, fn<FastOps, 4>) X(tag##5, fn<FastOps, 5>)                  \
+    X(tag##6, fn<FastOps, 6>) X(tag##7, fn<FastOps, 7>) X(tag##8, fn<FastOps, 8>)                  \
+    X(tag##9, fn<FastOps, 9>) X(tag##10, fn<FastOps, 10>) X(tag##11, fn<FastOps, 11>)              \
+    X(tag##12, fn<FastOps, 12>) X(tag##13, fn<FastOps, 13>) X(tag##14, fn<FastOps, 14>)            \
+    X(tag##15, fn<FastOps, 15>)
 #define QUARN_LADDER_CALLED(X)                                                                     \
     X(TextElement, TextElement<FastOps>)                                                           \
     X(TimeSwitch, Gated<FastOps, TimeSwitch<FastOps>>)                                             \
@@ -696,6 +776,10 @@ SCodeTable Build()
     t.quiet[167] = fbd.quiet[53];
     t.quiet[168] = fbd.quiet[59];
     t.quiet[173] = QuietFastCounter;
+    t.settingForm[152] = CounterForm;
+    t.settingForm[153] = TimerForm;
+    t.settingForm[161] = InputForm;
+    t.settingForm[166] = OutputForm;
 #if QUARN_THREADED_DISPATCH
     t.threaded = LadderWalk;
 #endif

@@ -1,5 +1,8 @@
 // The ladder element handlers over hand-assembled function lists, and the
 // error state of a list the ladder firmware cannot run.
+#include <cstdlib>
+#include <vector>
+
 #include "RungFixture.h"
 
 using quarn::fbdasm::Imm16;
@@ -308,6 +311,62 @@ TEST_F(TimerTest, hourBaseCountsIntervalsInTheSubCount)
     EXPECT_EQ(W(0), 0);
     EXPECT_EQ(W(12), 2);
     EXPECT_FALSE(B(30));
+}
+
+// The compiled list runs each timer in the form of its mode: a mode changed
+// while the program runs is followed from the next advance on.
+TEST_F(TimerTest, modeChangedWhileRunningIsFollowed)
+{
+    BootTimer(5, 2, 3); // off while the command holds
+    SetB(31, true);
+    Advance();
+    EXPECT_FALSE(B(30));
+    SetParam(0, {1, 3}); // on while the command holds
+    Advance();
+    EXPECT_TRUE(B(30));
+    SetParam(0, {1, 5});
+    Advance();
+    EXPECT_FALSE(B(30));
+}
+
+// A program whose own operands write a timer's mode (here a counter's value
+// word lies on the mode byte, counting 0 to 12 over and over, one count
+// every two cycles): within an advance of many cycles the timer follows
+// every mode, as the walk that checks each entry does.
+TEST_F(TimerTest, aModeTheProgramWritesIsFollowedWithinAnAdvance)
+{
+    const auto run = [this](bool checked) {
+        if (checked)
+            setenv("QUARN_SIM_CHECKED_WALK", "1", 1);
+        Reload();
+        unsetenv("QUARN_SIM_CHECKED_WALK");
+        ListAsm prog;
+        prog.Fn(23, {Bit(50), Bit(50)}); // bit 50 toggles every cycle
+        prog.Fn(152, {Bit(50), Bit(51), Bit(52), Bit(52), Addr(Param(1)), Addr(Mots(20)), Bit(10), Addr(Param(16))});
+        prog.Fn(153, {Bit(31), Bit(32), Bit(30), Addr(Mots(0)), Addr(Mots(2)), Addr(Mots(4)), Addr(Mots(6)),
+                      Addr(Mots(8)), Bit(7), Addr(Mots(10)), Addr(Mots(12)), Bit(8), Bit(9), Addr(Param(0))});
+        BootBare(prog);
+        SetParam(0, {1, 1, 0});
+        SetParam(16, {1, 0});
+        SetW(4, 3);
+        SetW(6, 2);
+        SetW(8, 2);
+        SetW(20, 12);
+        SetB(31, true);
+        sim->SetU32("Coeff_Acceleration", 0, 40);
+        std::vector<std::vector<uint8_t>> seen;
+        for (int i = 0; i < 6; ++i) {
+            SetB(31, i % 3 != 2);
+            Advance();
+            seen.emplace_back(sim->Var("IS161_Mots"), sim->Var("IS161_Mots") + 32);
+            seen.emplace_back(sim->Var("IS161_Bits"), sim->Var("IS161_Bits") + 8);
+            seen.emplace_back(sim->Var("IS162_ParamNormal"), sim->Var("IS162_ParamNormal") + 3);
+        }
+        return seen;
+    };
+    const auto compiled = run(false);
+    const auto checked = run(true);
+    EXPECT_EQ(compiled, checked);
 }
 
 TEST_F(TimerTest, tenMillisecondBaseAddsWholeUnits)
