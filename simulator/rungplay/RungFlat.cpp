@@ -24,7 +24,9 @@ enum class RungOp : uint8_t {
     CoilDirect,// a coil right after column 5, nothing pending there
     Coil,
     Chain,     // series contacts then a direct coil: the next `count` steps are the contacts
-    Chain2,    // a Chain of two contacts, the commonest rung
+    Chain2,    // a Chain of two contacts whose coil is not bit 0, the commonest rung
+    Rail2,     // a Chain2 powered from the rail
+    End,       // after the last step
 };
 
 struct SRungStep {
@@ -47,7 +49,7 @@ struct SRungProgram {
     uint32_t entries = 0;                      // list entries the steps came from
     uint32_t count = 0;                        // steps
     uint8_t image[3 * kRungListMaxEntries + 2]; // those entries and the coil count
-    SRungStep steps[kRungListMaxEntries];
+    SRungStep steps[kRungListMaxEntries + 1]; // and the End step
 };
 
 SRungProgram g_rungs;
@@ -154,9 +156,12 @@ void FuseChains()
             continue;
         }
         SRungStep chain = g_rungs.steps[j];
-        chain.op = contacts == 2 ? RungOp::Chain2 : RungOp::Chain;
         chain.count = static_cast<uint8_t>(contacts);
         chain.fromRail = first.op == RungOp::Start;
+        // Bit 0 is cleared again after its coil: the general chain does it.
+        chain.op = contacts != 2 || chain.bit == 0 ? RungOp::Chain
+                   : chain.fromRail                 ? RungOp::Rail2
+                                                    : RungOp::Chain2;
         // out <= e: the contacts move down after their chain step.
         std::memmove(g_rungs.steps + out + 1, g_rungs.steps + e, contacts * sizeof(SRungStep));
         g_rungs.steps[out] = chain;
@@ -208,6 +213,8 @@ void Compile()
     }
     DropIdleWires(entries);
     FuseChains();
+    g_rungs.steps[g_rungs.count] = SRungStep{};
+    g_rungs.steps[g_rungs.count].op = RungOp::End;
     std::memcpy(g_rungs.image, IS200_tab_ladder, 3 * entries);
     wr16(g_rungs.image + 3 * entries, rd16(IS200_tab_ladder + kRungListCountAt));
     g_rungs.entries = entries;
@@ -238,20 +245,16 @@ void EvaluateRungsCompiled() noexcept
     // Bit 0 is cleared after every coil: it stays clear through the whole
     // evaluation, since only a coil of bit 0 itself can set it. Only such a
     // coil clears it again.
-    // Copies the loop bounds: the coils' stores could otherwise be taken to
-    // change them.
     const SRungStep* s = g_rungs.steps;
-    const SRungStep* const end = s + g_rungs.count;
-    if (s == end)
-        return;
     // Each step jumps straight to the next one's code (one indirect jump per
     // kind of step, which the processor predicts far better than the single
-    // jump of a switch whose kinds alternate along a rung).
-    static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect, &&coil, &&chain, &&chain2};
+    // jump of a switch whose kinds alternate along a rung); the End step
+    // returns.
+    static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect,
+                                  &&coil,   &&chain, &&chain2, &&rail2, &&end};
 #define QUARN_NEXT_STEP                                                                            \
     do {                                                                                           \
-        if (++s == end)                                                                            \
-            return;                                                                                \
+        ++s;                                                                                       \
         goto* kCode[static_cast<uint8_t>(s->op)];                                                  \
     } while (false)
     goto* kCode[static_cast<uint8_t>(s->op)];
@@ -309,20 +312,27 @@ chain: {
     s = last - 1;
     QUARN_NEXT_STEP;
 }
-chain2: {
-    // cur is 0 or 1: from the rail the chain starts powered. Tested one by
-    // one, as branches: the processor then runs on past a contact whose byte
-    // an earlier coil has just written, instead of waiting for the store.
-    if ((cur | static_cast<uint8_t>(s->fromRail)) != 0 && contact(s[1]) != 0 && contact(s[2]) != 0)
+chain2:
+    // Tested one by one, as branches: the processor then runs on past a
+    // contact whose byte an earlier coil has just written, instead of
+    // waiting for the store.
+    if (cur != 0 && contact(s[1]) != 0 && contact(s[2]) != 0)
         *s->byte = static_cast<uint8_t>(*s->byte | s->mask);
     else
         *s->byte = static_cast<uint8_t>(*s->byte & ~s->mask);
-    if (s->bit == 0) [[unlikely]]
-        bits[0] &= 0xFE;
     cur = 0; // p[6]
     s += 2;
     QUARN_NEXT_STEP;
-}
+rail2:
+    if (contact(s[1]) != 0 && contact(s[2]) != 0)
+        *s->byte = static_cast<uint8_t>(*s->byte | s->mask);
+    else
+        *s->byte = static_cast<uint8_t>(*s->byte & ~s->mask);
+    cur = 0; // p[6]
+    s += 2;
+    QUARN_NEXT_STEP;
+end:
+    return;
 #undef QUARN_NEXT_STEP
 }
 
