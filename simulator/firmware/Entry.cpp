@@ -134,7 +134,8 @@ int32_t TimeAdvance() noexcept
     const uint8_t phase = Cycle_de_base[0];
 
     for (uint32_t i = 0; i < intermediate;) {
-        const bool check = QuietCheckDue();
+        // Asked here first: while every cycle runs, the call is spared.
+        const bool check = g_fw.skipQuiet && QuietCheckDue();
         if (check)
             QuietBeforeCycle();
         Step(stepMs);
