@@ -640,55 +640,35 @@ bool QuietTimeSwitch(const FastOps& o, SQuietNote& n)
 // 173: counting while a pulse is on in pulse mode.
 bool QuietFastCounter(const FastOps& o, SQuietNote&) { return !Executes(o, 0) || o.P(22, 3) == 0 || !o.B(4); }
 
-// The forms chosen by a setting: a form for each value the table holds.
-template <int... V>
-constexpr std::array<FastHandler, sizeof...(V)> TimerForms(std::integer_sequence<int, V...>)
+// The forms chosen by a setting, by the setting's value.
+struct TimerForms { // 153: the mode
+    template <int V> static constexpr FastHandler kOf = ByValue<Timer<FastOps, V>>;
+};
+struct CounterForms { // 152: the mode
+    template <int V> static constexpr FastHandler kOf = ByValue<Counter<FastOps, V>>;
+};
+struct OutputForms { // 166: the output number
+    template <int V> static constexpr FastHandler kOf = ByValue<OutputCoil<FastOps, V - 1>>;
+};
+struct InputForms { // 161: the input number
+    template <int V> static constexpr FastHandler kOf = ByValue<LadderDiscreteIn<FastOps, V - 1>>;
+};
+
+template <class F, int First, int... V>
+constexpr std::array<FastHandler, sizeof...(V)> FormsFrom(std::integer_sequence<int, V...>)
 {
-    return {ByValue<Timer<FastOps, V + 1>>...};
-}
-template <int... V>
-constexpr std::array<FastHandler, sizeof...(V)> CounterForms(std::integer_sequence<int, V...>)
-{
-    return {ByValue<Counter<FastOps, V>>...};
-}
-template <int... V>
-constexpr std::array<FastHandler, sizeof...(V)> OutputForms(std::integer_sequence<int, V...>)
-{
-    return {ByValue<OutputCoil<FastOps, V>>...};
-}
-template <int... V>
-constexpr std::array<FastHandler, sizeof...(V)> InputForms(std::integer_sequence<int, V...>)
-{
-    return {ByValue<LadderDiscreteIn<FastOps, V>>...};
+    return {F::template kOf<First + V>...};
 }
 
-// 153: by the mode (1-11), byte 1 of the record at 40.
-FastHandler TimerForm(const FastOps& o, const uint8_t*& setting)
+// The form of F for the setting at byte `Byte` of the record at operand
+// offset `Off`, for the values First to First + Count - 1.
+template <class F, uint32_t Off, uint32_t Byte, int First, int Count>
+FastHandler ChooseForm(const FastOps& o, const uint8_t*& setting)
 {
-    static constexpr auto kForms = TimerForms(std::make_integer_sequence<int, 11>());
-    setting = o.Place(40) + 1;
-    return *setting >= 1 && *setting <= kForms.size() ? kForms[*setting - 1u] : nullptr;
-}
-// 152: by the mode (0 or 1), byte 1 of the record at 18.
-FastHandler CounterForm(const FastOps& o, const uint8_t*& setting)
-{
-    static constexpr auto kForms = CounterForms(std::make_integer_sequence<int, 2>());
-    setting = o.Place(18) + 1;
-    return *setting < kForms.size() ? kForms[*setting] : nullptr;
-}
-// 166: by the output (1-16), byte 1 of the record at 16.
-FastHandler OutputForm(const FastOps& o, const uint8_t*& setting)
-{
-    static constexpr auto kForms = OutputForms(std::make_integer_sequence<int, 16>());
-    setting = o.Place(16) + 1;
-    return *setting >= 1 && *setting <= kForms.size() ? kForms[*setting - 1u] : nullptr;
-}
-// 161: by the input (1-16), byte 0 of the record at 2.
-FastHandler InputForm(const FastOps& o, const uint8_t*& setting)
-{
-    static constexpr auto kForms = InputForms(std::make_integer_sequence<int, 16>());
-    setting = o.Place(2);
-    return *setting >= 1 && *setting <= kForms.size() ? kForms[*setting - 1u] : nullptr;
+    static constexpr auto kForms = FormsFrom<F, First>(std::make_integer_sequence<int, Count>());
+    setting = o.Place(Off) + Byte;
+    const int i = *setting - First;
+    return i >= 0 && i < Count ? kForms[static_cast<size_t>(i)] : nullptr;
 }
 
 #if QUARN_THREADED_DISPATCH
@@ -705,19 +685,11 @@ FastHandler InputForm(const FastOps& o, const uint8_t*& setting)
     X(LadderDiscreteIn, LadderDiscreteIn<FastOps>)                                                 \
     X(ZKeyContact, ZKeyContact<FastOps>)                                                           \
     X(OutputCoil, OutputCoil<FastOps>)                                                             \
-    X(Timer1, Timer<FastOps, 1>)                                                                   \
-    X(Timer2, Timer<FastOps, 2>)                                                                   \
-    X(Timer3, Timer<FastOps, 3>)                                                                   \
-    X(Timer4, Timer<FastOps, 4>)                                                                   \
-    X(Timer5, Timer<FastOps, 5>)                                                                   \
-    X(Timer6, Timer<FastOps, 6>)                                                                   \
-    X(Timer7, Timer<FastOps, 7>)                                                                   \
-    X(Timer8, Timer<FastOps, 8>)                                                                   \
-    X(Timer9, Timer<FastOps, 9>)                                                                   \
-    X(Timer10, Timer<FastOps, 10>)                                                                 \
-    X(Timer11, Timer<FastOps, 11>)                                                                 \
-    X(Counter0, Counter<FastOps, 0>)                                                               \
-    X(Counter1, Counter<FastOps, 1>)                                                               \
+    X(Timer1, Timer<FastOps, 1>) X(Timer2, Timer<FastOps, 2>) X(Timer3, Timer<FastOps, 3>)         \
+    X(Timer4, Timer<FastOps, 4>) X(Timer5, Timer<FastOps, 5>) X(Timer6, Timer<FastOps, 6>)         \
+    X(Timer7, Timer<FastOps, 7>) X(Timer8, Timer<FastOps, 8>) X(Timer9, Timer<FastOps, 9>)         \
+    X(Timer10, Timer<FastOps, 10>) X(Timer11, Timer<FastOps, 11>)                                  \
+    X(Counter0, Counter<FastOps, 0>) X(Counter1, Counter<FastOps, 1>)                              \
     QUARN_LADDER_NUMBERED(X, Output, OutputCoil)                                                   \
     QUARN_LADDER_NUMBERED(X, Input, LadderDiscreteIn)
 // The forms of an element for the numbers 0-15.
@@ -776,10 +748,10 @@ SCodeTable Build()
     t.quiet[167] = fbd.quiet[53];
     t.quiet[168] = fbd.quiet[59];
     t.quiet[173] = QuietFastCounter;
-    t.settingForm[152] = CounterForm;
-    t.settingForm[153] = TimerForm;
-    t.settingForm[161] = InputForm;
-    t.settingForm[166] = OutputForm;
+    t.settingForm[152] = ChooseForm<CounterForms, 18, 1, 0, 2>;
+    t.settingForm[153] = ChooseForm<TimerForms, 40, 1, 1, 11>;
+    t.settingForm[161] = ChooseForm<InputForms, 2, 0, 1, 16>;
+    t.settingForm[166] = ChooseForm<OutputForms, 16, 1, 1, 16>;
 #if QUARN_THREADED_DISPATCH
     t.threaded = LadderWalk;
 #endif
