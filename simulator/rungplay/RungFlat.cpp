@@ -25,7 +25,10 @@ enum class RungOp : uint8_t {
     Coil,
     Chain,     // series contacts then a direct coil: the next `count` steps are the contacts
     Chain2,    // a Chain of two contacts whose coil is not bit 0, the commonest rung
-    Rail2,     // a Chain2 powered from the rail
+    Rail2,     // a Chain2 powered from the rail, its contacts plain
+    Rail2N,    // the same, the second contact negated
+    Rail2NP,   // the same, the first contact negated
+    Rail2NN,   // the same, both contacts negated
     End,       // after the last step
 };
 
@@ -162,6 +165,11 @@ void FuseChains()
         chain.op = contacts != 2 || chain.bit == 0 ? RungOp::Chain
                    : chain.fromRail                 ? RungOp::Rail2
                                                     : RungOp::Chain2;
+        if (chain.op == RungOp::Rail2) {
+            const bool firstNegated = g_rungs.steps[e].negated, secondNegated = g_rungs.steps[e + 1].negated;
+            chain.op = firstNegated ? (secondNegated ? RungOp::Rail2NN : RungOp::Rail2NP)
+                                    : (secondNegated ? RungOp::Rail2N : RungOp::Rail2);
+        }
         // out <= e: the contacts move down after their chain step.
         std::memmove(g_rungs.steps + out + 1, g_rungs.steps + e, contacts * sizeof(SRungStep));
         g_rungs.steps[out] = chain;
@@ -251,7 +259,8 @@ void EvaluateRungsCompiled() noexcept
     // jump of a switch whose kinds alternate along a rung); the End step
     // returns.
     static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect,
-                                  &&coil,   &&chain, &&chain2, &&rail2, &&end};
+                                  &&coil,   &&chain, &&chain2, &&rail2, &&rail2n,
+                                  &&rail2np, &&rail2nn, &&end};
 #define QUARN_NEXT_STEP                                                                            \
     do {                                                                                           \
         ++s;                                                                                       \
@@ -323,14 +332,22 @@ chain2:
     cur = 0; // p[6]
     s += 2;
     QUARN_NEXT_STEP;
-rail2:
-    if (contact(s[1]) != 0 && contact(s[2]) != 0)
-        *s->byte = static_cast<uint8_t>(*s->byte | s->mask);
-    else
-        *s->byte = static_cast<uint8_t>(*s->byte & ~s->mask);
-    cur = 0; // p[6]
-    s += 2;
+    // From the rail, each contact's negation known: its bit is tested as it
+    // stands.
+#define QUARN_RAIL2(label, first, second)                                                          \
+    label:                                                                                         \
+    if ((*s[1].byte & s[1].mask) first 0 && (*s[2].byte & s[2].mask) second 0)                    \
+        *s->byte = static_cast<uint8_t>(*s->byte | s->mask);                                       \
+    else                                                                                           \
+        *s->byte = static_cast<uint8_t>(*s->byte & ~s->mask);                                      \
+    cur = 0; /* p[6] */                                                                            \
+    s += 2;                                                                                        \
     QUARN_NEXT_STEP;
+    QUARN_RAIL2(rail2, !=, !=)
+    QUARN_RAIL2(rail2n, !=, ==)
+    QUARN_RAIL2(rail2np, ==, !=)
+    QUARN_RAIL2(rail2nn, ==, ==)
+#undef QUARN_RAIL2
 end:
     return;
 #undef QUARN_NEXT_STEP
