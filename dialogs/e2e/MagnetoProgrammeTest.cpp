@@ -60,7 +60,7 @@ protected:
     {
         return WaitFor([&] {
             CIhmMonitorThread& m = doc->GetMonitor();
-            if (!m.Lock(5000))
+            if (!m.Lock(platform::kInfinite))
                 return false;
             const uint32_t v = bloc->GetSortie(0)->nValeur;
             m.Unlock();

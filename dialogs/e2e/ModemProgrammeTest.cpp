@@ -125,8 +125,8 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
     ASSERT_TRUE(Run(kMonitoring));
     ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
     EXPECT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
-    ProcessEvents();
-    QTest::qWait(500);
+    // Passes of the monitoring later, the call is still up.
+    EXPECT_TRUE(WaitForRounds(*projet, 3));
     EXPECT_TRUE(modem.OffHook());
     EXPECT_EQ(Appels(), 4);
     // The link pane says the modem is connected while the call is up.
@@ -155,14 +155,16 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
     vue->setFocus();
     QTest::keyPress(vue, Qt::Key_Up);
     QTest::keyRelease(vue, Qt::Key_Up);
-    ProcessEvents();
-    QTest::qWait(500);
+    const auto touches = [&] {
+        std::vector<uint8_t> t;
+        for (const testsupport::ModuleRequest& r : module.Requests())
+            if (r.function == 0x10 && r.address == testsupport::page::kKey && !r.data.empty())
+                t.push_back(r.data[0]);
+        return t;
+    };
+    EXPECT_TRUE(WaitFor([&] { return touches().size() >= 2; }));
+    EXPECT_EQ(touches(), (std::vector<uint8_t>{0x08, 0x00}));
     EXPECT_TRUE(modem.OffHook());
-    std::vector<uint8_t> touches;
-    for (const testsupport::ModuleRequest& r : module.Requests())
-        if (r.function == 0x10 && r.address == testsupport::page::kKey && !r.data.empty())
-            touches.push_back(r.data[0]);
-    EXPECT_EQ(touches, (std::vector<uint8_t>{0x08, 0x00}));
     ASSERT_TRUE(Run(kFaceAvantArret));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(Raccroche());

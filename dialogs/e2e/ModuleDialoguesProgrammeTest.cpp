@@ -528,11 +528,17 @@ TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSen
     vue()->setFocus();
     QTest::keyPress(vue(), Qt::Key_Up);
     QTest::keyRelease(vue(), Qt::Key_Up);
-    std::vector<uint8_t> touches;
-    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
-        if (r.function == 0x10 && r.address == page::kKey && !r.data.empty())
-            touches.push_back(r.data[0]);
-    EXPECT_EQ(touches, (std::vector<uint8_t>{0x08, 0x00}));
+    // The monitoring thread writes them, the press held through one of its
+    // passes over the module.
+    const auto touches = [&] {
+        std::vector<uint8_t> t;
+        for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+            if (r.function == 0x10 && r.address == page::kKey && !r.data.empty())
+                t.push_back(r.data[0]);
+        return t;
+    };
+    EXPECT_TRUE(WaitFor([&] { return touches().size() >= 2; }));
+    EXPECT_EQ(touches(), (std::vector<uint8_t>{0x08, 0x00}));
 
     // STOP closes the panel.
     ASSERT_TRUE(Run(kFaceAvantArret));

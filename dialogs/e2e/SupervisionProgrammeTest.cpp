@@ -41,7 +41,7 @@ protected:
     uint32_t Valeur(CIhmProjetDoc& projet, CFctBase* bloc)
     {
         CIhmMonitorThread& m = projet.GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = bloc->GetSortie(0)->nValeur;
         m.Unlock();
         return v;

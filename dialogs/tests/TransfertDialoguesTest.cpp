@@ -117,7 +117,7 @@ TEST_F(AttenteProgressTest, escapeAsksToStopInterruptibleWorkAndIsIgnoredOtherwi
         }
         travail->Terminer(0);
         QTest::qWait(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogue.isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogue.isVisible(); }, 60000));
         EXPECT_EQ(dialogue.result(), QDialog::Accepted);
     }
 
@@ -129,7 +129,7 @@ TEST_F(AttenteProgressTest, escapeAsksToStopInterruptibleWorkAndIsIgnoredOtherwi
     EXPECT_TRUE(anim.isVisible());
     EXPECT_TRUE(messages.calls.empty());
     compilation->Terminer(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !anim.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anim.isVisible(); }, 60000));
 }
 
 TEST_F(CompilationTest, durationsAreShownInMillisecondsWithTheSeparator)

@@ -13,6 +13,8 @@ std::atomic<int32_t> s_ProfondeurVerrou{0};
 
 constexpr uint32_t kAttenteFinMs = 10000;
 constexpr uint32_t kPasseMinimaleMs = 100;
+// Key states kept at most: beyond, the last one gives its place.
+constexpr size_t kMaxEtatsTouches = 64;
 
 } // namespace
 
@@ -55,6 +57,13 @@ bool CIhmCibleBibliotheques::ArreterCible(int32_t mode)
 {
     uint32_t out = 0;
     return m_Ensemble.chargeur.StopCible(mode, &out);
+}
+
+bool CIhmCibleBibliotheques::EcrireTouches(int32_t mode, uint8_t touches)
+{
+    uint8_t argument[16] = {touches};
+    uint32_t out = 0;
+    return m_Ensemble.chargeur.PressTouche(mode, argument, &out);
 }
 
 // ---------------------------------------------------------------- supervised blocks
@@ -246,6 +255,14 @@ bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCibl
     m_bFige = 0;
     m_bRunning = 0;
     m_nPasses = 0;
+    m_nTours = 0;
+    {
+        std::lock_guard<std::mutex> verrou(m_mTouches);
+        m_Touches.clear();
+        m_bTeteEcrite = false;
+        m_nToursTete = 0;
+        m_nToucheEcrite = -1;
+    }
     m_bVivant = true;
     try {
         m_Thread = std::thread([this] { Procedure(); });
@@ -285,6 +302,67 @@ void CIhmMonitorThread::ClearPause()
         std::lock_guard<std::recursive_timed_mutex> verrou(m_Lock);
         m_bPause = 0;
     }
+}
+
+void CIhmMonitorThread::PresserTouches(uint8_t touches, int32_t tours)
+{
+    std::lock_guard<std::mutex> verrou(m_mTouches);
+    if (!m_Touches.empty() && (m_Touches.size() > 1 || !m_bTeteEcrite)) {
+        // The last state is not written yet: it gives its place when the
+        // new one keeps every bit it changed from the state before it.
+        SEtatTouches& dernier = m_Touches.back();
+        const int32_t avant = m_Touches.size() > 1 ? m_Touches[m_Touches.size() - 2].touches
+                                                   : std::max(m_nToucheEcrite, 0);
+        if (((dernier.touches ^ avant) & (dernier.touches ^ touches)) == 0 || m_Touches.size() >= kMaxEtatsTouches) {
+            dernier.touches = touches;
+            dernier.tours = std::max(dernier.tours, tours);
+            return;
+        }
+    } else if (!m_Touches.empty() && m_Touches.back().touches == touches) {
+        m_Touches.back().tours = std::max(m_Touches.back().tours, tours);
+        return;
+    }
+    m_Touches.push_back({touches, std::max(tours, 1)});
+}
+
+bool CIhmMonitorThread::TouchesEnAttente() const
+{
+    std::lock_guard<std::mutex> verrou(m_mTouches);
+    return m_Touches.size() > 1 || (!m_Touches.empty() && (!m_bTeteEcrite || m_nToursTete < m_Touches.front().tours));
+}
+
+bool CIhmMonitorThread::EcrireTouches()
+{
+    uint8_t touches = 0;
+    {
+        std::lock_guard<std::mutex> verrou(m_mTouches);
+        // A state that its rounds took makes way for the next.
+        while (m_Touches.size() > 1 && m_bTeteEcrite && m_nToursTete >= m_Touches.front().tours) {
+            m_Touches.pop_front();
+            m_bTeteEcrite = false;
+            m_nToursTete = 0;
+        }
+        if (m_Touches.empty() || m_bTeteEcrite)
+            return true;
+        touches = m_Touches.front().touches;
+        // Counted as written from now: a key pressed meanwhile comes after.
+        m_bTeteEcrite = true;
+        if (touches == m_nToucheEcrite)
+            return true;
+    }
+    if (!m_pCible->EcrireTouches(m_nMode, touches))
+        return false;
+    std::lock_guard<std::mutex> verrou(m_mTouches);
+    m_nToucheEcrite = touches;
+    return true;
+}
+
+void CIhmMonitorThread::FinTour()
+{
+    ++m_nTours;
+    std::lock_guard<std::mutex> verrou(m_mTouches);
+    if (m_bTeteEcrite && !m_Touches.empty() && m_nToursTete < m_Touches.front().tours)
+        ++m_nToursTete;
 }
 
 void CIhmMonitorThread::SetPeriode(int32_t periode)
@@ -341,13 +419,19 @@ bool CIhmMonitorThread::Cycle(bool complet)
     Lock(platform::kInfinite);
     const bool pret = m_bCycle.load() != 0;
     if (pret) {
+        // A simulator takes the keys once per time advance: the state due
+        // is written just before it.
+        const bool simulateur = m_nMode != IHM_SURVEILLANCE_MODULE;
         bool lu = true;
-        if (m_bArrete.load() != 0) {
+        if (simulateur && !EcrireTouches()) {
+            lu = false;
+            m_bActif = 0;
+        } else if (m_bArrete.load() != 0) {
             // A stopped simulated module: only simulated time goes on. A
             // simulator that fails ends the thread as a failed read does.
             lu = m_pCible->Avancer(m_nMode);
         } else {
-            const bool plein = complet || m_nMode != IHM_SURVEILLANCE_MODULE;
+            const bool plein = complet || simulateur;
             // The user's forcings write the pin records under the same
             // lock: the pass reads and keeps them.
             m_Table.Prendre();
@@ -355,6 +439,9 @@ bool CIhmMonitorThread::Cycle(bool complet)
             if (lu) {
                 m_Table.Rendre();
             }
+        }
+        if (lu && simulateur) {
+            FinTour();
         }
         m_bCycle = lu ? 1 : 0;
     }
@@ -371,6 +458,16 @@ void CIhmMonitorThread::Procedure()
     while (m_nRunCount.load() != 0 && DrapeauxOk()) {
         const uint32_t t0 = platform::GetTickCount();
         if (m_bFige.load() == 0) {
+            // The module takes its keys at its own pace: the state due is
+            // written at the start of a pass and held through the pass.
+            const bool module = m_nMode == IHM_SURVEILLANCE_MODULE;
+            if (module) {
+                Lock(platform::kInfinite);
+                if (!EcrireTouches()) {
+                    m_bActif = 0;
+                }
+                Unlock();
+            }
             const uint32_t passe = m_nPasses.load();
             if (passe % static_cast<uint32_t>(m_nPeriodeEtat) == 0 && DrapeauxOk()) {
                 ReadModuleState();
@@ -411,6 +508,9 @@ void CIhmMonitorThread::Procedure()
                         }
                     }
                 }
+            }
+            if (module && DrapeauxOk()) {
+                FinTour();
             }
             if (m_nDemandeArret.load() == 0) {
                 ++m_nPasses;

@@ -202,15 +202,14 @@ void CIhmProjetDoc::StopSaisieFaceAvant(bool reprendre)
     m_bSaisieFaceAvant = false;
     CDllDC46& chargeur = GetBibliotheques().chargeur;
     // OK pressed and released twice, each state held for three cycles: the
-    // line being edited on the panel is taken before the thread stops.
-    if (m_Monitor.IsVivant())
-        for (uint8_t touche : {uint8_t(2), uint8_t(0), uint8_t(2), uint8_t(0)}) {
-            uint8_t argument[16] = {touche};
-            uint32_t out = 0;
-            if (!chargeur.PressTouche(PROGLOAD_CIBLE_SIMU_LADDER, argument, &out))
-                break;
-            m_Monitor.RunSteps(3);
-        }
+    // line being edited on the panel is taken before the thread stops. The
+    // keys go after those the panel handed over and not yet taken.
+    if (m_Monitor.IsVivant()) {
+        for (uint8_t touche : {uint8_t(2), uint8_t(0), uint8_t(2), uint8_t(0)})
+            m_Monitor.PresserTouches(touche, 3);
+        while (m_Monitor.TouchesEnAttente() && m_Monitor.IsVivant())
+            m_Monitor.RunSteps(1);
+    }
     StopSimulation(PROGLOAD_CIBLE_SIMU_LADDER);
     uint32_t out = 0;
     chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);

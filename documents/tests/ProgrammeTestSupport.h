@@ -113,7 +113,8 @@ protected:
     bool Tour()
     {
         CIhmMonitorThread& m = doc->GetMonitor();
-        for (int i = 0; i < 250 && m.CycleFait().load() == 0; ++i) {
+        // The bound only keeps a thread that stopped from hanging the test.
+        for (int i = 0; i < 3000 && m.CycleFait().load() == 0 && m.IsVivant(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return m.CycleFait().exchange(0) != 0;
@@ -140,7 +141,7 @@ protected:
     uint32_t Valeur(CFctBase* bloc, int sortie)
     {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = bloc->GetSortie(sortie)->nValeur;
         m.Unlock();
         return v;

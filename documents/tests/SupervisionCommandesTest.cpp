@@ -30,6 +30,7 @@ public:
     bool Scruter(int32_t, bool, SBlocSupervise* const*, SValeursCible*, CDevQ2*) override { return true; }
     bool Avancer(int32_t) override { return true; }
     bool ArreterCible(int32_t) override { return true; }
+    bool EcrireTouches(int32_t, uint8_t) override { return true; }
     std::vector<int32_t> modes;
     uint32_t etatCible = PROGLOAD_RUN;
 };

@@ -255,6 +255,15 @@ bool ProgrammeTest::WaitFor(const std::function<bool()>& condition, std::chrono:
     return true;
 }
 
+bool ProgrammeTest::WaitForRounds(CIhmProjetDoc& doc, uint32_t n)
+{
+    const CIhmMonitorThread& thread = doc.GetMonitor();
+    const uint32_t depart = thread.GetTours();
+    // The bound only keeps a thread that stopped from hanging the test.
+    return WaitFor([&] { return thread.GetTours() - depart >= n || !thread.IsVivant(); }, std::chrono::minutes(2))
+           && thread.GetTours() - depart >= n;
+}
+
 void ProgrammeTest::ProcessEvents()
 {
     QCoreApplication::sendPostedEvents();

@@ -138,6 +138,11 @@ protected:
 
     // Runs the event loop until the condition holds or the time is out.
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Runs the event loop until the document's monitoring thread has run n
+    // more rounds on its target (a round runs once the window's refresh took
+    // the one before): what the simulation makes of a change has shown by
+    // then, however slowly the machine runs. False when the thread ended.
+    bool WaitForRounds(CIhmProjetDoc& doc, uint32_t n);
     void ProcessEvents();
 
     // The program folder's copy (each file linked), where the program runs.

@@ -2,7 +2,6 @@
 #include "editviews/IhmFaceAvantFrame.h"
 
 #include "abi/ProgLoad.h"
-#include "core/DllEnsemble.h"
 #include "docs/ProjetDocApp.h"
 #include "documents/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
@@ -356,15 +355,14 @@ void CIhmFaceAvantView::EnvoieTouches()
     update();
     if (!m_pDoc)
         return;
-    const int32_t cible = CibleTouches();
-    if (cible < 0 || !m_pDoc->GetMonitor().IsVivant())
+    CIhmMonitorThread& monitor = m_pDoc->GetMonitor();
+    if (CibleTouches() < 0 || !monitor.IsVivant())
         return;
-    uint8_t argument[16] = {};
-    argument[0] = static_cast<uint8_t>(m_nSouris | m_nClavier);
-    uint32_t out = 0;
-    m_nDernierEnvoi = argument[0];
-    if (!m_pDoc->GetBibliotheques().chargeur.PressTouche(cible, argument, &out))
-        m_pDoc->GetMonitor().Stop();
+    m_nDernierEnvoi = static_cast<uint8_t>(m_nSouris | m_nClavier);
+    // The monitoring thread writes the key byte to its target before the
+    // target's next round and holds it until a round took it: a tap shorter
+    // than a cycle still reaches the module. A failed write ends the thread.
+    monitor.PresserTouches(m_nDernierEnvoi);
 }
 
 void CIhmFaceAvantView::mousePressEvent(QMouseEvent* event)

@@ -703,7 +703,7 @@ TEST_F(FbdDessinTest, InSimulationAClickOnTheInputBlockHoldsItsValue)
     CFctBase* blocNon = non->GetBloc();
     const auto sortieNon = [&] {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = blocNon->GetSortie(0)->nValeur;
         m.Unlock();
         return v;

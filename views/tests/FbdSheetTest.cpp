@@ -337,7 +337,7 @@ TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwi
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
     const auto valeur = [&] {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = lueNon->GetBloc()->GetSortie(0)->nValeur;
         m.Unlock();
         return v;

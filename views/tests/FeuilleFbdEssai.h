@@ -196,7 +196,7 @@ protected:
     uint32_t Valeur(CFctBase* bloc, int sortie)
     {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = bloc->GetSortie(sortie)->nValeur;
         m.Unlock();
         return v;

@@ -76,7 +76,7 @@ TEST_F(ForcageTest, APinIsHeldByTheUsersChoiceThenReleasedAndTheProgramFollows)
     ASSERT_TRUE(Run(kMaintien));
     EXPECT_EQ(PendingDialogAnswers(), 0u);
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitForRounds(*doc, 3));
     EXPECT_EQ(Valeur(blocNon, 0), 0u);
     // Passes of the run later, the pin still reads as forced (1 or 2),
     // which is what draws it in the forcing colour.
@@ -152,7 +152,7 @@ TEST_F(ForcageTest, AClickOnAnInputBlockHoldsItsValueAndTheOutputFollowsUntilRel
     Cliquer(entree);
     EXPECT_EQ(PendingDialogAnswers(), 0u);
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitForRounds(*doc, 3));
     EXPECT_EQ(Valeur(blocNon, 0), 0u);
     // Passes of the run later, the pin still reads as forced (1 or 2),
     // which is what draws it in the forcing colour.

@@ -239,7 +239,7 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     // the simulator may still be given back; the next one shows the forcing.
     EXPECT_TRUE(WaitFor([&] {
         CIhmMonitorThread& moniteur = doc->GetMonitor();
-        if (!moniteur.Lock(5000))
+        if (!moniteur.Lock(platform::kInfinite))
             return false;
         const bool force = bouton->IsAllume() && bouton->GetElement()->GetPinEtat(0, FCT_GROUPE_SORTIE) == 3u;
         moniteur.Unlock();
@@ -281,7 +281,7 @@ TEST_F(LdBarresTest, InSimulationTurningTheKnobOfAnAnalogueInputSetsTheValueTheC
     // The live x1 of the comparator, as the simulator read it.
     const auto x1 = [&] {
         CIhmMonitorThread& moniteur = doc->GetMonitor();
-        if (!moniteur.Lock(5000))
+        if (!moniteur.Lock(platform::kInfinite))
             return -1;
         const int valeur = static_cast<int>(a1->GetPinValeur(1, FCT_GROUPE_SORTIE) & 0xFF);
         moniteur.Unlock();

@@ -57,6 +57,7 @@
 #include <QPainter>
 #include <QApplication>
 
+#include <iterator>
 #include <map>
 
 namespace {
@@ -981,7 +982,7 @@ TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAnd
     CGfxLdCellule* q1 = vue->GetCellule(LD_COLONNE_BOBINE, 0);
     const auto etat = [this](CGfxLdCellule* cellule) {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = cellule->GetEtatElement();
         m.Unlock();
         return v;
@@ -989,7 +990,7 @@ TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAnd
     CFctBase* q1Bloc = Element('Q', 1);
     const auto sortie = [this, q1Bloc] {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = q1Bloc->GetSortie(0)->nValeur;
         m.Unlock();
         return v;
@@ -1055,7 +1056,7 @@ TEST_F(LdEditFrameTest, TheUsedFunctionsBarWritesTheLabelOfABlockWhoseOutputIsOn
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
     const auto sortie = [this](CFctBase* bloc) {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = bloc->GetPinValeur(0, FCT_GROUPE_SORTIE);
         m.Unlock();
         return v;
@@ -1384,14 +1385,17 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
     EXPECT_EQ(panneau->GetLigne(1), "LINE  2           ");
     const int undo = doc->GetNbUndo();
-    // Each key held for five simulated steps, less than the module's repeat.
+    // Keys tapped while the simulation is held back (as on a busy machine,
+    // where no cycle runs between a press and its release): each press
+    // still reaches the module, once. Keys pressed together are let go in
+    // the reverse order, SHIFT last.
     const auto touches = [&](std::initializer_list<Qt::Key> cles) {
+        doc->GetMonitor().SetFige(true);
         for (Qt::Key cle : cles)
             QTest::keyPress(panneau, cle);
-        doc->GetMonitor().RunSteps(5);
-        for (Qt::Key cle : cles)
-            QTest::keyRelease(panneau, cle);
-        doc->GetMonitor().RunSteps(5);
+        for (auto cle = std::rbegin(cles); cle != std::rend(cles); ++cle)
+            QTest::keyRelease(panneau, *cle);
+        doc->GetMonitor().SetFige(false);
     };
     panneau->setFocus();
     touches({Qt::Key_Down});

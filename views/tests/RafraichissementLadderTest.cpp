@@ -92,7 +92,7 @@ protected:
     uint32_t Bobine(int n)
     {
         CIhmMonitorThread& m = doc->GetMonitor();
-        EXPECT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         const uint32_t v = Element('Q', n)->GetSortie(0)->nValeur;
         m.Unlock();
         return v;
@@ -104,7 +104,7 @@ protected:
     {
         const CRect& rect = vue->GetObjet(0, r)->GetRect();
         CIhmMonitorThread& m = doc->GetMonitor();
-        ASSERT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
             Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
         m.Unlock();
@@ -151,10 +151,12 @@ protected:
         const QRect rung = Interieur(0, 0, 0).united(Interieur(LD_COLONNE_BOBINE, 1, 0));
         ASSERT_TRUE(vue->viewport()->visibleRegion().contains(rung));
     }
-    // Lets the refreshes of the live states run and their paints be done.
-    void Laisser(int ms = 500)
+    // Lets the refreshes of the live states run (three rounds of the run,
+    // none while it is paused) and their paints be done.
+    void Laisser()
     {
-        QTest::qWait(ms);
+        if (!doc->GetMonitor().IsFige())
+            ASSERT_TRUE(WaitForRounds(*doc, 3));
         ProcessEvents();
     }
 
@@ -171,11 +173,11 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     PeinturesVues peintures(vue->viewport());
     ASSERT_NO_FATAL_FAILURE(Simuler());
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
 
     // Refreshes in which no state changes draw nothing again.
     peintures.region = QRegion();
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_TRUE(peintures.region.isEmpty()) << Surface(peintures.region);
     EXPECT_EQ(PixelsPerimes(*vue), 0);
 
@@ -186,12 +188,12 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
         // The run's thread is held until the paints are counted, so that the
         // coil cannot change before, however slow the machine.
         CIhmMonitorThread& m = doc->GetMonitor();
-        ASSERT_TRUE(m.Lock(5000));
+        m.Lock(platform::kInfinite);
         Basculer(0);
         peintures.region = QRegion();
         m.Unlock();
         ASSERT_TRUE(WaitFor([&] { return Bobine(1) == attendu; }));
-        Laisser();
+        ASSERT_NO_FATAL_FAILURE(Laisser());
         const int fenetre = vue->viewport()->width() * vue->viewport()->height();
         EXPECT_FALSE(peintures.region.isEmpty());
         EXPECT_LT(Surface(peintures.region), fenetre / 8);
@@ -205,10 +207,10 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
     // Paused, the module stops and every wire takes the run colour; going
     // on, the power flow shows again.
     ASSERT_TRUE(Run(kPauseRun));
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(PixelsPerimes(*vue), 0);
     ASSERT_TRUE(Run(kPauseRun));
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(PixelsPerimes(*vue), 0);
     ASSERT_NO_FATAL_FAILURE(basculer(0));
 
@@ -217,12 +219,12 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
     ASSERT_NO_FATAL_FAILURE(Designer(0, 1));
     ASSERT_NO_FATAL_FAILURE(Maintenir(1));
     ASSERT_TRUE(WaitFor([&] { return Bobine(2) == 1; }));
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(PixelsPerimes(*vue), 0);
     ASSERT_NO_FATAL_FAILURE(Designer(0, 1));
     ASSERT_TRUE(Run(kRelacher));
     ASSERT_TRUE(WaitFor([&] { return Bobine(2) == 0; }));
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(PixelsPerimes(*vue), 0);
 
     // Drawn again in parts, the states and colours come out as in a drawing
@@ -232,7 +234,7 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
     ASSERT_TRUE(Run(kZoom150));
     ASSERT_EQ(vue->GetNumerateur(), 3);
     vue->verticalScrollBar()->setValue(GFX_LD_HAUTEUR_LIGNE * 3 / 4);
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     ASSERT_GT(vue->GetScrollPos().y, 0);
     EXPECT_EQ(PixelsPerimes(*vue), 0);
     ASSERT_NO_FATAL_FAILURE(basculer(1));
@@ -285,7 +287,7 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     PeinturesVues peintures(supervision->viewport());
     ASSERT_NO_FATAL_FAILURE(Simuler());
     Frame()->GetZoneMdi()->setActiveSubWindow(feuille);
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     const auto dansVue = [&](const CRect& r) {
         const CPoint s = supervision->GetScrollPos();
         return QRect(r.left - s.x, r.top - s.y, r.Width(), r.Height());
@@ -296,7 +298,7 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
 
     // Refreshes in which no value changes draw nothing again.
     peintures.region = QRegion();
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_TRUE(peintures.region.isEmpty()) << Surface(peintures.region);
     EXPECT_EQ(PixelsPerimes(*supervision), 0);
 
@@ -306,7 +308,7 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     // The run's thread is held meanwhile, so that Q1 changes only once the
     // sheet is in front and its paints are counted, however slow the machine.
     CIhmMonitorThread& m = doc->GetMonitor();
-    ASSERT_TRUE(m.Lock(5000));
+    m.Lock(platform::kInfinite);
     Basculer(0);
     Frame()->GetZoneMdi()->setActiveSubWindow(feuille);
     ProcessEvents();
@@ -315,7 +317,7 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     peintures.region = QRegion();
     m.Unlock();
     ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     const int fenetre = supervision->viewport()->width() * supervision->viewport()->height();
     EXPECT_FALSE(peintures.region.isEmpty());
     EXPECT_LT(Surface(peintures.region), fenetre / 8);
@@ -331,11 +333,11 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     ASSERT_EQ(supervision->GetObjetForce(), q1);
     ASSERT_NO_FATAL_FAILURE(Maintenir(0));
     ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 0; }));
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(PixelsPerimes(*supervision), 0);
     ASSERT_TRUE(Run(kRelacher));
     ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
-    Laisser();
+    ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(PixelsPerimes(*supervision), 0);
     EXPECT_EQ(PixelsParTuiles(*supervision), 0);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();

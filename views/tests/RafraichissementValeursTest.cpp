@@ -40,12 +40,12 @@ TEST_F(RafraichissementValeursTest, ARefreshDrawsOnlyTheValuesThatChangedAndLeav
     ASSERT_TRUE(Run(kSimulation));
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitForRounds(*doc, 3));
     ProcessEvents();
 
     // Refreshes in which no value changes draw nothing again.
     peintures.region = QRegion();
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitForRounds(*doc, 4));
     ProcessEvents();
     EXPECT_TRUE(peintures.region.isEmpty()) << Surface(peintures.region);
     EXPECT_EQ(PixelsPerimes(*vue), 0);
@@ -61,7 +61,7 @@ TEST_F(RafraichissementValeursTest, ARefreshDrawsOnlyTheValuesThatChangedAndLeav
     });
     ASSERT_TRUE(Run(kMaintien));
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 0; }));
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitForRounds(*doc, 3));
     ASSERT_TRUE(Run(kPauseRun));
     ProcessEvents();
     EXPECT_EQ(PixelsPerimes(*vue), 0);
@@ -75,13 +75,12 @@ TEST_F(RafraichissementValeursTest, ARefreshDrawsOnlyTheValuesThatChangedAndLeav
         dialogue->accept();
     });
     ASSERT_TRUE(Run(kMaintien));
-    QTest::qWait(200);
     ProcessEvents();
     EXPECT_EQ(Valeur(blocNon, 0), 0u);
     peintures.region = QRegion();
     ASSERT_TRUE(Run(kPauseRun));
     ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitForRounds(*doc, 2));
     ASSERT_TRUE(Run(kPauseRun));
     ProcessEvents();
     const int fenetre = vue->viewport()->width() * vue->viewport()->height();

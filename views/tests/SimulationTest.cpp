@@ -87,8 +87,6 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
     QTest::mousePress(face, Qt::LeftButton, {}, ok);
     EXPECT_EQ(face->GetDernierEnvoi(), FA_TOUCHE_OK);
-    ProcessEvents();
-    QTest::qWait(300);
     QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
     EXPECT_EQ(face->GetDernierEnvoi(), 0);
     EXPECT_TRUE(WaitFor([&] { return Lcd() != avant; })) << avant;
@@ -235,9 +233,8 @@ TEST_F(SimulationTest, TheFrontPanelsIconRowIsTheIconBarSwitchedByTheModulesIcon
     // bar shows exactly those.
     const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
     QTest::mousePress(face, Qt::LeftButton, {}, ok);
-    QTest::qWait(300);
     QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
-    ASSERT_TRUE(WaitFor([&] { return (face->GetIcones() & 0x1FFFFFF) != 0; }, std::chrono::seconds(5))) << std::hex << face->GetIcones();
+    ASSERT_TRUE(WaitFor([&] { return (face->GetIcones() & 0x1FFFFFF) != 0; })) << std::hex << face->GetIcones();
     const uint32_t icones = face->GetIcones();
     uint32_t allume = 32;
     for (uint32_t i = 0; i < 25; ++i) {
@@ -280,20 +277,25 @@ TEST_F(SimulationTest, TheEscKeyBlockReadsOneWhileEscIsHeldWithTheKeysGivenToThe
     ASSERT_NE(face, nullptr);
     CFctBase* bloc = esc->GetBloc();
     // Keys pressed together on the keyboard (Shift is ESC, Return OK, Right
-    // B), held a moment for the module's key filter, then released.
+    // B), held until the module took them and two more cycles ran (fewer
+    // than its key repeat), then released likewise.
+    const auto prises = [&] {
+        ASSERT_TRUE(WaitFor([&] { return !doc->GetMonitor().TouchesEnAttente(); }));
+        ASSERT_TRUE(WaitForRounds(*doc, 2));
+    };
     const auto appuyer = [&](std::initializer_list<Qt::Key> touches) {
         for (Qt::Key t : touches) {
             QKeyEvent bas(QEvent::KeyPress, t, Qt::NoModifier);
             QCoreApplication::sendEvent(face, &bas);
         }
-        QTest::qWait(400);
+        prises();
     };
     const auto relacher = [&](std::initializer_list<Qt::Key> touches) {
         for (Qt::Key t : touches) {
             QKeyEvent haut(QEvent::KeyRelease, t, Qt::NoModifier);
             QCoreApplication::sendEvent(face, &haut);
         }
-        QTest::qWait(400);
+        prises();
     };
 
     // On the menus the keys are the menus': ESC held leaves the block at 0.

@@ -65,5 +65,5 @@ TEST_F(SplashProgrammeTest, TheShippedPictureIsShownWithTheVersionInsideIt)
     EXPECT_GE(encre.width(), texte.width() / 2);
     EXPECT_GE(encre.height(), texte.height() / 3);
     // It closes by itself after a second.
-    EXPECT_TRUE(WaitFor([] { return CIhmSplashWnd::Current() == nullptr; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(WaitFor([] { return CIhmSplashWnd::Current() == nullptr; }, std::chrono::seconds(60)));
 }

@@ -7,6 +7,7 @@
 // libraries.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,8 @@ public:
     virtual bool Avancer(int32_t mode) = 0;
     // STOP (loader command 26).
     virtual bool ArreterCible(int32_t mode) = 0;
+    // The front panel's key byte (loader command 20).
+    virtual bool EcrireTouches(int32_t mode, uint8_t touches) = 0;
 };
 
 // The calls through the program's library wrappers.
@@ -54,6 +57,7 @@ public:
                  CDevQ2* module) override;
     bool Avancer(int32_t mode) override;
     bool ArreterCible(int32_t mode) override;
+    bool EcrireTouches(int32_t mode, uint8_t touches) override;
 
 private:
     CDllEnsemble& m_Ensemble;
@@ -121,6 +125,20 @@ public:
     // thread ended.
     void RunSteps(int32_t n);
     void ClearPause();
+    // A new state of the front panel's keys for the target. The states are
+    // written one after the other, each just before a round of the target
+    // (a time advance of a simulator, a pass over the module), and each is
+    // held until `tours` rounds have taken it: a key pressed and released
+    // between two rounds is still seen pressed, however late the round
+    // comes. A state not yet written gives its place to the next one when
+    // the next keeps every change it made (a key pressed beside another).
+    // A key byte that cannot be written ends the thread.
+    void PresserTouches(uint8_t touches, int32_t tours = 1);
+    // Whether a key state handed over still waits for its rounds.
+    bool TouchesEnAttente() const;
+    // The rounds run on the target since the start: the advances of a
+    // simulator, the passes over the module.
+    uint32_t GetTours() const { return m_nTours.load(); }
     void SetPeriode(int32_t periode);
     // The pass length in 100 ms units.
     int32_t GetPeriode() const { return m_nPeriode.load(); }
@@ -155,6 +173,11 @@ public:
 private:
     void Procedure();
     bool DrapeauxOk() const;
+    // Before a round: the key state due is written when it differs from
+    // the last one written; false when the write failed.
+    bool EcrireTouches();
+    // After a round: it took the key state written.
+    void FinTour();
 
     IIhmCibleSurveillee* m_pCible;
     std::unique_ptr<IIhmCibleSurveillee> m_pBibliotheques;
@@ -187,5 +210,19 @@ private:
     // Set while the thread procedure runs.
     std::atomic<bool> m_bVivant{false};
     std::atomic<uint32_t> m_nPasses{0};
+    std::atomic<uint32_t> m_nTours{0};
     std::function<void()> m_Tick;
+
+    struct SEtatTouches {
+        uint8_t touches;
+        int32_t tours;
+    };
+    mutable std::mutex m_mTouches;
+    // The key states to write, the first one being written or held.
+    std::deque<SEtatTouches> m_Touches;
+    // Whether the first state was written, and the rounds that took it.
+    bool m_bTeteEcrite = false;
+    int32_t m_nToursTete = 0;
+    // The key byte last written to the target, -1 before the first.
+    int32_t m_nToucheEcrite = -1;
 };

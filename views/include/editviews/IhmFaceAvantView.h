@@ -56,7 +56,7 @@ public:
     static QFont PoliceEcran(uint32_t index);
     // The same, from the display's text object the caller already holds.
     static QFont PoliceEcran(const CGfxNoteMultiPolices& ecran, uint32_t index);
-    // The key byte last sent.
+    // The key byte last handed over.
     uint8_t GetDernierEnvoi() const { return m_nDernierEnvoi; }
     // Draws the whole face into an image, at the view's zoom.
     QImage Rendre();
@@ -95,7 +95,8 @@ private:
     // The front panel's frame takes the zoomed picture's size.
     void AjusteFenetre();
     uint8_t ToucheA(const QPoint& point) const;
-    // Sends mouse mask | keyboard mask to the document's target.
+    // Hands mouse mask | keyboard mask to the document's monitoring thread,
+    // which writes it to the target before its next round.
     void EnvoieTouches();
     bool CoupureSecteur() const;
 
