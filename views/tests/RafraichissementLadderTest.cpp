@@ -152,11 +152,16 @@ protected:
         ASSERT_TRUE(vue->viewport()->visibleRegion().contains(rung));
     }
     // Lets the refreshes of the live states run (three rounds of the run,
-    // none while it is paused) and their paints be done.
-    void Laisser()
+    // none while it is paused), then waits until the view's own refresh
+    // timer has drawn what they changed: the view shows what a drawing of
+    // the whole of it shows.
+    void Laisser(CIhmBaseView* vueTestee = nullptr)
     {
-        if (!doc->GetMonitor().IsFige())
+        if (!doc->GetMonitor().IsFige()) {
             ASSERT_TRUE(WaitForRounds(*doc, 3));
+        }
+        CIhmBaseView& v = vueTestee ? *vueTestee : *vue;
+        ASSERT_TRUE(WaitFor([&] { return PixelsPerimes(v) == 0; })) << PixelsPerimes(v);
         ProcessEvents();
     }
 
@@ -287,7 +292,7 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     PeinturesVues peintures(supervision->viewport());
     ASSERT_NO_FATAL_FAILURE(Simuler());
     Frame()->GetZoneMdi()->setActiveSubWindow(feuille);
-    ASSERT_NO_FATAL_FAILURE(Laisser());
+    ASSERT_NO_FATAL_FAILURE(Laisser(supervision));
     const auto dansVue = [&](const CRect& r) {
         const CPoint s = supervision->GetScrollPos();
         return QRect(r.left - s.x, r.top - s.y, r.Width(), r.Height());
@@ -298,7 +303,7 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
 
     // Refreshes in which no value changes draw nothing again.
     peintures.region = QRegion();
-    ASSERT_NO_FATAL_FAILURE(Laisser());
+    ASSERT_NO_FATAL_FAILURE(Laisser(supervision));
     EXPECT_TRUE(peintures.region.isEmpty()) << Surface(peintures.region);
     EXPECT_EQ(PixelsPerimes(*supervision), 0);
 
@@ -317,7 +322,7 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     peintures.region = QRegion();
     m.Unlock();
     ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
-    ASSERT_NO_FATAL_FAILURE(Laisser());
+    ASSERT_NO_FATAL_FAILURE(Laisser(supervision));
     const int fenetre = supervision->viewport()->width() * supervision->viewport()->height();
     EXPECT_FALSE(peintures.region.isEmpty());
     EXPECT_LT(Surface(peintures.region), fenetre / 8);
@@ -333,11 +338,11 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     ASSERT_EQ(supervision->GetObjetForce(), q1);
     ASSERT_NO_FATAL_FAILURE(Maintenir(0));
     ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 0; }));
-    ASSERT_NO_FATAL_FAILURE(Laisser());
+    ASSERT_NO_FATAL_FAILURE(Laisser(supervision));
     EXPECT_EQ(PixelsPerimes(*supervision), 0);
     ASSERT_TRUE(Run(kRelacher));
     ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
-    ASSERT_NO_FATAL_FAILURE(Laisser());
+    ASSERT_NO_FATAL_FAILURE(Laisser(supervision));
     EXPECT_EQ(PixelsPerimes(*supervision), 0);
     EXPECT_EQ(PixelsParTuiles(*supervision), 0);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();

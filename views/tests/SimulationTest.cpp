@@ -315,3 +315,41 @@ TEST_F(SimulationTest, TheEscKeyBlockReadsOneWhileEscIsHeldWithTheKeysGivenToThe
     ASSERT_TRUE(Run(kEdition));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
+
+// Keys tapped while the run is held back (no cycle between a press and its
+// release, as on a busy machine) still reach the simulated module: the
+// monitoring thread holds each press for the next cycle. A click on OK
+// opens the module's menu; Down on the keyboard then moves its cursor.
+TEST_F(SimulationTest, KeysTappedWhileTheRunIsHeldBackStillReachTheModule)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    CIhmMonitorThread& thread = doc->GetMonitor();
+    ASSERT_TRUE(WaitFor([&] { return face->GetLigne(2).rfind("RUN", 0) == 0; })) << Lcd();
+
+    thread.SetFige(true);
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    QTest::mousePress(face, Qt::LeftButton, {}, ok);
+    QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
+    ProcessEvents();
+    EXPECT_TRUE(thread.TouchesEnAttente());
+    EXPECT_EQ(face->GetLigne(2).rfind("RUN", 0), 0u) << Lcd();
+    thread.SetFige(false);
+    ASSERT_TRUE(WaitFor([&] { return face->GetLigne(0).rfind(">PARAMETERS", 0) == 0; })) << Lcd();
+
+    thread.SetFige(true);
+    QTest::keyPress(face, Qt::Key_Down);
+    QTest::keyRelease(face, Qt::Key_Down);
+    thread.SetFige(false);
+    ASSERT_TRUE(WaitFor([&] { return face->GetLigne(1).rfind(">RUN / STOP", 0) == 0; })) << Lcd();
+    EXPECT_EQ(face->GetLigne(0).rfind(" PARAMETERS", 0), 0u) << Lcd();
+    // Each tap was taken once: a single line down.
+    ASSERT_TRUE(WaitFor([&] { return !thread.TouchesEnAttente(); }));
+    ASSERT_TRUE(WaitForRounds(*doc, 3));
+    EXPECT_EQ(face->GetLigne(1).rfind(">RUN / STOP", 0), 0u) << Lcd();
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
