@@ -88,7 +88,11 @@ void Rungs(const std::vector<uint8_t>& table)
                 continue; // a wire
             if (!power.empty())
                 power += " && ";
-            power += "(" + BitByte(n) + " & " + BitMask(n) + ") " + (negated ? "== 0" : "!= 0");
+            power += '(';
+            power += BitByte(n);
+            power += " & ";
+            power += BitMask(n);
+            power += negated ? ") == 0" : ") != 0";
         }
         const unsigned coil = Cell(table, r, 5) & 0x3FF;
         if (coil <= 1)

@@ -151,8 +151,10 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
             }
             if (hasWidth)
                 spec += std::to_string(width);
-            if (hasPrecision && kindConv != 'c')
-                spec += "." + std::to_string(precision);
+            if (hasPrecision && kindConv != 'c') {
+                spec += '.';
+                spec += std::to_string(precision);
+            }
             return spec;
         };
 

@@ -153,9 +153,11 @@ void ModelBuilder::SetOperand(int slot, int index, uint32_t value) { OperandLink
 void ModelBuilder::SetOwnParams(int slot, const std::vector<std::pair<uint32_t, uint32_t>>& codesAndValues) {
     SFctCompil& b = Block(slot);
     b.nbParams = uint16_t(codesAndValues.size());
-    for (size_t i = 0; i < codesAndValues.size(); ++i)
-        b.params[i] = {Label(("P" + std::to_string(i + 1)).c_str()), codesAndValues[i].first, 0,
-                       NewParam(codesAndValues[i].second)};
+    for (size_t i = 0; i < codesAndValues.size(); ++i) {
+        std::string name = "P";
+        name += std::to_string(i + 1);
+        b.params[i] = {Label(name.c_str()), codesAndValues[i].first, 0, NewParam(codesAndValues[i].second)};
+    }
 }
 
 } // namespace modelbuilder
