@@ -190,7 +190,7 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, HostRef* 
             const bool internal = op.kind == OperandKind::IntBit;
             const uint32_t n = rd16(bytes + op.off);
             uint8_t* byte = (internal ? IS161_BitsInt : IS161_Bits) + n / 8u;
-            if (n / 8u < (internal ? sizeof IS161_BitsInt : sizeof IS161_Bits) && HostRef::Fits(byte))
+            if (n / 8u < (internal ? sizeof IS161_BitsInt : sizeof IS161_Bits))
                 slots[op.off / 2] = HostRef::Bit(byte, n);
             else
                 ok = false;

@@ -125,29 +125,23 @@ private:
 
 // A host reference of a checked operand: the address of the object an
 // address names (word, long, byte, parameter record), or, for a bit, the
-// address of its byte shifted up by eight bits with the bit's mask in the
-// low byte, so that a bit is reached with one load of its reference and none
-// of the list, and its mask is the reference's low byte as it stands.
+// address of its byte with the bit's mask beside it, so that a bit is reached
+// with one load of its reference and none of the list, and tested or set with
+// its mask as it stands (no shift or extraction to separate them).
 class HostRef {
 public:
     HostRef() = default;
-    static HostRef Object(uint8_t* p) { return HostRef(reinterpret_cast<uintptr_t>(p)); }
-    static HostRef Bit(uint8_t* byte, uint32_t n)
-    {
-        return HostRef(reinterpret_cast<uintptr_t>(byte) << kMaskBits | uintptr_t{1} << (n & 7));
-    }
-    // Whether a reference can hold p with a mask (host addresses leave the
-    // top byte clear on every system this runs on; checked all the same).
-    static bool Fits(const uint8_t* p) { return (reinterpret_cast<uintptr_t>(p) >> (64 - kMaskBits)) == 0; }
+    static HostRef Object(uint8_t* p) { return HostRef(p, 0); }
+    static HostRef Bit(uint8_t* byte, uint32_t n) { return HostRef(byte, static_cast<uint8_t>(1u << (n & 7))); }
 
-    uint8_t* Ptr() const { return reinterpret_cast<uint8_t*>(m_v >> kMaskBits); }
-    uint8_t* ObjectPtr() const { return reinterpret_cast<uint8_t*>(m_v); }
-    uint8_t Mask() const { return static_cast<uint8_t>(m_v); }
+    uint8_t* Ptr() const { return m_p; }
+    uint8_t* ObjectPtr() const { return m_p; }
+    uint8_t Mask() const { return m_mask; }
 
 private:
-    static constexpr unsigned kMaskBits = 8;
-    explicit HostRef(uintptr_t v) : m_v(v) {}
-    uintptr_t m_v = 0;
+    HostRef(uint8_t* p, uint8_t mask) : m_p(p), m_mask(mask) {}
+    uint8_t* m_p = nullptr;
+    uint8_t m_mask = 0;
 };
 
 // The entry whose operands were checked when its list was compiled. bytes are
