@@ -213,6 +213,32 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, HostRef* 
     return ok;
 }
 
+// Whether two operands of an entry reach the same bit: two bits that are
+// one, or a word, long or byte that covers a bit's byte.
+bool OperandsMeet(const SOperandLayout& layout, const HostRef* slots)
+{
+    for (uint32_t i = 0; i < layout.count; ++i) {
+        const SOperand& a = layout.ops[i];
+        if (a.kind != OperandKind::Bit && a.kind != OperandKind::IntBit)
+            continue;
+        const HostRef bit = slots[a.off / 2];
+        for (uint32_t j = 0; j < layout.count; ++j) {
+            const SOperand& b = layout.ops[j];
+            if (j == i)
+                continue;
+            const HostRef other = slots[b.off / 2];
+            if (b.kind == OperandKind::Bit || b.kind == OperandKind::IntBit) {
+                if (other.Ptr() == bit.Ptr() && other.Mask() == bit.Mask())
+                    return true;
+            } else if (b.kind != OperandKind::Param && bit.Ptr() >= other.ObjectPtr()
+                       && bit.Ptr() < other.ObjectPtr() + b.extent) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Compile()
 {
     const SFlavour& fl = *g_fw.flavour;
@@ -275,7 +301,8 @@ void Compile()
         s.checked = h;
         s.code = code;
         step.ops = FastOps(s.bytes, entrySlots);
-        const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram);
+        const bool ok = CheckOperands(codes.layout[code], s.bytes, entrySlots, writesProgram)
+                        && !(codes.updates[code] && OperandsMeet(codes.layout[code], entrySlots));
         s.kind = ok && codes.fast[code] != nullptr ? StepKind::Fast : StepKind::Checked;
         if (s.kind == StepKind::Fast) {
             step.fast = codes.fast[code];

@@ -37,6 +37,9 @@ public:
     void SetB(uint32_t off, bool v) const { WriteBit(IS161_Bits, sizeof IS161_Bits, off, v); }
     bool V(uint32_t off) const { return ReadBit(IS161_BitsInt, sizeof IS161_BitsInt, off); }
     void SetV(uint32_t off, bool v) const { WriteBit(IS161_BitsInt, sizeof IS161_BitsInt, off, v); }
+    // A bit the handler read as `was` and writes as v (see FastOps).
+    void UpdateB(uint32_t off, bool, bool v) const { SetB(off, v); }
+    void UpdateV(uint32_t off, bool, bool v) const { SetV(off, v); }
 
     int16_t W(uint32_t off) const
     {
@@ -174,6 +177,19 @@ public:
     }
     bool V(uint32_t off) const { return B(off); }
     void SetV(uint32_t off, bool v) const { SetB(off, v); }
+    // A bit the handler read as `was` at its start, written as v: turned
+    // over only when it changes, which spares the write of the many bits
+    // that keep their value. It holds because nothing else the handler
+    // writes reaches the bit (SCodeTable::updates: the list's compiler
+    // checks it for every entry of such a code).
+    void UpdateB(uint32_t off, bool was, bool v) const
+    {
+        if (v != was) {
+            const HostRef r = Ref(off);
+            *r.Ptr() = static_cast<uint8_t>(*r.Ptr() ^ r.Mask());
+        }
+    }
+    void UpdateV(uint32_t off, bool was, bool v) const { UpdateB(off, was, v); }
 
     int16_t W(uint32_t off) const { return static_cast<int16_t>(rd16(Obj(off))); }
     void SetW(uint32_t off, int32_t v) const { wr16(Obj(off), static_cast<uint16_t>(v)); }
@@ -322,6 +338,10 @@ struct SCodeTable {
     // element (0: the element always runs). A compiled list leaves out the
     // elements whose bit is clear and runs the others without asking again.
     uint8_t gate[256] = {};
+    // The handler writes some bits only where they change from the value
+    // it read at its start (UpdateB): an entry of such a code runs compiled
+    // only when none of its other operands reaches one of its bits.
+    bool updates[256] = {};
     // The forms chosen by a setting (null: the code has none).
     SettingForm settingForm[256] = {};
     // The threaded walk that runs these handlers, or null: the compiled

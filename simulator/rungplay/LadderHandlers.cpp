@@ -134,10 +134,12 @@ inline void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImp
 template <class O, int Output = -1>
 void OutputCoil(O& o) // 166
 {
-    bool s = o.B(8);
+    const bool was = o.B(8);
+    bool s = was;
     uint8_t m = o.C(12);
     const bool t = o.B(2);
-    CoilLogic(s, m, o.B(0), t, o.V(10), o.B(4), o.B(6));
+    const bool before = o.V(10);
+    CoilLogic(s, m, o.B(0), t, before, o.B(4), o.B(6));
     const uint8_t code = static_cast<uint8_t>(Output >= 0 ? Output : o.P(16, 1) - 1);
     const unsigned n = code & 0x1F;
     auto put = [s](uint8_t* mem, unsigned bit) { PutBitAt(mem, bit, s); };
@@ -154,8 +156,8 @@ void OutputCoil(O& o) // 166
         break;
     default: break;
     }
-    o.SetV(10, t);
-    o.SetB(8, s);
+    o.UpdateV(10, before, t);
+    o.UpdateB(8, was, s);
     o.SetC(12, m);
 }
 
@@ -191,7 +193,8 @@ void Counter(O& o) // 152
     int32_t value = o.W(8);
     const int16_t preset = o.W(12);
     const uint8_t mode = static_cast<uint8_t>(Mode >= 0 ? Mode : o.P(18, 1));
-    bool prev = o.V(16);
+    const bool before = o.V(16);
+    bool prev = before;
     if (StartMarks())
         prev = cnt;
     if ((Ctrl() & kCtrlStarting) && (o.P(18, 0) != 0 || !(Etat() & kEtatRetained)))
@@ -207,7 +210,7 @@ void Counter(O& o) // 152
         }
     }
     o.SetB(6, mode == 0 ? value >= preset : value <= 0);
-    o.SetV(16, cnt);
+    o.UpdateV(16, before, cnt);
     o.SetW(8, value);
 }
 
@@ -277,9 +280,10 @@ void Timer(O& o) // 153
     const bool cmd = o.B(0);
     const bool rst = o.B(2);
     const uint8_t mode = static_cast<uint8_t>(Mode != 0 ? Mode : o.P(40, 1));
-    TimerState t{o.W(6), o.W(10), o.W(14), o.W(18), o.W(32), o.C(28), o.B(4), o.V(36)};
-    bool prevCmd = o.V(26);
-    bool prevRst = o.V(38);
+    const bool outWas = o.B(4), runWas = o.V(36), cmdWas = o.V(26), rstWas = o.V(38);
+    TimerState t{o.W(6), o.W(10), o.W(14), o.W(18), o.W(32), o.C(28), outWas, runWas};
+    bool prevCmd = cmdWas;
+    bool prevRst = rstWas;
     const uint32_t ctrl = Ctrl();
     if (ctrl & (kCtrlStarting | kCtrlStarted)) {
         prevCmd = cmd;
@@ -465,14 +469,14 @@ void Timer(O& o) // 153
         break;
     default: break;
     }
-    o.SetB(4, t.out);
+    o.UpdateB(4, outWas, t.out);
     o.SetW(6, t.a);
     o.SetW(10, t.b);
-    o.SetV(26, cmd);
+    o.UpdateV(26, cmdWas, cmd);
     o.SetC(28, t.snap);
     o.SetW(32, t.sub);
-    o.SetV(36, t.run);
-    o.SetV(38, rst);
+    o.UpdateV(36, runWas, t.run);
+    o.UpdateV(38, rstWas, rst);
 }
 
 template <class O>
@@ -739,6 +743,8 @@ SCodeTable Build()
     t.Put(173, (Gated<Ops, FastCounter<Ops>>), ByValue<Gated<FastOps, FastCounter<FastOps>>>, 26, "B2 B4 W6 W10 W14 C18 P22:5");
     for (unsigned c : {151, 152, 153, 155, 161, 162, 173})
         t.gate[c] = 1;
+    for (unsigned c : {152, 153, 166})
+        t.updates[c] = true;
     for (unsigned c : {156, 157})
         t.gate[c] = 9;
     for (unsigned c : {151, 152, 156, 157, 159, 161, 162, 166})
