@@ -122,18 +122,39 @@ void IconRefresh()
 
     const SFlavour& fl = *g_fw.flavour;
     if (g_fw.displayMode == 0) {
-        const uint8_t line = fl.currentLineFlags();
-        if ((line & 1) && (line & 2))
-            icons |= (1u << 9) | (1u << 13);
-        if ((line & 1) && (line & 4))
-            icons |= (1u << 0) | (1u << 21);
-        if (fl.onMainScreen() && run)
+        // What the menus show (the line under the cursor, the main screen,
+        // the flavour's own icons) changes only where the front panel runs:
+        // at an entry call, the key intake and phases 0, 1 and 6, which all
+        // move the write epoch. While the panel is quiet (the menus shown,
+        // no screen of the flavour's own that follows the program) the
+        // icons it gave stand until then, and the many cycles of an
+        // accelerated advance ask nothing of it.
+        SPanelIcons& kept = g_fw.panelIcons;
+        const bool quiet = fl.panelQuiet == nullptr || fl.panelQuiet();
+        if (!quiet || kept.epoch != g_fw.writeEpoch) {
+            uint32_t panelIcons = 0;
+            const uint8_t line = fl.currentLineFlags();
+            if ((line & 1) && (line & 2))
+                panelIcons |= (1u << 9) | (1u << 13);
+            if ((line & 1) && (line & 4))
+                panelIcons |= (1u << 0) | (1u << 21);
+            if (fl.addIcons != nullptr && quiet)
+                fl.addIcons(panelIcons);
+            kept.icons = panelIcons;
+            kept.onMainScreen = fl.onMainScreen();
+            kept.epoch = quiet ? g_fw.writeEpoch : 0;
+        }
+        icons |= kept.icons;
+        if (kept.onMainScreen && run)
             icons |= KeyUseIcons(KeyUseFlags());
-    } else if ((fl.displayIcons == nullptr || !fl.displayIcons(icons)) && run) {
-        icons |= KeyUseIcons(KeyUseFlags());
+        if (fl.addIcons != nullptr && !quiet)
+            fl.addIcons(icons);
+    } else {
+        if ((fl.displayIcons == nullptr || !fl.displayIcons(icons)) && run)
+            icons |= KeyUseIcons(KeyUseFlags());
+        if (fl.addIcons != nullptr)
+            fl.addIcons(icons);
     }
-    if (fl.addIcons != nullptr)
-        fl.addIcons(icons);
     icons |= 1u << 25;
     icons |= uint32_t{IS144_RunSeg[0] & 0x3Fu} << 3;
     wr32(IS144_Icone, icons);

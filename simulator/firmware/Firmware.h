@@ -39,6 +39,14 @@ struct SFlavour {
     bool (*panelQuiet)();
 };
 
+// The icons the menus gave, kept while the front panel is quiet (see the
+// icon refresh).
+struct SPanelIcons {
+    uint32_t epoch = 0; // the write epoch they were taken at; 0: nothing kept
+    uint32_t icons = 0;
+    bool onMainScreen = false;
+};
+
 // Library-local state (each flavour library has its own copy).
 struct SFirmwareState {
     const SFlavour* flavour = nullptr;
@@ -57,6 +65,7 @@ struct SFirmwareState {
     // Moves on whenever the program areas (the function lists, the rung
     // evaluation list) may have been written: see SAreaWatch.
     uint32_t writeEpoch = 1;
+    SPanelIcons panelIcons;
     // Key filter.
     uint8_t heldKey = 0;
     uint8_t repeatCount = 0;

@@ -114,14 +114,19 @@ bool Unchanged(const SQuietSkip& s)
     }
     if (((rd32(IS144_Icone) ^ s.icons) & ~kSegmentIcons) != 0)
         return false;
-    // The library's own state, the icons' toggle aside (it turns every cycle).
+    // The library's own state, the icons' toggle aside (it turns every
+    // cycle), and the menus' icons kept by the icon refresh (what it keeps
+    // only spares asking the menus again).
     SFirmwareState& fw = g_fw;
     const bool toggle = fw.iconToggle;
+    const SPanelIcons panelIcons = fw.panelIcons;
     SFirmwareState saved;
     std::memcpy(static_cast<void*>(&saved), s.fw, sizeof saved);
     fw.iconToggle = saved.iconToggle;
+    fw.panelIcons = saved.panelIcons;
     const bool same = std::memcmp(static_cast<const void*>(&fw), s.fw, sizeof fw) == 0;
     fw.iconToggle = toggle;
+    fw.panelIcons = panelIcons;
     return same;
 }
 
