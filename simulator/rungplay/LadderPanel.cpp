@@ -2,6 +2,7 @@
 #include "LadderPanel.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Ladder.h"
 #include "Menu.h"
@@ -1674,6 +1675,21 @@ uint8_t ZKeyUseFlags()
 {
     if (IS156_TableConf2[204] < 16 || !ProgramValid())
         return 0;
+    // The icons ask every cycle of an accelerated advance. The flags follow
+    // the cyclic list and the execution bits, which change only where the
+    // write epoch moves, and the rung table's family records, which an
+    // entry of the list may write: they are kept with the table's bytes as
+    // they were, compared in each cycle, and the list is scanned again when
+    // those or the epoch changed.
+    static struct {
+        SAreaWatch watch;
+        uint8_t flags = 0;
+        const uint8_t* table = nullptr;
+        uint32_t length = 0;
+        uint8_t image[sizeof IS162_ParamNormal];
+    } s_keys;
+    if (!s_keys.watch.MayHaveChanged() && std::memcmp(s_keys.image, s_keys.table, s_keys.length) == 0)
+        return s_keys.flags;
     uint8_t flags = 0;
     WalkEntries([&flags](const SEntry& e) {
         if (e.code == 162 && IsElementInUse(e.number)) {
@@ -1683,6 +1699,13 @@ uint8_t ZKeyUseFlags()
         }
         return false;
     });
+    const SRungTable t = LocateRungTable();
+    s_keys.table = t.p != nullptr ? t.p : s_keys.image;
+    s_keys.length = t.p != nullptr ? std::min<uint32_t>(t.length, sizeof s_keys.image) : 0;
+    if (s_keys.length != 0)
+        std::memcpy(s_keys.image, s_keys.table, s_keys.length);
+    s_keys.flags = flags;
+    s_keys.watch.Checked();
     return flags;
 }
 

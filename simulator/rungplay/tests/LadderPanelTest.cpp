@@ -416,6 +416,36 @@ TEST_F(LadderPanelTest, zKeyContactInUseLightsItsKeyIcon)
     EXPECT_TRUE(B(101));
 }
 
+TEST_F(LadderPanelTest, zKeyIconGoesOutWhenTheProgramRewritesItsFamilyWithinAnAdvance)
+{
+    // As above, and a one-second clock that, once it turns after 50 cycles,
+    // has a multiplexer write 0 over the letters of the Z family record: the
+    // contact is then no longer in use, and the cycles of the same advance
+    // show it, with no entry call between them.
+    std::vector<Family> fams = StandardFamilies();
+    fams.push_back({'Z', 'z', 4, '1', 100, {}});
+    Grid g = StandardGrid();
+    g.Put(2, 0, 101).Put(2, 1, kWire).Put(2, 2, kWire).Put(2, 3, kWire).Put(2, 4, kWire).Put(2, 5, kQ1Coil);
+    const std::vector<uint8_t> table = g.Table(fams);
+    const uint32_t zRecord = kTableAt + static_cast<uint32_t>(table.size()) - 7;
+    ListAsm elements;
+    elements.Fn(162, {Bit(101), Addr(Param(0x220))}, ElementNumber('Z', 1));
+    elements.Fn(50, {Bit(150), Addr(Mots(0x20))}, 0x0101);
+    elements.Fn(58, {Bit(150), Addr(Mots(0x10)), Addr(Mots(0x12)), Addr(Param(zRecord))}, 0x0102);
+    SetParam(0x220, {0x10});
+    sim->SetU8("IS156_TableConf2", 204, 0x10);
+    Boot(table, elements);
+    sim->SetBytes("IS161_Mots", 0x10, {'Z', 'z', 0, 0});
+    Advance(3);
+    ASSERT_EQ(sim->U8("IS162_ParamNormal", zRecord), 'Z');
+    EXPECT_TRUE(sim->U32("IS144_Icone") & (1u << 10));
+    sim->SetU32("Coeff_Acceleration", 0, 60);
+    Advance();
+    ASSERT_TRUE(B(150));
+    ASSERT_EQ(sim->U8("IS162_ParamNormal", zRecord), 0);
+    EXPECT_FALSE(sim->U32("IS144_Icone") & (1u << 10)) << std::hex << sim->U32("IS144_Icone");
+}
+
 TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
 {
     std::vector<Family> fams = StandardFamilies();
