@@ -46,6 +46,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -68,8 +69,14 @@ bool EcrireForcage(int32_t cible, const SFctForcage& forcage)
     SForcage record{forcage.octets[0], forcage.octets[1], forcage.octets[2],
         forcage.octets[3], forcage.octets[4], forcage.octets[5]};
     CIhmProjetDoc* projet = ProjetActif();
-    uint32_t code = 0;
-    return g_DllChargeur.WriteForcage(cible, &record, &code, projet ? projet->GetModule() : nullptr);
+    // To the module, on a worker: one that does not answer leaves the window
+    // painted. A simulator answers at once.
+    const auto ecrire = [cible, record, module = projet ? projet->GetModule() : nullptr] {
+        SForcage copie = record;
+        uint32_t code = 0;
+        return g_DllChargeur.WriteForcage(cible, &copie, &code, module);
+    };
+    return cible == PROGLOAD_CIBLE_MODULE ? EchangerEnFond(ecrire) : ecrire();
 }
 
 // A forcing writes pin records that the document's monitoring thread also
@@ -97,10 +104,16 @@ void EcrireParams(int32_t cible, CFctGraphe* graphe)
     CIhmProjetDoc* projet = ProjetActif();
     if (!projet || !graphe || !graphe->GetTableEntete() || !projet->GetValeursLive())
         return;
-    CIhmTableSupervision table;
-    table.Build(graphe->GetTableEntete());
-    uint32_t code = 0;
-    g_DllMonitoring.WriteParams(cible, table.GetBlocs(), projet->GetValeursLive(), &code, projet->GetModule());
+    auto table = std::make_shared<CIhmTableSupervision>();
+    table->Build(graphe->GetTableEntete());
+    const auto ecrire = [cible, table, valeurs = projet->GetValeursLive(), module = projet->GetModule()] {
+        uint32_t code = 0;
+        return g_DllMonitoring.WriteParams(cible, table->GetBlocs(), valeurs, &code, module);
+    };
+    if (cible == PROGLOAD_CIBLE_MODULE)
+        EchangerEnFond(ecrire);
+    else
+        ecrire();
 }
 
 // The execution cycle of the active document: the header's number of base
@@ -345,6 +358,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"IhmTransfertServices.chargerFirmware", bool(transfert.chargerFirmware)},
         {"IhmTransfertServices.diffVersion", bool(transfert.diffVersion)},
         {"IhmTransfertServices.curseurAttente", bool(transfert.curseurAttente)},
+        {"IhmTransfertServices.attendreEchange", bool(transfert.attendreEchange)},
     };
     services.insert(services.end(), HooksApplication().begin(), HooksApplication().end());
     return services;

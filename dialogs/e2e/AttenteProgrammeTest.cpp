@@ -1,7 +1,8 @@
 // The waits on the module through the running program and a fake module on
 // a pseudo-terminal: Escape on the wait dialog of a write asks, stops the
 // write between two requests and leaves the module without a program; a
-// probe of a module that does not answer leaves the window running.
+// module that does not answer leaves the window running and the project as
+// it was, whatever command asked it.
 #include "ProgrammeTestSupport.h"
 
 #include "abi/SerialLink.h"
@@ -10,8 +11,11 @@
 #include "dialogs/IhmDlgReglageHorloge.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "documents/IhmProjetDoc.h"
+#include "frames/MainFrame.h"
 #include "fakemodule/FakeModulePty.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -26,7 +30,48 @@ namespace {
 namespace page = testsupport::page;
 using testsupport::Fault;
 
-enum : uint32_t { kHorloge = 32921, kDiagnostic = 32837 };
+enum : uint32_t {
+    kHorloge = 32921,
+    kDiagnostic = 32837,
+    kEffacer = 33064,
+    kRunModule = 32926,
+    kStopModule = 32927,
+    kFirmware = 32922,
+    kLangueModule = 33087,
+    kMonitoring = 32813,
+    kFaceAvantMarche = 32954,
+};
+
+// The longest time the event loop went without answering while a command
+// ran: a timer of 20 ms notes every gap between two of its ticks.
+class CLatenceBoucle {
+public:
+    CLatenceBoucle()
+    {
+        QObject::connect(&m_Minuterie, &QTimer::timeout, [this] {
+            const auto maintenant = std::chrono::steady_clock::now();
+            m_EcartMax = std::max(m_EcartMax, maintenant - m_Dernier);
+            m_Dernier = maintenant;
+            ++m_nTops;
+        });
+        m_Dernier = std::chrono::steady_clock::now();
+        m_Minuterie.start(20);
+    }
+    // The gap up to now counts too: a command that held the loop to its end
+    // shows there.
+    std::chrono::milliseconds EcartMax()
+    {
+        m_EcartMax = std::max(m_EcartMax, std::chrono::steady_clock::now() - m_Dernier);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_EcartMax);
+    }
+    int Tops() const { return m_nTops; }
+
+private:
+    QTimer m_Minuterie;
+    std::chrono::steady_clock::time_point m_Dernier;
+    std::chrono::steady_clock::duration m_EcartMax{};
+    int m_nTops = 0;
+};
 
 class AttenteProgrammeTest : public ModuleBrancheTest {
 protected:
@@ -149,6 +194,72 @@ TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
         // No dialog of the command opened.
         pty = std::make_unique<testsupport::FakeModulePty>();
         ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    }
+}
+
+// Every command that needs the module, with no module answering on the line:
+// the user is told that the module does not react, the window answers all
+// along (the loop never waits a quarter of a second), and the project stays
+// open and as it was: the remote front panel closes nothing before the module
+// has answered.
+TEST_F(AttenteProgrammeTest, theModuleCommandsWithASilentModuleKeepTheWindowAnsweringAndTheProjectAsItWas)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    projet->SetModifiedFlag(true);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    IIhmProjetDoc* const actif = Frame()->GetActiveProjetDoc();
+    const auto blocs = projet->GetGraphe()->GetBlocs().GetCount();
+    const auto fenetres = Frame()->GetZoneMdi()->subWindowList();
+    // Three attempts of this long at each exchange with the module.
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "400", 1);
+    pty->Module().PushFault(Fault::Silence, 1000000);
+    struct Cas {
+        const char* nom;
+        uint32_t commande;
+    };
+    const Cas cas[] = {
+        {"remote front panel RUN", kFaceAvantMarche},
+        {"erase", kEffacer},
+        {"RUN", kRunModule},
+        {"STOP", kStopModule},
+        {"clock", kHorloge},
+        {"diagnostics", kDiagnostic},
+        {"PC > Module", kPcModule},
+        {"Module > PC", kModulePc},
+        {"compare", kComparer},
+        {"firmware", kFirmware},
+        {"module language", kLangueModule},
+        {"monitoring", kMonitoring},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        messages.calls.clear();
+        const size_t requetes = pty->Module().Requests().size();
+        CLatenceBoucle latence;
+        const auto debut = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Run(c.commande));
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        const auto ecart = latence.EcartMax();
+        ProcessEvents();
+        ForgetDialogAnswers();
+        // The line was waited on (three attempts), and the loop answered
+        // within a quarter of a second all along.
+        EXPECT_GT(pty->Module().Requests().size(), requetes);
+        EXPECT_GE(duree, std::chrono::milliseconds(1100));
+        EXPECT_LT(ecart, std::chrono::milliseconds(250)) << latence.Tops() << " ticks";
+        // Told once that the module does not react; asked nothing.
+        EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(Textes());
+        EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
+        // The project as it was, in edition, in its windows.
+        EXPECT_EQ(Frame()->GetActiveProjetDoc(), actif);
+        EXPECT_EQ(Projet(), projet);
+        EXPECT_EQ(projet->GetMode(), FCT_MODE_EDITION);
+        EXPECT_TRUE(projet->IsModified());
+        EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
+        EXPECT_EQ(Frame()->GetZoneMdi()->subWindowList(), fenetres);
     }
 }
 

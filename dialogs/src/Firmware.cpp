@@ -22,6 +22,7 @@
 
 #include <QApplication>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -88,10 +89,14 @@ bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
         return false;
     CDllDC46& chargeur = g_DllChargeur;
     SCurseurAttente curseur;
-    uint8_t sonde[4] = {};
+    // Every exchange with the module runs on a worker: one that does not
+    // answer leaves the window painted.
     uint32_t code = 0;
     const bool ancien = chargeur.SetReportErrors(false);
-    const bool sondeLue = chargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, sonde, &code);
+    const bool sondeLue = EchangerEnFond(code, [](uint32_t& c) {
+        uint8_t sonde[4] = {};
+        return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, sonde, &c);
+    });
     chargeur.SetReportErrors(ancien);
     if (!sondeLue && (code == PROGLOAD_ERR_LIAISON || code == PROGLOAD_ERR_LIAISON_2)) {
         chargeur.ShowError(code, 0);
@@ -108,7 +113,7 @@ bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
             return false;
         module = ChoisirModule();
     } else if (ProbeModuleCadre(true)) {
-        module = CDevQ2::IdentifyModule(chargeur);
+        module = IdentifierModule(chargeur);
     }
     if (!module)
         return false;
@@ -119,31 +124,49 @@ bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
 
     // The boot version: asked of the boot itself, or taken from the
     // identification (version positions 3-5).
-    uint8_t boot[11] = {};
-    uint8_t ident[kTailleIdent] = {};
+    std::array<uint8_t, 11> boot{};
     if (identifie) {
-        if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+        std::array<uint8_t, kTailleIdent> ident{};
+        if (!EchangerEnFond(ident, [](std::array<uint8_t, kTailleIdent>& i) {
+                uint32_t c = 0;
+                return g_DllChargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, i.data(), &c);
+            }))
             return false;
-        GetVersionIdent(boot, ident, 0);
-    } else if (!chargeur.ReadVersionBoot(PROGLOAD_CIBLE_MODULE, boot + 3, &code)) {
+        GetVersionIdent(boot.data(), ident.data(), 0);
+    } else if (!EchangerEnFond(boot, [](std::array<uint8_t, 11>& b) {
+                   uint32_t c = 0;
+                   return g_DllChargeur.ReadVersionBoot(PROGLOAD_CIBLE_MODULE, b.data() + 3, &c);
+               })) {
         return false;
     }
-    if (!CheckBootVersion(boot, *module))
+    if (!CheckBootVersion(boot.data(), *module))
         return false;
 
     int langue = -1;
     if (identifie) {
-        uint8_t etat[4] = {};
-        if (!chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, module))
+        // The state, then in STOP the active language; the catalogue's
+        // modules live as long as the program.
+        struct SEtat {
+            uint32_t code = 0;
+            int langue = -1;
+        } etat;
+        if (!EchangerEnFond(etat, [module](SEtat& e) {
+                uint8_t tampon[4] = {};
+                if (!g_DllChargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, tampon, &e.code, module))
+                    return false;
+                uint32_t c = 0;
+                for (int l = 0; e.code == PROGLOAD_STOP && l < kNbLangues && e.langue < 0; ++l)
+                    if (g_DllChargeur.GetEtatLangue(PROGLOAD_CIBLE_MODULE, static_cast<uint8_t>(l), &c) &&
+                        c == PROGLOAD_OK)
+                        e.langue = l;
+                return true;
+            }))
             return false;
-        if (code != PROGLOAD_STOP) {
+        if (etat.code != PROGLOAD_STOP) {
             MessageBoxLang(IDS_EN_RUN, platform::MB_OK | platform::MB_ICONERROR);
             return false;
         }
-        for (int l = 0; l < kNbLangues && langue < 0; ++l)
-            if (chargeur.GetEtatLangue(PROGLOAD_CIBLE_MODULE, static_cast<uint8_t>(l), &code) &&
-                code == PROGLOAD_OK)
-                langue = l;
+        langue = etat.langue;
     }
 
     const auto binaire = FindImage(description->m_Nom, description->m_nVersionC, 0,
@@ -162,7 +185,10 @@ bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
         return false;
     }
     if (langue >= 0)
-        chargeur.SetLangue(PROGLOAD_CIBLE_MODULE, static_cast<uint8_t>(langue), &code);
+        EchangerEnFond([langue] {
+            uint32_t c = 0;
+            return g_DllChargeur.SetLangue(PROGLOAD_CIBLE_MODULE, static_cast<uint8_t>(langue), &c);
+        });
     ShowSplashMessage(IDS_FIRMWARE_CHARGE, 2000);
     return true;
 }

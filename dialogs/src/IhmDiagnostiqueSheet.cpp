@@ -1,6 +1,5 @@
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "TextesQt.h"
-#include "EnFond.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgParam.h"
 
@@ -421,7 +420,7 @@ bool CIhmDiagnostiqueSheet::Initialiser()
         std::array<uint8_t, 32> erreur{};
     };
     auto lecture = std::make_shared<SLecture>();
-    const bool identifie = ExecuterEnFond([lecture] {
+    const bool identifie = EchangerEnFond([lecture] {
         CDllDC46& chargeur = g_DllChargeur;
         uint8_t sonde[4] = {};
         uint32_t code = 0;
@@ -443,7 +442,7 @@ bool CIhmDiagnostiqueSheet::Initialiser()
     }
     // The catalogue's modules live as long as the program.
     CDevQ2* module = m_pModule;
-    m_bEtatValide = ExecuterEnFond([lecture, module] {
+    m_bEtatValide = EchangerEnFond([lecture, module] {
         return g_DllChargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, lecture->erreur.data(), &lecture->etat, module);
     });
     m_nEtat = lecture->etat;

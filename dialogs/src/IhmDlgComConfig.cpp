@@ -5,6 +5,7 @@
 #include "abi/ProgLoad.h"
 #include "abi/SerialLink.h"
 #include "core/DllDC46.h"
+#include "documents/IhmTransfertServices.h"
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
@@ -296,9 +297,12 @@ void CIhmDlgComConfig::Tester()
         const std::string ancien = GetPortLiaison();
         if (!SetPortLiaison(Port()))
             return;
-        uint8_t ident[kTailleIdent] = {};
-        uint32_t code = 0;
-        const bool reussi = g_DllChargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code);
+        // On a worker: a port where nothing answers leaves the dialog painted.
+        const bool reussi = EchangerEnFond([] {
+            uint8_t ident[kTailleIdent] = {};
+            uint32_t code = 0;
+            return g_DllChargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code);
+        });
         if (ancien.empty())
             std::memset(LiaisonCom() + offsetof(SLinkPortRecord, portName), 0, sizeof(SLinkPortRecord::portName));
         else

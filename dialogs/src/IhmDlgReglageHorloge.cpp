@@ -3,6 +3,7 @@
 
 #include "core/DllEnsemble.h"
 #include "core/DllDC46.h"
+#include "documents/IhmTransfertServices.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
 
@@ -188,11 +189,13 @@ void CIhmDlgReglageHorloge::Ecrire()
     if (!module)
         return;
     SHorlogeModule horloge = GetHorloge();
-    uint32_t code = 0;
-    CDllDC46& chargeur = g_DllChargeur;
-    if (!chargeur.WriteHorloge(m_nCible, &horloge, &code, module))
-        return;
-    if (!chargeur.WriteDerive(m_nCible, &horloge, &code, module))
+    // The drift is written only after the clock; to the module, on a worker.
+    const auto ecrire = [cible = m_nCible, module](SHorlogeModule& h) {
+        uint32_t code = 0;
+        return g_DllChargeur.WriteHorloge(cible, &h, &code, module) &&
+               g_DllChargeur.WriteDerive(cible, &h, &code, module);
+    };
+    if (!(m_nCible == PROGLOAD_CIBLE_MODULE ? EchangerEnFond(horloge, ecrire) : ecrire(horloge)))
         return;
     m_pEcrire->setEnabled(false);
 }

@@ -1,7 +1,6 @@
 // The module commands of the main frame and their dialogs: the module
 // clock, the communication set-up and the diagnostics sheet.
 #include "dialogs/InstallDialogues.h"
-#include "EnFond.h"
 #include "TransfertInterne.h"
 #include "dialogs/IhmDiagnostiqueSheet.h"
 #include "dialogs/IhmDlgComConfig.h"
@@ -38,21 +37,6 @@ CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
     return doc ? &doc->Doc() : nullptr;
 }
 
-// The probe of the module on the link before a command that needs it: false
-// (the loader has told why) when it does not answer or refuses access.
-bool SonderModule()
-{
-    if (!LiaisonModule())
-        return false;
-    // On a worker thread: a module that does not answer leaves the window
-    // painted while the link waits.
-    return ExecuterEnFond([] {
-        uint8_t tampon[4] = {};
-        uint32_t etat = 0;
-        return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &etat) && etat != PROGLOAD_SANS_CODE;
-    });
-}
-
 // Clock setting: the module in monitoring, the simulator of the program in
 // simulation, the module after a probe in edition.
 void ReglerHorloge(CIhmMainFrame& cadre)
@@ -66,9 +50,9 @@ void ReglerHorloge(CIhmMainFrame& cadre)
         cible = doc->GetCibleSimulation();
         module = doc->GetModule();
     } else {
-        if (mode == FCT_MODE_EDITION && !SonderModule())
+        if (mode == FCT_MODE_EDITION && !ProbeModuleCadre(true))
             return;
-        module = CDevQ2::IdentifyModule(chargeur);
+        module = IdentifierModule(chargeur);
         if (!module)
             return;
         if (!module->m_bHorloge) {
@@ -79,14 +63,18 @@ void ReglerHorloge(CIhmMainFrame& cadre)
             return;
     }
     SHorlogeModule horloge{};
-    uint32_t code = 0;
-    if (!module || !chargeur.ReadHorloge(cible, &horloge, &code, module))
+    const auto lire = [cible, module](SHorlogeModule& h) {
+        uint32_t code = 0;
+        return g_DllChargeur.ReadHorloge(cible, &h, &code, module);
+    };
+    // The module's clock is read on a worker; a simulator answers at once.
+    if (!module || !(cible == PROGLOAD_CIBLE_MODULE ? EchangerEnFond(horloge, lire) : lire(horloge)))
         return;
     CIhmDlgReglageHorloge dialogue(
         cible,
         [pCadre = &cadre](int32_t c) -> CDevQ2* {
             if (c == PROGLOAD_CIBLE_MODULE)
-                return CDevQ2::IdentifyModule(g_DllChargeur);
+                return IdentifierModule(g_DllChargeur);
             CIhmProjetDoc* projet = Projet(pCadre);
             return projet ? projet->GetModule() : nullptr;
         },
@@ -119,10 +107,12 @@ void ConfigurerCommunication(CIhmMainFrame& cadre)
 // module.
 void LangueModule(uint8_t langue)
 {
-    if (!SonderModule())
+    if (!ProbeModuleCadre(true))
         return;
-    uint32_t code = 0;
-    ExecuterEnFond([langue, &code] { return g_DllChargeur.SetLangue(PROGLOAD_CIBLE_MODULE, langue, &code); });
+    EchangerEnFond([langue] {
+        uint32_t code = 0;
+        return g_DllChargeur.SetLangue(PROGLOAD_CIBLE_MODULE, langue, &code);
+    });
 }
 
 // The language of the simulated module: on the simulator of the program's

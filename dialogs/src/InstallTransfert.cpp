@@ -4,7 +4,6 @@
 // Module > PC, the erase of the module's program and the remote front panel.
 #include "dialogs/InstallDialogues.h"
 #include "dialogs/IhmDlgTransfert.h"
-#include "EnFond.h"
 #include "TransfertInterne.h"
 #include "dialogs/IhmDlgProgrammeModule.h"
 
@@ -21,6 +20,7 @@
 #include "core/DllGlobals.h"
 #include "core/DllMetier.h"
 #include "core/LangString.h"
+#include "core/ModemTapi.h"
 #include "documents/IhmProjetDoc.h"
 #include "documents/IhmTransfertServices.h"
 #include "platform/Notifier.h"
@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QFileInfo>
@@ -66,36 +67,39 @@ CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
 
 } // namespace
 
-bool ExecuterEnFond(std::function<bool()> travail)
+// The wait of a short exchange with the module on a worker: the wait
+// cursor, the window painting and its timers running, user input held back,
+// until the work ends.
+void AttendreEchangeIhm(const std::shared_ptr<platform::Travail>& travail)
 {
-    auto enCours = std::make_shared<platform::Travail>();
-    if (!platform::Travail::Lancer(enCours,
-                                   [travail = std::move(travail)](platform::Travail&) { return travail() ? 1u : 0u; }))
-        return false;
-    // The link's own time-outs end a probe within seconds; the bound only
-    // keeps a hung library from holding the program for ever.
-    constexpr int kAttenteMaxMs = 120000;
+    // The link's own time-outs end an exchange within seconds; the bound
+    // only keeps a hung library from holding the program for ever.
+    constexpr qint64 kAttenteMaxMs = 120000;
     constexpr int kPasMs = 10;
-    if (!enCours->Attendre(kPasMs)) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QEventLoop boucle;
-        QTimer pas;
-        int attente = 0;
-        QObject::connect(&pas, &QTimer::timeout, &boucle, [&] {
-            attente += kPasMs;
-            if (enCours->IsTermine() || attente >= kAttenteMaxMs)
-                boucle.quit();
-        });
-        pas.start(kPasMs);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QEventLoop boucle;
+    QTimer pas;
+    QElapsedTimer ecoule;
+    ecoule.start();
+    QObject::connect(&pas, &QTimer::timeout, &boucle, [&] {
+        if (travail->IsTermine() || ecoule.elapsed() >= kAttenteMaxMs)
+            boucle.quit();
+    });
+    pas.start(kPasMs);
+    if (!travail->IsTermine())
         boucle.exec(QEventLoop::ExcludeUserInputEvents);
-        QApplication::restoreOverrideCursor();
-    }
-    return enCours->IsTermine() && enCours->GetResultat() == 1;
+    QApplication::restoreOverrideCursor();
+    // A message the worker asked for is shown now, before the command that
+    // waited goes on.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }
 
 // The probe before a module command: the link to the module first (a modem
 // call is dialled when the modem link is chosen); then the module is probed
 // quietly, and a module that answers must be of a model the catalogue knows.
+// A module that does not answer ends the command at once, with the loader's
+// message, before it has changed anything; one that answers without
+// software (20) lets the command go on, its own exchange telling the rest.
 bool ProbeModuleCadre(bool demander)
 {
     if (!LiaisonModule())
@@ -103,21 +107,25 @@ bool ProbeModuleCadre(bool demander)
     if (!demander)
         return true;
     CDllDC46& chargeur = g_DllChargeur;
-    // On a worker thread: a module that does not answer leaves the window
-    // painted while the link waits.
+    uint32_t etat = 0;
     const bool ancien = chargeur.SetReportErrors(false);
-    const bool avecLogiciel = ExecuterEnFond([] {
+    const bool repondu = EchangerEnFond(etat, [](uint32_t& e) {
         uint8_t tampon[4] = {};
-        uint32_t etat = 0;
-        return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &etat) && etat != PROGLOAD_SANS_CODE;
+        return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &e);
     });
     chargeur.SetReportErrors(ancien);
-    // A probe that fails lets the command go on: its own exchange reports
-    // the link.
-    if (!avecLogiciel)
-        return true;
-    uint32_t code = 0;
-    return chargeur.CheckModeleCible(PROGLOAD_CIBLE_MODULE, &code);
+    if (!repondu) {
+        if (etat == PROGLOAD_SANS_CODE)
+            return true;
+        // A lost line was told by its own layer.
+        if (ancien && !CibleInjoignable(PROGLOAD_CIBLE_MODULE))
+            chargeur.ShowError(etat != 0 ? etat : uint32_t(PROGLOAD_ERR_LIAISON), 0);
+        return false;
+    }
+    return EchangerEnFond([] {
+        uint32_t code = 0;
+        return g_DllChargeur.CheckModeleCible(PROGLOAD_CIBLE_MODULE, &code);
+    });
 }
 
 namespace {
@@ -130,12 +138,15 @@ void EffacerModule()
     if (!ProbeModuleCadre(true))
         return;
     CDllDC46& chargeur = g_DllChargeur;
-    CDevQ2* module = CDevQ2::IdentifyModule(chargeur);
+    CDevQ2* module = IdentifierModule(chargeur);
     if (!module)
         return;
-    uint8_t etat[32] = {};
+    // The catalogue's modules live as long as the program.
     uint32_t code = 0;
-    if (!chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, module))
+    if (!EchangerEnFond(code, [module](uint32_t& c) {
+            uint8_t etat[32] = {};
+            return g_DllChargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &c, module);
+        }))
         return;
     if (code != PROGLOAD_STOP) {
         MessageBoxLang(IDS_EFFACER_EN_RUN, platform::MB_OK | platform::MB_ICONERROR);
@@ -144,7 +155,10 @@ void EffacerModule()
     const std::string question = LoadLangString(IDS_PROGRAMME_DETRUIT) + "\n\n" + LoadLangString(IDS_CONTINUER);
     if (MessageBoxStr(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
-    if (!chargeur.EraseProgramme(PROGLOAD_CIBLE_MODULE, &code, module))
+    if (!EchangerEnFond([module] {
+            uint32_t c = 0;
+            return g_DllChargeur.EraseProgramme(PROGLOAD_CIBLE_MODULE, &c, module);
+        }))
         return; // the loader's binding told the user
     if (const auto& splash = IhmTransfertServices().splash)
         splash(IDS_MODULE_EFFACE, 2000);
@@ -162,8 +176,13 @@ void ArreterFaceAvant(CIhmMainFrame& cadre)
 
 void MarcheFaceAvant(CIhmMainFrame& cadre)
 {
-    if (!ProbeModuleCadre(true))
-        return;
+    // The module is asked before anything closes: one that does not answer
+    // leaves the user's project as it was.
+    {
+        SCurseurAttente curseur;
+        if (!ProbeModuleCadre(true) || !IdentifierModule(g_DllChargeur))
+            return;
+    }
     CIhmProjetDocApp* doc = OpenFaceAvant(&cadre);
     if (!doc)
         return;
@@ -190,6 +209,10 @@ void InstallerServices(CIhmMainFrame& cadre)
         }
     };
     s.probeModule = &ProbeModuleCadre;
+    s.attendreEchange = &AttendreEchangeIhm;
+    // While a module command dials the modem, the window goes on painting
+    // and running its timers, user input held back.
+    TapiProgramme().SetMessagePump([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     s.motDePasse = [](int essai, uint16_t& valeur) {
         CIhmDlgPassword dialogue(essai, ParentDialogues());
         if (dialogue.exec() != QDialog::Accepted)

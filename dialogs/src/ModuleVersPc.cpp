@@ -36,6 +36,7 @@
 
 #include <QApplication>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -88,14 +89,21 @@ std::vector<const CDevExtension*> ExtensionsImage(const SImageProgramme& image, 
     return extensions;
 }
 
+// The module's identification record, read on a worker.
+bool LireIdentification(std::array<uint8_t, kTailleIdent>& ident)
+{
+    return EchangerEnFond(ident, [](std::array<uint8_t, kTailleIdent>& i) {
+        uint32_t code = 0;
+        return g_DllChargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, i.data(), &code);
+    });
+}
+
 // A new document of the module's language holding the program read, drawn on
 // its FBD sheet; null when it cannot be built.
 CIhmProjetDocApp* ConstruireDocument(CIhmMainFrame& cadre, const SImageProgramme& image, CDevQ2& module)
 {
-    CDllDC46& chargeur = g_DllChargeur;
-    uint8_t ident[kTailleIdent] = {};
-    uint32_t code = 0;
-    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+    std::array<uint8_t, kTailleIdent> ident{};
+    if (!LireIdentification(ident))
         return nullptr;
     int langage = 0;
     if (ident[kIdentLangage] == IIhmProjetDoc::kLangageLd)
@@ -125,7 +133,10 @@ CIhmProjetDocApp* ConstruireDocument(CIhmMainFrame& cadre, const SImageProgramme
         IhmHookManquant("drawProgramme");
     // The module's summer-time rule comes with the program.
     SHorlogeModule horloge{};
-    if (chargeur.ReadHorloge(PROGLOAD_CIBLE_MODULE, &horloge, &code, doc.GetModule()))
+    if (EchangerEnFond(horloge, [module = doc.GetModule()](SHorlogeModule& h) {
+            uint32_t code = 0;
+            return g_DllChargeur.ReadHorloge(PROGLOAD_CIBLE_MODULE, &h, &code, module);
+        }))
         std::memcpy(doc.GetHeureEte().data(), horloge.heureEte, sizeof horloge.heureEte);
     return nouveau;
 }
@@ -137,9 +148,13 @@ uint32_t ComparerProjet(CIhmProjetDoc& doc, CDevQ2& module)
 {
     if (doc.IsImagePerimee())
         return PROGLOAD_PROGRAMME_DIFFERENT;
+    // On a worker, on a copy of the project's image.
+    auto image = std::make_shared<SImageProgramme>();
+    std::memcpy(image.get(), doc.GetImage(), sizeof *image);
     uint32_t code = 0;
-    auto* image = reinterpret_cast<SImageProgramme*>(doc.GetImage());
-    if (!g_DllChargeur.CompareImage(PROGLOAD_CIBLE_MODULE, image, &code, &module))
+    if (!EchangerEnFond(code, [image, pModule = &module](uint32_t& c) {
+            return g_DllChargeur.CompareImage(PROGLOAD_CIBLE_MODULE, image.get(), &c, pModule);
+        }))
         return 0;
     return code;
 }
@@ -159,13 +174,16 @@ void ReprendreParametres(CIhmProjetDocApp& ouvert, const std::string& chemin, CD
         CFctGraphe* graphe = doc.GetGraphe();
         if (!graphe)
             return;
-        CIhmTableSupervision table;
-        table.Build(graphe->GetTableEntete(), true);
-        uint32_t code = 0;
-        if (!g_DllMonitoring.ReadValeurs(PROGLOAD_CIBLE_MODULE, table.GetBlocs(), doc.GetValeursLive(), &code,
-                                         &module))
+        // Read on a worker into the table and the document's live area;
+        // nothing changes the blocks while the user interface waits.
+        auto table = std::make_shared<CIhmTableSupervision>();
+        table->Build(graphe->GetTableEntete(), true);
+        if (!EchangerEnFond([table, valeurs = doc.GetValeursLive(), pModule = &module] {
+                uint32_t code = 0;
+                return g_DllMonitoring.ReadValeurs(PROGLOAD_CIBLE_MODULE, table->GetBlocs(), valeurs, &code, pModule);
+            }))
             return;
-        table.Rendre();
+        table->Rendre();
         // The values read become the program's own, the ones a save keeps.
         for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos != nullptr;)
             if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)))
@@ -252,17 +270,16 @@ void LireModule(CIhmMainFrame& cadre)
     if (!ProbeModuleCadre(true))
         return;
     CDllDC46& chargeur = g_DllChargeur;
-    uint8_t ident[kTailleIdent] = {};
-    uint32_t code = 0;
-    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+    std::array<uint8_t, kTailleIdent> ident{};
+    if (!LireIdentification(ident))
         return;
-    CDevQ2* module = CDevQ2::IdentifyModule(chargeur);
+    CDevQ2* module = CDevQ2::IdentifyModule(ident.data());
     if (!module)
         return;
     if (!CheckMotDePasseModule(chargeur, 6, module))
         return;
     uint8_t version[11] = {};
-    GetVersionIdent(version, ident, 0);
+    GetVersionIdent(version, ident.data(), 0);
     if (g_pDevModeleLogique && !CheckFirmwareVersion(*module, {}, version[0], version[1], true, *g_pDevModeleLogique))
         return;
     const PTransfert lecture = chargeur.BeginReadProgramme(PROGLOAD_CIBLE_MODULE, module);

@@ -5,6 +5,7 @@
 
 #include "blocks/FctBase.h"
 #include "core/DllEnsemble.h"
+#include "documents/IhmTransfertServices.h"
 
 namespace {
 
@@ -276,14 +277,38 @@ bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCibl
 
 void CIhmMonitorThread::Stop()
 {
+    if (DemanderFin()) {
+        AttendreFin();
+    }
+}
+
+bool CIhmMonitorThread::DemanderFin()
+{
     int32_t n = m_nRunCount.load();
     while (n != 0 && !m_nRunCount.compare_exchange_weak(n, n - 1)) {
     }
-    if (n == 0) {
+    return n != 0;
+}
+
+bool CIhmMonitorThread::AttendreEvenementFin()
+{
+    // The stop event of a thread that already ended is still set.
+    return m_Fin.Wait(kAttenteFinMs);
+}
+
+void CIhmMonitorThread::StopEnFond()
+{
+    if (!DemanderFin()) {
         return;
     }
-    // The stop event of a thread that already ended is still set.
-    if (m_Fin.Wait(kAttenteFinMs) && m_Thread.joinable()) {
+    CIhmMonitorThread* moi = this;
+    EchangerEnFond([moi] { return moi->AttendreEvenementFin(); });
+    AttendreFin();
+}
+
+void CIhmMonitorThread::AttendreFin()
+{
+    if (AttendreEvenementFin() && m_Thread.joinable()) {
         m_Thread.join();
     }
 }

@@ -43,6 +43,18 @@ constexpr int kAppelantInteractif = 13;
 // The simulator's default time step, for a report that gives no base period.
 constexpr uint8_t kPasParDefaut = 10;
 
+// The monitoring thread of the module talks over the link: the state read,
+// which waits for its lock, is made on a worker, so that a module that does
+// not answer leaves the window painted.
+void LireEtatThreadModule(CIhmMonitorThread& monitor)
+{
+    CIhmMonitorThread* m = &monitor;
+    EchangerEnFond([m] {
+        m->ReadEtatCible();
+        return true;
+    });
+}
+
 } // namespace
 
 int32_t CIhmProjetDoc::GetCibleSimulation() const
@@ -304,7 +316,7 @@ bool CIhmProjetDoc::OnSupervision()
     if (!ProbeModule())
         return false;
     CDllDC46& chargeur = GetBibliotheques().chargeur;
-    if (!CDevQ2::IdentifyModule(chargeur))
+    if (!IdentifierModule(chargeur))
         return false;
     if (!CheckMotDePasseModule(chargeur, kOperationMonitoring, m_pModule.get()))
         return false;
@@ -331,11 +343,14 @@ bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
     m_pGraphe->ResetValeursLive();
     if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, m_pGraphe->GetTableEntete(), m_pValeurs.get(), m_nPeriodeSurveillance, module,
             false)) {
-        uint32_t out = 0;
-        chargeur.EndForcage(PROGLOAD_CIBLE_MODULE, &out, module);
+        CDllDC46* pChargeur = &chargeur;
+        EchangerEnFond([pChargeur, module] {
+            uint32_t out = 0;
+            return pChargeur->EndForcage(PROGLOAD_CIBLE_MODULE, &out, module);
+        });
         return false;
     }
-    m_Monitor.ReadEtatCible();
+    LireEtatThreadModule(m_Monitor);
     if (m_Monitor.GetEtatRunStop() == PROGLOAD_RUN)
         m_nEtatCible = PROGLOAD_RUN;
     return true;
@@ -344,7 +359,7 @@ bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
 bool CIhmProjetDoc::StartFaceAvantDistante()
 {
     m_nEtatCible = IHM_ETAT_STOP;
-    CDevQ2* identifie = CDevQ2::IdentifyModule(GetBibliotheques().chargeur);
+    CDevQ2* identifie = IdentifierModule(GetBibliotheques().chargeur);
     if (!identifie)
         return false;
     // The document's own module takes the identified one's description: the
@@ -355,7 +370,7 @@ bool CIhmProjetDoc::StartFaceAvantDistante()
     if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, nullptr, m_pValeurs.get(), m_nPeriodeSurveillance, m_pModule.get(),
                          false, true))
         return false;
-    m_Monitor.ReadEtatCible();
+    LireEtatThreadModule(m_Monitor);
     if (m_Monitor.GetEtatRunStop() == PROGLOAD_RUN)
         m_nEtatCible = PROGLOAD_RUN;
     return true;
@@ -363,7 +378,7 @@ bool CIhmProjetDoc::StartFaceAvantDistante()
 
 void CIhmProjetDoc::StopFaceAvantDistante()
 {
-    m_Monitor.Stop();
+    m_Monitor.StopEnFond();
     m_nEtatCible = IHM_ETAT_STOP;
 }
 
@@ -423,10 +438,21 @@ bool CIhmProjetDoc::StopSimulation(int32_t cible)
 {
     CDllDC46& chargeur = GetBibliotheques().chargeur;
     CDevQ2* module = m_pModule.get();
-    m_Monitor.Stop();
-    uint32_t out = 0;
-    // Closing the forcing session releases every forcing of the target.
-    chargeur.EndForcage(cible, &out, module);
+    if (cible == PROGLOAD_CIBLE_MODULE)
+        m_Monitor.StopEnFond();
+    else
+        m_Monitor.Stop();
+    // Closing the forcing session releases every forcing of the target; the
+    // module's, on a worker.
+    CDllDC46* pChargeur = &chargeur;
+    const auto finir = [pChargeur, cible, module] {
+        uint32_t out = 0;
+        return pChargeur->EndForcage(cible, &out, module);
+    };
+    if (cible == PROGLOAD_CIBLE_MODULE)
+        EchangerEnFond(finir);
+    else
+        finir();
     if (m_pGraphe) {
         if (m_pGraphe->HasValeursLive() &&
             MessageBoxLang(IDS_GARDER_PARAMETRES, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {

@@ -7,6 +7,7 @@
 #include "documents/IhmTransfertServices.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -111,8 +112,11 @@ bool VersionsMetiers(CDllDC46& chargeur, CDevQ2* module, std::vector<uint8_t>& r
 {
     remplacer.clear();
     std::vector<uint8_t> table(2 + kEntreeListeMetiers * 256, 0);
-    uint32_t code = 0;
-    if (!chargeur.ListMetiersCible(PROGLOAD_CIBLE_MODULE, table.data(), &code, module))
+    CDllDC46* pChargeur = &chargeur;
+    if (!EchangerEnFond(table, [pChargeur, module](std::vector<uint8_t>& t) {
+            uint32_t code = 0;
+            return pChargeur->ListMetiersCible(PROGLOAD_CIBLE_MODULE, t.data(), &code, module);
+        }))
         return false;
     std::vector<uint8_t> differences(table.size(), 0);
     for (int k = 0; k < table[0]; ++k) {
@@ -242,11 +246,53 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
     return true;
 }
 
+bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail)
+{
+    if (!travail)
+        return false;
+    // A module that answers does so within a few milliseconds: the wait
+    // shows only for one that does not.
+    constexpr uint32_t kAttenteCourteMs = 10;
+    if (!travail->Attendre(kAttenteCourteMs)) {
+        if (const auto& attendre = IhmTransfertServices().attendreEchange) {
+            attendre(travail);
+        } else {
+            IhmHookManquant("IhmTransfertServices.attendreEchange");
+            travail->Attendre(kAttenteMaxMs);
+        }
+    }
+    return travail->IsTermine();
+}
+
+bool EchangerEnFond(std::function<bool()> echange)
+{
+    auto travail = std::make_shared<platform::Travail>();
+    if (!platform::Travail::Lancer(travail,
+                                   [echange = std::move(echange)](platform::Travail&) { return echange() ? 1u : 0u; }))
+        return false;
+    return AttendreEchange(travail) && travail->GetResultat() == 1;
+}
+
+CDevQ2* IdentifierModule(CDllDC46& chargeur)
+{
+    std::array<uint8_t, kTailleIdent> ident{};
+    CDllDC46* pChargeur = &chargeur;
+    if (!EchangerEnFond(ident, [pChargeur](std::array<uint8_t, kTailleIdent>& i) {
+            uint32_t code = 0;
+            return pChargeur->GetIdentCible(PROGLOAD_CIBLE_MODULE, i.data(), &code);
+        }))
+        return nullptr;
+    return CDevQ2::IdentifyModule(ident.data());
+}
+
 bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module)
 {
-    uint8_t tampon[4] = {};
+    CDllDC46* pChargeur = &chargeur;
     uint32_t code = 0;
-    if (!chargeur.GetProtectionCible(PROGLOAD_CIBLE_MODULE, tampon, &code, module))
+    if (!EchangerEnFond(code, [pChargeur, module](uint32_t& c) {
+            uint8_t tampon[4] = {};
+            return pChargeur->GetProtectionCible(PROGLOAD_CIBLE_MODULE, tampon, &c, module);
+        }))
         return false;
     const auto bloque = [] {
         MessageBoxStr(DeuxTextes(IDS_MODULE_BLOQUE, IDS_MINUTES), platform::MB_OK | platform::MB_ICONERROR);
@@ -276,8 +322,10 @@ bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module)
             return false;
         }
         // The password travels high byte first.
-        uint8_t octets[2] = {static_cast<uint8_t>(valeur >> 8), static_cast<uint8_t>(valeur & 0xFF)};
-        if (!chargeur.CheckPasswordCible(PROGLOAD_CIBLE_MODULE, octets, &code, module))
+        if (!EchangerEnFond(code, [pChargeur, module, valeur](uint32_t& c) {
+                uint8_t octets[2] = {static_cast<uint8_t>(valeur >> 8), static_cast<uint8_t>(valeur & 0xFF)};
+                return pChargeur->CheckPasswordCible(PROGLOAD_CIBLE_MODULE, octets, &c, module);
+            }))
             return false;
         if (code == PROGLOAD_OK)
             return true;
@@ -396,9 +444,13 @@ bool CIhmProjetDoc::OnTransfertPcModule()
     CDevQ2* identifie = CDevQ2::IdentifyModule(ident);
     if (!identifie || !m_pModule)
         return false;
-    uint8_t etat[4] = {};
+    CDllDC46* pChargeur = &chargeur;
+    CDevQ2* module = m_pModule.get();
     const bool ancien = chargeur.SetReportErrors(false);
-    const bool etatLu = chargeur.GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &code, m_pModule.get());
+    const bool etatLu = EchangerEnFond(code, [pChargeur, module](uint32_t& c) {
+        uint8_t etat[4] = {};
+        return pChargeur->GetEtatCible(PROGLOAD_CIBLE_MODULE, etat, &c, module);
+    });
     chargeur.SetReportErrors(ancien);
     // A module without software (20) neither runs nor holds a program: it
     // gets its software first, and the checks of the module follow it.
@@ -411,7 +463,9 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         if (code != IHM_ETAT_STOP) {
             if (MessageBoxLang(IDS_ARRETER_MODULE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
                 return false;
-            if (!chargeur.StopCibleVerif(PROGLOAD_CIBLE_MODULE, &code, m_pModule.get()))
+            if (!EchangerEnFond(code, [pChargeur, module](uint32_t& c) {
+                    return pChargeur->StopCibleVerif(PROGLOAD_CIBLE_MODULE, &c, module);
+                }))
                 return false;
         }
         if (!CheckMotDePasseModule(chargeur, 9, m_pModule.get()) || !CheckConnectedModule(*m_pModule, ident, &chargeur) ||
@@ -437,7 +491,7 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         if (!services.chargerFirmware(*this, m_nLangage))
             return false;
         firmwareCharge = true;
-        if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code) ||
+        if (!LireIdentModule(chargeur, ident, code) ||
             (sansLogiciel && !CheckMotDePasseModule(chargeur, 9, m_pModule.get())) ||
             !CheckConnectedModule(*m_pModule, ident, &chargeur) || !CheckConnectedExtensions(*m_pModule, ident))
             return false;
@@ -498,7 +552,10 @@ bool CIhmProjetDoc::OnTransfertPcModule()
         services.splash(IDS_ECRITURE_REUSSIE, 2000);
     SHorlogeModule horloge{};
     std::memcpy(horloge.heureEte, m_HeureEte.data(), sizeof horloge.heureEte);
-    if (!chargeur.WriteHeureEte(PROGLOAD_CIBLE_MODULE, &horloge, &code, m_pModule.get()))
+    if (!EchangerEnFond(horloge, [pChargeur, module](SHorlogeModule& h) {
+            uint32_t c = 0;
+            return pChargeur->WriteHeureEte(PROGLOAD_CIBLE_MODULE, &h, &c, module);
+        }))
         return true;
     if (options.run && services.runModule) {
         services.runModule(*this);
@@ -589,17 +646,26 @@ bool CIhmProjetDoc::ChargerMetiersModule(CDllDC46& chargeur, const std::vector<u
     if (table[0] == 0 && !aRemplacer)
         return true; // nothing to place: the module's slots stay as they are
     CDevQ2* module = m_pModule.get();
-    uint32_t code = 0;
+    CDllDC46* pChargeur = &chargeur;
     // Nothing is erased when the functions cannot fit.
-    if (table[0] != 0 && !chargeur.PlanMetiersCible(PROGLOAD_CIBLE_MODULE, table.data(), &code, module))
+    if (table[0] != 0 && !EchangerEnFond(table, [pChargeur, module](std::vector<uint8_t>& t) {
+            uint32_t code = 0;
+            return pChargeur->PlanMetiersCible(PROGLOAD_CIBLE_MODULE, t.data(), &code, module);
+        }))
         return false;
     // The program in the module uses the functions that go: it goes first.
-    if (!chargeur.EraseProgramme(PROGLOAD_CIBLE_MODULE, &code, module))
+    if (!EchangerEnFond([pChargeur, module] {
+            uint32_t code = 0;
+            return pChargeur->EraseProgramme(PROGLOAD_CIBLE_MODULE, &code, module);
+        }))
         return false;
     for (size_t k = 0; aRemplacer && k < remplaces[0]; ++k) {
         const uint8_t* e = remplaces.data() + 2 + kEntreeListeMetiers * k;
-        uint8_t plage[2] = {e[2], e[5]};
-        if (!chargeur.EraseMetierCible(PROGLOAD_CIBLE_MODULE, plage, &code, module))
+        std::array<uint8_t, 2> plage = {e[2], e[5]};
+        if (!EchangerEnFond([pChargeur, module, plage]() mutable {
+                uint32_t code = 0;
+                return pChargeur->EraseMetierCible(PROGLOAD_CIBLE_MODULE, plage.data(), &code, module);
+            }))
             return false;
     }
     const PTransfert chargement = chargeur.BeginLoadMetiers(PROGLOAD_CIBLE_MODULE, std::move(table), module);
@@ -609,7 +675,7 @@ bool CIhmProjetDoc::ChargerMetiersModule(CDllDC46& chargeur, const std::vector<u
 bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
 {
     CDllDC46& chargeur = (bibliotheques != nullptr ? *bibliotheques : DllEnsemble()).chargeur;
-    CDevQ2* identifie = CDevQ2::IdentifyModule(chargeur);
+    CDevQ2* identifie = IdentifierModule(chargeur);
     if (!identifie)
         return false;
     std::unique_ptr<CIhmProjetDoc> doc;
@@ -625,7 +691,7 @@ bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
     CDevQ2* module = doc->GetModule();
     uint8_t ident[kTailleIdent] = {};
     uint32_t code = 0;
-    if (!chargeur.GetIdentCible(PROGLOAD_CIBLE_MODULE, ident, &code))
+    if (!LireIdentModule(chargeur, ident, code))
         return false;
     uint32_t resultat = 0;
     if (!doc->CompileProgramme(resultat, 0, false, 0) || IsErreurCompilateur(resultat))
@@ -645,7 +711,11 @@ bool CIhmProjetDoc::InitZoneProgramme(CDllEnsemble* bibliotheques)
         splash(IDS_ECRITURE_REUSSIE, 2000);
     SHorlogeModule horloge{};
     std::memcpy(horloge.heureEte, doc->GetHeureEte().data(), sizeof horloge.heureEte);
-    chargeur.WriteHeureEte(PROGLOAD_CIBLE_MODULE, &horloge, &code, module);
+    CDllDC46* pChargeur = &chargeur;
+    EchangerEnFond(horloge, [pChargeur, module](SHorlogeModule& h) {
+        uint32_t c = 0;
+        return pChargeur->WriteHeureEte(PROGLOAD_CIBLE_MODULE, &h, &c, module);
+    });
     return true;
 }
 
@@ -655,7 +725,7 @@ void CIhmProjetDoc::OnComparerProgramme()
     if (!ProbeModule())
         return;
     CDllDC46& chargeur = GetBibliotheques().chargeur;
-    if (!CDevQ2::IdentifyModule(chargeur))
+    if (!IdentifierModule(chargeur))
         return;
     if (!CheckMotDePasseModule(chargeur, 5, m_pModule.get()))
         return;
@@ -665,9 +735,14 @@ void CIhmProjetDoc::OnComparerProgramme()
 bool CIhmProjetDoc::ComparerProgramme(bool signaler, int32_t cible)
 {
     CDllDC46& chargeur = GetBibliotheques().chargeur;
-    uint8_t ident[kTailleIdent] = {};
-    uint32_t code = 0;
-    if (!chargeur.GetIdentCible(cible, ident, &code) || !CDevQ2::IdentifyModule(chargeur) || !m_pModule)
+    // The identification, read once, names the module and its language.
+    CDllDC46* pChargeur = &chargeur;
+    std::array<uint8_t, kTailleIdent> ident{};
+    if (!EchangerEnFond(ident, [pChargeur, cible](std::array<uint8_t, kTailleIdent>& i) {
+            uint32_t c = 0;
+            return pChargeur->GetIdentCible(cible, i.data(), &c);
+        }) ||
+        !CDevQ2::IdentifyModule(ident.data()) || !m_pModule)
         return false;
     uint32_t resultat = PROGLOAD_PROGRAMME_DIFFERENT;
     if (ident[kIdentLangage] == static_cast<uint8_t>(m_nLangage)) {
@@ -727,10 +802,18 @@ void CIhmProjetDoc::OnRelacherTout()
                     relacher(bloc->pinsAux[a].pRec->nEtat);
         }
     }
-    // One change record: release everything.
-    alignas(SForcage) uint8_t changement[32] = {};
-    changement[1] = FORCAGE_LIBERER_TOUT;
-    uint32_t code = 0;
-    GetBibliotheques().chargeur.WriteForcage(cible, reinterpret_cast<SForcage*>(changement), &code, m_pModule.get());
+    // One change record: release everything; to the module, on a worker.
+    CDllDC46* pChargeur = &GetBibliotheques().chargeur;
+    CDevQ2* module = m_pModule.get();
+    const auto toutRelacher = [pChargeur, cible, module] {
+        alignas(SForcage) uint8_t changement[32] = {};
+        changement[1] = FORCAGE_LIBERER_TOUT;
+        uint32_t code = 0;
+        return pChargeur->WriteForcage(cible, reinterpret_cast<SForcage*>(changement), &code, module);
+    };
+    if (cible == PROGLOAD_CIBLE_MODULE)
+        EchangerEnFond(toutRelacher);
+    else
+        toutRelacher();
     RedrawViews(1, 1);
 }

@@ -7,6 +7,7 @@
 #include "frames/CadreInterface.h"
 #include "views/VueInterface.h"
 
+#include "abi/ProgLoad.h"
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "core/DevQ2.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -212,42 +214,50 @@ void OuvrirRecent(IIhmMainFrame& cadre, int index)
     }
 }
 
-// The simulators as the main frame's simulation commands drive them.
+// The simulators and the module as the main frame's simulation and module
+// commands drive them. A simulator answers at once; the module is asked on a
+// worker, so that one that does not answer leaves the window painted.
 class CCibleChargeur : public ICibleSimu {
 public:
     bool Envoyer(int cible, int code) override
     {
-        CDllDC46& chargeur = DllEnsemble().chargeur;
-        uint32_t out = 0;
-        switch (code) {
-        case 24:
-            return chargeur.RunCibleV2(cible, &out);
-        case 25:
-            return chargeur.RunCibleV3(cible, &out);
-        default:
-            return chargeur.RunCible(cible, &out);
-        }
+        return Echanger(cible, [cible, code] {
+            CDllDC46& chargeur = DllEnsemble().chargeur;
+            uint32_t out = 0;
+            switch (code) {
+            case 24:
+                return chargeur.RunCibleV2(cible, &out);
+            case 25:
+                return chargeur.RunCibleV3(cible, &out);
+            default:
+                return chargeur.RunCible(cible, &out);
+            }
+        });
     }
     bool Arreter(int cible) override
     {
-        uint32_t out = 0;
         CIhmProjetDoc* doc = ProjetActif();
-        return DllEnsemble().chargeur.StopCibleVerif(cible, &out, doc ? doc->GetModule() : nullptr);
+        return Echanger(cible, [cible, module = doc ? doc->GetModule() : nullptr] {
+            uint32_t out = 0;
+            return DllEnsemble().chargeur.StopCibleVerif(cible, &out, module);
+        });
     }
     bool LireEtat(int cible, int& etat) override
     {
-        uint8_t buffer[64] = {};
-        uint32_t out = 0;
         CIhmProjetDoc* doc = ProjetActif();
-        if (!DllEnsemble().chargeur.GetEtatCible(cible, buffer, &out, doc ? doc->GetModule() : nullptr))
+        auto lu = std::make_shared<uint32_t>(0);
+        if (!Echanger(cible, [cible, lu, module = doc ? doc->GetModule() : nullptr] {
+                uint8_t buffer[64] = {};
+                return DllEnsemble().chargeur.GetEtatCible(cible, buffer, lu.get(), module);
+            }))
             return false;
-        etat = static_cast<int>(out);
+        etat = static_cast<int>(*lu);
         return true;
     }
     void EnvoyerVitesse() override { AppSettings().SendSimulationSpeed(); }
     int PreparerModule() override
     {
-        if (!ProbeModule() || !CDevQ2::IdentifyModule(DllEnsemble().chargeur))
+        if (!ProbeModule() || !IdentifierModule(DllEnsemble().chargeur))
             return 0;
         CIhmProjetDoc* doc = ProjetActif();
         return doc && doc->GetModule() ? 2 : 1;
@@ -260,6 +270,13 @@ public:
             return;
         }
         splash(texteId, ms);
+    }
+
+private:
+    template <class F>
+    static bool Echanger(int cible, F echange)
+    {
+        return cible == PROGLOAD_CIBLE_MODULE ? EchangerEnFond(echange) : echange();
     }
 };
 

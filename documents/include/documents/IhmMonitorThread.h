@@ -118,6 +118,16 @@ public:
                bool pause, bool ecranSeul = false);
     // Asks the thread to end and waits at most 10 s for it.
     void Stop();
+    // Stop in two halves, for a caller that waits elsewhere: the request
+    // (true when the thread was running), then the wait for the thread's
+    // end, at most 10,000 ms, which AttendreFin follows by joining it.
+    bool DemanderFin();
+    bool AttendreEvenementFin();
+    void AttendreFin();
+    // Stop of a thread that talks to the module: its end (which may wait
+    // for the link's time-outs) is waited for on a worker, the user
+    // interface painting meanwhile.
+    void StopEnFond();
     // Has the thread end and waits for it without a bound (the document's
     // end, before the blocks and the live area go).
     void Join();

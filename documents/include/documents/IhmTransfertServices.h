@@ -83,6 +83,12 @@ struct SIhmTransfertServices {
     std::function<bool(CIhmProjetDoc& document, int langage)> chargerFirmware;
     // Shows the wait cursor (true) or takes it back (false).
     std::function<void(bool)> curseurAttente;
+    // Runs while a short exchange with a device (a probe, an identification,
+    // a state read, a short command) works on a worker: the wait cursor, the
+    // window painting and its timers running, user input held back, until
+    // the work ends or the bound is reached. Messages that the worker asked
+    // for are shown before it returns.
+    std::function<void(const std::shared_ptr<platform::Travail>& travail)> attendreEchange;
 };
 
 SIhmTransfertServices& IhmTransfertServices();
@@ -109,6 +115,35 @@ private:
 // bound (it is then asked to stop, and keeps what it works on), or was
 // stopped at the user's request (which is then told to the user).
 bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t texteId);
+
+// A short exchange with a device on a worker thread, the user-interface
+// thread waiting through the hook above: a module that does not answer costs
+// the link's time-outs, and the window goes on painting meanwhile. The
+// exchange works only on what it owns (captured by value or shared); the
+// second form hands it a copy of donnees, copied back once it has ended.
+// True when the exchange ended within the bound and answered true; donnees
+// is left as it was when it did not end.
+bool EchangerEnFond(std::function<bool()> echange);
+// The wait for work started by the caller, as above: true when it ended.
+bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail);
+template <class T, class F>
+bool EchangerEnFond(T& donnees, F echange)
+{
+    auto copie = std::make_shared<T>(donnees);
+    auto reponse = std::make_shared<bool>(false);
+    if (!EchangerEnFond([copie, reponse, echange]() mutable {
+            *reponse = echange(*copie);
+            return true;
+        }))
+        return false;
+    donnees = *copie;
+    return *reponse;
+}
+
+// The module on the link, its identification read as above: its catalogue
+// entry, or null after the user was told why (the loader's error, or an
+// unknown model).
+CDevQ2* IdentifierModule(CDllDC46& chargeur);
 
 // The module program password check before an operation (5 compare, 6 read,
 // 9 write, 13 monitoring, 27 clock): the loader says whether the program is
