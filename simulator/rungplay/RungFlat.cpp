@@ -33,6 +33,7 @@ enum class RungOp : uint8_t {
 };
 
 struct SRungStep {
+    const void* code; // the evaluation's code for op, filled in before the first evaluation
     uint8_t* byte;  // the byte of IS161_Bits holding the bit
     uint8_t mask;   // the bit in it
     uint16_t bit;   // contact or coil bit (below 1024)
@@ -48,6 +49,7 @@ struct SRungStep {
 
 struct SRungProgram {
     bool built = false;
+    bool coded = false; // every step holds its code
     SAreaWatch watch;
     uint32_t entries = 0;                      // list entries the steps came from
     uint32_t count = 0;                        // steps
@@ -227,6 +229,7 @@ void Compile()
     wr16(g_rungs.image + 3 * entries, rd16(IS200_tab_ladder + kRungListCountAt));
     g_rungs.entries = entries;
     g_rungs.built = true;
+    g_rungs.coded = false;
 }
 
 } // namespace
@@ -261,12 +264,17 @@ void EvaluateRungsCompiled() noexcept
     static void* const kCode[] = {&&series, &&right, &&branch, &&start, &&coilDirect,
                                   &&coil,   &&chain, &&chain2, &&rail2, &&rail2n,
                                   &&rail2np, &&rail2nn, &&end};
+    if (!g_rungs.coded) {
+        for (uint32_t k = 0; k <= g_rungs.count; ++k)
+            g_rungs.steps[k].code = kCode[static_cast<uint8_t>(g_rungs.steps[k].op)];
+        g_rungs.coded = true;
+    }
 #define QUARN_NEXT_STEP                                                                            \
     do {                                                                                           \
         ++s;                                                                                       \
-        goto* kCode[static_cast<uint8_t>(s->op)];                                                  \
+        goto* s->code;                                                                             \
     } while (false)
-    goto* kCode[static_cast<uint8_t>(s->op)];
+    goto* s->code;
 series:
     cur = static_cast<uint8_t>(cur & contact(*s));
     p[s->c] = cur;
