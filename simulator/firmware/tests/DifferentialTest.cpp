@@ -267,12 +267,22 @@ Memory RunScenario(const SScenario& s, bool checked)
     return m;
 }
 
-void ExpectSameMemory(const SScenario& s, const std::string& what)
+// Where the shared variable `name` lies in a Memory.
+size_t VarIndex(const char* name)
+{
+    size_t i = 0;
+    while (std::string(kVars[i].name) != name)
+        ++i;
+    return i;
+}
+
+// The memory both walks leave, as the compiled walk left it.
+Memory ExpectSameMemory(const SScenario& s, const std::string& what)
 {
     const Memory compiled = RunScenario(s, false);
     const Memory checked = RunScenario(s, true);
-    ASSERT_EQ(compiled.size(), checked.size());
-    for (size_t i = 0; i < compiled.size(); ++i) {
+    EXPECT_EQ(compiled.size(), checked.size());
+    for (size_t i = 0; i < compiled.size() && i < checked.size(); ++i) {
         if (compiled[i] == checked[i])
             continue;
         size_t at = 0;
@@ -280,8 +290,9 @@ void ExpectSameMemory(const SScenario& s, const std::string& what)
             ++at;
         ADD_FAILURE() << what << ": " << kVars[i].name << "[" << at << "] is " << int(compiled[i][at])
                       << " compiled, " << int(checked[i][at]) << " checked";
-        return;
+        break;
     }
+    return compiled;
 }
 
 unsigned Programs(unsigned normal)
@@ -313,10 +324,15 @@ std::vector<uint8_t> RungTable(Generator& g)
     return t;
 }
 
-std::vector<uint8_t> Entry4(uint8_t code, uint32_t addr)
+std::vector<uint8_t> Entry4(uint8_t code, uint16_t number, uint32_t addr)
 {
-    return {code, 1, 0, static_cast<uint8_t>(addr), static_cast<uint8_t>(addr >> 8),
-            static_cast<uint8_t>(addr >> 16), static_cast<uint8_t>(addr >> 24)};
+    return {code,
+            static_cast<uint8_t>(number),
+            static_cast<uint8_t>(number >> 8),
+            static_cast<uint8_t>(addr),
+            static_cast<uint8_t>(addr >> 8),
+            static_cast<uint8_t>(addr >> 16),
+            static_cast<uint8_t>(addr >> 24)};
 }
 
 SScenario FbdScenario(uint32_t seed, bool selfWriting = false)
@@ -329,14 +345,29 @@ SScenario FbdScenario(uint32_t seed, bool selfWriting = false)
     return s;
 }
 
-SScenario LadderScenario(uint32_t seed)
+// How a random ladder program numbers its rung evaluation entry. Numbered 0,
+// as the workshop compiles it, the module finds the rung table after it and
+// sets the execution bits of the items in its grid: the timers, counters,
+// inputs, comparators and the other gated elements run. Numbered 1, the walk
+// that looks for the rung table goes past it and finds none: every gated
+// element only steps over its operands while the rungs are still evaluated.
+enum class RungTableSeen { found, missed };
+
+const RungTableSeen kRungTableCases[] = {RungTableSeen::found, RungTableSeen::missed};
+
+std::string CaseName(RungTableSeen seen)
+{
+    return seen == RungTableSeen::found ? "rung table found" : "rung table missed";
+}
+
+SScenario LadderScenario(uint32_t seed, RungTableSeen seen)
 {
     Generator g(seed);
     SScenario s{{}, "rungplay", "RUNGPLAY", {}, {}, {}, g.Bytes(8192), {}, seed, 150};
     s.rungTable = RungTable(g);
-    s.init = Entry4(158, quarn::fbdasm::Param(kRungTableAt));
+    s.init = Entry4(158, 1, quarn::fbdasm::Param(kRungTableAt));
     s.init.push_back(0);
-    s.program = Entry4(159, quarn::fbdasm::Param(kRungTableAt));
+    s.program = Entry4(159, seen == RungTableSeen::found ? 0 : 1, quarn::fbdasm::Param(kRungTableAt));
     const std::vector<uint8_t> rest = g.List(kLadderCodes, std::size(kLadderCodes), 10 + g.Below(40));
     s.program.insert(s.program.end(), rest.begin(), rest.end());
     return s;
@@ -535,8 +566,19 @@ TEST(DifferentialTest, validFbdProgramsLeaveTheSameMemory)
 
 TEST(DifferentialTest, validLadderProgramsLeaveTheSameMemory)
 {
-    for (uint32_t k = 0; k < Programs(12); ++k)
-        ExpectSameMemory(LadderScenario(2000 + k), "ladder program " + std::to_string(k));
+    // With the rung table found, the execution bits its grid names are set
+    // and the gated elements run; with it missed, none is set.
+    const size_t exec = VarIndex("IS161_Bits_Exec");
+    for (RungTableSeen seen : kRungTableCases) {
+        for (uint32_t k = 0; k < Programs(12); ++k) {
+            const std::string what = "ladder program " + std::to_string(k) + ", " + CaseName(seen);
+            const Memory m = ExpectSameMemory(LadderScenario(2000 + k, seen), what);
+            if (m.empty())
+                continue;
+            const bool anySet = std::any_of(m[exec].begin(), m[exec].end(), [](uint8_t b) { return b != 0; });
+            EXPECT_EQ(anySet, seen == RungTableSeen::found) << what << ": execution bits";
+        }
+    }
 }
 
 TEST(DifferentialTest, ladderTimersWhoseBitsMeetLeaveTheSameMemory)
@@ -548,11 +590,7 @@ TEST(DifferentialTest, ladderTimersWhoseBitsMeetLeaveTheSameMemory)
     // command), in each of the modes.
     unsigned timers = 0;
     for (uint32_t k = 0; k < Programs(8); ++k) {
-        SScenario s = LadderScenario(11000 + k);
-        // The rung evaluation numbered 0, as the workshop compiles it: the
-        // module then finds the rung table after it and sets the execution
-        // bits of the items in its grid.
-        s.program[1] = 0;
+        SScenario s = LadderScenario(11000 + k, RungTableSeen::found);
         // Bits 2 and 3 (both execution bits) follow inputs 1 and 2: each
         // timer's command and reset input.
         for (uint8_t bit : {2, 3}) {
@@ -594,23 +632,36 @@ TEST(DifferentialTest, ladderTimersWhoseBitsMeetLeaveTheSameMemory)
 
 TEST(DifferentialTest, damagedProgramsLeaveTheSameMemory)
 {
+    // Each ladder program runs with its rung table found and missed.
     for (uint32_t k = 0; k < Programs(24); ++k) {
-        SScenario s = k % 2 == 0 ? FbdScenario(3000 + k) : LadderScenario(3000 + k);
-        Generator g(4000 + k);
-        s.program = g.Damage(s.program);
-        ExpectSameMemory(s, "damaged program " + std::to_string(k));
+        for (RungTableSeen seen : kRungTableCases) {
+            if (k % 2 == 0 && seen != RungTableSeen::found)
+                continue;
+            SScenario s = k % 2 == 0 ? FbdScenario(3000 + k) : LadderScenario(3000 + k, seen);
+            Generator g(4000 + k);
+            s.program = g.Damage(s.program);
+            ExpectSameMemory(s,
+                             "damaged program " + std::to_string(k) + (k % 2 == 0 ? "" : ", " + CaseName(seen)));
+        }
     }
 }
 
 TEST(DifferentialTest, programsChangedWhileRunningAreSeenByTheNextCycle)
 {
+    // Each ladder program runs with its rung table found and missed.
     for (uint32_t k = 0; k < Programs(12); ++k) {
-        SScenario s = k % 2 == 0 ? FbdScenario(5000 + k) : LadderScenario(5000 + k);
-        Generator g(6000 + k);
-        // Every third change is a new program, the others one damaged entry.
-        s.changed = k % 3 == 0 ? (k % 2 == 0 ? FbdScenario(7000 + k) : LadderScenario(7000 + k)).program
-                               : g.Damage(s.program);
-        ExpectSameMemory(s, "changed program " + std::to_string(k));
+        for (RungTableSeen seen : kRungTableCases) {
+            if (k % 2 == 0 && seen != RungTableSeen::found)
+                continue;
+            SScenario s = k % 2 == 0 ? FbdScenario(5000 + k) : LadderScenario(5000 + k, seen);
+            Generator g(6000 + k);
+            // Every third change is a new program, the others one damaged entry.
+            s.changed = k % 3 == 0
+                            ? (k % 2 == 0 ? FbdScenario(7000 + k) : LadderScenario(7000 + k, seen)).program
+                            : g.Damage(s.program);
+            ExpectSameMemory(s,
+                             "changed program " + std::to_string(k) + (k % 2 == 0 ? "" : ", " + CaseName(seen)));
+        }
     }
 }
 
@@ -629,10 +680,7 @@ TEST(DifferentialTest, damagedProgramsStopWithTheListError)
         s.program = {39, 1, 0, 5, 0, 23, 2, 0, 5, 0, 0xFF, 0xFF, 99, 3, 0, 0};
         s.advances = 2;
         const Memory m = RunScenario(s, checked);
-        size_t err = 0;
-        while (std::string(kVars[err].name) != "IS175_Erreur")
-            ++err;
-        EXPECT_EQ(m[err][0], 180) << (checked ? "checked" : "compiled");
+        EXPECT_EQ(m[VarIndex("IS175_Erreur")][0], 180) << (checked ? "checked" : "compiled");
     }
 }
 
