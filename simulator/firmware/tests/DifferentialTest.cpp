@@ -581,6 +581,52 @@ TEST(DifferentialTest, validLadderProgramsLeaveTheSameMemory)
     }
 }
 
+// A random ladder program whose every timer has bit 2 as its command and
+// bit 3 as its reset, both following an input, and its previous command and
+// previous reset one and the same bit; `timers` counts the timers made so
+// far, each taking the next of the eleven modes.
+SScenario MeetingTimersScenario(uint32_t seed, unsigned& timers)
+{
+    SScenario s = LadderScenario(seed, RungTableSeen::found);
+    for (uint8_t bit : {2, 3}) {
+        const uint32_t record = 0xF00u + bit;
+        s.params.at(record) = static_cast<uint8_t>(bit - 1);
+        const uint32_t addr = quarn::fbdasm::Param(record);
+        const std::vector<uint8_t> input{161,
+                                         bit,
+                                         0,
+                                         bit,
+                                         0,
+                                         static_cast<uint8_t>(addr),
+                                         static_cast<uint8_t>(addr >> 8),
+                                         static_cast<uint8_t>(addr >> 16),
+                                         static_cast<uint8_t>(addr >> 24)};
+        s.program.insert(s.program.begin() + 7, input.begin(), input.end());
+    }
+    for (size_t at = 7; at < s.program.size() && s.program[at] != 0;) {
+        const uint8_t code = s.program[at];
+        const auto c = std::find_if(std::begin(kLadderCodes), std::end(kLadderCodes),
+                                    [code](const SCode& e) { return e.code == code; });
+        if (c == std::end(kLadderCodes)) {
+            ADD_FAILURE() << "code " << int(code);
+            break;
+        }
+        uint8_t* ops = s.program.data() + at + 3;
+        if (code == 153) {
+            ops[0] = 2;
+            ops[1] = 0;
+            ops[2] = 3;
+            ops[3] = 0;
+            std::copy(ops + 26, ops + 28, ops + 38);
+            const uint32_t setting = (ops[40] | ops[41] << 8 | ops[42] << 16 | uint32_t{ops[43]} << 24)
+                                     - quarn::fbdasm::Param(0);
+            s.params.at(setting + 1) = static_cast<uint8_t>(1 + timers++ % 11);
+        }
+        at += 3u + c->len;
+    }
+    return s;
+}
+
 TEST(DifferentialTest, ladderTimersWhoseBitsMeetLeaveTheSameMemory)
 {
     // A compiled timer writes its previous-input and running bits only where
@@ -589,44 +635,9 @@ TEST(DifferentialTest, ladderTimersWhoseBitsMeetLeaveTheSameMemory)
     // checked walk leaves. Every timer runs (the execution bit of its
     // command), in each of the modes.
     unsigned timers = 0;
-    for (uint32_t k = 0; k < Programs(8); ++k) {
-        SScenario s = LadderScenario(11000 + k, RungTableSeen::found);
-        // Bits 2 and 3 (both execution bits) follow inputs 1 and 2: each
-        // timer's command and reset input.
-        for (uint8_t bit : {2, 3}) {
-            const uint32_t record = 0xF00u + bit;
-            s.params.at(record) = static_cast<uint8_t>(bit - 1);
-            const uint32_t addr = quarn::fbdasm::Param(record);
-            const std::vector<uint8_t> input{161,
-                                             bit,
-                                             0,
-                                             bit,
-                                             0,
-                                             static_cast<uint8_t>(addr),
-                                             static_cast<uint8_t>(addr >> 8),
-                                             static_cast<uint8_t>(addr >> 16),
-                                             static_cast<uint8_t>(addr >> 24)};
-            s.program.insert(s.program.begin() + 7, input.begin(), input.end());
-        }
-        for (size_t at = 7; at < s.program.size() && s.program[at] != 0;) {
-            const uint8_t code = s.program[at];
-            const auto c = std::find_if(std::begin(kLadderCodes), std::end(kLadderCodes),
-                                        [code](const SCode& e) { return e.code == code; });
-            ASSERT_NE(c, std::end(kLadderCodes));
-            uint8_t* ops = s.program.data() + at + 3;
-            if (code == 153) {
-                ops[0] = 2;
-                ops[1] = 0;
-                ops[2] = 3;
-                ops[3] = 0;
-                std::copy(ops + 26, ops + 28, ops + 38);
-                const uint32_t setting = (ops[40] | ops[41] << 8 | ops[42] << 16 | uint32_t{ops[43]} << 24) - quarn::fbdasm::Param(0);
-                s.params.at(setting + 1) = static_cast<uint8_t>(1 + timers++ % 11);
-            }
-            at += 3u + c->len;
-        }
-        ExpectSameMemory(s, "ladder program with meeting timer bits " + std::to_string(k));
-    }
+    for (uint32_t k = 0; k < Programs(8); ++k)
+        ExpectSameMemory(MeetingTimersScenario(11000 + k, timers),
+                         "ladder program with meeting timer bits " + std::to_string(k));
     EXPECT_GE(timers, 11u);
 }
 
