@@ -13,6 +13,7 @@
 #include "core/DevExtension.h"
 #include "core/DevQ2.h"
 #include "dialogs/IhmConfigProgSheet.h"
+#include "dialogs/IhmDiagnostiqueSheet.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "documents/IhmProjetDoc.h"
@@ -254,7 +255,9 @@ TEST_F(VersionsModuleProgrammeTest, aProjectNewerThanTheCatalogueIsToldWhenItOpe
     ASSERT_NE(projet, nullptr);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
     bool diagnostic = false;
-    AnswerNextDialog([&](QDialog& dialogue) {
+    // Typed: the wait dialog of the module's reading, when a busy machine
+    // leaves it up long enough to be seen, does not take it.
+    AnswerNextDialog<CIhmDiagnostiqueSheet>([&](CIhmDiagnostiqueSheet& dialogue) {
         diagnostic = true;
         dialogue.accept();
     });
