@@ -263,4 +263,30 @@ TEST_F(AttenteProgrammeTest, theModuleCommandsWithASilentModuleKeepTheWindowAnsw
     }
 }
 
+// RUN on a module that answers waits half a second for the module to start
+// before it reads the state back; the window answers meanwhile, and the
+// start is told.
+TEST_F(AttenteProgrammeTest, runOnAModuleThatAnswersKeepsTheWindowAnsweringWhileTheModuleStarts)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    pty->Module().SetProgramPresent(true);
+    SuivreDialogues();
+    messages.calls.clear();
+    CLatenceBoucle latence;
+    const auto debut = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Run(kRunModule));
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    const auto ecart = latence.EcartMax();
+    ProcessEvents();
+    ForgetDialogAnswers();
+    EXPECT_TRUE(pty->Module().Running());
+    EXPECT_EQ(splashs.size(), 1u);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+    EXPECT_GE(duree, std::chrono::milliseconds(500));
+    EXPECT_LT(ecart, std::chrono::milliseconds(250)) << latence.Tops() << " ticks";
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QThread>
 #include <QUrl>
@@ -1134,10 +1135,20 @@ bool CIhmMainFrame::SendTargetCommand(int code, bool rapport)
     for (;;) {
         if (!m_pCible->Envoyer(cible, code))
             return false;
-        if (m_Attendre)
-            m_Attendre(500);
-        else
-            QThread::msleep(500);
+        // The target takes half a second to start. For the module the window
+        // goes on painting and running its timers meanwhile, user input held
+        // back; a simulator keeps the plain wait, under which the refresh of
+        // its live states does not run before the command has read the new
+        // state back.
+        if (m_Attendre) {
+            m_Attendre(kAttenteDemarrageMs);
+        } else if (!simulation) {
+            QEventLoop attente;
+            QTimer::singleShot(kAttenteDemarrageMs, &attente, &QEventLoop::quit);
+            attente.exec(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QThread::msleep(kAttenteDemarrageMs);
+        }
         int etat = kCibleInconnue;
         if (!m_pCible->LireEtat(cible, etat))
             return false;

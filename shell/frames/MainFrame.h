@@ -197,7 +197,9 @@ public:
     void PauseRun();
     void UnPas();
     void CoupureSecteur();
-    // The wait between a command and the state read (500 ms).
+    // The wait between a command and the state read (500 ms); tests may put
+    // their own.
+    static constexpr int kAttenteDemarrageMs = 500;
     std::function<void(int ms)> m_Attendre;
 
     // The edit frame's recorder window, told the simulation events 1 to 6.
