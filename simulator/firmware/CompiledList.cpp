@@ -125,6 +125,13 @@ struct SCompiledList {
     SThreadLabels labels;
     const void* codeLabels[256] = {};
     const void* leaveLabel = nullptr;
+    // The quiet rules asked in the next pass (NoteQuietInNextPass): each
+    // step's rule just before the step runs, with the memory as the step
+    // reads it; noted counts the steps asked, quiet whether all answered yes.
+    SQuietNote* noteNext = nullptr;
+    SQuietNote* noteForLast = nullptr; // the note the last pass filled
+    uint32_t noted = 0;
+    bool notedQuiet = false;
 };
 
 SCompiledList g_list;
@@ -380,11 +387,11 @@ namespace {
 // no handler writes, so that it stands for the whole walk. The forcings come
 // before each entry: such walks run the steps through their function
 // pointers, the others through the flavour's threaded walk where it has one.
-template <bool Forcing>
+template <bool Forcing, bool Noting = false>
 void WalkSteps() noexcept
 {
     const bool& fault = g_fw.listFault;
-    const ThreadedWalk threaded = Forcing ? nullptr : g_fw.flavour->codes->threaded;
+    const ThreadedWalk threaded = Forcing || Noting ? nullptr : g_fw.flavour->codes->threaded;
     const SStep* s = g_list.steps;
     for (;;) {
         // The run of entries whose operands were all checked: nearly every
@@ -396,6 +403,15 @@ void WalkSteps() noexcept
             while (s->fast != nullptr) {
                 if constexpr (Forcing)
                     ApplyForcings();
+                if constexpr (Noting) {
+                    // An entry before this one may have rewritten what it
+                    // reads since the last pass ended: its rule is asked
+                    // now, not after the pass.
+                    const QuietRule rule = g_fw.flavour->codes->quiet[g_list.info[s - g_list.steps].code];
+                    if (g_list.notedQuiet && (rule == nullptr || !rule(s->ops, *g_list.noteForLast)))
+                        g_list.notedQuiet = false;
+                    ++g_list.noted;
+                }
                 s->fast(s->ops);
                 if (fault) [[unlikely]]
                     break;
@@ -428,22 +444,29 @@ void WalkSteps() noexcept
 
 } // namespace
 
-bool NoteQuietList(SQuietNote& note) noexcept
+void NoteQuietInNextPass(SQuietNote& note) noexcept
 {
     note.count = 0;
     note.full = false;
     note.minuteClock = false;
-    // The form must stand for the list as it is, every entry compiled.
-    if (!g_list.built || g_list.watch.MayHaveChanged())
+    g_list.noteNext = &note;
+    g_list.noteForLast = nullptr;
+    g_list.noted = 0;
+    g_list.notedQuiet = true;
+}
+
+bool NoteQuietList(SQuietNote& note) noexcept
+{
+    const bool asked = g_list.noteNext == nullptr && &note == g_list.noteForLast;
+    g_list.noteForLast = nullptr;
+    // The form must stand for the list as it is, every entry compiled, and
+    // every rule must have been asked in the pass just run.
+    if (!asked || !g_list.built || g_list.watch.MayHaveChanged())
         return false;
-    const SCodeTable& codes = *g_fw.flavour->codes;
     uint32_t k = 0;
-    for (; g_list.info[k].kind == StepKind::Fast; ++k) {
-        const QuietRule rule = codes.quiet[g_list.info[k].code];
-        if (rule == nullptr || !rule(g_list.steps[k].ops, note))
-            return false;
-    }
-    if (g_list.info[k].kind != StepKind::End || note.full)
+    while (g_list.info[k].kind == StepKind::Fast)
+        ++k;
+    if (g_list.info[k].kind != StepKind::End || g_list.noted != k || !g_list.notedQuiet || note.full)
         return false;
     if (!g_list.coverageBuilt)
         BuildCoverage();
@@ -466,10 +489,18 @@ void RunCompiledList() noexcept
                 || !SettingsHold())))
         Compile();
     g_list.watch.Checked();
-    if (Etat() & kEtatForcing)
+    if (g_list.noteNext != nullptr) {
+        g_list.noteForLast = g_list.noteNext;
+        g_list.noteNext = nullptr;
+        if (Etat() & kEtatForcing)
+            WalkSteps<true, true>();
+        else
+            WalkSteps<false, true>();
+    } else if (Etat() & kEtatForcing) {
         WalkSteps<true>();
-    else
+    } else {
         WalkSteps<false>();
+    }
 }
 
 } // namespace quarn::sim

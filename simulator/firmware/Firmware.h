@@ -136,8 +136,12 @@ bool QuietCheckDue() noexcept;
 void QuietBeforeCycle() noexcept;
 uint32_t QuietCyclesAhead(uint32_t most, uint32_t stepMs) noexcept;
 void PassQuietCycles(uint32_t cycles, uint32_t stepMs) noexcept;
-// Fills the note from every entry of the compiled cyclic list; false when
-// one of them, or the list, gives no certainty for the passes to come.
+// Has the next pass of the compiled cyclic list fill the note, each entry's
+// rule asked just before the entry runs.
+void NoteQuietInNextPass(SQuietNote& note) noexcept;
+// Whether the pass just run filled the note from every entry of the compiled
+// cyclic list, each giving certainty for the passes to come; false when one
+// of them, or the list, gives none.
 bool NoteQuietList(SQuietNote& note) noexcept;
 
 // Front panel steps run by the cycle.

@@ -172,6 +172,7 @@ void QuietBeforeCycle() noexcept
     }
     s.icons = rd32(IS144_Icone);
     std::memcpy(s.fw, static_cast<const void*>(&g_fw), sizeof s.fw);
+    NoteQuietInNextPass(s.note);
 }
 
 uint32_t QuietCyclesAhead(uint32_t most, uint32_t stepMs) noexcept
@@ -181,10 +182,12 @@ uint32_t QuietCyclesAhead(uint32_t most, uint32_t stepMs) noexcept
     const SFlavour& fl = *g_fw.flavour;
     bool quiet = g_fw.displayMode == 0 && (fl.panelQuiet == nullptr || fl.panelQuiet())
                  && (rd32(IS144_Icone) & kIconBit16) == 0;
-    s.note.count = 0;
-    s.note.minuteClock = false;
-    if (quiet && runs)
+    if (quiet && runs) {
         quiet = NoteQuietList(s.note);
+    } else {
+        s.note.count = 0;
+        s.note.minuteClock = false;
+    }
     quiet = quiet && TimeBytesFresh(s.note) && Unchanged(s);
     if (!quiet) {
         s.backoff = std::min<uint32_t>(s.backoff * 2 + 1, 255);

@@ -641,6 +641,16 @@ TEST(DifferentialTest, ladderTimersWhoseBitsMeetLeaveTheSameMemory)
     EXPECT_GE(timers, 11u);
 }
 
+TEST(DifferentialTest, quietCyclesAreJudgedOnWhatEachEntryReads)
+{
+    // A delay whose output is bit 1, which the rung evaluation sets again at
+    // the start of every pass: the delay reads its output on while the pass
+    // leaves it off. Quiet cycles passed over on what the memory held after
+    // the pass took the delay for idle while it was counting.
+    unsigned timers = 652;
+    ExpectSameMemory(MeetingTimersScenario(11388, timers), "delay with its output on bit 1");
+}
+
 TEST(DifferentialTest, damagedProgramsLeaveTheSameMemory)
 {
     // Each ladder program runs with its rung table found and missed.
