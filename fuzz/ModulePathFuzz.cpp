@@ -42,7 +42,7 @@ void* Ouvrir(const char* nom)
     return h;
 }
 
-int32_t Progression(uint32_t, uint32_t, uint32_t) { return 0; }
+void Progression(uint32_t, uint32_t, uint32_t) {}
 
 } // namespace
 

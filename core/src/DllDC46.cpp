@@ -60,16 +60,20 @@ const SDescModule* Desc(const CDevQ2* module)
 }
 
 // The transfer that this thread runs, if any: the loader's progress callback
-// reports to it and asks it whether to go on.
+// reports to it, and the loader's stop question asks it whether to go on.
 thread_local CTransfert* t_pTransfert = nullptr;
 
-int32_t ProgressionTransfert(uint32_t total, uint32_t fait, uint32_t essai)
+void ProgressionTransfert(uint32_t total, uint32_t fait, uint32_t essai)
+{
+    if (CTransfert* transfert = t_pTransfert) {
+        transfert->Avancer(total, fait, essai);
+    }
+}
+
+int32_t ArretTransfert()
 {
     CTransfert* transfert = t_pTransfert;
-    if (!transfert)
-        return 0;
-    transfert->Avancer(total, fait, essai);
-    return transfert->IsInterruptible() && transfert->IsArretDemande() ? 1 : 0;
+    return transfert && transfert->IsInterruptible() && transfert->IsArretDemande() ? 1 : 0;
 }
 
 } // namespace
@@ -159,13 +163,15 @@ bool CibleInjoignable(int32_t cible)
 
 bool CDllDC46::Load(const std::string& path)
 {
-    return LoadDll(path) && BindEntry(PROGLOAD_NOM_ENTREE, m_pEntree, DC46_MSG_ENTREE);
+    return LoadDll(path) && BindEntry(PROGLOAD_NOM_ENTREE, m_pEntree, DC46_MSG_ENTREE)
+        && BindEntry(PROGLOAD_NOM_ENTREE_ARRETABLE, m_pEntreeArretable, DC46_MSG_ENTREE);
 }
 
 void CDllDC46::Unload()
 {
     CDllBase::Unload();
     m_pEntree = nullptr;
+    m_pEntreeArretable = nullptr;
 }
 
 int CDllDC46::ShowError(uint32_t code, uint32_t detailId)
@@ -183,6 +189,13 @@ int32_t CDllDC46::Appeler(SArgsChargeur& a, const SDescModule* desc)
         a.hBlockPlay = e->simulationFbd.GetHandle();
         a.hRungPlay = e->simulationLd.GetHandle();
         a.hSerialLink = e->communication.GetHandle();
+    }
+    // A transfer that shows its progress on a worker goes through the loader's
+    // entry with a stop question, which stops it once the user asked and the
+    // transfer is interruptible; every other call is a plain loader call.
+    if (a.progression && t_pTransfert && m_pEntreeArretable) {
+        a.arret = &ArretTransfert;
+        return AppelerChargeurArretable(m_pEntreeArretable, a);
     }
     return AppelerChargeur(m_pEntree, a);
 }

@@ -249,6 +249,20 @@ FAKE_EXPORT int32_t PROGLOAD(int32_t cible, int32_t commande, uint8_t* argument,
     return code;
 }
 
+// The loader's entry with a stop question: the fake never stops.
+FAKE_EXPORT int32_t PROGLOAD_ARRETABLE(int32_t cible, int32_t commande, uint8_t* argument, SDllVersion* version,
+                                       SImageProgramme* image, uint8_t* tableMetiers, uint8_t* tableSlots,
+                                       const uint8_t* blocBrut, SEcranModule* ecran, SValeursCible* valeurs,
+                                       const SListeVariables* modifications, uint8_t* copieEntete,
+                                       SHorlogeModule* horloge, uint8_t* liaison, const SDescModule* descModule,
+                                       ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay,
+                                       void* hRungPlay, void* hSerialLink, ArretChargeur) noexcept
+{
+    return PROGLOAD(cible, commande, argument, version, image, tableMetiers, tableSlots, blocBrut, ecran, valeurs,
+                    modifications, copieEntete, horloge, liaison, descModule, progression, hLogicDefs, hBlockPlay,
+                    hRungPlay, hSerialLink);
+}
+
 FAKE_EXPORT int32_t SERIALLINK(int32_t command, SDllVersion* version, uint8_t* portRecord, int32_t count,
                                uint32_t address, uint8_t* buffer) noexcept
 {

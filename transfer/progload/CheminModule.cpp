@@ -266,7 +266,8 @@ int Modele(CommandeModule& c) {
 
 CommandeModule::CommandeModule(Appel& appel)
     : a(appel), etat(Etat()),
-      lien(reinterpret_cast<PFN_SERIALLINK>(appel.serialLink), appel.args.liaison, appel.args.progression),
+      lien(reinterpret_cast<PFN_SERIALLINK>(appel.serialLink), appel.args.liaison, appel.args.progression,
+           appel.args.arret),
       carte(Etat().carteModule) {
     lien.SetNombreParametres(carte.zones[ZONE_PARAMETRES].nombre);
 }

@@ -30,10 +30,11 @@ void LienModule::SetEtatPort(uint8_t etat) noexcept {
 
 int LienModule::Serie(int32_t commande, uint32_t n, uint32_t adresse, uint8_t* donnees) {
     // A command whose progress is shown may be stopped before any of its
-    // requests; opening and closing the port are never refused.
+    // requests, when its caller asks; opening and closing the port are never
+    // refused.
     if (commande == SERIALLINK_READ || commande == SERIALLINK_WRITE) {
-        if (!m_arret && m_rappel != nullptr && m_progression.total != 0)
-            m_arret = m_rappel(0, 0, 0) != 0;
+        if (!m_arret && m_question != nullptr && m_progression.total != 0)
+            m_arret = m_question() != 0;
         if (m_arret)
             return PROGLOAD_INTERROMPU;
     }
@@ -55,9 +56,8 @@ int LienModule::Ecrire(uint32_t adresse, uint32_t n, const uint8_t* donnees) {
 void LienModule::Avancer(uint32_t n) {
     m_progression.fait += n;
     // A block outside a command's announced total is not shown as progress.
-    if (m_rappel != nullptr && m_progression.total != 0
-        && m_rappel(m_progression.total, m_progression.fait, m_essai) != 0)
-        m_arret = true;
+    if (m_rappel != nullptr && m_progression.total != 0)
+        m_rappel(m_progression.total, m_progression.fait, m_essai);
 }
 
 template <typename Brut>

@@ -6,8 +6,8 @@
 //
 // Every operation returns 0, 10 (the link failed), 15 (a block the module
 // cannot take in that shape), 16 (no serial master), 18 (the serial master
-// answered code 2) or 19 (the progress callback asked to stop: no request is
-// sent any more, the port is still closed).
+// answered code 2) or 19 (the stop question said stop: no request is sent any
+// more, the port is still closed).
 #include <cstddef>
 #include <cstdint>
 
@@ -62,9 +62,11 @@ struct SProgression {
 class LienModule {
 public:
     // `liaison` is the caller's link settings record (byte 268 the port
-    // state), `rappel` the progress callback or null.
-    LienModule(PFN_SERIALLINK serie, uint8_t* liaison, ProgressionChargeur rappel) noexcept
-        : m_serie(serie), m_liaison(liaison), m_rappel(rappel) {}
+    // state), `rappel` the progress callback or null, `arret` the stop
+    // question or null.
+    LienModule(PFN_SERIALLINK serie, uint8_t* liaison, ProgressionChargeur rappel,
+               ArretChargeur arret = nullptr) noexcept
+        : m_serie(serie), m_liaison(liaison), m_rappel(rappel), m_question(arret) {}
 
     // The parameter area's count: a write of the whole area goes by rows.
     void SetNombreParametres(uint32_t n) noexcept { m_nombreParametres = n; }
@@ -101,6 +103,7 @@ private:
     PFN_SERIALLINK m_serie;
     uint8_t* m_liaison;
     ProgressionChargeur m_rappel;
+    ArretChargeur m_question;
     uint32_t m_nombreParametres = 0;
     SProgression m_progression;
     uint32_t m_essai = 1;

@@ -90,18 +90,11 @@ int Executer(Appel& a) {
 
 } // namespace progload
 
-extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD(
-    int32_t cible, int32_t commande, uint8_t* argument, SDllVersion* version, SImageProgramme* image,
-    uint8_t* tableMetiers, uint8_t* tableSlots, const uint8_t* blocBrut, SEcranModule* ecran,
-    SValeursCible* valeurs, const SListeVariables* modifications, uint8_t* copieEntete,
-    SHorlogeModule* horloge, uint8_t* liaison, const SDescModule* descModule,
-    ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay, void* hRungPlay,
-    void* hSerialLink) noexcept
-{
+namespace {
+
+int32_t Entree(const SArgsChargeur& args) noexcept {
     progload::Appel a;
-    a.args = SArgsChargeur{cible, commande, argument, version, image, tableMetiers, tableSlots,
-                           blocBrut, ecran, valeurs, modifications, copieEntete, horloge, liaison,
-                           descModule, progression, hLogicDefs, hBlockPlay, hRungPlay, hSerialLink};
+    a.args = args;
     try {
         return progload::Executer(a);
     } catch (...) {
@@ -110,5 +103,36 @@ extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD(
     }
 }
 
-// Keeps the entry's signature in step with the type the program binds.
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD(
+    int32_t cible, int32_t commande, uint8_t* argument, SDllVersion* version, SImageProgramme* image,
+    uint8_t* tableMetiers, uint8_t* tableSlots, const uint8_t* blocBrut, SEcranModule* ecran,
+    SValeursCible* valeurs, const SListeVariables* modifications, uint8_t* copieEntete,
+    SHorlogeModule* horloge, uint8_t* liaison, const SDescModule* descModule,
+    ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay, void* hRungPlay,
+    void* hSerialLink) noexcept
+{
+    return Entree(SArgsChargeur{cible, commande, argument, version, image, tableMetiers, tableSlots, blocBrut,
+                                ecran, valeurs, modifications, copieEntete, horloge, liaison, descModule,
+                                progression, hLogicDefs, hBlockPlay, hRungPlay, hSerialLink, nullptr});
+}
+
+// PROGLOAD with a stop question: a command that announces its total stops
+// between two requests once the question answers non-zero.
+extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD_ARRETABLE(
+    int32_t cible, int32_t commande, uint8_t* argument, SDllVersion* version, SImageProgramme* image,
+    uint8_t* tableMetiers, uint8_t* tableSlots, const uint8_t* blocBrut, SEcranModule* ecran,
+    SValeursCible* valeurs, const SListeVariables* modifications, uint8_t* copieEntete,
+    SHorlogeModule* horloge, uint8_t* liaison, const SDescModule* descModule,
+    ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay, void* hRungPlay,
+    void* hSerialLink, ArretChargeur arret) noexcept
+{
+    return Entree(SArgsChargeur{cible, commande, argument, version, image, tableMetiers, tableSlots, blocBrut,
+                                ecran, valeurs, modifications, copieEntete, horloge, liaison, descModule,
+                                progression, hLogicDefs, hBlockPlay, hRungPlay, hSerialLink, arret});
+}
+
+// Keeps the entries' signatures in step with the types the program binds.
 static_assert(std::is_same_v<decltype(&PROGLOAD), ProgLoadFn>);
+static_assert(std::is_same_v<decltype(&PROGLOAD_ARRETABLE), ProgLoadArretableFn>);

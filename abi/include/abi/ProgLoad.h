@@ -84,7 +84,7 @@ enum PROGLOAD_RESULTAT : int32_t {
     PROGLOAD_ERR_BIBLIOTHEQUE = 16,     // a library handle or export is missing
     PROGLOAD_SANS_PROGRAMME = 17,
     PROGLOAD_ERR_LIAISON_2 = 18,
-    PROGLOAD_INTERROMPU = 19,           // stopped between two requests at the progress callback's request
+    PROGLOAD_INTERROMPU = 19,           // PROGLOAD_ARRETABLE only: stopped between two requests when asked
     PROGLOAD_SANS_CODE = 20,
     PROGLOAD_RUN = 21,
     PROGLOAD_STOP = 22,
@@ -225,12 +225,16 @@ static_assert(sizeof(SListeVariables) == sizeof(uint32_t) + sizeof(SEntreeParame
 // functions, then from byte 4 one entry of this size per function.
 inline constexpr uint32_t TABLE_METIER_TAILLE_ENTREE = 7944;
 
-// Progress of a block transfer: (total bytes, bytes done, attempt 1-3). In a
-// command that announces its total, it is also asked (0, 0, 0) before each
-// request. A non-zero answer to either call stops the command there: nothing
-// more is sent (the port is still closed) and the command ends with
-// PROGLOAD_INTERROMPU.
-using ProgressionChargeur = int32_t (*)(uint32_t total, uint32_t fait, uint32_t essai);
+// Progress of a block transfer, called after each request of a block that
+// takes several, in a command that announces its total: (total bytes, bytes
+// done so far, attempt 1-3). Never called with a total of 0.
+using ProgressionChargeur = void (*)(uint32_t total, uint32_t fait, uint32_t essai);
+
+// The stop question of PROGLOAD_ARRETABLE, asked before each request of a
+// command that announces its total: non-zero stops the command there
+// (nothing more is sent, the port is still closed) with PROGLOAD_INTERROMPU.
+// PROGLOAD itself never asks it and never answers PROGLOAD_INTERROMPU.
+using ArretChargeur = int32_t (*)(void);
 
 // The twenty arguments of every loader call, in call order. A command leaves
 // the ones it does not use null.
@@ -255,6 +259,9 @@ struct SArgsChargeur {
     void* hBlockPlay = nullptr;
     void* hRungPlay = nullptr;
     void* hSerialLink = nullptr;
+    // Not a loader argument: the stop question that the program's own wrapper
+    // hands to PROGLOAD_ARRETABLE for a transfer the user may stop, or null.
+    ArretChargeur arret = nullptr;
 };
 
 using ProgLoadFn = int32_t (*)(int32_t cible, int32_t commande, uint8_t* argument,
@@ -267,12 +274,37 @@ using ProgLoadFn = int32_t (*)(int32_t cible, int32_t commande, uint8_t* argumen
                                void* hLogicDefs, void* hBlockPlay, void* hRungPlay,
                                void* hSerialLink) noexcept;
 
-inline constexpr const char* PROGLOAD_NOM_ENTREE = "PROGLOAD";
+// PROGLOAD_ARRETABLE: PROGLOAD's twenty arguments, then the stop question
+// (or null: the call is then exactly a PROGLOAD call). An addition of this
+// loader for its own program, which stops a transfer between two requests at
+// the user's request; a caller that wants no stop never calls it.
+using ProgLoadArretableFn = int32_t (*)(int32_t cible, int32_t commande, uint8_t* argument,
+                                        SDllVersion* version, SImageProgramme* image,
+                                        uint8_t* tableMetiers, uint8_t* tableSlots,
+                                        const uint8_t* blocBrut, SEcranModule* ecran,
+                                        SValeursCible* valeurs, const SListeVariables* modifications,
+                                        uint8_t* copieEntete, SHorlogeModule* horloge,
+                                        uint8_t* liaison, const SDescModule* descModule,
+                                        ProgressionChargeur progression, void* hLogicDefs,
+                                        void* hBlockPlay, void* hRungPlay, void* hSerialLink,
+                                        ArretChargeur arret) noexcept;
 
-// Calls the loader entry with the arguments of a record, in their order.
+inline constexpr const char* PROGLOAD_NOM_ENTREE = "PROGLOAD";
+inline constexpr const char* PROGLOAD_NOM_ENTREE_ARRETABLE = "PROGLOAD_ARRETABLE";
+
+// Calls the loader entry with the arguments of a record, in their order (the
+// record's stop question is not a PROGLOAD argument).
 inline int32_t AppelerChargeur(ProgLoadFn fn, const SArgsChargeur& a) noexcept {
     return fn(a.cible, a.commande, a.argument, a.version, a.image, a.tableMetiers, a.tableSlots,
               a.blocBrut, a.ecran, a.valeurs, a.modifications, a.copieEntete, a.horloge,
               a.liaison, a.descModule, a.progression, a.hLogicDefs, a.hBlockPlay, a.hRungPlay,
               a.hSerialLink);
+}
+
+// The same through PROGLOAD_ARRETABLE, with the record's stop question.
+inline int32_t AppelerChargeurArretable(ProgLoadArretableFn fn, const SArgsChargeur& a) noexcept {
+    return fn(a.cible, a.commande, a.argument, a.version, a.image, a.tableMetiers, a.tableSlots,
+              a.blocBrut, a.ecran, a.valeurs, a.modifications, a.copieEntete, a.horloge,
+              a.liaison, a.descModule, a.progression, a.hLogicDefs, a.hBlockPlay, a.hRungPlay,
+              a.hSerialLink, a.arret);
 }

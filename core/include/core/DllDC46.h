@@ -60,7 +60,8 @@ bool CibleInjoignable(int32_t cible);
 // leaves what it reads here, so that a caller that stops waiting leaves
 // nothing of its own in the worker's hands. The worker reports its progress
 // here and, the transfer being interruptible, stops between two requests
-// once asked to (result PROGLOAD_INTERROMPU).
+// once asked to (result PROGLOAD_INTERROMPU, which only the loader's entry
+// with a stop question gives).
 class CTransfert : public platform::Travail {
 public:
     std::unique_ptr<SImageProgramme> image;  // written or compared: a copy; read: the program read
@@ -192,6 +193,9 @@ private:
 
     CDllEnsemble* m_pEnsemble;
     ProgLoadFn m_pEntree = nullptr;
+    // The loader's entry with a stop question, for the transfers the user
+    // may stop (a transfer record that is interruptible).
+    ProgLoadArretableFn m_pEntreeArretable = nullptr;
     LiberationForcages m_LiberationForcages;
 };
 

@@ -32,8 +32,10 @@ Bibliotheques::Bibliotheques() : m_desc(std::make_unique<SDescModule>()) {
     progload = Ouvrir("progload.so");
     livewatch = OuvrirSiPresent("livewatch.so");
     progbuild = OuvrirSiPresent("progbuild.so");
-    if (progload != nullptr)
+    if (progload != nullptr) {
         entree = reinterpret_cast<ProgLoadFn>(dlsym(progload, PROGLOAD_NOM_ENTREE));
+        entreeArretable = reinterpret_cast<ProgLoadArretableFn>(dlsym(progload, PROGLOAD_NOM_ENTREE_ARRETABLE));
+    }
     if (livewatch != nullptr)
         surveillance = reinterpret_cast<LiveWatchFn>(dlsym(livewatch, LIVEWATCH_NOM_ENTREE));
     std::memset(m_desc.get(), 0, sizeof(SDescModule));

@@ -26,6 +26,7 @@ public:
     void* progbuild = nullptr;
     void* sharedvars = nullptr;
     ProgLoadFn entree = nullptr;
+    ProgLoadArretableFn entreeArretable = nullptr;
     LiveWatchFn surveillance = nullptr;
 
     // A shared variable by export name.
@@ -36,7 +37,10 @@ public:
 
     // Arguments of a simulator call with the handles filled in.
     SArgsChargeur Args(int32_t commande, int32_t cible = PROGLOAD_CIBLE_SIMU_FBD) const;
-    int32_t Appeler(const SArgsChargeur& a) const { return AppelerChargeur(entree, a); }
+    // Through PROGLOAD, or PROGLOAD_ARRETABLE when the record has a stop question.
+    int32_t Appeler(const SArgsChargeur& a) const {
+        return a.arret != nullptr ? AppelerChargeurArretable(entreeArretable, a) : AppelerChargeur(entree, a);
+    }
     int32_t Commande(int32_t commande, uint8_t* argument = nullptr) const;
     // One monitoring pass with the discrete inputs of the first byte, which
     // must succeed; returns the first output byte.

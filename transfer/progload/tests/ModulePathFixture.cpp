@@ -9,11 +9,11 @@ std::vector<SAppelProgression>& Progressions() {
     return appels;
 }
 
-// Notes the progress reports; the questions before each request (total 0)
-// are answered by going on, or by stopping once ArretApres() reports are in.
-int32_t NoterProgression(uint32_t total, uint32_t fait, uint32_t essai) {
-    if (total != 0)
-        Progressions().push_back({total, fait, essai});
+void NoterProgression(uint32_t total, uint32_t fait, uint32_t essai) {
+    Progressions().push_back({total, fait, essai});
+}
+
+int32_t ArretDemande() {
     return ArretApres() >= 0 && Progressions().size() >= static_cast<size_t>(ArretApres()) ? 1 : 0;
 }
 
@@ -80,6 +80,10 @@ SArgsChargeur ModulePathTest::Args(int32_t commande) const {
     a.liaison = const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(&liaison));
     a.descModule = desc.get();
     a.progression = &NoterProgression;
+    // The stop question only once a test asks for a stop: every other call
+    // is a plain PROGLOAD call.
+    if (ArretApres() >= 0)
+        a.arret = &ArretDemande;
     a.hLogicDefs = libs.logicdefs;
     a.hSerialLink = seriallink;
     return a;

@@ -20,10 +20,12 @@ struct SAppelProgression {
     uint32_t essai;
 };
 std::vector<SAppelProgression>& Progressions();
-int32_t NoterProgression(uint32_t total, uint32_t fait, uint32_t essai);
-// The number of progress reports after which the callback asks to stop; -1
-// never (each test starts with -1).
+void NoterProgression(uint32_t total, uint32_t fait, uint32_t essai);
+// The number of progress reports after which the stop question says stop;
+// -1 never (each test starts with -1), and the calls then go through PROGLOAD
+// without a question.
 int& ArretApres();
+int32_t ArretDemande();
 
 // Module areas of the fixture's description.
 inline constexpr uint16_t kModuleCode = 2;
