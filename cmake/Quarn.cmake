@@ -89,3 +89,19 @@ function(quarn_bench name)
     add_dependencies(${name} ${A_DEPENDS})
   endif()
 endfunction()
+
+# quarn_contract_test(<name> SOURCES ... [LIBS ...] DEPENDS <libraries>...)
+# A library's contract test: a program in plain C (C11) that loads the
+# libraries from the program folder, given as its argument, as a foreign
+# caller would. Its exit code is its number of failed checks.
+function(quarn_contract_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE quarn_contrat ${A_LIBS} ${CMAKE_DL_LIBS})
+  add_dependencies(${name} ${A_DEPENDS})
+  add_test(NAME ${name} COMMAND ${name} ${QUARN_BIN_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
