@@ -90,34 +90,6 @@ int Executer(Appel& a) {
 
 } // namespace progload
 
-namespace {
-
-int32_t Entree(const SArgsChargeur& args) noexcept {
-    progload::Appel a;
-    a.args = args;
-    try {
-        return progload::Executer(a);
-    } catch (...) {
-        // Only an allocation of the definition cache can throw.
-        return PROGLOAD_ERR_DONNEES;
-    }
-}
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD(
-    int32_t cible, int32_t commande, uint8_t* argument, SDllVersion* version, SImageProgramme* image,
-    uint8_t* tableMetiers, uint8_t* tableSlots, const uint8_t* blocBrut, SEcranModule* ecran,
-    SValeursCible* valeurs, const SListeVariables* modifications, uint8_t* copieEntete,
-    SHorlogeModule* horloge, uint8_t* liaison, const SDescModule* descModule,
-    ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay, void* hRungPlay,
-    void* hSerialLink) noexcept
-{
-    return Entree(SArgsChargeur{cible, commande, argument, version, image, tableMetiers, tableSlots, blocBrut,
-                                ecran, valeurs, modifications, copieEntete, horloge, liaison, descModule,
-                                progression, hLogicDefs, hBlockPlay, hRungPlay, hSerialLink, nullptr});
-}
-
 // PROGLOAD with a stop question: a command that announces its total stops
 // between two requests once the question answers non-zero.
 extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD_ARRETABLE(
@@ -128,9 +100,30 @@ extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD_ARRETABLE(
     ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay, void* hRungPlay,
     void* hSerialLink, ArretChargeur arret) noexcept
 {
-    return Entree(SArgsChargeur{cible, commande, argument, version, image, tableMetiers, tableSlots, blocBrut,
-                                ecran, valeurs, modifications, copieEntete, horloge, liaison, descModule,
-                                progression, hLogicDefs, hBlockPlay, hRungPlay, hSerialLink, arret});
+    progload::Appel a;
+    a.args = SArgsChargeur{cible, commande, argument, version, image, tableMetiers, tableSlots,
+                           blocBrut, ecran, valeurs, modifications, copieEntete, horloge, liaison,
+                           descModule, progression, hLogicDefs, hBlockPlay, hRungPlay, hSerialLink, arret};
+    try {
+        return progload::Executer(a);
+    } catch (...) {
+        // Only an allocation of the definition cache can throw.
+        return PROGLOAD_ERR_DONNEES;
+    }
+}
+
+// The loader's entry: no stop question, so no stop.
+extern "C" __attribute__((visibility("default"))) int32_t PROGLOAD(
+    int32_t cible, int32_t commande, uint8_t* argument, SDllVersion* version, SImageProgramme* image,
+    uint8_t* tableMetiers, uint8_t* tableSlots, const uint8_t* blocBrut, SEcranModule* ecran,
+    SValeursCible* valeurs, const SListeVariables* modifications, uint8_t* copieEntete,
+    SHorlogeModule* horloge, uint8_t* liaison, const SDescModule* descModule,
+    ProgressionChargeur progression, void* hLogicDefs, void* hBlockPlay, void* hRungPlay,
+    void* hSerialLink) noexcept
+{
+    return PROGLOAD_ARRETABLE(cible, commande, argument, version, image, tableMetiers, tableSlots, blocBrut, ecran,
+                              valeurs, modifications, copieEntete, horloge, liaison, descModule, progression,
+                              hLogicDefs, hBlockPlay, hRungPlay, hSerialLink, nullptr);
 }
 
 // Keeps the entries' signatures in step with the types the program binds.
