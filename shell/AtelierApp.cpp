@@ -97,8 +97,11 @@ SCommandLine SCommandLine::Parse(const QStringList& args)
         }
         if (arg.startsWith('-'))
             continue;
+        // The path is made whole at once: start-up then moves the current
+        // folder to the working folder, and the document, its recent-file
+        // entry and its saves keep the path they were opened with.
         if (line.fichier.empty())
-            line.fichier = arg.toStdString();
+            line.fichier = QDir::cleanPath(QFileInfo(arg).absoluteFilePath()).toStdString();
     }
     if (!line.fichier.empty())
         line.action = imprimer ? kImprimer : kOuvrir;
@@ -267,6 +270,7 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     settings.m_strPort = kPortDefaut;
     g_ports = ListePorts();
     ReadSettingsFile(SettingsPath(), settings);
+    settings.m_PrintInfo.LireImprimanteProfil();
 
     // The libraries; start-up ends at the first one that cannot be loaded.
     if (!LoadAllLibraries())
@@ -344,8 +348,16 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     QDir().mkpath(QString::fromStdString(settings.m_strDossierUtilisateur));
     QDir::setCurrent(QString::fromStdString(settings.m_strDossierUtilisateur));
     m_bStarted = true;
-    if (settings.m_bBienvenue && m_CommandLine.fichier.empty() && m_Hooks.bienvenue)
+    if (settings.m_bBienvenue && m_CommandLine.fichier.empty() && m_Hooks.bienvenue) {
         m_Hooks.bienvenue();
+        // Quitter in the welcome dialog closed the main window: the program
+        // ends here, with its settings written, rather than run on with no
+        // window.
+        if (!m_pMainWnd->isVisible()) {
+            m_nExitCode = 0;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -22,8 +22,10 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QThread>
 #include <QUrl>
@@ -1333,7 +1335,9 @@ void CIhmMainFrame::DeposerFichiers(const QStringList& fichiers)
         if (!doc->SaveModified())
             return;
     }
-    const std::string path = fichiers.front().left(260).toStdString();
+    // The path is made whole at once: the current folder may change while
+    // the document is open, and its saves go where it was read.
+    const std::string path = QDir::cleanPath(QFileInfo(fichiers.front().left(260)).absoluteFilePath()).toStdString();
     if (m_OuvrirDocument)
         m_OuvrirDocument(path);
     else if (CIhmDocManager* manager = GetDocManager())

@@ -83,10 +83,14 @@ public:
     void ResetJob();
 
     // ---------------------------------------------- the application's printer
-    // Not stored: the printer chosen in the page set-up or the print dialog
-    // serves every later job of the run (the print dialog opens on it, direct
-    // printing uses it), with its paper and orientation.
+    // The printer chosen in the page set-up or the print dialog serves every
+    // later job (the print dialog opens on it, direct printing and a print
+    // from the command line use it), with its paper and orientation; it is
+    // kept in the profile for the next runs.
     void RetenirImprimante(const QPrinter& imprimante);
+    // The printer kept by an earlier run, when one was chosen; read at
+    // start-up.
+    void LireImprimanteProfil();
     // Gives a printer the chosen one; a printer is left as it is until one
     // has been chosen.
     void AppliquerImprimante(QPrinter& imprimante) const;

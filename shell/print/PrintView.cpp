@@ -2,6 +2,9 @@
 
 #include "gdi/Dc.h"
 
+#include "core/LangString.h"
+#include "platform/Text.h"
+
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -12,6 +15,13 @@ namespace {
 
 // The printer's resolution is held to this many dots per inch.
 constexpr int kResolutionMax = 600;
+
+enum : uint32_t {
+    // Nothing printed: no printer is installed or chosen.
+    IDS_AUCUNE_IMPRIMANTE = 37590,
+    // Nothing printed: the printer named does not answer.
+    IDS_IMPRIMANTE_ABSENTE = 37591,
+};
 
 } // namespace
 
@@ -59,6 +69,16 @@ bool CIhmPrintView::Imprimer(QPrinter& imprimante)
     QPainter painter;
     if (!painter.begin(&imprimante)) {
         OnEndPrinting();
+        // The user is told that nothing was printed, and where to choose a
+        // printer.
+        if (imprimante.printerName().isEmpty() && imprimante.outputFileName().isEmpty())
+            MessageBoxLang(IDS_AUCUNE_IMPRIMANTE, platform::MB_ICONWARNING);
+        else
+            MessageBoxLangFormat(IDS_IMPRIMANTE_ABSENTE,
+                platform::Utf8ToCp1252((imprimante.printerName().isEmpty() ? imprimante.outputFileName()
+                                                                           : imprimante.printerName())
+                                           .toStdString()),
+                platform::MB_ICONWARNING);
         return false;
     }
     bool imprime = false;

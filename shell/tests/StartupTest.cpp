@@ -15,6 +15,8 @@
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -141,8 +143,9 @@ TEST_F(StartupTest, aFileOnTheCommandLineOpensWithoutTheWelcomeAndThePlacementIs
     hooks.bienvenue = [&] { calls.push_back("welcome"); };
 
     CAtelierApp app(hooks);
+    const std::string projet = QDir::cleanPath(QFileInfo("projet.qy2").absoluteFilePath()).toStdString();
     ASSERT_TRUE(app.InitInstance({"projet.qy2"}));
-    EXPECT_EQ(calls, (std::vector<std::string>{"templates", "frame", "open projet.qy2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"templates", "frame", "open " + projet}));
     EXPECT_TRUE(app.IsPoliceAjoutee(0));
     EXPECT_TRUE(app.IsPoliceAjoutee(1));
     EXPECT_EQ(app.IsPoliceAjoutee(2), fs::exists(font));
@@ -223,7 +226,8 @@ TEST_F(StartupTest, aPrintOnTheCommandLinePrintsTheFileAndEndsTheProgram)
         hooks.bienvenue = [&] { calls.push_back("welcome"); };
         CAtelierApp app(hooks);
         EXPECT_FALSE(app.InitInstance({"/p", "projet.qy2"}));
-        EXPECT_EQ(calls, std::vector<std::string>{"print projet.qy2"});
+        const std::string projet = QDir::cleanPath(QFileInfo("projet.qy2").absoluteFilePath()).toStdString();
+        EXPECT_EQ(calls, std::vector<std::string>{"print " + projet});
         EXPECT_EQ(app.GetExitCode(), imprime ? 0 : 1);
         EXPECT_FALSE(app.IsStarted());
         app.ExitInstance();
@@ -307,11 +311,15 @@ TEST(CommandLineTest, aFileOpensOrPrintsAndNothingElseAsksForADocument)
         {{"/p", "b.qy2"}, SCommandLine::kImprimer, "b.qy2", false},
         {{"-Embedding"}, SCommandLine::kRien, "", true},
         {{"--style=x", "c.qy2"}, SCommandLine::kOuvrir, "c.qy2", false},
+        {{"../d/e.qy2"}, SCommandLine::kOuvrir, "../d/e.qy2", false},
     };
+    // A path is made whole at once, from the folder current at the start.
     for (const Row& row : rows) {
         const SCommandLine line = SCommandLine::Parse(row.args);
         EXPECT_EQ(line.action, row.action) << row.args.join(' ').toStdString();
-        EXPECT_EQ(line.fichier, row.file);
+        const std::string attendu = *row.file ? QDir::cleanPath(QFileInfo(row.file).absoluteFilePath()).toStdString() : "";
+        EXPECT_EQ(line.fichier, attendu);
+        EXPECT_TRUE(attendu.empty() || attendu.front() == '/');
         EXPECT_EQ(line.embarque, row.embedded);
     }
 }
