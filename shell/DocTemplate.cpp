@@ -367,7 +367,7 @@ bool CIhmDocManager::DoPromptFileName(std::string& fileName, uint32_t titleId, b
     if (defaultExt.size() > 1)
         dialogue.setDefaultSuffix(QString::fromStdString(defaultExt.substr(1)));
     if (!fileName.empty())
-        dialogue.selectFile(VersQString(fileName));
+        dialogue.selectFile(QString::fromStdString(fileName));
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return false;
     fileName = dialogue.selectedFiles().front().toStdString().substr(0, 260);

@@ -2,11 +2,15 @@
 
 #include "documents/IhmDocServices.h"
 
+#include "platform/Text.h"
+
 void CIhmDocument::SetPathName(const std::string& path)
 {
     m_strPathName = path;
     const size_t slash = path.find_last_of('/');
-    m_strTitle = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The title is one of the document's texts (Windows-1252); the path is
+    // the system's (UTF-8).
+    m_strTitle = platform::Utf8ToCp1252(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 bool CIhmDocument::OnNewDocument()

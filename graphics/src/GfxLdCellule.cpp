@@ -1,4 +1,5 @@
 #include "graphics/GfxLdCellule.h"
+#include "graphics/GlypheLd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -555,20 +556,27 @@ void CGfxLdCellule::Draw(CDC& dc)
     }
 }
 
+bool GlypheLdDuCode(uint8_t marque, char& glyphe, int& police)
+{
+    police = 0;
+    switch (marque) {
+    case 250: glyphe = static_cast<char>(0xFA); return true;
+    case 18: glyphe = 0x12; return true;
+    case 'H': glyphe = kGfxGlypheHorloge; police = 1; return true;
+    case 'h': glyphe = static_cast<char>(0x9C); police = 1; return true;
+    default: return false;
+    }
+}
+
 void CGfxLdCellule::DrawGlyphe(CDC& dc, std::string& texte, CRect& zone) const
 {
     if (texte.empty()) {
         return;
     }
-    const auto marque = static_cast<uint8_t>(texte[0]);
     char glyphe = 0;
     int police = 0;
-    switch (marque) {
-    case 250: glyphe = static_cast<char>(0xFA); break;
-    case 18: glyphe = 0x12; break;
-    case 'H': glyphe = kGfxGlypheHorloge; police = 1; break;
-    case 'h': glyphe = static_cast<char>(0x9C); police = 1; break;
-    default: return;
+    if (!GlypheLdDuCode(static_cast<uint8_t>(texte[0]), glyphe, police)) {
+        return;
     }
     texte.erase(0, 1);
     const auto& polices = GfxLdDocument().policeSymbole;

@@ -162,7 +162,10 @@ std::string NomSauvegarde(const CIhmDocument& document)
     const auto* projet = dynamic_cast<const CIhmProjetDoc*>(&document);
     CDocTemplate* modele = nullptr;
     const CIhmProjetDocApp* doc = projet ? TrouverDocument(*projet, &modele) : nullptr;
-    std::string nom = document.GetPathName().empty() ? document.GetTitle() : document.GetPathName();
+    // The name offered is a path (UTF-8): the title's own name when the
+    // document has no file yet.
+    std::string nom = document.GetPathName().empty() ? platform::Cp1252ToUtf8(document.GetTitle())
+                                                     : document.GetPathName();
     const DemandeFichier& demander = DemandeFichierHook();
     if (!doc || !demander || !demander(nom, AFX_IDS_SAVEFILE, false, modele))
         return {};
@@ -606,7 +609,7 @@ IIhmProjetDoc* CIhmLdDocTemplate::OpenDocumentFile(const std::string& path, bool
         std::string nom = slash == std::string::npos ? path : path.substr(slash + 1);
         nom = nom.substr(0, nom.find_last_of('.'));
         projet->Doc().ClearPathName();
-        projet->Doc().SetTitle(nom);
+        projet->Doc().SetTitle(platform::Utf8ToCp1252(nom));
         RafraichirTitres(projet->Doc());
     }
     return doc;

@@ -304,7 +304,8 @@ bool CIhmBaseView::OnPrepareDC(CDC& dc, int page, int pages)
     const int dpiEcran = std::max(1, viewport()->logicalDpiX());
     const QDateTime maintenant = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
-    const std::string document = m_pDoc->GetPathName().empty() ? m_pDoc->GetTitle() : m_pDoc->GetPathName();
+    const std::string document =
+        m_pDoc->GetPathName().empty() ? m_pDoc->GetTitle() : platform::Utf8ToCp1252(m_pDoc->GetPathName());
     info.ReplaceHeaderFooterFields(page, pages,
         platform::Utf8ToCp1252(locale.toString(maintenant.date(), QLocale::ShortFormat).toStdString()),
         platform::Utf8ToCp1252(locale.toString(maintenant.time(), QLocale::ShortFormat).toStdString()), document);

@@ -588,7 +588,7 @@ void CIhmFormeView::ChoisirCouleur(bool trait)
 void CIhmFormeView::ChoisirImage()
 {
     // The filter text: the name, then its pattern, between bars.
-    const QString texte = QString::fromLatin1(LoadLangString(IDS_FILTRE_BMP).c_str());
+    const QString texte = QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(IDS_FILTRE_BMP)));
     const QStringList champs = texte.split('|');
     QFileDialog dialogue(window());
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);

@@ -8,12 +8,17 @@
 #include "core/LangString.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
+#include "graphics/GlypheLd.h"
+#include "gdi/Dc.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +41,59 @@ QString VersQString(const std::string& cp1252)
     return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
 }
 
+// The item role that keeps a coil's code in its I/O cell.
+constexpr int kRoleCode = Qt::UserRole + 1;
+
+// The I/O cell of a coil: its code's glyph in the rung view's symbol font,
+// then its name in the list's font. A code with no glyph of its own is a
+// letter, written before the name.
+class CCodeBobineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto code = static_cast<uint8_t>(index.data(kRoleCode).toUInt());
+        char glyphe = 0;
+        int police = 0;
+        const auto& polices = GfxLdDocument().policeSymbole;
+        const CFont* symboles = nullptr;
+        if (code != 0 && GlypheLdDuCode(code, glyphe, police) && polices)
+            symboles = polices(police);
+        if (code == 0 || !symboles) {
+            QStyleOptionViewItem texte = option;
+            if (code != 0)
+                texte.text = VersQString(std::string(1, static_cast<char>(code))) + index.data().toString();
+            QStyledItemDelegate::paint(painter, code != 0 ? texte : option, index);
+            return;
+        }
+        // The row's background and selection, without its text.
+        QStyleOptionViewItem fond = option;
+        initStyleOption(&fond, index);
+        fond.text.clear();
+        const QWidget* liste = option.widget;
+        QStyle* style = liste ? liste->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &fond, painter, liste);
+
+        painter->save();
+        CDC dc(*painter);
+        const QRect q = option.rect;
+        CRect zone(q.left() + 2, q.top(), q.right() + 1, q.bottom() + 1);
+        const bool choisie = option.state & QStyle::State_Selected;
+        dc.SetTextColor(GetSysColor(choisie ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        dc.SetBkMode(TRANSPARENT);
+        constexpr unsigned kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+        const CFont ancienne = dc.SelectObject(*symboles);
+        const std::string g(1, glyphe);
+        dc.DrawText(g, zone, kFormat);
+        zone.left += dc.GetTextExtent(g).cx;
+        dc.SelectObject(CFont(LogFontFromQFont(option.font)));
+        dc.DrawText(platform::Utf8ToCp1252(index.data().toString().toStdString()), zone, kFormat);
+        dc.SelectObject(ancienne);
+        painter->restore();
+    }
+};
+
 } // namespace
 
 CIhmRechercheElem::CIhmRechercheElem(QWidget* parent) : QWidget(parent)
@@ -54,6 +112,7 @@ CIhmRechercheElem::CIhmRechercheElem(QWidget* parent) : QWidget(parent)
     m_pListe->header()->resizeSection(0, 150);
     m_pListe->header()->resizeSection(1, 30);
     m_pListe->header()->setStretchLastSection(true);
+    m_pListe->setItemDelegateForColumn(1, new CCodeBobineDelegate(m_pListe));
     disposition->addWidget(m_pListe);
     m_pListe->hide();
     connect(m_pListe, &QTreeWidget::itemDoubleClicked, this, [this] { AllerA(); });
@@ -70,7 +129,10 @@ CIhmRechercheElem::SLigne CIhmRechercheElem::Textes(CGfxObjet* objet)
     if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE) {
         auto* cellule = static_cast<CGfxLdCellule*>(objet);
         ligne.fonction = cellule->GetNomType();
-        ligne.es = cellule->GetTexte(true);
+        ligne.es = cellule->GetTexte(false);
+        uint32_t code = 0;
+        if (cellule->IsBobine(&code))
+            ligne.code = static_cast<uint8_t>(code);
         ligne.vue = LoadLangString(IDS_VUE_EDITION);
     } else if (objet && objet->GetKind() == OBJ_GFX_FCT_SUPERVISION) {
         if (CFctBase* bloc = static_cast<CGfxFctSupervision*>(objet)->GetFonction()) {
@@ -94,12 +156,8 @@ void CIhmRechercheElem::SetListe(const std::vector<CGfxObjet*>& objets)
             const SLigne ligne = Textes(objet);
             auto* item = new QTreeWidgetItem(m_pListe);
             item->setText(0, VersQString(ligne.fonction));
-            // The coil code before a coil's name is a symbol of the rung
-            // view's font: the list shows the name alone.
-            std::string es = ligne.es;
-            if (!es.empty() && static_cast<unsigned char>(es.front()) < 0x20)
-                es.erase(es.begin());
-            item->setText(1, VersQString(es));
+            item->setText(1, VersQString(ligne.es));
+            item->setData(1, kRoleCode, ligne.code);
             item->setText(2, VersQString(ligne.vue));
         }
         m_Objets = objets;

@@ -29,6 +29,9 @@ public:
         std::string fonction;
         std::string es;
         std::string vue;
+        // A coil's code, drawn before its name in the rung view's symbol
+        // font (0: none).
+        uint8_t code = 0;
     };
     static SLigne Textes(CGfxObjet* objet);
 
