@@ -130,7 +130,7 @@ void CBaseTapi::Pump(int delaiMs)
     Lignes().Poll(delaiMs, [this](const SModemEvenement& evenement) { Rappel(evenement); });
 }
 
-bool CBaseTapi::Initialize(IModemFenetre* fenetre)
+bool CBaseTapi::Initialize(IModemFenetre* fenetre, bool proposerModem)
 {
     if (fenetre) {
         m_pFenetre = fenetre;
@@ -168,7 +168,8 @@ bool CBaseTapi::Initialize(IModemFenetre* fenetre)
             continue;
         }
         if (resultat == LINEERR_NODEVICE) {
-            if (MessageBoxLang(TXT_MODEM_AUCUN, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+            if (proposerModem
+                && MessageBoxLang(TXT_MODEM_AUCUN, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
                 AddModem();
             }
             break;

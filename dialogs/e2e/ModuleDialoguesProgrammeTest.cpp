@@ -418,8 +418,8 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKee
     EXPECT_EQ(GetPortLiaison(), AppSettings().m_strPort);
     EXPECT_FALSE(AppSettings().m_strPort.empty());
     ASSERT_NE(Brancher(), nullptr);
-    // No modem is declared: the question whether to declare one is answered No.
-    AnswerMessage(platform::IDNO);
+    // No modem is declared, but the serial port is the link chosen: nothing
+    // asks whether to declare a modem.
     AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
         EXPECT_TRUE(d.GetRadio(false)->isChecked());
         d.GetPorts()->setEditText(QString::fromStdString(pty->PortName()));
@@ -430,11 +430,24 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKee
         d.accept();
     });
     ASSERT_TRUE(Run(kCommunication));
-    ASSERT_EQ(Textes().size(), 2u);
-    EXPECT_EQ(Textes()[1], "Connexion réussie");
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Connexion réussie"});
     EXPECT_EQ(AppSettings().m_strPort, pty->PortName());
     EXPECT_EQ(GetPortLiaison(), pty->PortName());
     EXPECT_EQ(Frame()->GetPaneLiaison()->text().toStdString(), pty->PortName());
+
+    // With the modem as the link, the dialog offers to declare one (No:
+    // nothing declared, the modem controls enabled).
+    messages.calls.clear();
+    AppSettings().m_bModem = true;
+    AnswerMessage(platform::IDNO);
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        EXPECT_TRUE(d.GetRadio(true)->isChecked());
+        EXPECT_FALSE(d.GetPorts()->isEnabled());
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Aucun modem n'est installé.\nVoulez-vous en installer un maintenant ?"});
+    AppSettings().m_bModem = false;
 }
 
 // Transfert > Effacer le programme: in STOP, asked and then erased, told in

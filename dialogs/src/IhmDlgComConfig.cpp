@@ -215,9 +215,10 @@ std::string CIhmDlgComConfig::Telephone() const
 
 void CIhmDlgComConfig::RemplirListes()
 {
-    // The telephony service starts again for this window.
+    // The telephony service starts again for this window; the user is
+    // offered to declare a modem only when a modem is the link chosen.
     m_Tapi.Shutdown();
-    m_Tapi.Initialize(this);
+    m_Tapi.Initialize(this, m_pModem->isChecked());
     m_Tapi.FillLineList(*m_pListe);
     Selectionner();
 }

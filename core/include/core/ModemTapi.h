@@ -59,7 +59,9 @@ public:
     ~CBaseTapi() override;
 
     // Registers with the line services; keeps fenetre when it is given.
-    bool Initialize(IModemFenetre* fenetre);
+    // With no modem declared, the user is asked whether to declare one
+    // when proposerModem is set (a modem is the link wanted).
+    bool Initialize(IModemFenetre* fenetre, bool proposerModem = true);
     // Hangs up, ends the registration and clears it. Returns 1.
     int Shutdown();
     // Places a data call on the modem of that name; true while a call is
