@@ -11,6 +11,7 @@
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 
+#include "AtelierApp.h"
 #include "QtNotifier.h"
 #include "bars/FctPalette.h"
 #include "docs/ProjetDocApp.h"
@@ -25,6 +26,7 @@
 #include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
 #include "dialogs/IhmChoixModule.h"
+#include "dialogs/IhmDlgHelp.h"
 #include "documents/IhmProjetDoc.h"
 #include "fakemodule/FakeModulePty.h"
 #include "graphics/GfxConnexion.h"
@@ -32,6 +34,8 @@
 #include "graphics/GfxIcone.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
@@ -104,7 +108,13 @@ constexpr uint32_t kVuesLd[] = {CIhmLdEditFrame::kVueLadder, CIhmLdEditFrame::kV
     CIhmLdEditFrame::kVueParametres, CIhmLdEditFrame::kVueTextes};
 // Dialogs answered per step at most; a step that opens more leaves the
 // next ones to the end-to-end support's watch, which fails the run.
-constexpr int kReponsesParPas = 12;
+constexpr int kReponsesParPas = 24;
+// The welcome dialog's button that reads the program from the module.
+constexpr uint32_t kBoutonLireModule = 8343;
+// How often the event loop's heartbeat is due.
+constexpr auto kPouls = std::chrono::milliseconds(10);
+// Gestures at most in a dialog answered with the mouse and the keys.
+constexpr int kGestesParDialogue = 6;
 
 template <class T, size_t N>
 bool Parmi(T v, const T (&liste)[N])
@@ -170,9 +180,23 @@ protected:
         m_pNotifier = std::make_unique<platform::ScopedNotifier>(*m_pRoute);
         m_Fichiers = Folder() / "singe";
         fs::create_directories(m_Fichiers);
+        // The heartbeat: each beat notes how long it waited since the one
+        // before, while a step runs.
+        m_pPouls = new QTimer;
+        m_pPouls->setInterval(kPouls);
+        QObject::connect(m_pPouls, &QTimer::timeout, [this] {
+            const auto maintenant = std::chrono::steady_clock::now();
+            if (m_bMesure)
+                m_EcartPas = std::max(m_EcartPas,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(maintenant - m_Battement));
+            m_Battement = maintenant;
+        });
+        m_pPouls->start();
     }
     void TearDown() override
     {
+        delete m_pPouls;
+        m_pPouls = nullptr;
         m_Messages.NouveauPas(nullptr);
         ForgetDialogAnswers();
         ProgrammeTest::TearDown();
@@ -219,10 +243,33 @@ private:
     void PasSouris(const SPas& pas);
     void PasEnregistrer(const SPas& pas);
     void PasFichierAbime(const SPas& pas);
+    // A menu of the menu bar opened with the mouse, one of its items (or of
+    // a submenu's) clicked.
+    void PasMenu(const SPas& pas);
+    // Leaving the program: File > Quitter clicked, or chosen with the keys,
+    // or the main window's close box.
+    void PasQuitter(const SPas& pas);
+    // The welcome dialog at start-up, answered with the mouse or the keys
+    // (step 0 of a run): queued before the program starts.
+    SPas GenererBienvenue(std::mt19937& h);
+    void ArmerBienvenue(const SPas& pas);
+    // Clicks a menu bar's title with the mouse: its menu, open; null when
+    // it did not open.
+    QMenu* OuvrirMenu(QAction* titre);
+    // Closes the menus left open.
+    static void FermerMenus();
+
+    // The event loop's latency: a heartbeat timer, and the longest time a
+    // beat waited during the step that runs.
+    void DebutMesure();
+    void FinMesure(const SPas& pas);
 
     // Answers the dialog at random, and closes it if the answer left it open.
     void RepondreAuHasard(QDialog& dialogue);
     void Repondre(QDialog& dialogue);
+    // Answers the dialog as a hand does: clicks on its buttons and lists,
+    // typing in its fields, its keys; its close box if it stays open.
+    void RepondreAuxGestes(QDialog& dialogue);
     void RepondreFichier(QFileDialog& dialogue, std::mt19937& h);
     static void ChoisirFichier(QFileDialog& dialogue, const fs::path& chemin);
     // File > Save As or File > Open with that file; the other dialogs that
@@ -251,6 +298,17 @@ private:
     std::unique_ptr<testsupport::FakeModulePty> m_pModule;
     // The module, extensions and language the fake module answers as.
     std::string m_strBranche;
+
+    QTimer* m_pPouls = nullptr;
+    std::chrono::steady_clock::time_point m_Battement;
+    bool m_bMesure = false;
+    std::chrono::milliseconds m_EcartPas{0};
+    std::chrono::milliseconds m_EcartMax{0};
+    std::string m_strEcartMax;
+    // The step asked to leave the program; the main window closed (Quitter
+    // went through): the run ends there.
+    bool m_bQuitterTente = false;
+    bool m_bQuitte = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -342,6 +400,19 @@ SPas Singe::Generer(std::mt19937& h)
     auto* vueFbd = cadre ? qobject_cast<CIhmEditView*>(cadre->GetVue()) : nullptr;
 
     const int tirage = Tirer(h, 0, 99);
+    // Leaving the program ends the run unless a save question is cancelled:
+    // one step in a thousand.
+    if (tirage == 99 && Tirer(h, 0, 9) == 0) {
+        pas.type = "quitter";
+        pas.args = {Tirer(h, 0, 2)};
+        return pas;
+    }
+    // Half the menu commands are chosen with the mouse in the menus.
+    if ((!doc || tirage < 40) && Tirer(h, 0, 1) == 0) {
+        pas.type = "menu";
+        pas.args = {Tirer(h, 0, 1000), Tirer(h, 0, 1000), Tirer(h, 0, 1000)};
+        return pas;
+    }
     if (!doc || tirage < 40) {
         Frame()->MettreAJourCommandes();
         std::vector<uint32_t> actives;
@@ -456,6 +527,7 @@ void Singe::PreparerReponses(uint32_t graine)
 
 void Singe::Executer(const SPas& pas)
 {
+    m_bQuitterTente = false;
     BrancherModule();
     PreparerReponses(pas.graine);
     if (pas.type == "cmd")
@@ -480,7 +552,12 @@ void Singe::Executer(const SPas& pas)
         PasEnregistrer(pas);
     else if (pas.type == "abime")
         PasFichierAbime(pas);
+    else if (pas.type == "menu")
+        PasMenu(pas);
+    else if (pas.type == "quitter")
+        PasQuitter(pas);
     ProcessEvents();
+    FermerMenus();
     ForgetDialogAnswers();
     m_Messages.NouveauPas(nullptr);
 }
@@ -508,6 +585,14 @@ void Singe::PasBouton(const SPas& pas)
     const uint32_t id = bouton->data().toUInt(&ok);
     if (ok && Parmi(id, kCommandesExclues))
         return;
+    // The button clicked with the mouse where it shows on its bar.
+    if (CIhmEditFrame* cadre = CadreActif())
+        for (QToolBar* barre : cadre->findChildren<QToolBar*>())
+            if (QWidget* widget = barre->isVisible() ? barre->widgetForAction(bouton) : nullptr;
+                widget && widget->isVisible()) {
+                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+                return;
+            }
     bouton->trigger();
 }
 
@@ -850,6 +935,197 @@ void Singe::PasFichierAbime(const SPas& pas)
     Run(kOuvrir);
 }
 
+QMenu* Singe::OuvrirMenu(QAction* titre)
+{
+    QMenuBar* barre = Frame()->menuBar();
+    const QRect place = barre->actionGeometry(titre);
+    if (!titre->menu() || !titre->isVisible() || place.isEmpty())
+        return nullptr;
+    QTest::mouseClick(barre, Qt::LeftButton, {}, place.center());
+    QMenu* menu = titre->menu();
+    return menu->isVisible() ? menu : nullptr;
+}
+
+void Singe::FermerMenus()
+{
+    for (int i = 0; i < 8; ++i)
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+}
+
+void Singe::PasMenu(const SPas& pas)
+{
+    std::vector<QAction*> titres;
+    for (QAction* titre : Frame()->menuBar()->actions())
+        if (titre->menu() && titre->isVisible())
+            titres.push_back(titre);
+    if (titres.empty())
+        return;
+    QPointer<QMenu> menu = OuvrirMenu(titres[static_cast<size_t>(pas.Arg(0)) % titres.size()]);
+    // The item under the mouse: a submenu opens and one of its items is
+    // clicked in turn. Leaving the program, and a module command with no
+    // module on the link, are left out: the menu is closed.
+    for (int niveau = 1; menu && niveau <= 2; ++niveau) {
+        std::vector<QAction*> items;
+        for (QAction* item : menu->actions())
+            if (item->isVisible() && !item->isSeparator())
+                items.push_back(item);
+        if (items.empty())
+            return;
+        QAction* item = items[static_cast<size_t>(pas.Arg(niveau)) % items.size()];
+        bool ok = false;
+        const uint32_t id = item->data().toUInt(&ok);
+        if (ok && (Parmi(id, kCommandesExclues) || (ConfigJeu().sansModule && Parmi(id, kCommandesModule))))
+            return;
+        if (std::getenv("MONKEY_VERBOSE"))
+            std::cerr << "monkey:   menu item \"" << item->text().toStdString() << "\" (" << id << ")" << std::endl;
+        // The command may rebuild the menus: the item is kept by a guard.
+        QPointer<QAction> garde(item);
+        const QPoint centre = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, centre);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+        menu = garde && garde->menu() && garde->menu()->isVisible() ? garde->menu() : nullptr;
+    }
+}
+
+void Singe::PasQuitter(const SPas& pas)
+{
+    // The main frame's answer: the documents closed, each change saved or
+    // not as the user answers, or the program kept on a Cancel.
+    m_bQuitterTente = true;
+    QPointer<CIhmMainFrame> principal(Frame());
+    QAction* fichier = nullptr;
+    for (QAction* titre : principal->menuBar()->actions())
+        if (QMenu* menu = titre->menu())
+            for (QAction* item : menu->actions())
+                if (item->data().toUInt() == kQuitter)
+                    fichier = titre;
+    switch (pas.Arg(0)) {
+    case 0:
+        if (QMenu* menu = fichier ? OuvrirMenu(fichier) : nullptr) {
+            QAction* quitter = nullptr;
+            for (QAction* item : menu->actions())
+                if (item->data().toUInt() == kQuitter)
+                    quitter = item;
+            if (quitter)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(quitter).center());
+            return;
+        }
+        break;
+    case 1:
+        // Quitter is the menu's last item: Up from the top wraps to it.
+        if (QMenu* menu = fichier ? OuvrirMenu(fichier) : nullptr) {
+            QTest::keyClick(menu, Qt::Key_Up);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // The close box: the window system asks the window to close.
+    if (principal)
+        principal->close();
+}
+
+SPas Singe::GenererBienvenue(std::mt19937& h)
+{
+    SPas pas;
+    pas.graine = static_cast<uint32_t>(h());
+    pas.type = "bienvenue";
+    pas.args = {Tirer(h, 0, 39)};
+    return pas;
+}
+
+void Singe::ArmerBienvenue(const SPas& pas)
+{
+    PreparerReponses(pas.graine);
+    // The welcome dialog is the first to open: it takes the first answer.
+    ForgetDialogAnswers();
+    AnswerNextDialog([this, pas](QDialog& dialogue) {
+        auto* debutant = dynamic_cast<CIhmDlgDebutant*>(&dialogue);
+        if (!debutant) {
+            RepondreAuHasard(dialogue);
+            return;
+        }
+        QPointer<QDialog> garde(&dialogue);
+        const auto cliquer = [](QPushButton* bouton) {
+            if (bouton)
+                QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+        };
+        const int choix = static_cast<int>(pas.Arg(0));
+        QPushButton* quitter = debutant->GetBouton(CIhmDlgDebutant::ID_QUITTER);
+        if (choix < 10)
+            cliquer(debutant->GetBouton(CIhmDlgDebutant::ID_NOUVEAU));
+        else if (choix < 15)
+            cliquer(debutant->GetBouton(CIhmDlgDebutant::ID_OUVRIR));
+        else if (choix < 20) {
+            // The recent files: the first one double-clicked, else back.
+            cliquer(debutant->GetBouton(CIhmDlgDebutant::ID_RECENTS));
+            CIhmCtrlList* recents = debutant->GetRecents();
+            if (garde && recents->topLevelItemCount() > 0)
+                QTest::mouseDClick(recents->viewport(), Qt::LeftButton, {},
+                    recents->visualItemRect(recents->topLevelItem(0)).center());
+            else if (garde)
+                QTest::keyClick(&dialogue, Qt::Key_Escape);
+        } else if (choix < 25 && !ConfigJeu().sansModule)
+            cliquer(debutant->GetBouton(kBoutonLireModule));
+        else if (choix == 25)
+            cliquer(quitter);
+        else if (choix == 26 && quitter) {
+            quitter->setFocus();
+            QTest::keyClick(quitter, Qt::Key_Space);
+        } else if (choix == 27 && quitter) {
+            // A double click: a click, then the second press as the system
+            // reports it.
+            QTest::mouseClick(quitter, Qt::LeftButton, {}, quitter->rect().center());
+            QTest::mouseDClick(quitter, Qt::LeftButton, {}, quitter->rect().center());
+        }
+        else if (choix < 34) {
+            // "Ne plus afficher" now and then, then Escape.
+            if (choix % 2 == 0)
+                QTest::mouseClick(debutant->GetPlusAfficher(), Qt::LeftButton, {},
+                    debutant->GetPlusAfficher()->rect().center());
+            QTest::keyClick(&dialogue, Qt::Key_Escape);
+        }
+        // The close box.
+        if (garde && garde->isVisible())
+            garde->reject();
+    });
+    for (int i = 1; i < kReponsesParPas; ++i)
+        AnswerNextDialog([this](QDialog& dialogue) { RepondreAuHasard(dialogue); });
+}
+
+void Singe::DebutMesure()
+{
+    m_EcartPas = std::chrono::milliseconds(0);
+    m_Battement = std::chrono::steady_clock::now();
+    m_bMesure = true;
+}
+
+void Singe::FinMesure(const SPas& pas)
+{
+    // The time since the last beat counts too: a step's last event may
+    // have held the loop since.
+    m_EcartPas = std::max(m_EcartPas,
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_Battement));
+    m_bMesure = false;
+    if (m_EcartPas > m_EcartMax) {
+        m_EcartMax = m_EcartPas;
+        m_strEcartMax = std::to_string(m_EcartPas.count()) + " ms at step " + std::to_string(m_nPas) + ": "
+            + pas.Texte();
+    }
+    const SConfigJeu& config = ConfigJeu();
+    if (m_EcartPas.count() > config.latenceMaxMs) {
+        const std::string texte = "the event loop did not answer for " + std::to_string(m_EcartPas.count())
+            + " ms (more than " + std::to_string(config.latenceMaxMs) + ")";
+        if (config.latenceSignaleeSeulement)
+            std::cerr << "monkey: step " << m_nPas << " (" << pas.Texte() << "): " << texte << std::endl;
+        else
+            Echec("event loop blocked", texte);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Dialogs
 
@@ -923,6 +1199,11 @@ void Singe::Repondre(QDialog& dialogue)
         dialogue.reject();
         return;
     }
+    // Half the dialogs are answered with the mouse and the keys alone.
+    if (Tirer(h, 0, 1) == 0) {
+        RepondreAuxGestes(dialogue);
+        return;
+    }
     if (auto* assistant = qobject_cast<CIhmChoixModule*>(&dialogue)) {
         if (Tirer(h, 0, 6) == 0) {
             assistant->reject();
@@ -989,6 +1270,68 @@ void Singe::Repondre(QDialog& dialogue)
     // with its close button.
     if (garde && garde->isVisible())
         Tirer(h, 0, 1) == 0 ? garde->accept() : garde->reject();
+}
+
+void Singe::RepondreAuxGestes(QDialog& dialogue)
+{
+    std::mt19937& h = m_Hasard;
+    QPointer<QDialog> garde(&dialogue);
+    for (int geste = 0; geste < kGestesParDialogue && garde && garde->isVisible(); ++geste) {
+        // What the hand can reach: the dialog's own visible, enabled controls.
+        std::vector<QWidget*> cibles;
+        for (QWidget* w : garde->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && w->window() == garde.data()
+                && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                    || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
+                    || qobject_cast<QAbstractItemView*>(w))
+                && !qobject_cast<QLineEdit*>(w->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())
+                && !qobject_cast<QComboBox*>(w->parentWidget()))
+                cibles.push_back(w);
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* touches = focus && focus->window() == garde.data() ? focus : garde.data();
+        const int choix = Tirer(h, 0, 19);
+        if (cibles.empty() || choix == 0) {
+            QTest::keyClick(touches, Qt::Key_Escape);
+            continue;
+        }
+        if (choix == 1) {
+            QTest::keyClick(touches, Qt::Key_Return);
+            continue;
+        }
+        QWidget* w = cibles[static_cast<size_t>(Tirer(h, 0, static_cast<int>(cibles.size()) - 1))];
+        if (auto* bouton = qobject_cast<QAbstractButton*>(w)) {
+            QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+        } else if (auto* champ = qobject_cast<QLineEdit*>(w)) {
+            QTest::mouseClick(champ, Qt::LeftButton, {}, champ->rect().center());
+            QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(champ, TexteAuHasard(h));
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            QTest::mouseClick(spin, Qt::LeftButton, {}, spin->rect().center());
+            if (Tirer(h, 0, 1) == 0) {
+                QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(spin, TexteAuHasard(h));
+            } else
+                QTest::keyClick(spin, Tirer(h, 0, 1) == 0 ? Qt::Key_Up : Qt::Key_PageDown);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setFocus();
+            for (int n = Tirer(h, 1, 3); n > 0; --n)
+                QTest::keyClick(combo, Tirer(h, 0, 2) == 0 ? Qt::Key_Up : Qt::Key_Down);
+        } else if (auto* liste = qobject_cast<QAbstractItemView*>(w); liste && liste->model()) {
+            const int lignes = liste->model()->rowCount(liste->rootIndex());
+            if (lignes > 0) {
+                const QModelIndex index = liste->model()->index(Tirer(h, 0, lignes - 1), 0, liste->rootIndex());
+                liste->scrollTo(index);
+                const QPoint point = liste->visualRect(index).center();
+                if (Tirer(h, 0, 3) == 0)
+                    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
+                else
+                    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
+            }
+        }
+    }
+    // What stayed open the user closes with its close box.
+    if (garde && garde->isVisible())
+        garde->reject();
 }
 
 // ---------------------------------------------------------------------------
@@ -1062,6 +1405,13 @@ std::optional<std::string> Singe::Verifier()
     if (!m_strEchec.empty())
         return m_strEchec;
     CIhmMainFrame* principal = Frame();
+    if (principal && !principal->isVisible() && !principal->isMinimized() && m_bQuitterTente) {
+        // Quitter went through: the program ends, with every document closed.
+        if (!DocumentsOuverts().empty())
+            return "the program quit with a document open";
+        m_bQuitte = true;
+        return std::nullopt;
+    }
     if (!principal || !principal->isVisible())
         return "main frame gone";
     const std::vector<CIhmProjetDocApp*> ouverts = DocumentsOuverts();
@@ -1134,25 +1484,73 @@ std::optional<std::string> Singe::Verifier()
 void Singe::Jouer()
 {
     const SConfigJeu& config = ConfigJeu();
-    ASSERT_TRUE(Start());
     std::ofstream journal;
     if (!config.journal.empty())
         journal.open(config.journal, std::ios::trunc);
+    const auto noter = [&journal](const SPas& pas) {
+        if (journal.is_open()) {
+            journal << pas.Texte() << std::endl;
+            journal.flush();
+        }
+    };
     std::vector<SPas> rejoues;
     if (!config.rejouer.empty())
         rejoues = LireJournal(config.rejouer);
     std::mt19937 generateur(static_cast<uint32_t>(config.graine));
     const int total = config.rejouer.empty() ? config.nombrePas : static_cast<int>(rejoues.size());
-    for (m_nPas = 0; m_nPas < total; ++m_nPas) {
-        const SPas pas = config.rejouer.empty() ? Generer(generateur) : rejoues[static_cast<size_t>(m_nPas)];
-        if (journal.is_open()) {
-            journal << pas.Texte() << std::endl;
-            journal.flush();
+    // The gap seen last is printed whatever ends the run.
+    struct SRapport {
+        Singe& singe;
+        ~SRapport()
+        {
+            if (!singe.m_strEcartMax.empty())
+                std::cerr << kPrefixeEcart << singe.m_strEcartMax << std::endl;
         }
+    } rapport{*this};
+
+    // Step 0: the welcome dialog at start-up, answered as a user does.
+    m_nPas = 0;
+    SPas bienvenue;
+    if (config.rejouer.empty())
+        bienvenue = GenererBienvenue(generateur);
+    else if (!rejoues.empty() && rejoues.front().type == "bienvenue")
+        bienvenue = rejoues.front();
+    if (!bienvenue.type.empty()) {
+        noter(bienvenue);
+        ArmerBienvenue(bienvenue);
+    }
+    // Start-up runs before the event loop: the welcome dialog's answer, and
+    // what it leads to, count from the loop's first turn.
+    const bool demarre = Start();
+    DebutMesure();
+    ProcessEvents();
+    FinMesure(bienvenue);
+    ForgetDialogAnswers();
+    m_Messages.NouveauPas(nullptr);
+    if (!demarre) {
+        // Quitter in the welcome dialog: the program ends cleanly, its
+        // settings written, with no window left.
+        if (Frame() && !Frame()->isVisible() && App().IsStarted() && App().GetExitCode() == 0)
+            return;
+        Echec("start-up failed");
+        ADD_FAILURE() << "the program did not start";
+        return;
+    }
+    if (const auto echec = Verifier()) {
+        Echec(*echec);
+        ADD_FAILURE() << "step 0 (" << bienvenue.Texte() << "): " << *echec;
+        return;
+    }
+
+    for (m_nPas = bienvenue.type.empty() ? 0 : 1; m_nPas < total; ++m_nPas) {
+        const SPas pas = config.rejouer.empty() ? Generer(generateur) : rejoues[static_cast<size_t>(m_nPas)];
+        noter(pas);
         const auto debut = std::chrono::steady_clock::now();
         if (std::getenv("MONKEY_VERBOSE"))
             std::cerr << "monkey: step " << m_nPas << ": " << pas.Texte() << std::endl;
+        DebutMesure();
         Executer(pas);
+        FinMesure(pas);
         const auto duree = std::chrono::steady_clock::now() - debut;
         if (duree > std::chrono::seconds(2))
             std::cerr << "monkey: step " << m_nPas << " (" << pas.Texte() << ") took "
@@ -1166,6 +1564,9 @@ void Singe::Jouer()
             Echec("test failure", pas.Texte());
             return;
         }
+        // Quitter went through: the run ends with the program.
+        if (m_bQuitte)
+            return;
     }
 }
 

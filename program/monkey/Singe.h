@@ -19,6 +19,10 @@ struct SConfigJeu {
     // Each step's line is appended here, flushed, before the step runs, so
     // that the steps up to a crash are known.
     std::string journal;
+    // The longest the event loop may leave a timer unanswered during a
+    // step; a longer gap fails the run, unless only reported.
+    int latenceMaxMs = 250;
+    bool latenceSignaleeSeulement = false;
 };
 
 // The run of this process, read by the single test the process runs.
@@ -27,3 +31,6 @@ SConfigJeu& ConfigJeu();
 // A failure of the run starts its line with this; the words after it up to
 // the first " -" name the failure's kind, the same from one run to the next.
 inline constexpr const char* kPrefixeEchec = "monkey-fail: ";
+// The longest gap of the event loop in a run: "monkey-gap: <ms> ms at step
+// <n>: <step>".
+inline constexpr const char* kPrefixeEcart = "monkey-gap: ";

@@ -12,6 +12,11 @@
 // module of the active project; --no-module runs with none and leaves those
 // commands out (each would wait for the link's time-outs).
 //
+// Every step is timed by a heartbeat of the event loop: a step during which
+// the loop left it waiting more than 250 ms (--latency-ms N) fails its seed,
+// as a window that stops answering; --latency-report-only tells those steps
+// without failing. The longest gap seen is printed before the last line.
+//
 // The last line it prints is "monkey: N steps, M seeds, K failures"; it
 // exits non-zero when a seed failed.
 #include "Pas.h"
@@ -52,6 +57,9 @@ int DelaiBlocage()
 
 struct SResultat {
     bool ok = true;
+    // The child's longest event-loop gap, in ms, and where (-1: none told).
+    long ecart = -1;
+    std::string ecartOu;
     // The failure's kind, the same from one run of the same fault to another.
     std::string signature;
     // The steps the child began.
@@ -133,6 +141,12 @@ SResultat JouerEnfant(const std::vector<std::string>& args, const fs::path& jour
     }
     resultat.pas = LireJournal(journal.string());
     resultat.sortie = LireFichier(sortie);
+    if (const auto pos = resultat.sortie.rfind(kPrefixeEcart); pos != std::string::npos) {
+        const size_t debut = pos + std::strlen(kPrefixeEcart);
+        const size_t fin = resultat.sortie.find('\n', debut);
+        resultat.ecartOu = resultat.sortie.substr(debut, fin == std::string::npos ? fin : fin - debut);
+        resultat.ecart = std::atol(resultat.ecartOu.c_str());
+    }
     resultat.ok = !bloque && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
     if (!resultat.ok)
         resultat.signature = bloque ? "hang" : Signature(resultat.sortie, statut);
@@ -141,7 +155,10 @@ SResultat JouerEnfant(const std::vector<std::string>& args, const fs::path& jour
 
 class CDriver {
 public:
-    CDriver(fs::path dossier, bool sansModule) : m_Dossier(std::move(dossier)), m_bSansModule(sansModule)
+    // options: the child's options that every child gets (the module, the
+    // latency).
+    CDriver(fs::path dossier, std::vector<std::string> options)
+        : m_Dossier(std::move(dossier)), m_Options(std::move(options))
     {
         fs::create_directories(m_Dossier);
     }
@@ -151,11 +168,14 @@ public:
     {
         const auto debut = Horloge::now();
         std::vector<std::string> args = {"--play", std::to_string(graine), std::to_string(nombrePas)};
-        if (m_bSansModule)
-            args.push_back("--no-module");
+        args.insert(args.end(), m_Options.begin(), m_Options.end());
         const SResultat r = JouerEnfant(args, m_Dossier / "journal.txt", m_Dossier / "sortie.txt");
         m_nPas += static_cast<long>(r.pas.size());
         ++m_nGraines;
+        if (r.ecart > m_nEcart) {
+            m_nEcart = r.ecart;
+            m_strEcart = "seed " + std::to_string(graine) + ", " + r.ecartOu;
+        }
         const double secondes = std::chrono::duration<double>(Horloge::now() - debut).count();
         if (r.ok) {
             std::cout << "monkey: seed " << graine << ": " << r.pas.size() << " steps, no failure (" << secondes
@@ -187,6 +207,9 @@ public:
     }
 
     long Pas() const { return m_nPas; }
+    // The longest event-loop gap of the seeds played, and where.
+    long Ecart() const { return m_nEcart; }
+    const std::string& EcartOu() const { return m_strEcart; }
     int Graines() const { return m_nGraines; }
     int Echecs() const { return m_nEchecs; }
 
@@ -207,8 +230,9 @@ private:
             for (const SPas& p : pas)
                 out << p.Texte() << "\n";
         }
-        const SResultat r = JouerEnfant({"--replay", fichier.string()}, m_Dossier / "essai-journal.txt",
-            m_Dossier / "essai-sortie.txt");
+        std::vector<std::string> args = {"--replay", fichier.string()};
+        args.insert(args.end(), m_Options.begin(), m_Options.end());
+        const SResultat r = JouerEnfant(args, m_Dossier / "essai-journal.txt", m_Dossier / "essai-sortie.txt");
         if (r.ok || r.signature != signature)
             return false;
         // The steps after the failing one played no part.
@@ -254,8 +278,10 @@ private:
     }
 
     fs::path m_Dossier;
-    bool m_bSansModule;
+    std::vector<std::string> m_Options;
     long m_nPas = 0;
+    long m_nEcart = -1;
+    std::string m_strEcart;
     int m_nGraines = 0;
     int m_nEchecs = 0;
 };
@@ -273,7 +299,7 @@ fs::path DossierTravail()
 int Usage()
 {
     std::cerr << "usage: quarn_monkey --seconds S [--seed N] [--steps K] | --seeds N,M,... [--steps K] | --replay FILE"
-                 " [--no-module]"
+                 " [--no-module] [--latency-ms N] [--latency-report-only]"
               << std::endl;
     return 2;
 }
@@ -302,6 +328,9 @@ int main(int argc, char** argv)
             config.rejouer = *rejouer;
         config.journal = valeur("--journal").value_or("");
         config.sansModule = std::find(args.begin(), args.end(), "--no-module") != args.end();
+        config.latenceSignaleeSeulement = std::find(args.begin(), args.end(), "--latency-report-only") != args.end();
+        if (const auto ms = valeur("--latency-ms"))
+            config.latenceMaxMs = std::stoi(*ms);
         int gargc = 1;
         char* gargv[] = {argv[0], nullptr};
         ::testing::InitGoogleTest(&gargc, gargv);
@@ -309,11 +338,20 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     }
 
-    CDriver driver(DossierTravail(), std::find(args.begin(), args.end(), "--no-module") != args.end());
+    std::vector<std::string> options;
+    for (const char* option : {"--no-module", "--latency-report-only"})
+        if (std::find(args.begin(), args.end(), option) != args.end())
+            options.push_back(option);
+    if (const auto ms = valeur("--latency-ms")) {
+        options.push_back("--latency-ms");
+        options.push_back(*ms);
+    }
+    CDriver driver(DossierTravail(), options);
     const int nombrePas = std::stoi(valeur("--steps").value_or("300"));
     if (rejouer) {
-        const SResultat r = JouerEnfant({"--replay", fs::absolute(*rejouer).string()}, DossierTravail() / "journal.txt",
-            DossierTravail() / "sortie.txt");
+        std::vector<std::string> enfant = {"--replay", fs::absolute(*rejouer).string()};
+        enfant.insert(enfant.end(), options.begin(), options.end());
+        const SResultat r = JouerEnfant(enfant, DossierTravail() / "journal.txt", DossierTravail() / "sortie.txt");
         std::cout << r.sortie;
         std::cout << "monkey: " << r.pas.size() << " steps, 1 seeds, " << (r.ok ? 0 : 1) << " failures"
                   << (r.ok ? "" : " (" + r.signature + ")") << std::endl;
@@ -339,6 +377,9 @@ int main(int argc, char** argv)
         while (Horloge::now() < fin);
     } else
         return Usage();
+    if (driver.Ecart() >= 0)
+        std::cout << "monkey: longest event-loop gap " << driver.Ecart() << " ms (" << driver.EcartOu() << ")"
+                  << std::endl;
     std::cout << "monkey: " << driver.Pas() << " steps, " << driver.Graines() << " seeds, " << driver.Echecs()
               << " failures" << std::endl;
     return driver.Echecs() == 0 ? 0 : 1;
