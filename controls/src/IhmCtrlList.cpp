@@ -72,12 +72,16 @@ void CIhmCtrlList::InitOwnerDraw(int scale)
         setFont(font.ToQFont());
     }
     // The owner-drawn header replaces the list's own: the columns keep the
-    // widths they were given before it came.
+    // widths they were given before it came, and the header answers clicks
+    // as the old one did (a list sorted from its headings).
+    QHeaderView* ancien = header();
     std::vector<int> largeurs;
-    for (int c = 0; c < header()->count(); ++c)
-        largeurs.push_back(header()->sectionSize(c));
+    for (int c = 0; c < ancien->count(); ++c)
+        largeurs.push_back(ancien->sectionSize(c));
+    const bool cliquable = ancien->sectionsClickable();
     m_pHeader = new CIhmCtrlHeader(this);
     setHeader(m_pHeader);
+    m_pHeader->setSectionsClickable(cliquable);
     for (int c = 0; c < static_cast<int>(largeurs.size()); ++c)
         setColumnWidth(c, largeurs[static_cast<size_t>(c)]);
     // A header put in place once the list is shown is not shown by itself.

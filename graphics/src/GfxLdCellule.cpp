@@ -50,6 +50,67 @@ int& GfxLdStyleSymbole()
     return style;
 }
 
+namespace {
+
+// The pieces of a clock's name: the glyph's width, the spaces' width and
+// the rest (spaces first) with its width; false when the name is drawn as
+// plain text.
+struct SNomHorloge {
+    const CFont* glyphes = nullptr;
+    int largeurGlyphe = 0;
+    int largeurEspaces = 0;
+    std::string reste;
+    int largeurReste = 0;
+    int Largeur() const { return std::max(largeurGlyphe, largeurEspaces) + largeurReste - largeurEspaces; }
+};
+
+bool MesurerNomHorloge(CDC& dc, const std::string& nom, int espaces, SNomHorloge& n)
+{
+    const auto& polices = GfxLdDocument().policeSymbole;
+    n.glyphes = polices ? polices(1) : nullptr;
+    if (n.glyphes == nullptr || nom.empty() || nom[0] != 'H') {
+        return false;
+    }
+    const std::string blancs(static_cast<size_t>(std::max(espaces, 0)), ' ');
+    n.reste = blancs + nom.substr(1);
+    const CFont ancienne = dc.SelectObject(*n.glyphes);
+    n.largeurGlyphe = dc.GetTextExtent(std::string(1, kGfxGlypheHorloge)).cx;
+    dc.SelectObject(ancienne);
+    n.largeurEspaces = blancs.empty() ? 0 : dc.GetTextExtent(blancs).cx;
+    n.largeurReste = dc.GetTextExtent(n.reste).cx;
+    return true;
+}
+
+} // namespace
+
+bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, unsigned format, int espaces)
+{
+    SNomHorloge n;
+    if (!MesurerNomHorloge(dc, nom, espaces, n)) {
+        return false;
+    }
+    int x = zone.left;
+    if (format & DT_CENTER) {
+        x += (zone.Width() - n.Largeur()) / 2;
+    } else if (format & DT_RIGHT) {
+        x = zone.right - n.Largeur();
+    }
+    x = std::max(x, static_cast<int>(zone.left));
+    const unsigned gauche = (format & ~static_cast<unsigned>(DT_CENTER | DT_RIGHT)) | DT_NOPREFIX;
+    const CFont ancienne = dc.SelectObject(*n.glyphes);
+    dc.DrawText(std::string(1, kGfxGlypheHorloge), CRect(x, zone.top, zone.right, zone.bottom), gauche);
+    dc.SelectObject(ancienne);
+    x += std::max(0, n.largeurGlyphe - n.largeurEspaces);
+    dc.DrawText(n.reste, CRect(x, zone.top, zone.right, zone.bottom), gauche);
+    return true;
+}
+
+int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces)
+{
+    SNomHorloge n;
+    return MesurerNomHorloge(dc, nom, espaces, n) ? n.Largeur() : 0;
+}
+
 // ---------------------------------------------------------------- cell
 
 CGfxLdCellule::CGfxLdCellule(uint32_t variante, uint32_t position) : m_nVariante(variante), m_nPosition(position)

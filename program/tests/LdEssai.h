@@ -12,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,4 +68,13 @@ inline void DeposerElementLd(CIhmLdEditFrame& cadre, CIhmLdEditView& vue, CFctBa
     QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(vue.viewport(), &drop);
     ASSERT_TRUE(drop.isAccepted());
+}
+
+// A click on the heading of a list's column, where the header shows it.
+inline void CliquerEnTete(QTreeWidget& liste, int colonne)
+{
+    QHeaderView* entete = liste.header();
+    ASSERT_FALSE(entete->isHidden());
+    const int x = entete->sectionViewportPosition(colonne) + entete->sectionSize(colonne) / 2;
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, QPoint(x, entete->height() / 2));
 }

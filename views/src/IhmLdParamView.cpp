@@ -65,24 +65,11 @@ public:
         dc.SetBkMode(TRANSPARENT);
         const CFont police(LogFontFromQFont(m_pVue->font()));
         dc.SelectObject(police);
-        CRect zone(cellule.left + 4, cellule.top, cellule.right, cellule.bottom);
+        const CRect zone(cellule.left + 4, cellule.top, cellule.right, cellule.bottom);
         constexpr unsigned kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-        const auto& polices = GfxLdDocument().policeSymbole;
-        const CFont* glyphes = polices ? polices(1) : nullptr;
-        if (label && glyphes && !texte.empty() && texte[0] == 'H') {
-            // The glyph, then the rest behind five spaces that leave it its
-            // room; a glyph wider than the spaces pushes the rest along.
-            const std::string glyphe(1, kGfxGlypheHorloge);
-            const std::string espaces(5, ' ');
-            const CFont ancienne = dc.SelectObject(*glyphes);
-            const int largeur = dc.GetTextExtent(glyphe).cx;
-            dc.DrawText(glyphe, zone, kFormat);
-            dc.SelectObject(ancienne);
-            zone.left += std::max(0, largeur - static_cast<int>(dc.GetTextExtent(espaces).cx));
-            dc.DrawText(espaces + texte.substr(1), zone, kFormat);
-        } else {
+        // A clock's label: the glyph, then the rest behind five spaces.
+        if (!label || !GfxLdDessineNomHorloge(dc, zone, texte, kFormat, 5))
             dc.DrawText(texte, zone, kFormat);
-        }
         painter->restore();
     }
 
@@ -128,6 +115,9 @@ void CIhmFonctUtilListCtrl::InitOwnerDraw()
 {
     m_pListe->InitOwnerDraw(1);
     m_pListe->setItemDelegate(new CFonctUtilDelegate(*this, m_pListe));
+    // A click on a heading sorts its column, in the parameters view and in
+    // the used-functions bar alike (the header is the owner-drawn one).
+    QObject::connect(m_pListe->header(), &QHeaderView::sectionClicked, m_pListe, [this](int c) { Trier(c); });
 }
 
 int CIhmFonctUtilListCtrl::GetColonneLogique(int colonne) const
@@ -255,7 +245,6 @@ CIhmLdParamView::CIhmLdParamView(QWidget* parent) : QWidget(parent)
     m_pListe = std::make_unique<CIhmFonctUtilListCtrl>(liste);
     m_pListe->InitColonnes(CIhmFonctUtilListCtrl::kCourt);
     m_pListe->InitOwnerDraw();
-    QObject::connect(liste->header(), &QHeaderView::sectionClicked, this, [this](int c) { m_pListe->Trier(c); });
     // A double click acts on the row and column under the point; below the
     // last row there is none.
     liste->viewport()->installEventFilter(this);

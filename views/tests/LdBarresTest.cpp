@@ -472,6 +472,40 @@ TEST_F(LdBarresTest, InSimulationTheFunctionBlocksBarShowsCurrentValuesAndItsVal
     EXPECT_FALSE(barre->isVisibleTo(cadre));
 }
 
+TEST_F(LdBarresTest, TheFunctionBlocksBarSortsAColumnOnAClickOnItsHeadingDescendingThenAscending)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('C', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('T', 0, 1));
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBlocBarreFonct* panneau = cadre->GetFonctionsUtilisees();
+    ASSERT_NE(panneau, nullptr);
+    panneau->resize(1200, 200);
+    ProcessEvents();
+    CIhmFonctUtilListCtrl& liste = panneau->GetListe();
+    ASSERT_EQ(liste.GetListe()->topLevelItemCount(), 2);
+    const auto numeros = [&] {
+        std::vector<std::string> v;
+        for (int i = 0; i < liste.GetListe()->topLevelItemCount(); ++i)
+            v.push_back(liste.GetListe()->topLevelItem(i)->text(0).toStdString());
+        return v;
+    };
+    // The rows in the list's order (timers before counters); a click on
+    // "No" sorts it descending, the next one ascending.
+    ASSERT_EQ(numeros(), (std::vector<std::string>{"001", "002"}));
+    ASSERT_NO_FATAL_FAILURE(CliquerEnTete(*liste.GetListe(), 0));
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"002", "001"}));
+    ASSERT_NO_FATAL_FAILURE(CliquerEnTete(*liste.GetListe(), 0));
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"001", "002"}));
+    // The rows sorted still follow their blocks while the program runs.
+    ASSERT_NO_FATAL_FAILURE(CliquerEnTete(*liste.GetListe(), 2));
+    panneau->Rafraichir();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(liste.GetListe()->topLevelItem(i)->text(2).toStdString(), liste.GetBloc(i)->GetTexteColonne(2));
+    ASSERT_TRUE(Run(kEdition));
+}
+
 TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOneIsDroppedIntoTheRungs)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
