@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -129,6 +130,9 @@ bool CIhmMainFrame::Creer()
             }
         SetCiblesCommande(nullptr, nullptr, nullptr, nullptr);
     });
+    // The document windows are children of the area's viewport: each one is
+    // watched for its hiding as it comes.
+    m_pZoneMdi->viewport()->installEventFilter(this);
 
     // Status bar: the link pane first.
     statusBar()->setObjectName(QString::number(ID_BARRE_ETAT));
@@ -600,8 +604,40 @@ void CIhmMainFrame::SetVueActive(IIhmProjetDoc* doc, uint32_t kind)
     MettreAJourCommandes();
 }
 
+bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)
+{
+    if (m_pZoneMdi && objet == m_pZoneMdi->viewport() && event->type() == QEvent::ChildAdded) {
+        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+            fenetre->installEventFilter(this);
+    } else if (event->type() == QEvent::Hide && m_pZoneMdi && objet == m_pZoneMdi->currentSubWindow()) {
+        // After whatever hid it has run to its end.
+        QTimer::singleShot(0, this, [this] { SuivreFenetreActive(); });
+    }
+    return QMainWindow::eventFilter(objet, event);
+}
+
+void CIhmMainFrame::SuivreFenetreActive()
+{
+    if (!m_pZoneMdi)
+        return;
+    // The current one: the active one, also while another top-level window
+    // (a floating bar, a dialog) has the focus.
+    QMdiSubWindow* active = m_pZoneMdi->currentSubWindow();
+    if (active && active->isVisible())
+        return;
+    const QList<QMdiSubWindow*> fenetres = m_pZoneMdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = fenetres.rbegin(); it != fenetres.rend(); ++it)
+        if (*it != active && (*it)->isVisible()) {
+            m_pZoneMdi->setActiveSubWindow(*it);
+            return;
+        }
+}
+
 void CIhmMainFrame::OnModeDocument()
 {
+    // A mode change may hide the window that was active (the front panel):
+    // the menus are those of the window that shows.
+    SuivreFenetreActive();
     const IIhmProjetDoc* doc = GetActiveProjetDoc();
     const int mode = doc ? doc->GetMode() : IIhmProjetDoc::kEdition;
     ShowModeBars(mode);

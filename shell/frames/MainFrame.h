@@ -246,10 +246,18 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A document window that hides while it is the active one gives the
+    // activation to the window shown before it (SuivreFenetreActive).
+    bool eventFilter(QObject* objet, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The active document window is one the user sees: when it is hidden
+    // (the front panel at the end of a run) or none is, the last one
+    // activated that still shows becomes the active one, and with it come
+    // its view's menus and commands.
+    void SuivreFenetreActive();
     QMenu* Popup(uint32_t ressource, uint32_t textId) const;
     QMenu* PopupZoom() const;
     void ChoisirZoom(int index);
