@@ -189,7 +189,9 @@ bool CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, bool eraseBkgnd)
     }
 
     GetTextRect(rect);
-    dc->DrawText(GetText(), rect, GetFormat() | DT_NOPREFIX);
+    const std::string text = GetText();
+    if (!grid->DrawCellText(dc, row, col, text, rect, GetFormat() | DT_NOPREFIX))
+        dc->DrawText(text, rect, GetFormat() | DT_NOPREFIX);
     dc->RestoreDC(saved);
     return true;
 }

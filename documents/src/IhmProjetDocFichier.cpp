@@ -7,6 +7,7 @@
 #include "core/BaseBuffer.h"
 #include "core/BaseKinds.h"
 #include "core/BaseLoad.h"
+#include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "core/VersionChecks.h"
@@ -307,11 +308,16 @@ void CIhmProjetDoc::ApresChargement(bool messages)
 void CIhmProjetDoc::CompleterGroupesLd()
 {
     // A program read from a file or a snapshot has its elements but not
-    // their families: they are taken from the elements, as compiling does,
-    // so that the family buttons and the texts view list them.
+    // their families: they come back in the module's order, as a new
+    // program has them, so that the family buttons and the texts view keep
+    // their order through an undo or a reopen.
     if (m_nLangage != FCT_LANGAGE_LADDER || !m_pGraphe || m_pGraphe->GetNbGroupes() != 0) {
         return;
     }
+    if (const CDevModeFonc* mode = m_pModule ? m_pModule->FindModeFonc(static_cast<uint16_t>(FCT_LANGAGE_LADDER)) : nullptr) {
+        CreateGroupesLd(*m_pGraphe, *mode);
+    }
+    // Elements of a family the module does not name follow, by type.
     struct SCollecte : IFctVisiteur {
         void Visit(CFctBase* bloc) override { blocs.push_back(bloc); }
         std::vector<CFctBase*> blocs;

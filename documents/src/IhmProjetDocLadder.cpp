@@ -27,10 +27,13 @@ void CIhmProjetDoc::ConstruireElementsLd()
     for (CFctBase* bloc : elements) {
         m_pGraphe->RemoveObjet(bloc);
     }
+    // The families come in the new mode's order, as in a new program.
+    m_pGraphe->ClearGroupes();
     if (CreateElementsLd(*m_pGraphe, *mode, this, &elements) == nullptr) {
         for (CFctBase* bloc : elements) {
             m_pGraphe->AddBloc(bloc, 0);
         }
+        CompleterGroupesLd();
         return;
     }
     // Elements the module no longer offers.

@@ -280,6 +280,24 @@ void CIhmProjetDoc::RestoreUndo()
     Notifier(kChgRemplace | kChgProgramme | kChgModule | kChgUndo);
 }
 
+bool CIhmProjetDoc::ChangerCommentaire(uint16_t numero, const std::string& texte)
+{
+    CFctBase* element = m_pGraphe && m_nMode == FCT_MODE_EDITION ? m_pGraphe->GetBloc(numero) : nullptr;
+    if (!element || element->GetCommentaire() == texte) {
+        return false;
+    }
+    // A comment is not compiled: the program image stays as it is.
+    SaveUndo(IDS_UNDO_CHANGER_TEXTE, false);
+    // Taking the step may have taken in the panel entry's program.
+    element = m_pGraphe ? m_pGraphe->GetBloc(numero) : nullptr;
+    if (!element) {
+        return false;
+    }
+    element->SetCommentaire(texte);
+    OnDocModifie(0);
+    return true;
+}
+
 void CIhmProjetDoc::OnDocModifie(int dropLast)
 {
     if (dropLast == 0) {

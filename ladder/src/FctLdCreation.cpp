@@ -106,6 +106,13 @@ std::optional<std::set<uint16_t>> NumerosElementsLd(const CDevModeFonc& mode)
     return numeros;
 }
 
+void CreateGroupesLd(CFctGraphe& graphe, const CDevModeFonc& mode)
+{
+    for (const SFamilleLd& famille : FamillesLd(mode)) {
+        graphe.FindOrAddGroupe(famille.type, famille.lettre);
+    }
+}
+
 CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode, IFctDocument* document,
                                    std::vector<CFctBase*>* reutilises)
 {
@@ -166,8 +173,8 @@ CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode,
         e.nPremier = static_cast<uint8_t>(CFctGraphe::GetCaractereNumero(premier));
         e.nBase = 0;
         grille->AddEnregistrement(e);
-        graphe.FindOrAddGroupe(type, lettre);
     }
+    CreateGroupesLd(graphe, mode);
     grille->LibereParamsInutiles();
 
     // Items of the families, densely from 2 in record order (the new grid's

@@ -479,9 +479,12 @@ void CIhmLdEditFrame::CreerBarreGroupes()
             boutons.push_back(b);
         }
     const bool refaite = barre->SetGroupes(boutons, [this](uint32_t id, QWidget* bouton) {
-        // The elements are listed to be dropped into the rungs.
+        // Over the rungs the elements are listed to be dropped into them;
+        // over the texts the list scrolls to the family's title.
         if (m_nVueAffichee == kVueLadder)
             OuvrirPaletteLd(id, bouton);
+        else if (CIhmLdTextesView* textes = GetVueTextes(); textes && m_nVueAffichee == kVueTextes)
+            textes->AfficheGroupe(static_cast<int>(id - CIhmQ2BarFct::ID_PREMIER_GROUPE));
     });
     if (nouvelle)
         MettreAJourBarreEdit();
@@ -527,12 +530,11 @@ void CIhmLdEditFrame::OuvrirPaletteLd(uint32_t id, QWidget* bouton)
         m_pPalette->GetVue().SetEditionCommentaires(
             [this] { return m_Doc.GetMode() == IIhmProjetDoc::kEdition; },
             [this](CFctBase* element, const std::string& commentaire) {
-                element->SetCommentaire(commentaire);
-                if (CIhmLdEditView* vue = GetVueLd()) {
-                    vue->DocumentModifie();
+                // An edit of its own, which the document tells the views.
+                if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
+                    projet->Doc().ChangerCommentaire(element->GetNumero(), commentaire);
+                if (CIhmLdEditView* vue = GetVueLd())
                     vue->viewport()->update();
-                }
-                MettreAJourBarres();
             });
     }
     m_pPalette->hide();

@@ -5,6 +5,8 @@
 #include "blocks/FctLien.h"
 #include "core/LangString.h"
 #include "documents/IhmProjetDoc.h"
+#include "gdi/Dc.h"
+#include "graphics/GfxLdCellule.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -71,8 +73,43 @@ int CIhmGrilleSaisieTextes::AjouteGroupe(const std::string& titre)
         SetCellData(ligne, c, data[c]);
     }
     SetCellText(ligne, 0, titre);
+    // The title in bold "Arial", the grid's size.
+    LOGFONT police = GetGridFont() ? *GetGridFont() : LOGFONT();
+    police.lfWeight = FW_BOLD;
+    police.SetFaceName("Arial");
+    SetCellFont(ligne, 0, &police);
     SetRowHeight(ligne, 3 * GetRowHeight(0));
     return ligne;
+}
+
+void CIhmGrilleSaisieTextes::OnDraw(CDC* dc)
+{
+    CIhmCtrlGrid::OnDraw(dc);
+    // A group's title is one cell across the three columns: it is drawn
+    // again over the row's columns and their grid lines, with the line
+    // under the row only.
+    const CCellRange visibles = GetVisibleNonFixedCellRange();
+    const CRect client = GetClientRect();
+    for (int r = visibles.minRow; r >= 0 && r <= visibles.maxRow; ++r) {
+        CRect premiere;
+        CGridCellBase* titre = IsTitre(r) ? FindCell(r, 0) : nullptr;
+        if (!titre || !GetCellRect(r, 0, premiere))
+            continue;
+        CRect derniere;
+        const int droite = GetCellRect(r, GetColumnCount() - 1, derniere) ? derniere.right : client.right;
+        const CRect bande(premiere.left, premiere.top, std::max(droite, int(premiere.right)), premiere.bottom);
+        titre->Draw(dc, r, 0, bande, true);
+        dc->SelectObject(CPen(PS_SOLID, 0, GetGridLineColor()));
+        dc->MoveTo(bande.left, bande.bottom);
+        dc->LineTo(bande.right + 1, bande.bottom);
+    }
+}
+
+bool CIhmGrilleSaisieTextes::DrawCellText(
+    CDC* dc, int row, int col, const std::string& text, const CRect& rect, uint32_t format)
+{
+    // A clock's name: its glyph, then the number behind four spaces.
+    return col == 1 && !IsTitre(row) && GfxLdDessineNomHorloge(*dc, rect, text, format, 4);
 }
 
 int CIhmGrilleSaisieTextes::AjouteElement(int numero, CFctBase* element)
@@ -117,14 +154,15 @@ void CIhmGrilleSaisieTextes::OnEditCell(int row, int col, CPoint point, unsigned
 void CIhmGrilleSaisieTextes::OnEndEditCell(int row, int col, const std::string& text)
 {
     CIhmCtrlGrid::OnEndEditCell(row, col, text);
-    CFctBase* element = col == 2 ? GetElement(row) : nullptr;
-    if (element) {
-        element->SetCommentaire(text);
-        if (commentaireModifie)
-            commentaireModifie(element);
-    }
-    if (IsValid(row, col) && col == 2)
-        SetCellText(row, col, "   " + (element ? element->GetCommentaire() : text));
+    if (!IsValid(row, col) || col != 2)
+        return;
+    CFctBase* element = GetElement(row);
+    const std::string ancien = element ? element->GetCommentaire() : text;
+    SetCellText(row, col, "   " + text);
+    // Last: the element's new comment is an edit of the program, which
+    // makes the rows again.
+    if (element && ancien != text && changerCommentaire)
+        changerCommentaire(element->GetNumero(), text);
 }
 
 int CIhmGrilleSaisieTextes::ElementProche(int ligne, int sens) const
@@ -194,9 +232,9 @@ CIhmLdTextesView::CIhmLdTextesView(CIhmProjetDoc* doc, QWidget* parent)
         CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
         return graphe ? graphe->GetBloc(numero) : nullptr;
     };
-    m_pGrille->commentaireModifie = [this](CFctBase*) {
+    m_pGrille->changerCommentaire = [this](uint16_t numero, const std::string& texte) {
         if (m_pDoc)
-            m_pDoc->SetModified();
+            m_pDoc->ChangerCommentaire(numero, texte);
     };
     m_pListe->setObjectName("FiltreTextes");
     m_pListe->setGeometry(0, 0, 100, 100);
@@ -217,6 +255,11 @@ void CIhmLdTextesView::SetFiltre(int filtre)
 void CIhmLdTextesView::Remplir()
 {
     m_pGrille->StopEditing();
+    // The same list made again (a comment typed, say) keeps the user's
+    // place in it: its first row shown and its focus row.
+    const int lignes = m_pGrille->GetRowCount();
+    const int haut = m_pGrille->GetTopLeftNonFixedCell(true).row;
+    const CCellID focus = m_pGrille->GetFocusCell();
     m_pGrille->DeleteNonFixedRows();
     m_LignesGroupes.clear();
     if (m_pDoc)
@@ -244,6 +287,14 @@ void CIhmLdTextesView::Remplir()
         }
     }
     m_pGrille->AutoSizeDataColumns(true);
+    if (m_pGrille->GetRowCount() == lignes && lignes > m_pGrille->GetFixedRowCount()) {
+        if (haut > m_pGrille->GetFixedRowCount() && haut < lignes)
+            m_pGrille->ScrollToCell(haut, 0, true);
+        if (m_pGrille->IsValid(focus) && focus.row >= m_pGrille->GetFixedRowCount() && !m_pGrille->IsTitre(focus.row)) {
+            m_pGrille->SetFocusCell(focus.row, 2);
+            m_pGrille->SetSelectedRange(focus.row, 0, focus.row, 2);
+        }
+    }
     m_pGrille->Refresh();
 }
 

@@ -12,6 +12,7 @@
 #include "editviews/IhmLdTextesView.h"
 
 #include "bars/BarFct.h"
+#include "bars/Q2Button.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
@@ -212,10 +213,29 @@ TEST_F(EtatDocumentTest, TextsViewFollowsAnUndoAndAModuleChangeAndTakesTheNextCo
     EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Arret");
     EXPECT_TRUE(doc->IsModified());
 
-    // Back on the rungs, Undo comes back.
+    // Back on the rungs, Undo comes back, for the comment first: each one
+    // typed is a step of its own ("Changer texte"), taken back alone.
     ASSERT_TRUE(Run(kSaisieLadder));
     EXPECT_EQ(Frame()->GetKindVueActive(), uint32_t(CIhmMainFrame::kVueLdEdition));
     EXPECT_TRUE(IsEnabled(kUndo));
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39022u);
+    EXPECT_TRUE(Frame()->Commande(kUndo)->text().contains("Changer texte")) << Frame()->Commande(kUndo)->text().toStdString();
+    ASSERT_TRUE(Run(kUndo));
+    Prendre();
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RDN");
+    EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Marche");
+    ASSERT_TRUE(Run(kUndo));
+    Prendre();
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M12TDD");
+    EXPECT_EQ(Element('I', 1)->GetCommentaire(), "Marche") << "the module change's undo keeps the comment before it";
+    ASSERT_TRUE(Run(kUndo));
+    Prendre();
+    EXPECT_EQ(Element('I', 1)->GetCommentaire(), "");
+    // The same comment typed again takes no step.
+    ASSERT_TRUE(Run(kVueTextes));
+    const int pas = doc->GetNbUndo();
+    ASSERT_NO_FATAL_FAILURE(TaperCommentaire(*cadre->GetVueTextes(), i1, ""));
+    EXPECT_EQ(doc->GetNbUndo(), pas);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
@@ -248,8 +268,8 @@ TEST_F(EtatDocumentTest, ParametersViewFollowsAnUndoThenOpensAndSortsTheRowsLeft
     EXPECT_EQ(reste, doc->GetGraphe()->GetBloc(numeros[0]));
 
     // A header click sorts the row left; a double click opens its block.
-    emit liste->header()->sectionClicked(2);
-    emit liste->header()->sectionClicked(2);
+    ASSERT_NO_FATAL_FAILURE(CliquerEnTete(*liste, 2));
+    ASSERT_NO_FATAL_FAILURE(CliquerEnTete(*liste, 2));
     EXPECT_EQ(parametres->GetListe().GetBloc(0), reste);
     bool ouvert = false;
     AnswerNextDialog([&ouvert](QDialog& dialogue) {
@@ -303,24 +323,56 @@ TEST_F(EtatDocumentTest, AModuleChangeThatLosesTheClockAsksFirstAndCancelChanges
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
-TEST_F(EtatDocumentTest, TheFamilyButtonsFollowAReopenedAndAnUndoneProgram)
+TEST_F(EtatDocumentTest, TheFamilyButtonsKeepTheModulesOrderThroughAReopenAndAnUndo)
 {
     ASSERT_NO_FATAL_FAILURE(OuvrirLd("Q2M12TDD"));
-    auto* familles = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
-    ASSERT_NE(familles, nullptr);
-    const size_t boutons = familles->GetNbBoutons();
-    ASSERT_GT(boutons, 0u);
+    // The families of the buttons, in their order, and of the texts view.
+    const auto ordre = [this] {
+        auto* familles = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+        QStringList bulles;
+        for (size_t k = 0; familles && k < familles->GetNbBoutons(); ++k)
+            if (CIhmQ2Button* bouton = familles->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(k)))
+                bulles << bouton->toolTip();
+        return bulles;
+    };
+    const auto titres = [this] {
+        EXPECT_TRUE(Run(kVueTextes));
+        CIhmLdTextesView* textes = cadre->GetVueTextes();
+        QStringList t;
+        for (unsigned ligne : textes->GetLignesGroupes())
+            t << QString::fromStdString(textes->GetGrille()->GetCellText(int(ligne), 0));
+        EXPECT_TRUE(Run(kSaisieLadder));
+        return t;
+    };
+    const QStringList module = ordre();
+    ASSERT_GT(module.size(), 3);
+    const QStringList textesModule = titres();
+    ASSERT_EQ(textesModule.size(), module.size());
     ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
 
     ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "familles.qy2"));
     Prendre();
-    familles = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
-    ASSERT_NE(familles, nullptr);
-    EXPECT_EQ(familles->GetNbBoutons(), boutons) << "after opening the saved project";
+    EXPECT_EQ(ordre(), module) << "after opening the saved project";
+    EXPECT_EQ(titres(), textesModule);
 
     ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 1));
     ASSERT_TRUE(Run(kUndo));
-    EXPECT_EQ(familles->GetNbBoutons(), boutons) << "after an undo";
+    Prendre();
+    EXPECT_EQ(ordre(), module) << "after an undo";
+    EXPECT_EQ(titres(), textesModule);
+
+    // Another module's families come in that module's order, kept by an
+    // undo and a redo of the change (its undo's undo) alike.
+    ASSERT_NO_FATAL_FAILURE(ChangerModule("Q2M10RDN", [](QDialog& dialogue) { dialogue.accept(); }));
+    const QStringList autre = ordre();
+    EXPECT_NE(autre, module);
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 3, 0, 2));
+    ASSERT_TRUE(Run(kUndo));
+    Prendre();
+    EXPECT_EQ(ordre(), autre);
+    ASSERT_TRUE(Run(kUndo));
+    Prendre();
+    EXPECT_EQ(ordre(), module);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

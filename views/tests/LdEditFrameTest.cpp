@@ -19,7 +19,11 @@
 
 #include "Language.h"
 #include "graphics/GfxBitmapFns.h"
+#include "bars/BarFct.h"
 #include "bars/BarHeaderGrille.h"
+#include "editviews/IhmFaceAvantFrame.h"
+#include "editviews/IhmFaceAvantView.h"
+#include "frames/Menus.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
@@ -54,6 +58,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QApplication>
 
@@ -628,10 +633,12 @@ TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingTh
         return v;
     };
     ASSERT_NE(noms()[0], noms()[1]);
-    emit liste.GetListe()->header()->sectionClicked(2);
+    parametres->resize(900, 600);
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(CliquerEnTete(*liste.GetListe(), 2));
     std::vector<std::string> v = noms();
     EXPECT_GT(v[0], v[1]);
-    emit liste.GetListe()->header()->sectionClicked(2);
+    ASSERT_NO_FATAL_FAILURE(CliquerEnTete(*liste.GetListe(), 2));
     v = noms();
     EXPECT_LT(v[0], v[1]);
     // A column beyond the list sorts nothing.
@@ -656,6 +663,138 @@ TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingTh
     const QRect derniere = arbre->visualItemRect(arbre->topLevelItem(1));
     QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(derniere.center().x(), derniere.bottom() + 40));
     ProcessEvents();
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, AFamilyButtonScrollsTheTextsViewToItsTitleDrawnAcrossTheRowAndAClockWithItsGlyph)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    auto* familles = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(familles, nullptr);
+    ASSERT_TRUE(familles->isVisibleTo(cadre)) << "the family buttons go with the texts view";
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const std::vector<unsigned>& titres = textes->GetLignesGroupes();
+    ASSERT_GT(titres.size(), 3u);
+    ASSERT_GE(familles->GetNbBoutons(), titres.size());
+    ASSERT_LT(grille->GetTotalHeight(), 100000);
+    ASSERT_GT(grille->GetTotalHeight(), grille->GetClientRect().Height()) << "the list scrolls";
+
+    // Each family button, clicked, brings its family's title into sight:
+    // at the top where the rows after it allow.
+    const auto cliquer = [&](size_t k) {
+        CIhmQ2Button* bouton = familles->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(k));
+        ASSERT_NE(bouton, nullptr);
+        QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+        ProcessEvents();
+    };
+    const size_t milieu = titres.size() / 2;
+    for (size_t k : {titres.size() - 1, milieu, size_t(0)}) {
+        SCOPED_TRACE(k);
+        ASSERT_NO_FATAL_FAILURE(cliquer(k));
+        EXPECT_TRUE(grille->IsCellVisible(int(titres[k]), 0));
+        if (k != titres.size() - 1) {
+            EXPECT_EQ(grille->GetTopLeftNonFixedCell(true).row, int(titres[k]));
+        }
+    }
+
+    // A title is one cell over the three columns: its text goes on beyond
+    // the first column (the longest title's), and no grid line crosses it.
+    size_t longue = 0;
+    for (size_t k = 0; k < titres.size(); ++k)
+        if (grille->GetCellText(int(titres[k]), 0).size() > grille->GetCellText(int(titres[longue]), 0).size())
+            longue = k;
+    ASSERT_NO_FATAL_FAILURE(cliquer(longue));
+    const int titre = int(titres[longue]);
+    CRect c0, c1;
+    ASSERT_TRUE(grille->GetCellRect(titre, 0, c0) && grille->GetCellRect(titre, 1, c1));
+    const QImage image = grille->viewport()->grab().toImage();
+    const QColor fond(0xEA, 0xEC, 0xEE);
+    for (int x : {int(c0.right), int(c1.right)})
+        EXPECT_EQ(image.pixelColor(x, c0.top + 2), fond) << "x " << x;
+    int encre = 0;
+    for (int x = c1.left; x <= c1.right; ++x)
+        for (int y = c1.top; y <= c1.bottom; ++y)
+            encre += qGray(image.pixel(x, y)) < 140;
+    EXPECT_GT(encre, 3) << "the title's text beyond its first column";
+
+    // The clock's row: its name is the clock glyph and its number, not the
+    // text "H1".
+    CFctBase* h1 = Element('H', 1);
+    ASSERT_NE(h1, nullptr);
+    const int ligne = LigneDe(grille, h1);
+    ASSERT_GT(ligne, 0);
+    grille->ScrollToCell(ligne, 1, true);
+    ProcessEvents();
+    CRect cellule;
+    ASSERT_TRUE(grille->GetCellRect(ligne, 1, cellule));
+    const QRect zone(cellule.left, cellule.top, cellule.Width(), cellule.Height());
+    const QImage avecGlyphe = grille->viewport()->grab(zone).toImage();
+    auto& polices = GfxLdDocument().policeSymbole;
+    const auto gardees = polices;
+    polices = nullptr;
+    grille->viewport()->repaint();
+    const QImage enTexte = grille->viewport()->grab(zone).toImage();
+    polices = gardees;
+    EXPECT_NE(avecGlyphe, enTexte);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, LeavingASimulationAfterAClickOnThePanelBringsBackTheMenusOfTheRungs)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    CIhmFaceAvantView* face = nullptr;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        if (auto* panneau = qobject_cast<CIhmFaceAvantFrame*>(fenetre->widget()))
+            face = panneau->GetVue();
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(face->isVisible());
+    const auto popups = [this] {
+        QStringList titres;
+        for (QAction* action : Frame()->menuBar()->actions())
+            if (action->menu())
+                titres << action->text().remove('&');
+        return titres;
+    };
+    const QString edition = TexteLangue(IDS_POP_EDITION).remove('&');
+    const QString outils = TexteLangue(IDS_POP_OUTILS).remove('&');
+    const QString simulation = TexteLangue(IDS_POP_SIMULATION).remove('&');
+
+    // A click on the panel's OK key: the panel is the active window, with
+    // its menus.
+    QApplication::setActiveWindow(Frame());
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    QTest::mouseClick(face, Qt::LeftButton, {}, ok);
+    ProcessEvents();
+    ASSERT_EQ(Frame()->GetKindVueActive(), uint32_t(IIhmMainFrame::kVueFaceAvant));
+    EXPECT_FALSE(popups().contains(edition)) << popups().join('|').toStdString();
+
+    // Mode > Edition chosen in the menu bar: the panel goes and the menus
+    // are the rungs' again, Edition and Tools there, Simulation gone, and
+    // the commands reach the rungs.
+    QMenu* mode = PopupParTexte(*Frame()->menuBar(), IDS_POP_MODE);
+    ASSERT_NE(mode, nullptr);
+    QAction* versEdition = Frame()->Commande(kEdition);
+    ASSERT_TRUE(mode->actions().contains(versEdition));
+    mode->popup(Frame()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(WaitFor([mode] { return mode->isVisible(); }));
+    ASSERT_TRUE(versEdition->isEnabled());
+    QTest::mouseClick(mode, Qt::LeftButton, {}, mode->actionGeometry(versEdition).center());
+    ProcessEvents();
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_FALSE(face->isVisible());
+    EXPECT_EQ(Frame()->GetKindVueActive(), uint32_t(IIhmMainFrame::kVueLdEdition));
+    const QStringList apres = popups();
+    EXPECT_TRUE(apres.contains(edition)) << apres.join('|').toStdString();
+    EXPECT_TRUE(apres.contains(outils)) << apres.join('|').toStdString();
+    EXPECT_FALSE(apres.contains(simulation)) << apres.join('|').toStdString();
+    vue->DeselectAll(true);
+    ASSERT_TRUE(Run(kSelectAll));
+    EXPECT_GT(vue->GetSelection().GetCount(), 0u) << "Select all reached the rungs";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

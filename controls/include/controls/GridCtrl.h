@@ -283,6 +283,13 @@ public:
     };
 
 protected:
+    // A grid built on this one may draw the text of a cell itself, in the
+    // colours and font the cell has set in dc: true when it did.
+    virtual bool DrawCellText(CDC* /*dc*/, int /*row*/, int /*col*/, const std::string& /*text*/,
+                              const CRect& /*rect*/, uint32_t /*format*/)
+    {
+        return false;
+    }
     virtual std::unique_ptr<CGridCellBase> NewCell(int row, int col);
     virtual void DestroyCell(int row, int col);
     virtual void PrintRowCells(int row, CDC* dc, int firstCol, int endCol, bool firstRow);

@@ -108,6 +108,11 @@ public:
     void RestoreUndo();
     // 0: the document is modified; non-zero: the last snapshot is dropped.
     virtual void OnDocModifie(int dropLast);
+    // The comment the user typed for the element of that number, as an edit
+    // of its own: its undo step ("Changer texte"), the comment, the document
+    // told. Nothing (false) outside edition, for a number the program does
+    // not hold or for the comment it already has.
+    bool ChangerCommentaire(uint16_t numero, const std::string& texte);
     int GetNbUndo() const { return m_nNbUndo; }
     // The last action's name; empty when there is none.
     std::string GetUndoLibelle() const;

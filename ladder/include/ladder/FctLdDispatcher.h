@@ -145,6 +145,11 @@ class CDevModeFonc;
 CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode, IFctDocument* document,
                                    std::vector<CFctBase*>* reutilises = nullptr);
 
+// The groups of the element families the mode allows, in the mode's order
+// (the order CreateElementsLd gives them): the order of the family buttons
+// and of the texts view. A group the graph already has stays where it is.
+void CreateGroupesLd(CFctGraphe& graphe, const CDevModeFonc& mode);
+
 // The element numbers that CreateElementsLd gives for a mode (an element of
 // another number would be deleted); none when the mode has no rung grid
 // (nothing would change).

@@ -32,13 +32,17 @@ public:
     int AjouteElement(int numero, CFctBase* element);
     CFctBase* GetElement(int ligne) const;
     bool IsTitre(int ligne) const;
+    void OnDraw(CDC* dc) override;
     // The element of a number in the program as it is now (rows keep
     // numbers, not elements); without it the rows have no element.
     std::function<CFctBase*(uint16_t numero)> trouverElement;
-    // Called when a comment was changed by the user.
-    std::function<void(CFctBase*)> commentaireModifie;
+    // The comment the user typed for the element of a number, when it
+    // differs from the element's.
+    std::function<void(uint16_t numero, const std::string& texte)> changerCommentaire;
 
 protected:
+    bool DrawCellText(CDC* dc, int row, int col, const std::string& text, const CRect& rect,
+                      uint32_t format) override;
     void OnEditCell(int row, int col, CPoint point, unsigned ch) override;
     void OnEndEditCell(int row, int col, const std::string& text) override;
     void OnKeyDown(unsigned key) override;
