@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "blocks/FbdFonctions.h"
+#include "blocks/FctMetier.h"
 #include "blocks/FctStandard.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
@@ -496,6 +497,11 @@ void CFctGraphe::RemoveObjet(CFctBase* bloc)
     if (m_Blocs.RemoveObjet(bloc)) {
         if (CFctInfo* info = FindInfo(bloc->GetType())) {
             info->RemoveInstance();
+        }
+        // The last block of a business type gives the module slots back,
+        // whichever way it leaves (deleted, cut, the module changed).
+        if (bloc->GetModeType() == FCT_MODE_TYPE_METIER) {
+            LibereSlotsMetier(this, bloc);
         }
     }
 }

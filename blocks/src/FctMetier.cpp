@@ -162,10 +162,8 @@ CFctMetier::CFctMetier(std::shared_ptr<CFctMetierDef> def) : m_pDef(std::move(de
 
 CFctMetier::~CFctMetier()
 {
+    // Leaving the graph gives the type's slots back when it was the last.
     if (m_pGraphe != nullptr) {
-        if (m_pMessage == nullptr) {
-            LibereSlotsMetier(this);
-        }
         m_pGraphe->RemoveObjet(this);
     }
 }
@@ -452,7 +450,8 @@ int GetNbSlots(CFctBase* bloc, uint8_t categorie)
 
 int CheckSlotsMetier(CFctGraphe* graphe, CFctBase* bloc)
 {
-    if (bloc == nullptr || AutresDuType(graphe, bloc) > 0) {
+    if (bloc == nullptr || graphe == nullptr || graphe->GetSlotsMetier().count(bloc->GetType()) != 0
+        || AutresDuType(graphe, bloc) > 0) {
         return 1;
     }
     IFctSlotsModule* slots = SlotsModule(graphe, bloc);
@@ -465,16 +464,51 @@ int CheckSlotsMetier(CFctGraphe* graphe, CFctBase* bloc)
                                                         bloc->GetType(), LoadLangString(IDS_FCT_SLOTS_MODULE)));
         return 0;
     }
-    return slots->ReserveSlots(n) ? 1 : 0;
+    if (!slots->ReserveSlots(n)) {
+        return 0;
+    }
+    // What was reserved is what goes back, whatever the module becomes.
+    graphe->GetSlotsMetier()[bloc->GetType()] = n;
+    return 1;
 }
 
-void LibereSlotsMetier(CFctBase* bloc)
+void LibereSlotsMetier(CFctGraphe* graphe, CFctBase* bloc)
 {
-    if (bloc == nullptr || AutresDuType(bloc->GetGraphe(), bloc) > 0) {
+    if (graphe == nullptr || bloc == nullptr) {
         return;
     }
-    if (IFctSlotsModule* slots = SlotsModule(bloc->GetGraphe(), bloc)) {
-        slots->RendSlots(GetNbSlots(bloc, slots->GetCategoriePerf()));
+    auto& reserves = graphe->GetSlotsMetier();
+    const auto it = reserves.find(bloc->GetType());
+    if (it == reserves.end() || AutresDuType(graphe, bloc) > 0) {
+        return;
+    }
+    const int n = it->second;
+    reserves.erase(it);
+    if (IFctSlotsModule* slots = SlotsModule(graphe, bloc)) {
+        slots->RendSlots(n);
+    }
+}
+
+void ReserveSlotsGraphe(CFctGraphe* graphe)
+{
+    if (graphe == nullptr) {
+        return;
+    }
+    graphe->GetSlotsMetier().clear();
+    for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc == nullptr || bloc->GetModeType() != FCT_MODE_TYPE_METIER
+            || graphe->GetSlotsMetier().count(bloc->GetType()) != 0) {
+            continue;
+        }
+        IFctSlotsModule* slots = SlotsModule(graphe, bloc);
+        if (slots == nullptr) {
+            return;
+        }
+        const int n = GetNbSlots(bloc, slots->GetCategoriePerf());
+        if (slots->GetNbSlotsLibres() >= n && slots->ReserveSlots(n)) {
+            graphe->GetSlotsMetier()[bloc->GetType()] = n;
+        }
     }
 }
 

@@ -204,6 +204,15 @@ TEST_F(MetierTest, SlotsReservedByTheFirstBlockAndGivenBackByTheLast)
     EXPECT_TRUE(doc.rendus.empty());
     delete second;
     EXPECT_EQ(doc.rendus, (std::vector<int>{1}));
+    // Taken out of the graph first (as the sheet deletes a block): the slot
+    // goes back then, and only once.
+    CFctBase* troisieme = graphe.NewBloc(201, &doc);
+    ASSERT_NE(troisieme, nullptr);
+    EXPECT_EQ(doc.reserves, (std::vector<int>{1, 1}));
+    graphe.RemoveObjet(troisieme);
+    EXPECT_EQ(doc.rendus, (std::vector<int>{1, 1}));
+    delete troisieme;
+    EXPECT_EQ(doc.rendus, (std::vector<int>{1, 1}));
 
     // No slot left: the block is refused with the reason.
     doc.libres = 0;

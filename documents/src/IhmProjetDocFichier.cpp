@@ -4,6 +4,7 @@
 
 #include "IhmTextes.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctMetier.h"
 #include "core/BaseBuffer.h"
 #include "core/BaseKinds.h"
 #include "core/BaseLoad.h"
@@ -297,6 +298,12 @@ void CIhmProjetDoc::ApresChargement(bool messages)
 {
     if (m_pModule && IhmDocServices().checkModule) {
         IhmDocServices().checkModule(*this, *m_pModule, messages);
+    }
+    // The module as read (its mode taken again from the catalogue) has all
+    // its slots free: the program's business functions take theirs.
+    if (m_pModule) {
+        m_pModule->m_nSlotsMetier = m_pModule->GetDesc().nbSlotsMetier;
+        ReserveSlotsGraphe(m_pGraphe.get());
     }
     // The extensions find their business-function blocks again.
     if (m_pModule) {

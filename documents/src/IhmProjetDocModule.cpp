@@ -13,6 +13,7 @@
 #include "IhmTextes.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctMetier.h"
 #include "core/BaseKinds.h"
 #include "core/DevCatalogue.h"
 #include "core/DevExtension.h"
@@ -100,6 +101,10 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         m_pModule->AddObjet(copie.release());
     }
     AppliquerLimitesModule();
+    // The new module's slots are all free: the business functions the
+    // program keeps take theirs again.
+    m_pModule->m_nSlotsMetier = m_pModule->GetDesc().nbSlotsMetier;
+    ReserveSlotsGraphe(m_pGraphe.get());
     BindExtensionsMetier();
     UpdateEnteteModule();
     ConstruireElementsLd();
@@ -323,6 +328,10 @@ std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(const CDevQ2& modu
     }
     const bool ladder = mode == FCT_LANGAGE_LADDER;
     std::map<uint16_t, uint32_t> comptes;
+    // The business functions take the module's slots in program order, as
+    // they do once it is in place; those it has no room for go.
+    int slotsLibres = module.GetDesc().nbSlotsMetier;
+    std::map<uint16_t, bool> metiersAdmis;
     for (POSITION pos = m_pGraphe->GetBlocs().GetHeadPosition(); pos != nullptr;) {
         auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
         if (bloc == nullptr) {
@@ -337,7 +346,17 @@ std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(const CDevQ2& modu
         // program's element families are made to the module's counts).
         const bool enTrop = !ladder && regle != nullptr && regle->m_nRegle == REGLE_LIMITE
                             && ++comptes[type] > regle->m_nLimite;
-        if (autreLangage || (regle != nullptr && regle->m_nRegle == REGLE_INTERDITE) || enTrop) {
+        bool sansSlot = false;
+        if (bloc->GetModeType() == FCT_MODE_TYPE_METIER) {
+            auto [admis, nouveau] = metiersAdmis.try_emplace(type, true);
+            if (nouveau) {
+                const int n = GetNbSlots(bloc, module.GetDesc().categPerf);
+                admis->second = n <= slotsLibres;
+                slotsLibres -= admis->second ? n : 0;
+            }
+            sansSlot = !admis->second;
+        }
+        if (autreLangage || (regle != nullptr && regle->m_nRegle == REGLE_INTERDITE) || enTrop || sansSlot) {
             interdits.push_back(bloc);
         }
     }

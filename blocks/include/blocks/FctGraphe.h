@@ -132,6 +132,9 @@ public:
     // ------------------------------------------------ look-ups
     CBaseGestObjet& GetBlocs() { return m_Blocs; }
     CBaseGestObjet& GetBlocsExt() { return m_BlocsExt; }
+    // The module slots each business type of the program holds: reserved
+    // by its first block, given back when its last block leaves.
+    std::map<uint16_t, int>& GetSlotsMetier() { return m_SlotsMetier; }
     CBaseGestObjet& GetInfos() { return m_Infos; }
     CFctInfo* FindInfo(uint16_t type) const;
     CFctBase* GetBloc(uint16_t numero) const;
@@ -243,6 +246,7 @@ private:
     std::map<uint16_t, CFctDeplacementBitInfo> m_DeplacementsBit;
     std::list<CFctGroupe*> m_Groupes;
     std::array<uint8_t, 3> m_SortiesForcees{};
+    std::map<uint16_t, int> m_SlotsMetier;
     bool m_bDestruction = false;
 };
 

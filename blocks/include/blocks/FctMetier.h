@@ -135,8 +135,13 @@ int GetNbSlots(CFctBase* bloc, uint8_t categorie);
 // Reserves the slots of the first block of a business type entering a
 // graph; 0 (with the block's load message) when the module has too few.
 int CheckSlotsMetier(CFctGraphe* graphe, CFctBase* bloc);
-// Gives the slots back when the last block of the type leaves.
-void LibereSlotsMetier(CFctBase* bloc);
+// Gives the type's slots back when the last block of the type leaves the
+// graph (the graph calls it for every block it lets go).
+void LibereSlotsMetier(CFctGraphe* graphe, CFctBase* bloc);
+// Reserves anew, in program order, the slots of every business type of the
+// graph, on a module just put in place of another (whose slots were all
+// free again); a type the module has no room for holds none.
+void ReserveSlotsGraphe(CFctGraphe* graphe);
 // Lets the factory make business blocks from the libraries that findDll
 // knows, and the graph check their slots; files the loader of stored
 // business-function blocks (kind OBJ_FCT_METIER_EXT).
