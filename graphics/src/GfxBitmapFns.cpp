@@ -241,10 +241,40 @@ QImage MakeMask(QImage& bitmap, COLORREF cle)
 
 void DrawTransparent(const QImage& bitmap, CDC& dc, const CRect& dest, const QImage& mask, const CRect& source)
 {
-    const auto sourceMask = SourceDC(mask);
-    const auto sourceBitmap = SourceDC(bitmap);
-    dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), sourceMask.get(), source.left, source.top,
-        source.Width(), source.Height(), SRCAND);
-    dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), sourceBitmap.get(), source.left, source.top,
-        source.Width(), source.Height(), SRCPAINT);
+    if (bitmap.isNull()) {
+        return;
+    }
+    // The mask's white takes a colour the picture does not use, which the
+    // copy then leaves out: one pass with real transparency, where the mask
+    // ANDed then the picture ORed is a black square on a printer or in a
+    // PDF file, which cannot combine pixels with the page.
+    QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
+    const QImage masque = mask.convertToFormat(QImage::Format_RGB32);
+    const auto utilisee = [&image](QRgb couleur) {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::find(ligne, ligne + image.width(), couleur) != ligne + image.width()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QRgb cle = qRgb(255, 0, 255);
+    while (utilisee(cle)) {
+        cle = (cle + 0x010203u) | 0xFF000000u;
+    }
+    if (masque.size() == image.size()) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const auto* m = reinterpret_cast<const QRgb*>(masque.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if ((m[x] & 0xFFFFFFu) != 0) {
+                    ligne[x] = cle;
+                }
+            }
+        }
+    }
+    const auto sourceDc = SourceDC(image);
+    dc.TransparentBlt(dest.left, dest.top, dest.Width(), dest.Height(), sourceDc.get(), source.left, source.top,
+        source.Width(), source.Height(), RGB(qRed(cle), qGreen(cle), qBlue(cle)));
 }

@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -76,6 +77,26 @@ QImage PagePdf(const std::filesystem::path& pdf, int dpi)
     if (std::system(commande.c_str()) != 0)
         return {};
     return QImage(QString::fromStdString(sortie + ".png"));
+}
+
+// Every page of a PDF as a picture at that resolution, in page order.
+std::vector<QImage> PagesImages(const std::filesystem::path& pdf, int dpi)
+{
+    const std::filesystem::path dossier = pdf.string() + ".pages";
+    std::filesystem::create_directories(dossier);
+    const std::string commande = platform::Format("pdftoppm -r %d -png '%s' '%s'", dpi, pdf.string().c_str(),
+        (dossier / "p").string().c_str());
+    if (std::system(commande.c_str()) != 0)
+        return {};
+    // pdftoppm numbers the pages with as many digits as the last one needs.
+    std::vector<std::filesystem::path> fichiers;
+    for (const auto& entree : std::filesystem::directory_iterator(dossier))
+        fichiers.push_back(entree.path());
+    std::sort(fichiers.begin(), fichiers.end());
+    std::vector<QImage> pages;
+    for (const auto& fichier : fichiers)
+        pages.emplace_back(QString::fromStdString(fichier.string()));
+    return pages;
 }
 
 // The pixels of a page close to a colour.
@@ -265,7 +286,14 @@ TEST_P(PrintLangueTest, theSheetPrintsOnWhiteWithItsPicturesAndTheSummaryInThePr
     EXPECT_LT(PixelsDeCouleur(page, QColor(GetRValue(vue->m_couleurFond), GetGValue(vue->m_couleurFond),
                                         GetBValue(vue->m_couleurFond)).rgb()), page.width() * page.height() / 1000);
     EXPECT_GT(PixelsDeCouleur(page, qRgb(255, 255, 255)), page.width() * page.height() * 9 / 10);
-    EXPECT_FALSE(CarreNoir(page, 8));
+    // Every page, the summary's block pictures and the module's boxes
+    // ("Verrouillage de la face avant") on it too: white around them.
+    const std::vector<QImage> images = PagesImages(pdf, 100);
+    ASSERT_EQ(images.size(), 2u);
+    for (size_t i = 0; i < images.size(); ++i) {
+        ASSERT_FALSE(images[i].isNull()) << i;
+        EXPECT_FALSE(CarreNoir(images[i], 8)) << "page " << i + 1;
+    }
     EXPECT_TRUE(messages.calls.empty());
 }
 

@@ -60,6 +60,7 @@ bool DrawBitmapResource(uint32_t id, CDC& dc, const CRect& rect, bool stretch, G
 // colour (white when the key is 0), black elsewhere; those pixels of the
 // picture become black.
 QImage MakeMask(QImage& bitmap, COLORREF cle);
-// The mask ANDed, then the picture ORed, both stretched from the source
-// rectangle to the destination.
+// The picture where its mask is black, stretched from the source rectangle
+// to the destination and drawn in one pass with the mask's white left
+// transparent (which a printer and a PDF file show as the screen does).
 void DrawTransparent(const QImage& bitmap, CDC& dc, const CRect& dest, const QImage& mask, const CRect& source);
