@@ -13,11 +13,13 @@
 #include "core/DevExtension.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
+#include "core/LangString.h"
 #include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmConfigProgSheet.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "documents/IhmProjetDoc.h"
 #include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -168,6 +170,42 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnTheChosenModuleIsConfiguredUndoneSa
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(NouveauProjetProgrammeTest, enterAloneGoesThroughTheWizardToAProjectOfThePresetType)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    std::string module;
+    int langage = 0;
+    int pages = 0;
+    AnswerNextDialog<CIhmChoixModule>([&](CIhmChoixModule& assistant) {
+        // Nothing but Enter, on whatever has the focus, until it closes.
+        for (int i = 0; i < 5 && assistant.isVisible(); ++i) {
+            ++pages;
+            ASSERT_NE(assistant.GetModule(), nullptr) << "page " << assistant.GetPage();
+            module = assistant.GetModule()->GetNom();
+            langage = assistant.GetLangage();
+            // The page of the programming type shows the preset one chosen.
+            if (assistant.GetPage() == 3) {
+                EXPECT_NE(langage, 0);
+            }
+            QWidget* cible = assistant.focusWidget() ? assistant.focusWidget() : &assistant;
+            QTest::keyClick(cible, Qt::Key_Return);
+        }
+        EXPECT_FALSE(assistant.isVisible());
+    });
+    ASSERT_TRUE(Run(kNew));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr) << "the wizard ended with nothing after " << pages << " pages";
+    EXPECT_EQ(projet->GetModule()->GetNom(), module);
+    // The first module offers ladder: the type preset for it.
+    const auto* catalogue = dynamic_cast<const CDevQ2*>(DevCatalogue().FindObjetByNom(module, OBJ_DEV_Q2));
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(langage, catalogue->FindModeFonc(1) ? 1 : 2);
+    EXPECT_EQ(projet->GetLangage(), langage);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(NouveauProjetProgrammeTest, cancellingTheModuleChoiceOpensNothing)
 {
     ASSERT_TRUE(Start());
@@ -207,14 +245,20 @@ TEST_F(NouveauProjetProgrammeTest, anotherModuleForTheOpenProjectListsTheBlocksI
     projet->SetModifiedFlag(false);
 
     // Module > module choice: the small module; the list of what it forbids
-    // is cancelled, and the project stays as it was.
+    // asks with OK and Cancel. Cancel: the project stays as it was.
     constexpr uint32_t kChoixModule = 32920;
     choisir(0, "Q2M10RDN");
     std::vector<int> lignes;
     AnswerNextDialog([&](QDialog& dialogue) {
         if (auto* liste = dialogue.findChild<QListWidget*>("1247"))
             lignes.push_back(liste->count());
-        dialogue.reject();
+        auto* ok = dialogue.findChild<QPushButton*>("1");
+        auto* annuler = dialogue.findChild<QPushButton*>("2");
+        ASSERT_TRUE(ok && annuler);
+        EXPECT_TRUE(ok->isVisible());
+        ASSERT_TRUE(annuler->isVisible());
+        EXPECT_EQ(annuler->text().toStdString(), platform::Cp1252ToUtf8(LoadLangString(36016)));
+        QTest::mouseClick(annuler, Qt::LeftButton);
     });
     ASSERT_TRUE(Run(kChoixModule));
     EXPECT_EQ(lignes, std::vector<int>{1});
@@ -225,7 +269,11 @@ TEST_F(NouveauProjetProgrammeTest, anotherModuleForTheOpenProjectListsTheBlocksI
 
     // Again, with OK: the block goes, the module changes, as one step.
     choisir(0, "Q2M10RDN");
-    AnswerNextDialog([](QDialog& dialogue) { dialogue.accept(); });
+    AnswerNextDialog([](QDialog& dialogue) {
+        auto* ok = dialogue.findChild<QPushButton*>("1");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
     ASSERT_TRUE(Run(kChoixModule));
     EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M10RDN");
     EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 0u);

@@ -325,6 +325,10 @@ CIhmChoixModule::CIhmChoixModule(QWidget* parent, const CDevQ2* current, const C
     layout->addWidget(m_pPages);
     layout->addLayout(boutons);
 
+    // A module the wizard chose itself (the first of the first category)
+    // comes with its programming type, as a row the user picks does.
+    if (m_pModule && m_nChoix == kAucun)
+        PresetLangage();
     AllerA(PageInitiale(current && m_pModule ? m_pModule : nullptr));
     m_bInitialise = true;
     resize(880, 560);
@@ -351,6 +355,15 @@ void CIhmChoixModule::SetLangage(int mode)
     m_nChoix = mode == 2 ? kChoixFbd : mode == 1 ? kChoixLd : kAucun;
     if (m_pFbd)
         ActiverPage3();
+    MettreAJourBoutons();
+}
+
+void CIhmChoixModule::PresetLangage()
+{
+    m_nChoix = !m_pModule                  ? kAucun
+               : m_pModule->FindModeFonc(1) ? kChoixLd
+               : m_pModule->FindModeFonc(2) ? kChoixFbd
+                                            : kAucun;
 }
 
 QPushButton* CIhmChoixModule::GetButton(int id) const
@@ -383,12 +396,15 @@ void CIhmChoixModule::MettreAJourBoutons()
 {
     if (!m_pBack)
         return;
+    // The wizard never ends without a programming type: what would finish
+    // it waits for one.
     const bool choisi = m_pModule != nullptr;
+    const bool type = GetLangage() != 0;
     m_pBack->setVisible(m_nPage != 1);
     m_pNext->setVisible(true);
     m_pFinish->setVisible(m_nPage != 1);
-    m_pNext->setEnabled(choisi);
-    m_pFinish->setEnabled(choisi);
+    m_pNext->setEnabled(choisi && (type || PageSuivante(m_nPage, m_pModule) != 0));
+    m_pFinish->setEnabled(choisi && type);
 }
 
 void CIhmChoixModule::ElaguerExtensions()
@@ -425,6 +441,8 @@ void CIhmChoixModule::Precedent()
 
 void CIhmChoixModule::Terminer()
 {
+    if (m_pModule && GetLangage() == 0)
+        return;
     if (m_nPage == 1)
         ElaguerExtensions();
     if (m_pModule)
@@ -579,7 +597,7 @@ void CIhmChoixModule::ModuleSelectionne()
     if (!selection.isEmpty()) {
         m_pModule = Objet<CDevQ2>(selection.front());
         if (m_bInitialise && m_pModule)
-            m_nChoix = m_pModule->FindModeFonc(1) ? kChoixLd : m_pModule->FindModeFonc(2) ? kChoixFbd : kAucun;
+            PresetLangage();
     }
     MettreAJourBoutons();
 }
@@ -858,10 +876,10 @@ void CIhmChoixModule::ActiverPage3()
 {
     if (!m_pFbd)
         return;
-    // The ladder picture is the chosen one unless FBD is chosen.
-    const bool fbd = m_nChoix == kChoixFbd;
-    m_pFbd->setIcon(ImageLangage(true, fbd));
-    m_pLd->setIcon(ImageLangage(false, !fbd));
+    // Each picture shows whether its type is the one chosen (neither is
+    // until one is).
+    m_pFbd->setIcon(ImageLangage(true, m_nChoix == kChoixFbd));
+    m_pLd->setIcon(ImageLangage(false, m_nChoix == kChoixLd));
     m_pTexteLangage->setText(GetLangage() == 2 ? T(IDS_FBD) : GetLangage() == 1 ? T(IDS_LADDER) : QString());
     const uint32_t vide = m_pModule && m_pModule->CountExtensionsCompatibles() > 0 ? IDS_NON_SELECTIONNE
                                                                                     : IDS_NON_DISPONIBLE;

@@ -97,7 +97,8 @@ void CIhmDlgHelp::AppliquerCouleurs()
 
 // ---------------------------------------------------------------------------
 
-CIhmDlgListBox::CIhmDlgListBox(const std::vector<std::string>& textes, uint32_t questionId, QWidget* parent)
+CIhmDlgListBox::CIhmDlgListBox(const std::vector<std::string>& textes, uint32_t questionId, QWidget* parent,
+                               bool avecAnnuler)
     : QDialog(parent)
 {
     if (!textes.empty())
@@ -119,17 +120,22 @@ CIhmDlgListBox::CIhmDlgListBox(const std::vector<std::string>& textes, uint32_t 
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     m_pOk = new QPushButton(T(IDS_OK), this);
+    m_pAnnuler = new QPushButton(T(IDS_ANNULER), this);
     m_pOui = new QPushButton(T(IDS_OUI), this);
     m_pNon = new QPushButton(T(IDS_NON), this);
+    m_pOk->setObjectName(QString::number(ID_OK));
+    m_pAnnuler->setObjectName(QString::number(ID_CANCEL));
     m_pOui->setObjectName(QString::number(IDC_OUI));
     m_pNon->setObjectName(QString::number(IDC_NON));
     m_pOk->setVisible(questionId == 0);
+    m_pAnnuler->setVisible(questionId == 0 && avecAnnuler);
     m_pOui->setVisible(questionId != 0);
     m_pNon->setVisible(questionId != 0);
-    for (QPushButton* b : {m_pOk, m_pOui, m_pNon})
+    for (QPushButton* b : {m_pOk, m_pAnnuler, m_pOui, m_pNon})
         boutons->addWidget(b);
     layout->addLayout(boutons);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pOui, &QPushButton::clicked, this, &QDialog::accept);
     // No gives the same answer as closing the dialog.
     connect(m_pNon, &QPushButton::clicked, this, &QDialog::reject);
@@ -140,7 +146,8 @@ CIhmDlgListBox::CIhmDlgListBox(const std::vector<std::string>& textes, uint32_t 
 QPushButton* CIhmDlgListBox::GetButton(int id) const
 {
     switch (id) {
-    case 1: return m_pOk;
+    case ID_OK: return m_pOk;
+    case ID_CANCEL: return m_pAnnuler;
     case IDC_OUI: return m_pOui;
     case IDC_NON: return m_pNon;
     default: return nullptr;

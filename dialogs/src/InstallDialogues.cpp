@@ -48,8 +48,9 @@ void InstallerDialogues()
     SetLoadWarningsDialog([](const std::vector<std::string>& avertissements, bool fichierProjet) {
         CIhmDlgListeFonctionSuppr(avertissements, fichierProjet, ParentDialogues()).exec();
     });
+    // What a change would delete: OK goes on, Cancel keeps things as they are.
     IhmDocServices().confirmList = [](CIhmProjetDoc&, const std::vector<std::string>& textes) {
-        return CIhmDlgListBox(textes, 0, ParentDialogues()).exec() == QDialog::Accepted;
+        return CIhmDlgListBox(textes, 0, ParentDialogues(), true).exec() == QDialog::Accepted;
     };
 
     // File > New: the module choice wizard.

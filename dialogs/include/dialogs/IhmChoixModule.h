@@ -104,6 +104,9 @@ private:
     void CreerPage3();
     void AllerA(int page);
     void MettreAJourBoutons();
+    // Page 3 set to the chosen module's type: ladder when it offers it,
+    // else FBD when it offers that, else none.
+    void PresetLangage();
     void RemplirListeModules();
     void ModuleSelectionne();
     void ActiverPage2();

@@ -43,17 +43,23 @@ protected:
 
 // A list of texts: the first is the caption, the second the heading, the
 // others the lines. With a question id the question is asked under them
-// with Yes (OK) and No.
+// with Yes (OK) and No; a list that asks for a go-ahead has Cancel beside
+// OK.
 class CIhmDlgListBox : public QDialog {
 public:
-    enum : int { IDD = 364, IDC_LISTE = 1247, IDC_ENTETE = 1252, IDC_QUESTION = 1253, IDC_OUI = 1254, IDC_NON = 1255 };
-    CIhmDlgListBox(const std::vector<std::string>& textes, uint32_t questionId = 0, QWidget* parent = nullptr);
+    enum : int {
+        IDD = 364, ID_OK = 1, ID_CANCEL = 2, IDC_LISTE = 1247, IDC_ENTETE = 1252, IDC_QUESTION = 1253, IDC_OUI = 1254,
+        IDC_NON = 1255
+    };
+    CIhmDlgListBox(const std::vector<std::string>& textes, uint32_t questionId = 0, QWidget* parent = nullptr,
+                   bool avecAnnuler = false);
     QListWidget* GetListe() const { return m_pListe; }
     QPushButton* GetButton(int id) const;
 
 private:
     QListWidget* m_pListe;
     QPushButton* m_pOk;
+    QPushButton* m_pAnnuler;
     QPushButton* m_pOui;
     QPushButton* m_pNon;
 };
