@@ -234,7 +234,11 @@ bool CIhmLdDoc::ComputeStatistiquesES(CStatistiqueLadder& stats) const
                 nouveau->m_strTexte = bloc->GetNom(1);
                 nouveau->m_nIdObjet = static_cast<uint16_t>(bloc->GetId());
                 record = std::move(nouveau);
-                ++composant.m_nNombre;
+                // An element of an extension the module lacks uses none of
+                // what the module offers.
+                if (GetModule() == nullptr || !IsObjetSurExtension(bloc, *GetModule())) {
+                    ++composant.m_nNombre;
+                }
             }
             if (c == LD_COLONNE_BOBINE) {
                 ++record->m_nSorties;

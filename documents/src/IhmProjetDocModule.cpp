@@ -100,6 +100,20 @@ bool CIhmProjetDoc::SetModuleExtension(const CDevQ2& module, const std::vector<c
         }
         m_pModule->AddObjet(copie.release());
     }
+    // The elements on an extension the configuration no longer holds leave
+    // their rung cells, while the rung grid still knows them.
+    if (m_nLangage == FCT_LANGAGE_LADDER) {
+        CBaseGestObjet absents(false);
+        CollecterObjetsModule(m_pGraphe->GetBlocs(), absents);
+        std::vector<CFctBase*> blocs;
+        for (POSITION pos = absents.GetHeadPosition(); pos != nullptr;) {
+            if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos))) {
+                blocs.push_back(bloc);
+            }
+        }
+        absents.RemoveAll();
+        LacherBlocs(blocs);
+    }
     AppliquerLimitesModule();
     // The new module's slots are all free: the business functions the
     // program keeps take theirs again.
@@ -361,6 +375,78 @@ std::vector<CFctBase*> CIhmProjetDoc::CollecterBlocsInterdits(const CDevQ2& modu
         }
     }
     return interdits;
+}
+
+bool CIhmProjetDoc::IsObjetSurExtension(CBaseObjet* objet, const CDevQ2& module)
+{
+    auto* bloc = dynamic_cast<CFctBase*>(objet);
+    const CDevModeFonc* mode = module.GetModeFoncCourant();
+    if (bloc == nullptr || mode == nullptr || !bloc->IsLadder()) {
+        return false;
+    }
+    const uint16_t type = bloc->GetType();
+    const uint32_t index = bloc->GetNumero() & 0xFF;
+    for (const auto& item : mode->GetRemarques()) {
+        const auto* famille = dynamic_cast<const CDevRemarqBloc*>(item.get());
+        uint32_t genre = 0;
+        uint32_t premier = 0;
+        if (famille == nullptr || famille->m_nTypeId != type || !famille->GetPropVal(PROP_EXTENSION, &genre)
+            || genre == 0) {
+            continue;
+        }
+        famille->GetPropVal(PROP_DEBUT_NUMERO, &premier);
+        if (index < premier || index >= premier + famille->m_nLimite) {
+            continue;
+        }
+        // The family is an extension's: the configuration must hold one of
+        // that kind, whose inputs (outputs) name a contact (coil).
+        const CDevExtension* extension = nullptr;
+        for (POSITION pos = module.GetHeadPosition(); pos != nullptr && extension == nullptr;) {
+            const auto* x = dynamic_cast<const CDevExtension*>(CBaseGestObjet::GetNext(pos));
+            if (x != nullptr && x->GetTypeCatalogue() == genre) {
+                extension = x;
+            }
+        }
+        if (extension == nullptr) {
+            return true;
+        }
+        if (type != 161 && type != 166) {
+            return false;
+        }
+        const SDescExtension& desc = extension->GetDesc();
+        const bool entrees = type == 161;
+        const int nombre = std::min<int>(entrees ? desc.nbGroupesEntrees : desc.nbGroupesSorties, DESC_NB_GROUPES_ES);
+        const std::string nom = bloc->GetNom(1);
+        for (int i = 0; i < nombre; ++i) {
+            const SDescGroupeES& groupe = entrees ? desc.entrees[i] : desc.sorties[i];
+            if (DevFixedText(groupe.nom, sizeof groupe.nom) == nom) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void CIhmProjetDoc::CollecterObjetsModule(const CBaseGestObjet& objets, CBaseGestObjet& out) const
+{
+    if (!m_pModule || m_pModule->GetModeFoncCourant() == nullptr) {
+        return;
+    }
+    for (POSITION pos = objets.GetHeadPosition(); pos != nullptr;) {
+        CBaseObjet* objet = CBaseGestObjet::GetNext(pos);
+        if (IsObjetSurExtension(objet, *m_pModule)) {
+            out.AddObjet(objet);
+        }
+    }
+}
+
+void CIhmProjetDoc::FilterObjetsModule(CBaseGestObjet& objets) const
+{
+    CBaseGestObjet absents(false);
+    CollecterObjetsModule(objets, absents);
+    objets.RemoveObjets(&absents);
+    absents.RemoveAll();
 }
 
 void CIhmProjetDoc::AppliquerLimitesModule()

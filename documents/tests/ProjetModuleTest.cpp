@@ -4,8 +4,14 @@
 #include "DocTestSupport.h"
 #include "DevMondeLogique.h"
 
+#include <cstring>
+#include <memory>
+
 #include "blocks/FctGraphe.h"
 #include "core/DevCatalogue.h"
+#include "core/DevExtension.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
 #include "core/DevModeleLogique.h"
 #include "core/LangString.h"
 #include "ladder/FctLdDispatcher.h"
@@ -171,6 +177,51 @@ TEST_F(ProjetModuleTest, renumberingTheLinksIsOneUndoableStep)
     doc->OnEditUndo();
     EXPECT_EQ(doc->GetNbUndo(), 0);
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(ProjetModuleTest, elementsOfAnExtensionTheConfigurationLacksAreTheOnesFilteredOut)
+{
+    Define(DefBuilder(161, "LD_IN_TOR").Sortie("O1R").Param("P1_N0_SORTIE_PHYSIQUE", 0, 7));
+    RegisterBlocsLd();
+    // A ladder mode whose inputs 7 and 8 are on an extension of the second
+    // kind.
+    CDevQ2 module;
+    module.m_bAppliqueMode = false;
+    CDevRemarqBloc* famille = module.AddModeFonc(FCT_LANGAGE_LADDER)->AddRemarqBloc(161, REGLE_LIMITE, 2);
+    famille->AddPropVal(PROP_LETTRE, 'I');
+    famille->AddPropVal(PROP_DEBUT_NUMERO, 7);
+    famille->AddPropVal(PROP_EXTENSION, 2);
+    std::vector<std::unique_ptr<CFctBase>> elements;
+    for (int index : {2, 7, 8, 9}) {
+        elements.emplace_back(CFctGraphe::CreateBlocData(161));
+        ASSERT_NE(elements.back(), nullptr);
+        elements.back()->SetNumero(CFctBase::MakeNumeroBlocLd('I', static_cast<uint8_t>(index)));
+    }
+    const auto surExtension = [&module, &elements] {
+        std::vector<bool> resultat;
+        for (const auto& element : elements)
+            resultat.push_back(CIhmProjetDoc::IsObjetSurExtension(element.get(), module));
+        return resultat;
+    };
+    // No mode selected yet: nothing is taken.
+    EXPECT_EQ(surExtension(), std::vector<bool>(4, false));
+    ASSERT_EQ(module.SetModeFonc(FCT_LANGAGE_LADDER), 1);
+    // Without the extension: its two inputs only.
+    EXPECT_EQ(surExtension(), (std::vector<bool>{false, true, true, false}));
+    // An extension of the other kind changes nothing; one of that kind
+    // whose inputs name the first keeps that one.
+    auto autre = std::make_unique<CDevExtension>();
+    autre->GetDesc().typeCatalogue = 1;
+    module.AddObjet(autre.release());
+    EXPECT_EQ(surExtension(), (std::vector<bool>{false, true, true, false}));
+    auto extension = std::make_unique<CDevExtension>();
+    extension->GetDesc().typeCatalogue = 2;
+    extension->GetDesc().nbGroupesEntrees = 1;
+    const std::string nom = elements[1]->GetNom(1);
+    ASSERT_LT(nom.size(), sizeof extension->GetDesc().entrees[0].nom);
+    std::memcpy(extension->GetDesc().entrees[0].nom, nom.c_str(), nom.size() + 1);
+    module.AddObjet(extension.release());
+    EXPECT_EQ(surExtension(), (std::vector<bool>{false, false, true, false}));
 }
 
 TEST_F(ProjetModuleTest, aLadderProgramGetsTheRungGridAndFamiliesOfTheModulesLadderMode)

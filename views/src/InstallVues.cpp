@@ -93,13 +93,23 @@ void InstallerVues()
     };
 
     // The ladder cells ask the active project: whether its module keeps an
-    // element, and the symbol fonts of its rung view.
+    // element (a type its mode allows, not on an extension it lacks), and
+    // the symbol fonts of its rung view.
     SGfxLdDocument& ld = GfxLdDocument();
     ld.filtreModule = [](CFctBase* bloc) {
         const CIhmProjetDoc* doc = ProjetActif();
         const CDevModeFonc* mode = doc && doc->GetModule() ? doc->GetModule()->GetModeFoncCourant() : nullptr;
         const CDevRemarqBloc* regle = mode && bloc ? mode->FindRemarqBloc(bloc->GetType()) : nullptr;
-        return !regle || regle->m_nRegle != REGLE_INTERDITE;
+        if (regle && regle->m_nRegle == REGLE_INTERDITE)
+            return false;
+        if (!doc || !bloc)
+            return true;
+        CBaseGestObjet liste(false);
+        liste.AddObjet(bloc);
+        doc->FilterObjetsModule(liste);
+        const bool offert = liste.GetCount() != 0;
+        liste.RemoveAll();
+        return offert;
     };
     ld.policeSymbole = [](int index) -> const CFont* {
         auto* doc = dynamic_cast<CIhmLdDoc*>(ProjetActif());

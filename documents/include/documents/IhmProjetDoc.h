@@ -21,6 +21,7 @@
 #include "documents/IhmTransfert.h"
 
 class CBaseBuffer;
+class CBaseGestObjet;
 class CBaseFile;
 class CBaseObjet;
 class CDevExtension;
@@ -428,6 +429,20 @@ public:
     // The usage limits of the module's mode for the program's language go
     // to the graph's usage records, which count the program's blocks again.
     void AppliquerLimitesModule();
+
+    // Whether an object stands for an input or output of an extension that
+    // the module configuration does not offer: its type's family in the
+    // selected operating mode belongs to an extension (numbers from the
+    // family's first for its count) and the configuration holds no
+    // extension of that kind, or, for an input contact (161) or an output
+    // coil (166), one whose inputs (outputs) do not name the object. False
+    // without a selected operating mode or outside such a family.
+    static bool IsObjetSurExtension(CBaseObjet* objet, const CDevQ2& module);
+    // The objects of the list that IsObjetSurExtension takes, added to out.
+    void CollecterObjetsModule(const CBaseGestObjet& objets, CBaseGestObjet& out) const;
+    // Removes from the list the objects the document's module configuration
+    // does not offer (those CollecterObjetsModule takes).
+    void FilterObjetsModule(CBaseGestObjet& objets) const;
 
     // Renumbers the link labels as one undoable step.
     void OnRenumeroterLiens();
