@@ -537,6 +537,65 @@ uint32_t CGfxConnexion::GetCodeMasque()
     return GetKind();
 }
 
+namespace {
+
+// The pin graphics of a block: those it holds and those of its boxes.
+std::vector<CGfxConnexion*> PinsDuBloc(CFctBase* bloc)
+{
+    std::vector<CGfxConnexion*> pins;
+    if (bloc == nullptr) {
+        return pins;
+    }
+    CBaseGestObjet liste(false);
+    CollectAbonnes(bloc, &liste, 2, OBJ_GFX_CONNEXION);
+    for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;) {
+        if (auto* pin = dynamic_cast<CGfxConnexion*>(CBaseGestObjet::GetNext(pos))) {
+            pins.push_back(pin);
+        }
+    }
+    liste.RemoveAll();
+    return pins;
+}
+
+uint32_t KindVue(const CGfxObjet& objet)
+{
+    IGfxGestVue* gest = objet.GetGestVue();
+    IGfxVue* vue = gest != nullptr ? gest->GetVueGfx() : nullptr;
+    return vue != nullptr ? vue->GetKindVue() : 0;
+}
+
+} // namespace
+
+CGfxConnexion* GfxFindConnexionLiee(CGfxConnexion* pin)
+{
+    if (pin == nullptr || KindVue(*pin) != GFX_VUE_SUPERVISION) {
+        return nullptr;
+    }
+    for (CGfxConnexion* autre : PinsDuBloc(pin->GetBloc())) {
+        if (autre != pin && autre->GetType() == pin->GetType() && autre->GetNumero() == pin->GetNumero()
+            && KindVue(*autre) == GFX_VUE_EDITION) {
+            return autre;
+        }
+    }
+    return nullptr;
+}
+
+void GfxRedrawConnexion(CFctBase* bloc, uint32_t type, uint32_t numero)
+{
+    for (CGfxConnexion* pin : PinsDuBloc(bloc)) {
+        if (pin->GetType() == type && pin->GetNumero() == numero) {
+            pin->RedrawEtat(0xFFFF, 1);
+        }
+    }
+}
+
+void GfxRemoveGraphique(CFctBase* bloc, CBaseAbonne* graphique)
+{
+    if (bloc != nullptr && graphique != nullptr) {
+        ::RemoveAbonne(bloc, graphique);
+    }
+}
+
 void CGfxConnexion::UpdateEtat(uint32_t action, uint32_t)
 {
     if (IsEntree()) {
@@ -546,6 +605,12 @@ void CGfxConnexion::UpdateEtat(uint32_t action, uint32_t)
         CGfxConnexion* autre = GetOtherConnexion();
         IGfxGestVue* gest = GetGestVue();
         IGfxVue* vue = gest != nullptr ? gest->GetVueGfx() : nullptr;
+        if (autre == nullptr) {
+            // The supervision sheet shows the block without the link that
+            // feeds this input: the editing sheet's pin has it.
+            CGfxConnexion* liee = GfxFindConnexionLiee(this);
+            autre = liee != nullptr ? liee->GetOtherConnexion() : nullptr;
+        }
         if (autre == nullptr || vue == nullptr) {
             return;
         }
@@ -554,6 +619,8 @@ void CGfxConnexion::UpdateEtat(uint32_t action, uint32_t)
             && doc.forcageSupervision(GetBloc());
         if (vue->GetKindVue() == GFX_VUE_EDITION || supervision) {
             autre->UpdateEtat(action, 0);
+            // The input shows the value its source now gives, on every sheet.
+            GfxRedrawConnexion(GetBloc(), m_nType, m_nNumero);
         }
         return;
     }

@@ -755,7 +755,7 @@ void CGfxLdCellule::Clear(uint32_t propager)
     if (m_pFonction != nullptr) {
         CFctBase* fonction = m_pFonction;
         m_pFonction = nullptr;
-        ::RemoveAbonne(fonction, this);
+        GfxRemoveGraphique(fonction, this);
     }
 }
 
@@ -773,7 +773,7 @@ void CGfxLdCellule::CopyEtat(CGfxLdCellule* autre)
         etat = autre->GetMotEtat();
     }
     if (CFctBase* fonction = autre->m_pFonction) {
-        ::RemoveAbonne(fonction, autre);
+        GfxRemoveGraphique(fonction, autre);
         autre->m_pFonction = nullptr;
         ::AddAbonne(fonction, this);
     }

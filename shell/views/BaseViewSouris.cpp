@@ -408,9 +408,14 @@ bool CIhmBaseView::EstForcable(CGfxObjet* objet) const
         pin = static_cast<CGfxLien*>(objet)->GetSource();
     else if (objet->GetKind() == OBJ_GFX_CONNEXION) {
         pin = static_cast<CGfxConnexion*>(objet);
-        // An input forces the output that drives it.
-        if (pin->IsEntree())
-            pin = pin->IsConnectee() ? pin->GetOtherConnexion() : nullptr;
+        // An input forces the output that drives it, through the link the
+        // editing sheet shows when this sheet lacks it.
+        if (pin->IsEntree() && pin->IsConnectee()) {
+            CGfxConnexion* liee = pin->GetLien() ? pin : GfxFindConnexionLiee(pin);
+            pin = liee ? liee->GetOtherConnexion() : nullptr;
+        } else if (pin->IsEntree()) {
+            pin = nullptr;
+        }
     }
     return pin && pin->GetBloc();
 }

@@ -13,6 +13,7 @@
 #include "core/LangString.h"
 #include "controls/IhmCtrlJauge.h"
 #include "gdi/Dc.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxLdCellule.h"
 #include "ladder/FctLdDispatcher.h"
 #include "frames/MainFrame.h"
@@ -403,7 +404,7 @@ void CIhmLdEditView::UpdateLiensLd()
                 continue;
             change = true;
             if (CFctBase* ancien = cellule->GetFonction())
-                RemoveAbonne(ancien, cellule);
+                GfxRemoveGraphique(ancien, cellule);
             if (!bloc)
                 continue;
             // The cell shows the element as the grid holds it: its coil
@@ -978,7 +979,7 @@ bool CIhmLdEditView::DeposerElement(const CPoint& point, uint16_t numero, int ca
     CFctLdDispatcher* grille = m_Fond.GetGrille();
     const uint16_t liens = grille->GetCellule(r, c) & (LD_CELLULE_LIEN_A | LD_CELLULE_LIEN_B);
     if (CFctBase* ancien = cellule->GetFonction())
-        RemoveAbonne(ancien, cellule);
+        GfxRemoveGraphique(ancien, cellule);
     grille->SetCelluleFlag(r, c, false);
     cellule->SetIndexBobine(canal >= 0 ? static_cast<uint32_t>(canal) : 0);
     AddAbonne(bloc, cellule);

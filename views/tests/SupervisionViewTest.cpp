@@ -241,6 +241,37 @@ TEST_F(SupervisionFeuilleTest, blocksCopiedOntoTheSheetShowTheirLiveValuesAndAre
     ASSERT_TRUE(Run(32811));
 }
 
+TEST_F(SupervisionFeuilleTest, anInputCopiedWithoutItsLinkIsForcedThroughTheEditingSheetsLink)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(false);
+    // The NOT alone on the supervision sheet: its input shows no link there.
+    vue->SelectObjet(non);
+    vue->OnCopy();
+    CIhmSupervisionView* supervision = nullptr;
+    QMdiSubWindow* fenetre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
+    supervision->OnPaste();
+    CGfxFonction* copieNon = BoiteDe(*supervision, non->GetBloc());
+    ASSERT_NE(copieNon, nullptr);
+    CGfxConnexion* entreeNon = PinDe(copieNon, GFX_PIN_ENTREE);
+    ASSERT_NE(entreeNon, nullptr);
+    ASSERT_EQ(entreeNon->GetLien(), nullptr);
+    ASSERT_TRUE(entreeNon->IsConnectee());
+
+    ASSERT_TRUE(Run(32812));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 1; }));
+    // Clicked there and held ON: the program's input, which feeds it on the
+    // editing sheet, is forced; the NOT's output goes off.
+    Cliquer(*supervision, entreeNon->GetRect().CenterPoint());
+    EXPECT_EQ(supervision->GetObjetForce(), entreeNon);
+    ASSERT_NO_FATAL_FAILURE(MaintenirAUn(fenetre));
+    EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return entreeNon->GetTexteValeur() == "ON"; })) << entreeNon->GetTexteValeur();
+    ASSERT_TRUE(Run(32811));
+}
+
 TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
 {
     SurveillanceEntree s;

@@ -180,3 +180,15 @@ private:
     std::vector<CPoint> m_Jonctions;
     bool m_bDestruction = false;
 };
+
+// The pin graphic of the editing sheet (view kind GFX_VUE_EDITION) that
+// stands for a pin graphic of the supervision sheet: the same block's pin of
+// the same group and number, which carries the link the supervision sheet
+// may not show. Null for a pin of another sheet, or when none is found.
+CGfxConnexion* GfxFindConnexionLiee(CGfxConnexion* pin);
+// Every pin graphic of the block, on every sheet, of that group and number
+// (GFX_PIN_ENTREE, GFX_PIN_SORTIE, GFX_PIN_AUX) shows its state again.
+void GfxRedrawConnexion(CFctBase* bloc, uint32_t type, uint32_t numero);
+// Unsubscribes a graphic from its block: it no longer shows the block nor
+// hears of it (a rung cell letting its element go).
+void GfxRemoveGraphique(CFctBase* bloc, CBaseAbonne* graphique);
