@@ -206,6 +206,39 @@ TEST_F(NouveauProjetProgrammeTest, enterAloneGoesThroughTheWizardToAProjectOfThe
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(NouveauProjetProgrammeTest, arrowsThenEnterGoThroughTheExtensionsPageToThePresetType)
+{
+    ASSERT_TRUE(Start());
+    std::string module;
+    std::vector<int> pages;
+    AnswerNextDialog<CIhmChoixModule>([&](CIhmChoixModule& assistant) {
+        // Down to the first module that takes extensions, then Enter alone:
+        // the focus a page gives never lands where Enter would do anything
+        // but go on.
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        liste->setFocus();
+        for (int i = 0; i < liste->topLevelItemCount() && assistant.GetModule()
+             && assistant.GetModule()->CountExtensionsCompatibles() == 0; ++i)
+            QTest::keyClick(liste, Qt::Key_Down);
+        ASSERT_NE(assistant.GetModule(), nullptr);
+        ASSERT_GT(assistant.GetModule()->CountExtensionsCompatibles(), 0);
+        module = assistant.GetModule()->GetNom();
+        for (int i = 0; i < 5 && assistant.isVisible(); ++i) {
+            pages.push_back(assistant.GetPage());
+            QWidget* cible = assistant.focusWidget() ? assistant.focusWidget() : &assistant;
+            QTest::keyClick(cible, Qt::Key_Return);
+        }
+        EXPECT_FALSE(assistant.isVisible());
+    });
+    ASSERT_TRUE(Run(kNew));
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 3}));
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetModule()->GetNom(), module);
+    EXPECT_EQ(projet->GetLangage(), 1);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(NouveauProjetProgrammeTest, cancellingTheModuleChoiceOpensNothing)
 {
     ASSERT_TRUE(Start());

@@ -390,6 +390,10 @@ void CIhmChoixModule::AllerA(int page)
     else if (page == 3)
         ActiverPage3();
     MettreAJourBoutons();
+    // The focus does not fall on a control of the new page by chance (a
+    // type's picture, which Enter would press): it starts on the way on.
+    if (m_bInitialise && page != 1 && m_pNext->isEnabled())
+        m_pNext->setFocus();
 }
 
 void CIhmChoixModule::MettreAJourBoutons()
@@ -483,6 +487,8 @@ void CIhmChoixModule::CreerPage1()
         choisie = choisie.scaled(normale.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         auto* bouton = new QPushButton(cadre);
         bouton->setObjectName(QString::number(commande++));
+        // Enter goes on to the next page whatever has the focus.
+        bouton->setAutoDefault(false);
         bouton->setCheckable(true);
         bouton->setIcon(normale);
         bouton->setIconSize(normale.size());
@@ -832,6 +838,7 @@ void CIhmChoixModule::CreerPage3()
         auto* colonne = new QVBoxLayout;
         *bouton = new QPushButton(page);
         (*bouton)->setObjectName(QString::number(id));
+        (*bouton)->setAutoDefault(false);
         (*bouton)->setIconSize(QSize(120, 90));
         (*bouton)->setFixedSize(132, 102);
         auto* label = new QLabel(T(texte), page);
