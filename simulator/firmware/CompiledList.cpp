@@ -386,12 +386,18 @@ namespace {
 // The walk over the steps. Forcing: the forcing bit of the state word, which
 // no handler writes, so that it stands for the whole walk. The forcings come
 // before each entry: such walks run the steps through their function
-// pointers, the others through the flavour's threaded walk where it has one.
+// pointers, the others through the flavour's threaded walk where it has one
+// (and, where that walk takes the start marks as clear, outside the start
+// cycles: no handler writes DC27_Ctrl either).
 template <bool Forcing, bool Noting = false>
 void WalkSteps() noexcept
 {
     const bool& fault = g_fw.listFault;
-    const ThreadedWalk threaded = Forcing || Noting ? nullptr : g_fw.flavour->codes->threaded;
+    const SCodeTable& codes = *g_fw.flavour->codes;
+    const ThreadedWalk threaded =
+        Forcing || Noting || (codes.threadedOutsideStart && (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0)
+            ? nullptr
+            : codes.threaded;
     const SStep* s = g_list.steps;
     for (;;) {
         // The run of entries whose operands were all checked: nearly every

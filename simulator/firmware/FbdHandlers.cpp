@@ -428,7 +428,7 @@ void BitsToWord(O& o) // 86
 // The threaded walk of the FBD codes (and of the ladder codes that share
 // their handlers), every handler inlined. The display and the time switch
 // resolve addresses of their own, which may fault.
-#define QUARN_FBD_INLINED(X)                                                                       \
+#define QUARN_FBD_INLINED(X, O)                                                                    \
     X(Toggle, Toggle<FastOps>)                                                                     \
     X(And, Gate<2, FastOps>)                                                                       \
     X(Nand, Gate<21, FastOps>)                                                                     \
@@ -500,11 +500,11 @@ void BitsToWord(O& o) // 86
     X(Cam, Cam<FastOps>)                                                                           \
     X(Archive, Archive<FastOps>)                                                                   \
     X(FastCounter, FastCounter<FastOps>)
-#define QUARN_FBD_CALLED(X)                                                                        \
+#define QUARN_FBD_CALLED(X, O)                                                                     \
     X(Display, Display<FastOps>)                                                                   \
     X(TimeSwitch, TimeSwitch<FastOps>)
 
-QUARN_THREADED_WALK(FbdWalk, QUARN_FBD_INLINED, QUARN_FBD_CALLED)
+QUARN_THREADED_WALK(FbdWalk, QUARN_FBD_INLINED, QUARN_FBD_CALLED, FastOps)
 #endif
 
 // What each block does in the passes after one that changed nothing (see

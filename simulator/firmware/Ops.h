@@ -10,6 +10,7 @@
 //   numbers are known to lie in their memory, nothing is checked again.
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 
 #include "Firmware.h"
 #include "SimMemory.h"
@@ -215,6 +216,22 @@ private:
 
 using FastHandler = void (*)(FastOps);
 
+// A FastOps entry run in a pass outside the start cycles: neither start mark
+// of DC27_Ctrl (start under way, start just done) is set, which no handler
+// writes, so that a handler run with it leaves out its start-cycle work at
+// compile time. Only a threaded walk that the compiled list enters outside
+// the start cycles runs handlers with it (SCodeTable::threadedOutsideStart).
+class SteadyOps : public FastOps {
+public:
+    explicit SteadyOps(const FastOps& o) : FastOps(o) {}
+};
+
+// Whether a handler instantiated for O runs outside the start cycles.
+template <class O> inline constexpr bool kSteadyPass = std::is_same_v<O, SteadyOps>;
+// Whether O is an entry whose operands were checked when its list was
+// compiled (FastOps or SteadyOps).
+template <class O> inline constexpr bool kCompiledOps = std::is_base_of_v<FastOps, O>;
+
 // The compiled form of a handler: its operands come by value, in registers,
 // and not through the step that holds them, which spares every entry one
 // dependent load before its first operand.
@@ -347,6 +364,9 @@ struct SCodeTable {
     // The threaded walk that runs these handlers, or null: the compiled
     // steps then run through their function pointers.
     ThreadedWalk threaded = nullptr;
+    // The threaded walk runs its handlers with SteadyOps: a pass in a start
+    // cycle runs the steps through their function pointers instead.
+    bool threadedOutsideStart = false;
 
     constexpr void Put(unsigned code, Handler h, FastHandler f, uint8_t n, const char* operands)
     {

@@ -72,19 +72,25 @@ struct SThreadLabels {
 #endif
 
 // The walk function `name` (a ThreadedWalk) over the handlers of two lists,
-// each a macro applying its argument to (label, compiled form) pairs:
-// INLINED those that reach memory through nothing but their FastOps, which
-// never faults, so that nothing is asked after them; CALLED those that may
-// resolve an address of their own, after which the list fault is asked.
-#define QUARN_THREADED_WALK(name, INLINED, CALLED)                                                 \
+// each a macro applying its first argument to (label, compiled form) pairs,
+// the form written over its second argument, the operand type: INLINED
+// those that reach memory through nothing but their operands, which never
+// faults, so that nothing is asked after them; CALLED those that may resolve
+// an address of their own, after which the list fault is asked. A step
+// names the FastOps form of its handler; the walk runs the INLINED ones as
+// their CodeOps form (FastOps, or SteadyOps for a walk entered only outside
+// the start cycles) and the CALLED ones through their FastOps form.
+#define QUARN_THREADED_WALK(name, INLINED, CALLED, CodeOps)                                        \
     QUARN_THREAD_WALK_ATTRIBUTES const ::quarn::sim::SStep* name(const ::quarn::sim::SStep* s,     \
                                                          ::quarn::sim::SThreadLabels* labels) noexcept \
     {                                                                                              \
         if (labels != nullptr) {                                                                   \
             QUARN_THREAD_KEEP_LABELS(labels->call = &&call_; labels->leave = &&leave_;             \
-                                     INLINED(QUARN_THREAD_LABEL) CALLED(QUARN_THREAD_LABEL))       \
+                                     INLINED(QUARN_THREAD_LABEL, FastOps)                          \
+                                         CALLED(QUARN_THREAD_LABEL, FastOps))                      \
             return nullptr;                                                                        \
         }                                                                                          \
+        using ThreadOps = CodeOps;                                                                 \
         const bool& fault = ::quarn::sim::g_fw.listFault;                                          \
         goto* s->label;                                                                            \
     call_:                                                                                         \
@@ -93,8 +99,8 @@ struct SThreadLabels {
             return s;                                                                              \
         ++s;                                                                                       \
         goto* s->label;                                                                            \
-        INLINED(QUARN_THREAD_INLINED)                                                              \
-        CALLED(QUARN_THREAD_CALLED)                                                                \
+        INLINED(QUARN_THREAD_INLINED, CodeOps)                                                     \
+        CALLED(QUARN_THREAD_CALLED, FastOps)                                                       \
     leave_:                                                                                        \
         return s;                                                                                  \
     }
@@ -102,7 +108,7 @@ struct SThreadLabels {
 #define QUARN_THREAD_LABEL(tag, ...) labels->Add(::quarn::sim::ByValue<__VA_ARGS__>, &&tag##_);
 #define QUARN_THREAD_INLINED(tag, ...)                                                             \
     tag##_ : {                                                                                     \
-        ::quarn::sim::FastOps o = s->ops;                                                          \
+        ThreadOps o(s->ops);                                                                       \
         __VA_ARGS__(o);                                                                            \
     }                                                                                              \
     ++s;                                                                                           \

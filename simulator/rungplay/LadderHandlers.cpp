@@ -24,13 +24,22 @@ namespace {
 template <class O>
 bool Executes(const O& o, uint32_t off)
 {
-    if constexpr (std::is_same_v<O, FastOps>)
+    if constexpr (kCompiledOps<O>)
         return true;
     else
         return ExecBit(static_cast<uint16_t>(o.Imm16(off)));
 }
 
-bool StartMarks() { return (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0; }
+// Whether a start mark of DC27_Ctrl is set (start under way or just done):
+// known to be clear in a pass outside the start cycles.
+template <class O>
+bool StartMarks()
+{
+    if constexpr (kSteadyPass<O>)
+        return false;
+    else
+        return (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0;
+}
 
 int16_t AnalogueChannel(uint8_t ch)
 {
@@ -92,10 +101,12 @@ void ZKeyContact(O& o) // 162
 }
 
 // The coil logic shared by the output coil and the internal memory: state s
-// and mode m from the coil, impulse, set and reset inputs.
-inline void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImpulse, bool set, bool reset)
+// and mode m from the coil, impulse, set and reset inputs; marks: a start
+// mark is set (no impulse edge then).
+inline void CoilLogic(bool& s, uint8_t& m, bool coil, bool impulse, bool prevImpulse, bool set, bool reset,
+                      bool marks)
 {
-    const bool p = StartMarks() ? impulse : prevImpulse;
+    const bool p = marks ? impulse : prevImpulse;
     const bool rising = impulse && !p;
     switch (m) {
     case 0:
@@ -139,7 +150,7 @@ void OutputCoil(O& o) // 166
     uint8_t m = o.C(12);
     const bool t = o.B(2);
     const bool before = o.V(10);
-    CoilLogic(s, m, o.B(0), t, before, o.B(4), o.B(6));
+    CoilLogic(s, m, o.B(0), t, before, o.B(4), o.B(6), StartMarks<O>());
     const uint8_t code = static_cast<uint8_t>(Output >= 0 ? Output : o.P(16, 1) - 1);
     const unsigned n = code & 0x1F;
     auto put = [s](uint8_t* mem, unsigned bit) { PutBitAt(mem, bit, s); };
@@ -176,7 +187,7 @@ void InternalMemory(O& o) // 156
     bool s = bit(n - 1);
     uint8_t m = o.C(12);
     const bool t = bit(n + 1);
-    CoilLogic(s, m, bit(n), t, o.V(10), bit(n + 2), bit(n + 3));
+    CoilLogic(s, m, bit(n), t, o.V(10), bit(n + 2), bit(n + 3), StartMarks<O>());
     o.SetB(8, s);
     o.SetV(10, t);
     o.SetC(12, m);
@@ -195,9 +206,9 @@ void Counter(O& o) // 152
     const uint8_t mode = static_cast<uint8_t>(Mode >= 0 ? Mode : o.P(18, 1));
     const bool before = o.V(16);
     bool prev = before;
-    if (StartMarks())
+    if (StartMarks<O>())
         prev = cnt;
-    if ((Ctrl() & kCtrlStarting) && (o.P(18, 0) != 0 || !(Etat() & kEtatRetained)))
+    if (!kSteadyPass<O> && (Ctrl() & kCtrlStarting) && (o.P(18, 0) != 0 || !(Etat() & kEtatRetained)))
         value = mode == 0 ? 0 : preset;
     if (rst) {
         value = mode == 0 ? 0 : preset;
@@ -284,7 +295,7 @@ void Timer(O& o) // 153
     TimerState t{o.W(6), o.W(10), o.W(14), o.W(18), o.W(32), o.C(28), outWas, runWas};
     bool prevCmd = cmdWas;
     bool prevRst = rstWas;
-    const uint32_t ctrl = Ctrl();
+    const uint32_t ctrl = kSteadyPass<O> ? 0 : Ctrl();
     if (ctrl & (kCtrlStarting | kCtrlStarted)) {
         prevCmd = cmd;
         prevRst = rst;
@@ -534,7 +545,7 @@ void RungList(O& o) // 158
 template <class O>
 void RungEvaluation(O&) // 159
 {
-    if constexpr (std::is_same_v<O, FastOps>)
+    if constexpr (kCompiledOps<O>)
         return EvaluateRungsCompiled();
     uint8_t* bits = IS161_Bits;
     auto get = [bits](uint32_t n) { return BitAt(bits, n); };
@@ -680,38 +691,38 @@ FastHandler ChooseForm(const FastOps& o, const uint8_t*& setting)
 // memory, the text, the rung list and the time switch may fault (the first
 // three check addresses of their own); the codes shared with the FBD
 // flavour run through their pointers.
-#define QUARN_LADDER_INLINED(X)                                                                    \
-    X(AnalogueComparator, AnalogueComparator<FastOps>)                                             \
-    X(Counter, Counter<FastOps>)                                                                   \
-    X(Timer, Timer<FastOps>)                                                                       \
-    X(CounterComparator, CounterComparator<FastOps>)                                               \
-    X(RungEvaluation, RungEvaluation<FastOps>)                                                     \
-    X(LadderDiscreteIn, LadderDiscreteIn<FastOps>)                                                 \
-    X(ZKeyContact, ZKeyContact<FastOps>)                                                           \
-    X(OutputCoil, OutputCoil<FastOps>)                                                             \
-    X(Timer1, Timer<FastOps, 1>) X(Timer2, Timer<FastOps, 2>) X(Timer3, Timer<FastOps, 3>)         \
-    X(Timer4, Timer<FastOps, 4>) X(Timer5, Timer<FastOps, 5>) X(Timer6, Timer<FastOps, 6>)         \
-    X(Timer7, Timer<FastOps, 7>) X(Timer8, Timer<FastOps, 8>) X(Timer9, Timer<FastOps, 9>)         \
-    X(Timer10, Timer<FastOps, 10>) X(Timer11, Timer<FastOps, 11>)                                  \
-    X(Counter0, Counter<FastOps, 0>) X(Counter1, Counter<FastOps, 1>)                              \
-    QUARN_LADDER_NUMBERED(X, Output, OutputCoil)                                                   \
-    QUARN_LADDER_NUMBERED(X, Input, LadderDiscreteIn)
+#define QUARN_LADDER_INLINED(X, O)                                                                 \
+    X(AnalogueComparator, AnalogueComparator<O>)                                                   \
+    X(Counter, Counter<O>)                                                                         \
+    X(Timer, Timer<O>)                                                                             \
+    X(CounterComparator, CounterComparator<O>)                                                     \
+    X(RungEvaluation, RungEvaluation<O>)                                                           \
+    X(LadderDiscreteIn, LadderDiscreteIn<O>)                                                       \
+    X(ZKeyContact, ZKeyContact<O>)                                                                 \
+    X(OutputCoil, OutputCoil<O>)                                                                   \
+    X(Timer1, Timer<O, 1>) X(Timer2, Timer<O, 2>) X(Timer3, Timer<O, 3>)                           \
+    X(Timer4, Timer<O, 4>) X(Timer5, Timer<O, 5>) X(Timer6, Timer<O, 6>)                           \
+    X(Timer7, Timer<O, 7>) X(Timer8, Timer<O, 8>) X(Timer9, Timer<O, 9>)                           \
+    X(Timer10, Timer<O, 10>) X(Timer11, Timer<O, 11>)                                              \
+    X(Counter0, Counter<O, 0>) X(Counter1, Counter<O, 1>)                                          \
+    QUARN_LADDER_NUMBERED(X, O, Output, OutputCoil)                                                \
+    QUARN_LADDER_NUMBERED(X, O, Input, LadderDiscreteIn)
 // The forms of an element for the numbers 0-15.
-#define QUARN_LADDER_NUMBERED(X, tag, fn)                                                          \
-    X(tag##0, fn<FastOps, 0>) X(tag##1, fn<FastOps, 1>) X(tag##2, fn<FastOps, 2>)                  \
-    X(tag##3, fn<FastOps, 3>) X(tag##4, fn<FastOps, 4>) X(tag##5, fn<FastOps, 5>)                  \
-    X(tag##6, fn<FastOps, 6>) X(tag##7, fn<FastOps, 7>) X(tag##8, fn<FastOps, 8>)                  \
-    X(tag##9, fn<FastOps, 9>) X(tag##10, fn<FastOps, 10>) X(tag##11, fn<FastOps, 11>)              \
-    X(tag##12, fn<FastOps, 12>) X(tag##13, fn<FastOps, 13>) X(tag##14, fn<FastOps, 14>)            \
-    X(tag##15, fn<FastOps, 15>)
-#define QUARN_LADDER_CALLED(X)                                                                     \
-    X(TextElement, TextElement<FastOps>)                                                           \
-    X(TimeSwitch, Gated<FastOps, TimeSwitch<FastOps>>)                                             \
-    X(InternalMemory, InternalMemory<FastOps>)                                                     \
-    X(RungList, RungList<FastOps>)                                                                 \
-    X(FastCounter, Gated<FastOps, FastCounter<FastOps>>)
+#define QUARN_LADDER_NUMBERED(X, O, tag, fn)                                                       \
+    X(tag##0, fn<O, 0>) X(tag##1, fn<O, 1>) X(tag##2, fn<O, 2>)                                    \
+    X(tag##3, fn<O, 3>) X(tag##4, fn<O, 4>) X(tag##5, fn<O, 5>)                                    \
+    X(tag##6, fn<O, 6>) X(tag##7, fn<O, 7>) X(tag##8, fn<O, 8>)                                    \
+    X(tag##9, fn<O, 9>) X(tag##10, fn<O, 10>) X(tag##11, fn<O, 11>)                                \
+    X(tag##12, fn<O, 12>) X(tag##13, fn<O, 13>) X(tag##14, fn<O, 14>)                              \
+    X(tag##15, fn<O, 15>)
+#define QUARN_LADDER_CALLED(X, O)                                                                  \
+    X(TextElement, TextElement<O>)                                                                 \
+    X(TimeSwitch, Gated<O, TimeSwitch<O>>)                                                         \
+    X(InternalMemory, InternalMemory<O>)                                                           \
+    X(RungList, RungList<O>)                                                                       \
+    X(FastCounter, Gated<O, FastCounter<O>>)
 
-QUARN_THREADED_WALK(LadderWalk, QUARN_LADDER_INLINED, QUARN_LADDER_CALLED)
+QUARN_THREADED_WALK(LadderWalk, QUARN_LADDER_INLINED, QUARN_LADDER_CALLED, SteadyOps)
 #endif
 
 SCodeTable Build()
@@ -760,6 +771,7 @@ SCodeTable Build()
     t.settingForm[166] = ChooseForm<OutputForms, 16, 1, 1, 16>;
 #if QUARN_THREADED_DISPATCH
     t.threaded = LadderWalk;
+    t.threadedOutsideStart = true;
 #endif
     return t;
 }
