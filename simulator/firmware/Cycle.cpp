@@ -128,10 +128,13 @@ void IconRefresh()
         // move the write epoch. While the panel is quiet (the menus shown,
         // no screen of the flavour's own that follows the program) the
         // icons it gave stand until then, and the many cycles of an
-        // accelerated advance ask nothing of it.
+        // accelerated advance ask nothing of it. Whether it is quiet moves
+        // only there too: icons kept at the present epoch were taken while
+        // it was, and it still is.
         SPanelIcons& kept = g_fw.panelIcons;
-        const bool quiet = fl.panelQuiet == nullptr || fl.panelQuiet();
-        if (!quiet || kept.epoch != g_fw.writeEpoch) {
+        const bool keptNow = kept.epoch == g_fw.writeEpoch;
+        const bool quiet = keptNow || fl.panelQuiet == nullptr || fl.panelQuiet();
+        if (!keptNow) {
             uint32_t panelIcons = 0;
             const uint8_t line = fl.currentLineFlags();
             if ((line & 1) && (line & 2))
