@@ -181,7 +181,8 @@ void FuseChains()
     g_rungs.count = out;
 }
 
-void Compile()
+// Out of line: the evaluation that may call it saves no register for it.
+[[gnu::noinline]] void Compile()
 {
     const uint32_t entries = EntriesUsed();
     unsigned pc = 0;
@@ -232,13 +233,10 @@ void Compile()
     g_rungs.coded = false;
 }
 
-} // namespace
-
-void EvaluateRungsCompiled() noexcept
+// The evaluation of the compiled steps. It calls nothing, so that it keeps
+// its values in the registers a call may take and saves none on entry.
+[[gnu::noinline]] void EvaluateSteps() noexcept
 {
-    if (!Current())
-        Compile();
-    g_rungs.watch.Checked();
     uint8_t* bits = IS161_Bits;
     PutBitAt(bits, 0, false);
     PutBitAt(bits, 1, true);
@@ -359,6 +357,16 @@ chain2:
 end:
     return;
 #undef QUARN_NEXT_STEP
+}
+
+} // namespace
+
+void EvaluateRungsCompiled() noexcept
+{
+    if (!Current())
+        Compile();
+    g_rungs.watch.Checked();
+    EvaluateSteps();
 }
 
 } // namespace quarn::sim::ladder
