@@ -220,12 +220,26 @@ bool CheckOperands(const SOperandLayout& layout, const uint8_t* bytes, HostRef* 
     return ok;
 }
 
-// Whether two operands of an entry reach the same bit: two bits that are
-// one, or a word, long or byte that covers a bit's byte.
+// Whether two operands of an entry reach the same memory: two bits that are
+// one, a word, long or byte that covers a bit's byte, or two words, longs or
+// bytes that overlap.
 bool OperandsMeet(const SOperandLayout& layout, const HostRef* slots)
 {
+    const auto isObject = [](const SOperand& op) {
+        return op.kind == OperandKind::Word || op.kind == OperandKind::Long || op.kind == OperandKind::Byte;
+    };
     for (uint32_t i = 0; i < layout.count; ++i) {
         const SOperand& a = layout.ops[i];
+        if (isObject(a)) {
+            const uint8_t* p = slots[a.off / 2].ObjectPtr();
+            for (uint32_t j = i + 1; j < layout.count; ++j) {
+                const SOperand& b = layout.ops[j];
+                const uint8_t* q = slots[b.off / 2].ObjectPtr();
+                if (isObject(b) && p < q + b.extent && q < p + a.extent)
+                    return true;
+            }
+            continue;
+        }
         if (a.kind != OperandKind::Bit && a.kind != OperandKind::IntBit)
             continue;
         const HostRef bit = slots[a.off / 2];

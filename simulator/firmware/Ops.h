@@ -356,8 +356,10 @@ struct SCodeTable {
     // elements whose bit is clear and runs the others without asking again.
     uint8_t gate[256] = {};
     // The handler writes some bits only where they change from the value
-    // it read at its start (UpdateB): an entry of such a code runs compiled
-    // only when none of its other operands reaches one of its bits.
+    // it read at its start (UpdateB), and its compiled forms may leave a
+    // word they do not change unwritten: an entry of such a code runs
+    // compiled only when none of its operands reaches the memory of another
+    // (a bit, or a word, long or byte).
     bool updates[256] = {};
     // The forms chosen by a setting (null: the code has none).
     SettingForm settingForm[256] = {};

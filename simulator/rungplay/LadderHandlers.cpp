@@ -292,7 +292,11 @@ void Timer(O& o) // 153
     const bool rst = o.B(2);
     const uint8_t mode = static_cast<uint8_t>(Mode != 0 ? Mode : o.P(40, 1));
     const bool outWas = o.B(4), runWas = o.V(36), cmdWas = o.V(26), rstWas = o.V(38);
-    TimerState t{o.W(6), o.W(10), o.W(14), o.W(18), o.W(32), o.C(28), outWas, runWas};
+    // The second value and its preset: only a running timer (its time) and
+    // modes 9-11 change B. A compiled entry, whose words do not overlap
+    // (SCodeTable::updates), leaves it unread and unwritten otherwise.
+    const bool withB = !kCompiledOps<O> || runWas || mode >= 9;
+    TimerState t{o.W(6), withB ? o.W(10) : 0, o.W(14), withB ? o.W(18) : 0, o.W(32), o.C(28), outWas, runWas};
     bool prevCmd = cmdWas;
     bool prevRst = rstWas;
     const uint32_t ctrl = kSteadyPass<O> ? 0 : Ctrl();
@@ -482,7 +486,8 @@ void Timer(O& o) // 153
     }
     o.UpdateB(4, outWas, t.out);
     o.SetW(6, t.a);
-    o.SetW(10, t.b);
+    if (withB)
+        o.SetW(10, t.b);
     o.UpdateV(26, cmdWas, cmd);
     o.SetC(28, t.snap);
     o.SetW(32, t.sub);

@@ -581,10 +581,34 @@ TEST(DifferentialTest, validLadderProgramsLeaveTheSameMemory)
     }
 }
 
+// Calls timer(ops) with the operands of every timer of the program, each
+// timer then taking the next of the eleven modes; `timers` counts the timers
+// made so far.
+template <class F>
+void EveryTimer(SScenario& s, unsigned& timers, F timer)
+{
+    for (size_t at = 7; at < s.program.size() && s.program[at] != 0;) {
+        const uint8_t code = s.program[at];
+        const auto c = std::find_if(std::begin(kLadderCodes), std::end(kLadderCodes),
+                                    [code](const SCode& e) { return e.code == code; });
+        if (c == std::end(kLadderCodes)) {
+            ADD_FAILURE() << "code " << int(code);
+            break;
+        }
+        uint8_t* ops = s.program.data() + at + 3;
+        if (code == 153) {
+            timer(ops);
+            const uint32_t setting = (ops[40] | ops[41] << 8 | ops[42] << 16 | uint32_t{ops[43]} << 24)
+                                     - quarn::fbdasm::Param(0);
+            s.params.at(setting + 1) = static_cast<uint8_t>(1 + timers++ % 11);
+        }
+        at += 3u + c->len;
+    }
+}
+
 // A random ladder program whose every timer has bit 2 as its command and
 // bit 3 as its reset, both following an input, and its previous command and
-// previous reset one and the same bit; `timers` counts the timers made so
-// far, each taking the next of the eleven modes.
+// previous reset one and the same bit.
 SScenario MeetingTimersScenario(uint32_t seed, unsigned& timers)
 {
     SScenario s = LadderScenario(seed, RungTableSeen::found);
@@ -603,27 +627,13 @@ SScenario MeetingTimersScenario(uint32_t seed, unsigned& timers)
                                          static_cast<uint8_t>(addr >> 24)};
         s.program.insert(s.program.begin() + 7, input.begin(), input.end());
     }
-    for (size_t at = 7; at < s.program.size() && s.program[at] != 0;) {
-        const uint8_t code = s.program[at];
-        const auto c = std::find_if(std::begin(kLadderCodes), std::end(kLadderCodes),
-                                    [code](const SCode& e) { return e.code == code; });
-        if (c == std::end(kLadderCodes)) {
-            ADD_FAILURE() << "code " << int(code);
-            break;
-        }
-        uint8_t* ops = s.program.data() + at + 3;
-        if (code == 153) {
-            ops[0] = 2;
-            ops[1] = 0;
-            ops[2] = 3;
-            ops[3] = 0;
-            std::copy(ops + 26, ops + 28, ops + 38);
-            const uint32_t setting = (ops[40] | ops[41] << 8 | ops[42] << 16 | uint32_t{ops[43]} << 24)
-                                     - quarn::fbdasm::Param(0);
-            s.params.at(setting + 1) = static_cast<uint8_t>(1 + timers++ % 11);
-        }
-        at += 3u + c->len;
-    }
+    EveryTimer(s, timers, [](uint8_t* ops) {
+        ops[0] = 2;
+        ops[1] = 0;
+        ops[2] = 3;
+        ops[3] = 0;
+        std::copy(ops + 26, ops + 28, ops + 38);
+    });
     return s;
 }
 
@@ -639,6 +649,30 @@ TEST(DifferentialTest, ladderTimersWhoseBitsMeetLeaveTheSameMemory)
         ExpectSameMemory(MeetingTimersScenario(11000 + k, timers),
                          "ladder program with meeting timer bits " + std::to_string(k));
     EXPECT_GE(timers, 11u);
+}
+
+TEST(DifferentialTest, ladderTimersWhoseWordsMeetLeaveTheSameMemory)
+{
+    // A compiled timer that does not change its second value leaves that
+    // word unwritten. With the second value one byte into the first (both
+    // words in the parameter area, which starts random), the first value's
+    // high byte must still end as the checked walk leaves it, the second
+    // value written over it, in each of the modes.
+    unsigned timers = 0;
+    for (uint32_t k = 0; k < Programs(8); ++k) {
+        SScenario s = LadderScenario(12000 + k, RungTableSeen::found);
+        uint32_t at = 0xE00;
+        EveryTimer(s, timers, [&at](uint8_t* ops) {
+            for (uint32_t off : {6u, 10u}) {
+                const uint32_t addr = quarn::fbdasm::Param(off == 6 ? at : at + 1);
+                for (uint32_t i = 0; i < 4; ++i)
+                    ops[off + i] = static_cast<uint8_t>(addr >> (8 * i));
+            }
+            at += 4;
+        });
+        ExpectSameMemory(s, "ladder program with meeting timer words " + std::to_string(k));
+    }
+    EXPECT_GE(timers, 4u);
 }
 
 TEST(DifferentialTest, quietCyclesAreJudgedOnWhatEachEntryReads)
