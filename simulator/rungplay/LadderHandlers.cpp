@@ -199,7 +199,9 @@ void Counter(O& o) // 152
     if (!Executes(o, 0))
         return;
     const bool cnt = o.B(0);
-    const bool dir = o.B(2);
+    // The direction counts only on an edge: a compiled entry, whose
+    // operands cannot fault, reads it there.
+    const bool dirRead = !kCompiledOps<O> && o.B(2);
     const bool rst = o.B(4);
     int32_t value = o.W(8);
     const int16_t preset = o.W(12);
@@ -213,7 +215,7 @@ void Counter(O& o) // 152
     if (rst) {
         value = mode == 0 ? 0 : preset;
     } else if (cnt && !prev) {
-        if (dir) {
+        if (kCompiledOps<O> ? o.B(2) : dirRead) {
             if (value > 0)
                 --value;
         } else if (value < 32767) {
