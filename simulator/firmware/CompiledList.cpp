@@ -125,6 +125,11 @@ struct SCompiledList {
     SThreadLabels labels;
     const void* codeLabels[256] = {};
     const void* leaveLabel = nullptr;
+    // The end mark's step where the steps from the first are all compiled
+    // (null otherwise), and the simulated address of that mark: where a
+    // pass of the threaded walk stops in nearly every cycle.
+    const SStep* end = nullptr;
+    uint32_t endAt = 0;
     // The quiet rules asked in the next pass (NoteQuietInNextPass): each
     // step's rule just before the step runs, with the memory as the step
     // reads it; noted counts the steps asked, quiet whether all answered yes.
@@ -365,6 +370,11 @@ void Compile()
     std::memcpy(g_list.image, list, seen);
     std::memcpy(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage);
     g_list.imageLength = seen;
+    uint32_t k = 0;
+    while (g_list.info[k].kind == StepKind::Fast)
+        ++k;
+    g_list.end = g_list.info[k].kind == StepKind::End ? &g_list.steps[k] : nullptr;
+    g_list.endAt = g_list.info[k].at;
     g_list.built = true;
     g_list.coverageBuilt = false;
 }
@@ -419,6 +429,10 @@ void WalkSteps() noexcept
         // found a bad operand.
         if (threaded != nullptr) {
             s = threaded(s, nullptr);
+            if (s == g_list.end && !fault) [[likely]] {
+                wr32(Index, g_list.endAt);
+                return;
+            }
         } else {
             while (s->fast != nullptr) {
                 if constexpr (Forcing)
