@@ -241,9 +241,11 @@ void FuseChains()
     PutBitAt(bits, 0, false);
     PutBitAt(bits, 1, true);
     // Power and pending power by column (0 the left rail, 6 past the coils,
-    // never powered). cur is the power of the previous entry's column (always
-    // equal to p[pc]): power flows from entry to entry through it, the arrays
-    // serve the branches and the coils.
+    // never powered). cur is the power of the previous entry's column (equal
+    // to p[pc]): power flows from entry to entry through it, the arrays serve
+    // the branches and the coils. After a coil no step reads it: a coil, a
+    // rung from the rail or a branch follows, and what a branch leaves
+    // pending at column 6 is never read, so the coils leave it as it is.
     uint8_t p[8] = {1, 0, 0, 0, 0, 0, 0, 0};
     uint8_t q[8] = {};
     uint8_t cur = 1;
@@ -301,7 +303,6 @@ coilDirect:
     coil(*s, cur);
     if (s->bit == 0) [[unlikely]]
         bits[0] &= 0xFE;
-    cur = 0; // p[6]
     QUARN_NEXT_STEP;
 coil: {
     const uint8_t r = static_cast<uint8_t>(p[5] | q[5]);
@@ -310,7 +311,6 @@ coil: {
     q[5] = 0;
     if (s->bit == 0) [[unlikely]]
         bits[0] &= 0xFE;
-    cur = p[6];
     QUARN_NEXT_STEP;
 }
 chain: {
@@ -323,7 +323,6 @@ chain: {
     coil(*s, r);
     if (s->bit == 0) [[unlikely]]
         bits[0] &= 0xFE;
-    cur = 0; // p[6]
     s = last - 1;
     QUARN_NEXT_STEP;
 }
@@ -335,7 +334,6 @@ chain2:
         *s->byte = static_cast<uint8_t>(*s->byte | s->mask);
     else
         *s->byte = static_cast<uint8_t>(*s->byte & ~s->mask);
-    cur = 0; // p[6]
     s += 2;
     QUARN_NEXT_STEP;
     // From the rail, each contact's negation known: its bit is tested as it
@@ -346,7 +344,6 @@ chain2:
         *s->byte = static_cast<uint8_t>(*s->byte | s->mask);                                       \
     else                                                                                           \
         *s->byte = static_cast<uint8_t>(*s->byte & ~s->mask);                                      \
-    cur = 0; /* p[6] */                                                                            \
     s += 2;                                                                                        \
     QUARN_NEXT_STEP;
     QUARN_RAIL2(rail2, !=, !=)
