@@ -1671,16 +1671,17 @@ bool OnMainScreen() { return g_ld.displayMode == 0 && g_menu.current == &g_statu
 
 bool KeepScreen() { return g_ld.displayMode == 1; }
 
-uint8_t ZKeyUseFlags()
+namespace {
+
+// The Z-key use flags of a program whose Z keys are on, out of line. The
+// icons ask every cycle of an accelerated advance. The flags follow the
+// cyclic list and the execution bits, which change only where the write
+// epoch moves, and the rung table's family records, which an entry of the
+// list may write: they are kept with the table's bytes as they were,
+// compared in each cycle, and the list is scanned again when those or the
+// epoch changed.
+[[gnu::noinline]] uint8_t ZKeysOnUseFlags()
 {
-    if (IS156_TableConf2[204] < 16 || !ProgramValid())
-        return 0;
-    // The icons ask every cycle of an accelerated advance. The flags follow
-    // the cyclic list and the execution bits, which change only where the
-    // write epoch moves, and the rung table's family records, which an
-    // entry of the list may write: they are kept with the table's bytes as
-    // they were, compared in each cycle, and the list is scanned again when
-    // those or the epoch changed.
     static struct {
         SAreaWatch watch;
         uint8_t flags = 0;
@@ -1707,6 +1708,16 @@ uint8_t ZKeyUseFlags()
     s_keys.flags = flags;
     s_keys.watch.Checked();
     return flags;
+}
+
+} // namespace
+
+uint8_t ZKeyUseFlags()
+{
+    // Asked in every accelerated cycle: with the Z keys off, nothing more.
+    if (IS156_TableConf2[204] < 16 || !ProgramValid())
+        return 0;
+    return ZKeysOnUseFlags();
 }
 
 void AddIcons(uint32_t& icons)
