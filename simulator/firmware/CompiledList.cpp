@@ -265,7 +265,7 @@ bool OperandsMeet(const SOperandLayout& layout, const HostRef* slots)
     return false;
 }
 
-void Compile()
+[[gnu::noinline]] void Compile()
 {
     const SFlavour& fl = *g_fw.flavour;
     const SCodeTable& codes = *fl.codes;
@@ -413,26 +413,30 @@ namespace {
 // pointers, the others through the flavour's threaded walk where it has one
 // (and, where that walk takes the start marks as clear, outside the start
 // cycles: no handler writes DC27_Ctrl either).
+// The threaded walk the steps run through, or null.
+template <bool Forcing, bool Noting>
+ThreadedWalk ThreadedFor(const SCodeTable& codes) noexcept
+{
+    return Forcing || Noting || (codes.threadedOutsideStart && (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0)
+               ? nullptr
+               : codes.threaded;
+}
+
+// The walk from step s; walked: the threaded walk has just run the steps
+// up to s.
 template <bool Forcing, bool Noting = false>
-void WalkSteps() noexcept
+[[gnu::noinline]] void WalkSteps(const SStep* s = g_list.steps, bool walked = false) noexcept
 {
     const bool& fault = g_fw.listFault;
-    const SCodeTable& codes = *g_fw.flavour->codes;
-    const ThreadedWalk threaded =
-        Forcing || Noting || (codes.threadedOutsideStart && (Ctrl() & (kCtrlStarting | kCtrlStarted)) != 0)
-            ? nullptr
-            : codes.threaded;
-    const SStep* s = g_list.steps;
+    const ThreadedWalk threaded = ThreadedFor<Forcing, Noting>(*g_fw.flavour->codes);
     for (;;) {
         // The run of entries whose operands were all checked: nearly every
         // entry of a list. It stops at another step or after a handler that
         // found a bad operand.
-        if (threaded != nullptr) {
+        if (walked) {
+            walked = false;
+        } else if (threaded != nullptr) {
             s = threaded(s, nullptr);
-            if (s == g_list.end && !fault) [[likely]] {
-                wr32(Index, g_list.endAt);
-                return;
-            }
         } else {
             while (s->fast != nullptr) {
                 if constexpr (Forcing)
@@ -532,6 +536,14 @@ void RunCompiledList() noexcept
             WalkSteps<false, true>();
     } else if (Etat() & kEtatForcing) {
         WalkSteps<true>();
+    } else if (const ThreadedWalk threaded = ThreadedFor<false, false>(*g_fw.flavour->codes)) {
+        // The pass of nearly every cycle, kept free of the general walk's
+        // work: the threaded walk runs the list up to its end mark.
+        const SStep* s = threaded(g_list.steps, nullptr);
+        if (s == g_list.end && !g_fw.listFault) [[likely]]
+            wr32(Index, g_list.endAt);
+        else
+            WalkSteps<false>(s, true);
     } else {
         WalkSteps<false>();
     }
