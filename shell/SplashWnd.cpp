@@ -35,6 +35,11 @@ void CIhmSplashWnd::ShowSplash(QWidget* parent)
     // The window system maps the window through the event queue: without
     // this the splash would never reach the screen before start-up ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Its time on screen counts from here: counted from its making, a slow
+    // first paint (fonts loaded, a busy machine) could use it all up and
+    // hide the splash before it was ever seen.
+    if (g_splash)
+        g_splash->m_timer.start(kDureeMs);
 }
 
 void CIhmSplashWnd::HideSplash()
@@ -73,7 +78,6 @@ CIhmSplashWnd::CIhmSplashWnd(QImage picture, QWidget* parent)
         move(screen->geometry().center() - rect().center());
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [] { HideSplash(); });
-    m_timer.start(kDureeMs);
 }
 
 CIhmSplashWnd::~CIhmSplashWnd()
