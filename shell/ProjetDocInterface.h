@@ -3,6 +3,7 @@
 // implement it; the templates, the document manager and the main frame only
 // talk to a document through it. Everything but the language has a default
 // so that a document can be plugged in before it does everything.
+#include <functional>
 #include <string>
 
 class IIhmProjetDoc {
@@ -71,6 +72,19 @@ public:
     // user-interface thread adds one with an atomic increment.
     virtual bool PasEnAttente() const { return false; }
     virtual void AjouterPas() {}
+    // A command of the simulated target (RUN, resume, STOP), run on the
+    // document's monitoring thread between two of its rounds: that thread
+    // alone changes and reads the target's RUN/STOP state. The state is
+    // read again `lectureMs` after the command, the rounds going on; `fin`
+    // then gets, on the user-interface thread, whether the command went
+    // through and the state read (21, 22; 0 when it could not be read),
+    // unless the document closed or its run ended first. False, with
+    // nothing run, when no run takes commands.
+    virtual bool CommanderCible(std::function<bool()> /*commande*/, int /*lectureMs*/,
+                                std::function<void(bool, int)> /*fin*/)
+    {
+        return false;
+    }
 
     // Whether the document can be put in a mode: every document edits; the
     // documents that simulate or monitor say so.

@@ -3,6 +3,7 @@
 // write between two requests and leaves the module without a program; a
 // module that does not answer leaves the window running and the project as
 // it was, whatever command asked it.
+#include "LatenceBoucle.h"
 #include "ProgrammeTestSupport.h"
 
 #include "abi/SerialLink.h"
@@ -17,7 +18,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -40,37 +40,6 @@ enum : uint32_t {
     kLangueModule = 33087,
     kMonitoring = 32813,
     kFaceAvantMarche = 32954,
-};
-
-// The longest time the event loop went without answering while a command
-// ran: a timer of 20 ms notes every gap between two of its ticks.
-class CLatenceBoucle {
-public:
-    CLatenceBoucle()
-    {
-        QObject::connect(&m_Minuterie, &QTimer::timeout, [this] {
-            const auto maintenant = std::chrono::steady_clock::now();
-            m_EcartMax = std::max(m_EcartMax, maintenant - m_Dernier);
-            m_Dernier = maintenant;
-            ++m_nTops;
-        });
-        m_Dernier = std::chrono::steady_clock::now();
-        m_Minuterie.start(20);
-    }
-    // The gap up to now counts too: a command that held the loop to its end
-    // shows there.
-    std::chrono::milliseconds EcartMax()
-    {
-        m_EcartMax = std::max(m_EcartMax, std::chrono::steady_clock::now() - m_Dernier);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(m_EcartMax);
-    }
-    int Tops() const { return m_nTops; }
-
-private:
-    QTimer m_Minuterie;
-    std::chrono::steady_clock::time_point m_Dernier;
-    std::chrono::steady_clock::duration m_EcartMax{};
-    int m_nTops = 0;
 };
 
 class AttenteProgrammeTest : public ModuleBrancheTest {
@@ -169,27 +138,17 @@ TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
         SCOPED_TRACE(commande);
         pty->Module().PushFault(Fault::Silence, 1000);
         messages.calls.clear();
-        int tops = 0;
-        auto dernier = std::chrono::steady_clock::now();
-        std::chrono::steady_clock::duration ecartMax{};
-        QTimer minuterie;
-        QObject::connect(&minuterie, &QTimer::timeout, [&] {
-            ++tops;
-            const auto maintenant = std::chrono::steady_clock::now();
-            ecartMax = std::max(ecartMax, maintenant - dernier);
-            dernier = maintenant;
-        });
-        minuterie.start(20);
+        CLatenceBoucle latence;
         const auto debut = std::chrono::steady_clock::now();
         ASSERT_TRUE(Run(commande));
         const auto duree = std::chrono::steady_clock::now() - debut;
-        minuterie.stop();
+        const auto ecart = latence.EcartMax();
         ProcessEvents();
         // Three attempts of 400 ms at least, and the timer ran all along:
         // no exchange of three attempts held the window.
         EXPECT_GE(duree, std::chrono::milliseconds(1100));
-        EXPECT_GE(tops, 20);
-        EXPECT_LT(ecartMax, std::chrono::milliseconds(800));
+        EXPECT_GE(latence.Tops(), 20);
+        EXPECT_LT(ecart, std::chrono::milliseconds(800));
         EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
         // No dialog of the command opened.
         pty = std::make_unique<testsupport::FakeModulePty>();

@@ -202,6 +202,7 @@ CIhmMonitorThread::~CIhmMonitorThread()
 void CIhmMonitorThread::Join()
 {
     m_nRunCount = 0;
+    Reveiller();
     if (m_Thread.joinable()) {
         m_Thread.join();
     }
@@ -264,6 +265,11 @@ bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCibl
         m_nToursTete = 0;
         m_nToucheEcrite = -1;
     }
+    {
+        std::lock_guard<std::mutex> verrou(m_mCommandes);
+        m_Commandes.clear();
+        m_bReveil = false;
+    }
     m_bVivant = true;
     try {
         m_Thread = std::thread([this] { Procedure(); });
@@ -287,7 +293,17 @@ bool CIhmMonitorThread::DemanderFin()
     int32_t n = m_nRunCount.load();
     while (n != 0 && !m_nRunCount.compare_exchange_weak(n, n - 1)) {
     }
+    Reveiller();
     return n != 0;
+}
+
+void CIhmMonitorThread::Reveiller()
+{
+    {
+        std::lock_guard<std::mutex> verrou(m_mCommandes);
+        m_bReveil = true;
+    }
+    m_Reveil.notify_all();
 }
 
 bool CIhmMonitorThread::AttendreEvenementFin()
@@ -316,8 +332,93 @@ void CIhmMonitorThread::AttendreFin()
 void CIhmMonitorThread::RunSteps(int32_t n)
 {
     m_nSteps = n;
+    Reveiller();
     while (m_nSteps.load() > 0 && m_bVivant.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void CIhmMonitorThread::AjouterPas()
+{
+    ++m_nSteps;
+    Reveiller();
+}
+
+bool CIhmMonitorThread::Commander(std::function<bool()> commande, uint32_t lectureMs,
+                                  std::function<void(bool, int32_t)> fin)
+{
+    if (!m_bVivant.load())
+        return false;
+    {
+        std::lock_guard<std::mutex> verrou(m_mCommandes);
+        SCommande& c = m_Commandes.emplace_back();
+        c.commande = std::move(commande);
+        c.lectureMs = lectureMs;
+        c.fin = std::move(fin);
+        m_bReveil = true;
+    }
+    m_Reveil.notify_all();
+    return true;
+}
+
+void CIhmMonitorThread::ExecuterCommandes()
+{
+    for (;;) {
+        // Only this thread takes commands off the queue: the first one
+        // stays in place while it runs, others being added behind it.
+        SCommande* tete = nullptr;
+        {
+            std::lock_guard<std::mutex> verrou(m_mCommandes);
+            if (m_Commandes.empty())
+                return;
+            tete = &m_Commandes.front();
+        }
+        if (!tete->lancee) {
+            tete->reussie = !tete->commande || tete->commande();
+            tete->lancee = true;
+            tete->lecture = Horloge::now() + std::chrono::milliseconds(tete->lectureMs);
+            // Read at once, so that no round after the command takes the
+            // state from before it.
+            ReadEtatCible();
+            if (tete->reussie && tete->lectureMs > 0 && m_bRunStop.load() != 0)
+                return;
+        } else if (Horloge::now() < tete->lecture) {
+            return;
+        } else {
+            ReadEtatCible();
+        }
+        const bool lu = m_bRunStop.load() != 0;
+        const bool reussie = tete->reussie;
+        std::function<void(bool, int32_t)> fin = std::move(tete->fin);
+        {
+            std::lock_guard<std::mutex> verrou(m_mCommandes);
+            m_Commandes.pop_front();
+        }
+        if (fin)
+            fin(reussie, lu ? m_nEtatRunStop.load() : 0);
+        if (!lu)
+            return;
+    }
+}
+
+void CIhmMonitorThread::Attendre(uint32_t ms)
+{
+    const Horloge::time_point fin = Horloge::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        ExecuterCommandes();
+        if (m_nRunCount.load() == 0 || m_nSteps.load() > 0 || !DrapeauxOk())
+            return;
+        std::unique_lock<std::mutex> verrou(m_mCommandes);
+        Horloge::time_point jusqua = fin;
+        if (!m_Commandes.empty()) {
+            if (!m_Commandes.front().lancee)
+                continue;
+            jusqua = std::min(jusqua, m_Commandes.front().lecture);
+        }
+        if (Horloge::now() >= fin)
+            return;
+        m_Reveil.wait_until(verrou, jusqua, [this] { return m_bReveil; });
+        m_bReveil = false;
     }
 }
 
@@ -482,7 +583,10 @@ void CIhmMonitorThread::Procedure()
     m_bRunning = 1;
     while (m_nRunCount.load() != 0 && DrapeauxOk()) {
         const uint32_t t0 = platform::GetTickCount();
-        if (m_bFige.load() == 0) {
+        ExecuterCommandes();
+        // Frozen, the thread runs only the single cycles asked.
+        const bool fige = m_bFige.load() != 0;
+        if (!fige || m_nSteps.load() > 0) {
             // The module takes its keys at its own pace: the state due is
             // written at the start of a pass and held through the pass.
             const bool module = m_nMode == IHM_SURVEILLANCE_MODULE;
@@ -503,7 +607,14 @@ void CIhmMonitorThread::Procedure()
             const bool attente = m_bPause.load() != 0 && (m_nSteps.load() <= 0 || !DrapeauxOk());
             if (!attente) {
                 if (m_nSteps.load() > 0) {
+                    // The commands given before the step run first (the
+                    // simulator resumed before its single cycle).
+                    ExecuterCommandes();
                     Cycle(true);
+                    // Frozen, no pass reads the screen: the step shows.
+                    if (fige && DrapeauxOk()) {
+                        ReadModuleState();
+                    }
                     // Cycle done is raised before the last step is given
                     // back, so RunSteps returns with it raised.
                     if (m_nSteps.load() == 1 && m_nCycleFait.load() == 0) {
@@ -544,7 +655,12 @@ void CIhmMonitorThread::Procedure()
         const uint32_t budget = static_cast<uint32_t>(std::max(m_nPeriode.load(), 0)) * 100;
         const uint32_t ecoule = std::min(platform::GetTickCount() - t0, budget);
         const uint32_t pause = std::max(budget - ecoule, kPasseMinimaleMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        Attendre(pause);
+    }
+    {
+        // Commands left are dropped: their target no longer runs.
+        std::lock_guard<std::mutex> verrou(m_mCommandes);
+        m_Commandes.clear();
     }
     m_bVivant = false;
     m_Fin.Set();

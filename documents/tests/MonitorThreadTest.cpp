@@ -199,6 +199,59 @@ TEST_F(MonitorThreadTest, threeStepsWhilePausedAreThreeFullCycles)
     EXPECT_EQ(6u, thread.GetTours());
 }
 
+// The commands of the target and the single steps that the user interface
+// hands over run at once, in their order, frozen or not, however long the
+// pass: the thread is woken, and nobody waits for it.
+TEST_F(MonitorThreadTest, commandsAndStepsRunAtOnceInOrderEvenFrozenAndWithAPassLongerThanTheWait)
+{
+    // Passes of two minutes: longer than any wait of this test.
+    ASSERT_TRUE(thread.Start(IHM_SURVEILLANCE_SIMU_FBD, nullptr, valeurs.get(), 1200, nullptr, false));
+    ASSERT_TRUE(Jusqua([&] { return thread.CycleFait().load() == 1; }));
+    thread.SetFige(true);
+    std::mutex m;
+    std::vector<std::pair<bool, int32_t>> fins;
+    const auto noter = [&](bool reussie, int32_t etat) {
+        std::lock_guard<std::mutex> l(m);
+        fins.emplace_back(reussie, etat);
+    };
+    const auto nombre = [&] {
+        std::lock_guard<std::mutex> l(m);
+        return fins.size();
+    };
+
+    // A STOP, then a step: the command first, the state read after it, then
+    // the step's cycle and the screen it leaves.
+    const auto avant = cible.Appels().size();
+    ASSERT_TRUE(thread.Commander([&] { return cible.ArreterCible(1); }, 0, noter));
+    thread.AjouterPas();
+    ASSERT_TRUE(Jusqua([&] { return nombre() == 1 && !thread.PasEnAttente(); }));
+    const std::vector<std::string> appels = cible.Appels();
+    const std::vector<std::string> suite(appels.begin() + static_cast<long>(avant), appels.end());
+    ASSERT_GE(suite.size(), 4u) << ::testing::PrintToString(suite);
+    EXPECT_EQ(std::vector<std::string>(suite.begin(), suite.begin() + 2), (std::vector<std::string>{"stop", "etat"}));
+    EXPECT_EQ(suite.back(), "ecran") << ::testing::PrintToString(suite);
+    EXPECT_EQ(std::count(suite.begin(), suite.end(), "complet"), 1) << ::testing::PrintToString(suite);
+    EXPECT_EQ(fins[0], std::make_pair(true, int32_t(21)));
+    EXPECT_TRUE(thread.IsFige());
+
+    // A command that fails is told so, with the state read; one whose state
+    // is read again later waits for it while later ones wait their turn.
+    const int etats = cible.Compte("etat");
+    ASSERT_TRUE(thread.Commander([] { return false; }, 0, noter));
+    ASSERT_TRUE(thread.Commander([&] { return cible.ArreterCible(1); }, 50, noter));
+    ASSERT_TRUE(thread.Commander({}, 0, noter));
+    ASSERT_TRUE(Jusqua([&] { return nombre() == 4; }));
+    EXPECT_EQ(fins[1], std::make_pair(false, int32_t(21)));
+    EXPECT_EQ(fins[2], std::make_pair(true, int32_t(21)));
+    EXPECT_EQ(cible.Compte("etat"), etats + 4);
+
+    // Stop wakes the thread from its pause too; an ended thread takes no
+    // command.
+    thread.Stop();
+    EXPECT_FALSE(thread.IsVivant());
+    EXPECT_FALSE(thread.Commander({}, 0, noter));
+}
+
 TEST_F(MonitorThreadTest, aStopRequestRunsOneLastCycleThenStopsTheTarget)
 {
     ASSERT_TRUE(thread.Start(IHM_SURVEILLANCE_SIMU_FBD, nullptr, valeurs.get(), 1, nullptr, false));

@@ -2,6 +2,7 @@
 
 #include "Pas.h"
 
+#include "LatenceBoucle.h"
 #include "ProgrammeTestSupport.h"
 #include "ModuleBranche.h"
 
@@ -180,23 +181,13 @@ protected:
         m_pNotifier = std::make_unique<platform::ScopedNotifier>(*m_pRoute);
         m_Fichiers = Folder() / "singe";
         fs::create_directories(m_Fichiers);
-        // The heartbeat: each beat notes how long it waited since the one
-        // before, while a step runs.
-        m_pPouls = new QTimer;
-        m_pPouls->setInterval(kPouls);
-        QObject::connect(m_pPouls, &QTimer::timeout, [this] {
-            const auto maintenant = std::chrono::steady_clock::now();
-            if (m_bMesure)
-                m_EcartPas = std::max(m_EcartPas,
-                    std::chrono::duration_cast<std::chrono::milliseconds>(maintenant - m_Battement));
-            m_Battement = maintenant;
-        });
-        m_pPouls->start();
+        // The heartbeat: the event loop's latency, measured while a step
+        // runs.
+        m_pPouls = std::make_unique<CLatenceBoucle>(static_cast<int>(kPouls.count()));
     }
     void TearDown() override
     {
-        delete m_pPouls;
-        m_pPouls = nullptr;
+        m_pPouls.reset();
         m_Messages.NouveauPas(nullptr);
         ForgetDialogAnswers();
         ProgrammeTest::TearDown();
@@ -299,9 +290,7 @@ private:
     // The module, extensions and language the fake module answers as.
     std::string m_strBranche;
 
-    QTimer* m_pPouls = nullptr;
-    std::chrono::steady_clock::time_point m_Battement;
-    bool m_bMesure = false;
+    std::unique_ptr<CLatenceBoucle> m_pPouls;
     std::chrono::milliseconds m_EcartPas{0};
     std::chrono::milliseconds m_EcartMax{0};
     std::string m_strEcartMax;
@@ -1098,22 +1087,20 @@ void Singe::ArmerBienvenue(const SPas& pas)
 
 void Singe::DebutMesure()
 {
-    m_EcartPas = std::chrono::milliseconds(0);
-    m_Battement = std::chrono::steady_clock::now();
-    m_bMesure = true;
+    m_pPouls->Reprendre();
 }
 
 void Singe::FinMesure(const SPas& pas)
 {
     // The time since the last beat counts too: a step's last event may
-    // have held the loop since.
-    m_EcartPas = std::max(m_EcartPas,
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_Battement));
-    m_bMesure = false;
+    // have held the loop since. The time the loaded machine kept the
+    // thread waiting for a processor does not.
+    m_EcartPas = m_pPouls->EcartMax();
+    const std::chrono::milliseconds brut = m_pPouls->EcartBrut();
     if (m_EcartPas > m_EcartMax) {
         m_EcartMax = m_EcartPas;
-        m_strEcartMax = std::to_string(m_EcartPas.count()) + " ms at step " + std::to_string(m_nPas) + ": "
-            + pas.Texte();
+        m_strEcartMax = std::to_string(m_EcartPas.count()) + " ms (" + std::to_string(brut.count())
+            + " ms by the clock) at step " + std::to_string(m_nPas) + ": " + pas.Texte();
     }
     const SConfigJeu& config = ConfigJeu();
     if (m_EcartPas.count() > config.latenceMaxMs) {

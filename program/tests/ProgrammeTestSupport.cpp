@@ -7,6 +7,7 @@
 #include "docs/ProjetDocApp.h"
 #include "documents/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
+#include "frames/Menus.h"
 #include "Programme.h"
 
 #include "controls/IhmCtrlList.h"
@@ -20,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QThread>
 #include <QTest>
@@ -176,6 +179,30 @@ bool ProgrammeTest::Run(uint32_t id)
     if (id == kNouveau && m_Reponses.empty())
         ChoisirModule();
     Frame()->Commande(id)->trigger();
+    ProcessEvents();
+    return true;
+}
+
+bool ProgrammeTest::ChoisirMenu(uint32_t popupTexte, uint32_t id)
+{
+    QMenuBar* barre = Frame()->menuBar();
+    QMenu* popup = PopupParTexte(*barre, popupTexte);
+    QAction* item = Frame()->Commande(id);
+    if (!popup || !popup->actions().contains(item))
+        return false;
+    QAction* titre = popup->menuAction();
+    QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(titre).center());
+    if (!WaitFor([popup] { return popup->isVisible(); })) {
+        ADD_FAILURE() << "the menu did not open";
+        return false;
+    }
+    if (!item->isEnabled()) {
+        popup->close();
+        return false;
+    }
+    const QPoint centre = popup->actionGeometry(item).center();
+    QTest::mouseMove(popup, centre);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, centre);
     ProcessEvents();
     return true;
 }

@@ -89,6 +89,10 @@ protected:
     // module selected in the first category that lists it. False (and a
     // test failure) when no category lists it.
     static bool SelectionnerModule(CIhmChoixModule& assistant, const std::string& reference);
+    // The command chosen in the menu bar as a user does: a click on the
+    // title of the popup of that language text, then on the command's item.
+    // False when the popup does not hold the item or the item is disabled.
+    bool ChoisirMenu(uint32_t popupTexte, uint32_t id);
     // The command's enabled state after the update pass.
     bool IsEnabled(uint32_t id);
     // File > New answered through ChoisirModule: the module of that

@@ -237,13 +237,14 @@ public:
             }
         });
     }
-    bool Arreter(int cible) override
+    bool Arreter(int cible) override { return Echanger(cible, ArretDiffere(cible)); }
+    std::function<bool()> ArretDiffere(int cible) override
     {
         CIhmProjetDoc* doc = ProjetActif();
-        return Echanger(cible, [cible, module = doc ? doc->GetModule() : nullptr] {
+        return [cible, module = doc ? doc->GetModule() : nullptr] {
             uint32_t out = 0;
             return DllEnsemble().chargeur.StopCibleVerif(cible, &out, module);
-        });
+        };
     }
     bool LireEtat(int cible, int& etat) override
     {
@@ -504,14 +505,22 @@ void CIhmProjetDocApp::ArreterFaceAvantDistante()
 
 void CIhmProjetDocApp::AjouterPas()
 {
-    CIhmMonitorThread& moniteur = m_Doc.GetMonitor();
-    moniteur.SetFige(false);
-    moniteur.RunSteps(1);
-    moniteur.SetFige(true);
+    m_Doc.GetMonitor().AjouterPas();
+}
+
+bool CIhmProjetDocApp::CommanderCible(std::function<bool()> commande, int lectureMs, std::function<void(bool, int)> fin)
+{
+    QObject* retours = m_pRetours.get();
+    return m_Doc.GetMonitor().Commander(std::move(commande), static_cast<uint32_t>(std::max(lectureMs, 0)),
+        [retours, fin = std::move(fin)](bool reussie, int32_t etat) {
+            if (fin)
+                QMetaObject::invokeMethod(retours, [fin, reussie, etat] { fin(reussie, etat); }, Qt::QueuedConnection);
+        });
 }
 
 CIhmProjetDocApp::CIhmProjetDocApp(int langage)
-    : m_pDoc(langage == kLangageLd ? std::make_unique<CIhmLdDoc>() : std::make_unique<CIhmProjetDoc>(langage))
+    : m_pRetours(std::make_unique<QObject>())
+    , m_pDoc(langage == kLangageLd ? std::make_unique<CIhmLdDoc>() : std::make_unique<CIhmProjetDoc>(langage))
     , m_Doc(*m_pDoc)
     , m_Abonnement(m_Doc.Abonner([this](uint32_t changements) { SurChangement(changements); }))
 {

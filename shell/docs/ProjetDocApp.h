@@ -14,6 +14,7 @@
 
 class CIhmMainFrame;
 class IIhmMainFrame;
+class QObject;
 class QTimer;
 struct SAppHooks;
 
@@ -45,8 +46,11 @@ public:
     int EnterMonitoring() override;
     int LeaveSimulation(int cible) override;
     void SetPeriodeSurveillance(int periode) override { m_Doc.SetPeriodeSurveillance(periode); }
-    // One cycle of the paused simulation, run at once.
+    // One cycle of the paused simulation, run by the monitoring thread
+    // without the window waiting for it.
     void AjouterPas() override;
+    bool PasEnAttente() const override { return m_Doc.GetMonitor().PasEnAttente(); }
+    bool CommanderCible(std::function<bool()> commande, int lectureMs, std::function<void(bool, int)> fin) override;
     ~CIhmProjetDocApp() override;
     bool IsImport() const override { return m_Doc.IsImport(); }
     void SetImport(bool import) override { m_Doc.SetImport(import); }
@@ -92,6 +96,10 @@ private:
     // main frame's commands when it is the active document.
     void SurChangement(uint32_t changements);
 
+    // What the monitoring thread hands back to the user-interface thread
+    // goes through this object: it goes after the document (whose end
+    // waits for the thread), and a call still queued to it then is dropped.
+    std::unique_ptr<QObject> m_pRetours;
     std::unique_ptr<CIhmProjetDoc> m_pDoc;
     std::unique_ptr<QTimer> m_pTimerSimu;
     std::unique_ptr<QTimer> m_pTimerFaceAvant;

@@ -29,6 +29,12 @@ public:
     virtual bool Envoyer(int cible, int code) = 0;
     // The checking stop.
     virtual bool Arreter(int cible) = 0;
+    // The checking stop made ready here, on the user-interface thread (the
+    // active project's module taken now), to run on another thread.
+    virtual std::function<bool()> ArretDiffere(int cible)
+    {
+        return [this, cible] { return Arreter(cible); };
+    }
     // The target state: 21 RUN, 22 STOP.
     virtual bool LireEtat(int cible, int& etat) = 0;
     // The settings' simulation speed (cycles per step, acceleration) to

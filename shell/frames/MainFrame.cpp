@@ -28,7 +28,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QThread>
 #include <QUrl>
 #include <QComboBox>
 #include <QSpinBox>
@@ -1152,68 +1151,99 @@ void CIhmMainFrame::SetCible(ICibleSimu* cible)
         SetCommande(id, [this] { CoupureSecteur(); });
 }
 
-void CIhmMainFrame::LireEtatCible(IIhmProjetDoc& doc)
+bool CIhmMainFrame::CommanderSimulateur(IIhmProjetDoc& doc, std::function<bool()> commande, int lectureMs,
+                                        bool relance, std::function<void()> apres)
 {
-    int etat = kCibleInconnue;
-    if (m_pCible && m_pCible->LireEtat(CibleSimulateur(doc), etat))
-        doc.SetEtatCible(etat);
+    // The monitoring thread runs the command between two rounds and reads
+    // the state: the window goes on answering, and no refresh of the live
+    // states meanwhile takes a state from before the command.
+    IIhmProjetDoc* d = &doc;
+    auto fin = [this, d, commande, lectureMs, relance, apres](bool reussie, int etat) {
+        if (etat == kCibleRun || etat == kCibleStop)
+            d->SetEtatCible(etat);
+        // The commands' states and marks follow the target's.
+        if (d == GetActiveProjetDoc())
+            MettreAJourCommandes();
+        if (reussie && relance && etat == kCibleStop && d->GetMode() == IIhmProjetDoc::kSimulation
+            && MessageBoxLang(37544, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES
+            && CommanderSimulateur(*d, commande, lectureMs, relance, apres))
+            return;
+        if (apres)
+            apres();
+    };
+    return doc.CommanderCible(std::move(commande), lectureMs, std::move(fin));
 }
 
-bool CIhmMainFrame::SendTargetCommand(int code, bool rapport)
+bool CIhmMainFrame::SendTargetCommand(int code, bool rapport, std::function<void()> apres)
 {
     IIhmProjetDoc* doc = GetActiveProjetDoc();
     if (!m_pCible)
         return false;
-    const bool simulation = doc && doc->GetMode() == IIhmProjetDoc::kSimulation;
-    int cible = 0;
-    if (simulation)
-        cible = CibleSimulateur(*doc);
-    else if (const int pret = m_pCible->PreparerModule(); pret != 2)
-        return pret == 1;
-    for (;;) {
-        if (!m_pCible->Envoyer(cible, code))
-            return false;
-        // The target takes half a second to start. For the module the window
-        // goes on painting and running its timers meanwhile, user input held
-        // back; a simulator keeps the plain wait, under which the refresh of
-        // its live states does not run before the command has read the new
-        // state back.
-        if (m_Attendre) {
-            m_Attendre(kAttenteDemarrageMs);
-        } else if (!simulation) {
-            QEventLoop attente;
-            QTimer::singleShot(kAttenteDemarrageMs, &attente, &QEventLoop::quit);
-            attente.exec(QEventLoop::ExcludeUserInputEvents);
-        } else {
-            QThread::msleep(kAttenteDemarrageMs);
-        }
-        int etat = kCibleInconnue;
-        if (!m_pCible->LireEtat(cible, etat))
-            return false;
-        if (etat != kCibleStop) {
-            if (rapport && !simulation)
-                m_pCible->Annoncer(IDS_DEMARRAGE_REUSSI, 1000);
-            return true;
-        }
-        if (MessageBoxLang(37544, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
-            return true;
+    if (doc && doc->GetMode() == IIhmProjetDoc::kSimulation) {
+        ICibleSimu* cible = m_pCible;
+        const int simulateur = CibleSimulateur(*doc);
+        return CommanderSimulateur(*doc, [cible, simulateur, code] { return cible->Envoyer(simulateur, code); },
+            kAttenteDemarrageMs, true, std::move(apres));
     }
+    const bool resultat = [&] {
+        if (const int pret = m_pCible->PreparerModule(); pret != 2)
+            return pret == 1;
+        for (;;) {
+            if (!m_pCible->Envoyer(0, code))
+                return false;
+            // The module takes half a second to start: the window goes on
+            // painting and running its timers meanwhile, user input held
+            // back.
+            if (m_Attendre) {
+                m_Attendre(kAttenteDemarrageMs);
+            } else {
+                QEventLoop attente;
+                QTimer::singleShot(kAttenteDemarrageMs, &attente, &QEventLoop::quit);
+                attente.exec(QEventLoop::ExcludeUserInputEvents);
+            }
+            int etat = kCibleInconnue;
+            if (!m_pCible->LireEtat(0, etat))
+                return false;
+            if (etat != kCibleStop) {
+                if (rapport)
+                    m_pCible->Annoncer(IDS_DEMARRAGE_REUSSI, 1000);
+                return true;
+            }
+            if (MessageBoxLang(37544, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                return true;
+        }
+    }();
+    if (apres)
+        apres();
+    return resultat;
 }
 
-bool CIhmMainFrame::StopTarget(bool rapport)
+bool CIhmMainFrame::StopTarget(bool rapport, std::function<void()> apres)
 {
     IIhmProjetDoc* doc = GetActiveProjetDoc();
     if (!m_pCible)
         return false;
-    if (doc && doc->GetMode() == IIhmProjetDoc::kSimulation)
-        return m_pCible->Arreter(CibleSimulateur(*doc));
-    if (const int pret = m_pCible->PreparerModule(); pret != 2)
-        return pret == 1;
-    if (!m_pCible->Arreter(0))
-        return false;
-    if (rapport)
-        m_pCible->Annoncer(IDS_ARRET_REUSSI, 1000);
-    return true;
+    if (doc && doc->GetMode() == IIhmProjetDoc::kSimulation) {
+        return CommanderSimulateur(*doc, m_pCible->ArretDiffere(CibleSimulateur(*doc)), 0, false, std::move(apres));
+    }
+    const bool resultat = [&] {
+        if (const int pret = m_pCible->PreparerModule(); pret != 2)
+            return pret == 1;
+        if (!m_pCible->Arreter(0))
+            return false;
+        if (rapport)
+            m_pCible->Annoncer(IDS_ARRET_REUSSI, 1000);
+        return true;
+    }();
+    if (apres)
+        apres();
+    return resultat;
+}
+
+void CIhmMainFrame::EvenementMagneto(int evenement)
+{
+    if (m_EvenementMagneto)
+        m_EvenementMagneto(evenement);
 }
 
 void CIhmMainFrame::RunModule()
@@ -1227,26 +1257,19 @@ void CIhmMainFrame::RunModule()
         return;
     if (doc->GetLangage() == IIhmProjetDoc::kLangageLd && m_PeriodeMagneto && !m_PeriodeMagneto())
         return;
-    SendTargetCommand(m_nEtatCibleCoupure == kCibleStop ? 24 : 23, true);
-    LireEtatCible(*doc);
+    const int code = m_nEtatCibleCoupure == kCibleStop ? 24 : 23;
     m_nEtatCibleCoupure = kCibleInconnue;
-    if (m_EvenementMagneto)
-        m_EvenementMagneto(2);
+    SendTargetCommand(code, true, [this] { EvenementMagneto(2); });
 }
 
 void CIhmMainFrame::StopModule()
 {
     IIhmProjetDoc* doc = GetActiveProjetDoc();
-    if (doc && doc->GetMode() == IIhmProjetDoc::kSimulation) {
-        if (doc->GetEtatCible() != kCibleStop) {
-            StopTarget(true);
-            LireEtatCible(*doc);
-            if (m_EvenementMagneto)
-                m_EvenementMagneto(3);
-        }
-    } else
-        StopTarget(true);
     m_nEtatCibleCoupure = kCibleInconnue;
+    if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
+        StopTarget(true);
+    else if (doc->GetEtatCible() != kCibleStop)
+        StopTarget(true, [this] { EvenementMagneto(3); });
 }
 
 void CIhmMainFrame::PauseRun()
@@ -1254,18 +1277,16 @@ void CIhmMainFrame::PauseRun()
     IIhmProjetDoc* doc = GetActiveProjetDoc();
     if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
         return;
+    // The run state changes at once (the thread's rounds freeze or go
+    // on); the target follows on the thread.
     if (doc->GetEtatSimu() != IIhmProjetDoc::kSimuPause) {
-        StopTarget();
-        LireEtatCible(*doc);
         doc->SetEtatSimu(IIhmProjetDoc::kSimuPause);
+        StopTarget(false, [this] { EvenementMagneto(4); });
     }
     else {
         doc->SetEtatSimu(IIhmProjetDoc::kSimuMarche);
-        SendTargetCommand(25);
-        LireEtatCible(*doc);
+        SendTargetCommand(25, false, [this] { EvenementMagneto(4); });
     }
-    if (m_EvenementMagneto)
-        m_EvenementMagneto(4);
 }
 
 void CIhmMainFrame::UnPas()
@@ -1274,8 +1295,9 @@ void CIhmMainFrame::UnPas()
     if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation || doc->PasEnAttente())
         return;
     doc->SetEtatSimu(IIhmProjetDoc::kSimuPause);
-    doc->AjouterPas();
+    // The simulator resumes before the thread runs its single cycle.
     SendTargetCommand(25);
+    doc->AjouterPas();
 }
 
 void CIhmMainFrame::CoupureSecteur()
@@ -1283,25 +1305,23 @@ void CIhmMainFrame::CoupureSecteur()
     IIhmProjetDoc* doc = GetActiveProjetDoc();
     if (!doc || doc->GetMode() != IIhmProjetDoc::kSimulation)
         return;
+    auto apres = [this] { EvenementMagneto(5); };
     if (doc->GetEtatSimu() == IIhmProjetDoc::kSimuCoupure) {
         // Restored as the target was at the cut: running, or stopped.
         if (m_nEtatCibleCoupure != kCibleStop) {
             doc->SetEtatSimu(IIhmProjetDoc::kSimuMarche);
-            SendTargetCommand(24);
+            SendTargetCommand(24, false, apres);
         }
         else {
             doc->SetEtatSimu(IIhmProjetDoc::kSimuCibleArretee);
-            StopTarget();
+            StopTarget(false, apres);
         }
     }
     else {
         m_nEtatCibleCoupure = doc->GetEtatCible();
         doc->SetEtatSimu(IIhmProjetDoc::kSimuCoupure);
-        StopTarget();
+        StopTarget(false, apres);
     }
-    LireEtatCible(*doc);
-    if (m_EvenementMagneto)
-        m_EvenementMagneto(5);
 }
 
 // ---------------------------------------------------------------------------

@@ -186,10 +186,14 @@ public:
     // Sends a RUN-type command to the simulator of the active document in
     // simulation, else to the module, asking 37544 while the target stays
     // in STOP; false on failure. rapport: the module's start is announced.
-    bool SendTargetCommand(int code, bool rapport = false);
+    // A simulator's command runs on the document's monitoring thread: the
+    // call returns at once (true when the thread took it), and `apres`
+    // runs on this thread once the target's state is known; the module's
+    // runs `apres` before it returns.
+    bool SendTargetCommand(int code, bool rapport = false, std::function<void()> apres = {});
     // The checking stop of the simulator in simulation, else of the module;
-    // rapport: the module's stop is announced.
-    bool StopTarget(bool rapport = false);
+    // rapport: the module's stop is announced. `apres` as above.
+    bool StopTarget(bool rapport = false, std::function<void()> apres = {});
     // RUN (32926, 32982) and STOP (32927, 32986) of the simulated module in
     // simulation, of the module otherwise.
     void RunModule();
@@ -197,6 +201,8 @@ public:
     void PauseRun();
     void UnPas();
     void CoupureSecteur();
+    // The recorder told a simulation event, when it listens.
+    void EvenementMagneto(int evenement);
     // The wait between a command and the state read (500 ms); tests may put
     // their own.
     static constexpr int kAttenteDemarrageMs = 500;
@@ -261,8 +267,12 @@ private:
     QMenu* Popup(uint32_t ressource, uint32_t textId) const;
     QMenu* PopupZoom() const;
     void ChoisirZoom(int index);
-    // Reads the target state into the document.
-    void LireEtatCible(IIhmProjetDoc& doc);
+    // A command of the document's simulator, run on its monitoring thread;
+    // back here the document takes the state read, then `apres` runs.
+    // relance: the command is sent again while the target stays in STOP
+    // and the user asks to retry (37544).
+    bool CommanderSimulateur(IIhmProjetDoc& doc, std::function<bool()> commande, int lectureMs, bool relance,
+                             std::function<void()> apres);
     void InstallerMenu(uint32_t ressource);
     // Inserts the popup after the first anchor found (by language text) or
     // removes it; returns whether it is on the bar.

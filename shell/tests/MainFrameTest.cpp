@@ -52,6 +52,17 @@ public:
     bool PasEnAttente() const override { return nPas > 0; }
     void AjouterPas() override { ++nPas; }
     int nPas = 0;
+    // A run's command goes through at once, the target's state read after.
+    bool CommanderCible(std::function<bool()> commande, int, std::function<void(bool, int)> fin) override
+    {
+        const bool reussie = commande();
+        int etat = 0;
+        if (cible)
+            cible->LireEtat(0, etat);
+        fin(reussie, etat);
+        return true;
+    }
+    ICibleSimu* cible = nullptr;
     void ShowLdEditView() override { appels.push_back("vue ladder"); }
     bool SaveModified() override
     {
@@ -315,6 +326,7 @@ TEST_F(MainFrameTest, simulatorPauseStepAndPowerCut)
     cadre->SetCible(&cible);
     cadre->m_Attendre = [](int) {};
     CDocFaux doc(1);
+    doc.cible = &cible;
     doc.nDerniereVueLd = 2;
     cadre->SetVueActive(&doc, 0x10000040);
     // Outside simulation the simulator's commands are off.
@@ -376,6 +388,7 @@ TEST_F(MainFrameTest, runAndStopFollowTheModeTheRunStateAndTheTarget)
     CCibleFausse cible;
     cadre->SetCible(&cible);
     CDocFaux doc(2);
+    doc.cible = &cible;
     cadre->SetVueActive(&doc, 0x10000001);
     const SCasRunStop cas[] = {
         {3, 0, 22, true, false, true, false},
@@ -416,6 +429,7 @@ TEST_F(MainFrameTest, runAndStopDriveTheSimulatorInSimulationAndTheModuleOtherwi
     cadre->SetCible(&cible);
     cadre->m_Attendre = [](int) {};
     CDocFaux doc(2);
+    doc.cible = &cible;
     cadre->SetVueActive(&doc, 0x10000001);
 
     // In edition the module is probed, started and the start announced;
@@ -463,6 +477,7 @@ TEST_F(MainFrameTest, runAndStopDriveTheSimulatorInSimulationAndTheModuleOtherwi
     // A ladder simulation runs again only over a valid recorder period.
     ASSERT_TRUE(cadre->SwitchMode(32811));
     CDocFaux ld(1);
+    ld.cible = &cible;
     ld.nDerniereVueLd = 2;
     cadre->SetVueActive(&ld, 0x10000040);
     ASSERT_TRUE(cadre->SwitchMode(32812));
@@ -484,6 +499,7 @@ TEST_F(MainFrameTest, aTargetThatStaysStoppedAsksAgainUntilNo)
     cadre->SetCible(&cible);
     cadre->m_Attendre = [](int) {};
     CDocFaux doc(2);
+    doc.cible = &cible;
     cadre->SetVueActive(&doc, 0x10000001);
     ASSERT_TRUE(cadre->SwitchMode(32812));
     cible.appels.clear();

@@ -3,6 +3,7 @@
 // and a traced wire make a connected rung, kept through save and reopen;
 // rows are inserted as one undo step; the dock layouts follow the mode;
 // the texts view lists the element families and takes their comments.
+#include "LatenceBoucle.h"
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
@@ -19,6 +20,7 @@
 
 #include "Language.h"
 #include "graphics/GfxBitmapFns.h"
+#include "bars/BarEdit.h"
 #include "bars/BarFct.h"
 #include "bars/BarHeaderGrille.h"
 #include "editviews/IhmFaceAvantFrame.h"
@@ -62,6 +64,7 @@
 #include <QPainter>
 #include <QApplication>
 
+#include <chrono>
 #include <iterator>
 #include <map>
 
@@ -1517,7 +1520,21 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     ASSERT_NO_FATAL_FAILURE(RungI1Q1());
     CFctBase* i1 = Element('I', 1);
-    ASSERT_TRUE(Run(kSaisieQuarn));
+    // The edit bar's tabs clicked. The keys that take the line being
+    // edited are held for the module's cycles without the window waiting
+    // for them: a visit to the panel keeps the window answering within a
+    // quarter of a second.
+    auto* onglets = qobject_cast<CIhmQ2BarEdit*>(cadre->GetBarreEdit());
+    ASSERT_NE(onglets, nullptr);
+    CLatenceBoucle latence;
+    const auto onglet = [&](uint32_t id) {
+        QWidget* bouton = onglets->GetItem(id);
+        ASSERT_NE(bouton, nullptr);
+        latence.Reprendre();
+        QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+        ProcessEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(onglet(CIhmQ2BarEdit::ID_SAISIE_QUARN));
     CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
     ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
     // The programming screen shows the rungs: row 1 on line 1, empty.
@@ -1543,7 +1560,7 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
     EXPECT_EQ(doc->GetNbUndo(), undo) << "nothing comes back while the panel shows";
 
-    ASSERT_TRUE(Run(kSaisieLadder));
+    ASSERT_NO_FATAL_FAILURE(onglet(CIhmQ2BarEdit::ID_SAISIE_LADDER));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
     EXPECT_FALSE(panneau->IsDemarree());
     CFctLdDispatcher* grille = doc->GetGrille();
@@ -1566,8 +1583,11 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     // A visit to the panel without a key changes nothing and takes no step
     // (the program undone compiles again for it).
     const int apres = doc->GetNbUndo();
-    ASSERT_TRUE(Run(kSaisieQuarn));
-    ASSERT_TRUE(Run(kSaisieLadder));
+    ASSERT_NO_FATAL_FAILURE(onglet(CIhmQ2BarEdit::ID_SAISIE_QUARN));
+    ASSERT_TRUE(panneau->IsDemarree());
+    ASSERT_NO_FATAL_FAILURE(onglet(CIhmQ2BarEdit::ID_SAISIE_LADDER));
+    EXPECT_FALSE(panneau->IsDemarree());
+    EXPECT_LT(latence.EcartMax(), std::chrono::milliseconds(250)) << latence.EcartBrut().count() << " ms by the clock";
     EXPECT_EQ(doc->GetNbUndo(), apres);
     EXPECT_EQ(doc->GetGrille()->GetCellule(1, 0), 0);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();

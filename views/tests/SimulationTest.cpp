@@ -3,6 +3,7 @@
 // reach the sheet's blocks, pause and single step hold and advance the run,
 // and leaving brings the document back to edition.
 #include "FeuilleFbdEssai.h"
+#include "LatenceBoucle.h"
 
 #include "editviews/IhmEditView.h"
 #include "editviews/IhmFaceAvantFrame.h"
@@ -12,10 +13,12 @@
 #include "bars/BarStatus.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
+#include "frames/Menus.h"
 
 #include "abi/ProgLoad.h"
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
+#include "dialogs/IhmDlgHelp.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
@@ -24,12 +27,18 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QTest>
+
+#include <chrono>
 
 namespace {
 
 enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296, kRunModule = 32926,
-                  kStopModule = 32927 };
+                  kStopModule = 32927, kReprendre = 32984, kUnPasMenu = 32985, kMaintien = 32891 };
+
+constexpr auto kLatenceMax = std::chrono::milliseconds(250);
 
 class SimulationTest : public FeuilleFbdEssai {
 protected:
@@ -114,6 +123,62 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     EXPECT_EQ(blocNon->GetSortie(0)->nValeur, 0u);
     EXPECT_FALSE(fenetreFace->isVisible());
     EXPECT_EQ(Lcd().find_first_not_of(" |"), std::string::npos);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Pause, single steps and run chosen in the Simulation menu: the window
+// answers within a quarter of a second all along, each step runs one cycle
+// of the program on the simulated module, and the run goes on afterwards.
+TEST_F(SimulationTest, PauseStepsAndRunFromTheMenuKeepTheWindowAnsweringAndStepOneCycleEach)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(true);
+    CLatenceBoucle latence;
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_MODE, kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.EcartBrut().count() << " ms by the clock";
+    CFctBase* blocNon = non->GetBloc();
+    ASSERT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
+    CIhmMonitorThread& thread = doc->GetMonitor();
+    latence.Reprendre();
+
+    // Paused: the rounds freeze at once, and the simulated module stops.
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_SIMULATION, kPauseRun));
+    EXPECT_LT(latence.EcartMax(), kLatenceMax);
+    EXPECT_TRUE(thread.IsFige());
+    ASSERT_TRUE(WaitFor([&] { return doc->GetEtatCible() == IHM_ETAT_STOP; }));
+
+    // The input held on while paused: the gate's output does not follow
+    // until a step runs the program once.
+    Cliquer(PinDe(entree, GFX_PIN_SORTIE));
+    AnswerNextDialog<CIhmDlgForcagePermanent>([](CIhmDlgForcagePermanent& dialogue) {
+        dialogue.GetRadios()->button(1)->click();
+        dialogue.accept();
+    });
+    ASSERT_TRUE(Run(kMaintien));
+    EXPECT_EQ(Valeur(blocNon, 0), 1u);
+    for (int pas = 0; pas < 3; ++pas) {
+        SCOPED_TRACE(pas);
+        latence.Reprendre();
+        const uint32_t tours = thread.GetTours();
+        ASSERT_TRUE(ChoisirMenu(IDS_POP_SIMULATION, kUnPasMenu));
+        EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.EcartBrut().count() << " ms by the clock";
+        // The simulated module runs again, for one cycle.
+        ASSERT_TRUE(WaitFor([&] { return !thread.PasEnAttente() && doc->GetEtatCible() == PROGLOAD_RUN; }));
+        EXPECT_EQ(thread.GetTours(), tours + 1);
+        EXPECT_EQ(Valeur(blocNon, 0), 0u);
+        EXPECT_TRUE(thread.IsFige());
+        EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuPause);
+        EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.EcartBrut().count() << " ms by the clock";
+    }
+
+    // Run: the rounds go on.
+    latence.Reprendre();
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_SIMULATION, kReprendre));
+    EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuMarche);
+    ASSERT_TRUE(WaitForRounds(*doc, 3));
+    EXPECT_EQ(doc->GetEtatCible(), PROGLOAD_RUN);
+    EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.EcartBrut().count() << " ms by the clock";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

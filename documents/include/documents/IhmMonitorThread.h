@@ -6,6 +6,8 @@
 // tunes it and stops it, and takes its lock around its own calls into the
 // libraries.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -134,6 +136,20 @@ public:
     // Has the thread run n single cycles; returns when they ran or the
     // thread ended.
     void RunSteps(int32_t n);
+    // One more single cycle, run by the thread as soon as it can, even
+    // while it is frozen (a paused simulation); the caller does not wait.
+    void AjouterPas();
+    // Whether single cycles asked are not run yet.
+    bool PasEnAttente() const { return m_nSteps.load() > 0; }
+    // A command of the target that the thread runs between two of its
+    // rounds, in the order given, frozen or not: the thread alone then
+    // changes and reads the target's RUN/STOP state. The command runs, the
+    // state is read at once, and read again `lectureMs` later (the thread's
+    // rounds going on meanwhile); `fin` then gets, on the thread, whether
+    // the command went through and the last state read (0 when the read
+    // failed). Commands still waiting when the thread ends are dropped.
+    // False when no thread runs to take it.
+    bool Commander(std::function<bool()> commande, uint32_t lectureMs, std::function<void(bool, int32_t)> fin);
     void ClearPause();
     // A new state of the front panel's keys for the target. The states are
     // written one after the other, each just before a round of the target
@@ -183,6 +199,12 @@ public:
 private:
     void Procedure();
     bool DrapeauxOk() const;
+    // The commands due now, in order; false when one waits for its read.
+    void ExecuterCommandes();
+    // The pause between two passes: the commands posted meanwhile run as
+    // they come, and a single cycle asked ends it.
+    void Attendre(uint32_t ms);
+    void Reveiller();
     // Before a round: the key state due is written when it differs from
     // the last one written; false when the write failed.
     bool EcrireTouches();
@@ -222,6 +244,23 @@ private:
     std::atomic<uint32_t> m_nPasses{0};
     std::atomic<uint32_t> m_nTours{0};
     std::function<void()> m_Tick;
+
+    using Horloge = std::chrono::steady_clock;
+    struct SCommande {
+        std::function<bool()> commande;
+        uint32_t lectureMs = 0;
+        std::function<void(bool, int32_t)> fin;
+        // Set once the command ran: whether it went through, and when the
+        // state is read again.
+        bool lancee = false;
+        bool reussie = false;
+        Horloge::time_point lecture;
+    };
+    // The commands and the wake-up of the thread's pause.
+    std::mutex m_mCommandes;
+    std::condition_variable m_Reveil;
+    std::deque<SCommande> m_Commandes;
+    bool m_bReveil = false;
 
     struct SEtatTouches {
         uint8_t touches;
