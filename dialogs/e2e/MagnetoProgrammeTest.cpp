@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QDockWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTimeEdit>
 
 #include <mutex>
@@ -206,8 +207,15 @@ TEST_F(MagnetoProgrammeTest, aRefusedSimulationLeavesTheRecorderAtRestThroughAnU
     const QDateTime affiche = magneto->GetAffichage()->GetDate();
     ASSERT_TRUE(Run(kUndo));
     EXPECT_TRUE(doc->GetGraphe()->GetBlocs().IsEmpty());
-    // A few of the recorder's clock ticks go by.
-    QTest::qWait(400);
+    // A few of the recorder's clock ticks go by, when its clock runs.
+    QTimer* horloge = magneto->GetTimer(1);
+    QObject temoin;
+    int tops = 0;
+    QObject::connect(horloge, &QTimer::timeout, &temoin, [&tops] { ++tops; });
+    if (horloge->isActive()) {
+        ASSERT_TRUE(WaitFor([&] { return tops >= 3; }));
+    }
+    ProcessEvents();
     EXPECT_EQ(magneto->GetAffichage()->GetDate(), affiche);
     EXPECT_FALSE(barre->isVisible());
 }

@@ -216,9 +216,11 @@ TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSoOnc
     EXPECT_TRUE(WaitFor([&] { return !messages.calls.empty(); })) << ::testing::PrintToString(Textes());
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetPaneLiaison()->text() == "Modem essai déconnecté"; }))
         << Frame()->GetPaneLiaison()->text().toStdString();
-    QTest::qWait(500);
+    // The monitoring thread's exchanges on the dead line are over, and
+    // what they handed to the window has been taken: still one message.
+    ASSERT_TRUE(WaitFor([&] { return !projet->GetMonitor().IsVivant(); }));
+    ProcessEvents();
     EXPECT_EQ(Textes(), std::vector<std::string>{"Erreur la ligne a été coupée"});
-    EXPECT_FALSE(projet->GetMonitor().IsVivant());
     EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
     EXPECT_EQ(projet->IsModified(), modifie);
 }

@@ -361,6 +361,12 @@ bool CIhmMonitorThread::Commander(std::function<bool()> commande, uint32_t lectu
     return true;
 }
 
+bool CIhmMonitorThread::CommandesEnAttente() const
+{
+    std::lock_guard<std::mutex> verrou(m_mCommandes);
+    return !m_Commandes.empty();
+}
+
 void CIhmMonitorThread::ExecuterCommandes()
 {
     for (;;) {

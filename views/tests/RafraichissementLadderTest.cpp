@@ -151,14 +151,18 @@ protected:
         const QRect rung = Interieur(0, 0, 0).united(Interieur(LD_COLONNE_BOBINE, 1, 0));
         ASSERT_TRUE(vue->viewport()->visibleRegion().contains(rung));
     }
-    // Lets the refreshes of the live states run (three rounds of the run,
-    // none while it is paused), then waits until the view's own refresh
-    // timer has drawn what they changed: the view shows what a drawing of
-    // the whole of it shows.
+    // Lets the refreshes of the live states run (three rounds of the run;
+    // paused, the commands handed to the thread, which run after the round
+    // under way, and the refresh that takes that round), then waits until
+    // the view's own refresh timer has drawn what they changed: the view
+    // shows what a drawing of the whole of it shows.
     void Laisser(CIhmBaseView* vueTestee = nullptr)
     {
-        if (!doc->GetMonitor().IsFige()) {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        if (!m.IsFige()) {
             ASSERT_TRUE(WaitForRounds(*doc, 3));
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return !m.CommandesEnAttente() && m.CycleFait().load() == 0; }));
         }
         CIhmBaseView& v = vueTestee ? *vueTestee : *vue;
         ASSERT_TRUE(WaitFor([&] { return PixelsPerimes(v) == 0; })) << PixelsPerimes(v);

@@ -150,6 +150,8 @@ public:
     // failed). Commands still waiting when the thread ends are dropped.
     // False when no thread runs to take it.
     bool Commander(std::function<bool()> commande, uint32_t lectureMs, std::function<void(bool, int32_t)> fin);
+    // Whether commands handed over have not all run yet.
+    bool CommandesEnAttente() const;
     void ClearPause();
     // A new state of the front panel's keys for the target. The states are
     // written one after the other, each just before a round of the target
@@ -257,7 +259,7 @@ private:
         Horloge::time_point lecture;
     };
     // The commands and the wake-up of the thread's pause.
-    std::mutex m_mCommandes;
+    mutable std::mutex m_mCommandes;
     std::condition_variable m_Reveil;
     std::deque<SCommande> m_Commandes;
     bool m_bReveil = false;
