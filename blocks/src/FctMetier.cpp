@@ -10,6 +10,7 @@
 #include "blocks/FctParamBox.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctPagesBlocs.h"
+#include "core/BaseAbonne.h"
 #include "core/BaseKinds.h"
 #include "core/BaseBuffer.h"
 #include "core/BaseException.h"
@@ -166,6 +167,18 @@ CFctMetier::~CFctMetier()
     if (m_pGraphe != nullptr) {
         m_pGraphe->RemoveObjet(this);
     }
+}
+
+bool CFctMetier::Serialize(CBaseBuffer& ar)
+{
+    CFctBase::Serialize(ar);
+    // A copy on the clipboard or in an undo step carries who shows the
+    // block (its box, pins and labels), as the compiled-in blocks' records
+    // do: without it the box read back would be tied to no block and go.
+    if (ar.IsStoring() && ar.GetMedium() != MEDIUM_FICHIER) {
+        SerializeListesAbonnes(ar, this, 1);
+    }
+    return true;
 }
 
 uint16_t CFctMetier::GetType() const

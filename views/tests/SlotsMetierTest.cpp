@@ -6,10 +6,11 @@
 #include "FeuilleFbdEssai.h"
 
 #include <QDialog>
+#include <QImage>
 
 namespace {
 
-enum : uint32_t { kChoixModule = 32920, kCut = 57635, kUndo = 57643 };
+enum : uint32_t { kChoixModule = 32920, kCopy = 57634, kCut = 57635, kPaste = 57637, kUndo = 57643 };
 
 class SlotsMetierTest : public FeuilleFbdEssai {
 protected:
@@ -22,13 +23,19 @@ protected:
                 ++n;
         return n;
     }
-    CGfxFonction* Boite() const
+    std::vector<CGfxFonction*> Boites() const
     {
+        std::vector<CGfxFonction*> boites;
         for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
             if (auto* box = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos)))
                 if (box->GetBloc() && box->GetBloc()->GetType() == 201)
-                    return box;
-        return nullptr;
+                    boites.push_back(box);
+        return boites;
+    }
+    CGfxFonction* Boite() const
+    {
+        const std::vector<CGfxFonction*> boites = Boites();
+        return boites.empty() ? nullptr : boites.front();
     }
     // A key on the sheet, once the command it gives can be taken (the menus
     // follow the selection and the clipboard).
@@ -111,6 +118,70 @@ TEST_F(SlotsMetierTest, EveryWayABlockLeavesGivesItsSlotBack)
     ASSERT_NO_FATAL_FAILURE(Rattacher());
     EXPECT_EQ(Metiers(), 1);
     EXPECT_EQ(doc->GetRessourceLibre(), 3);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Copied and pasted with the keys, a business block comes with its box and
+// pins. Beside the first block of its function it takes no slot of its own;
+// pasted alone, it takes the function's slot, and the undone paste gives it
+// back.
+TEST_F(SlotsMetierTest, APastedBlockComesWithItsBoxAndItsSlot)
+{
+    InstallerMetier("metier_201.so", 201);
+    ASSERT_NO_FATAL_FAILURE(Ouvrir("Q2M10RAD"));
+    vue->resize(800, 600);
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    ASSERT_NE(Bloc(201, CPoint(200, 150)), nullptr);
+    ASSERT_EQ(doc->GetRessourceLibre(), 3);
+
+    ASSERT_NO_FATAL_FAILURE(Choisir());
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_C, Qt::ControlModifier, kCopy));
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_V, Qt::ControlModifier, kPaste));
+    EXPECT_EQ(Metiers(), 2);
+    const std::vector<CGfxFonction*> boites = Boites();
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_NE(boites[0]->GetBloc(), boites[1]->GetBloc());
+    const size_t pins = PinsDe(boites[0]).size();
+    EXPECT_EQ(PinsDe(boites[1]).size(), pins);
+    EXPECT_EQ(doc->GetRessourceLibre(), 3);
+    // The sheet draws the pasted box as it draws the first one, apart from
+    // the first.
+    EXPECT_TRUE((boites[0]->GetRect() & boites[1]->GetRect()).IsRectEmpty());
+    vue->DeselectAll(true);
+    const QImage image = vue->RendreImage();
+    const CPoint scroll = vue->GetScrollPos();
+    const auto dessin = [&](CGfxFonction* box) {
+        CRect r = box->GetRect();
+        r.DeflateRect(2, 2);
+        return image.copy(r.left - scroll.x, r.top - scroll.y, r.Width(), r.Height());
+    };
+    const QImage premier = dessin(boites[0]);
+    int encre = 0;
+    for (int y = 0; y < premier.height(); ++y)
+        for (int x = 0; x < premier.width(); ++x)
+            encre += (premier.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(encre, 0);
+    EXPECT_EQ(dessin(boites[1]), premier);
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Z, Qt::ControlModifier, kUndo));
+    EXPECT_EQ(Metiers(), 1);
+    EXPECT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(doc->GetRessourceLibre(), 3);
+
+    // The first one deleted, the copy pasted alone takes the slot it gave
+    // back; undone, the paste gives it back again.
+    ASSERT_NO_FATAL_FAILURE(Choisir());
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Delete));
+    ASSERT_EQ(doc->GetRessourceLibre(), 4);
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_V, Qt::ControlModifier, kPaste));
+    EXPECT_EQ(Metiers(), 1);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(PinsDe(Boite()).size(), pins);
+    EXPECT_EQ(doc->GetRessourceLibre(), 3);
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Z, Qt::ControlModifier, kUndo));
+    EXPECT_EQ(Metiers(), 0);
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_EQ(doc->GetRessourceLibre(), 4);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 #endif

@@ -67,6 +67,9 @@ public:
     explicit CFctMetier(std::shared_ptr<CFctMetierDef> def);
     ~CFctMetier() override;
 
+    // The block stream; on any medium but the project file, the block's
+    // subscriber list as well.
+    bool Serialize(CBaseBuffer& ar) override;
     uint16_t GetType() const override;
     void EditParam(int ligne) override;
     int GetNbEntreesBitmap() const override { return 16; }
