@@ -1,4 +1,5 @@
 #include "graphics/GfxIcone.h"
+#include "graphics/GlypheLd.h"
 
 #include "blocks/FctBase.h"
 #include "core/BaseKinds.h"
@@ -162,12 +163,15 @@ void CGfxIcone::DrawCells(CDC& dc, bool surligne)
         }
         if (c.texte.empty())
             continue;
-        const auto marque = static_cast<uint8_t>(c.texte[0]);
+        char marque = 0;
+        int police = 0;
         const auto& polices = GfxLdDocument().policeSymbole;
-        const CFont* symbole = polices ? polices(marque == 72 ? 1 : 0) : nullptr;
-        if ((marque == 250 || marque == 72 || marque == 18) && symbole) {
+        const CFont* symbole = GlypheLdDuCode(static_cast<uint8_t>(c.texte[0]), marque, police) && polices
+            ? polices(police)
+            : nullptr;
+        if (symbole) {
             // The contact symbol, then the rest of the text beside it.
-            const std::string glyphe(1, marque == 72 ? kGfxGlypheHorloge : static_cast<char>(marque));
+            const std::string glyphe(1, marque);
             const std::string reste = c.texte.substr(1);
             const CFont ancienne = dc.SelectObject(*symbole);
             const int wG = MesureLigne(dc, glyphe).cx;

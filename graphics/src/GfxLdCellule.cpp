@@ -52,11 +52,12 @@ int& GfxLdStyleSymbole()
 
 namespace {
 
-// The pieces of a clock's name: the glyph's width, the spaces' width and
-// the rest (spaces first) with its width; false when the name is drawn as
-// plain text.
+// The pieces of a clock's name: its marker's glyph and font, the glyph's
+// width, the spaces' width and the rest (spaces first) with its width;
+// false when the name is drawn as plain text.
 struct SNomHorloge {
     const CFont* glyphes = nullptr;
+    char glyphe = 0;
     int largeurGlyphe = 0;
     int largeurEspaces = 0;
     std::string reste;
@@ -66,15 +67,19 @@ struct SNomHorloge {
 
 bool MesurerNomHorloge(CDC& dc, const std::string& nom, int espaces, SNomHorloge& n)
 {
+    int police = 0;
+    if (nom.empty() || !GlypheLdDuCode(static_cast<uint8_t>(nom[0]), n.glyphe, police)) {
+        return false;
+    }
     const auto& polices = GfxLdDocument().policeSymbole;
-    n.glyphes = polices ? polices(1) : nullptr;
-    if (n.glyphes == nullptr || nom.empty() || nom[0] != 'H') {
+    n.glyphes = polices ? polices(police) : nullptr;
+    if (n.glyphes == nullptr) {
         return false;
     }
     const std::string blancs(static_cast<size_t>(std::max(espaces, 0)), ' ');
     n.reste = blancs + nom.substr(1);
     const CFont ancienne = dc.SelectObject(*n.glyphes);
-    n.largeurGlyphe = dc.GetTextExtent(std::string(1, kGfxGlypheHorloge)).cx;
+    n.largeurGlyphe = dc.GetTextExtent(std::string(1, n.glyphe)).cx;
     dc.SelectObject(ancienne);
     n.largeurEspaces = blancs.empty() ? 0 : dc.GetTextExtent(blancs).cx;
     n.largeurReste = dc.GetTextExtent(n.reste).cx;
@@ -98,7 +103,7 @@ bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, 
     x = std::max(x, static_cast<int>(zone.left));
     const unsigned gauche = (format & ~static_cast<unsigned>(DT_CENTER | DT_RIGHT)) | DT_NOPREFIX;
     const CFont ancienne = dc.SelectObject(*n.glyphes);
-    dc.DrawText(std::string(1, kGfxGlypheHorloge), CRect(x, zone.top, zone.right, zone.bottom), gauche);
+    dc.DrawText(std::string(1, n.glyphe), CRect(x, zone.top, zone.right, zone.bottom), gauche);
     dc.SelectObject(ancienne);
     x += std::max(0, n.largeurGlyphe - n.largeurEspaces);
     dc.DrawText(n.reste, CRect(x, zone.top, zone.right, zone.bottom), gauche);

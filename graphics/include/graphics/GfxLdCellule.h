@@ -66,12 +66,12 @@ struct SGfxLdDocument {
 SGfxLdDocument& GfxLdDocument();
 // The glyph of symbol font 1 that stands for a clock label's leading "H".
 constexpr char kGfxGlypheHorloge = static_cast<char>(0x98);
-// A clock's name ("H1") as the lists of elements write it: the clock glyph,
-// then the rest of the name behind `espaces` spaces in the font selected in
-// dc (a glyph wider than the spaces pushes the rest along), the whole placed
-// in the zone as the format's DT_LEFT, DT_CENTER or DT_RIGHT places a text.
-// False, with nothing drawn, for a name without the leading "H" or without
-// the symbol font.
+// A clock's name ("H1") as the lists of elements write it: the glyph of its
+// leading marker (GlypheLdDuCode), then the rest of the name behind
+// `espaces` spaces in the font selected in dc (a glyph wider than the spaces
+// pushes the rest along), the whole placed in the zone as the format's DT_LEFT, DT_CENTER or DT_RIGHT places a text.
+// False, with nothing drawn, for a name whose first character marks nothing
+// or without the symbol font.
 bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, unsigned format, int espaces);
 // The width the clock's name takes so drawn; 0 when it would not be.
 int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces);
