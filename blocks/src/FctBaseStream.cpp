@@ -65,7 +65,10 @@ bool CFctBase::Serialize(CBaseBuffer& ar)
         ar.ReadDWord(numero);
         SetNumero(static_cast<uint16_t>(numero));
     }
-    ar.ReadString(m_strCommentaire);
+    // A comment damaged in the file goes alone; the block stays.
+    ReadCommentaireRecord(ar, m_strCommentaire, OctetsApresCommentaire(), 3, [this] {
+        return FormatLang(IDS_FCT_COMMENTAIRE_PERDU, GetNom(1), GetNomType());
+    });
     bool flag = false;
     ar.ReadBool(flag);
     m_bAfficheCommentaire = flag ? 1 : 0;

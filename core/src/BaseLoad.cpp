@@ -1,6 +1,8 @@
 // Loading object streams and relinking what they refer to.
 #include "core/BaseLoad.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -8,6 +10,7 @@
 
 #include "core/BaseAbonne.h"
 #include "core/BaseBuffer.h"
+#include "core/BaseFile.h"
 #include "core/BaseGestObjet.h"
 #include "core/BaseSerialiseList.h"
 #include "core/LangString.h"
@@ -29,6 +32,7 @@ struct SLoadState {
     std::vector<std::string> warnings;
     uint32_t nContextKind = 0;
     CBaseDocContext* pDocument = nullptr;
+    bool bEnCours = false; // between LoadObjets and the end of the load
     std::vector<SCree> crees; // every object this load made, in order
     std::unordered_map<const CBaseObjet*, uint32_t> creeIds; // latest id made at an address
     // How many entries of the three maps point to an object, so that a
@@ -66,6 +70,13 @@ std::map<int, std::function<void(const SBaseLoadContext&)>>& Finishers()
 {
     static std::map<int, std::function<void(const SBaseLoadContext&)>> finishers;
     return finishers;
+}
+
+// Kept past the end of the load, for the open that ran it to tell.
+std::vector<std::string>& Pertes()
+{
+    static std::vector<std::string> pertes;
+    return pertes;
 }
 
 BaseLoadWarningsDialog& WarningsDialog()
@@ -277,6 +288,7 @@ void ClearState()
     st.warnings.clear();
     st.nContextKind = 0;
     st.pDocument = nullptr;
+    st.bEnCours = false;
     st.crees.clear();
     st.creeIds.clear();
     st.refs.clear();
@@ -385,6 +397,8 @@ void LoadObjets(CBaseBuffer& ar, uint32_t contextKind, CBaseDocContext* document
     if (ar.IsStoring()) {
         return;
     }
+    st.bEnCours = true;
+    Pertes().clear();
     while (!ar.IsEnd()) {
         LoadObjet(ar);
     }
@@ -434,6 +448,7 @@ void EndLoad(CBaseBuffer& ar)
 void AbortLoad()
 {
     SLoadState& st = State();
+    Pertes().clear();
     std::vector<SCree> alive;
     std::unordered_set<const CBaseObjet*> made;
     for (const SCree& cree : st.crees) {
@@ -480,6 +495,99 @@ void AbortLoad()
         }
     }
     ClearState();
+}
+
+namespace {
+
+// Whether a record can start at pos: the end of the stream, or a kind this
+// load reads followed by its stored id.
+bool DebutRecord(CBaseFile& file, uint64_t pos, uint64_t fin)
+{
+    if (pos == fin) {
+        return true;
+    }
+    if (pos > fin || fin - pos < 8) {
+        return false;
+    }
+    file.Seek(static_cast<int64_t>(pos), CBaseFile::kBegin);
+    uint32_t kind = 0;
+    file.ReadDWord(kind);
+    if (IsLiveKind(kind)) {
+        return true;
+    }
+    const auto it = Loaders().find(kind);
+    return it != Loaders().end() && static_cast<bool>(it->second.create);
+}
+
+} // namespace
+
+bool ReadCommentaireRecord(CBaseBuffer& ar, std::string& text, size_t suite, size_t drapeaux,
+                           const std::function<std::string()>& perte)
+{
+    auto* file = dynamic_cast<CBaseFile*>(&ar);
+    if (file == nullptr || ar.IsStoring() || ar.IsSnapshot() || ar.GetMedium() != MEDIUM_FICHIER
+        || !State().bEnCours) {
+        ar.ReadString(text);
+        return false;
+    }
+    const uint64_t debut = file->GetPosition();
+    const uint64_t fin = file->GetLength();
+    // The first NUL from the start: the comment's end byte when it is whole.
+    uint64_t nul = fin;
+    std::string lu;
+    bool entier = false;
+    try {
+        ar.ReadString(lu);
+        nul = debut + lu.size();
+        entier = true;
+    } catch (const CBaseException&) {
+        // No NUL up to the end: its place is looked for below.
+    }
+    if (entier && DebutRecord(*file, nul + 1 + suite, fin)) {
+        file->Seek(static_cast<int64_t>(nul + 1), CBaseFile::kBegin);
+        text = std::move(lu);
+        return false;
+    }
+    // The next record's kind holds a NUL and the comment's bytes hold none:
+    // without its end byte, the fields end at most `suite` bytes past the
+    // first NUL, and the kind starts at most three bytes before it. The end
+    // of the stream stands for the next record only when no NUL comes
+    // before it: a file cut short after a whole comment is not told from
+    // one whose last comment lost its end byte.
+    uint64_t trouve = 0;
+    int places = 0;
+    const uint64_t bas = std::max<uint64_t>(debut + suite, nul >= 3 ? nul - 3 : 0);
+    const auto drapeauxValides = [&](uint64_t q) {
+        file->Seek(static_cast<int64_t>(q - suite), CBaseFile::kBegin);
+        for (size_t i = 0; i < drapeaux && i < suite; ++i) {
+            uint8_t octet = 0;
+            file->ReadByte(octet);
+            if (octet > 1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (uint64_t q = bas; q <= nul + suite && q <= fin; ++q) {
+        if ((q < fin || !entier) && DebutRecord(*file, q, fin) && drapeauxValides(q)) {
+            trouve = q;
+            ++places;
+        }
+    }
+    if (places != 1) {
+        file->Seek(static_cast<int64_t>(debut), CBaseFile::kBegin);
+        ar.ReadString(text);
+        return false;
+    }
+    file->Seek(static_cast<int64_t>(trouve - suite), CBaseFile::kBegin);
+    text.clear();
+    Pertes().push_back(perte ? perte() : std::string());
+    return true;
+}
+
+const std::vector<std::string>& GetLoadPertes()
+{
+    return Pertes();
 }
 
 CBaseObjet* TakeLoadedObjet(uint32_t storedId)

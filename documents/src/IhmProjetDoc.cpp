@@ -15,6 +15,7 @@
 #include "blocks/FctModeleCompil.h"
 #include "core/BaseException.h"
 #include "core/BaseFile.h"
+#include "core/BaseLoad.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "documents/IhmDocServices.h"
@@ -137,8 +138,10 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
         return false;
     }
     bool ok = false;
+    std::vector<std::string> pertes;
     try {
         ok = Serialize(file, true);
+        pertes = GetLoadPertes();
     } catch (const CBaseException& e) {
         // A damaged or cut file: the document is emptied again, never shown
         // as loaded. A reader that refused a record has said why already.
@@ -159,6 +162,14 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
     }
     SetPathName(path);
     Afficher();
+    // The comments the file had damaged went alone: the user learns which.
+    if (!pertes.empty()) {
+        std::string liste;
+        for (const std::string& perte : pertes) {
+            liste += "- " + perte + "\n";
+        }
+        MessageBoxStr(FormatLang(IDS_COMMENTAIRES_PERDUS, file.GetFileName(), liste), platform::MB_OK | platform::MB_ICONWARNING);
+    }
     return true;
 }
 

@@ -112,7 +112,20 @@ void RegisterGfxKindLoaders()
     Register<CGfxBitmap>(OBJ_GFX_BITMAP);
     Register<CGfxBitmapRes>(OBJ_GFX_BITMAP_RES);
     Register<CGfxNote>(OBJ_GFX_NOTE);
-    Register<CGfxTexte>(OBJ_GFX_TEXTE);
+    // A text whose text the project file damaged goes whole.
+    SBaseKindLoader texte;
+    texte.create = [](CBaseBuffer&, const SBaseLoadContext&) -> std::unique_ptr<CBaseObjet> {
+        return std::make_unique<CGfxTexte>();
+    };
+    texte.adjust = [](CBaseObjet* objet, uint32_t storedId, const SBaseLoadContext&) -> CBaseObjet* {
+        if (!static_cast<CGfxTexte*>(objet)->IsPerdu()) {
+            return objet;
+        }
+        delete objet;
+        AddLoadedObjet(storedId, nullptr);
+        return nullptr;
+    };
+    RegisterKindLoader(OBJ_GFX_TEXTE, std::move(texte));
     Register<CGfxNumBlock>(OBJ_GFX_NUM_BLOCK);
     Register<CGfxObjFound>(OBJ_GFX_OBJ_FOUND);
     Register<CGfxComment>(OBJ_GFX_COMMENT);

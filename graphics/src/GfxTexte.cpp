@@ -5,6 +5,8 @@
 
 #include "blocks/FctBase.h"
 #include "core/BaseBuffer.h"
+#include "core/BaseLoad.h"
+#include "core/LangString.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 
@@ -21,7 +23,7 @@ bool CGfxTexte::Serialize(CBaseBuffer& ar)
         ar.WriteString(GetTexteNote());
     } else {
         std::string texte;
-        ar.ReadString(texte);
+        m_bPerdu = ReadCommentaireRecord(ar, texte, 0, 0, [] { return LoadLangString(IDS_GFX_TEXTE_PERDU); });
         SetTexte(texte);
         m_nAutoSize = 0;
     }

@@ -4,10 +4,13 @@
 #include "FeuilleFbdEssai.h"
 
 #include "core/DevQ2.h"
+#include "core/LangString.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -138,4 +141,95 @@ TEST_F(FeuilleFichierTest, EveryStoredKindOfTheSheetComesBackFromTheProjectFile)
     }
     EXPECT_EQ(alimentes, 2);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A project whose file has a damaged comment opens through File > Open with
+// everything else: the damaged comment alone goes, and one message names
+// it. Where the damage leaves no sure end to the comment, the file is
+// refused as before (37014) and nothing opens.
+TEST_F(FeuilleFichierTest, ADamagedCommentGoesAloneAndTheRestOpens)
+{
+    Ouvrir();
+    vue->resize(800, 600);
+    CGfxFonction* entree = Bloc(35, CPoint(60, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(420, 100));
+    ASSERT_NE(Lier(entree, non), nullptr);
+    ASSERT_NE(Lier(non, sortie), nullptr);
+    entree->GetBloc()->SetCommentaire("Bouton marche");
+    non->GetBloc()->SetCommentaire("Inverse l'entree");
+    sortie->GetBloc()->SetCommentaire("Pompe");
+    auto zone = std::make_unique<CGfxTexte>();
+    zone->MoveTo(CPoint(60, 300));
+    zone->SetSize(CSize(150, 40));
+    zone->SetTexte("Pompe de relevage");
+    vue->AddGfxObjet(zone.release());
+    const std::filesystem::path sain = Folder() / "Q2User" / "sain.qy2";
+    AnswerNextFileDialog(sain);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    std::ifstream in(sain, std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto fin = [&](const std::string& texte) {
+        const size_t at = octets.find(texte + '\0');
+        EXPECT_NE(at, std::string::npos) << texte;
+        return at + texte.size();
+    };
+
+    struct SCas {
+        const char* nom;
+        std::string fichier;
+        const char* perdu; // the comment or text that goes; null: refused
+    };
+    const auto sans = [&](size_t at, size_t n) { return std::string(octets).erase(at, n); };
+    const auto avec = [&](size_t at, char c) {
+        std::string copie = octets;
+        copie[at] = c;
+        return copie;
+    };
+    const size_t finNon = fin("Inverse l'entree");
+    const SCas cas[] = {
+        {"a block's comment without its end byte", sans(finNon, 1), "Inverse l'entree"},
+        {"a block's comment too long: its end byte written over", avec(finNon, 'x'), "Inverse l'entree"},
+        {"a sheet text without its end byte", sans(fin("Pompe de relevage"), 1), "Pompe de relevage"},
+        {"a comment without its end byte nor the flags after it", sans(finNon, 4), nullptr},
+    };
+    for (const SCas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::filesystem::path chemin = Folder() / "Q2User" / "abime.qy2";
+        std::ofstream(chemin, std::ios::binary | std::ios::trunc) << c.fichier;
+        messages.calls.clear();
+        AnswerNextFileDialog(chemin);
+        Run(kOpen);
+        if (!c.perdu) {
+            ASSERT_EQ(messages.calls.size(), 1u);
+            EXPECT_EQ(messages.Textes().front(), LoadLangString(37014));
+            EXPECT_EQ(Frame()->GetZoneMdi()->subWindowList().size(), 0);
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(Rattacher());
+        // Every block, link and comment is there, but the damaged one.
+        std::map<uint16_t, std::string> commentaires;
+        for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;) {
+            auto* bloc = static_cast<CFctBase*>(doc->GetGraphe()->GetBlocs().GetNext(pos));
+            commentaires[bloc->GetType()] = bloc->GetCommentaire();
+        }
+        const std::map<uint16_t, std::string> attendus = {
+            {35, "Bouton marche"}, {23, std::string(c.perdu) == "Inverse l'entree" ? "" : "Inverse l'entree"}, {38, "Pompe"}};
+        EXPECT_EQ(commentaires, attendus);
+        EXPECT_EQ(Kinds()[OBJ_GFX_FONCTION], 3);
+        EXPECT_EQ(Kinds()[OBJ_GFX_LIEN], 2);
+        EXPECT_EQ(Kinds()[OBJ_GFX_TEXTE], std::string(c.perdu) == "Pompe de relevage" ? 0 : 1);
+        // One message names what went.
+        ASSERT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+        const std::string texte = messages.Textes().front();
+        EXPECT_NE(texte.find("abime.qy2"), std::string::npos) << texte;
+        std::string nom = LoadLangString(37598);
+        if (std::string(c.perdu) == "Inverse l'entree")
+            for (POSITION pos = doc->GetGraphe()->GetBlocs().GetHeadPosition(); pos;)
+                if (auto* bloc = static_cast<CFctBase*>(doc->GetGraphe()->GetBlocs().GetNext(pos)); bloc->GetType() == 23)
+                    nom = FormatLang(37597, bloc->GetNom(1), bloc->GetNomType());
+        EXPECT_NE(texte.find("- " + nom + "\n"), std::string::npos) << texte;
+        ASSERT_TRUE(Run(kClose));
+    }
 }

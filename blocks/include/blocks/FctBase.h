@@ -69,6 +69,7 @@ enum : uint32_t {
     IDS_FCT_FONCTION = 37115,           // "Fonction %s (%d) : %s"
     IDS_FCT_VERSION = 37118,            // "la version (%d.%d) est différente ..."
     IDS_FCT_PINS_INCOHERENTES = 37119,  // "le nombre d'entrées (ou de sorties) ..."
+    IDS_FCT_COMMENTAIRE_PERDU = 37597,  // "le commentaire de %s (%s)"
 };
 
 struct SFctSortieRec;
@@ -194,6 +195,9 @@ public:
     virtual void ResolveReferences();
 
     virtual uint16_t GetType() const { return 0; }
+    // The bytes of fixed fields that follow the comment in the block's
+    // record of the project file: the three display flags.
+    virtual size_t OctetsApresCommentaire() const { return 3; }
     virtual void EditParam(int /*ligne*/) {}
     virtual void EditValeur() {}
     // The coherence check (slot 10): 1 when the block is coherent, else 0

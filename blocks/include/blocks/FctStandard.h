@@ -84,6 +84,8 @@ public:
     }
 
     uint16_t GetType() const override { return s_nType; }
+    // The display flags, then the mode word.
+    size_t OctetsApresCommentaire() const override { return CFctBase::OctetsApresCommentaire() + 4; }
     uint32_t SetModeType(uint32_t v) override
     {
         s_nModeType = v;

@@ -113,6 +113,25 @@ const std::vector<std::string>& GetLoadWarnings();
 uint32_t GetLoadContextKind();
 CBaseDocContext* GetLoadDocument();
 
+// Reads the comment (a string) of a record of the project file being
+// opened, where `suite` bytes of fixed fields of the same record follow it
+// (the first `drapeaux` of them flags, 0 or 1) and then the next record's
+// kind, or the end of the stream. A comment whose
+// end byte is lost (cut, or overwritten so that the text runs on into what
+// follows) is told by what follows its end not being a record's kind. Its
+// true extent is then the one place, between the comment's start and the
+// first NUL after it plus the fields, where a record's kind (or the end)
+// stands behind fields that fit: the comment goes (text emptied), the fields are read from there,
+// perte() names it among what the load dropped, and the result is true.
+// Where no place or several could be it, nothing is guessed: the string is
+// read as it stands and the load fails further on, as without the check.
+// Any other archive (clipboard, snapshot, no load running): a plain string.
+bool ReadCommentaireRecord(CBaseBuffer& ar, std::string& text, size_t suite, size_t drapeaux,
+                           const std::function<std::string()>& perte);
+// What the last load of a project file dropped of the damaged comments, one
+// line each; cleared when a load starts or fails.
+const std::vector<std::string>& GetLoadPertes();
+
 // Shows the collected warnings: one in a message box, two or more through
 // the list dialog installed with SetLoadWarningsDialog (one message box
 // listing them all when none is installed).

@@ -8,6 +8,9 @@
 // return accepted.
 inline constexpr uint32_t GFX_TEXTE_STYLE_EDIT = 0x1084;
 
+enum : uint32_t { IDS_GFX_TEXTE_PERDU = 37598 }; // "un texte de la feuille"
+
+
 class CGfxTexte : public CGfxNote {
 public:
     CGfxTexte();
@@ -29,8 +32,12 @@ public:
     // False without a view that edits.
     bool BeginEdit(uint32_t touche, const char* saisie);
     uint32_t GetLimite() const { return m_nLimite; }
+    // Whether its text was damaged in the project file read: the load
+    // drops the whole text, which is nothing but its text.
+    bool IsPerdu() const { return m_bPerdu; }
 
 private:
+    bool m_bPerdu = false;
     uint32_t m_nStyleEdit = GFX_TEXTE_STYLE_EDIT;
     uint32_t m_nLimite = 0; // 0: no limit
 };
