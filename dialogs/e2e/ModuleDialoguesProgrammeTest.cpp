@@ -4,6 +4,7 @@
 // with its link test, the erase of the module's program and the remote
 // front panel.
 #include "ProgrammeTestSupport.h"
+#include "LatenceBoucle.h"
 #include "ModuleBranche.h"
 
 #include "AtelierApp.h"
@@ -553,8 +554,12 @@ TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSen
     EXPECT_TRUE(WaitFor([&] { return touches().size() >= 2; }));
     EXPECT_EQ(touches(), (std::vector<uint8_t>{0x08, 0x00}));
 
-    // STOP closes the panel.
-    ASSERT_TRUE(Run(kFaceAvantArret));
+    // STOP closes the panel, the window answering all along.
+    {
+        CLatenceBoucle latence;
+        ASSERT_TRUE(Run(kFaceAvantArret));
+        EXPECT_LT(latence.EcartMax(), std::chrono::milliseconds(250)) << latence.Tops() << " ticks";
+    }
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
 

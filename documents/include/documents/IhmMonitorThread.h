@@ -215,7 +215,9 @@ private:
 
     IIhmCibleSurveillee* m_pCible;
     std::unique_ptr<IIhmCibleSurveillee> m_pBibliotheques;
-    platform::Event m_Fin{false};
+    // Set when the thread ends and kept set until the next start, so that
+    // every wait on it (a worker's, then the join's) sees the end.
+    platform::Event m_Fin{true};
     std::recursive_timed_mutex m_Lock;
     std::thread m_Thread;
     std::atomic<int32_t> m_nRunCount{0};
