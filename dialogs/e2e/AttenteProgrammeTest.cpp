@@ -208,7 +208,7 @@ TEST_F(AttenteProgrammeTest, theModuleCommandsWithASilentModuleKeepTheWindowAnsw
         // within a quarter of a second all along.
         EXPECT_GT(pty->Module().Requests().size(), requetes);
         EXPECT_GE(duree, std::chrono::milliseconds(1100));
-        EXPECT_LT(ecart, std::chrono::milliseconds(250)) << latence.Tops() << " ticks";
+        EXPECT_LT(ecart, kLatenceMax) << latence.Tops() << " ticks";
         // Told once that the module does not react; asked nothing.
         EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(Textes());
         EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
@@ -245,7 +245,7 @@ TEST_F(AttenteProgrammeTest, runOnAModuleThatAnswersKeepsTheWindowAnsweringWhile
     EXPECT_EQ(splashs.size(), 1u);
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
     EXPECT_GE(duree, std::chrono::milliseconds(500));
-    EXPECT_LT(ecart, std::chrono::milliseconds(250)) << latence.Tops() << " ticks";
+    EXPECT_LT(ecart, kLatenceMax) << latence.Tops() << " ticks";
 }
 
 } // namespace

@@ -558,7 +558,7 @@ TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSen
     {
         CLatenceBoucle latence;
         ASSERT_TRUE(Run(kFaceAvantArret));
-        EXPECT_LT(latence.EcartMax(), std::chrono::milliseconds(250)) << latence.Tops() << " ticks";
+        EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.Tops() << " ticks";
     }
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());

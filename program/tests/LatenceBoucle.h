@@ -15,6 +15,15 @@
 #include <chrono>
 #include <cstdint>
 
+// The longest gap a user may meet: a quarter of a second. Code built with
+// the address sanitizer runs several times slower throughout, so there the
+// bound is a second: a wait of ours (a join, a device, a sleep) still shows.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::chrono::milliseconds kLatenceMax{1000};
+#else
+inline constexpr std::chrono::milliseconds kLatenceMax{250};
+#endif
+
 class CLatenceBoucle {
 public:
     explicit CLatenceBoucle(int intervalleMs = 20);

@@ -1587,7 +1587,7 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     ASSERT_TRUE(panneau->IsDemarree());
     ASSERT_NO_FATAL_FAILURE(onglet(CIhmQ2BarEdit::ID_SAISIE_LADDER));
     EXPECT_FALSE(panneau->IsDemarree());
-    EXPECT_LT(latence.EcartMax(), std::chrono::milliseconds(250)) << latence.EcartBrut().count() << " ms by the clock";
+    EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.EcartBrut().count() << " ms by the clock";
     EXPECT_EQ(doc->GetNbUndo(), apres);
     EXPECT_EQ(doc->GetGrille()->GetCellule(1, 0), 0);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();

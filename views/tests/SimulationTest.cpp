@@ -38,8 +38,6 @@ namespace {
 enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296, kRunModule = 32926,
                   kStopModule = 32927, kReprendre = 32984, kUnPasMenu = 32985, kMaintien = 32891 };
 
-constexpr auto kLatenceMax = std::chrono::milliseconds(250);
-
 class SimulationTest : public FeuilleFbdEssai {
 protected:
     CIhmFaceAvantView* FaceAvant() const
