@@ -242,7 +242,8 @@ protected:
         ASSERT_TRUE(Run(kSimulation));
         ASSERT_TRUE(barre->isVisible());
         ASSERT_TRUE(barre->isFloating());
-        const QPoint place = barre->pos() + QPoint(23, 17);
+        // Moved by the user, still inside the screen.
+        const QPoint place = barre->pos() + QPoint(barre->x() > 23 ? -23 : 23, barre->y() > 17 ? -17 : 17);
         barre->move(place);
         ASSERT_TRUE(Run(kEdition));
         EXPECT_FALSE(barre->isVisible());

@@ -7,6 +7,7 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
+#include "frames/PlacementFlottant.h"
 
 #include "abi/ProgLoad.h"
 #include "abi/ProgramImage.h"
@@ -1002,15 +1003,15 @@ void InstallMagneto()
                 }
                 if (projet)
                     magneto->SetFormatDate(projet->GetFormatDate());
+                // Floating where it hides the least of what the user must
+                // reach once the bars of the run are in place, near the
+                // frame's bottom right corner, unless the edit frame puts it
+                // back where the last simulation left it.
                 if (!barre->isVisible()) {
-                    // Floating in the frame's bottom right corner, away from
-                    // the sheet's inputs along its left side, until the edit
-                    // frame puts it back where the last simulation left it.
                     barre->adjustSize();
-                    const QRect cadreRect = pCadre->geometry();
-                    barre->move(cadreRect.right() - barre->width() - 24, cadreRect.bottom() - barre->height() - 48);
+                    barre->show();
+                    PlacerQuandPret(*pCadre, *barre);
                 }
-                barre->show();
                 magneto->OnEtatSimu(1);
                 // A simulation that runs at once is engaged with the recorder.
                 if (doc && doc->GetEtatSimu() == IIhmProjetDoc::kSimuMarche)

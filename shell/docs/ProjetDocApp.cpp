@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Settings.h"
 #include "frames/CadreInterface.h"
+#include "frames/PlacementFlottant.h"
 #include "views/VueInterface.h"
 
 #include "abi/ProgLoad.h"
@@ -155,6 +156,10 @@ void ModeChange(CIhmProjetDoc& document, int mode)
         for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
             if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(fenetre->widget()))
                 edition->OnModeChanged(mode);
+    // The bars of the new mode may lie under a floating panel, or a panel
+    // shown by the run wait for them to be placed.
+    if (CIhmMainFrame* principal = CadreProgramme())
+        ReplacerFlottants(*principal);
 }
 
 std::string NomSauvegarde(const CIhmDocument& document)
@@ -365,14 +370,15 @@ void MontrerCadresRun(IIhmProjetDoc& doc)
             supervision = fenetre;
         } else if (kind == ECadre::kFaceAvant) {
             // The panel (its frame keeps it in front of the sheet the user
-            // clicks) opens the first time in the area's top right corner,
-            // away from the sheet's inputs along its left side.
-            const bool premiere = !fenetre->property("place").toBool();
-            if (premiere && fenetre->mdiArea()) {
-                fenetre->move(std::max(0, fenetre->mdiArea()->viewport()->width() - fenetre->width()), 0);
+            // clicks) opens the first time where it hides the least of what
+            // the user must reach, once the bars of the run are in place;
+            // later where the user left it, unless it hides a bar there.
+            fenetre->show();
+            if (CIhmMainFrame* principal = CadreProgramme();
+                principal && fenetre->mdiArea() && !fenetre->property("place").toBool()) {
+                PlacerQuandPret(*principal, *fenetre);
                 fenetre->setProperty("place", true);
             }
-            fenetre->show();
             face = fenetre;
         }
     }
@@ -870,6 +876,8 @@ void InstallerCommandesFichier(IIhmMainFrame& cadre)
         cadre.SetCommande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i), [pCadre, i] { OuvrirRecent(*pCadre, i); });
     // Closing the program closes the documents first; Cancel keeps it open.
     cadre.m_Fermeture = [pCadre] { return CloseCurrentDocument(pCadre); };
+    // The floating panels stay inside their zones when the window shrinks.
+    SuivreFlottants(CadreConcret(cadre));
     // Dropped files: the frame has already asked to save the changes.
     cadre.m_OuvrirDocument = [pCadre](const std::string& path) { OuvrirProjet(pCadre, path, false); };
     MettreAJourMenuRecents();

@@ -5,6 +5,7 @@
 #include "bars/FctPalette.h"
 
 #include "frames/Menus.h"
+#include "frames/PlacementFlottant.h"
 #include "views/BaseView.h"
 
 #include "Language.h"
@@ -183,8 +184,8 @@ void CIhmEditFrame::PlacerMagneto(int mode)
         m_bModeMarche = false;
         return;
     }
-    if (profil->contains(kEtatSimuMagneto))
-        magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray());
+    if (profil->contains(kEtatSimuMagneto) && magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray()))
+        GarderPlace(*magneto);
     m_bModeMarche = true;
 }
 

@@ -1,0 +1,517 @@
+#include "frames/PlacementFlottant.h"
+
+#include "bars/BarreFonction.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/MainFrame.h"
+#include "views/BaseView.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QToolBar>
+#include <QVariant>
+#include <QtDebug>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <cstdint>
+
+namespace {
+
+// The places tried are this many pixels apart, the zone's edges included.
+constexpr int kPas = 8;
+// The recorder's corner: this far from the main window's right and bottom.
+constexpr QSize kMargeCoin(24, 48);
+// The property of a panel still to be placed (the place it was given
+// then), and that of a window whose geometry changes bring a pass.
+constexpr const char* kAPlacer = "PlacementAFaire";
+constexpr const char* kSuivi = "PlacementSuivi";
+// The place this code last gave a panel: one found elsewhere was put there by
+// the user (or where the user left it in the last run).
+constexpr const char* kPlaceDonnee = "PlacementDonne";
+constexpr const char* kNomSuivi = "SuiviFlottants";
+
+int64_t Cout(const QRect& panneau, const std::vector<SZoneProtegee>& proteges)
+{
+    int64_t cout = 0;
+    for (const SZoneProtegee& zone : proteges) {
+        const QRect commun = panneau.intersected(zone.rect);
+        if (!commun.isEmpty())
+            cout += int64_t(commun.width()) * commun.height() * zone.poids;
+    }
+    return cout;
+}
+
+std::vector<int> Positions(int debut, int fin)
+{
+    std::vector<int> positions;
+    for (int p = debut; p < fin; p += kPas)
+        positions.push_back(p);
+    positions.push_back(std::max(debut, fin));
+    return positions;
+}
+
+// A widget's rectangle in the coordinates of `repere` (the screen's when
+// null); a window's takes in its frame.
+QRect RectDans(const QWidget& widget, const QWidget* repere)
+{
+    const auto* barre = qobject_cast<const QDockWidget*>(&widget);
+    const bool fenetre = barre ? barre->isFloating() : widget.isWindow();
+    QRect r = fenetre ? widget.frameGeometry() : QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    if (repere)
+        r.translate(-repere->mapToGlobal(QPoint(0, 0)));
+    return r;
+}
+
+bool APlacer(const QWidget& panneau)
+{
+    return panneau.property(kAPlacer).isValid();
+}
+
+// The front panels of the open documents, among the area's windows.
+std::vector<QMdiSubWindow*> FacesAvant()
+{
+    std::vector<QMdiSubWindow*> faces;
+    for (CIhmProjetDocApp* doc : DocumentsOuverts())
+        if (CDocTemplate* modele = ModeleDe(*doc))
+            for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+                if (kind == ECadre::kFaceAvant && fenetre)
+                    faces.push_back(fenetre);
+    return faces;
+}
+
+// The main window's floating windows (the recorder's bar).
+std::vector<QDockWidget*> BarresFlottantes(CIhmMainFrame& cadre)
+{
+    std::vector<QDockWidget*> barres;
+    for (QDockWidget* barre : cadre.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (barre->isFloating())
+            barres.push_back(barre);
+    return barres;
+}
+
+// The main window and the document windows of its area, which dock bars.
+std::vector<QMainWindow*> FenetresABarres(CIhmMainFrame& cadre)
+{
+    std::vector<QMainWindow*> fenetres = {&cadre};
+    for (QMainWindow* fenetre : cadre.findChildren<QMainWindow*>())
+        fenetres.push_back(fenetre);
+    return fenetres;
+}
+
+// Where a floating window of the main window may stand: the screen, and
+// the main window wherever it reaches past the screen's edge.
+QRect Ecran(const QWidget& fenetre)
+{
+    const QScreen* ecran = fenetre.screen() ? fenetre.screen() : QGuiApplication::primaryScreen();
+    return (ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768)).united(fenetre.frameGeometry());
+}
+
+// A panel's frame is known once it is shown: until then its size stands
+// for it.
+QSize TailleCadre(const QWidget& fenetre)
+{
+    return fenetre.isVisible() ? fenetre.frameGeometry().size() : fenetre.size();
+}
+
+QRect ZoneSousFenetre(const QMdiSubWindow& fenetre)
+{
+    const QMdiArea* zone = fenetre.mdiArea();
+    return zone ? QRect(QPoint(0, 0), zone->viewport()->size()) : QRect();
+}
+
+// A panel whose place (frame included) lies partly outside its zone moved
+// back inside it, as little as that takes.
+void RamenerDans(QWidget& panneau, const QRect& place, const QRect& zone)
+{
+    const QPoint dedans(std::clamp(place.left(), zone.left(), std::max(zone.left(), zone.right() + 1 - place.width())),
+        std::clamp(place.top(), zone.top(), std::max(zone.top(), zone.bottom() + 1 - place.height())));
+    if (dedans != place.topLeft())
+        panneau.move(dedans);
+}
+
+// The bars' layouts that wait run now, so that the bars stand where the
+// user will see them.
+void FinirMisesEnPage(CIhmMainFrame& cadre)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QMainWindow* fenetre : FenetresABarres(cadre))
+        if (fenetre->isVisible() && fenetre->layout())
+            fenetre->layout()->activate();
+}
+
+// Where a panel may stand (on the screen), its size and the corner it is
+// wanted in: a document window of the area (the front panel) inside the
+// area, in its top right corner; a floating window of the main window (the
+// recorder) on the screen, near the main window's bottom right corner,
+// above the bars along its bottom.
+struct SDemande {
+    QRect zone;
+    QSize taille;
+    QPoint coin;
+};
+
+SDemande Demande(CIhmMainFrame& cadre, QWidget& panneau)
+{
+    const QSize taille = TailleCadre(panneau);
+    if (auto* fenetre = qobject_cast<QMdiSubWindow*>(&panneau)) {
+        const QWidget* zone = fenetre->mdiArea() ? fenetre->mdiArea()->viewport() : nullptr;
+        if (!zone)
+            return {};
+        const QRect ecran(zone->mapToGlobal(QPoint(0, 0)), zone->size());
+        return {ecran, taille, QPoint(ecran.right() + 1 - taille.width(), ecran.top())};
+    }
+    const QRect principal = cadre.frameGeometry();
+    return {Ecran(cadre), taille,
+        QPoint(principal.right() - taille.width() - kMargeCoin.width(),
+            principal.bottom() - taille.height() - kMargeCoin.height())};
+}
+
+// A panel's frame moved to that point of the screen.
+void Deplacer(QWidget& panneau, const QPoint& ecran)
+{
+    if (auto* fenetre = qobject_cast<QMdiSubWindow*>(&panneau); fenetre && fenetre->parentWidget())
+        fenetre->move(fenetre->parentWidget()->mapFromGlobal(ecran));
+    else
+        panneau.move(ecran);
+    panneau.setProperty(kPlaceDonnee, panneau.pos());
+}
+
+// The panel placed where it covers the least, the places in `aussi` (other
+// panels being placed) counted as panels.
+QPoint MeilleurePlace(CIhmMainFrame& cadre, QWidget& panneau, const std::vector<SZoneProtegee>& aussi,
+    int64_t* cout = nullptr)
+{
+    const SDemande demande = Demande(cadre, panneau);
+    std::vector<SZoneProtegee> zones = ZonesAProteger(cadre, nullptr, &panneau);
+    zones.insert(zones.end(), aussi.begin(), aussi.end());
+    const QPoint place = PlaceFlottante(demande.taille, demande.zone, zones, demande.coin);
+    if (cout)
+        *cout = Cout(QRect(place, demande.taille), zones);
+    return place;
+}
+
+void Placer(CIhmMainFrame& cadre, QWidget& panneau)
+{
+    if (!Demande(cadre, panneau).zone.isEmpty())
+        Deplacer(panneau, MeilleurePlace(cadre, panneau, {}));
+}
+
+// Panels placed together (the first run's front panel and recorder): in
+// the order, of the given one and its reverse, that covers the least in
+// all; each later one keeps off the earlier ones. On a small screen the
+// large recorder may only find a free place when it chooses first.
+void PlacerEnsemble(CIhmMainFrame& cadre, std::vector<QWidget*> ordre)
+{
+    std::vector<QWidget*> meilleurOrdre;
+    std::vector<QPoint> meilleures;
+    int64_t meilleurCout = INT64_MAX;
+    for (int essai = 0; essai < (ordre.size() > 1 ? 2 : 1); ++essai) {
+        if (essai == 1)
+            std::reverse(ordre.begin(), ordre.end());
+        std::vector<SZoneProtegee> places;
+        std::vector<QPoint> resultat;
+        int64_t total = 0;
+        for (QWidget* panneau : ordre) {
+            int64_t cout = 0;
+            const QPoint place = MeilleurePlace(cadre, *panneau, places, &cout);
+            total += cout;
+            resultat.push_back(place);
+            places.push_back({QRect(place, TailleCadre(*panneau)), kPoidsPanneau});
+        }
+        if (total < meilleurCout) {
+            meilleurCout = total;
+            meilleurOrdre = ordre;
+            meilleures = resultat;
+        }
+    }
+    for (size_t i = 0; i < meilleurOrdre.size(); ++i)
+        Deplacer(*meilleurOrdre[i], meilleures[i]);
+}
+
+// The panels still to be placed are placed (the front panels first: their
+// keys are pressed during the run, the recorder is set now and then); the
+// others are brought back inside their zones, and one that hides a bar or
+// the other panel there is placed again (one the user put there only after
+// the main window changed size).
+void Passe(CIhmMainFrame& cadre, bool tailleChangee)
+{
+    std::vector<QMdiSubWindow*> faces;
+    for (QMdiSubWindow* face : FacesAvant())
+        if (face->isVisible() && !face->isMinimized() && !face->isMaximized() && !ZoneSousFenetre(*face).isEmpty())
+            faces.push_back(face);
+    std::vector<QDockWidget*> flottantes;
+    for (QDockWidget* barre : BarresFlottantes(cadre))
+        if (barre->isVisible())
+            flottantes.push_back(barre);
+    if (faces.empty() && flottantes.empty())
+        return;
+    FinirMisesEnPage(cadre);
+    // Those still to be placed, each set apart from the others (a place
+    // taken before the bars were laid out means nothing).
+    std::vector<QWidget*> aPlacer;
+    // A panel moved since it was shown (by the user) stays where it was put.
+    const auto attend = [](QWidget& panneau) {
+        if (!APlacer(panneau))
+            return false;
+        if (panneau.property(kAPlacer).toPoint() == panneau.pos())
+            return true;
+        panneau.setProperty(kAPlacer, QVariant());
+        return false;
+    };
+    for (QMdiSubWindow* face : faces)
+        if (attend(*face))
+            aPlacer.push_back(face);
+    for (QDockWidget* barre : flottantes)
+        if (attend(*barre))
+            aPlacer.push_back(barre);
+    if (!aPlacer.empty()) {
+        PlacerEnsemble(cadre, aPlacer);
+        for (QWidget* panneau : aPlacer)
+            panneau->setProperty(kAPlacer, QVariant());
+    }
+    // A panel the user put over a bar stays there, until the main window
+    // changes size.
+    const auto replacer = [&](QWidget& panneau, const QRect& place, const QRect& zone) {
+        const bool choisie = panneau.property(kPlaceDonnee).toPoint() != panneau.pos();
+        RamenerDans(panneau, place, zone);
+        if ((!choisie || tailleChangee) && CouvreUneBarre(cadre, panneau))
+            Placer(cadre, panneau);
+        else if (!choisie)
+            panneau.setProperty(kPlaceDonnee, panneau.pos());
+    };
+    for (QMdiSubWindow* face : faces)
+        replacer(*face, face->geometry(), ZoneSousFenetre(*face));
+    for (QDockWidget* barre : flottantes)
+        replacer(*barre, barre->frameGeometry(), Ecran(cadre));
+}
+
+// Watches the main window, its area, the document windows and their docked
+// bars, and makes a placement pass after they changed: once per turn of
+// the event loop, after the events that changed them.
+class CSuiviFlottants final : public QObject {
+public:
+    explicit CSuiviFlottants(CIhmMainFrame& cadre) : QObject(&cadre), m_pCadre(&cadre)
+    {
+        setObjectName(kNomSuivi);
+        Suivre(cadre);
+        if (QMdiArea* zone = cadre.GetZoneMdi())
+            Suivre(*zone->viewport());
+    }
+
+    void Prevoir()
+    {
+        if (m_bPrevu)
+            return;
+        m_bPrevu = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bPrevu = false;
+                const bool tailleChangee = std::exchange(m_bTailleChangee, false);
+                if (!m_pCadre)
+                    return;
+                SuivreBarres();
+                Passe(*m_pCadre, tailleChangee);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The document windows and their bars, as they come.
+    void SuivreBarres()
+    {
+        for (QMainWindow* fenetre : FenetresABarres(*m_pCadre)) {
+            Suivre(*fenetre);
+            for (QWidget* barre : fenetre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (qobject_cast<QDockWidget*>(barre) || qobject_cast<QToolBar*>(barre))
+                    Suivre(*barre);
+        }
+    }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Resize && objet == m_pCadre)
+            m_bTailleChangee = true;
+        switch (evenement->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+        case QEvent::ChildAdded:
+            // A floating window moved by the user stays where it was put.
+            if (const auto* barre = qobject_cast<QDockWidget*>(objet); !barre || !barre->isFloating())
+                Prevoir();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    void Suivre(QWidget& widget)
+    {
+        if (widget.property(kSuivi).toBool())
+            return;
+        widget.setProperty(kSuivi, true);
+        widget.installEventFilter(this);
+    }
+
+    QPointer<CIhmMainFrame> m_pCadre;
+    bool m_bPrevu = false;
+    bool m_bTailleChangee = false;
+};
+
+CSuiviFlottants* Suivi(CIhmMainFrame& cadre)
+{
+    auto* suivi = cadre.findChild<CSuiviFlottants*>(kNomSuivi, Qt::FindDirectChildrenOnly);
+    if (!suivi)
+        qCritical("Floating panels: the main window's placement watcher is not installed");
+    return suivi;
+}
+
+} // namespace
+
+QPoint PlaceFlottante(const QSize& taille, const QRect& zone, const std::vector<SZoneProtegee>& proteges,
+    const QPoint& prefere)
+{
+    if (taille.width() >= zone.width() && taille.height() >= zone.height())
+        return zone.topLeft();
+    const std::vector<int> xs = Positions(zone.left(), zone.right() + 1 - taille.width());
+    const std::vector<int> ys = Positions(zone.top(), zone.bottom() + 1 - taille.height());
+    QPoint meilleure = zone.topLeft();
+    int64_t meilleurCout = INT64_MAX;
+    int64_t meilleureDistance = INT64_MAX;
+    for (int y : ys)
+        for (int x : xs) {
+            const int64_t cout = Cout(QRect(QPoint(x, y), taille), proteges);
+            const int64_t dx = x - prefere.x();
+            const int64_t dy = y - prefere.y();
+            const int64_t distance = dx * dx + dy * dy;
+            if (cout < meilleurCout || (cout == meilleurCout && distance < meilleureDistance)) {
+                meilleure = QPoint(x, y);
+                meilleurCout = cout;
+                meilleureDistance = distance;
+            }
+        }
+    return meilleure;
+}
+
+std::vector<SZoneProtegee> ZonesAProteger(CIhmMainFrame& cadre, const QWidget* repere, const QWidget* panneau)
+{
+    std::vector<SZoneProtegee> zones;
+    const auto visible = [&](const QWidget* widget) {
+        return widget && widget->isVisible() && widget != panneau && !(panneau && panneau->isAncestorOf(widget));
+    };
+    const auto ajouter = [&](QWidget* widget, int poids) {
+        if (visible(widget))
+            zones.push_back({RectDans(*widget, repere), poids});
+    };
+    // The docked bars of the main window and of the document windows.
+    for (QMainWindow* fenetre : FenetresABarres(cadre)) {
+        if (!fenetre->isVisible())
+            continue;
+        for (QToolBar* barre : fenetre->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            if (!barre->isFloating())
+                ajouter(barre, kPoidsBarre);
+        for (QDockWidget* barre : fenetre->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!visible(barre))
+                continue;
+            // A floating bar is another panel (but one still to be placed,
+            // whose place means nothing yet); a docked list is read now and
+            // then.
+            auto* boutons = qobject_cast<CIhmBarreFonction*>(barre->widget());
+            if (barre->isFloating()) {
+                if (!APlacer(*barre))
+                    ajouter(barre, kPoidsPanneau);
+                continue;
+            }
+            if (!boutons || !boutons->isVisible()) {
+                ajouter(barre, kPoidsListe);
+                continue;
+            }
+            // A bar of buttons: its title (with its buttons), and its
+            // buttons or knobs with their names, are pressed and read during
+            // the run; the rest of it is empty.
+            const QRect tout = RectDans(*barre, repere);
+            const QRect contenu = RectDans(*boutons, repere);
+            zones.push_back({QRect(tout.topLeft(), QPoint(tout.right(), contenu.top() - 1)), kPoidsBarre});
+            zones.push_back({QRect(contenu.topLeft(), boutons->sizeHint()).intersected(contenu), kPoidsBarre});
+            for (QWidget* bouton : boutons->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                ajouter(bouton, kPoidsBarre);
+        }
+    }
+    // The part in use of each sheet of the document windows.
+    for (CIhmBaseView* vue : cadre.findChildren<CIhmBaseView*>()) {
+        QWidget* feuille = vue->viewport();
+        if (!vue->isVisible() || vue->window() != &cadre || (panneau && panneau->isAncestorOf(vue)))
+            continue;
+        const CRect utilise = vue->GetPrintExtent(1);
+        const CRect client = vue->GetClientRectLogique();
+        if (utilise.IsRectEmpty() || client.Width() <= 0 || client.Height() <= 0)
+            continue;
+        // The logical rectangle on the sheet's pixels, clipped to them.
+        const QRect ecran = RectDans(*feuille, repere);
+        const auto enX = [&](int x) {
+            return ecran.left() + int(int64_t(x - client.left) * ecran.width() / client.Width());
+        };
+        const auto enY = [&](int y) {
+            return ecran.top() + int(int64_t(y - client.top) * ecran.height() / client.Height());
+        };
+        const QRect partie =
+            QRect(QPoint(enX(utilise.left), enY(utilise.top)), QPoint(enX(utilise.right), enY(utilise.bottom)))
+                .intersected(ecran);
+        if (!partie.isEmpty())
+            zones.push_back({partie, kPoidsUtilise});
+    }
+    // The other front panels.
+    for (QMdiSubWindow* face : FacesAvant())
+        if (!face->isMinimized() && !APlacer(*face))
+            ajouter(face, kPoidsPanneau);
+    return zones;
+}
+
+bool CouvreUneBarre(CIhmMainFrame& cadre, QWidget& panneau)
+{
+    const QRect place = RectDans(panneau, nullptr);
+    for (const SZoneProtegee& zone : ZonesAProteger(cadre, nullptr, &panneau))
+        if (zone.poids >= kPoidsPanneau && zone.rect.intersects(place))
+            return true;
+    return false;
+}
+
+void PlacerQuandPret(CIhmMainFrame& cadre, QWidget& panneau)
+{
+    Placer(cadre, panneau);
+    panneau.setProperty(kAPlacer, panneau.pos());
+    if (CSuiviFlottants* suivi = Suivi(cadre))
+        suivi->Prevoir();
+}
+
+void GarderPlace(QWidget& panneau)
+{
+    panneau.setProperty(kAPlacer, QVariant());
+}
+
+void SuivreFlottants(CIhmMainFrame& cadre)
+{
+    if (!cadre.findChild<CSuiviFlottants*>(kNomSuivi, Qt::FindDirectChildrenOnly))
+        new CSuiviFlottants(cadre);
+}
+
+void ReplacerFlottants(CIhmMainFrame& cadre)
+{
+    if (CSuiviFlottants* suivi = Suivi(cadre)) {
+        suivi->SuivreBarres();
+        suivi->Prevoir();
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Where a floating panel opens (the front panel among the document windows,
+// the recorder over the main window): inside its zone, over as little as
+// possible of what the user must reach there (the tool bars, the buttons,
+// knobs and titles of the docked bars, the other panel first, then the part
+// of a sheet in use, then the docked lists); and where it stays when the main window shrinks (brought back
+// inside its zone, and placed again when it then hides a bar).
+//
+// A panel shown before the bars of a mode are in place is placed once they
+// are: the bars' own geometry changes, the main window's and its area's,
+// bring a placement pass (a queued call, after the pending layouts ran).
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+class CIhmMainFrame;
+class QWidget;
+
+// A part of the window the user must reach, and how much covering it costs
+// for each pixel covered.
+struct SZoneProtegee {
+    QRect rect;
+    int poids = 1;
+};
+// The rest of a sheet, the empty part of a docked bar under its buttons and
+// the screen around the main window cost nothing: among those places the
+// one nearest to the panel's corner is taken.
+enum : int {
+    // A docked list (coherence, search, used blocks: read now and then, and
+    // shown again by a click on its tab).
+    kPoidsListe = 10,
+    // The rungs or blocks in use, whose live states the run shows.
+    kPoidsUtilise = 40,
+    // Another floating panel.
+    kPoidsPanneau = 20000,
+    // A tool bar, and the buttons, knobs and title of a docked bar.
+    kPoidsBarre = 1000000
+};
+
+// The top-left corner, in the zone's coordinates, of a panel of that size
+// inside the zone that covers the least weight; among equal places the one
+// nearest to `prefere` (the corner the panel is wanted in). A panel larger
+// than the zone keeps to its top left.
+QPoint PlaceFlottante(const QSize& taille, const QRect& zone, const std::vector<SZoneProtegee>& proteges,
+    const QPoint& prefere);
+
+// What the user must reach in the main window, in the coordinates of
+// `repere` (the screen's when null): the docked bars, the parts of the
+// sheets in use, the other floating panels (but those still to be placed);
+// `panneau` and what it holds are left out.
+std::vector<SZoneProtegee> ZonesAProteger(CIhmMainFrame& cadre, const QWidget* repere, const QWidget* panneau);
+
+// Whether a panel placed there covers a tool bar, a docked bar's buttons,
+// knobs or title, or another panel.
+bool CouvreUneBarre(CIhmMainFrame& cadre, QWidget& panneau);
+
+// A panel that shows now (the front panel, or a floating window of the main
+// window): placed at once where the bars are now, and again by the next
+// placement pass, once the bars of the mode are in place.
+void PlacerQuandPret(CIhmMainFrame& cadre, QWidget& panneau);
+// The panel was put back where the user left it: the next pass keeps it
+// there, unless it hides a bar.
+void GarderPlace(QWidget& panneau);
+
+// From start-up on: the floating panels follow the main window, its area
+// and the docked bars of its windows (a change of size or place, a bar
+// shown or hidden): kept inside their zones, and placed again when they
+// hide a bar.
+void SuivreFlottants(CIhmMainFrame& cadre);
+// A placement pass, once the bars of a document window came or went (a
+// change of mode) and their layouts ran.
+void ReplacerFlottants(CIhmMainFrame& cadre);

@@ -1,0 +1,279 @@
+// The floating panels of a simulation (the front panel among the document
+// windows, the recorder over the main window) in the running program, on a
+// screen of 1024 x 768 and on a larger one: they open, once the bars of the
+// run are in place, where they hide no tool bar, no title, button or knob of
+// a docked bar and not each other, inside the screen; a user's click on an
+// input reaches it; after the window shrinks they stay inside the screen and
+// off the bars. Run as their own ctest entries, on offscreen screens of those
+// sizes.
+#include "FeuilleFbdEssai.h"
+#include "LdEssai.h"
+
+#include "bars/BarreFonction.h"
+#include "controls/IhmCtrlRotary.h"
+#include "dialogs/IhmDlgHelp.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+#include "frames/MainFrame.h"
+#include "ladder/FctLdDispatcher.h"
+
+#include "blocks/FctParamExplorer.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDebug>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSimulation = 32812;
+constexpr uint32_t kEdition = 32811;
+
+using Zones = std::vector<std::pair<std::string, QRect>>;
+
+QRect SurEcran(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+std::string Texte(const QRect& r)
+{
+    return QDebug::toString(r).toStdString();
+}
+
+// What the user must reach during a run, on the screen: the tool bars docked
+// in the main window and in its document windows, and each docked bar of
+// buttons' title and controls (buttons and knobs).
+Zones AAtteindre(CIhmMainFrame& principal)
+{
+    Zones zones;
+    std::vector<QMainWindow*> fenetres = {&principal};
+    for (QMainWindow* fenetre : principal.findChildren<QMainWindow*>())
+        fenetres.push_back(fenetre);
+    for (QMainWindow* fenetre : fenetres) {
+        if (!fenetre->isVisible())
+            continue;
+        for (QToolBar* barre : fenetre->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            if (barre->isVisible() && !barre->isFloating())
+                zones.emplace_back("tool bar " + barre->objectName().toStdString(), SurEcran(*barre));
+        for (QDockWidget* dock : fenetre->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+            auto* boutons = qobject_cast<CIhmBarreFonction*>(dock->widget());
+            if (!dock->isVisible() || dock->isFloating() || !boutons)
+                continue;
+            const std::string nom = dock->windowTitle().toStdString();
+            const QRect tout = SurEcran(*dock);
+            zones.emplace_back(
+                nom + " title", QRect(tout.topLeft(), QPoint(tout.right(), SurEcran(*boutons).top() - 1)));
+            for (CIhmQ2SimuWndBtn* bouton : boutons->GetBoutons())
+                zones.emplace_back(nom + " " + bouton->GetElement()->GetNom(1), SurEcran(*bouton));
+            for (CIhmCtrlRotary* bouton : boutons->GetRotatifs())
+                zones.emplace_back(nom + " knob", SurEcran(*bouton));
+        }
+    }
+    return zones;
+}
+
+// The panels that show: the front panel and the recorder, with their frames.
+std::vector<std::pair<std::string, QWidget*>> Panneaux(CIhmMainFrame& principal)
+{
+    std::vector<std::pair<std::string, QWidget*>> panneaux;
+    for (QMdiSubWindow* fenetre : principal.GetZoneMdi()->subWindowList())
+        if (fenetre->isVisible() && !fenetre->isMaximized() && !fenetre->isMinimized()
+            && !qobject_cast<QMainWindow*>(fenetre->widget()))
+            panneaux.emplace_back(fenetre->windowTitle().toStdString(), fenetre);
+    for (QDockWidget* barre : principal.findChildren<QDockWidget*>())
+        if (barre->isFloating() && barre->isVisible())
+            panneaux.emplace_back(barre->windowTitle().toStdString(), barre);
+    return panneaux;
+}
+
+QRect Cadre(QWidget& panneau)
+{
+    return panneau.isWindow() ? panneau.frameGeometry() : SurEcran(panneau);
+}
+
+// The two panels stand inside the screen (the front panel inside its area),
+// over none of what the user must reach and over neither each other nor
+// `aussi` (what else the run shows that the user must see).
+void VerifierPanneaux(CIhmMainFrame& principal, const Zones& aussi = {})
+{
+    const auto panneaux = Panneaux(principal);
+    ASSERT_EQ(panneaux.size(), 2u);
+    const QRect ecran = principal.screen()->availableGeometry();
+    Zones zones = AAtteindre(principal);
+    zones.insert(zones.end(), aussi.begin(), aussi.end());
+    for (const auto& [nom, panneau] : panneaux) {
+        const QRect place = Cadre(*panneau);
+        EXPECT_TRUE(ecran.contains(place)) << nom << " " << Texte(place);
+        if (auto* fenetre = qobject_cast<QMdiSubWindow*>(panneau)) {
+            EXPECT_TRUE(fenetre->mdiArea()->viewport()->rect().contains(fenetre->geometry())) << nom;
+        }
+        for (const auto& [quoi, rect] : zones)
+            EXPECT_FALSE(place.intersects(rect)) << nom << " " << Texte(place) << " covers " << quoi << " " << Texte(rect);
+    }
+    EXPECT_FALSE(Cadre(*panneaux[0].second).intersects(Cadre(*panneaux[1].second)))
+        << Texte(Cadre(*panneaux[0].second)) << " and " << Texte(Cadre(*panneaux[1].second));
+}
+
+// A click of the left button where the user sees the widget's centre: on
+// whatever window shows there.
+void CliquerOuVisible(QWidget& widget, QPoint point = {})
+{
+    const QPoint global = widget.mapToGlobal(point.isNull() ? widget.rect().center() : point);
+    QWidget* dessus = QApplication::widgetAt(global);
+    ASSERT_NE(dessus, nullptr);
+    EXPECT_TRUE(dessus == &widget || widget.isAncestorOf(dessus))
+        << "under " << dessus->metaObject()->className() << " " << dessus->objectName().toStdString();
+    QTest::mouseClick(dessus, Qt::LeftButton, {}, dessus->mapFromGlobal(global));
+}
+
+bool EcranAssezGrand()
+{
+    const QSize taille = QGuiApplication::primaryScreen()->size();
+    return taille.width() >= 1024 && taille.height() >= 768;
+}
+
+// The main window made 1024 x 768 (or the screen's size), at the screen's
+// top left.
+void Retrecir(CIhmMainFrame& principal)
+{
+    const QRect ecran = principal.screen()->availableGeometry();
+    principal.showNormal();
+    principal.resize(QSize(1024, 768).boundedTo(ecran.size()));
+    principal.move(ecran.topLeft());
+}
+
+class PanneauxFlottantsTest : public FeuilleFbdEssai {
+};
+
+} // namespace
+
+// Four inputs, each driving its coil, and a comparator reading an analogue
+// input: the inputs bar, the coils bar and the analogue knobs bar dock
+// beside the rungs, and the two panels find their places around them.
+TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
+{
+    ASSERT_TRUE(Start());
+    if (!EcranAssezGrand())
+        GTEST_SKIP() << "needs a screen of 1024 x 768 or more";
+    CIhmMainFrame* principal = Frame();
+    // A module with analogue inputs.
+    ASSERT_NE(NewProject("Q2M12TDD", true), nullptr);
+    CIhmLdEditFrame* ld = nullptr;
+    CIhmLdEditView* rungs = nullptr;
+    CIhmLdDoc* ldDoc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*principal->GetZoneMdi(), ld, rungs, ldDoc));
+    const auto element = [&](char lettre, int n) {
+        return ldDoc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n)));
+    };
+    for (int r = 0; r < 5; ++r) {
+        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, element(r < 4 ? 'I' : 'A', r < 4 ? r : 0), 0, r));
+        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, element(r < 4 ? 'Q' : 'M', r < 4 ? r : 0), LD_COLONNE_BOBINE, r));
+        const QPoint de = CentreCelluleClient(*rungs, 1, r);
+        const QPoint a = CentreCelluleClient(*rungs, 4, r);
+        QTest::mousePress(rungs->viewport(), Qt::LeftButton, {}, de);
+        QTest::mouseMove(rungs->viewport(), a);
+        QTest::mouseRelease(rungs->viewport(), Qt::LeftButton, {}, a);
+    }
+    CFctBase* a1 = element('A', 0);
+    a1->SetParamMot(CFctParamExplorer::FindParamIndex("P2_ENTREE_ANAL_X1", a1), 2);
+    a1->SetParamMot(CFctParamExplorer::FindParamIndex("P3_ENTREE_ANAL_X2", a1), 255);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(ldDoc->GetMode(), IIhmProjetDoc::kSimulation);
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*ld, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    CIhmBarreFonction* sorties = GetBarreBoutons(*ld, CIhmLdEditFrame::ID_BARRE_SORTIES);
+    CIhmBarreFonction* analogiques = GetBarreBoutons(*ld, CIhmLdEditFrame::ID_BARRE_ANALOGIQUES);
+    ASSERT_TRUE(entrees && sorties && analogiques);
+    ASSERT_EQ(entrees->GetBoutons().size(), 4u);
+    ASSERT_EQ(analogiques->GetRotatifs().size(), 1u);
+    {
+        SCOPED_TRACE("first window");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+    }
+
+    // A click where I1's button shows switches the simulated input: its
+    // output comes on.
+    CIhmQ2SimuWndBtn* q1 = nullptr;
+    for (CIhmQ2SimuWndBtn* bouton : sorties->GetBoutons())
+        if (bouton->GetElement()->GetNom(1) == "Q1")
+            q1 = bouton;
+    ASSERT_NE(q1, nullptr);
+    EXPECT_FALSE(q1->IsAllume());
+    ASSERT_NO_FATAL_FAILURE(CliquerOuVisible(*entrees->GetBoutons().front()));
+    EXPECT_TRUE(WaitFor([&] { return q1->IsAllume(); }));
+    for (CIhmQ2SimuWndBtn* bouton : entrees->GetBoutons())
+        EXPECT_EQ(QApplication::widgetAt(bouton->mapToGlobal(bouton->rect().center())), bouton);
+
+    // The window shrinks to the smallest that holds a ladder frame.
+    Retrecir(*principal);
+    ASSERT_TRUE(WaitFor([&] { return principal->width() <= 1024; }));
+    ProcessEvents();
+    {
+        SCOPED_TRACE("window shrunk");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+    }
+    CliquerOuVisible(*entrees->GetBoutons().front());
+    EXPECT_TRUE(WaitFor([&] { return !q1->IsAllume(); }));
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// An input, a NOT and an output on the sheet: the panels stand off the
+// blocks, whose input the user clicks during the run.
+TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
+{
+    Ouvrir();
+    if (!EcranAssezGrand())
+        GTEST_SKIP() << "needs a screen of 1024 x 768 or more";
+    CIhmMainFrame* principal = Frame();
+    const auto [entree, non, sortie] = ProgrammeNon(true);
+    const auto blocs = [&] {
+        Zones zones;
+        for (CGfxFonction* box : {entree, non, sortie}) {
+            const CRect r = box->GetRect();
+            const QRect client(Client(r.TopLeft()), Client(r.BottomRight()));
+            zones.emplace_back("block " + std::to_string(box->GetBloc()->GetType()),
+                client.translated(vue->viewport()->mapToGlobal(QPoint(0, 0))));
+        }
+        return zones;
+    };
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
+    ProcessEvents();
+    {
+        SCOPED_TRACE("first window");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs()));
+    }
+    // A click on the input block where it shows asks the value to hold.
+    bool demande = false;
+    AnswerNextDialog([&](QDialog& fenetre) {
+        auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
+        ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+        demande = true;
+        dialogue->reject();
+    });
+    const CPoint centre = entree->GetRect().CenterPoint();
+    ASSERT_NO_FATAL_FAILURE(CliquerOuVisible(*vue->viewport(), Client(centre)));
+    EXPECT_TRUE(WaitFor([&] { return demande; }));
+    ForgetDialogAnswers();
+
+    Retrecir(*principal);
+    ASSERT_TRUE(WaitFor([&] { return principal->width() <= 1024; }));
+    ProcessEvents();
+    {
+        SCOPED_TRACE("window shrunk");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs()));
+    }
+    ASSERT_TRUE(Run(kEdition));
+}
