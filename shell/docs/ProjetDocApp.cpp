@@ -158,8 +158,8 @@ void ModeChange(CIhmProjetDoc& document, int mode)
                 edition->OnModeChanged(mode);
     // The bars of the new mode may lie under a floating panel, or a panel
     // shown by the run wait for them to be placed.
-    if (CIhmMainFrame* principal = CadreProgramme())
-        ReplacerFlottants(*principal);
+    if (IIhmMainFrame* principal = Cadre())
+        ReplacerFlottants(principal->Fenetre());
 }
 
 std::string NomSauvegarde(const CIhmDocument& document)
@@ -374,9 +374,9 @@ void MontrerCadresRun(IIhmProjetDoc& doc)
             // the user must reach, once the bars of the run are in place;
             // later where the user left it, unless it hides a bar there.
             fenetre->show();
-            if (CIhmMainFrame* principal = CadreProgramme();
+            if (IIhmMainFrame* principal = Cadre();
                 principal && fenetre->mdiArea() && !fenetre->property("place").toBool()) {
-                PlacerQuandPret(*principal, *fenetre);
+                PlacerQuandPret(principal->Fenetre(), *fenetre);
                 fenetre->setProperty("place", true);
             }
             face = fenetre;
@@ -877,7 +877,7 @@ void InstallerCommandesFichier(IIhmMainFrame& cadre)
     // Closing the program closes the documents first; Cancel keeps it open.
     cadre.m_Fermeture = [pCadre] { return CloseCurrentDocument(pCadre); };
     // The floating panels stay inside their zones when the window shrinks.
-    SuivreFlottants(CadreConcret(cadre));
+    SuivreFlottants(cadre.Fenetre());
     // Dropped files: the frame has already asked to save the changes.
     cadre.m_OuvrirDocument = [pCadre](const std::string& path) { OuvrirProjet(pCadre, path, false); };
     MettreAJourMenuRecents();

@@ -2,9 +2,9 @@
 
 #include "bars/BarreFonction.h"
 #include "docs/ProjetDocApp.h"
-#include "frames/MainFrame.h"
-#include "views/BaseView.h"
+#include "views/VueInterface.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
@@ -71,6 +71,11 @@ QRect RectDans(const QWidget& widget, const QWidget* repere)
     return r;
 }
 
+QMdiArea* ZoneMdi(QMainWindow& cadre)
+{
+    return cadre.findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 bool APlacer(const QWidget& panneau)
 {
     return panneau.property(kAPlacer).isValid();
@@ -89,7 +94,7 @@ std::vector<QMdiSubWindow*> FacesAvant()
 }
 
 // The main window's floating windows (the recorder's bar).
-std::vector<QDockWidget*> BarresFlottantes(CIhmMainFrame& cadre)
+std::vector<QDockWidget*> BarresFlottantes(QMainWindow& cadre)
 {
     std::vector<QDockWidget*> barres;
     for (QDockWidget* barre : cadre.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
@@ -99,7 +104,7 @@ std::vector<QDockWidget*> BarresFlottantes(CIhmMainFrame& cadre)
 }
 
 // The main window and the document windows of its area, which dock bars.
-std::vector<QMainWindow*> FenetresABarres(CIhmMainFrame& cadre)
+std::vector<QMainWindow*> FenetresABarres(QMainWindow& cadre)
 {
     std::vector<QMainWindow*> fenetres = {&cadre};
     for (QMainWindow* fenetre : cadre.findChildren<QMainWindow*>())
@@ -140,7 +145,7 @@ void RamenerDans(QWidget& panneau, const QRect& place, const QRect& zone)
 
 // The bars' layouts that wait run now, so that the bars stand where the
 // user will see them.
-void FinirMisesEnPage(CIhmMainFrame& cadre)
+void FinirMisesEnPage(QMainWindow& cadre)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QMainWindow* fenetre : FenetresABarres(cadre))
@@ -159,7 +164,7 @@ struct SDemande {
     QPoint coin;
 };
 
-SDemande Demande(CIhmMainFrame& cadre, QWidget& panneau)
+SDemande Demande(QMainWindow& cadre, QWidget& panneau)
 {
     const QSize taille = TailleCadre(panneau);
     if (auto* fenetre = qobject_cast<QMdiSubWindow*>(&panneau)) {
@@ -187,7 +192,7 @@ void Deplacer(QWidget& panneau, const QPoint& ecran)
 
 // The panel placed where it covers the least, the places in `aussi` (other
 // panels being placed) counted as panels.
-QPoint MeilleurePlace(CIhmMainFrame& cadre, QWidget& panneau, const std::vector<SZoneProtegee>& aussi,
+QPoint MeilleurePlace(QMainWindow& cadre, QWidget& panneau, const std::vector<SZoneProtegee>& aussi,
     int64_t* cout = nullptr)
 {
     const SDemande demande = Demande(cadre, panneau);
@@ -199,7 +204,7 @@ QPoint MeilleurePlace(CIhmMainFrame& cadre, QWidget& panneau, const std::vector<
     return place;
 }
 
-void Placer(CIhmMainFrame& cadre, QWidget& panneau)
+void Placer(QMainWindow& cadre, QWidget& panneau)
 {
     if (!Demande(cadre, panneau).zone.isEmpty())
         Deplacer(panneau, MeilleurePlace(cadre, panneau, {}));
@@ -209,7 +214,7 @@ void Placer(CIhmMainFrame& cadre, QWidget& panneau)
 // the order, of the given one and its reverse, that covers the least in
 // all; each later one keeps off the earlier ones. On a small screen the
 // large recorder may only find a free place when it chooses first.
-void PlacerEnsemble(CIhmMainFrame& cadre, std::vector<QWidget*> ordre)
+void PlacerEnsemble(QMainWindow& cadre, std::vector<QWidget*> ordre)
 {
     std::vector<QWidget*> meilleurOrdre;
     std::vector<QPoint> meilleures;
@@ -242,7 +247,7 @@ void PlacerEnsemble(CIhmMainFrame& cadre, std::vector<QWidget*> ordre)
 // others are brought back inside their zones, and one that hides a bar or
 // the other panel there is placed again (one the user put there only after
 // the main window changed size).
-void Passe(CIhmMainFrame& cadre, bool tailleChangee)
+void Passe(QMainWindow& cadre, bool tailleChangee)
 {
     std::vector<QMdiSubWindow*> faces;
     for (QMdiSubWindow* face : FacesAvant())
@@ -280,18 +285,28 @@ void Passe(CIhmMainFrame& cadre, bool tailleChangee)
     }
     // A panel the user put over a bar stays there, until the main window
     // changes size.
-    const auto replacer = [&](QWidget& panneau, const QRect& place, const QRect& zone) {
+    // Those that hide a bar or each other are placed again together.
+    std::vector<QWidget*> aReplacer;
+    const auto ramener = [&](QWidget& panneau, const QRect& place, const QRect& zone) {
         const bool choisie = panneau.property(kPlaceDonnee).toPoint() != panneau.pos();
         RamenerDans(panneau, place, zone);
         if ((!choisie || tailleChangee) && CouvreUneBarre(cadre, panneau))
-            Placer(cadre, panneau);
+            aReplacer.push_back(&panneau);
         else if (!choisie)
             panneau.setProperty(kPlaceDonnee, panneau.pos());
     };
     for (QMdiSubWindow* face : faces)
-        replacer(*face, face->geometry(), ZoneSousFenetre(*face));
+        ramener(*face, face->geometry(), ZoneSousFenetre(*face));
     for (QDockWidget* barre : flottantes)
-        replacer(*barre, barre->frameGeometry(), Ecran(cadre));
+        ramener(*barre, barre->frameGeometry(), Ecran(cadre));
+    if (aReplacer.empty())
+        return;
+    // Set apart while they are placed, as panels still to be placed are.
+    for (QWidget* panneau : aReplacer)
+        panneau->setProperty(kAPlacer, panneau->pos());
+    PlacerEnsemble(cadre, aReplacer);
+    for (QWidget* panneau : aReplacer)
+        panneau->setProperty(kAPlacer, QVariant());
 }
 
 // Watches the main window, its area, the document windows and their docked
@@ -299,11 +314,11 @@ void Passe(CIhmMainFrame& cadre, bool tailleChangee)
 // the event loop, after the events that changed them.
 class CSuiviFlottants final : public QObject {
 public:
-    explicit CSuiviFlottants(CIhmMainFrame& cadre) : QObject(&cadre), m_pCadre(&cadre)
+    explicit CSuiviFlottants(QMainWindow& cadre) : QObject(&cadre), m_pCadre(&cadre)
     {
         setObjectName(kNomSuivi);
         Suivre(cadre);
-        if (QMdiArea* zone = cadre.GetZoneMdi())
+        if (QMdiArea* zone = ZoneMdi(cadre))
             Suivre(*zone->viewport());
     }
 
@@ -366,12 +381,12 @@ private:
         widget.installEventFilter(this);
     }
 
-    QPointer<CIhmMainFrame> m_pCadre;
+    QPointer<QMainWindow> m_pCadre;
     bool m_bPrevu = false;
     bool m_bTailleChangee = false;
 };
 
-CSuiviFlottants* Suivi(CIhmMainFrame& cadre)
+CSuiviFlottants* Suivi(QMainWindow& cadre)
 {
     auto* suivi = cadre.findChild<CSuiviFlottants*>(kNomSuivi, Qt::FindDirectChildrenOnly);
     if (!suivi)
@@ -406,7 +421,7 @@ QPoint PlaceFlottante(const QSize& taille, const QRect& zone, const std::vector<
     return meilleure;
 }
 
-std::vector<SZoneProtegee> ZonesAProteger(CIhmMainFrame& cadre, const QWidget* repere, const QWidget* panneau)
+std::vector<SZoneProtegee> ZonesAProteger(QMainWindow& cadre, const QWidget* repere, const QWidget* panneau)
 {
     std::vector<SZoneProtegee> zones;
     const auto visible = [&](const QWidget* widget) {
@@ -451,27 +466,13 @@ std::vector<SZoneProtegee> ZonesAProteger(CIhmMainFrame& cadre, const QWidget* r
         }
     }
     // The part in use of each sheet of the document windows.
-    for (CIhmBaseView* vue : cadre.findChildren<CIhmBaseView*>()) {
-        QWidget* feuille = vue->viewport();
-        if (!vue->isVisible() || vue->window() != &cadre || (panneau && panneau->isAncestorOf(vue)))
+    for (QAbstractScrollArea* zone : cadre.findChildren<QAbstractScrollArea*>()) {
+        auto* vue = dynamic_cast<IIhmVue*>(zone);
+        if (!vue || !zone->isVisible() || zone->window() != &cadre || (panneau && panneau->isAncestorOf(zone)))
             continue;
-        const CRect utilise = vue->GetPrintExtent(1);
-        const CRect client = vue->GetClientRectLogique();
-        if (utilise.IsRectEmpty() || client.Width() <= 0 || client.Height() <= 0)
-            continue;
-        // The logical rectangle on the sheet's pixels, clipped to them.
-        const QRect ecran = RectDans(*feuille, repere);
-        const auto enX = [&](int x) {
-            return ecran.left() + int(int64_t(x - client.left) * ecran.width() / client.Width());
-        };
-        const auto enY = [&](int y) {
-            return ecran.top() + int(int64_t(y - client.top) * ecran.height() / client.Height());
-        };
-        const QRect partie =
-            QRect(QPoint(enX(utilise.left), enY(utilise.top)), QPoint(enX(utilise.right), enY(utilise.bottom)))
-                .intersected(ecran);
+        const QRect partie = vue->PartieUtilisee();
         if (!partie.isEmpty())
-            zones.push_back({partie, kPoidsUtilise});
+            zones.push_back({partie.translated(RectDans(*zone->viewport(), repere).topLeft()), kPoidsUtilise});
     }
     // The other front panels.
     for (QMdiSubWindow* face : FacesAvant())
@@ -480,7 +481,7 @@ std::vector<SZoneProtegee> ZonesAProteger(CIhmMainFrame& cadre, const QWidget* r
     return zones;
 }
 
-bool CouvreUneBarre(CIhmMainFrame& cadre, QWidget& panneau)
+bool CouvreUneBarre(QMainWindow& cadre, QWidget& panneau)
 {
     const QRect place = RectDans(panneau, nullptr);
     for (const SZoneProtegee& zone : ZonesAProteger(cadre, nullptr, &panneau))
@@ -489,7 +490,7 @@ bool CouvreUneBarre(CIhmMainFrame& cadre, QWidget& panneau)
     return false;
 }
 
-void PlacerQuandPret(CIhmMainFrame& cadre, QWidget& panneau)
+void PlacerQuandPret(QMainWindow& cadre, QWidget& panneau)
 {
     Placer(cadre, panneau);
     panneau.setProperty(kAPlacer, panneau.pos());
@@ -502,13 +503,13 @@ void GarderPlace(QWidget& panneau)
     panneau.setProperty(kAPlacer, QVariant());
 }
 
-void SuivreFlottants(CIhmMainFrame& cadre)
+void SuivreFlottants(QMainWindow& cadre)
 {
     if (!cadre.findChild<CSuiviFlottants*>(kNomSuivi, Qt::FindDirectChildrenOnly))
         new CSuiviFlottants(cadre);
 }
 
-void ReplacerFlottants(CIhmMainFrame& cadre)
+void ReplacerFlottants(QMainWindow& cadre)
 {
     if (CSuiviFlottants* suivi = Suivi(cadre)) {
         suivi->SuivreBarres();

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-class CIhmMainFrame;
+class QMainWindow;
 class QWidget;
 
 // A part of the window the user must reach, and how much covering it costs
@@ -50,16 +50,16 @@ QPoint PlaceFlottante(const QSize& taille, const QRect& zone, const std::vector<
 // `repere` (the screen's when null): the docked bars, the parts of the
 // sheets in use, the other floating panels (but those still to be placed);
 // `panneau` and what it holds are left out.
-std::vector<SZoneProtegee> ZonesAProteger(CIhmMainFrame& cadre, const QWidget* repere, const QWidget* panneau);
+std::vector<SZoneProtegee> ZonesAProteger(QMainWindow& cadre, const QWidget* repere, const QWidget* panneau);
 
 // Whether a panel placed there covers a tool bar, a docked bar's buttons,
 // knobs or title, or another panel.
-bool CouvreUneBarre(CIhmMainFrame& cadre, QWidget& panneau);
+bool CouvreUneBarre(QMainWindow& cadre, QWidget& panneau);
 
 // A panel that shows now (the front panel, or a floating window of the main
 // window): placed at once where the bars are now, and again by the next
 // placement pass, once the bars of the mode are in place.
-void PlacerQuandPret(CIhmMainFrame& cadre, QWidget& panneau);
+void PlacerQuandPret(QMainWindow& cadre, QWidget& panneau);
 // The panel was put back where the user left it: the next pass keeps it
 // there, unless it hides a bar.
 void GarderPlace(QWidget& panneau);
@@ -68,7 +68,7 @@ void GarderPlace(QWidget& panneau);
 // and the docked bars of its windows (a change of size or place, a bar
 // shown or hidden): kept inside their zones, and placed again when they
 // hide a bar.
-void SuivreFlottants(CIhmMainFrame& cadre);
+void SuivreFlottants(QMainWindow& cadre);
 // A placement pass, once the bars of a document window came or went (a
 // change of mode) and their layouts ran.
-void ReplacerFlottants(CIhmMainFrame& cadre);
+void ReplacerFlottants(QMainWindow& cadre);

@@ -265,6 +265,19 @@ CRect CIhmBaseView::GetClientRectLogique() const
     return CRect(scroll.x, scroll.y, scroll.x + viewport()->width(), scroll.y + viewport()->height());
 }
 
+QRect CIhmBaseView::PartieUtilisee()
+{
+    // The objects' extent, in logical units: the viewport's pixels moved by
+    // the scroll position.
+    const CRect utilise = GetPrintExtent(1);
+    if (utilise.IsRectEmpty())
+        return {};
+    const CPoint scroll = GetScrollPos();
+    return QRect(QPoint(utilise.left - scroll.x, utilise.top - scroll.y),
+        QPoint(utilise.right - scroll.x - 1, utilise.bottom - scroll.y - 1))
+        .intersected(viewport()->rect());
+}
+
 // ---------------------------------------------------------------------------
 // Painting
 

@@ -255,6 +255,7 @@ public:
     QAbstractScrollArea& Zone() override { return *this; }
     bool ChercherSuivant(CIhmRecherche& recherche, const std::string& texte, bool casse, bool entier) override;
     void MarquerTrouve(CIhmRecherche& recherche, CGfxObjet* objet) override;
+    QRect PartieUtilisee() override;
 
     // ------------------------------------------------ IGfxVue
     uint32_t GetKindVue() const override { return GetKind(); }

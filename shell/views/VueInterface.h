@@ -2,6 +2,8 @@
 // What the main frame and the project document's application need of a
 // document's view, without its concrete class: its document and kind, its
 // zoom and scrolling, printing, and the find.
+#include <QRect>
+
 #include <cstdint>
 #include <string>
 
@@ -28,4 +30,7 @@ public:
     virtual bool ChercherSuivant(CIhmRecherche& recherche, const std::string& texte, bool casse, bool entier) = 0;
     // Shows one object as a find result: selected, in sight and marked.
     virtual void MarquerTrouve(CIhmRecherche& recherche, CGfxObjet* objet) = 0;
+    // The part of the sheet its objects take, in the viewport's pixels,
+    // clipped to what shows; empty when nothing shows.
+    virtual QRect PartieUtilisee() = 0;
 };
