@@ -210,10 +210,51 @@ void Placer(QMainWindow& cadre, QWidget& panneau)
         Deplacer(panneau, MeilleurePlace(cadre, panneau, {}));
 }
 
-// Panels placed together (the first run's front panel and recorder): in
-// the order, of the given one and its reverse, that covers the least in
-// all; each later one keeps off the earlier ones. On a small screen the
-// large recorder may only find a free place when it chooses first.
+// The best places of a panel in each part of its zone (a grid of
+// kParts x kParts), the best of all first: where a panel placed with others
+// may stand so as to leave them room.
+constexpr int kParts = 4;
+
+std::vector<QPoint> PlacesReparties(const QSize& taille, const QRect& zone, const std::vector<SZoneProtegee>& proteges,
+    const QPoint& prefere)
+{
+    struct SPlace {
+        int64_t cout = INT64_MAX;
+        int64_t distance = INT64_MAX;
+        QPoint place;
+    };
+    std::vector<SPlace> parts(kParts * kParts);
+    if (taille.width() >= zone.width() && taille.height() >= zone.height())
+        return {zone.topLeft()};
+    for (int y : Positions(zone.top(), zone.bottom() + 1 - taille.height()))
+        for (int x : Positions(zone.left(), zone.right() + 1 - taille.width())) {
+            const int64_t cout = Cout(QRect(QPoint(x, y), taille), proteges);
+            const int64_t dx = x - prefere.x();
+            const int64_t dy = y - prefere.y();
+            const int64_t distance = dx * dx + dy * dy;
+            const int i = std::min(kParts - 1, int(int64_t(x - zone.left()) * kParts / std::max(1, zone.width())));
+            const int j = std::min(kParts - 1, int(int64_t(y - zone.top()) * kParts / std::max(1, zone.height())));
+            SPlace& part = parts[size_t(j * kParts + i)];
+            if (cout < part.cout || (cout == part.cout && distance < part.distance))
+                part = {cout, distance, QPoint(x, y)};
+        }
+    std::sort(parts.begin(), parts.end(), [](const SPlace& a, const SPlace& b) {
+        return a.cout != b.cout ? a.cout < b.cout : a.distance < b.distance;
+    });
+    std::vector<QPoint> places;
+    for (const SPlace& part : parts)
+        if (part.cout != INT64_MAX)
+            places.push_back(part.place);
+    return places;
+}
+
+// Panels placed together (the first run's front panel and recorder, or
+// those that hide a bar after the window changed): the first of them tried
+// in the best place of each part of its zone, the others then each in its
+// best place off those before it; of the two orders, given and reversed,
+// and of those tries, the one that covers the least in all. On a small
+// window the large recorder may only find room when the front panel leaves
+// it, and the other way round.
 void PlacerEnsemble(QMainWindow& cadre, std::vector<QWidget*> ordre)
 {
     std::vector<QWidget*> meilleurOrdre;
@@ -222,20 +263,29 @@ void PlacerEnsemble(QMainWindow& cadre, std::vector<QWidget*> ordre)
     for (int essai = 0; essai < (ordre.size() > 1 ? 2 : 1); ++essai) {
         if (essai == 1)
             std::reverse(ordre.begin(), ordre.end());
-        std::vector<SZoneProtegee> places;
-        std::vector<QPoint> resultat;
-        int64_t total = 0;
-        for (QWidget* panneau : ordre) {
-            int64_t cout = 0;
-            const QPoint place = MeilleurePlace(cadre, *panneau, places, &cout);
-            total += cout;
-            resultat.push_back(place);
-            places.push_back({QRect(place, TailleCadre(*panneau)), kPoidsPanneau});
-        }
-        if (total < meilleurCout) {
-            meilleurCout = total;
-            meilleurOrdre = ordre;
-            meilleures = resultat;
+        const SDemande premiere = Demande(cadre, *ordre.front());
+        if (premiere.zone.isEmpty())
+            continue;
+        const std::vector<SZoneProtegee> zones = ZonesAProteger(cadre, nullptr, ordre.front());
+        const std::vector<QPoint> debuts = ordre.size() > 1
+            ? PlacesReparties(premiere.taille, premiere.zone, zones, premiere.coin)
+            : std::vector<QPoint>{PlaceFlottante(premiere.taille, premiere.zone, zones, premiere.coin)};
+        for (const QPoint& debut : debuts) {
+            std::vector<SZoneProtegee> places = {{QRect(debut, premiere.taille), kPoidsPanneau}};
+            std::vector<QPoint> resultat = {debut};
+            int64_t total = Cout(QRect(debut, premiere.taille), zones);
+            for (size_t i = 1; i < ordre.size() && total < meilleurCout; ++i) {
+                int64_t cout = 0;
+                const QPoint place = MeilleurePlace(cadre, *ordre[i], places, &cout);
+                total += cout;
+                resultat.push_back(place);
+                places.push_back({QRect(place, TailleCadre(*ordre[i])), kPoidsPanneau});
+            }
+            if (total < meilleurCout && resultat.size() == ordre.size()) {
+                meilleurCout = total;
+                meilleurOrdre = ordre;
+                meilleures = resultat;
+            }
         }
     }
     for (size_t i = 0; i < meilleurOrdre.size(); ++i)
