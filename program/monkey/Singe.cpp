@@ -170,6 +170,19 @@ QString TexteAuHasard(std::mt19937& h)
     return QString::fromUtf8(textes[Tirer(h, 0, static_cast<int>(std::size(textes)) - 1)]);
 }
 
+// Types a text key by key, as a keyboard would. The test library maps only
+// ASCII characters to keys; any other character goes as a key event that
+// carries the character (as a keyboard layout with that key sends it).
+void Taper(QWidget* cible, const QString& texte)
+{
+    for (const QChar c : texte) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(cible, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 } // namespace
 
 class Singe : public ProgrammeTest {
@@ -1291,12 +1304,12 @@ void Singe::RepondreAuxGestes(QDialog& dialogue)
         } else if (auto* champ = qobject_cast<QLineEdit*>(w)) {
             QTest::mouseClick(champ, Qt::LeftButton, {}, champ->rect().center());
             QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(champ, TexteAuHasard(h));
+            Taper(champ, TexteAuHasard(h));
         } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
             QTest::mouseClick(spin, Qt::LeftButton, {}, spin->rect().center());
             if (Tirer(h, 0, 1) == 0) {
                 QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(spin, TexteAuHasard(h));
+                Taper(spin, TexteAuHasard(h));
             } else
                 QTest::keyClick(spin, Tirer(h, 0, 1) == 0 ? Qt::Key_Up : Qt::Key_PageDown);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
