@@ -4,7 +4,8 @@
 // program against its straight-line native translation (generated from the
 // list, the rung table and the settings at build time): the same memory
 // after every 12,000 cycles, and the ratio of their times, with every cycle
-// of the simulator run and with its quiet cycles passed over.
+// of the simulator run and with its quiet cycles passed over, the program
+// run as the machine code the simulator generates for it and interpreted.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -66,13 +67,18 @@ BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond);
 // memory, and checks that both leave the same memory. everyCycle: every
 // cycle of the simulator runs (no quiet cycle is passed over), so that both
 // do the same work; else the simulator passes over the quiet cycles, as it
-// does for a user, while the translation still runs every one.
-void AgainstNativeTranslation(benchmark::State& state, bool everyCycle)
+// does for a user, while the translation still runs every one. generated:
+// the simulator runs the program as the machine code it generates for it;
+// else as its compiled list interpreted (QUARN_SIM_NO_CODEGEN).
+void AgainstNativeTranslation(benchmark::State& state, bool everyCycle, bool generated)
 {
     if (everyCycle)
         setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
+    if (!generated)
+        setenv("QUARN_SIM_NO_CODEGEN", "1", 1);
     SimModule sim(QUARN_BIN_DIR, "rungplay", "RUNGPLAY");
     unsetenv("QUARN_SIM_EVERY_CYCLE");
+    unsetenv("QUARN_SIM_NO_CODEGEN");
     if (!sim.Loaded()) {
         state.SkipWithError(sim.Error().c_str());
         return;
@@ -99,7 +105,15 @@ void AgainstNativeTranslation(benchmark::State& state, bool everyCycle)
     state.counters["native_ns_per_cycle"] = translated.count() / cycles;
     state.counters["sim_over_native"] = simulated.count() / translated.count();
 }
-BENCHMARK_CAPTURE(AgainstNativeTranslation, every_cycle, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(AgainstNativeTranslation, quiet_cycles_passed, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AgainstNativeTranslation, every_cycle, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AgainstNativeTranslation, every_cycle_interpreted, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(AgainstNativeTranslation, quiet_cycles_passed, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(AgainstNativeTranslation, quiet_cycles_passed_interpreted, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 // The simulator entry: cold start, time advance and time from the clock, and
 // the memory map a flavour publishes when it is attached.
 #include "Clock.h"
+#include "CodeGen.h"
 #include "Firmware.h"
 #include "SimMemory.h"
 
@@ -71,6 +72,7 @@ void FirmwareAttach(const SFlavour& flavour) noexcept
     g_fw.flavour = &flavour;
     g_fw.compiledWalk = CompiledWalkWanted();
     g_fw.skipQuiet = QuietSkipWanted();
+    g_fw.generatedCode = CodegenWanted();
     ForgetCompiledList();
     PublishMemoryMap();
 }

@@ -62,6 +62,7 @@ struct SFirmwareState {
     bool listFault = false;        // an operand or address of the current walk is bad
     bool compiledWalk = true;      // the cyclic list runs through its compiled form
     bool skipQuiet = true;         // accelerated cycles that change nothing are passed over
+    bool generatedCode = true;     // compiled forms run as machine code where it can be generated
     // Moves on whenever the program areas (the function lists, the rung
     // evaluation list) may have been written: see SAreaWatch.
     uint32_t writeEpoch = 1;

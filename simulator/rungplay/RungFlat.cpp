@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CodeGen.h"
 #include "Ladder.h"
 
 namespace quarn::sim::ladder {
@@ -55,6 +56,7 @@ struct SRungProgram {
     uint32_t count = 0;                        // steps
     uint8_t image[3 * kRungListMaxEntries + 2]; // those entries and the coil count
     SRungStep steps[kRungListMaxEntries + 1]; // and the End step
+    GeneratedCode code; // the steps as machine code, or none (EvaluateSteps runs them)
 };
 
 SRungProgram g_rungs;
@@ -181,6 +183,8 @@ void FuseChains()
     g_rungs.count = out;
 }
 
+GeneratedCode EmitSteps();
+
 // Out of line: the evaluation that may call it saves no register for it.
 [[gnu::noinline]] void Compile()
 {
@@ -231,6 +235,9 @@ void FuseChains()
     g_rungs.entries = entries;
     g_rungs.built = true;
     g_rungs.coded = false;
+    g_rungs.code.Drop();
+    if (g_fw.generatedCode)
+        g_rungs.code = EmitSteps();
 }
 
 // The evaluation of the compiled steps. It calls nothing, so that it keeps
@@ -356,6 +363,135 @@ end:
 #undef QUARN_NEXT_STEP
 }
 
+// The steps as machine code (CodeGen.h): the work of EvaluateSteps, each
+// step's template written out with its bit's byte and mask as constants.
+// Registers: rdx the bit memory, al cur, cl a contact, a coil's power or
+// the byte of a bit; p and q lie below the stack pointer (the code calls
+// nothing), p[c] at kP + c and q[c] at kQ + c.
+GeneratedCode EmitSteps()
+{
+#if QUARN_CODEGEN
+    constexpr X64::Reg kBits = X64::Dx, kCur = X64::Ax, kV = X64::Cx, kSp = X64::Sp;
+    constexpr int32_t kP = -16, kQ = -8;
+    X64 x;
+    const auto at = [](const SRungStep& s) { return static_cast<int32_t>(s.byte - IS161_Bits); };
+    // cl = the contact's bit (zero or not), to test against its mask.
+    const auto load = [&](const SRungStep& s) { x.LoadZx8(kV, kBits, at(s)); };
+    // r = the contact's power (its bit, or the bit's opposite when negated).
+    const auto contact = [&](const SRungStep& s, X64::Reg r) {
+        load(s);
+        x.TestImm8(kV, s.mask);
+        x.Set(s.negated ? X64::Zero : X64::NotZero, r);
+    };
+    // The coil's bit set where power came (the jumps in `off` land where
+    // it is cleared); bit 0 cleared again after its own coil.
+    const auto coil = [&](const SRungStep& s, const std::vector<size_t>& off) {
+        load(s);
+        x.OrImm8(kV, s.mask);
+        x.Store8(kBits, at(s), kV);
+        const size_t done = x.Jump();
+        for (size_t j : off)
+            x.Bind(j);
+        load(s);
+        x.AndImm8(kV, static_cast<uint8_t>(~s.mask));
+        x.Store8(kBits, at(s), kV);
+        x.Bind(done);
+        if (s.bit == 0) {
+            x.LoadZx8(kV, kBits, 0);
+            x.AndImm8(kV, 0xFE);
+            x.Store8(kBits, 0, kV);
+        }
+    };
+    // Bit 0 cleared, bit 1 set; p[0] = 1, cur = 1.
+    x.MovImm64(kBits, reinterpret_cast<uintptr_t>(IS161_Bits));
+    x.LoadZx8(kV, kBits, 0);
+    x.AndImm8(kV, 0xFE);
+    x.OrImm8(kV, 0x02);
+    x.Store8(kBits, 0, kV);
+    x.StoreImm64(kSp, kP, 1);
+    x.StoreImm64(kSp, kQ, 0);
+    x.MovImm32(kCur, 1);
+    for (uint32_t k = 0; k < g_rungs.count; ++k) {
+        const SRungStep& s = g_rungs.steps[k];
+        switch (s.op) {
+        case RungOp::Series:
+            contact(s, kV);
+            x.AndReg8(kCur, kV);
+            x.Store8(kSp, kP + s.c, kCur);
+            break;
+        case RungOp::Start:
+            contact(s, kCur);
+            x.Store8(kSp, kP + s.c, kCur);
+            break;
+        case RungOp::Right:
+            // from = cur | q[pc]; p[pc] = from; q[pc] = 0; cur = from & v
+            x.LoadZx8(kV, kSp, kQ + s.pc);
+            x.OrReg8(kCur, kV);
+            x.Store8(kSp, kP + s.pc, kCur);
+            x.StoreImm8(kSp, kQ + s.pc, 0);
+            contact(s, kV);
+            x.AndReg8(kCur, kV);
+            x.Store8(kSp, kP + s.c, kCur);
+            break;
+        case RungOp::Branch:
+            // q[pc] |= cur; cur = p[from] & v
+            x.LoadZx8(kV, kSp, kQ + s.pc);
+            x.OrReg8(kV, kCur);
+            x.Store8(kSp, kQ + s.pc, kV);
+            contact(s, kV);
+            x.LoadZx8(kCur, kSp, kP + s.from);
+            x.AndReg8(kCur, kV);
+            x.Store8(kSp, kP + s.c, kCur);
+            break;
+        case RungOp::CoilDirect: {
+            x.TestReg8(kCur);
+            coil(s, {x.Jump(X64::Zero)});
+            break;
+        }
+        case RungOp::Coil: {
+            // r = p[5] | q[5]; p[5] = r; q[5] = 0; cur is left as it is.
+            x.LoadZx8(kV, kSp, kP + 5);
+            x.OrLoad8(kV, kSp, kQ + 5);
+            x.Store8(kSp, kP + 5, kV);
+            x.StoreImm8(kSp, kQ + 5, 0);
+            x.TestReg8(kV);
+            coil(s, {x.Jump(X64::Zero)});
+            break;
+        }
+        case RungOp::Chain:
+        case RungOp::Chain2:
+        case RungOp::Rail2:
+        case RungOp::Rail2N:
+        case RungOp::Rail2NP:
+        case RungOp::Rail2NN: {
+            // Series contacts then the coil: the first contact without
+            // power leaves the coil off.
+            std::vector<size_t> off;
+            if (!s.fromRail) {
+                x.TestReg8(kCur);
+                off.push_back(x.Jump(X64::Zero));
+            }
+            for (uint32_t c = 1; c <= s.count; ++c) {
+                const SRungStep& t = g_rungs.steps[k + c];
+                load(t);
+                x.TestImm8(kV, t.mask);
+                off.push_back(x.Jump(t.negated ? X64::NotZero : X64::Zero));
+            }
+            coil(s, off);
+            k += s.count;
+            break;
+        }
+        case RungOp::End:
+            break;
+        }
+    }
+    x.Ret();
+    return GeneratedCode::Install(x.bytes);
+#else
+    return {};
+#endif
+}
+
 } // namespace
 
 void EvaluateRungsCompiled() noexcept
@@ -363,7 +499,10 @@ void EvaluateRungsCompiled() noexcept
     if (!Current())
         Compile();
     g_rungs.watch.Checked();
-    EvaluateSteps();
+    if (g_rungs.code)
+        g_rungs.code.Run();
+    else
+        EvaluateSteps();
 }
 
 } // namespace quarn::sim::ladder

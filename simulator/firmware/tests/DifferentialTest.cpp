@@ -3,7 +3,8 @@
 // workshop's own libraries, run in both flavours with the same
 // inputs, forcings, key presses, clock settings and program changes, must
 // leave the same simulated memory. QUARN_SIM_CHECKED_WALK selects the checked
-// walk when a flavour library is loaded. QUARN_DIFFERENTIAL_PROGRAMS raises
+// walk when a flavour library is loaded; the compiled walk runs twice, with
+// its machine code and with QUARN_SIM_NO_CODEGEN=1 (its interpreter). QUARN_DIFFERENTIAL_PROGRAMS raises
 // the number of programs per case for a longer run.
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -189,20 +190,27 @@ struct SScenario {
     std::vector<uint8_t> rungTable;
     uint32_t seed;
     unsigned advances;
+    // The rung evaluation list written as it stands (IS200_tab_ladder),
+    // when not empty.
+    std::vector<uint8_t> rungList = {};
 };
 
 using Memory = std::vector<std::vector<uint8_t>>;
 
+enum class Walk { Generated, Interpreted, Checked };
+
 // Runs the scenario in a freshly loaded module, walking the cyclic list
-// compiled or checked, and returns the whole simulated memory.
-Memory RunScenario(const SScenario& s, bool checked)
+// compiled (as machine code or interpreted) or checked, and returns the
+// whole simulated memory.
+Memory RunScenario(const SScenario& s, Walk walk)
 {
-    if (checked)
+    if (walk == Walk::Checked)
         setenv("QUARN_SIM_CHECKED_WALK", "1", 1);
-    else
-        unsetenv("QUARN_SIM_CHECKED_WALK");
+    if (walk == Walk::Interpreted)
+        setenv("QUARN_SIM_NO_CODEGEN", "1", 1);
     SimModule sim(QUARN_BIN_DIR, s.flavour, s.entry);
     unsetenv("QUARN_SIM_CHECKED_WALK");
+    unsetenv("QUARN_SIM_NO_CODEGEN");
     if (!sim.Loaded()) {
         ADD_FAILURE() << sim.Error();
         return {};
@@ -212,6 +220,8 @@ Memory RunScenario(const SScenario& s, bool checked)
     sim.SetBytes("IS162_ParamNormal", 0, s.params);
     if (!s.rungTable.empty())
         sim.SetBytes("IS162_ParamNormal", kRungTableAt, s.rungTable);
+    if (!s.rungList.empty())
+        sim.SetBytes("IS200_tab_ladder", 0, s.rungList);
     sim.SetInit(s.init);
     sim.SetProgram(s.program);
     sim.SetU8("IS156_TableConf2", 212, 0);
@@ -276,23 +286,29 @@ size_t VarIndex(const char* name)
     return i;
 }
 
-// The memory both walks leave, as the compiled walk left it.
+// The memory the walks leave, as the compiled walk's machine code left it.
 Memory ExpectSameMemory(const SScenario& s, const std::string& what)
 {
-    const Memory compiled = RunScenario(s, false);
-    const Memory checked = RunScenario(s, true);
-    EXPECT_EQ(compiled.size(), checked.size());
-    for (size_t i = 0; i < compiled.size() && i < checked.size(); ++i) {
-        if (compiled[i] == checked[i])
-            continue;
-        size_t at = 0;
-        while (compiled[i][at] == checked[i][at])
-            ++at;
-        ADD_FAILURE() << what << ": " << kVars[i].name << "[" << at << "] is " << int(compiled[i][at])
-                      << " compiled, " << int(checked[i][at]) << " checked";
-        break;
+    const Memory checked = RunScenario(s, Walk::Checked);
+    Memory generated;
+    for (const Walk walk : {Walk::Interpreted, Walk::Generated}) {
+        const Memory compiled = RunScenario(s, walk);
+        const char* form = walk == Walk::Generated ? "compiled (machine code)" : "compiled (interpreted)";
+        EXPECT_EQ(compiled.size(), checked.size());
+        for (size_t i = 0; i < compiled.size() && i < checked.size(); ++i) {
+            if (compiled[i] == checked[i])
+                continue;
+            size_t at = 0;
+            while (compiled[i][at] == checked[i][at])
+                ++at;
+            ADD_FAILURE() << what << ": " << kVars[i].name << "[" << at << "] is " << int(compiled[i][at]) << " "
+                          << form << ", " << int(checked[i][at]) << " checked";
+            break;
+        }
+        if (walk == Walk::Generated)
+            generated = compiled;
     }
-    return compiled;
+    return generated;
 }
 
 unsigned Programs(unsigned normal)
@@ -370,6 +386,40 @@ SScenario LadderScenario(uint32_t seed, RungTableSeen seen)
     s.program = Entry4(159, seen == RungTableSeen::found ? 0 : 1, quarn::fbdasm::Param(kRungTableAt));
     const std::vector<uint8_t> rest = g.List(kLadderCodes, std::size(kLadderCodes), 10 + g.Below(40));
     s.program.insert(s.program.end(), rest.begin(), rest.end());
+    return s;
+}
+
+// A ladder program whose rung evaluation list is not built from a rung
+// table but written at random: any column after any other (power on to the
+// right, branches, coils at column 6 and beyond), any bit, negated or not,
+// coils of bits 0 and 1 among them, and a coil count that may stop short of
+// the list or run past it.
+SScenario RungListScenario(uint32_t seed)
+{
+    SScenario s = LadderScenario(seed, RungTableSeen::found);
+    Generator g(seed);
+    s.init = {0};
+    s.rungList.assign(2176, 0);
+    const uint32_t entries = 1 + g.Below(240);
+    uint16_t coils = 0;
+    for (uint32_t e = 0; e < entries; ++e) {
+        const uint32_t kind = g.Below(10);
+        const uint8_t column = static_cast<uint8_t>(kind < 7 ? g.Below(6) : 6 + g.Below(3));
+        // Most bits among a few that coils write, so that power flows.
+        uint16_t cell = static_cast<uint16_t>(g.Below(5) == 0 ? g.Below(1024) : g.Below(24));
+        if (g.Below(3) == 0)
+            cell |= 0x400;
+        coils = static_cast<uint16_t>(coils + (column > 5 ? 1 : 0));
+        s.rungList[3 * e] = column;
+        s.rungList[3 * e + 1] = static_cast<uint8_t>(cell);
+        s.rungList[3 * e + 2] = static_cast<uint8_t>(cell >> 8);
+    }
+    if (g.Below(5) == 0)
+        coils = static_cast<uint16_t>(coils + g.Below(3));
+    else if (g.Below(5) == 0 && coils > 0)
+        --coils;
+    s.rungList[2160] = static_cast<uint8_t>(coils);
+    s.rungList[2161] = static_cast<uint8_t>(coils >> 8);
     return s;
 }
 
@@ -720,6 +770,12 @@ TEST(DifferentialTest, programsChangedWhileRunningAreSeenByTheNextCycle)
     }
 }
 
+TEST(DifferentialTest, randomRungListsLeaveTheSameMemory)
+{
+    for (uint32_t k = 0; k < Programs(30); ++k)
+        ExpectSameMemory(RungListScenario(9000 + k), "random rung list " + std::to_string(k));
+}
+
 TEST(DifferentialTest, programsThatRewriteThemselvesLeaveTheSameMemory)
 {
     for (uint32_t k = 0; k < Programs(8); ++k)
@@ -734,7 +790,7 @@ TEST(DifferentialTest, damagedProgramsStopWithTheListError)
         SScenario s = FbdScenario(42);
         s.program = {39, 1, 0, 5, 0, 23, 2, 0, 5, 0, 0xFF, 0xFF, 99, 3, 0, 0};
         s.advances = 2;
-        const Memory m = RunScenario(s, checked);
+        const Memory m = RunScenario(s, checked ? Walk::Checked : Walk::Generated);
         EXPECT_EQ(m[VarIndex("IS175_Erreur")][0], 180) << (checked ? "checked" : "compiled");
     }
 }

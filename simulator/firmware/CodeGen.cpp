@@ -1,0 +1,201 @@
+// The code writer and the pages of generated code (see CodeGen.h).
+#include "CodeGen.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if QUARN_CODEGEN
+#include <sys/mman.h>
+#endif
+
+namespace quarn::sim {
+
+bool CodegenWanted() noexcept
+{
+    if (!QUARN_CODEGEN)
+        return false;
+    const char* no = std::getenv("QUARN_SIM_NO_CODEGEN");
+    return no == nullptr || std::strcmp(no, "1") != 0;
+}
+
+GeneratedCode& GeneratedCode::operator=(GeneratedCode&& other) noexcept
+{
+    if (this != &other) {
+        Drop();
+        m_pages = other.m_pages;
+        m_size = other.m_size;
+        other.m_pages = nullptr;
+        other.m_size = 0;
+    }
+    return *this;
+}
+
+GeneratedCode GeneratedCode::Install(const std::vector<uint8_t>& bytes) noexcept
+{
+    GeneratedCode code;
+#if QUARN_CODEGEN
+    if (bytes.empty())
+        return code;
+    void* p = mmap(nullptr, bytes.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return code;
+    std::memcpy(p, bytes.data(), bytes.size());
+    code.m_pages = p;
+    code.m_size = bytes.size();
+    if (mprotect(p, bytes.size(), PROT_READ | PROT_EXEC) != 0)
+        code.Drop();
+#else
+    (void)bytes;
+#endif
+    return code;
+}
+
+void GeneratedCode::Drop() noexcept
+{
+#if QUARN_CODEGEN
+    if (m_pages != nullptr)
+        munmap(m_pages, m_size);
+#endif
+    m_pages = nullptr;
+    m_size = 0;
+}
+
+void X64::U32(uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        Byte(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void X64::Mem(uint8_t reg, Reg base, int32_t disp)
+{
+    const bool short8 = disp >= -128 && disp <= 127;
+    Byte(static_cast<uint8_t>((short8 ? 0x40 : 0x80) | (reg & 7) << 3 | base));
+    if (base == Sp)
+        Byte(0x24); // SIB: rsp as the base, no index
+    if (short8)
+        Byte(static_cast<uint8_t>(disp));
+    else
+        U32(static_cast<uint32_t>(disp));
+}
+
+void X64::MovImm64(Reg r, uint64_t imm)
+{
+    Byte(0x48);
+    Byte(static_cast<uint8_t>(0xB8 + r));
+    U32(static_cast<uint32_t>(imm));
+    U32(static_cast<uint32_t>(imm >> 32));
+}
+
+void X64::MovImm32(Reg r, uint32_t imm)
+{
+    Byte(static_cast<uint8_t>(0xB8 + r));
+    U32(imm);
+}
+
+void X64::LoadZx8(Reg dst, Reg base, int32_t disp)
+{
+    Byte(0x0F);
+    Byte(0xB6);
+    Mem(dst, base, disp);
+}
+
+void X64::Regs(uint8_t opcode, uint8_t reg, Reg rm)
+{
+    Byte(opcode);
+    Byte(static_cast<uint8_t>(0xC0 | (reg & 7) << 3 | rm));
+}
+
+void X64::TestImm8(Reg r, uint8_t imm)
+{
+    Regs(0xF6, 0, r);
+    Byte(imm);
+}
+
+void X64::OrImm8(Reg r, uint8_t imm)
+{
+    Regs(0x80, 1, r);
+    Byte(imm);
+}
+
+void X64::AndImm8(Reg r, uint8_t imm)
+{
+    Regs(0x80, 4, r);
+    Byte(imm);
+}
+
+void X64::Set(Cond c, Reg r)
+{
+    Byte(0x0F);
+    Regs(static_cast<uint8_t>(0x90 | c), 0, r);
+}
+
+void X64::AndReg8(Reg dst, Reg src)
+{
+    Regs(0x20, src, dst);
+}
+
+void X64::OrReg8(Reg dst, Reg src)
+{
+    Regs(0x08, src, dst);
+}
+
+void X64::TestReg8(Reg r)
+{
+    Regs(0x84, r, r);
+}
+
+void X64::Store8(Reg base, int32_t disp, Reg src)
+{
+    Byte(0x88);
+    Mem(src, base, disp);
+}
+
+void X64::OrLoad8(Reg dst, Reg base, int32_t disp)
+{
+    Byte(0x0A);
+    Mem(dst, base, disp);
+}
+
+void X64::StoreImm8(Reg base, int32_t disp, uint8_t imm)
+{
+    Byte(0xC6);
+    Mem(0, base, disp);
+    Byte(imm);
+}
+
+void X64::StoreImm64(Reg base, int32_t disp, int32_t imm)
+{
+    Byte(0x48);
+    Byte(0xC7);
+    Mem(0, base, disp);
+    U32(static_cast<uint32_t>(imm));
+}
+
+size_t X64::Jump(Cond c)
+{
+    Byte(0x0F);
+    Byte(static_cast<uint8_t>(0x80 | c));
+    U32(0);
+    return bytes.size() - 4;
+}
+
+size_t X64::Jump()
+{
+    Byte(0xE9);
+    U32(0);
+    return bytes.size() - 4;
+}
+
+void X64::Bind(size_t at)
+{
+    const auto rel = static_cast<uint32_t>(static_cast<int64_t>(bytes.size()) - static_cast<int64_t>(at + 4));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(rel >> (8 * i));
+}
+
+void X64::Ret()
+{
+    Byte(0xC3);
+}
+
+} // namespace quarn::sim

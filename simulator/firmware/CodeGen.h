@@ -1,0 +1,118 @@
+#pragma once
+// Machine code generated for a program when it loads (x86-64 Linux): the
+// code writer and the pages the code runs from. The code of each element
+// is written beside the handler it stands for (the rung evaluation in
+// RungFlat.cpp), from the few instructions below.
+//
+// The shape of the code: one function per program part, straight-line, no
+// data of its own. Every operand is a constant of the instruction: a bit is
+// tested or changed with one instruction on its byte, addressed from one
+// base register that holds the start of the bit memory, its mask an
+// immediate. What the interpreter keeps in step records (which way power
+// flows, which bit, negated or not) is decided while the code is written,
+// so that the code reads only the memory the program reads.
+//
+// The code is written into a plain buffer, then copied into pages mapped
+// writable, which are then made executable (never both); they are unmapped
+// when the code is dropped (a program changed, the library unloaded).
+// Where no code can be generated (another processor, pages refused, the
+// environment variable QUARN_SIM_NO_CODEGEN=1) the interpreter runs: the
+// same results.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quarn::sim {
+
+#if defined(__x86_64__) && defined(__linux__)
+#define QUARN_CODEGEN 1
+#else
+#define QUARN_CODEGEN 0
+#endif
+
+// Whether code is to be generated: on x86-64 Linux, unless the environment
+// asks for the interpreter (read when a flavour library is attached).
+bool CodegenWanted() noexcept;
+
+// Generated code in executable pages: a function without arguments or
+// result. Empty: no code (the interpreter runs).
+class GeneratedCode {
+public:
+    GeneratedCode() = default;
+    GeneratedCode(const GeneratedCode&) = delete;
+    GeneratedCode& operator=(const GeneratedCode&) = delete;
+    GeneratedCode(GeneratedCode&& other) noexcept { *this = static_cast<GeneratedCode&&>(other); }
+    GeneratedCode& operator=(GeneratedCode&& other) noexcept;
+    ~GeneratedCode() { Drop(); }
+
+    // Copies the bytes into fresh pages and makes them executable; empty
+    // when the system refuses the pages.
+    static GeneratedCode Install(const std::vector<uint8_t>& bytes) noexcept;
+
+    explicit operator bool() const noexcept { return m_pages != nullptr; }
+    void Run() const noexcept { reinterpret_cast<void (*)()>(m_pages)(); }
+    void Drop() noexcept;
+
+private:
+    void* m_pages = nullptr;
+    size_t m_size = 0;
+};
+
+// The x86-64 instructions the generated code uses, appended to a buffer.
+// Registers by number (0 rax, 1 rcx, 2 rdx, 4 rsp); byte instructions
+// name the low byte of the register. Memory operands are a base register
+// and a displacement. Jumps forward are written with a 32-bit
+// displacement, filled in when their target is known (Bind).
+class X64 {
+public:
+    enum Reg : uint8_t { Ax = 0, Cx = 1, Dx = 2, Sp = 4 };
+    enum Cond : uint8_t { Zero = 0x4, NotZero = 0x5 };
+
+    std::vector<uint8_t> bytes;
+
+    // reg = imm (64 bits).
+    void MovImm64(Reg r, uint64_t imm);
+    // reg32 = imm (zero-extended).
+    void MovImm32(Reg r, uint32_t imm);
+    // reg32 = byte [base + disp] (zero-extended). The generated code reads
+    // memory only with plain loads and writes it with plain stores: an
+    // instruction that tests or changes a byte in memory itself waits far
+    // longer on a byte an earlier store has just written.
+    void LoadZx8(Reg dst, Reg base, int32_t disp);
+    // test / or / and byte reg, imm
+    void TestImm8(Reg r, uint8_t imm);
+    void OrImm8(Reg r, uint8_t imm);
+    void AndImm8(Reg r, uint8_t imm);
+    // byte reg = 1 if cond, else 0
+    void Set(Cond c, Reg r);
+    // byte dst &= src, dst |= src; test r, r
+    void AndReg8(Reg dst, Reg src);
+    void OrReg8(Reg dst, Reg src);
+    void TestReg8(Reg r);
+    // byte [base + disp] = reg, imm; byte reg |= [base + disp]
+    void Store8(Reg base, int32_t disp, Reg src);
+    void OrLoad8(Reg dst, Reg base, int32_t disp);
+    void StoreImm8(Reg base, int32_t disp, uint8_t imm);
+    // qword [base + disp] = imm (sign-extended)
+    void StoreImm64(Reg base, int32_t disp, int32_t imm);
+    // A jump forward if cond (or always): returns the place of its
+    // displacement, for Bind.
+    size_t Jump(Cond c);
+    size_t Jump();
+    // The jumps at `at` land here.
+    void Bind(size_t at);
+    void Ret();
+
+private:
+    void Byte(uint8_t b) { bytes.push_back(b); }
+    void U32(uint32_t v);
+    // An instruction on registers alone: its opcode, then the ModRM byte
+    // of `rm` with `reg` in its reg field (a register or an opcode
+    // extension).
+    void Regs(uint8_t opcode, uint8_t reg, Reg rm);
+    // The ModRM (and SIB) bytes and displacement of [base + disp] with
+    // `reg` in the ModRM reg field (a register or an opcode extension).
+    void Mem(uint8_t reg, Reg base, int32_t disp);
+};
+
+} // namespace quarn::sim
