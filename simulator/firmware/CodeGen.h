@@ -5,12 +5,12 @@
 // RungFlat.cpp), from the few instructions below.
 //
 // The shape of the code: one function per program part, straight-line, no
-// data of its own. Every operand is a constant of the instruction: a bit is
-// tested or changed with one instruction on its byte, addressed from one
-// base register that holds the start of the bit memory, its mask an
-// immediate. What the interpreter keeps in step records (which way power
-// flows, which bit, negated or not) is decided while the code is written,
-// so that the code reads only the memory the program reads.
+// data of its own. Every operand is a constant of the instruction: a bit's
+// byte is loaded from its displacement off one base register that holds the
+// start of the bit memory, tested or changed in a register with its mask as
+// an immediate, and stored back. What the interpreter keeps in step records
+// (which way power flows, which bit, negated or not) is decided while the
+// code is written, so that the code reads only the memory the program reads.
 //
 // The code is written into a plain buffer, then copied into pages mapped
 // writable, which are then made executable (never both); they are unmapped
