@@ -227,11 +227,17 @@ void CIhmBarreFonction::CreateButtons(const std::vector<CFctBase*>& elements)
     LayoutButtons();
 }
 
+void CIhmBarreFonction::SetLargeurMinimale(int largeur)
+{
+    m_nLargeurMinimale = largeur;
+    LayoutButtons();
+}
+
 void CIhmBarreFonction::LayoutButtons()
 {
     const auto controles = Controles();
     if (controles.empty()) {
-        m_taille = QSize(60, 60);
+        m_taille = QSize(std::max(60, m_nLargeurMinimale), 60);
         updateGeometry();
         update();
         return;
@@ -247,7 +253,7 @@ void CIhmBarreFonction::LayoutButtons()
         droite = std::max(droite, place.x() + b.width());
         bas = std::max(bas, place.y() + b.height());
     }
-    m_taille = QSize(droite + 27, bas + 21);
+    m_taille = QSize(std::max(droite + 27, m_nLargeurMinimale), bas + 21);
     setMinimumSize(m_taille);
     updateGeometry();
     update();
@@ -342,6 +348,16 @@ CIhmDialogBar* DockBarre(QMainWindow& cadre, const SBarreBoutons& b, bool creer,
         dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))), panneau,
             b.id, &cadre);
         dock->setObjectName(NomBarre(b.id));
+        // A single knob or a column of buttons is narrower than the bar's
+        // title: the bar is as wide as its title with the title's buttons,
+        // docked or floating.
+        const QStyle* style = dock->style();
+        const int bouton = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, dock)
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, dock);
+        const int titre = dock->fontMetrics().horizontalAdvance(dock->windowTitle())
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock)
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock) + 2 * bouton + 8;
+        panneau->SetLargeurMinimale(titre);
         if (!cadre.restoreDockWidget(dock))
             cadre.addDockWidget(cote, dock);
     }
@@ -392,18 +408,8 @@ void AfficherBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
     if (!dock)
         return;
     auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());
-    if (panneau) {
+    if (panneau)
         // Each simulation starts its inputs at 0 V: new knobs at 0.
         panneau->CreateRotaries(montree ? entrees : std::vector<CIhmBarreFonction::SEntreeAnalogique>(), table);
-        // A single knob is narrower than the bar's title: the bar is as
-        // wide as its title with the title's buttons, docked or floating.
-        const QStyle* style = dock->style();
-        const int bouton = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, dock)
-            + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, dock);
-        const int titre = dock->fontMetrics().horizontalAdvance(dock->windowTitle())
-            + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock)
-            + 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock) + 2 * bouton + 8;
-        panneau->setMinimumWidth(std::max(panneau->minimumWidth(), titre));
-    }
     dock->setVisible(montree);
 }

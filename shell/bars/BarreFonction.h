@@ -77,6 +77,8 @@ public:
     void RedrawButtons(CFctBase* element = nullptr);
     // Names with all but their first character in lower case.
     void SetMinuscules(bool minuscules) { m_bMinuscules = minuscules; }
+    // The bar is at least that wide, whatever it holds (its dock's title).
+    void SetLargeurMinimale(int largeur);
     const std::vector<CIhmQ2SimuWndBtn*>& GetBoutons() const { return m_boutons; }
     const std::vector<CIhmCtrlRotary*>& GetRotatifs() const { return m_rotatifs; }
     // The name drawn over a button.
@@ -107,6 +109,7 @@ private:
     QTimer* m_pRafraichir;
     bool m_bMinuscules = false;
     QSize m_taille{60, 60};
+    int m_nLargeurMinimale = 0;
 };
 
 // The function bars of a frame during simulation: one dockable bar per

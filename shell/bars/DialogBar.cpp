@@ -37,7 +37,12 @@ bool CIhmDialogBar::IsHorizontale() const
 void CIhmDialogBar::AppliquerTaille()
 {
     // Qt places the bar first: its size is set once the move has settled.
+    // A hidden bar leaves its side's size alone: a layout taken up again
+    // moves the bars it hides too, and the shown bars of that side keep the
+    // size the layout gave them.
     QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
         m_bApplique = true;
         if (isFloating())
             resize(m_tailleF);

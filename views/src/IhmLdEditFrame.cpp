@@ -176,12 +176,22 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
         projet->SetMontrerVueLd([this] { AfficherVue(kVueLadder); });
         m_Abonnement = projet->Doc().Abonner([this](uint32_t changements) { SurChangement(changements); });
     }
-    // The edition layout of the last session.
+    // The edition layout of the last session, once the frame shows.
     if (m_nModeBarres == IIhmProjetDoc::kEdition) {
         auto profil = OpenProfile();
         if (profil->contains(kEtatEdition))
-            RestaurerEtat(profil->value(kEtatEdition).toByteArray());
+            m_EtatEnAttente = profil->value(kEtatEdition).toByteArray();
     }
+}
+
+void CIhmLdEditFrame::showEvent(QShowEvent* event)
+{
+    CIhmEditFrame::showEvent(event);
+    if (m_bMontre)
+        return;
+    m_bMontre = true;
+    if (m_EtatEnAttente)
+        RestaurerEtat(*std::exchange(m_EtatEnAttente, std::nullopt));
 }
 
 CIhmLdEditFrame::~CIhmLdEditFrame()
@@ -195,7 +205,8 @@ CIhmLdEditFrame::~CIhmLdEditFrame()
     if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
         projet->SetMontrerVueLd({});
     // The layout of the mode in use is kept for the next ladder frame.
-    OpenProfile()->setValue(m_nModeBarres == IIhmProjetDoc::kEdition ? kEtatEdition : kEtatSimulation, saveState());
+    if (m_bMontre)
+        OpenProfile()->setValue(m_nModeBarres == IIhmProjetDoc::kEdition ? kEtatEdition : kEtatSimulation, saveState());
     // The tab bars outlive this body: they go back to the program's style
     // before theirs goes.
     for (QTabBar* onglets : findChildren<QTabBar*>())
@@ -655,9 +666,12 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         return;
     // The layout of the mode left is kept; the other one is taken up again.
     auto profil = OpenProfile();
-    profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
     const char* cle = edition ? kEtatEdition : kEtatSimulation;
-    if (profil->contains(cle))
+    if (!m_bMontre)
+        m_EtatEnAttente = profil->contains(cle) ? std::optional(profil->value(cle).toByteArray()) : std::nullopt;
+    else
+        profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
+    if (m_bMontre && profil->contains(cle))
         RestaurerEtat(profil->value(cle).toByteArray());
     else if (!edition)
         // Elements are placed in edition only.

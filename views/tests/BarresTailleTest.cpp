@@ -5,26 +5,31 @@
 // its bar and its window, and no bar hides buttons behind its overflow arrow;
 // the ladder column titles show whole over the rungs, and so do the titles of
 // stacked docks. On a 1024 x 768 screen the first window holds all of it.
+#include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmLdEditView.h"
 #include "frames/MainFrame.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLdFond.h"
+#include "ladder/FctLdDispatcher.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,36 @@ std::vector<std::string> OngletsCoupes(QWidget& fenetre)
                     + std::to_string(onglets->width()) + " pixels that needs "
                     + std::to_string(onglets->sizeHint().width()));
     return coupes;
+}
+
+// The docked bars too narrow for their caption beside their title buttons,
+// or for the buttons they hold.
+std::vector<std::string> DocksEtroits(QWidget& fenetre)
+{
+    std::vector<std::string> etroits;
+    for (QDockWidget* dock : fenetre.findChildren<QDockWidget*>()) {
+        // A dock stacked behind another's tab is put outside the window.
+        if (!dock->isVisibleTo(&fenetre) || dock->isFloating()
+            || !QRect(dock->mapTo(&fenetre, QPoint(0, 0)), dock->size()).intersects(fenetre.rect()))
+            continue;
+        const std::string nom = dock->windowTitle().toStdString() + " (" + dock->objectName().toStdString() + ")";
+        const QStyle* style = dock->style();
+        int besoin = dock->fontMetrics().horizontalAdvance(dock->windowTitle())
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock)
+            + 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock);
+        for (auto* bouton : dock->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bouton->isVisibleTo(dock))
+                besoin += bouton->width();
+        if (dock->width() < besoin)
+            etroits.push_back(nom + ": " + std::to_string(dock->width()) + " pixels for a caption that needs "
+                + std::to_string(besoin));
+        if (QWidget* contenu = dock->widget())
+            for (QAbstractButton* bouton : contenu->findChildren<QAbstractButton*>())
+                if (bouton->isVisibleTo(contenu)
+                    && !dock->rect().contains(QRect(bouton->mapTo(dock, QPoint(0, 0)), bouton->size())))
+                    etroits.push_back(nom + ": button '" + bouton->objectName().toStdString() + "' cut");
+    }
+    return etroits;
 }
 
 // A paint device that keeps the texts drawn on it, as they are drawn.
@@ -213,5 +248,69 @@ TEST_F(PetitEcranTest, TheFirstWindowHoldsALadderFrameWithItsBarsAndTitlesWithin
         ASSERT_TRUE(Run(kEdition));
     }
 }
+
+// A ladder project opened again, through File > Ouvrir and through the list of
+// recent files, in a window of each size: the element bars beside the rungs
+// take the room their captions and buttons need, as in the first window, in
+// edition, in simulation and after a visit to each view.
+class DocksRouvertsTest : public ProgrammeTest, public ::testing::WithParamInterface<QSize> {
+};
+
+TEST_P(DocksRouvertsTest, TheBarsOfAReopenedLadderProjectShowTheirCaptionsWhole)
+{
+    constexpr uint32_t kOuvrir = 57601;
+    constexpr uint32_t kFermer = 57602;
+    constexpr uint32_t kEnregistrerSous = 57604;
+    constexpr uint32_t kRecent1 = 57616;
+    constexpr uint32_t kIdsPopFichier = 35092;
+    constexpr uint32_t kIdsPopMode = 35094;
+    ASSERT_TRUE(Start());
+    CIhmMainFrame* cadre = Frame();
+    cadre->resize(GetParam());
+    cadre->show();
+    ASSERT_NE(NewProject({}, true), nullptr);
+    // A contact and a coil: the simulation has bars of buttons too.
+    CIhmLdEditFrame* ld = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*cadre->GetZoneMdi(), ld, vue, doc));
+    ProcessEvents();
+    for (const auto& [lettre, colonne] : {std::pair('I', 0), std::pair('Q', int(LD_COLONNE_BOBINE))})
+        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(
+            *ld, *vue, doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), 0)), colonne, 0));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "barres.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(ChoisirMenu(kIdsPopFichier, kEnregistrerSous));
+    const auto verifier = [&](const std::string& quand) {
+        ProcessEvents();
+        ASSERT_NE(cadre->GetZoneMdi()->activeSubWindow(), nullptr) << quand;
+        cadre->GetZoneMdi()->activeSubWindow()->showMaximized();
+        ProcessEvents();
+        EXPECT_EQ(DocksEtroits(*cadre), std::vector<std::string>{}) << quand;
+        EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << quand;
+        EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << quand;
+    };
+    verifier("new");
+    for (const uint32_t ouverture : {kOuvrir, kRecent1, kOuvrir}) {
+        ASSERT_TRUE(ChoisirMenu(kIdsPopFichier, kFermer));
+        ASSERT_EQ(cadre->GetZoneMdi()->activeSubWindow(), nullptr);
+        if (ouverture == kOuvrir)
+            AnswerNextFileDialog(chemin);
+        ASSERT_TRUE(ChoisirMenu(kIdsPopFichier, ouverture));
+        const std::string quand = ouverture == kOuvrir ? "opened" : "opened from the recent list";
+        verifier(quand);
+        ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
+        verifier(quand + ", simulation");
+        ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kEdition));
+        verifier(quand + ", edition again");
+        for (const uint32_t vue : {33113u, 33114u, 32918u}) {
+            ASSERT_TRUE(Run(vue));
+            verifier(quand + ", view " + std::to_string(vue));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tailles, DocksRouvertsTest, ::testing::Values(QSize(1400, 1000), QSize(1024, 768)),
+    [](const auto& info) { return std::to_string(info.param.width()); });
 
 } // namespace

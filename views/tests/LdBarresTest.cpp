@@ -224,9 +224,13 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     ASSERT_EQ(entrees->GetBoutons().size(), 1u);
     CIhmQ2SimuWndBtn* bouton = entrees->GetBoutons().front();
     EXPECT_EQ(bouton->GetElement()->GetNom(1), "I1");
-    // Buttons stand in their row, under their names.
+    // Buttons stand in their row, under their names; the bar is as wide as
+    // its title at least.
     EXPECT_EQ(bouton->pos(), QPoint(27, 36));
-    EXPECT_EQ(entrees->sizeHint(), QSize(27 + bouton->width() + 27, 36 + bouton->height() + 21));
+    EXPECT_EQ(entrees->sizeHint().height(), 36 + bouton->height() + 21);
+    EXPECT_GE(entrees->sizeHint().width(), 27 + bouton->width() + 27);
+    EXPECT_GT(entrees->sizeHint().width(),
+        entrees->parentWidget()->fontMetrics().horizontalAdvance(entrees->parentWidget()->windowTitle()));
     ASSERT_NE(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES), nullptr);
     // A family the rungs do not use gets no bar.
     CIhmBarreFonction* touches = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_TOUCHES);

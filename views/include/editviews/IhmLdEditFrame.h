@@ -9,6 +9,7 @@
 #include "documents/IhmDocEtat.h"
 
 #include <memory>
+#include <optional>
 #include <QListWidget>
 #include <QPointer>
 
@@ -155,6 +156,8 @@ private:
     void MettreAJourBarreEdit();
     // A saved dock layout taken up again.
     void RestaurerEtat(const QByteArray& etat);
+    // The layout to take up when the frame first shows.
+    void showEvent(QShowEvent* event) override;
     // The tab bars the docks get when they are stacked take the tighter
     // tabs of m_pStyleOnglets.
     void childEvent(QChildEvent* event) override;
@@ -180,6 +183,12 @@ private:
     QPointer<QToolBar> m_pBarreEnTete;
     QPointer<CIhmRechercheElem> m_pRecherche;
     std::unique_ptr<QStyle> m_pStyleOnglets;
+    // A saved layout is taken up once the frame shows at its size: laid out
+    // before, while the frame is hidden and small as the document reads its
+    // program, the docks were squeezed to their least widths and kept them.
+    // Until it shows, the frame has no layout of its own to save.
+    std::optional<QByteArray> m_EtatEnAttente;
+    bool m_bMontre = false;
     QPointer<CIhmDialogBar> m_pBarreRecherche;
     std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
     // The document's changes refill the side views and the bars.
