@@ -395,13 +395,14 @@ void CIhmMonitorThread::ExecuterCommandes()
         }
         const bool lu = m_bRunStop.load() != 0;
         const bool reussie = tete->reussie;
-        std::function<void(bool, int32_t)> fin = std::move(tete->fin);
+        // The command leaves the queue once its end is handed over, so that
+        // a queue seen empty means every end is on its way to its caller.
+        if (tete->fin)
+            tete->fin(reussie, lu ? m_nEtatRunStop.load() : 0);
         {
             std::lock_guard<std::mutex> verrou(m_mCommandes);
             m_Commandes.pop_front();
         }
-        if (fin)
-            fin(reussie, lu ? m_nEtatRunStop.load() : 0);
         if (!lu)
             return;
     }

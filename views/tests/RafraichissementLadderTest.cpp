@@ -161,9 +161,12 @@ protected:
         CIhmMonitorThread& m = doc->GetMonitor();
         if (!m.IsFige()) {
             ASSERT_TRUE(WaitForRounds(*doc, 3));
-        } else {
-            ASSERT_TRUE(WaitFor([&] { return !m.CommandesEnAttente() && m.CycleFait().load() == 0; }));
         }
+        ASSERT_TRUE(WaitFor([&] { return !m.CommandesEnAttente() && (!m.IsFige() || m.CycleFait().load() == 0); }));
+        // The commands' ends reach the window through its event queue: the
+        // target state they set is in the document before the view is
+        // compared with a drawing of it.
+        ProcessEvents();
         CIhmBaseView& v = vueTestee ? *vueTestee : *vue;
         ASSERT_TRUE(WaitFor([&] { return PixelsPerimes(v) == 0; })) << PixelsPerimes(v);
         ProcessEvents();
