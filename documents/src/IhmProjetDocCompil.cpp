@@ -107,24 +107,41 @@ bool CIhmProjetDoc::EcrireProgramme(int32_t cible, uint32_t* code)
     return fini && ecriture->GetResultat() == PROGLOAD_OK;
 }
 
-std::unique_ptr<CFctGraphe> CIhmProjetDoc::DecompilerGraphe(const SImageProgramme& image)
+void CIhmProjetDoc::SLibereModele::operator()(SModeleProgramme* modele) const
 {
-    auto modele = std::make_unique<SModeleProgramme>();
-    uint32_t code = 0;
-    CDllEnsemble& bibliotheques = GetBibliotheques();
-    if (!bibliotheques.decompilateur.Decompile(modele.get(), &image, &code)) {
+    if (modele != nullptr) {
         DecompFreeModele(*modele);
+        delete modele;
+    }
+}
+
+CIhmProjetDoc::PModeleDecompile CIhmProjetDoc::DecompilerModele(CDllEnsemble& bibliotheques,
+                                                                const SImageProgramme& image)
+{
+    PModeleDecompile modele(new SModeleProgramme{});
+    uint32_t code = 0;
+    if (!bibliotheques.decompilateur.Decompile(modele.get(), &image, &code)) {
         return nullptr;
     }
+    return modele;
+}
+
+std::unique_ptr<CFctGraphe> CIhmProjetDoc::GrapheDuModele(const SModeleProgramme& modele)
+{
     auto graphe = std::make_unique<CFctGraphe>();
     graphe->Init(this);
-    const int refuses = graphe->CreateBlocsTable(*modele);
-    graphe->RestoreEntete(modele->entete);
-    DecompFreeModele(*modele);
+    const int refuses = graphe->CreateBlocsTable(modele);
+    graphe->RestoreEntete(modele.entete);
     if (refuses != 0) {
         return nullptr;
     }
     return graphe;
+}
+
+std::unique_ptr<CFctGraphe> CIhmProjetDoc::DecompilerGraphe(const SImageProgramme& image)
+{
+    const PModeleDecompile modele = DecompilerModele(GetBibliotheques(), image);
+    return modele ? GrapheDuModele(*modele) : nullptr;
 }
 
 bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement, int largeur,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -233,26 +234,60 @@ bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
 {
     if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE)
         return false;
+    // The simulated module's program is read back and, when it is not the
+    // one it was given, both are decompiled on a worker, the window
+    // painting meanwhile and user input held back: the decompiler's records
+    // of a program take a tenth of a second or more to make. The worker
+    // works on copies; the blocks are made here, where the program lives.
+    struct SRelecture {
+        SImageProgramme lue;
+        SImageProgramme donnee;
+        bool identique = false;
+        PModeleDecompile modeleLu;
+        PModeleDecompile modeleDonne;
+    };
+    auto relecture = std::make_shared<SRelecture>();
     // The header bytes that the simulated module does not keep are those of
     // the image it was given.
-    auto lue = std::make_unique<SImageProgramme>();
-    std::memcpy(lue.get(), m_Image.data(), sizeof *lue);
-    uint32_t out = 0;
-    if (!GetBibliotheques().chargeur.ReadProgramme(PROGLOAD_CIBLE_SIMU_LADDER, nullptr, lue.get(), nullptr, &out,
-                                                   m_pModule.get()))
-        return false;
+    std::memcpy(&relecture->donnee, m_Image.data(), sizeof relecture->donnee);
+    relecture->lue = relecture->donnee;
+    CDllEnsemble* bibliotheques = &GetBibliotheques();
+    CDevQ2* module = m_pModule.get();
+    const bool lu = EchangerEnFond([relecture, bibliotheques, module] {
+        SRelecture& r = *relecture;
+        uint32_t out = 0;
+        if (!bibliotheques->chargeur.ReadProgramme(PROGLOAD_CIBLE_SIMU_LADDER, nullptr, &r.lue, nullptr, &out, module))
+            return false;
+        // A program the module holds byte for byte as it was given (the
+        // module marks it present) decompiles as it did: nothing was
+        // entered.
+        const auto* a = reinterpret_cast<const uint8_t*>(&r.lue);
+        const auto* b = reinterpret_cast<const uint8_t*>(&r.donnee);
+        constexpr size_t marque = offsetof(SImageProgramme, entete) + offsetof(SEnteteProgramme, marqueProgramme);
+        r.identique = std::memcmp(a, b, marque) == 0
+                      && std::memcmp(a + marque + 1, b + marque + 1, sizeof(SImageProgramme) - marque - 1) == 0;
+        if (r.identique)
+            return true;
+        r.modeleLu = DecompilerModele(*bibliotheques, r.lue);
+        if (r.modeleLu)
+            r.modeleDonne = DecompilerModele(*bibliotheques, r.donnee);
+        return true;
+    });
     // A program that does not decompile (the module's own entry never
     // makes one) leaves the document's as it was.
-    std::unique_ptr<CFctGraphe> relu = DecompilerGraphe(*lue);
+    if (!lu || relecture->identique || !relecture->modeleLu)
+        return false;
+    const std::unique_ptr<CFctGraphe> relu = GrapheDuModele(*relecture->modeleLu);
     if (!relu)
         return false;
+    const SImageProgramme* lue = &relecture->lue;
 
     // What was entered on the panel is what the module's program holds now
     // and did not hold when it was given: the given image, decompiled, is
     // what the program read back is compared with. The rungs may hold what
     // no module program holds (a wire joined to nothing), which a visit
     // to the panel without a key must leave as it is.
-    const std::unique_ptr<CFctGraphe> donne = DecompilerGraphe(*reinterpret_cast<const SImageProgramme*>(m_Image.data()));
+    const std::unique_ptr<CFctGraphe> donne = relecture->modeleDonne ? GrapheDuModele(*relecture->modeleDonne) : nullptr;
     CFctGraphe& reference = donne ? *donne : *m_pGraphe;
     // What differs: the cells of the rung grid, the parameter words of the
     // elements (matched by number and type), the header's settings.

@@ -1553,14 +1553,28 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
             QTest::keyRelease(panneau, *cle);
         doc->GetMonitor().SetFige(false);
     };
+    // The panel's keys clicked with the mouse: DOWN, then UP with the
+    // keyboard's Shift held.
+    const auto clic = [&](uint8_t touche) {
+        doc->GetMonitor().SetFige(true);
+        const QPoint centre = CIhmFaceAvantView::RectTouche(touche).center();
+        QTest::mousePress(panneau, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(panneau, Qt::LeftButton, {}, centre);
+        doc->GetMonitor().SetFige(false);
+    };
     panneau->setFocus();
-    touches({Qt::Key_Down});
-    touches({Qt::Key_Shift, Qt::Key_Up});
+    clic(FA_TOUCHE_BAS);
+    QTest::keyPress(panneau, Qt::Key_Shift);
+    clic(FA_TOUCHE_HAUT);
+    QTest::keyRelease(panneau, Qt::Key_Shift);
     // The element's number beside the cursor on the row's letter.
     ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
     EXPECT_EQ(doc->GetNbUndo(), undo) << "nothing comes back while the panel shows";
 
+    // Leaving the panel reads the program back and decompiles it while the
+    // window goes on answering.
     ASSERT_NO_FATAL_FAILURE(onglet(CIhmQ2BarEdit::ID_SAISIE_LADDER));
+    EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.EcartBrut().count() << " ms by the clock";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
     EXPECT_FALSE(panneau->IsDemarree());
     CFctLdDispatcher* grille = doc->GetGrille();

@@ -32,6 +32,7 @@ class CFctGraphe;
 class CFctModeleCompil;
 struct SFctPlacement;
 struct SImageProgramme;
+struct SModeleProgramme;
 struct SRapportRessources;
 namespace platform {
 class Event;
@@ -255,6 +256,17 @@ public:
     // document's program untouched); null when the decompiler refuses the
     // image or a record has no block class.
     std::unique_ptr<CFctGraphe> DecompilerGraphe(const SImageProgramme& image);
+    // The same in two steps, for a caller that decompiles on a worker: the
+    // decompiler library's records of the program (no block is made, so
+    // any thread may ask, one call at a time), null when the library
+    // refuses the image (its binding told the user); then, on the
+    // user-interface thread, the graph made from them.
+    struct SLibereModele {
+        void operator()(SModeleProgramme* modele) const;
+    };
+    using PModeleDecompile = std::unique_ptr<SModeleProgramme, SLibereModele>;
+    static PModeleDecompile DecompilerModele(CDllEnsemble& bibliotheques, const SImageProgramme& image);
+    std::unique_ptr<CFctGraphe> GrapheDuModele(const SModeleProgramme& modele);
     // The views rebuild themselves from the program (the ladder document
     // relinks its rung view and its bars).
     virtual void AfficherVues() {}
@@ -342,8 +354,9 @@ public:
     // entered on the panel comes back into the program
     // (ReprendreProgrammeSimulateur).
     void StopSaisieFaceAvant(bool reprendre = true);
-    // The program the ladder simulator holds now, read back and decompiled;
-    // when it differs from the document's, its rung grid, its elements'
+    // The program the ladder simulator holds now, read back and decompiled
+    // on a worker (the window painting, user input held back); when it
+    // differs from the document's, its rung grid, its elements'
     // parameter words and its header replace the document's as one undo
     // step, and the views are rebuilt. The elements stay the document's
     // own objects (their comments, their boxes on the supervision sheet).
