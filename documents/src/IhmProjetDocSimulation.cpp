@@ -11,13 +11,16 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "abi/ProgLoad.h"
 #include "abi/ProgramImage.h"
+#include "abi/ProgramModel.h"
 #include "abi/SimAddress.h"
 #include "blocks/FctBase.h"
 #include "blocks/FctGraphe.h"
@@ -54,6 +57,70 @@ void LireEtatThreadModule(CIhmMonitorThread& monitor)
         m->ReadEtatCible();
         return true;
     });
+}
+
+// A parameter word of a decompiled record, as the block made from it
+// holds it.
+uint32_t MotDecompile(const SFctCompil& record, int i)
+{
+    const auto* lien = static_cast<const SLienParam*>(record.params[i].lien);
+    return lien != nullptr ? lien->valeur : 0;
+}
+
+// Whether the blocks made from two decompiled records hold the same type
+// and parameter words.
+bool MemesMots(const SFctCompil& a, const SFctCompil& b)
+{
+    if (a.typeId != b.typeId || a.nbParams != b.nbParams)
+        return false;
+    for (int i = 0; i < std::min<int>(a.nbParams, COMPIL_NB_PARAMS); ++i)
+        if (MotDecompile(a, i) != MotDecompile(b, i))
+            return false;
+    return true;
+}
+
+// Of two decompiled programs, the records that comparing their blocks
+// needs, in their order, borrowed from the programs: the rung grid's,
+// those whose number leads to other words in the other program (or to
+// none, or to more than one block), and the first of each type (a type
+// without a block class refuses a whole program). The blocks made from
+// the other records hold the same words in both programs: they change
+// nothing, and making them would cost most of the comparison.
+void ModelesPartiels(const SModeleProgramme& a, const SModeleProgramme& b, SModeleProgramme& partielA,
+                     SModeleProgramme& partielB)
+{
+    struct SNumero {
+        const SFctCompil* premier[2] = {};
+        int nombre = 0;
+    };
+    std::map<uint16_t, SNumero> numeros;
+    const SModeleProgramme* modeles[2] = {&a, &b};
+    for (int m = 0; m < 2; ++m)
+        for (const SFctCompil* r : modeles[m]->fonctions)
+            if (r != nullptr) {
+                SNumero& n = numeros[r->numero];
+                if (n.premier[m] == nullptr)
+                    n.premier[m] = r;
+                ++n.nombre;
+            }
+    SModeleProgramme* partiels[2] = {&partielA, &partielB};
+    for (int m = 0; m < 2; ++m) {
+        SModeleProgramme& partiel = *partiels[m];
+        partiel = SModeleProgramme{};
+        partiel.entete = modeles[m]->entete;
+        std::set<uint16_t> types;
+        size_t k = 0;
+        for (SFctCompil* r : modeles[m]->fonctions) {
+            if (r == nullptr)
+                continue;
+            const SNumero& n = numeros[r->numero];
+            const bool garder = r->typeId == LD_TYPE_DISPATCHER || types.insert(r->typeId).second || n.nombre != 2
+                                || n.premier[0] == nullptr || n.premier[1] == nullptr
+                                || !MemesMots(*n.premier[0], *n.premier[1]);
+            if (garder)
+                partiel.fonctions[k++] = r;
+        }
+    }
 }
 
 } // namespace
@@ -245,6 +312,8 @@ bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
         bool identique = false;
         PModeleDecompile modeleLu;
         PModeleDecompile modeleDonne;
+        SModeleProgramme partielLu;
+        SModeleProgramme partielDonne;
     };
     auto relecture = std::make_shared<SRelecture>();
     // The header bytes that the simulated module does not keep are those of
@@ -271,13 +340,18 @@ bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
         r.modeleLu = DecompilerModele(*bibliotheques, r.lue);
         if (r.modeleLu)
             r.modeleDonne = DecompilerModele(*bibliotheques, r.donnee);
+        if (r.modeleLu && r.modeleDonne)
+            ModelesPartiels(*r.modeleLu, *r.modeleDonne, r.partielLu, r.partielDonne);
         return true;
     });
     // A program that does not decompile (the module's own entry never
     // makes one) leaves the document's as it was.
     if (!lu || relecture->identique || !relecture->modeleLu)
         return false;
-    const std::unique_ptr<CFctGraphe> relu = GrapheDuModele(*relecture->modeleLu);
+    // Given and read back, only the blocks that may differ are made.
+    const bool partiels = relecture->modeleDonne != nullptr;
+    const std::unique_ptr<CFctGraphe> relu =
+        GrapheDuModele(partiels ? relecture->partielLu : *relecture->modeleLu);
     if (!relu)
         return false;
     const SImageProgramme* lue = &relecture->lue;
@@ -287,7 +361,7 @@ bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
     // what the program read back is compared with. The rungs may hold what
     // no module program holds (a wire joined to nothing), which a visit
     // to the panel without a key must leave as it is.
-    const std::unique_ptr<CFctGraphe> donne = relecture->modeleDonne ? GrapheDuModele(*relecture->modeleDonne) : nullptr;
+    const std::unique_ptr<CFctGraphe> donne = partiels ? GrapheDuModele(relecture->partielDonne) : nullptr;
     CFctGraphe& reference = donne ? *donne : *m_pGraphe;
     // What differs: the cells of the rung grid, the parameter words of the
     // elements (matched by number and type), the header's settings.
