@@ -323,8 +323,16 @@ void ProgrammeTest::SurveillerDialogues()
         if (!m_Reponses.empty()) {
             m_Repondus.emplace_back(dialogue, maintenant);
             // The answer runs from the dialog's own loop, not from this
-            // timer's call, so that a dialog it opens is watched in turn.
-            QTimer::singleShot(0, dialogue, [fill = std::move(m_Reponses.front().remplir), dialogue] { fill(*dialogue); });
+            // timer's call, so that a dialog it opens is watched in turn. A
+            // dialog that closed by itself meanwhile (work in progress that
+            // ended) leaves the answer to the next one.
+            QTimer::singleShot(0, m_pSurveillance,
+                [this, attente, reponse = std::move(m_Reponses.front()), cible = QPointer<QDialog>(dialogue)]() mutable {
+                    if (cible && cible->isVisible())
+                        reponse.remplir(*cible);
+                    else if (attente)
+                        m_Reponses.push_front(std::move(reponse));
+                });
             m_Reponses.pop_front();
             return;
         }
