@@ -590,6 +590,16 @@ const std::vector<std::string>& GetLoadPertes()
     return Pertes();
 }
 
+bool NoteLoadPerte(const CBaseBuffer& ar, const std::string& perte)
+{
+    if (dynamic_cast<const CBaseFile*>(&ar) == nullptr || ar.IsStoring() || ar.IsSnapshot()
+        || ar.GetMedium() != MEDIUM_FICHIER || !State().bEnCours) {
+        return false;
+    }
+    Pertes().push_back(perte);
+    return true;
+}
+
 CBaseObjet* TakeLoadedObjet(uint32_t storedId)
 {
     CBaseObjet* object = FindLoadedObjet(storedId);

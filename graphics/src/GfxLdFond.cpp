@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "blocks/FctGraphe.h"
+#include "core/BaseFile.h"
+#include "core/BaseLoad.h"
 #include "core/LangString.h"
 #include "graphics/GfxGestObjet.h"
 #include "ladder/FctLdDispatcher.h"
@@ -742,11 +744,37 @@ bool CGfxLdFond::Serialize(CBaseBuffer& ar)
     ViderCommentaires();
     uint16_t nombre = 0;
     ar.ReadWord(nombre);
+    // The comments stand by rising row, and a grid has 255 rows at most: the
+    // high byte of every row number is 0. A comment that lost its end byte
+    // (cut, or written over) is read on to that byte of the next row, whose
+    // low byte it takes with it; the next row read is then made of text (a
+    // high byte not 0). Where the comment's last byte is a row after its
+    // own, the next comment starts on it: the damaged comment goes and the
+    // rest is read. The last comment is followed by the next record.
+    const auto perte = [](uint16_t ligne) { return FormatLang(IDS_GFX_COMMENTAIRE_LIGNE_PERDU, int(ligne) + 1); };
+    auto* fichier = dynamic_cast<CBaseFile*>(&ar);
     for (uint16_t i = 0; i < nombre; ++i) {
         uint16_t ligne = 0;
         std::string texte;
         ar.ReadWord(ligne);
+        if (i + 1 == nombre) {
+            if (!ReadCommentaireRecord(ar, texte, 0, 0, [&] { return perte(ligne); })) {
+                SetCommentaire(ligne, texte);
+            }
+            break;
+        }
         ar.ReadString(texte);
+        if (fichier != nullptr && !texte.empty()) {
+            const uint64_t suite = fichier->GetPosition();
+            uint16_t prochaine = 0;
+            ar.ReadWord(prochaine);
+            const auto bas = static_cast<uint8_t>(texte.back());
+            if (prochaine > 0xFF && bas > ligne && NoteLoadPerte(ar, perte(ligne))) {
+                fichier->Seek(static_cast<int64_t>(suite - 2), CBaseFile::kBegin);
+                continue;
+            }
+            fichier->Seek(static_cast<int64_t>(suite), CBaseFile::kBegin);
+        }
         SetCommentaire(ligne, texte);
     }
     return true;

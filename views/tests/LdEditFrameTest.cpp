@@ -19,6 +19,7 @@
 #include "graphics/GfxNote.h"
 
 #include "Language.h"
+#include "core/LangString.h"
 #include "graphics/GfxBitmapFns.h"
 #include "bars/BarEdit.h"
 #include "bars/BarFct.h"
@@ -65,6 +66,8 @@
 #include <QApplication>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 
@@ -239,6 +242,73 @@ TEST_F(LdEditFrameTest, ANewLadderProjectShowsNumberedRungsColumnsAndElementBars
     EXPECT_EQ(cadre->GetBarreFonctions(), nullptr);
     EXPECT_EQ(cadre->GetListe(CIhmLdEditFrame::ID_BARRE_ENTREES)->item(0)->text(), "I1");
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A ladder project whose file has a damaged row comment (its end byte cut,
+// or written over) opens through File > Open with everything else: that
+// comment alone goes, and one message names its row.
+TEST_F(LdEditFrameTest, ADamagedRowCommentGoesAloneAndTheRestOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    const int derniere = vue->GetFond().GetNbLignes() - 1;
+    const std::map<int, std::string> commentaires = {
+        {0, "Pompe"}, {1, "Arret"}, {2, ""}, {3, "Marche"}, {4, "Niveau"}, {derniere, "Fin du programme"}};
+    for (int r = 0; r <= derniere; ++r)
+        vue->GetFond().SetCommentaire(r, commentaires.count(r) ? commentaires.at(r) : "");
+    const std::filesystem::path sain = Folder() / "Q2User" / "lignes.qy2";
+    AnswerNextFileDialog(sain);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+    std::ifstream in(sain, std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto fin = [&](const std::string& texte) {
+        const size_t at = octets.find(texte + '\0');
+        EXPECT_NE(at, std::string::npos) << texte;
+        return at + texte.size();
+    };
+    const auto sans = [&](size_t at) { return std::string(octets).erase(at, 1); };
+    const auto avec = [&](size_t at, char c) {
+        std::string copie = octets;
+        copie[at] = c;
+        return copie;
+    };
+    struct SCas {
+        const char* nom;
+        std::string fichier;
+        int perdue; // the row whose comment goes
+    };
+    const SCas cas[] = {
+        {"a comment without its end byte", sans(fin("Arret")), 1},
+        {"a comment too long: its end byte written over", avec(fin("Arret"), 'x'), 1},
+        {"a comment before another, written over", avec(fin("Marche"), 'x'), 3},
+        {"the first comment", avec(fin("Pompe"), 'x'), 0},
+        {"the comment before the last", sans(fin("Niveau")), 4},
+        {"the last comment without its end byte", sans(fin("Fin du programme")), derniere},
+    };
+    for (const SCas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::filesystem::path chemin = Folder() / "Q2User" / "abime.qy2";
+        std::ofstream(chemin, std::ios::binary | std::ios::trunc) << c.fichier;
+        messages.calls.clear();
+        AnswerNextFileDialog(chemin);
+        ASSERT_TRUE(Run(kOpen));
+        ASSERT_NO_FATAL_FAILURE(Prendre());
+        // Every row's comment is there, but the damaged one; the rung too.
+        for (int r = 0; r <= derniere; ++r) {
+            const std::string* lu = vue->GetFond().GetCommentaire(r);
+            const std::string attendu = r == c.perdue || !commentaires.count(r) ? "" : commentaires.at(r);
+            EXPECT_EQ(lu ? *lu : std::string(), attendu) << "row " << r;
+        }
+        EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), Element('I', 1));
+        EXPECT_EQ(vue->GetCellule(LD_COLONNE_BOBINE, 0)->GetFonction(), Element('Q', 1));
+        // One message names what went.
+        ASSERT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+        const std::string texte = messages.Textes().front();
+        EXPECT_NE(texte.find("abime.qy2"), std::string::npos) << texte;
+        EXPECT_NE(texte.find("- " + FormatLang(37599, c.perdue + 1) + "\n"), std::string::npos) << texte;
+        ASSERT_TRUE(Run(kClose));
+    }
 }
 
 TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndReopen)

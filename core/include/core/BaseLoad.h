@@ -131,6 +131,10 @@ bool ReadCommentaireRecord(CBaseBuffer& ar, std::string& text, size_t suite, siz
 // What the last load of a project file dropped of the damaged comments, one
 // line each; cleared when a load starts or fails.
 const std::vector<std::string>& GetLoadPertes();
+// A reader that found the sure end of a damaged comment of the project file
+// being opened, and dropped it, names it here; false (nothing noted) when no
+// load of a project file runs on that archive.
+bool NoteLoadPerte(const CBaseBuffer& ar, const std::string& perte);
 
 // Shows the collected warnings: one in a message box, two or more through
 // the list dialog installed with SetLoadWarningsDialog (one message box

@@ -18,6 +18,9 @@
 
 class CFctGraphe;
 class CFctLdDispatcher;
+
+// What a project file's load names of a row comment it dropped.
+enum : uint32_t { IDS_GFX_COMMENTAIRE_LIGNE_PERDU = 37599 }; // "le commentaire de la ligne %d"
 class CGfxGestVue;
 
 inline constexpr int GFX_LD_LARGEUR_NUMEROS = 30;
