@@ -2,6 +2,7 @@
 // in the running program and comes back equal: a block of every FBD type the
 // module allows, a business-function block, links, shapes and a text zone.
 #include "FeuilleFbdEssai.h"
+#include "FichierAbime.h"
 
 #include "core/DevQ2.h"
 #include "core/LangString.h"
@@ -168,25 +169,16 @@ TEST_F(FeuilleFichierTest, ADamagedCommentGoesAloneAndTheRestOpens)
     AnswerNextFileDialog(sain);
     ASSERT_TRUE(Run(kSaveAs));
     ASSERT_TRUE(Run(kClose));
-    std::ifstream in(sain, std::ios::binary);
-    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto fin = [&](const std::string& texte) {
-        const size_t at = octets.find(texte + '\0');
-        EXPECT_NE(at, std::string::npos) << texte;
-        return at + texte.size();
-    };
+    const CFichierAbime fichier(sain);
+    const auto fin = [&](const std::string& texte) { return fichier.Fin(texte); };
 
     struct SCas {
         const char* nom;
         std::string fichier;
         const char* perdu; // the comment or text that goes; null: refused
     };
-    const auto sans = [&](size_t at, size_t n) { return std::string(octets).erase(at, n); };
-    const auto avec = [&](size_t at, char c) {
-        std::string copie = octets;
-        copie[at] = c;
-        return copie;
-    };
+    const auto sans = [&](size_t at, size_t n) { return fichier.Sans(at, n); };
+    const auto avec = [&](size_t at, char c) { return fichier.Avec(at, c); };
     const size_t finNon = fin("Inverse l'entree");
     const SCas cas[] = {
         {"a block's comment without its end byte", sans(finNon, 1), "Inverse l'entree"},

@@ -4,6 +4,7 @@
 // rows are inserted as one undo step; the dock layouts follow the mode;
 // the texts view lists the element families and takes their comments.
 #include "LatenceBoucle.h"
+#include "FichierAbime.h"
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
@@ -260,19 +261,10 @@ TEST_F(LdEditFrameTest, ADamagedRowCommentGoesAloneAndTheRestOpens)
     AnswerNextFileDialog(sain);
     ASSERT_TRUE(Run(kSaveAs));
     ASSERT_TRUE(Run(kClose));
-    std::ifstream in(sain, std::ios::binary);
-    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto fin = [&](const std::string& texte) {
-        const size_t at = octets.find(texte + '\0');
-        EXPECT_NE(at, std::string::npos) << texte;
-        return at + texte.size();
-    };
-    const auto sans = [&](size_t at) { return std::string(octets).erase(at, 1); };
-    const auto avec = [&](size_t at, char c) {
-        std::string copie = octets;
-        copie[at] = c;
-        return copie;
-    };
+    const CFichierAbime fichier(sain);
+    const auto fin = [&](const std::string& texte) { return fichier.Fin(texte); };
+    const auto sans = [&](size_t at) { return fichier.Sans(at); };
+    const auto avec = [&](size_t at, char c) { return fichier.Avec(at, c); };
     struct SCas {
         const char* nom;
         std::string fichier;
