@@ -1,6 +1,7 @@
 #include "Singe.h"
 
 #include "Pas.h"
+#include "Chien.h"
 
 #include "LatenceBoucle.h"
 #include "ProgrammeTestSupport.h"
@@ -197,9 +198,12 @@ protected:
         // The heartbeat: the event loop's latency, measured while a step
         // runs.
         m_pPouls = std::make_unique<CLatenceBoucle>(static_cast<int>(kPouls.count()));
+        if (const char* borne = std::getenv("MONKEY_WATCHDOG_MS"))
+            m_pChien = std::make_unique<CChienDeGarde>(std::chrono::milliseconds(std::max(20, std::atoi(borne))));
     }
     void TearDown() override
     {
+        m_pChien.reset();
         m_pPouls.reset();
         m_Messages.NouveauPas(nullptr);
         ForgetDialogAnswers();
@@ -304,6 +308,7 @@ private:
     std::string m_strBranche;
 
     std::unique_ptr<CLatenceBoucle> m_pPouls;
+    std::unique_ptr<CChienDeGarde> m_pChien;
     std::chrono::milliseconds m_EcartPas{0};
     std::chrono::milliseconds m_EcartMax{0};
     std::string m_strEcartMax;
@@ -1110,15 +1115,20 @@ void Singe::FinMesure(const SPas& pas)
     // thread waiting for a processor does not.
     m_EcartPas = m_pPouls->EcartMax();
     const std::chrono::milliseconds brut = m_pPouls->EcartBrut();
+    const std::chrono::milliseconds calcul = m_pPouls->EcartMaxCalcul();
+    // Of the gap, the time the thread ran; the rest it slept in the
+    // program (a lock, a worker, a device or the disk).
+    const std::string detail = std::to_string(m_EcartPas.count()) + " ms (" + std::to_string(calcul.count())
+        + " ms running, " + std::to_string((m_EcartPas - calcul).count()) + " ms asleep; "
+        + std::to_string(brut.count()) + " ms by the clock)";
     if (m_EcartPas > m_EcartMax) {
         m_EcartMax = m_EcartPas;
-        m_strEcartMax = std::to_string(m_EcartPas.count()) + " ms (" + std::to_string(brut.count())
-            + " ms by the clock) at step " + std::to_string(m_nPas) + ": " + pas.Texte();
+        m_strEcartMax = detail + " at step " + std::to_string(m_nPas) + ": " + pas.Texte();
     }
     const SConfigJeu& config = ConfigJeu();
     if (m_EcartPas.count() > config.latenceMaxMs) {
-        const std::string texte = "the event loop did not answer for " + std::to_string(m_EcartPas.count())
-            + " ms (more than " + std::to_string(config.latenceMaxMs) + ")";
+        const std::string texte = "the event loop did not answer for " + detail + ", more than "
+            + std::to_string(config.latenceMaxMs) + " ms";
         if (config.latenceSignaleeSeulement)
             std::cerr << "monkey: step " << m_nPas << " (" << pas.Texte() << "): " << texte << std::endl;
         else

@@ -34,18 +34,28 @@ public:
     std::chrono::milliseconds EcartMax();
     // The longest gap as the clock saw it.
     std::chrono::milliseconds EcartBrut();
+    // Of the longest gap (EcartMax), the time the thread ran on a
+    // processor: the rest it slept (a wait of the program, or the disk).
+    std::chrono::milliseconds EcartMaxCalcul();
     int Tops() const { return m_nTops; }
     // The time the calling thread has waited for a processor since it
     // started (ns); 0 where the kernel does not tell.
     static uint64_t AttenteProcesseur();
 
 private:
+    // The calling thread's time on a processor and waiting for one (ns).
+    struct STemps {
+        uint64_t calcul = 0;
+        uint64_t attente = 0;
+    };
+    static STemps TempsThread();
     void Noter();
 
     QTimer m_Minuterie;
     std::chrono::steady_clock::time_point m_Dernier;
-    uint64_t m_nAttenteDernier = 0;
+    STemps m_TempsDernier;
     std::chrono::steady_clock::duration m_EcartMax{};
     std::chrono::steady_clock::duration m_EcartBrut{};
+    std::chrono::steady_clock::duration m_EcartMaxCalcul{};
     int m_nTops = 0;
 };
