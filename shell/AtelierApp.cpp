@@ -384,5 +384,7 @@ void CAtelierApp::ExitInstance()
     if (m_pTraductionQt)
         QCoreApplication::removeTranslator(m_pTraductionQt.get());
     m_pTraductionQt.reset();
+    // The profile's last values are in its file before the program ends.
+    EnregistrerProfil();
     m_bStarted = false;
 }

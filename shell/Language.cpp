@@ -1,5 +1,6 @@
 #include "Language.h"
 
+#include "ProfilPartage.h"
 #include "Settings.h"
 #include "core/LangString.h"
 #include "core/Ressources.h"
@@ -38,20 +39,34 @@ std::string FichierLangue(unsigned n)
 
 } // namespace
 
-std::unique_ptr<QSettings> OpenProfile()
+namespace {
+
+std::unique_ptr<QSettings> OuvrirFichierProfil()
 {
-    std::unique_ptr<QSettings> profile;
     if (g_profileFile.empty())
-        profile = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Aldervane", "Quarnware2");
-    else
-        profile = std::make_unique<QSettings>(QString::fromStdString(g_profileFile), QSettings::IniFormat);
-    profile->beginGroup("2.0");
-    return profile;
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Aldervane", "Quarnware2");
+    return std::make_unique<QSettings>(QString::fromStdString(g_profileFile), QSettings::IniFormat);
+}
+
+} // namespace
+
+ProfilPtr OpenProfile()
+{
+    QSettings* profil = ProfilPartage(OuvrirFichierProfil);
+    profil->beginGroup("2.0");
+    return ProfilPtr(profil);
 }
 
 void SetProfileFile(std::string path)
 {
+    // The values of the profile left are in its file first.
+    OublierProfil();
     g_profileFile = std::move(path);
+}
+
+void EnregistrerProfil()
+{
+    OublierProfil();
 }
 
 unsigned LangueSysteme()

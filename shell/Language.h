@@ -14,8 +14,20 @@ enum : unsigned { kNombreLangues = 10 };
 // The profile of the current user (organisation "Aldervane", application
 // "Quarnware2"), its values under the group "2.0". SetProfileFile points it at
 // an INI file of the caller's (tests); an empty text returns to the user's.
-std::unique_ptr<QSettings> OpenProfile();
+//
+// The profile is read once and kept: a value set is read back at once, and
+// the file is written on a thread of its own, so that the window never waits
+// for the disk (a write ends with the file flushed to it). The handle
+// returned goes back to the group "2.0" when released. `sync()` on it writes
+// the file at once, on the calling thread, and gives its status.
+struct SFinProfil {
+    void operator()(QSettings* profil) const;
+};
+using ProfilPtr = std::unique_ptr<QSettings, SFinProfil>;
+ProfilPtr OpenProfile();
 void SetProfileFile(std::string path);
+// Waits until the profile's values are in its file (at the program's end).
+void EnregistrerProfil();
 
 // The language number of the system's user-interface language.
 unsigned LangueSysteme();

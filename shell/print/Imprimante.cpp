@@ -22,7 +22,7 @@ void CIhmPrintInfo::RetenirImprimante(const QPrinter& imprimante)
     m_strImprimante = imprimante.printerName();
     m_strFichierSortie = imprimante.outputFileName();
     m_MiseEnPage = imprimante.pageLayout();
-    const std::unique_ptr<QSettings> profil = OpenProfile();
+    const auto profil = OpenProfile();
     profil->beginGroup(kGroupe);
     profil->setValue("Pdf", m_bPdf);
     profil->setValue("Nom", m_strImprimante);
@@ -34,7 +34,7 @@ void CIhmPrintInfo::RetenirImprimante(const QPrinter& imprimante)
 
 void CIhmPrintInfo::LireImprimanteProfil()
 {
-    const std::unique_ptr<QSettings> profil = OpenProfile();
+    const auto profil = OpenProfile();
     profil->beginGroup(kGroupe);
     if (!profil->contains("Pdf"))
         return;
