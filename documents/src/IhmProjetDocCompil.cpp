@@ -52,6 +52,18 @@ uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(const std::share
     if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE || m_Compil.size() != IHM_TAILLE_COMPIL) {
         return IHM_COMPIL_NON_LANCEE;
     }
+    // The wait below may run the window's loop, and a call it runs may ask
+    // for a compilation: the thread under way still reads the model.
+    if (m_bCompilation) {
+        return IHM_COMPIL_NON_LANCEE;
+    }
+    struct SEnCours {
+        bool& drapeau;
+        explicit SEnCours(bool& d) : drapeau(d) { drapeau = true; }
+        ~SEnCours() { drapeau = false; }
+        SEnCours(const SEnCours&) = delete;
+        SEnCours& operator=(const SEnCours&) = delete;
+    } enCours(m_bCompilation);
     const bool ladder = m_nLangage == FCT_LANGAGE_LADDER;
     if (ladder) {
         // The rung evaluation follows only the compile bits of the cells.

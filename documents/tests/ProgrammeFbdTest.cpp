@@ -203,6 +203,34 @@ TEST_F(ProgrammeFbdTest, timeSwitchFollowsTheSimulatedClock)
     ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
 
+// The wait of a compilation runs the window's loop, where a queued call may
+// ask for another compilation of the same document: that one is refused,
+// and the one under way ends as it would alone, its thread's model left as
+// it was built.
+TEST_F(ProgrammeFbdTest, aCompilationAskedWhileOneRunsIsRefusedAndTheOneUnderWayEndsAsAlone)
+{
+    CFctBase* in = Entree(1);
+    CFctBase* non = Bloc(23);
+    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, non, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(non, 0, Sortie(1), 0));
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    const std::vector<uint8_t> seule(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE);
+
+    int attentes = 0;
+    uint32_t imbriquee = 0;
+    const uint32_t code = doc->CompilerGraphe([&](const std::shared_ptr<platform::Travail>&) {
+        ++attentes;
+        imbriquee = doc->CompilerGraphe();
+    });
+    EXPECT_EQ(1, attentes);
+    EXPECT_EQ(uint32_t(IHM_COMPIL_NON_LANCEE), imbriquee);
+    EXPECT_FALSE(IsErreurCompilateur(code)) << code;
+    EXPECT_EQ(seule, std::vector<uint8_t>(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE));
+    // Once it is done, the next one runs.
+    EXPECT_FALSE(IsErreurCompilateur(doc->CompilerGraphe()));
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(ProgrammeFbdTest, anImageTheDecompilerRefusesLeavesTheDocumentAsItWas)
 {
     CFctBase* non = Bloc(23);

@@ -877,7 +877,7 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
     if (kind == kVueQuarn) {
         if (GetVueQuarn()->Demarrer())
             GetVueQuarn()->setFocus();
-        else
+        else if (m_nVueAffichee == kVueQuarn)
             AfficherVue(precedente);
     }
 }
@@ -942,8 +942,15 @@ void CIhmLdEditFrame::SurChangement(uint32_t changements)
     // An edit, an undo or a module change ends the panel entry before it
     // changes the program (its thread writes into the blocks): once the
     // change is done, a new entry starts on the program as it now is.
-    if (m_nVueAffichee == kVueQuarn && (changements & (kChgProgramme | kChgRemplace | kChgModule | kChgUndo)))
-        QTimer::singleShot(0, this, [this] { RelancerSaisie(); });
+    // The changes of one command make one new entry.
+    if (m_nVueAffichee == kVueQuarn && (changements & (kChgProgramme | kChgRemplace | kChgModule | kChgUndo))
+        && !m_bRelancePrevue) {
+        m_bRelancePrevue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bRelancePrevue = false;
+            RelancerSaisie();
+        });
+    }
 }
 
 void CIhmLdEditFrame::RelancerSaisie()
@@ -951,7 +958,7 @@ void CIhmLdEditFrame::RelancerSaisie()
     CIhmLdFaceAvantView* quarn = GetVueQuarn();
     if (m_nVueAffichee != kVueQuarn || !quarn || quarn->IsDemarree())
         return;
-    if (!IsVuePermise(kVueQuarn) || !quarn->Demarrer())
+    if ((!IsVuePermise(kVueQuarn) || !quarn->Demarrer()) && m_nVueAffichee == kVueQuarn)
         AfficherVue(kVueLadder);
 }
 

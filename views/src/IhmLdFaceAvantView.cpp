@@ -38,12 +38,32 @@ bool CIhmLdFaceAvantView::Demarrer()
         return false;
     if (doc->IsSaisieFaceAvant())
         return true;
-    // The simulator takes the simulation speed of the settings, as for a
-    // run: without it simulated time stands still and the panel's keys are
-    // not taken.
-    AppSettings().SendSimulationSpeed();
-    // The failing step has told the user (37071 for the compilation).
-    if (!doc->StartSaisieFaceAvant(static_cast<uint8_t>(AppSettings().m_nLangue3)))
+    if (m_bDemarrage) {
+        m_bRedemarrer = true;
+        m_bAbandon = false;
+        return true;
+    }
+    m_bDemarrage = true;
+    m_bAbandon = false;
+    bool demarree = false;
+    do {
+        // The session started on a program that has changed since is left
+        // before anything could be entered on it.
+        if (demarree)
+            doc->StopSaisieFaceAvant(false);
+        m_bRedemarrer = false;
+        // The simulator takes the simulation speed of the settings, as for
+        // a run: without it simulated time stands still and the panel's
+        // keys are not taken.
+        AppSettings().SendSimulationSpeed();
+        // The failing step has told the user (37071 for the compilation).
+        demarree = doc->StartSaisieFaceAvant(static_cast<uint8_t>(AppSettings().m_nLangue3));
+    } while (demarree && m_bRedemarrer && !m_bAbandon);
+    m_bDemarrage = false;
+    // Left while it started (another view shown): the session ends at once.
+    if (demarree && m_bAbandon)
+        doc->StopSaisieFaceAvant(false);
+    if (!demarree || m_bAbandon)
         return false;
     m_pTimer->start();
     Rafraichir();
@@ -53,6 +73,10 @@ bool CIhmLdFaceAvantView::Demarrer()
 void CIhmLdFaceAvantView::Arreter(bool reprendre)
 {
     m_pTimer->stop();
+    if (m_bDemarrage) {
+        m_bAbandon = true;
+        m_bRedemarrer = false;
+    }
     if (CIhmProjetDoc* doc = GetDoc(); doc && doc->IsSaisieFaceAvant()) {
         doc->StopSaisieFaceAvant(reprendre);
         EffaceLcd();

@@ -44,6 +44,8 @@
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 #include "dialogs/IhmChoixModule.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "Settings.h"
 #include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
 
@@ -1550,6 +1552,44 @@ TEST_F(LdEditFrameTest, AnotherModuleChosenWhileThePanelShowsStartsTheEntryAgain
     ASSERT_TRUE(panneau->IsDemarree());
     EXPECT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) != "Q8"; })) << panneau->GetLigne(0);
     ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The compilation's results shown at every compilation (a preference): the
+// entry's start waits on their dialog, whose loop runs the calls the window
+// has queued. The changes a module change makes start the entry once, on
+// the program as it now is, and no start runs inside another.
+TEST_F(LdEditFrameTest, TheChangesOfAModuleChangeStartThePanelEntryOnceWhileItsCompilationResultsShow)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 8, LD_COLONNE_BOBINE, 0));
+    AppSettings().m_bResultatsCompilation = true;
+    int resultats = 0;
+    const auto resultatsLus = [&] {
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& dialogue) {
+            ++resultats;
+            dialogue.accept();
+        });
+    };
+    resultatsLus();
+    ASSERT_TRUE(Run(kSaisieQuarn));
+    CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+    ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_EQ(resultats, 1);
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q8"; })) << panneau->GetLigne(0);
+
+    ChoisirLeModulePlusPetit();
+    resultatsLus();
+    ASSERT_TRUE(Run(32920));
+    ASSERT_EQ(doc->GetModule()->GetNom(), "Q2M10RAD");
+    ASSERT_TRUE(WaitFor([&] { return PendingDialogAnswers() == 0 && panneau->IsDemarree(); }))
+        << PendingDialogAnswers() << " answers left";
+    ProcessEvents();
+    EXPECT_EQ(resultats, 2);
+    EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn));
+    EXPECT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) != "Q8"; })) << panneau->GetLigne(0);
+    ASSERT_TRUE(Run(kSaisieLadder));
+    EXPECT_EQ(resultats, 2);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

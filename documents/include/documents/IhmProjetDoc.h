@@ -234,7 +234,10 @@ public:
     // When the compilation finishes (IsErreurCompilateur false) the pins
     // receive their addresses, the resource report becomes the compile
     // record and the image is no longer stale. Returns the compiler's code,
-    // IHM_COMPIL_NON_LANCEE when nothing could start. Codes are not shown.
+    // IHM_COMPIL_NON_LANCEE when nothing could start, and for a call made
+    // while another compilation of the document is under way (from a loop
+    // that runs while attente waits): the thread reads the model, which a
+    // second compilation would build again under it. Codes are not shown.
     uint32_t CompilerGraphe(const std::function<void(const std::shared_ptr<platform::Travail>&)>& attente = {});
     // The report of the last compilation (the compile record).
     const SRapportRessources& GetRapport() const;
@@ -528,6 +531,8 @@ private:
     CDllEnsemble* m_pBibliotheques = nullptr;
     // Shared with the compile thread, which may outlive a wait that gave up.
     std::shared_ptr<CFctModeleCompil> m_pModeleCompil;
+    // Set while CompilerGraphe builds the model and waits for its thread.
+    bool m_bCompilation = false;
     CIhmMonitorThread m_Monitor;
     int32_t m_nPeriodeSurveillance = 1;
     std::shared_ptr<CIhmAbonnesDoc> m_pAbonnes = std::make_shared<CIhmAbonnesDoc>();

@@ -197,6 +197,8 @@ private:
     // The panel entry started again after a change ended it, while the
     // panel shows; the rungs show when it cannot start.
     void RelancerSaisie();
+    // Set while a call of RelancerSaisie waits in the window's queue.
+    bool m_bRelancePrevue = false;
     // The view of a kind lists the program as it is now.
     void RemplirVue(uint32_t kind);
     // The active view's commands: the rung view's while it shows, the

@@ -17,6 +17,12 @@ public:
     ~CIhmLdFaceAvantView() override;
 
     // The session on the simulator; false after the failing step's message.
+    // The start waits for the compilation in a loop that runs the window's
+    // queued calls: one that asks for the session meanwhile gets true, and
+    // the session then starts again on the program as it is once the start
+    // under way is done (the program may have changed since it was
+    // compiled); one left meanwhile ends once started, and false is
+    // returned without a message.
     bool Demarrer();
     // Ends the session; with reprendre, what was entered with the panel's
     // keys comes back into the rungs as one undo step.
@@ -30,4 +36,10 @@ private:
     void Rafraichir();
 
     QTimer* m_pTimer;
+    // Set while Demarrer runs; then m_bRedemarrer when a session was asked
+    // for meanwhile, m_bAbandon when the session was left (the last of the
+    // two counts).
+    bool m_bDemarrage = false;
+    bool m_bRedemarrer = false;
+    bool m_bAbandon = false;
 };
