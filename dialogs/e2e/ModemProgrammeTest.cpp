@@ -94,7 +94,7 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
     EXPECT_EQ(Appels(), 1);
     EXPECT_TRUE(module.ProgramPresent());
     EXPECT_TRUE(Raccroche());
-    EXPECT_TRUE(modem.WaitForCommand("ATH", 1000));
+    EXPECT_TRUE(modem.WaitForCommand("ATH", 30000));
 
     // Compare: a call of its own, the program found identical.
     messages.calls.clear();

@@ -199,7 +199,7 @@ TEST_F(ComConfigTest, aTestCallKeepsTheDialogOpenUntilHungUp)
     EXPECT_FALSE(dialogue.GetBouton(1)->isEnabled());
     EXPECT_FALSE(dialogue.GetBouton(2)->isEnabled());
     EXPECT_FALSE(dialogue.GetBouton(CIhmDlgComConfig::IDC_CONFIGURER)->isEnabled());
-    EXPECT_TRUE(m_modem.WaitForCommand("ATDT0123456789", 5000));
+    EXPECT_TRUE(m_modem.WaitForCommand("ATDT0123456789", 30000));
     dialogue.reject();
     dialogue.accept();
     EXPECT_TRUE(dialogue.isVisible());

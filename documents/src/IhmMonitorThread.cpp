@@ -258,6 +258,7 @@ bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCibl
     m_bRunning = 0;
     m_nPasses = 0;
     m_nTours = 0;
+    m_nPauses = 0;
     {
         std::lock_guard<std::mutex> verrou(m_mTouches);
         m_Touches.clear();
@@ -663,6 +664,7 @@ void CIhmMonitorThread::Procedure()
         const uint32_t ecoule = std::min(platform::GetTickCount() - t0, budget);
         const uint32_t pause = std::max(budget - ecoule, kPasseMinimaleMs);
         Attendre(pause);
+        ++m_nPauses;
     }
     {
         // Commands left are dropped: their target no longer runs.

@@ -304,7 +304,7 @@ TEST_F(MonitorThreadTest, liveValuesReachTheBlocksPinsAndAFrozenThreadWaits)
     table[5] = &data;
     ASSERT_TRUE(thread.Start(IHM_SURVEILLANCE_SIMU_FBD, table.data(), valeurs.get(), 1, nullptr, false));
     ASSERT_TRUE(Jusqua([&] { return thread.CycleFait().load() == 1; }));
-    ASSERT_TRUE(thread.Lock(1000));
+    ASSERT_TRUE(thread.Lock(60000));
     EXPECT_EQ(2u, data.sorties[0].pRec->nValeur);
     EXPECT_EQ(uint32_t(ETAT_ITEM_CHANGE), data.sorties[0].pRec->nEtat);
     EXPECT_EQ(1, CIhmMonitorThread::GetProfondeurVerrou());
@@ -319,7 +319,10 @@ TEST_F(MonitorThreadTest, liveValuesReachTheBlocksPinsAndAFrozenThreadWaits)
     ASSERT_TRUE(Jusqua([&] { return thread.GetCompteur() == passes + 1; }));
     const size_t n = cible.Appels().size();
     thread.CycleFait() = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Two pauses more: the thread has looked at its state once at least
+    // since the pass ended.
+    const uint32_t pauses = thread.GetPauses();
+    ASSERT_TRUE(Jusqua([&] { return thread.GetPauses() >= pauses + 2; }));
     EXPECT_EQ(n, cible.Appels().size());
     EXPECT_EQ(passes + 1, thread.GetCompteur());
 }

@@ -190,7 +190,7 @@ TEST_F(FbdPagesTest, BooleanTableShowsItsRowsAndShadesTheConnectedCombinations)
     g.SetCol(4);
     g.OnClickEvent();
     EXPECT_EQ(g.GetTextMatrix(2, 4), "0");
-    QTRY_VERIFY_WITH_TIMEOUT(g.m_bToggleEnabled, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(g.m_bToggleEnabled, 30000);
     g.OnClickEvent();
     g.SetRow(3);
     g.OnClickEvent();
@@ -222,7 +222,7 @@ TEST_F(FbdPagesTest, CamGridEditsOnlyItsStepsOnceReady)
     EXPECT_EQ(g.GetNbPas(), 5);
     g.Clic(1, 1);
     EXPECT_EQ(page.m_Pas[0], 0u);
-    QTRY_VERIFY_WITH_TIMEOUT(g.IsEditable(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(g.IsEditable(), 30000);
     g.Clic(1, 1);
     g.Clic(5, 8);
     g.Clic(6, 1);

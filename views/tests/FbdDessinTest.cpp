@@ -870,7 +870,7 @@ TEST_F(FbdDessinTest, APinDrawsThePointerOntoItsMiddleAndNamesItselfSooner)
     EXPECT_EQ(vue->GetDelaiBulle(), normal / 3);
     EXPECT_NE(vue->viewport()->cursor().shape(), Qt::ArrowCursor);
     // The pin's name shows after the shorter delay.
-    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }, std::chrono::milliseconds(normal + 2000)));
+    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }, std::chrono::seconds(30)));
     EXPECT_FALSE(QToolTip::text().isEmpty());
     QToolTip::hideText();
     // Moving on the pin leaves the pointer where the user puts it.

@@ -570,8 +570,13 @@ TEST_F(LdEditFrameTest, InRunModesTheRungsShowTheLiveStatesOnATimer)
     EXPECT_FALSE(vue->IsRafraichissementLive());
     doc->SetMode(IIhmProjetDoc::kSimulation);
     EXPECT_TRUE(vue->IsRafraichissementLive());
-    // Ticks run with the monitoring thread's lock and draw the rung.
-    WaitFor([] { return false; }, std::chrono::milliseconds(2 * CIhmLdEditView::kPeriodeLive));
+    // Ticks run with the monitoring thread's lock and draw the rung: a
+    // timer started after the view's, with twice its period, times out
+    // after the view's first tick at least, however late the loop runs
+    // (due timers go in the order of their times).
+    bool apres = false;
+    QTimer::singleShot(2 * CIhmLdEditView::kPeriodeLive, vue, [&apres] { apres = true; });
+    ASSERT_TRUE(WaitFor([&apres] { return apres; }));
     vue->RafraichirLive();
     const QImage image = vue->RendreImage();
     EXPECT_FALSE(image.isNull());

@@ -167,6 +167,10 @@ public:
     // The rounds run on the target since the start: the advances of a
     // simulator, the passes over the module.
     uint32_t GetTours() const { return m_nTours.load(); }
+    // The pauses the thread has ended since the start, one after each pass
+    // or, frozen, after each turn that ran none: a frozen thread has looked
+    // at its state again once two more have ended.
+    uint32_t GetPauses() const { return m_nPauses.load(); }
     void SetPeriode(int32_t periode);
     // The pass length in 100 ms units.
     int32_t GetPeriode() const { return m_nPeriode.load(); }
@@ -247,6 +251,7 @@ private:
     std::atomic<bool> m_bVivant{false};
     std::atomic<uint32_t> m_nPasses{0};
     std::atomic<uint32_t> m_nTours{0};
+    std::atomic<uint32_t> m_nPauses{0};
     std::function<void()> m_Tick;
 
     using Horloge = std::chrono::steady_clock;
