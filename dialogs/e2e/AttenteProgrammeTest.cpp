@@ -138,17 +138,13 @@ TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
         SCOPED_TRACE(commande);
         pty->Module().PushFault(Fault::Silence, 1000);
         messages.calls.clear();
-        CLatenceBoucle latence;
-        const auto debut = std::chrono::steady_clock::now();
-        ASSERT_TRUE(Run(commande));
-        const auto duree = std::chrono::steady_clock::now() - debut;
-        const auto ecart = latence.EcartMax();
-        ProcessEvents();
+        const SCommandeMesuree mesure = RunMesure(commande);
+        ASSERT_TRUE(mesure.lancee);
         // Three attempts of 400 ms at least, and the timer ran all along:
         // no exchange of three attempts held the window.
-        EXPECT_GE(duree, std::chrono::milliseconds(1100));
-        EXPECT_GE(latence.Tops(), 20);
-        EXPECT_LT(ecart, std::chrono::milliseconds(800));
+        EXPECT_GE(mesure.duree, std::chrono::milliseconds(1100));
+        EXPECT_GE(mesure.tops, 20);
+        EXPECT_LT(mesure.ecart, std::chrono::milliseconds(800));
         EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
         // No dialog of the command opened.
         pty = std::make_unique<testsupport::FakeModulePty>();
@@ -197,18 +193,14 @@ TEST_F(AttenteProgrammeTest, theModuleCommandsWithASilentModuleKeepTheWindowAnsw
         SCOPED_TRACE(c.nom);
         messages.calls.clear();
         const size_t requetes = pty->Module().Requests().size();
-        CLatenceBoucle latence;
-        const auto debut = std::chrono::steady_clock::now();
-        ASSERT_TRUE(Run(c.commande));
-        const auto duree = std::chrono::steady_clock::now() - debut;
-        const auto ecart = latence.EcartMax();
-        ProcessEvents();
+        const SCommandeMesuree mesure = RunMesure(c.commande);
+        ASSERT_TRUE(mesure.lancee);
         ForgetDialogAnswers();
         // The line was waited on (three attempts), and the loop answered
         // within a quarter of a second all along.
         EXPECT_GT(pty->Module().Requests().size(), requetes);
-        EXPECT_GE(duree, std::chrono::milliseconds(1100));
-        EXPECT_LT(ecart, kLatenceMax) << latence.Tops() << " ticks";
+        EXPECT_GE(mesure.duree, std::chrono::milliseconds(1100));
+        EXPECT_LT(mesure.ecart, kLatenceMax) << mesure.tops << " ticks";
         // Told once that the module does not react; asked nothing.
         EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(Textes());
         EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
@@ -234,18 +226,14 @@ TEST_F(AttenteProgrammeTest, runOnAModuleThatAnswersKeepsTheWindowAnsweringWhile
     pty->Module().SetProgramPresent(true);
     SuivreDialogues();
     messages.calls.clear();
-    CLatenceBoucle latence;
-    const auto debut = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Run(kRunModule));
-    const auto duree = std::chrono::steady_clock::now() - debut;
-    const auto ecart = latence.EcartMax();
-    ProcessEvents();
+    const SCommandeMesuree mesure = RunMesure(kRunModule);
+    ASSERT_TRUE(mesure.lancee);
     ForgetDialogAnswers();
     EXPECT_TRUE(pty->Module().Running());
     EXPECT_EQ(splashs.size(), 1u);
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
-    EXPECT_GE(duree, std::chrono::milliseconds(500));
-    EXPECT_LT(ecart, kLatenceMax) << latence.Tops() << " ticks";
+    EXPECT_GE(mesure.duree, std::chrono::milliseconds(500));
+    EXPECT_LT(mesure.ecart, kLatenceMax) << mesure.tops << " ticks";
 }
 
 } // namespace

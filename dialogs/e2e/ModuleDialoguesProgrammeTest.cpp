@@ -555,11 +555,9 @@ TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSen
     EXPECT_EQ(touches(), (std::vector<uint8_t>{0x08, 0x00}));
 
     // STOP closes the panel, the window answering all along.
-    {
-        CLatenceBoucle latence;
-        ASSERT_TRUE(Run(kFaceAvantArret));
-        EXPECT_LT(latence.EcartMax(), kLatenceMax) << latence.Tops() << " ticks";
-    }
+    const SCommandeMesuree arret = RunMesure(kFaceAvantArret);
+    ASSERT_TRUE(arret.lancee);
+    EXPECT_LT(arret.ecart, kLatenceMax) << arret.tops << " ticks";
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(Frame()->GetZoneMdi()->subWindowList().isEmpty());
 

@@ -1,5 +1,7 @@
 #include "ProgrammeTestSupport.h"
 
+#include "LatenceBoucle.h"
+
 #include "AtelierApp.h"
 #include "Language.h"
 #include "QtNotifier.h"
@@ -181,6 +183,19 @@ bool ProgrammeTest::Run(uint32_t id)
     Frame()->Commande(id)->trigger();
     ProcessEvents();
     return true;
+}
+
+ProgrammeTest::SCommandeMesuree ProgrammeTest::RunMesure(uint32_t id)
+{
+    SCommandeMesuree mesure;
+    CLatenceBoucle latence;
+    const auto debut = std::chrono::steady_clock::now();
+    mesure.lancee = Run(id);
+    mesure.duree = std::chrono::steady_clock::now() - debut;
+    mesure.ecart = latence.EcartMax();
+    mesure.tops = latence.Tops();
+    ProcessEvents();
+    return mesure;
 }
 
 bool ProgrammeTest::ChoisirMenu(uint32_t popupTexte, uint32_t id)

@@ -81,6 +81,18 @@ protected:
     // then the action when it is enabled. False when it was disabled. File >
     // New with no dialog answer queued gets ChoisirModule()'s answer.
     bool Run(uint32_t id);
+    // Run, with the event loop's latency measured over it (CLatenceBoucle),
+    // then the events it left processed: whether the command was enabled,
+    // how long it took by the clock, the longest gap the window met
+    // (without the time a loaded machine kept it from a processor), and
+    // the measuring timer's ticks.
+    struct SCommandeMesuree {
+        bool lancee = false;
+        std::chrono::steady_clock::duration duree{};
+        std::chrono::milliseconds ecart{};
+        int tops = 0;
+    };
+    SCommandeMesuree RunMesure(uint32_t id);
     // The next module choice picks this catalogue module (in the first
     // category that lists it) and the language (2 FBD, 1 ladder), with no
     // extension, and presses Finish.
