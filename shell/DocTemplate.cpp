@@ -359,13 +359,22 @@ bool CIhmDocManager::DoPromptFileName(std::string& fileName, uint32_t titleId, b
     QStringList filtres;
     for (const auto& filtre : ListeFiltres(modele, fileName.empty(), &defaultExt))
         filtres << VersQString(filtre.nom) + " (" + QString::fromStdString(filtre.motif) + ")";
-    QFileDialog dialogue(m_pZoneMdi ? m_pZoneMdi->window() : nullptr, VersQString(LoadLangString(titleId)),
-        QDir::currentPath());
+    QWidget* parent = m_pZoneMdi ? m_pZoneMdi->window() : nullptr;
+    // Without a window to keep it, the dialog is the call's own.
+    std::unique_ptr<QFileDialog> propre;
+    if (!parent)
+        propre = std::make_unique<QFileDialog>();
+    else if (!m_pDialogueFichier || m_pDialogueFichier->parentWidget() != parent)
+        m_pDialogueFichier = new QFileDialog(parent);
+    QFileDialog& dialogue = propre ? *propre : *m_pDialogueFichier;
+    dialogue.setWindowTitle(VersQString(LoadLangString(titleId)));
+    dialogue.setDirectory(QDir::currentPath());
+    // The name typed last time is not offered again.
+    dialogue.selectFile(QString());
     dialogue.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialogue.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialogue.setNameFilters(filtres);
-    if (defaultExt.size() > 1)
-        dialogue.setDefaultSuffix(QString::fromStdString(defaultExt.substr(1)));
+    dialogue.setDefaultSuffix(defaultExt.size() > 1 ? QString::fromStdString(defaultExt.substr(1)) : QString());
     if (!fileName.empty())
         dialogue.selectFile(QString::fromStdString(fileName));
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())

@@ -153,6 +153,8 @@ struct SFiltreFichier {
     std::string motif;     // "*.qy2"
 };
 
+class QFileDialog;
+
 class CDocManager {
 public:
     virtual ~CDocManager();
@@ -188,6 +190,12 @@ public:
     // The file dialog, started in the current folder; fileName gets the path
     // chosen (at most 260 characters). True when OK was pressed.
     bool DoPromptFileName(std::string& fileName, uint32_t titleId, bool open, CDocTemplate* modele);
+
+private:
+    // One file dialog serves every open and save, kept with its window:
+    // the dialog writes its state to the disk and waits for its folder
+    // reader when it goes, which the window would wait for at each use.
+    QPointer<QFileDialog> m_pDialogueFichier;
 };
 
 // The document manager of the program, made with the templates at start-up.
