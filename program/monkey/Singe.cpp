@@ -1192,6 +1192,24 @@ void Singe::RepondreAuHasard(QDialog& dialogue)
         garde->reject();
     if (garde && garde->isVisible())
         garde->accept();
+    // One that refuses both while something it started runs (a call up on
+    // the modem): the user presses its buttons, the one that ends it among
+    // them, and closes it again.
+    if (garde && garde->isVisible()) {
+        std::vector<QPointer<QAbstractButton>> boutons;
+        for (QAbstractButton* bouton : garde->findChildren<QAbstractButton*>())
+            if (bouton->window() == garde.data())
+                boutons.emplace_back(bouton);
+        for (const QPointer<QAbstractButton>& bouton : boutons) {
+            if (!garde || !garde->isVisible())
+                break;
+            if (bouton && bouton->isVisible() && bouton->isEnabled()) {
+                QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+                if (garde && garde->isVisible())
+                    garde->reject();
+            }
+        }
+    }
     if (garde && garde->isVisible())
         Echec("a dialog cannot be closed", garde->metaObject()->className());
 }

@@ -319,15 +319,15 @@ void ProgrammeTest::SurveillerDialogues()
 {
     const auto maintenant = std::chrono::steady_clock::now();
     // A dialog answered is not answered again while it stays open.
-    std::erase_if(m_Repondus, [](const auto& repondu) { return !repondu.first || !repondu.first->isVisible(); });
+    std::erase_if(m_Repondus, [](const auto& repondu) { return !repondu->dialogue || !repondu->dialogue->isVisible(); });
     auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialogue || !dialogue->isVisible()) {
         m_pDialogueVu = nullptr;
         return;
     }
-    auto depuis = std::find_if(m_Repondus.begin(), m_Repondus.end(),
-        [dialogue](const auto& repondu) { return repondu.first == dialogue; });
-    if (depuis == m_Repondus.end()) {
+    auto repondu = std::find_if(m_Repondus.begin(), m_Repondus.end(),
+        [dialogue](const auto& r) { return r->dialogue == dialogue; });
+    if (repondu == m_Repondus.end()) {
         const bool attente = EstAttente(*dialogue);
         if (attente && (m_Reponses.empty() || !m_Reponses.front().pourCeType(*dialogue))) {
             // Work in progress: it ends by itself, the test waits for what
@@ -336,23 +336,34 @@ void ProgrammeTest::SurveillerDialogues()
             return;
         }
         if (!m_Reponses.empty()) {
-            m_Repondus.emplace_back(dialogue, maintenant);
+            auto etat = std::make_shared<SRepondu>(SRepondu{dialogue, true, maintenant});
+            m_Repondus.push_back(etat);
+            // A dialog kept and opened again (before this watch saw it
+            // closed) is a new one to answer.
+            QObject::connect(dialogue, &QDialog::finished, dialogue, [etat] { etat->dialogue = nullptr; },
+                Qt::SingleShotConnection);
             // The answer runs from the dialog's own loop, not from this
             // timer's call, so that a dialog it opens is watched in turn. A
             // dialog that closed by itself meanwhile (work in progress that
             // ended) leaves the answer to the next one.
             QTimer::singleShot(0, m_pSurveillance,
-                [this, attente, reponse = std::move(m_Reponses.front()), cible = QPointer<QDialog>(dialogue)]() mutable {
+                [this, attente, etat, reponse = std::move(m_Reponses.front()),
+                    cible = QPointer<QDialog>(dialogue)]() mutable {
                     if (cible && cible->isVisible())
                         reponse.remplir(*cible);
                     else if (attente)
                         m_Reponses.push_front(std::move(reponse));
+                    etat->enCours = false;
+                    etat->depuis = std::chrono::steady_clock::now();
                 });
             m_Reponses.pop_front();
             return;
         }
         if (m_bDemarrage) {
-            m_Repondus.emplace_back(dialogue, maintenant);
+            auto etat = std::make_shared<SRepondu>(SRepondu{dialogue, false, maintenant});
+            m_Repondus.push_back(etat);
+            QObject::connect(dialogue, &QDialog::finished, dialogue, [etat] { etat->dialogue = nullptr; },
+                Qt::SingleShotConnection);
             dialogue->reject();
             return;
         }
@@ -360,8 +371,10 @@ void ProgrammeTest::SurveillerDialogues()
             m_pDialogueVu = dialogue;
             m_VuDepuis = maintenant;
         }
+    } else if ((*repondu)->enCours) {
+        return;
     }
-    const auto vu = depuis == m_Repondus.end() ? m_VuDepuis : depuis->second;
+    const auto vu = repondu == m_Repondus.end() ? m_VuDepuis : (*repondu)->depuis;
     if (maintenant - vu > kDelaiDialogue) {
         ADD_FAILURE() << "a modal dialog stayed open unanswered: " << dialogue->metaObject()->className() << " \""
                       << dialogue->windowTitle().toStdString() << "\"";

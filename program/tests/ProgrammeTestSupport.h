@@ -181,8 +181,16 @@ private:
     std::unique_ptr<CAtelierApp> m_pApp;
     std::deque<SReponse> m_Reponses;
     QTimer* m_pSurveillance = nullptr;
-    // The dialogs answered that are still open, with when they were.
-    std::vector<std::pair<QPointer<QDialog>, std::chrono::steady_clock::time_point>> m_Repondus;
+    // The dialogs answered that are still open, with when their answer
+    // ended. An answer may run a while (a button that starts an exchange
+    // whose wait keeps the dialog's loop turning): the dialog is not timed
+    // until the answer has returned.
+    struct SRepondu {
+        QPointer<QDialog> dialogue;
+        bool enCours = true;
+        std::chrono::steady_clock::time_point depuis;
+    };
+    std::vector<std::shared_ptr<SRepondu>> m_Repondus;
     // The dialog in front that no answer took, and since when.
     QPointer<QDialog> m_pDialogueVu;
     std::chrono::steady_clock::time_point m_VuDepuis;
