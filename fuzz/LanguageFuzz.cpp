@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::WriteFile(fuzz::Scratch() / ("Lang_" + std::to_string(kLangue) + ".ini"), data, size);
+    // The language file is kept once read: set the language again for the new one.
+    g_Ressources.SetLangue(kLangue);
     // A few formats chosen by the input, and the texts named in the input's
     // first bytes, so that each run reads the file a bounded number of times.
     const size_t first = size >= 2 ? (data[0] | data[1] << 8) : 0;

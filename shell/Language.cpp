@@ -136,7 +136,7 @@ void RemplirNomsLangues()
             g_nomsLangues[n] = LoadLangString(IDS_NOM_LANGUE + n);
             continue;
         }
-        if (auto nom = CBaseRessources::LoadIniString(IDS_NOM_LANGUE + n, 80, platform::ResolvePath(fichier)))
+        if (auto nom = CBaseRessources::LoadIniString(IDS_NOM_LANGUE + n, platform::ResolvePath(fichier)))
             g_nomsLangues[n] = nom->substr(0, 80);
     }
 }

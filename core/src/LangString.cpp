@@ -4,16 +4,9 @@
 
 #include <optional>
 
-namespace {
-
-// The first buffer size of a text read from the language file.
-constexpr size_t kInitialTextSize = 80;
-
-} // namespace
-
 std::string LoadLangString(uint32_t id)
 {
-    return g_Ressources.LoadString(id, kInitialTextSize);
+    return g_Ressources.LoadString(id);
 }
 
 std::string FormatLangArgs(uint32_t id, std::initializer_list<platform::FormatArg> args)

@@ -37,6 +37,16 @@ std::string ApplyEscapes(const std::string& value)
     return out;
 }
 
+// Key id of section "CHAINES", whole, with its escapes applied; nothing when
+// absent or when it holds the absent marker.
+std::optional<std::string> Texte(const platform::ProfileFile& fichier, uint32_t id)
+{
+    const std::optional<std::string> value = fichier.Find("CHAINES", platform::Format("%d", static_cast<int>(id)));
+    if (!value || *value == g_IniAbsent)
+        return std::nullopt;
+    return ApplyEscapes(*value);
+}
+
 } // namespace
 
 CBaseRessources::CBaseRessources() = default;
@@ -48,6 +58,18 @@ void CBaseRessources::SetLangue(int n)
     std::lock_guard lock(m_mutex);
     m_directory = directory;
     m_path = directory + platform::Format("Lang_%d.ini", n);
+    m_fichier.reset();
+}
+
+std::shared_ptr<const platform::ProfileFile> CBaseRessources::Fichier() const
+{
+    // Read on the first text asked for, by whichever thread asks; the others
+    // wait for it here, then share it.
+    std::lock_guard lock(m_mutex);
+    if (!m_fichier)
+        m_fichier = m_path.empty() ? std::make_shared<const platform::ProfileFile>()
+                                   : std::make_shared<const platform::ProfileFile>(m_path);
+    return m_fichier;
 }
 
 std::string CBaseRessources::GetPath() const
@@ -62,13 +84,10 @@ std::string CBaseRessources::GetDirectory() const
     return m_directory;
 }
 
-std::string CBaseRessources::LoadString(uint32_t id, size_t initialSize) const
+std::string CBaseRessources::LoadString(uint32_t id) const
 {
-    const std::string path = GetPath();
-    if (!path.empty()) {
-        if (std::optional<std::string> text = LoadIniString(id, initialSize, path))
-            return std::move(*text);
-    }
+    if (std::optional<std::string> text = Texte(*Fichier(), id))
+        return std::move(*text);
     return LoadStringRes(id);
 }
 
@@ -79,34 +98,18 @@ std::string CBaseRessources::LoadStringRes(uint32_t id)
     return {};
 }
 
-std::optional<std::string> CBaseRessources::LoadIniString(uint32_t id, size_t initialSize, const std::string& path)
+std::optional<std::string> CBaseRessources::LoadIniString(uint32_t id, const std::string& path)
 {
-    const std::string key = platform::Format("%d", static_cast<int>(id));
-    // A buffer of fewer than two characters could never show that a value fits.
-    size_t size = std::max<size_t>(initialSize, 2);
-    std::string value;
-    for (;;) {
-        value = platform::GetPrivateProfileString("CHAINES", key, g_IniAbsent, size, path);
-        if (value.size() != size - 1)
-            break;
-        size *= 2;
-    }
-    if (value == g_IniAbsent)
-        return std::nullopt;
-    return ApplyEscapes(value);
+    return Texte(platform::ProfileFile(path), id);
 }
 
 std::string CBaseRessources::LoadPictureFile(const char* section, uint32_t id) const
 {
-    const std::string path = GetPath();
-    if (path.empty())
-        return {};
-    const std::string value = platform::GetPrivateProfileString(section,
-        platform::Format("%d", static_cast<int>(id)), g_IniAbsent, kPictureBuffer, path);
-    if (value.size() == kPictureBuffer - 1 || value == g_IniAbsent || value.empty())
+    const std::optional<std::string> value = Fichier()->Find(section, platform::Format("%d", static_cast<int>(id)));
+    if (!value || value->size() >= kPictureBuffer - 1 || *value == g_IniAbsent || value->empty())
         return {};
     // The name is Windows-1252 text that may use either separator.
-    std::string name = platform::Cp1252ToUtf8(value);
+    std::string name = platform::Cp1252ToUtf8(*value);
     std::replace(name.begin(), name.end(), '\\', '/');
     const std::string file = platform::ResolvePath(platform::JoinPath(GetDirectory(), name));
     return platform::FileExists(file) ? file : std::string();

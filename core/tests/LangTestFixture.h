@@ -28,10 +28,12 @@ protected:
         platform::SetProgramFolder({});
     }
 
-    // Writes the language file (Windows-1252 bytes).
+    // Writes the language file (Windows-1252 bytes) and sets the language
+    // again, so that the file is read anew.
     void WriteLangFile(const std::string& content)
     {
         std::ofstream(m_dir / "Lang_7.ini", std::ios::binary) << content;
+        g_Ressources.SetLangue(kLangue);
     }
     void Touch(const std::string& relative)
     {

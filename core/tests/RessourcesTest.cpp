@@ -53,14 +53,26 @@ TEST_F(RessourcesTest, LongValuesComeBackWholeWhateverTheFirstBuffer)
         file += std::to_string(length) + "=" + std::string(length - 1, 'a') + "b\n";
     WriteLangFile(file);
     for (const size_t length : lengths) {
-        const std::optional<std::string> text = CBaseRessources::LoadIniString(static_cast<uint32_t>(length), 80, g_Ressources.GetPath());
+        const std::optional<std::string> text = CBaseRessources::LoadIniString(static_cast<uint32_t>(length), g_Ressources.GetPath());
         ASSERT_TRUE(text.has_value()) << length;
         EXPECT_EQ(text->size(), length);
         EXPECT_EQ(text->back(), 'b');
+        EXPECT_EQ(g_Ressources.LoadString(static_cast<uint32_t>(length)), *text);
     }
-    for (const size_t initial : {0, 1, 2, 3}) {
-        EXPECT_EQ(CBaseRessources::LoadIniString(80, initial, g_Ressources.GetPath())->size(), 80u);
-    }
+}
+
+TEST_F(RessourcesTest, TheFileIsReadOnceUntilALanguageIsSetAgain)
+{
+    WriteLangFile("[CHAINES]\n1=premier\n[IMAGES]\n1=a.bmp\n");
+    Touch("a.bmp");
+    Touch("b.bmp");
+    EXPECT_EQ(g_Ressources.LoadString(1), "premier");
+    std::ofstream(m_dir / "Lang_7.ini", std::ios::binary) << "[CHAINES]\n1=second\n[IMAGES]\n1=b.bmp\n";
+    EXPECT_EQ(g_Ressources.LoadString(1), "premier");
+    EXPECT_EQ(g_Ressources.LoadBitmap(1), m_dir.string() + "/a.bmp");
+    g_Ressources.SetLangue(kLangue);
+    EXPECT_EQ(g_Ressources.LoadString(1), "second");
+    EXPECT_EQ(g_Ressources.LoadBitmap(1), m_dir.string() + "/b.bmp");
 }
 
 TEST_F(RessourcesTest, AbsentMarkerAndAbsentKeysFallBackToTheBuiltInTable)
@@ -72,10 +84,9 @@ TEST_F(RessourcesTest, AbsentMarkerAndAbsentKeysFallBackToTheBuiltInTable)
         "37102=\n"
         "1=XXXXXXXXXX\n");
     const std::string path = g_Ressources.GetPath();
-    EXPECT_FALSE(CBaseRessources::LoadIniString(37001, 80, path).has_value());
-    EXPECT_FALSE(CBaseRessources::LoadIniString(37001, 4, path).has_value()); // cut marker read again
-    EXPECT_FALSE(CBaseRessources::LoadIniString(37200, 80, path).has_value());
-    EXPECT_EQ(CBaseRessources::LoadIniString(37078, 4, path), "XXXXXXXXXXY");
+    EXPECT_FALSE(CBaseRessources::LoadIniString(37001, path).has_value());
+    EXPECT_FALSE(CBaseRessources::LoadIniString(37200, path).has_value());
+    EXPECT_EQ(CBaseRessources::LoadIniString(37078, path), "XXXXXXXXXXY");
 
     EXPECT_EQ(g_Ressources.LoadString(37001), "Erreur lors du chargement de la DLL %s");
     EXPECT_EQ(g_Ressources.LoadString(37200), "Pas de m\xE9moire allou\xE9" "e");

@@ -5,7 +5,6 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 namespace platform {
 
@@ -31,59 +30,70 @@ std::string ReadWholeFile(const std::string& path)
     return text;
 }
 
-// The raw value of section/key in the file's text, or nothing.
-std::optional<std::string> FindValue(std::string_view text, std::string_view section,
-    std::string_view key)
+// Lower-cased ASCII, the form names are kept in.
+std::string Lower(std::string_view text)
 {
-    const std::string_view wantedSection = Trim(section);
-    const std::string_view wantedKey = Trim(key);
-    bool inSection = false;
-    bool sectionSeen = false;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::string out(text);
+    for (char& c : out)
+        c = AsciiLower(c);
+    return out;
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(const std::string& path)
+{
+    const std::string text = ReadWholeFile(path);
+    std::string_view rest = text;
+    // The keys of the section being read; none before the first header, and
+    // none in a section whose name came before (only its first one counts).
+    std::unordered_map<std::string, std::string>* keys = nullptr;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         line = Trim(line);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
-            // Only the first section of a given name is read.
-            if (inSection)
-                return std::nullopt;
             const size_t close = line.find(']');
-            const std::string_view name = Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-            inSection = !sectionSeen && EqualsNoCase(name, wantedSection);
-            sectionSeen = sectionSeen || inSection;
+            const std::string name = Lower(Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+            const auto [section, added] = m_sections.try_emplace(name);
+            keys = added ? &section->second : nullptr;
             continue;
         }
-        if (!inSection)
+        if (keys == nullptr)
             continue;
         const size_t equal = line.find('=');
         if (equal == std::string_view::npos)
             continue;
-        if (!EqualsNoCase(Trim(line.substr(0, equal)), wantedKey))
-            continue;
         std::string_view value = Trim(line.substr(equal + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        return std::string(value);
+        // The first occurrence of a key wins.
+        keys->try_emplace(Lower(Trim(line.substr(0, equal))), value);
     }
-    return std::nullopt;
 }
 
-} // namespace
+std::optional<std::string> ProfileFile::Find(std::string_view section, std::string_view key) const
+{
+    const auto keys = m_sections.find(Lower(Trim(section)));
+    if (keys == m_sections.end())
+        return std::nullopt;
+    const auto value = keys->second.find(Lower(Trim(key)));
+    if (value == keys->second.end())
+        return std::nullopt;
+    return value->second;
+}
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
     std::string_view def, size_t size, const std::string& path)
 {
     if (size == 0)
         return {};
-    std::optional<std::string> value = FindValue(ReadWholeFile(path), section, key);
+    std::optional<std::string> value = ProfileFile(path).Find(section, key);
     if (!value) {
         const size_t last = def.find_last_not_of(' ');
         value = std::string(last == std::string_view::npos ? std::string_view() : def.substr(0, last + 1));
@@ -96,7 +106,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
     const std::string& path)
 {
-    const std::optional<std::string> value = FindValue(ReadWholeFile(path), section, key);
+    const std::optional<std::string> value = ProfileFile(path).Find(section, key);
     if (!value)
         return def;
     std::string_view text = *value;

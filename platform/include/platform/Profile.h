@@ -9,10 +9,27 @@
 // read as UTF-8 and converted. A missing or unreadable file reads as a file
 // without keys.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
+
+// A profile file read once and kept: its values looked up by section and key
+// with the rules above, without reading the file again. A missing or
+// unreadable file has no keys.
+class ProfileFile {
+public:
+    ProfileFile() = default;
+    explicit ProfileFile(const std::string& path);
+    // The value of key in section, trimmed and unquoted; nothing when absent.
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+private:
+    // Sections and their keys by lower-cased name.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> m_sections;
+};
 
 // The value of key in section, or def (trimmed of trailing blanks) when the
 // key is absent; either way cut to at most size - 1 bytes, so a result of
