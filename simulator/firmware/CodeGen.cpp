@@ -66,11 +66,78 @@ void X64::U32(uint32_t v)
         Byte(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+void X64::Rex(bool wide, uint8_t reg, uint8_t rm)
+{
+    const auto rex = static_cast<uint8_t>(0x40 | (wide ? 8 : 0) | (reg & 8 ? 4 : 0) | (rm & 8 ? 1 : 0));
+    if (rex != 0x40)
+        Byte(rex);
+}
+
+void X64::OpRR(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg rm)
+{
+    Rex(wide, reg, rm);
+    for (uint8_t b : opcode)
+        Byte(b);
+    Byte(static_cast<uint8_t>(0xC0 | (reg & 7) << 3 | (rm & 7)));
+}
+
+void X64::Op(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg base, int32_t disp)
+{
+    Rex(wide, reg, base);
+    for (uint8_t b : opcode)
+        Byte(b);
+    Mem(reg, base, disp);
+}
+
+void X64::Store16(Reg base, int32_t disp, Reg src)
+{
+    Byte(0x66);
+    Op(false, {0x89}, src, base, disp);
+}
+
+void X64::Mov32(Reg dst, Reg src)
+{
+    OpRR(false, {0x89}, src, dst);
+}
+
+void X64::Zero32(Reg r)
+{
+    OpRR(false, {0x31}, r, r);
+}
+
+void X64::AddImm32(Reg r, int32_t imm)
+{
+    OpRR(false, {0x81}, 0, r);
+    U32(static_cast<uint32_t>(imm));
+}
+
+void X64::CmpImm32(Reg r, int32_t imm)
+{
+    OpRR(false, {0x81}, 7, r);
+    U32(static_cast<uint32_t>(imm));
+}
+
+void X64::XorImm32(Reg r, int32_t imm)
+{
+    OpRR(false, {0x81}, 6, r);
+    U32(static_cast<uint32_t>(imm));
+}
+
+void X64::Cmp32(Reg a, Reg b)
+{
+    OpRR(false, {0x39}, b, a);
+}
+
+void X64::Add32(Reg dst, Reg src)
+{
+    OpRR(false, {0x01}, src, dst);
+}
+
 void X64::Mem(uint8_t reg, Reg base, int32_t disp)
 {
     const bool short8 = disp >= -128 && disp <= 127;
-    Byte(static_cast<uint8_t>((short8 ? 0x40 : 0x80) | (reg & 7) << 3 | base));
-    if (base == Sp)
+    Byte(static_cast<uint8_t>((short8 ? 0x40 : 0x80) | (reg & 7) << 3 | (base & 7)));
+    if ((base & 7) == Sp)
         Byte(0x24); // SIB: rsp as the base, no index
     if (short8)
         Byte(static_cast<uint8_t>(disp));
@@ -94,9 +161,7 @@ void X64::MovImm32(Reg r, uint32_t imm)
 
 void X64::LoadZx8(Reg dst, Reg base, int32_t disp)
 {
-    Byte(0x0F);
-    Byte(0xB6);
-    Mem(dst, base, disp);
+    Op(false, {0x0F, 0xB6}, dst, base, disp);
 }
 
 void X64::Regs(uint8_t opcode, uint8_t reg, Reg rm)
@@ -191,6 +256,20 @@ void X64::Bind(size_t at)
     const auto rel = static_cast<uint32_t>(static_cast<int64_t>(bytes.size()) - static_cast<int64_t>(at + 4));
     for (int i = 0; i < 4; ++i)
         bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(rel >> (8 * i));
+}
+
+void X64::PutBit(Reg base, int32_t disp, uint8_t mask, const std::vector<size_t>& off)
+{
+    LoadZx8(Cx, base, disp);
+    OrImm8(Cx, mask);
+    Store8(base, disp, Cx);
+    const size_t done = Jump();
+    for (size_t j : off)
+        Bind(j);
+    LoadZx8(Cx, base, disp);
+    AndImm8(Cx, static_cast<uint8_t>(~mask));
+    Store8(base, disp, Cx);
+    Bind(done);
 }
 
 void X64::Ret()

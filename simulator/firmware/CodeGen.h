@@ -20,6 +20,7 @@
 // same results.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace quarn::sim {
@@ -51,6 +52,8 @@ public:
 
     explicit operator bool() const noexcept { return m_pages != nullptr; }
     void Run() const noexcept { reinterpret_cast<void (*)()>(m_pages)(); }
+    // The code at byte `offset` of the pages.
+    const void* At(size_t offset) const noexcept { return static_cast<const uint8_t*>(m_pages) + offset; }
     void Drop() noexcept;
 
 private:
@@ -59,14 +62,25 @@ private:
 };
 
 // The x86-64 instructions the generated code uses, appended to a buffer.
-// Registers by number (0 rax, 1 rcx, 2 rdx, 4 rsp); byte instructions
-// name the low byte of the register. Memory operands are a base register
+// Registers by number (0 rax, 1 rcx, 2 rdx, 4 rsp, 6 rsi, 7 rdi, 8-11
+// r8-r11); byte instructions name the low byte of rax, rcx or rdx. Memory operands are a base register
 // and a displacement. Jumps forward are written with a 32-bit
 // displacement, filled in when their target is known (Bind).
 class X64 {
 public:
-    enum Reg : uint8_t { Ax = 0, Cx = 1, Dx = 2, Sp = 4 };
-    enum Cond : uint8_t { Zero = 0x4, NotZero = 0x5 };
+    enum Reg : uint8_t { Ax = 0, Cx = 1, Dx = 2, Sp = 4, Si = 6, Di = 7, R8 = 8, R9 = 9, R10 = 10, R11 = 11 };
+    enum Cond : uint8_t {
+        Zero = 0x4,
+        NotZero = 0x5,
+        BelowEqual = 0x6, // unsigned
+        Above = 0x7,
+        Less = 0xC,
+        GreaterEqual = 0xD,
+        LessEqual = 0xE,
+        Greater = 0xF,
+    };
+    // The opposite condition.
+    static Cond Not(Cond c) { return static_cast<Cond>(c ^ 1); }
 
     std::vector<uint8_t> bytes;
 
@@ -95,16 +109,42 @@ public:
     void StoreImm8(Reg base, int32_t disp, uint8_t imm);
     // qword [base + disp] = imm (sign-extended)
     void StoreImm64(Reg base, int32_t disp, int32_t imm);
+    // 32-bit forms, on any register (r8-r11 too; so does LoadZx8, while
+    // the byte instructions above take rax, rcx or rdx): reg32 = signed
+    // word [base + disp]; word [base + disp] = reg16; reg32 = src32;
+    // reg32 = 0; reg32 += / compared with a signed immediate or a register;
+    // reg32 += 1, -= 1.
+    void LoadSx16(Reg dst, Reg base, int32_t disp) { Op(false, {0x0F, 0xBF}, dst, base, disp); }
+    void Store16(Reg base, int32_t disp, Reg src);
+    void Mov32(Reg dst, Reg src);
+    void Zero32(Reg r);
+    void AddImm32(Reg r, int32_t imm);
+    void CmpImm32(Reg r, int32_t imm);
+    void Cmp32(Reg a, Reg b);
+    void Add32(Reg dst, Reg src);
+    void XorImm32(Reg r, int32_t imm);
+    void Test32(Reg r) { OpRR(false, {0x85}, r, r); }
+    void Inc32(Reg r) { OpRR(false, {0xFF}, 0, r); }
+    void Dec32(Reg r) { OpRR(false, {0xFF}, 1, r); }
     // A jump forward if cond (or always): returns the place of its
     // displacement, for Bind.
     size_t Jump(Cond c);
     size_t Jump();
     // The jumps at `at` land here.
     void Bind(size_t at);
+    // Bit `mask` of byte [base + disp] set on the path that comes here,
+    // cleared on the jumps in `off` (rcx is used).
+    void PutBit(Reg base, int32_t disp, uint8_t mask, const std::vector<size_t>& off);
     void Ret();
 
 private:
     void Byte(uint8_t b) { bytes.push_back(b); }
+    // An instruction with a REX prefix where a register above 7 (or the
+    // 64-bit width) needs one: its opcode bytes, then the ModRM of a
+    // register operand or of [base + disp].
+    void Rex(bool wide, uint8_t reg, uint8_t rm);
+    void OpRR(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg rm);
+    void Op(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg base, int32_t disp);
     void U32(uint32_t v);
     // An instruction on registers alone: its opcode, then the ModRM byte
     // of `rm` with `reg` in its reg field (a register or an opcode

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ElementCode.h"
 #include "Firmware.h"
 #include "Ops.h"
 #include "Threaded.h"
@@ -137,6 +138,8 @@ struct SCompiledList {
     SQuietNote* noteForLast = nullptr; // the note the last pass filled
     uint32_t noted = 0;
     bool notedQuiet = false;
+    // The machine code of the runs of entries that have it.
+    GeneratedCode code;
 };
 
 SCompiledList g_list;
@@ -265,6 +268,58 @@ bool OperandsMeet(const SOperandLayout& layout, const HostRef* slots)
     return false;
 }
 
+// Writes each run of entries whose forms have machine code (ElementCode.h)
+// as one function, which the first step of the run holds and the threaded
+// walk runs in its place. Only a walk that runs outside the start cycles
+// runs it, as the templates do their work.
+void EmitRuns(uint32_t steps)
+{
+    g_list.code.Drop();
+    const SCodeTable& codes = *g_fw.flavour->codes;
+    if (!g_fw.generatedCode || g_list.labels.generated == nullptr || !codes.threadedOutsideStart)
+        return;
+    X64 x;
+    struct SRun {
+        uint32_t first;
+        size_t at;
+    };
+    std::vector<SRun> runs;
+    for (uint32_t k = 0; k < steps;) {
+        const size_t start = x.bytes.size();
+        x.MovImm64(ElementCode::kBase, reinterpret_cast<uintptr_t>(IS161_Bits));
+        uint32_t j = k;
+        for (; j < steps; ++j) {
+            const SStepInfo& in = g_list.info[j];
+            const ElementTemplate t = in.kind == StepKind::Fast && in.bySetting ? codes.emit[in.code] : nullptr;
+            const size_t before = x.bytes.size();
+            ElementCode e(x);
+            if (t == nullptr || !t(e, g_list.steps[j].ops) || !e.ok) {
+                x.bytes.resize(before);
+                break;
+            }
+        }
+        if (j == k) {
+            x.bytes.resize(start);
+            ++k;
+            continue;
+        }
+        x.MovImm64(X64::Ax, reinterpret_cast<uintptr_t>(&g_list.steps[j]));
+        x.Ret();
+        runs.push_back(SRun{k, start});
+        k = j;
+    }
+    if (runs.empty())
+        return;
+    g_list.code = GeneratedCode::Install(x.bytes);
+    if (!g_list.code)
+        return;
+    for (const SRun& r : runs) {
+        SStep& step = g_list.steps[r.first];
+        step.code = reinterpret_cast<const SStep* (*)()>(g_list.code.At(r.at));
+        step.label = g_list.labels.generated;
+    }
+}
+
 [[gnu::noinline]] void Compile()
 {
     const SFlavour& fl = *g_fw.flavour;
@@ -367,6 +422,10 @@ bool OperandsMeet(const SOperandLayout& layout, const HostRef* slots)
         g_list.info[0].kind = StepKind::Rest;
         g_list.settingCount = 0;
     }
+    if (writesProgram)
+        g_list.code.Drop();
+    else
+        EmitRuns(steps);
     std::memcpy(g_list.image, list, seen);
     std::memcpy(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage);
     g_list.imageLength = seen;

@@ -205,6 +205,8 @@ public:
     uint8_t* Place(uint32_t off) const { return Obj(off); }
     // The host byte that holds the bit operand at off.
     uint8_t* BitPlace(uint32_t off) const { return Ref(off).Ptr(); }
+    // That byte and the bit's mask.
+    HostRef BitRef(uint32_t off) const { return Ref(off); }
 
 private:
     HostRef Ref(uint32_t off) const { return m_refs[off / 2]; }
@@ -337,6 +339,11 @@ using SettingForm = FastHandler (*)(const FastOps& o, const uint8_t*& setting);
 
 struct SStep;
 struct SThreadLabels;
+class ElementCode;
+
+// Writes the machine code of one compiled entry that runs the form its
+// setting chose (ElementCode.h), or false when it has none for it.
+using ElementTemplate = bool (*)(ElementCode& code, const FastOps& o);
 // The threaded walk over the handlers of a code table (Threaded.h): runs the
 // steps from s up to one that leaves the walk or one whose handler set the
 // list fault, and returns that step. Given labels, fills them and runs
@@ -363,6 +370,8 @@ struct SCodeTable {
     bool updates[256] = {};
     // The forms chosen by a setting (null: the code has none).
     SettingForm settingForm[256] = {};
+    // The machine code of an entry running such a form (null: none).
+    ElementTemplate emit[256] = {};
     // The threaded walk that runs these handlers, or null: the compiled
     // steps then run through their function pointers.
     ThreadedWalk threaded = nullptr;

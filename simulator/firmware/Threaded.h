@@ -20,6 +20,9 @@ struct SStep {
     const void* label = nullptr; // its code in the threaded walk
     FastHandler fast = nullptr;  // its compiled handler; null where the walk leaves
     FastOps ops;                 // the entry's operands
+    // The machine code of the run of entries from this one (ElementCode.h),
+    // which returns the step after the run: the threaded walk runs it.
+    const SStep* (*code)() = nullptr;
 };
 
 // The codes of a threaded walk: the one that calls a step's handler through
@@ -29,6 +32,7 @@ struct SThreadLabels {
     static constexpr uint32_t kRoom = 128;
     const void* call = nullptr;
     const void* leave = nullptr;
+    const void* generated = nullptr;
     FastHandler handlers[kRoom] = {};
     const void* labels[kRoom] = {};
     uint32_t count = 0;
@@ -86,6 +90,7 @@ struct SThreadLabels {
     {                                                                                              \
         if (labels != nullptr) {                                                                   \
             QUARN_THREAD_KEEP_LABELS(labels->call = &&call_; labels->leave = &&leave_;             \
+                                     labels->generated = &&generated_;                             \
                                      INLINED(QUARN_THREAD_LABEL, FastOps)                          \
                                          CALLED(QUARN_THREAD_LABEL, FastOps))                      \
             return nullptr;                                                                        \
@@ -98,6 +103,9 @@ struct SThreadLabels {
         if (fault) [[unlikely]]                                                                    \
             return s;                                                                              \
         ++s;                                                                                       \
+        goto* s->label;                                                                            \
+    generated_:                                                                                    \
+        s = s->code();                                                                             \
         goto* s->label;                                                                            \
         INLINED(QUARN_THREAD_INLINED, CodeOps)                                                     \
         CALLED(QUARN_THREAD_CALLED, FastOps)                                                       \

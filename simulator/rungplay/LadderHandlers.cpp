@@ -7,6 +7,7 @@
 #include <utility>
 #include <type_traits>
 
+#include "ElementCode.h"
 #include "FbdBlocks.h"
 #include "Ladder.h"
 #include "Ops.h"
@@ -172,6 +173,70 @@ void OutputCoil(O& o) // 166
     o.SetC(12, m);
 }
 
+// The template of OutputCoil, its output number n (0-15) the constant of
+// its form: edx the state, esi the mode.
+bool OutputCoilCode(ElementCode& e, const FastOps& o)
+{
+    X64& x = e.x;
+    const unsigned n = o.P(16, 1) - 1u;
+    if (n >= 16)
+        return false;
+    e.LoadC(X64::Si, o, 12);
+    x.Zero32(X64::Dx);
+    e.TestB(o, 8);
+    x.Set(X64::NotZero, X64::Dx);
+    std::vector<size_t> done;
+    // Modes 0 and 1.
+    x.CmpImm32(X64::Si, 1);
+    const size_t not01 = x.Jump(X64::Above);
+    const size_t noCoil = e.JumpUnlessB(o, 0);
+    x.MovImm32(X64::Dx, 1);
+    x.MovImm32(X64::Si, 2);
+    done.push_back(x.Jump());
+    x.Bind(noCoil);
+    x.Zero32(X64::Dx);
+    done.push_back(e.JumpUnlessB(o, 2));
+    x.MovImm32(X64::Si, 3);
+    done.push_back(e.JumpUnlessB(o, 10, false)); // rising: the impulse was clear
+    x.MovImm32(X64::Dx, 1);
+    done.push_back(x.Jump());
+    // Mode 2: the state follows the coil.
+    x.Bind(not01);
+    x.CmpImm32(X64::Si, 2);
+    const size_t not2 = x.Jump(X64::NotZero);
+    x.Zero32(X64::Dx);
+    e.TestB(o, 0);
+    x.Set(X64::NotZero, X64::Dx);
+    done.push_back(x.Jump());
+    // Mode 3: a rising impulse turns the state over.
+    x.Bind(not2);
+    x.CmpImm32(X64::Si, 3);
+    done.push_back(x.Jump(X64::NotZero));
+    done.push_back(e.JumpUnlessB(o, 2));
+    done.push_back(e.JumpUnlessB(o, 10, false));
+    x.XorImm32(X64::Dx, 1);
+    for (size_t j : done)
+        x.Bind(j);
+    // Reset, else set.
+    const size_t noReset = e.JumpUnlessB(o, 6);
+    x.Zero32(X64::Dx);
+    x.Zero32(X64::Si);
+    const size_t resetDone = x.Jump();
+    x.Bind(noReset);
+    const size_t noSet = e.JumpUnlessB(o, 4);
+    x.MovImm32(X64::Dx, 1);
+    x.MovImm32(X64::Si, 4);
+    x.Bind(resetDone);
+    x.Bind(noSet);
+    x.Test32(X64::Dx);
+    e.PutBit(n < 8 ? IS143_Out_1_8 : IS143_Out_9_A, static_cast<uint8_t>(1u << (n & 7)), {x.Jump(X64::Zero)});
+    e.CopyB(o, 10, 2);
+    e.PutBFrom(o, 8, X64::Dx);
+    x.Mov32(X64::Ax, X64::Si);
+    e.StoreC(o, 12);
+    return true;
+}
+
 template <class O>
 void InternalMemory(O& o) // 156
 {
@@ -225,6 +290,48 @@ void Counter(O& o) // 152
     o.SetB(6, mode == 0 ? value >= preset : value <= 0);
     o.UpdateV(16, before, cnt);
     o.SetW(8, value);
+}
+
+// The template of Counter, its mode (0 up, else down) the constant of its
+// form: esi the value.
+bool CounterCode(ElementCode& e, const FastOps& o)
+{
+    X64& x = e.x;
+    const uint8_t mode = o.P(18, 1);
+    std::vector<size_t> done;
+    e.LoadW(X64::Si, o, 8);
+    const size_t noReset = e.JumpUnlessB(o, 4);
+    if (mode == 0)
+        x.Zero32(X64::Si);
+    else
+        e.LoadW(X64::Si, o, 12);
+    done.push_back(x.Jump());
+    x.Bind(noReset);
+    // An edge of the count input.
+    done.push_back(e.JumpUnlessB(o, 0));
+    done.push_back(e.JumpUnlessB(o, 16, false));
+    const size_t up = e.JumpUnlessB(o, 2);
+    x.Test32(X64::Si);
+    done.push_back(x.Jump(X64::LessEqual));
+    x.Dec32(X64::Si);
+    done.push_back(x.Jump());
+    x.Bind(up);
+    x.CmpImm32(X64::Si, 32767);
+    done.push_back(x.Jump(X64::GreaterEqual));
+    x.Inc32(X64::Si);
+    for (size_t j : done)
+        x.Bind(j);
+    if (mode == 0) {
+        e.LoadW(X64::Dx, o, 12);
+        x.Cmp32(X64::Si, X64::Dx);
+        e.PutB(o, 6, {x.Jump(X64::Less)});
+    } else {
+        x.Test32(X64::Si);
+        e.PutB(o, 6, {x.Jump(X64::Greater)});
+    }
+    e.CopyB(o, 16, 0);
+    e.StoreW(o, 8, X64::Si);
+    return true;
 }
 
 struct TimerState {
@@ -628,6 +735,18 @@ void LadderDiscreteIn(O& o) // 161
     o.SetB(0, v);
 }
 
+// The template of LadderDiscreteIn, its input number (0-15) the constant
+// of its form.
+bool LadderDiscreteInCode(ElementCode& e, const FastOps& o)
+{
+    const unsigned k = o.P(2, 0) - 1u;
+    if (k >= 16)
+        return false;
+    e.TestBit(k < 8 ? IS135_In_1_8 : IS135_In_9_G, static_cast<uint8_t>(1u << (k & 7)));
+    e.PutB(o, 0, {e.x.Jump(X64::Zero)});
+    return true;
+}
+
 // What each element does in the passes after one that changed nothing (see
 // QuietRule). Elements that read neither the milliseconds nor the clock do
 // the same again; so does an element whose execution bit is clear. A text
@@ -776,6 +895,9 @@ SCodeTable Build()
     t.settingForm[153] = ChooseForm<TimerForms, 40, 1, 1, 11>;
     t.settingForm[161] = ChooseForm<InputForms, 2, 0, 1, 16>;
     t.settingForm[166] = ChooseForm<OutputForms, 16, 1, 1, 16>;
+    t.emit[152] = CounterCode;
+    t.emit[161] = LadderDiscreteInCode;
+    t.emit[166] = OutputCoilCode;
 #if QUARN_THREADED_DISPATCH
     t.threaded = LadderWalk;
     t.threadedOutsideStart = true;

@@ -386,16 +386,7 @@ GeneratedCode EmitSteps()
     // The coil's bit set where power came (the jumps in `off` land where
     // it is cleared); bit 0 cleared again after its own coil.
     const auto coil = [&](const SRungStep& s, const std::vector<size_t>& off) {
-        load(s);
-        x.OrImm8(kV, s.mask);
-        x.Store8(kBits, at(s), kV);
-        const size_t done = x.Jump();
-        for (size_t j : off)
-            x.Bind(j);
-        load(s);
-        x.AndImm8(kV, static_cast<uint8_t>(~s.mask));
-        x.Store8(kBits, at(s), kV);
-        x.Bind(done);
+        x.PutBit(kBits, at(s), s.mask, off);
         if (s.bit == 0) {
             x.LoadZx8(kV, kBits, 0);
             x.AndImm8(kV, 0xFE);

@@ -631,11 +631,10 @@ TEST(DifferentialTest, validLadderProgramsLeaveTheSameMemory)
     }
 }
 
-// Calls timer(ops) with the operands of every timer of the program, each
-// timer then taking the next of the eleven modes; `timers` counts the timers
-// made so far.
+// Calls entry(code, ops) with the code and operands of every entry of the
+// program after its rung evaluation.
 template <class F>
-void EveryTimer(SScenario& s, unsigned& timers, F timer)
+void EveryEntry(SScenario& s, F entry)
 {
     for (size_t at = 7; at < s.program.size() && s.program[at] != 0;) {
         const uint8_t code = s.program[at];
@@ -645,15 +644,30 @@ void EveryTimer(SScenario& s, unsigned& timers, F timer)
             ADD_FAILURE() << "code " << int(code);
             break;
         }
-        uint8_t* ops = s.program.data() + at + 3;
-        if (code == 153) {
-            timer(ops);
-            const uint32_t setting = (ops[40] | ops[41] << 8 | ops[42] << 16 | uint32_t{ops[43]} << 24)
-                                     - quarn::fbdasm::Param(0);
-            s.params.at(setting + 1) = static_cast<uint8_t>(1 + timers++ % 11);
-        }
+        entry(code, s.program.data() + at + 3);
         at += 3u + c->len;
     }
+}
+
+// Byte k of the parameter record addressed at operand offset off.
+uint8_t& Setting(SScenario& s, const uint8_t* ops, uint32_t off, uint32_t k)
+{
+    const uint32_t addr = ops[off] | ops[off + 1] << 8 | ops[off + 2] << 16 | uint32_t{ops[off + 3]} << 24;
+    return s.params.at(addr - quarn::fbdasm::Param(0) + k);
+}
+
+// Calls timer(ops) with the operands of every timer of the program, each
+// timer then taking the next of the eleven modes; `timers` counts the timers
+// made so far.
+template <class F>
+void EveryTimer(SScenario& s, unsigned& timers, F timer)
+{
+    EveryEntry(s, [&](uint8_t code, uint8_t* ops) {
+        if (code == 153) {
+            timer(ops);
+            Setting(s, ops, 40, 1) = static_cast<uint8_t>(1 + timers++ % 11);
+        }
+    });
 }
 
 // A random ladder program whose every timer has bit 2 as its command and
@@ -723,6 +737,28 @@ TEST(DifferentialTest, ladderTimersWhoseWordsMeetLeaveTheSameMemory)
         ExpectSameMemory(s, "ladder program with meeting timer words " + std::to_string(k));
     }
     EXPECT_GE(timers, 4u);
+}
+
+TEST(DifferentialTest, ladderElementsRunInTheFormsOfTheirSettingsLeaveTheSameMemory)
+{
+    // Each counter, timer, input and output coil given a setting its
+    // compiled forms cover (a counter's mode 0 or 1, a timer's mode 1-11, an
+    // input or output 1-16): those forms run, as machine code where they
+    // have it.
+    Generator g(13000);
+    for (uint32_t k = 0; k < Programs(12); ++k) {
+        SScenario s = LadderScenario(13000 + k, RungTableSeen::found);
+        EveryEntry(s, [&](uint8_t code, const uint8_t* ops) {
+            switch (code) {
+            case 152: Setting(s, ops, 18, 1) = static_cast<uint8_t>(g.Below(2)); break;
+            case 153: Setting(s, ops, 40, 1) = static_cast<uint8_t>(1 + g.Below(11)); break;
+            case 161: Setting(s, ops, 2, 0) = static_cast<uint8_t>(1 + g.Below(16)); break;
+            case 166: Setting(s, ops, 16, 1) = static_cast<uint8_t>(1 + g.Below(16)); break;
+            default: break;
+            }
+        });
+        ExpectSameMemory(s, "ladder program in setting forms " + std::to_string(k));
+    }
 }
 
 TEST(DifferentialTest, quietCyclesAreJudgedOnWhatEachEntryReads)

@@ -1,0 +1,73 @@
+#pragma once
+// Machine code for the elements of a compiled list (CodeGen.h): a run of
+// entries whose code table gives an element template (SCodeTable::emit)
+// becomes one function, each entry written out with its operands' host
+// places as displacements off one base register (the start of the bit
+// memory) and the setting its form was chosen by as a constant. The
+// templates stand beside the handlers they write out, and do their work
+// as those handlers do it in a pass outside the start cycles (SteadyOps):
+// the threaded walk runs the code only there.
+#include <cstdint>
+#include <vector>
+
+#include "CodeGen.h"
+#include "Ops.h"
+
+namespace quarn::sim {
+
+class ElementCode {
+public:
+    static constexpr X64::Reg kBase = X64::Di;
+
+    explicit ElementCode(X64& code) : x(code) {}
+
+    X64& x;
+    // Every place reached lies within a 32-bit displacement of the base.
+    bool ok = true;
+
+    int32_t At(const uint8_t* p)
+    {
+        const int64_t d = p - IS161_Bits;
+        if (d < INT32_MIN || d > INT32_MAX) {
+            ok = false;
+            return 0;
+        }
+        return static_cast<int32_t>(d);
+    }
+    // The flags tell whether bit `mask` of byte p is set (NotZero); rax
+    // is used.
+    void TestBit(const uint8_t* p, uint8_t mask)
+    {
+        x.LoadZx8(X64::Ax, kBase, At(p));
+        x.TestImm8(X64::Ax, mask);
+    }
+    void TestB(const FastOps& o, uint32_t off) { TestBit(o.BitRef(off).Ptr(), o.BitRef(off).Mask()); }
+    // A jump, taken when the bit operand at off is clear (set: `set`).
+    size_t JumpUnlessB(const FastOps& o, uint32_t off, bool set = true)
+    {
+        TestB(o, off);
+        return x.Jump(set ? X64::Zero : X64::NotZero);
+    }
+    // The bit set on the path that comes here, cleared on the jumps in off.
+    void PutBit(uint8_t* p, uint8_t mask, const std::vector<size_t>& off) { x.PutBit(kBase, At(p), mask, off); }
+    void PutB(const FastOps& o, uint32_t off, const std::vector<size_t>& offJumps)
+    {
+        PutBit(o.BitRef(off).Ptr(), o.BitRef(off).Mask(), offJumps);
+    }
+    // The bit operand at off = whether reg32 is non-zero (rcx is used).
+    void PutBFrom(const FastOps& o, uint32_t off, X64::Reg r)
+    {
+        x.Test32(r);
+        PutB(o, off, {x.Jump(X64::Zero)});
+    }
+    // The bit operand at `to` = the bit operand at `from`.
+    void CopyB(const FastOps& o, uint32_t to, uint32_t from) { PutB(o, to, {JumpUnlessB(o, from)}); }
+    // reg32 = the signed word operand at off; the word = reg16.
+    void LoadW(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadSx16(r, kBase, At(o.Place(off))); }
+    void StoreW(const FastOps& o, uint32_t off, X64::Reg r) { x.Store16(kBase, At(o.Place(off)), r); }
+    // reg32 = the byte operand at off; the byte = the low byte of rax.
+    void LoadC(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadZx8(r, kBase, At(o.Place(off))); }
+    void StoreC(const FastOps& o, uint32_t off) { x.Store8(kBase, At(o.Place(off)), X64::Ax); }
+};
+
+} // namespace quarn::sim
