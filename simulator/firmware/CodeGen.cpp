@@ -123,6 +123,29 @@ void X64::XorImm32(Reg r, int32_t imm)
     U32(static_cast<uint32_t>(imm));
 }
 
+void X64::AndImm32(Reg r, int32_t imm)
+{
+    OpRR(false, {0x81}, 4, r);
+    U32(static_cast<uint32_t>(imm));
+}
+
+void X64::Sub32(Reg dst, Reg src)
+{
+    OpRR(false, {0x29}, src, dst);
+}
+
+void X64::ImulImm32(Reg dst, Reg src, int32_t imm)
+{
+    OpRR(false, {0x69}, dst, src);
+    U32(static_cast<uint32_t>(imm));
+}
+
+void X64::Shr32(Reg r, uint8_t n)
+{
+    OpRR(false, {0xC1}, 5, r);
+    Byte(n);
+}
+
 void X64::Cmp32(Reg a, Reg b)
 {
     OpRR(false, {0x39}, b, a);

@@ -123,6 +123,11 @@ public:
     void Cmp32(Reg a, Reg b);
     void Add32(Reg dst, Reg src);
     void XorImm32(Reg r, int32_t imm);
+    void AndImm32(Reg r, int32_t imm);
+    void Sub32(Reg dst, Reg src);
+    // dst32 = src32 * imm; r32 >>= n (unsigned)
+    void ImulImm32(Reg dst, Reg src, int32_t imm);
+    void Shr32(Reg r, uint8_t n);
     void Test32(Reg r) { OpRR(false, {0x85}, r, r); }
     void Inc32(Reg r) { OpRR(false, {0xFF}, 0, r); }
     void Dec32(Reg r) { OpRR(false, {0xFF}, 1, r); }

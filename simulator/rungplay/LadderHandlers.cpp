@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <tuple>
 #include <utility>
 #include <type_traits>
 
@@ -604,6 +605,431 @@ void Timer(O& o) // 153
     o.UpdateV(38, rstWas, rst);
 }
 
+// The template of Timer, its mode the constant of its form. Registers: esi
+// the first value, r8d the second, r9d and r10d their presets, r11d the
+// step count, edx the millisecond snapshot (its low byte); the output and
+// the running state lie in the bytes below the stack pointer (the code
+// calls nothing). The second value and its preset are read, and the second
+// value written, where the handler does (withB).
+bool TimerCode(ElementCode& e, const FastOps& o)
+{
+    X64& x = e.x;
+    const uint8_t mode = o.P(40, 1);
+    if (mode < 1 || mode > 11)
+        return false;
+    constexpr X64::Reg kA = X64::Si, kB = X64::R8, kPa = X64::R9, kPb = X64::R10, kSub = X64::R11,
+                       kSnap = X64::Dx;
+    constexpr int32_t kOut = -1, kRun = -2;
+    enum Bit { Cmd, Rst, PrevCmd, PrevRst, Out, Run };
+    const auto test = [&](Bit b) {
+        switch (b) {
+        case Cmd: e.TestB(o, 0); break;
+        case Rst: e.TestB(o, 2); break;
+        case PrevCmd: e.TestB(o, 26); break;
+        case PrevRst: e.TestB(o, 38); break;
+        case Out:
+        case Run:
+            x.LoadZx8(X64::Ax, X64::Sp, b == Out ? kOut : kRun);
+            x.Test32(X64::Ax);
+            break;
+        }
+    };
+    // A jump taken when the bit is clear, or set.
+    const auto ifClear = [&](Bit b) {
+        test(b);
+        return x.Jump(X64::Zero);
+    };
+    const auto ifSet = [&](Bit b) {
+        test(b);
+        return x.Jump(X64::NotZero);
+    };
+    const auto put = [&](Bit b, uint8_t v) { x.StoreImm8(X64::Sp, b == Out ? kOut : kRun, v); };
+    // out = the first value compared with its preset.
+    const auto outWhere = [&](X64::Cond c) {
+        x.Cmp32(kA, kPa);
+        x.Set(c, X64::Ax);
+        x.Store8(X64::Sp, kOut, X64::Ax);
+    };
+    const auto turnOut = [&] {
+        x.LoadZx8(X64::Ax, X64::Sp, kOut);
+        x.XorImm32(X64::Ax, 1);
+        x.Store8(X64::Sp, kOut, X64::Ax);
+    };
+    const auto snapshot = [&] { x.LoadZx8(kSnap, ElementCode::kBase, e.At(milliseconde)); };
+    const auto restart = [&] {
+        x.Zero32(kA);
+        x.Zero32(kSub);
+        snapshot();
+    };
+    // Step: the first value, else the second, one further up to its preset.
+    const auto step = [&](std::vector<size_t>& done) {
+        x.Cmp32(kA, kPa);
+        const size_t second = x.Jump(X64::GreaterEqual);
+        x.Inc32(kA);
+        done.push_back(x.Jump());
+        x.Bind(second);
+        x.Cmp32(kB, kPb);
+        done.push_back(x.Jump(X64::GreaterEqual));
+        x.Inc32(kB);
+    };
+    e.LoadW(kA, o, 6);
+    e.LoadW(kPa, o, 14);
+    e.LoadW(kSub, o, 32);
+    e.LoadC(kSnap, o, 28);
+    x.Zero32(kB);
+    x.Zero32(kPb);
+    const size_t withoutB = mode >= 9 ? 0 : e.JumpUnlessB(o, 36);
+    e.LoadW(kB, o, 10);
+    e.LoadW(kPb, o, 18);
+    if (mode < 9)
+        x.Bind(withoutB);
+    e.TestB(o, 4);
+    x.Set(X64::NotZero, X64::Ax);
+    x.Store8(X64::Sp, kOut, X64::Ax);
+    e.TestB(o, 36);
+    x.Set(X64::NotZero, X64::Ax);
+    x.Store8(X64::Sp, kRun, X64::Ax);
+
+    // The time of a running timer, by its time base; ecx the milliseconds
+    // since the snapshot (a byte).
+    {
+        std::vector<size_t> timed{e.JumpUnlessB(o, 36)};
+        x.LoadZx8(X64::Cx, ElementCode::kBase, e.At(milliseconde));
+        x.Sub32(X64::Cx, kSnap);
+        x.AndImm32(X64::Cx, 0xFF);
+        x.LoadZx8(X64::Ax, ElementCode::kBase, e.At(o.Place(22)));
+        std::vector<size_t> base[6];
+        for (int32_t b = 1; b <= 5; ++b) {
+            x.CmpImm32(X64::Ax, b);
+            base[b].push_back(x.Jump(X64::Zero));
+        }
+        timed.push_back(x.Jump());
+        // 1: n = d / 10 steps of 10 ms at once (d * 205 >> 11 for d below 256).
+        for (size_t j : base[1])
+            x.Bind(j);
+        x.ImulImm32(X64::Ax, X64::Cx, 205);
+        x.Shr32(X64::Ax, 11);
+        x.Test32(X64::Ax);
+        timed.push_back(x.Jump(X64::Zero));
+        x.ImulImm32(X64::Cx, X64::Ax, 10);
+        x.Add32(kSnap, X64::Cx);
+        for (const auto& [value, preset] : {std::pair{kA, kPa}, std::pair{kB, kPb}}) {
+            x.Cmp32(value, preset);
+            const size_t next = x.Jump(X64::GreaterEqual);
+            x.Add32(value, X64::Ax);
+            x.Cmp32(value, preset);
+            timed.push_back(x.Jump(X64::LessEqual));
+            x.Mov32(value, preset);
+            timed.push_back(x.Jump());
+            x.Bind(next);
+        }
+        timed.push_back(x.Jump());
+        // 2: one step per 0.1 s.
+        for (size_t j : base[2])
+            x.Bind(j);
+        x.CmpImm32(X64::Cx, 100);
+        timed.push_back(x.Jump(X64::BelowEqual));
+        x.AddImm32(kSnap, 100);
+        step(timed);
+        timed.push_back(x.Jump());
+        // 3-5: one step per perStep intervals.
+        for (const auto& [b, interval, perStep] : {std::tuple{3, 200, 5}, std::tuple{4, 240, 250},
+                                                  std::tuple{5, 200, 18000}}) {
+            for (size_t j : base[b])
+                x.Bind(j);
+            x.CmpImm32(X64::Cx, interval);
+            timed.push_back(x.Jump(X64::BelowEqual));
+            x.AddImm32(kSnap, interval);
+            x.Inc32(kSub);
+            x.CmpImm32(kSub, perStep);
+            timed.push_back(x.Jump(X64::Less));
+            x.Zero32(kSub);
+            step(timed);
+            timed.push_back(x.Jump());
+        }
+        for (size_t j : timed)
+            x.Bind(j);
+    }
+
+    // The mode. `end` collects the jumps past it.
+    std::vector<size_t> end;
+    const auto endHere = [&] { end.push_back(x.Jump()); };
+    switch (mode) {
+    case 1: {
+        const size_t cmd = ifSet(Cmd);
+        restart();
+        put(Out, 0);
+        put(Run, 0);
+        endHere();
+        x.Bind(cmd);
+        const size_t rst = ifSet(Rst);
+        put(Run, 1);
+        outWhere(X64::GreaterEqual);
+        endHere();
+        x.Bind(rst);
+        restart();
+        put(Out, 0);
+        break;
+    }
+    case 2: {
+        const size_t noRst = ifClear(Rst);
+        restart();
+        put(Out, 0);
+        put(Run, 0);
+        endHere();
+        x.Bind(noRst);
+        const size_t running = ifSet(Run);
+        const size_t noCmd = ifClear(Cmd);
+        const size_t wasCmd = ifSet(PrevCmd);
+        put(Run, 1);
+        x.Bind(running);
+        outWhere(X64::GreaterEqual);
+        endHere();
+        x.Bind(noCmd);
+        x.Bind(wasCmd);
+        restart();
+        put(Out, 0);
+        break;
+    }
+    case 3:
+    case 5: {
+        const size_t noRst = ifClear(Rst);
+        if (mode == 3)
+            restart();
+        else
+            x.Zero32(kA), x.Zero32(kSub);
+        put(Out, 0);
+        put(Run, 0);
+        endHere();
+        x.Bind(noRst);
+        const size_t noCmd = ifClear(Cmd);
+        put(Out, mode == 3 ? 1 : 0);
+        endHere();
+        x.Bind(noCmd);
+        const size_t notFalling = ifClear(PrevCmd);
+        restart();
+        if (mode == 5)
+            put(Out, 1);
+        put(Run, 1);
+        endHere();
+        x.Bind(notFalling);
+        end.push_back(ifClear(Run));
+        outWhere(X64::Less);
+        break;
+    }
+    case 4: {
+        const size_t noRst = ifClear(Rst);
+        x.Zero32(kA);
+        x.Zero32(kSub);
+        put(Out, 0);
+        put(Run, 0);
+        endHere();
+        x.Bind(noRst);
+        const size_t noCmd = ifClear(Cmd);
+        const size_t wasCmd = ifSet(PrevCmd);
+        restart();
+        put(Out, 1);
+        put(Run, 1);
+        endHere();
+        x.Bind(noCmd);
+        x.Bind(wasCmd);
+        end.push_back(ifClear(Run));
+        outWhere(X64::Less);
+        break;
+    }
+    case 6: {
+        const size_t rst = ifSet(Rst);
+        const size_t cmd = ifSet(Cmd);
+        x.Bind(rst);
+        restart();
+        put(Out, 0);
+        put(Run, 0);
+        endHere();
+        x.Bind(cmd);
+        const size_t wasCmd = ifSet(PrevCmd);
+        const size_t running = ifSet(Run);
+        put(Out, 1);
+        put(Run, 1);
+        endHere();
+        x.Bind(wasCmd);
+        x.Bind(running);
+        end.push_back(ifClear(Run));
+        x.Cmp32(kA, kPa);
+        end.push_back(x.Jump(X64::Less));
+        turnOut();
+        restart();
+        break;
+    }
+    case 7: {
+        const size_t noRst = ifClear(Rst);
+        x.Zero32(kA);
+        x.Zero32(kSub);
+        put(Out, 0);
+        put(Run, 0);
+        x.Bind(noRst);
+        const size_t noCmd = ifClear(Cmd);
+        const size_t wasCmd = ifSet(PrevCmd);
+        restart();
+        put(Out, 1);
+        put(Run, 1);
+        endHere();
+        x.Bind(noCmd);
+        x.Bind(wasCmd);
+        const size_t running = ifSet(Run);
+        put(Out, 0);
+        endHere();
+        x.Bind(running);
+        x.Cmp32(kA, kPa);
+        end.push_back(x.Jump(X64::Less));
+        turnOut();
+        restart();
+        break;
+    }
+    case 8: {
+        const size_t noRst = ifClear(Rst);
+        const size_t wasRst = ifSet(PrevRst);
+        restart();
+        put(Out, 0);
+        endHere();
+        x.Bind(noRst);
+        x.Bind(wasRst);
+        const size_t noCmd = ifClear(Cmd);
+        put(Run, 1);
+        outWhere(X64::GreaterEqual);
+        endHere();
+        x.Bind(noCmd);
+        snapshot();
+        put(Run, 0);
+        outWhere(X64::GreaterEqual);
+        break;
+    }
+    case 9: {
+        const size_t noRst = ifClear(Rst);
+        restart();
+        x.Zero32(kB);
+        put(Out, 0);
+        put(Run, 0);
+        endHere();
+        x.Bind(noRst);
+        const size_t noCmd = ifClear(Cmd);
+        const size_t on = ifSet(Out);
+        put(Run, 1);
+        x.Bind(on);
+        x.Cmp32(kA, kPa);
+        const size_t below = x.Jump(X64::Less);
+        put(Out, 1);
+        put(Run, 0);
+        snapshot();
+        x.Zero32(kSub);
+        endHere();
+        x.Bind(below);
+        put(Out, 0);
+        endHere();
+        x.Bind(noCmd);
+        const size_t on2 = ifSet(Out);
+        x.Zero32(kA);
+        x.Zero32(kB);
+        put(Run, 0);
+        snapshot();
+        x.Zero32(kSub);
+        endHere();
+        x.Bind(on2);
+        put(Run, 1);
+        x.Cmp32(kB, kPb);
+        const size_t stop = x.Jump(X64::GreaterEqual);
+        x.Cmp32(kA, kPa);
+        const size_t stop2 = x.Jump(X64::Less);
+        put(Out, 1);
+        endHere();
+        x.Bind(stop);
+        x.Bind(stop2);
+        put(Out, 0);
+        put(Run, 0);
+        break;
+    }
+    case 10: {
+        const size_t rst = ifSet(Rst);
+        const size_t noCmd = ifClear(Cmd);
+        put(Run, 1);
+        x.Cmp32(kA, kPa);
+        const size_t reached = x.Jump(X64::GreaterEqual);
+        put(Out, 1);
+        x.Zero32(kB);
+        endHere();
+        x.Bind(reached);
+        put(Out, 0);
+        x.Cmp32(kB, kPb);
+        end.push_back(x.Jump(X64::Less));
+        x.Zero32(kA);
+        x.Zero32(kB);
+        endHere();
+        x.Bind(rst);
+        x.Bind(noCmd);
+        restart();
+        x.Zero32(kB);
+        put(Out, 0);
+        put(Run, 0);
+        break;
+    }
+    case 11: {
+        const size_t noRst = ifClear(Rst);
+        x.Zero32(kA);
+        x.Zero32(kB);
+        x.Zero32(kSub);
+        put(Out, 0);
+        put(Run, 0);
+        endHere();
+        x.Bind(noRst);
+        const size_t noCmd = ifClear(Cmd);
+        const size_t wasCmd = ifSet(PrevCmd);
+        restart();
+        x.Zero32(kB);
+        put(Out, 1);
+        put(Run, 1);
+        endHere();
+        x.Bind(noCmd);
+        x.Bind(wasCmd);
+        const size_t running = ifSet(Run);
+        put(Out, 0);
+        endHere();
+        x.Bind(running);
+        x.Cmp32(kA, kPa);
+        const size_t below = x.Jump(X64::Less);
+        put(Out, 0);
+        x.Cmp32(kB, kPb);
+        end.push_back(x.Jump(X64::Less));
+        x.Zero32(kA);
+        x.Zero32(kB);
+        endHere();
+        x.Bind(below);
+        put(Out, 1);
+        x.Zero32(kB);
+        break;
+    }
+    default: break;
+    }
+    for (size_t j : end)
+        x.Bind(j);
+
+    // The writes, in the handler's order; the second value where it was
+    // read (the running state before the pass, V36, is still in memory).
+    x.LoadZx8(X64::Ax, X64::Sp, kOut);
+    e.PutBFrom(o, 4, X64::Ax);
+    e.StoreW(o, 6, kA);
+    const size_t noB = mode >= 9 ? 0 : e.JumpUnlessB(o, 36);
+    e.StoreW(o, 10, kB);
+    if (mode < 9)
+        x.Bind(noB);
+    e.CopyB(o, 26, 0);
+    x.Mov32(X64::Ax, kSnap);
+    e.StoreC(o, 28);
+    e.StoreW(o, 32, kSub);
+    x.LoadZx8(X64::Ax, X64::Sp, kRun);
+    e.PutBFrom(o, 36, X64::Ax);
+    e.CopyB(o, 38, 2);
+    return true;
+}
+
 template <class O>
 void TextElement(O& o) // 154
 {
@@ -896,6 +1322,7 @@ SCodeTable Build()
     t.settingForm[161] = ChooseForm<InputForms, 2, 0, 1, 16>;
     t.settingForm[166] = ChooseForm<OutputForms, 16, 1, 1, 16>;
     t.emit[152] = CounterCode;
+    t.emit[153] = TimerCode;
     t.emit[161] = LadderDiscreteInCode;
     t.emit[166] = OutputCoilCode;
 #if QUARN_THREADED_DISPATCH

@@ -193,6 +193,9 @@ struct SScenario {
     // The rung evaluation list written as it stands (IS200_tab_ladder),
     // when not empty.
     std::vector<uint8_t> rungList = {};
+    // Every cycle run (QUARN_SIM_EVERY_CYCLE), none passed over as quiet,
+    // and the forcings left off.
+    bool everyCycle = false;
 };
 
 using Memory = std::vector<std::vector<uint8_t>>;
@@ -208,9 +211,12 @@ Memory RunScenario(const SScenario& s, Walk walk)
         setenv("QUARN_SIM_CHECKED_WALK", "1", 1);
     if (walk == Walk::Interpreted)
         setenv("QUARN_SIM_NO_CODEGEN", "1", 1);
+    if (s.everyCycle)
+        setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
     SimModule sim(QUARN_BIN_DIR, s.flavour, s.entry);
     unsetenv("QUARN_SIM_CHECKED_WALK");
     unsetenv("QUARN_SIM_NO_CODEGEN");
+    unsetenv("QUARN_SIM_EVERY_CYCLE");
     if (!sim.Loaded()) {
         ADD_FAILURE() << sim.Error();
         return {};
@@ -239,7 +245,7 @@ Memory RunScenario(const SScenario& s, Walk walk)
         sim.SetU8("IS147_ToucheSim", 0, below(3) == 0 ? static_cast<uint8_t>(1u << below(6)) : 0);
         sim.SetU8("EtatTouchesZ", 0, static_cast<uint8_t>(below(2)));
         sim.SetU32("Coeff_Acceleration", 0, 1 + below(12));
-        if (below(10) == 0) {
+        if (below(10) == 0 && !s.everyCycle) {
             // Forcing switched on or off, with latched and momentary forcings.
             const uint16_t etat = sim.U16("IS163_EtatQ2");
             sim.SetU16("IS163_EtatQ2", 0, static_cast<uint16_t>(etat ^ 0x0002));
@@ -670,12 +676,10 @@ void EveryTimer(SScenario& s, unsigned& timers, F timer)
     });
 }
 
-// A random ladder program whose every timer has bit 2 as its command and
-// bit 3 as its reset, both following an input, and its previous command and
-// previous reset one and the same bit.
-SScenario MeetingTimersScenario(uint32_t seed, unsigned& timers)
+// Bits 2 and 3 made to follow inputs 1 and 2, by two input entries at the
+// start of the program.
+void BitsFollowingInputs(SScenario& s)
 {
-    SScenario s = LadderScenario(seed, RungTableSeen::found);
     for (uint8_t bit : {2, 3}) {
         const uint32_t record = 0xF00u + bit;
         s.params.at(record) = static_cast<uint8_t>(bit - 1);
@@ -691,6 +695,15 @@ SScenario MeetingTimersScenario(uint32_t seed, unsigned& timers)
                                          static_cast<uint8_t>(addr >> 24)};
         s.program.insert(s.program.begin() + 7, input.begin(), input.end());
     }
+}
+
+// A random ladder program whose every timer has bit 2 as its command and
+// bit 3 as its reset, both following an input, and its previous command and
+// previous reset one and the same bit.
+SScenario MeetingTimersScenario(uint32_t seed, unsigned& timers)
+{
+    SScenario s = LadderScenario(seed, RungTableSeen::found);
+    BitsFollowingInputs(s);
     EveryTimer(s, timers, [](uint8_t* ops) {
         ops[0] = 2;
         ops[1] = 0;
@@ -744,14 +757,41 @@ TEST(DifferentialTest, ladderElementsRunInTheFormsOfTheirSettingsLeaveTheSameMem
     // Each counter, timer, input and output coil given a setting its
     // compiled forms cover (a counter's mode 0 or 1, a timer's mode 1-11, an
     // input or output 1-16): those forms run, as machine code where they
-    // have it.
+    // have it, in every cycle. Each timer counts in one of the time bases, up
+    // to presets that it reaches while the program runs, commanded by an
+    // input, and now and then reset by another.
     Generator g(13000);
-    for (uint32_t k = 0; k < Programs(12); ++k) {
+    for (uint32_t k = 0; k < Programs(24); ++k) {
         SScenario s = LadderScenario(13000 + k, RungTableSeen::found);
-        EveryEntry(s, [&](uint8_t code, const uint8_t* ops) {
+        BitsFollowingInputs(s);
+        s.everyCycle = true;
+        // Eleven more timers, one in each mode.
+        const SCode& timer = *std::find_if(std::begin(kLadderCodes), std::end(kLadderCodes),
+                                           [](const SCode& c) { return c.code == 153; });
+        const std::vector<uint8_t> timers = g.List(&timer, 1, 11);
+        s.program.insert(s.program.end() - 1, timers.begin(), timers.end() - 1);
+        uint32_t record = 0x1C00;
+        unsigned mode = 0;
+        EveryEntry(s, [&](uint8_t code, uint8_t* ops) {
             switch (code) {
             case 152: Setting(s, ops, 18, 1) = static_cast<uint8_t>(g.Below(2)); break;
-            case 153: Setting(s, ops, 40, 1) = static_cast<uint8_t>(1 + g.Below(11)); break;
+            case 153:
+                Setting(s, ops, 40, 1) = static_cast<uint8_t>(1 + mode++ % 11);
+                ops[0] = 2;
+                ops[1] = 0;
+                ops[2] = static_cast<uint8_t>(g.Below(4) == 0 ? 3 : 0);
+                ops[3] = 0;
+                // The presets and the time base.
+                for (const auto& [off, value] : {std::pair{14u, 1 + g.Below(6)}, std::pair{18u, 1 + g.Below(6)},
+                                                 std::pair{22u, g.Below(2) == 0 ? 1 : 2 + g.Below(5)}}) {
+                    const uint32_t addr = quarn::fbdasm::Param(record);
+                    for (uint32_t i = 0; i < 4; ++i)
+                        ops[off + i] = static_cast<uint8_t>(addr >> (8 * i));
+                    s.params.at(record) = static_cast<uint8_t>(value);
+                    s.params.at(record + 1) = 0;
+                    record += 2;
+                }
+                break;
             case 161: Setting(s, ops, 2, 0) = static_cast<uint8_t>(1 + g.Below(16)); break;
             case 166: Setting(s, ops, 16, 1) = static_cast<uint8_t>(1 + g.Below(16)); break;
             default: break;
