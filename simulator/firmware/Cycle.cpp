@@ -183,11 +183,11 @@ void PhaseSix()
     }
 }
 
-void CycleTimeCheck()
+// The check on the state word and control word as they stand; returns the
+// control word it leaves.
+uint32_t CycleTimeCheck(uint16_t etat, uint32_t ctrl)
 {
     const uint8_t b = IS156_TableConf2[210];
-    uint32_t ctrl = Ctrl();
-    const uint16_t etat = Etat();
     if (etat & kEtatRun) {
         // Only a cycle time of 1..9 tens of ms is watched; the overrun seen
         // here (the module's timer never counts: it stands at 255) is what
@@ -210,7 +210,7 @@ void CycleTimeCheck()
     } else if (DC61_Timer[0] < 10) {
         ctrl &= ~kCtrlOverrun;
     }
-    SetCtrl(ctrl);
+    return ctrl;
 }
 
 } // namespace
@@ -270,11 +270,7 @@ void RunCycle() noexcept
         IS175_Erreur[0] = err;
         SetEtat(static_cast<uint16_t>((Etat() & ~kEtatWarning) | kEtatFatalStop));
     } else {
-        EtatClear(kEtatFatalStop);
-        if (err & 0x40)
-            EtatSet(kEtatWarning);
-        else
-            EtatClear(kEtatWarning);
+        SetEtat(static_cast<uint16_t>((Etat() & ~(kEtatFatalStop | kEtatWarning)) | (err & 0x40 ? kEtatWarning : 0)));
     }
 
     // 3. Extension link: nothing answers on the PC.
@@ -319,11 +315,12 @@ void RunCycle() noexcept
     }
 
     // 7. Cycle-time check.
-    CycleTimeCheck();
+    const uint16_t etat = Etat();
+    uint32_t ctrl = CycleTimeCheck(etat, Ctrl());
 
     // 8. End of cycle.
-    EtatClear(kEtatLongOperation);
-    uint32_t ctrl = Ctrl() & ~kCtrlBit4;
+    SetEtat(etat & static_cast<uint16_t>(~kEtatLongOperation));
+    ctrl &= ~kCtrlBit4;
     Cycle_de_base[0] = static_cast<uint8_t>((Cycle_de_base[0] + 1) & 7);
     if (ctrl & kCtrlStarted)
         ctrl &= ~kCtrlStarted;
