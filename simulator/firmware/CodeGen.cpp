@@ -300,4 +300,17 @@ void X64::Ret()
     Byte(0xC3);
 }
 
+void X64::Call(void (*fn)())
+{
+    // rsp is 8 past a multiple of 16 on entry: sub rsp, 8; call rax;
+    // add rsp, 8.
+    for (uint8_t b : {0x48, 0x83, 0xEC, 0x08})
+        Byte(b);
+    MovImm64(Ax, reinterpret_cast<uintptr_t>(fn));
+    Byte(0xFF);
+    Byte(0xD0);
+    for (uint8_t b : {0x48, 0x83, 0xC4, 0x08})
+        Byte(b);
+}
+
 } // namespace quarn::sim

@@ -141,6 +141,10 @@ public:
     // cleared on the jumps in `off` (rcx is used).
     void PutBit(Reg base, int32_t disp, uint8_t mask, const std::vector<size_t>& off);
     void Ret();
+    // Calls fn (no arguments, no result) from code entered by a call, with
+    // the stack aligned for it; rax and the registers fn may change are
+    // lost.
+    void Call(void (*fn)());
 
 private:
     void Byte(uint8_t b) { bytes.push_back(b); }

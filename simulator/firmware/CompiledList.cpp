@@ -286,11 +286,12 @@ void EmitRuns(uint32_t steps)
     std::vector<SRun> runs;
     for (uint32_t k = 0; k < steps;) {
         const size_t start = x.bytes.size();
-        x.MovImm64(ElementCode::kBase, reinterpret_cast<uintptr_t>(IS161_Bits));
+        ElementCode(x).Base();
         uint32_t j = k;
         for (; j < steps; ++j) {
             const SStepInfo& in = g_list.info[j];
-            const ElementTemplate t = in.kind == StepKind::Fast && in.bySetting ? codes.emit[in.code] : nullptr;
+            const bool form = in.bySetting || codes.settingForm[in.code] == nullptr;
+            const ElementTemplate t = in.kind == StepKind::Fast && form ? codes.emit[in.code] : nullptr;
             const size_t before = x.bytes.size();
             ElementCode e(x);
             if (t == nullptr || !t(e, g_list.steps[j].ops) || !e.ok) {
@@ -598,7 +599,11 @@ void RunCompiledList() noexcept
     } else if (const ThreadedWalk threaded = ThreadedFor<false, false>(*g_fw.flavour->codes)) {
         // The pass of nearly every cycle, kept free of the general walk's
         // work: the threaded walk runs the list up to its end mark.
-        const SStep* s = threaded(g_list.steps, nullptr);
+        // A run of machine code from the first entry, nearly always up to
+        // the end mark, needs no walk.
+        const SStep* s = g_list.steps[0].code != nullptr ? g_list.steps[0].code() : g_list.steps;
+        if (s != g_list.end)
+            s = threaded(s, nullptr);
         if (s == g_list.end && !g_fw.listFault) [[likely]]
             wr32(Index, g_list.endAt);
         else

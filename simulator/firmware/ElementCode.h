@@ -3,7 +3,7 @@
 // entries whose code table gives an element template (SCodeTable::emit)
 // becomes one function, each entry written out with its operands' host
 // places as displacements off one base register (the start of the bit
-// memory) and the setting its form was chosen by as a constant. The
+// memory) and the setting its form was chosen by, if any, as a constant. The
 // templates stand beside the handlers they write out, and do their work
 // as those handlers do it in a pass outside the start cycles (SteadyOps):
 // the threaded walk runs the code only there.
@@ -20,6 +20,15 @@ public:
     static constexpr X64::Reg kBase = X64::Di;
 
     explicit ElementCode(X64& code) : x(code) {}
+
+    // Loads the base register.
+    void Base() { x.MovImm64(kBase, reinterpret_cast<uintptr_t>(IS161_Bits)); }
+    // Calls fn; the base register is loaded again after it.
+    void Call(void (*fn)())
+    {
+        x.Call(fn);
+        Base();
+    }
 
     X64& x;
     // Every place reached lies within a 32-bit displacement of the base.

@@ -370,7 +370,8 @@ struct SCodeTable {
     bool updates[256] = {};
     // The forms chosen by a setting (null: the code has none).
     SettingForm settingForm[256] = {};
-    // The machine code of an entry running such a form (null: none).
+    // The machine code of an entry (null: none); for a code with forms
+    // chosen by a setting, of an entry running such a form.
     ElementTemplate emit[256] = {};
     // The threaded walk that runs these handlers, or null: the compiled
     // steps then run through their function pointers.

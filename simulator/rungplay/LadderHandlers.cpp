@@ -1125,6 +1125,14 @@ void RungEvaluation(O&) // 159
     }
 }
 
+// The template of RungEvaluation: the rung evaluation's own machine code
+// (RungFlat.cpp), through the call that first compares its list.
+bool RungEvaluationCode(ElementCode& e, const FastOps&)
+{
+    e.Call(EvaluateRungsCompiled);
+    return true;
+}
+
 // The ladder forms of the shared handlers: each runs only while its execution
 // bit is set.
 template <class O, void (*H)(O&)>
@@ -1323,6 +1331,7 @@ SCodeTable Build()
     t.settingForm[166] = ChooseForm<OutputForms, 16, 1, 1, 16>;
     t.emit[152] = CounterCode;
     t.emit[153] = TimerCode;
+    t.emit[159] = RungEvaluationCode;
     t.emit[161] = LadderDiscreteInCode;
     t.emit[166] = OutputCoilCode;
 #if QUARN_THREADED_DISPATCH
