@@ -754,6 +754,51 @@ bool TimerCode(ElementCode& e, const FastOps& o)
     // The mode. `end` collects the jumps past it.
     std::vector<size_t> end;
     const auto endHere = [&] { end.push_back(x.Jump()); };
+    // On a reset: the first value and the step count cleared (by a restart
+    // when `restarting`), the second value too when `withSecond`, output and
+    // running state off; the mode ends there when `last`.
+    const auto onReset = [&](bool restarting, bool withSecond, bool last) {
+        const size_t noRst = ifClear(Rst);
+        if (restarting) {
+            restart();
+        } else {
+            x.Zero32(kA);
+            x.Zero32(kSub);
+        }
+        if (withSecond)
+            x.Zero32(kB);
+        put(Out, 0);
+        put(Run, 0);
+        if (last)
+            endHere();
+        x.Bind(noRst);
+    };
+    // On a rising command: a restart (the second value cleared too when
+    // `withSecond`), output and running state on.
+    const auto onRising = [&](bool withSecond) {
+        const size_t noCmd = ifClear(Cmd);
+        const size_t wasCmd = ifSet(PrevCmd);
+        restart();
+        if (withSecond)
+            x.Zero32(kB);
+        put(Out, 1);
+        put(Run, 1);
+        endHere();
+        x.Bind(noCmd);
+        x.Bind(wasCmd);
+    };
+    // Stopped, the output off.
+    const auto offUnlessRunning = [&] {
+        const size_t running = ifSet(Run);
+        put(Out, 0);
+        endHere();
+        x.Bind(running);
+    };
+    // Running, the output on until the preset.
+    const auto onWhileRunning = [&] {
+        end.push_back(ifClear(Run));
+        outWhere(X64::Less);
+    };
     switch (mode) {
     case 1: {
         const size_t cmd = ifSet(Cmd);
@@ -772,12 +817,7 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         break;
     }
     case 2: {
-        const size_t noRst = ifClear(Rst);
-        restart();
-        put(Out, 0);
-        put(Run, 0);
-        endHere();
-        x.Bind(noRst);
+        onReset(true, false, true);
         const size_t running = ifSet(Run);
         const size_t noCmd = ifClear(Cmd);
         const size_t wasCmd = ifSet(PrevCmd);
@@ -793,15 +833,7 @@ bool TimerCode(ElementCode& e, const FastOps& o)
     }
     case 3:
     case 5: {
-        const size_t noRst = ifClear(Rst);
-        if (mode == 3)
-            restart();
-        else
-            x.Zero32(kA), x.Zero32(kSub);
-        put(Out, 0);
-        put(Run, 0);
-        endHere();
-        x.Bind(noRst);
+        onReset(mode == 3, false, true);
         const size_t noCmd = ifClear(Cmd);
         put(Out, mode == 3 ? 1 : 0);
         endHere();
@@ -813,30 +845,14 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         put(Run, 1);
         endHere();
         x.Bind(notFalling);
-        end.push_back(ifClear(Run));
-        outWhere(X64::Less);
+        onWhileRunning();
         break;
     }
-    case 4: {
-        const size_t noRst = ifClear(Rst);
-        x.Zero32(kA);
-        x.Zero32(kSub);
-        put(Out, 0);
-        put(Run, 0);
-        endHere();
-        x.Bind(noRst);
-        const size_t noCmd = ifClear(Cmd);
-        const size_t wasCmd = ifSet(PrevCmd);
-        restart();
-        put(Out, 1);
-        put(Run, 1);
-        endHere();
-        x.Bind(noCmd);
-        x.Bind(wasCmd);
-        end.push_back(ifClear(Run));
-        outWhere(X64::Less);
+    case 4:
+        onReset(false, false, true);
+        onRising(false);
+        onWhileRunning();
         break;
-    }
     case 6: {
         const size_t rst = ifSet(Rst);
         const size_t cmd = ifSet(Cmd);
@@ -860,31 +876,15 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         restart();
         break;
     }
-    case 7: {
-        const size_t noRst = ifClear(Rst);
-        x.Zero32(kA);
-        x.Zero32(kSub);
-        put(Out, 0);
-        put(Run, 0);
-        x.Bind(noRst);
-        const size_t noCmd = ifClear(Cmd);
-        const size_t wasCmd = ifSet(PrevCmd);
-        restart();
-        put(Out, 1);
-        put(Run, 1);
-        endHere();
-        x.Bind(noCmd);
-        x.Bind(wasCmd);
-        const size_t running = ifSet(Run);
-        put(Out, 0);
-        endHere();
-        x.Bind(running);
+    case 7:
+        onReset(false, false, false);
+        onRising(false);
+        offUnlessRunning();
         x.Cmp32(kA, kPa);
         end.push_back(x.Jump(X64::Less));
         turnOut();
         restart();
         break;
-    }
     case 8: {
         const size_t noRst = ifClear(Rst);
         const size_t wasRst = ifSet(PrevRst);
@@ -904,13 +904,7 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         break;
     }
     case 9: {
-        const size_t noRst = ifClear(Rst);
-        restart();
-        x.Zero32(kB);
-        put(Out, 0);
-        put(Run, 0);
-        endHere();
-        x.Bind(noRst);
+        onReset(true, true, true);
         const size_t noCmd = ifClear(Cmd);
         const size_t on = ifSet(Out);
         put(Run, 1);
@@ -972,27 +966,9 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         break;
     }
     case 11: {
-        const size_t noRst = ifClear(Rst);
-        x.Zero32(kA);
-        x.Zero32(kB);
-        x.Zero32(kSub);
-        put(Out, 0);
-        put(Run, 0);
-        endHere();
-        x.Bind(noRst);
-        const size_t noCmd = ifClear(Cmd);
-        const size_t wasCmd = ifSet(PrevCmd);
-        restart();
-        x.Zero32(kB);
-        put(Out, 1);
-        put(Run, 1);
-        endHere();
-        x.Bind(noCmd);
-        x.Bind(wasCmd);
-        const size_t running = ifSet(Run);
-        put(Out, 0);
-        endHere();
-        x.Bind(running);
+        onReset(false, true, true);
+        onRising(true);
+        offUnlessRunning();
         x.Cmp32(kA, kPa);
         const size_t below = x.Jump(X64::Less);
         put(Out, 0);
