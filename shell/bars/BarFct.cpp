@@ -90,8 +90,16 @@ bool CIhmQ2BarFct::SetGroupes(const std::vector<SBoutonGroupe>& groupes,
     }
     m_boutons.clear();
     m_groupes.clear();
+    // A button shown into a bar on screen sets the bar's layout going each
+    // time: the buttons go in while the bar is hidden, and the bar is laid
+    // out once when it shows again.
+    const bool montre = isVisible();
+    if (montre)
+        setVisible(false);
     for (const SBoutonGroupe& g : groupes)
         AjouterGroupe(g, clic);
+    if (montre)
+        setVisible(true);
     return true;
 }
 

@@ -726,15 +726,23 @@ TEST_F(LdBarresTest, TheGroupBarShowsWithTheRungsAndTextsInEditionAndThePointerO
     EXPECT_TRUE(cadre->GetPalette()->isVisible());
     EXPECT_FALSE(cadre->GetPalette()->GetVue().GetIcones().empty());
 
-    // The buttons are made again only when the groups change.
+    // The buttons are made again only when the groups change; a bar on
+    // screen stays there with its new buttons, a hidden one stays hidden.
     const size_t nombre = barreFct->GetNbBoutons();
     CIhmQ2BarFct::SBoutonGroupe seul;
     seul.id = CIhmQ2BarFct::ID_PREMIER_GROUPE;
+    ASSERT_TRUE(barreFct->isVisible());
     EXPECT_TRUE(barreFct->SetGroupes({seul}, {}));
     EXPECT_EQ(barreFct->GetNbBoutons(), 1u);
+    EXPECT_TRUE(barreFct->isVisible());
+    ProcessEvents();
+    EXPECT_TRUE(barreFct->GetBouton(seul.id)->isVisible());
     EXPECT_FALSE(barreFct->SetGroupes({seul}, {}));
+    barreFct->hide();
     cadre->MettreAJourBarres();
     EXPECT_EQ(barreFct->GetNbBoutons(), nombre) << "the program's groups again";
+    EXPECT_FALSE(barreFct->isVisible());
+    barreFct->show();
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
