@@ -598,9 +598,9 @@ void RunCompiledList() noexcept
         WalkSteps<true>();
     } else if (const ThreadedWalk threaded = ThreadedFor<false, false>(*g_fw.flavour->codes)) {
         // The pass of nearly every cycle, kept free of the general walk's
-        // work: the threaded walk runs the list up to its end mark.
-        // A run of machine code from the first entry, nearly always up to
-        // the end mark, needs no walk.
+        // work: the threaded walk runs the list up to its end mark, or
+        // from where the machine code of its first entries (nearly always
+        // the whole list) leaves it.
         const SStep* s = g_list.steps[0].code != nullptr ? g_list.steps[0].code() : g_list.steps;
         if (s != g_list.end)
             s = threaded(s, nullptr);

@@ -88,6 +88,9 @@ uint8_t KeyUseFlags()
 
 uint32_t KeyUseIcons(uint8_t flags)
 {
+    // Asked in every cycle of an advance; most programs use no key.
+    if (flags == 0)
+        return 0;
     uint32_t icons = 0;
     if (flags & 1)
         icons |= 1u << 1;
