@@ -178,8 +178,21 @@ void X64::MovImm64(Reg r, uint64_t imm)
 
 void X64::MovImm32(Reg r, uint32_t imm)
 {
-    Byte(static_cast<uint8_t>(0xB8 + r));
+    Rex(false, 0, r);
+    Byte(static_cast<uint8_t>(0xB8 + (r & 7)));
     U32(imm);
+}
+
+void X64::Push(Reg r)
+{
+    Rex(false, 0, r);
+    Byte(static_cast<uint8_t>(0x50 + (r & 7)));
+}
+
+void X64::Pop(Reg r)
+{
+    Rex(false, 0, r);
+    Byte(static_cast<uint8_t>(0x58 + (r & 7)));
 }
 
 void X64::LoadZx8(Reg dst, Reg base, int32_t disp)
@@ -213,8 +226,9 @@ void X64::AndImm8(Reg r, uint8_t imm)
 
 void X64::Set(Cond c, Reg r)
 {
+    Rex(false, 0, r);
     Byte(0x0F);
-    Regs(static_cast<uint8_t>(0x90 | c), 0, r);
+    Regs(static_cast<uint8_t>(0x90 | c), 0, static_cast<Reg>(r & 7));
 }
 
 void X64::AndReg8(Reg dst, Reg src)

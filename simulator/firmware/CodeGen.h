@@ -62,13 +62,29 @@ private:
 };
 
 // The x86-64 instructions the generated code uses, appended to a buffer.
-// Registers by number (0 rax, 1 rcx, 2 rdx, 4 rsp, 6 rsi, 7 rdi, 8-11
-// r8-r11); byte instructions name the low byte of rax, rcx or rdx. Memory operands are a base register
+// Registers by number (0 rax, 1 rcx, 2 rdx, 4 rsp, 6 rsi, 7 rdi, 8-15
+// r8-r15); byte instructions name the low byte of rax, rcx or rdx (Set
+// and MovImm32 take r8-r15 too). Memory operands are a base register
 // and a displacement. Jumps forward are written with a 32-bit
 // displacement, filled in when their target is known (Bind).
 class X64 {
 public:
-    enum Reg : uint8_t { Ax = 0, Cx = 1, Dx = 2, Sp = 4, Si = 6, Di = 7, R8 = 8, R9 = 9, R10 = 10, R11 = 11 };
+    enum Reg : uint8_t {
+        Ax = 0,
+        Cx = 1,
+        Dx = 2,
+        Sp = 4,
+        Si = 6,
+        Di = 7,
+        R8 = 8,
+        R9 = 9,
+        R10 = 10,
+        R11 = 11,
+        R12 = 12,
+        R13 = 13,
+        R14 = 14,
+        R15 = 15,
+    };
     enum Cond : uint8_t {
         Zero = 0x4,
         NotZero = 0x5,
@@ -99,6 +115,9 @@ public:
     void AndImm8(Reg r, uint8_t imm);
     // byte reg = 1 if cond, else 0
     void Set(Cond c, Reg r);
+    // push / pop a 64-bit register
+    void Push(Reg r);
+    void Pop(Reg r);
     // byte dst &= src, dst |= src; test r, r
     void AndReg8(Reg dst, Reg src);
     void OrReg8(Reg dst, Reg src);

@@ -32,6 +32,7 @@
 // at all.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "ElementCode.h"
 #include "Firmware.h"
@@ -286,6 +287,8 @@ void EmitRuns(uint32_t steps)
     std::vector<SRun> runs;
     for (uint32_t k = 0; k < steps;) {
         const size_t start = x.bytes.size();
+        for (const X64::Reg r : ElementCode::kSaved)
+            x.Push(r);
         ElementCode(x).Base();
         uint32_t j = k;
         for (; j < steps; ++j) {
@@ -305,6 +308,8 @@ void EmitRuns(uint32_t steps)
             continue;
         }
         x.MovImm64(X64::Ax, reinterpret_cast<uintptr_t>(&g_list.steps[j]));
+        for (size_t r = std::size(ElementCode::kSaved); r-- > 0;)
+            x.Pop(ElementCode::kSaved[r]);
         x.Ret();
         runs.push_back(SRun{k, start});
         k = j;

@@ -18,6 +18,10 @@ namespace quarn::sim {
 class ElementCode {
 public:
     static constexpr X64::Reg kBase = X64::Di;
+    // The registers a run saves on entry and gives back on leaving, which
+    // its templates may use as they like (an even count: a call from the
+    // run finds the stack aligned as on entry).
+    static constexpr X64::Reg kSaved[] = {X64::R12, X64::R13, X64::R14, X64::R15};
 
     explicit ElementCode(X64& code) : x(code) {}
 
@@ -71,6 +75,32 @@ public:
     }
     // The bit operand at `to` = the bit operand at `from`.
     void CopyB(const FastOps& o, uint32_t to, uint32_t from) { PutB(o, to, {JumpUnlessB(o, from)}); }
+    // reg32 = the bit operand at off (0 or 1).
+    void LoadB(X64::Reg r, const FastOps& o, uint32_t off)
+    {
+        const HostRef b = o.BitRef(off);
+        uint8_t n = 0;
+        while ((1u << n) != b.Mask())
+            ++n;
+        x.LoadZx8(r, kBase, At(b.Ptr()));
+        if (n != 0)
+            x.Shr32(r, n);
+        x.AndImm32(r, 1);
+    }
+    // The bit operand at off turned over when reg32 `now` differs from
+    // `was` (both 0 or 1), which is what it held: written only where it
+    // changes, as the handlers' UpdateB does (rax is used).
+    void UpdateB(const FastOps& o, uint32_t off, X64::Reg now, X64::Reg was)
+    {
+        const HostRef b = o.BitRef(off);
+        const int32_t at = At(b.Ptr());
+        x.Cmp32(now, was);
+        const size_t same = x.Jump(X64::Zero);
+        x.LoadZx8(X64::Ax, kBase, at);
+        x.XorImm32(X64::Ax, b.Mask());
+        x.Store8(kBase, at, X64::Ax);
+        x.Bind(same);
+    }
     // reg32 = the signed word operand at off; the word = reg16.
     void LoadW(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadSx16(r, kBase, At(o.Place(off))); }
     void StoreW(const FastOps& o, uint32_t off, X64::Reg r) { x.Store16(kBase, At(o.Place(off)), r); }

@@ -607,10 +607,10 @@ void Timer(O& o) // 153
 
 // The template of Timer, its mode the constant of its form. Registers: esi
 // the first value, r8d the second, r9d and r10d their presets, r11d the
-// step count, edx the millisecond snapshot (its low byte); the output and
-// the running state lie in the bytes below the stack pointer (the code
-// calls nothing). The second value and its preset are read, and the second
-// value written, where the handler does (withB).
+// step count, edx the millisecond snapshot (its low byte), r12d and r13d
+// the output and the running state (0 or 1), r14d and r15d what they were.
+// The second value and its preset are read, and the second value written,
+// where the handler does (withB).
 bool TimerCode(ElementCode& e, const FastOps& o)
 {
     X64& x = e.x;
@@ -618,8 +618,7 @@ bool TimerCode(ElementCode& e, const FastOps& o)
     if (mode < 1 || mode > 11)
         return false;
     constexpr X64::Reg kA = X64::Si, kB = X64::R8, kPa = X64::R9, kPb = X64::R10, kSub = X64::R11,
-                       kSnap = X64::Dx;
-    constexpr int32_t kOut = -1, kRun = -2;
+                       kSnap = X64::Dx, kOut = X64::R12, kRun = X64::R13, kOutWas = X64::R14, kRunWas = X64::R15;
     enum Bit { Cmd, Rst, PrevCmd, PrevRst, Out, Run };
     const auto test = [&](Bit b) {
         switch (b) {
@@ -627,11 +626,8 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         case Rst: e.TestB(o, 2); break;
         case PrevCmd: e.TestB(o, 26); break;
         case PrevRst: e.TestB(o, 38); break;
-        case Out:
-        case Run:
-            x.LoadZx8(X64::Ax, X64::Sp, b == Out ? kOut : kRun);
-            x.Test32(X64::Ax);
-            break;
+        case Out: x.Test32(kOut); break;
+        case Run: x.Test32(kRun); break;
         }
     };
     // A jump taken when the bit is clear, or set.
@@ -643,18 +639,13 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         test(b);
         return x.Jump(X64::NotZero);
     };
-    const auto put = [&](Bit b, uint8_t v) { x.StoreImm8(X64::Sp, b == Out ? kOut : kRun, v); };
+    const auto put = [&](Bit b, uint8_t v) { x.MovImm32(b == Out ? kOut : kRun, v); };
     // out = the first value compared with its preset.
     const auto outWhere = [&](X64::Cond c) {
         x.Cmp32(kA, kPa);
-        x.Set(c, X64::Ax);
-        x.Store8(X64::Sp, kOut, X64::Ax);
+        x.Set(c, kOut);
     };
-    const auto turnOut = [&] {
-        x.LoadZx8(X64::Ax, X64::Sp, kOut);
-        x.XorImm32(X64::Ax, 1);
-        x.Store8(X64::Sp, kOut, X64::Ax);
-    };
+    const auto turnOut = [&] { x.XorImm32(kOut, 1); };
     const auto snapshot = [&] { x.LoadZx8(kSnap, ElementCode::kBase, e.At(milliseconde)); };
     const auto restart = [&] {
         x.Zero32(kA);
@@ -676,24 +667,26 @@ bool TimerCode(ElementCode& e, const FastOps& o)
     e.LoadW(kPa, o, 14);
     e.LoadW(kSub, o, 32);
     e.LoadC(kSnap, o, 28);
+    e.LoadB(kOutWas, o, 4);
+    x.Mov32(kOut, kOutWas);
+    e.LoadB(kRunWas, o, 36);
+    x.Mov32(kRun, kRunWas);
     x.Zero32(kB);
     x.Zero32(kPb);
-    const size_t withoutB = mode >= 9 ? 0 : e.JumpUnlessB(o, 36);
+    const auto ifNotRunBefore = [&] {
+        x.Test32(kRunWas);
+        return x.Jump(X64::Zero);
+    };
+    const size_t withoutB = mode >= 9 ? 0 : ifNotRunBefore();
     e.LoadW(kB, o, 10);
     e.LoadW(kPb, o, 18);
     if (mode < 9)
         x.Bind(withoutB);
-    e.TestB(o, 4);
-    x.Set(X64::NotZero, X64::Ax);
-    x.Store8(X64::Sp, kOut, X64::Ax);
-    e.TestB(o, 36);
-    x.Set(X64::NotZero, X64::Ax);
-    x.Store8(X64::Sp, kRun, X64::Ax);
 
     // The time of a running timer, by its time base; ecx the milliseconds
     // since the snapshot (a byte).
     {
-        std::vector<size_t> timed{e.JumpUnlessB(o, 36)};
+        std::vector<size_t> timed{ifNotRunBefore()};
         x.LoadZx8(X64::Cx, ElementCode::kBase, e.At(milliseconde));
         x.Sub32(X64::Cx, kSnap);
         x.AndImm32(X64::Cx, 0xFF);
@@ -988,11 +981,10 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         x.Bind(j);
 
     // The writes, in the handler's order; the second value where it was
-    // read (the running state before the pass, V36, is still in memory).
-    x.LoadZx8(X64::Ax, X64::Sp, kOut);
-    e.PutBFrom(o, 4, X64::Ax);
+    // read.
+    e.UpdateB(o, 4, kOut, kOutWas);
     e.StoreW(o, 6, kA);
-    const size_t noB = mode >= 9 ? 0 : e.JumpUnlessB(o, 36);
+    const size_t noB = mode >= 9 ? 0 : ifNotRunBefore();
     e.StoreW(o, 10, kB);
     if (mode < 9)
         x.Bind(noB);
@@ -1000,8 +992,7 @@ bool TimerCode(ElementCode& e, const FastOps& o)
     x.Mov32(X64::Ax, kSnap);
     e.StoreC(o, 28);
     e.StoreW(o, 32, kSub);
-    x.LoadZx8(X64::Ax, X64::Sp, kRun);
-    e.PutBFrom(o, 36, X64::Ax);
+    e.UpdateB(o, 36, kRun, kRunWas);
     e.CopyB(o, 38, 2);
     return true;
 }
