@@ -67,12 +67,6 @@ public:
     {
         PutBit(o.BitRef(off).Ptr(), o.BitRef(off).Mask(), offJumps);
     }
-    // The bit operand at off = whether reg32 is non-zero (rcx is used).
-    void PutBFrom(const FastOps& o, uint32_t off, X64::Reg r)
-    {
-        x.Test32(r);
-        PutB(o, off, {x.Jump(X64::Zero)});
-    }
     // The bit operand at `to` = the bit operand at `from`.
     void CopyB(const FastOps& o, uint32_t to, uint32_t from) { PutB(o, to, {JumpUnlessB(o, from)}); }
     // reg32 = the bit operand at off (0 or 1).

@@ -175,65 +175,65 @@ void OutputCoil(O& o) // 166
 }
 
 // The template of OutputCoil, its output number n (0-15) the constant of
-// its form: edx the state, esi the mode.
+// its form: edx the state, r12d what it was, esi the mode.
 bool OutputCoilCode(ElementCode& e, const FastOps& o)
 {
     X64& x = e.x;
     const unsigned n = o.P(16, 1) - 1u;
     if (n >= 16)
         return false;
-    e.LoadC(X64::Si, o, 12);
-    x.Zero32(X64::Dx);
-    e.TestB(o, 8);
-    x.Set(X64::NotZero, X64::Dx);
+    constexpr X64::Reg kState = X64::Dx, kWas = X64::R12, kMode = X64::Si;
+    e.LoadC(kMode, o, 12);
+    e.LoadB(kWas, o, 8);
+    x.Mov32(kState, kWas);
     std::vector<size_t> done;
+    // Mode 2 (the state follows the coil), the one a coil keeps.
+    x.CmpImm32(kMode, 2);
+    const size_t not2 = x.Jump(X64::NotZero);
+    x.Zero32(kState);
+    e.TestB(o, 0);
+    x.Set(X64::NotZero, kState);
+    done.push_back(x.Jump());
     // Modes 0 and 1.
-    x.CmpImm32(X64::Si, 1);
+    x.Bind(not2);
+    x.CmpImm32(kMode, 1);
     const size_t not01 = x.Jump(X64::Above);
     const size_t noCoil = e.JumpUnlessB(o, 0);
-    x.MovImm32(X64::Dx, 1);
-    x.MovImm32(X64::Si, 2);
+    x.MovImm32(kState, 1);
+    x.MovImm32(kMode, 2);
     done.push_back(x.Jump());
     x.Bind(noCoil);
-    x.Zero32(X64::Dx);
+    x.Zero32(kState);
     done.push_back(e.JumpUnlessB(o, 2));
-    x.MovImm32(X64::Si, 3);
+    x.MovImm32(kMode, 3);
     done.push_back(e.JumpUnlessB(o, 10, false)); // rising: the impulse was clear
-    x.MovImm32(X64::Dx, 1);
-    done.push_back(x.Jump());
-    // Mode 2: the state follows the coil.
-    x.Bind(not01);
-    x.CmpImm32(X64::Si, 2);
-    const size_t not2 = x.Jump(X64::NotZero);
-    x.Zero32(X64::Dx);
-    e.TestB(o, 0);
-    x.Set(X64::NotZero, X64::Dx);
+    x.MovImm32(kState, 1);
     done.push_back(x.Jump());
     // Mode 3: a rising impulse turns the state over.
-    x.Bind(not2);
-    x.CmpImm32(X64::Si, 3);
+    x.Bind(not01);
+    x.CmpImm32(kMode, 3);
     done.push_back(x.Jump(X64::NotZero));
     done.push_back(e.JumpUnlessB(o, 2));
     done.push_back(e.JumpUnlessB(o, 10, false));
-    x.XorImm32(X64::Dx, 1);
+    x.XorImm32(kState, 1);
     for (size_t j : done)
         x.Bind(j);
     // Reset, else set.
     const size_t noReset = e.JumpUnlessB(o, 6);
-    x.Zero32(X64::Dx);
-    x.Zero32(X64::Si);
+    x.Zero32(kState);
+    x.Zero32(kMode);
     const size_t resetDone = x.Jump();
     x.Bind(noReset);
     const size_t noSet = e.JumpUnlessB(o, 4);
-    x.MovImm32(X64::Dx, 1);
-    x.MovImm32(X64::Si, 4);
+    x.MovImm32(kState, 1);
+    x.MovImm32(kMode, 4);
     x.Bind(resetDone);
     x.Bind(noSet);
-    x.Test32(X64::Dx);
+    x.Test32(kState);
     e.PutBit(n < 8 ? IS143_Out_1_8 : IS143_Out_9_A, static_cast<uint8_t>(1u << (n & 7)), {x.Jump(X64::Zero)});
     e.CopyB(o, 10, 2);
-    e.PutBFrom(o, 8, X64::Dx);
-    x.Mov32(X64::Ax, X64::Si);
+    e.UpdateB(o, 8, kState, kWas);
+    x.Mov32(X64::Ax, kMode);
     e.StoreC(o, 12);
     return true;
 }
