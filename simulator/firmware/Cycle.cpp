@@ -103,6 +103,47 @@ uint32_t KeyUseIcons(uint8_t flags)
     return icons;
 }
 
+// The menus' and the flavour's icons added to icons, where the icons the
+// menus gave are not kept for the present write epoch, or the display screen
+// shows.
+[[gnu::noinline]] uint32_t PanelIcons(uint32_t icons, bool run)
+{
+    const SFlavour& fl = *g_fw.flavour;
+    if (g_fw.displayMode == 0) {
+        // What the menus show (the line under the cursor, the main screen,
+        // the flavour's own icons) changes only where the front panel runs:
+        // at an entry call, the key intake and phases 0, 1 and 6, which all
+        // move the write epoch. While the panel is quiet (the menus shown,
+        // no screen of the flavour's own that follows the program) the
+        // icons it gives are kept with that epoch, and the many cycles of
+        // an accelerated advance ask nothing of it until the epoch moves.
+        const bool quiet = fl.panelQuiet == nullptr || fl.panelQuiet();
+        SPanelIcons& kept = g_fw.panelIcons;
+        uint32_t panelIcons = 0;
+        const uint8_t line = fl.currentLineFlags();
+        if ((line & 1) && (line & 2))
+            panelIcons |= (1u << 9) | (1u << 13);
+        if ((line & 1) && (line & 4))
+            panelIcons |= (1u << 0) | (1u << 21);
+        if (fl.addIcons != nullptr && quiet)
+            fl.addIcons(panelIcons);
+        kept.icons = panelIcons;
+        kept.onMainScreen = fl.onMainScreen();
+        kept.epoch = quiet ? g_fw.writeEpoch : 0;
+        icons |= panelIcons;
+        if (kept.onMainScreen && run)
+            icons |= KeyUseIcons(KeyUseFlags());
+        if (fl.addIcons != nullptr && !quiet)
+            fl.addIcons(icons);
+    } else {
+        if ((fl.displayIcons == nullptr || !fl.displayIcons(icons)) && run)
+            icons |= KeyUseIcons(KeyUseFlags());
+        if (fl.addIcons != nullptr)
+            fl.addIcons(icons);
+    }
+    return icons;
+}
+
 void IconRefresh()
 {
     uint32_t icons = rd32(IS144_Icone) & (1u << 16);
@@ -114,52 +155,27 @@ void IconRefresh()
     if (ms > 60000 && ms < 60500)
         icons &= ~(1u << 16);
 
+    // In RUN the segment of the run icon moves on every other refresh,
+    // through six places. Written without a branch: the cycle of two and the
+    // cycle of twelve, among the many branches of the program pass, would be
+    // mispredicted often.
     const bool run = Running();
     g_fw.iconToggle = !g_fw.iconToggle;
-    if (!g_fw.iconToggle && run) {
-        uint8_t seg = static_cast<uint8_t>(IS144_RunSeg[0] << 1);
-        if (seg & 0xC0)
-            seg = static_cast<uint8_t>((seg & 0x3F) | 0x01);
-        IS144_RunSeg[0] = seg;
-    }
+    const uint8_t seg = IS144_RunSeg[0];
+    const auto shifted = static_cast<uint8_t>(seg << 1);
+    const auto moved = static_cast<uint8_t>((shifted & 0x3F) | ((shifted & 0xC0) != 0 ? 1 : 0));
+    const auto keep = static_cast<uint8_t>(-static_cast<int>(g_fw.iconToggle || !run));
+    IS144_RunSeg[0] = static_cast<uint8_t>((seg & keep) | (moved & ~keep));
 
-    const SFlavour& fl = *g_fw.flavour;
-    if (g_fw.displayMode == 0) {
-        // What the menus show (the line under the cursor, the main screen,
-        // the flavour's own icons) changes only where the front panel runs:
-        // at an entry call, the key intake and phases 0, 1 and 6, which all
-        // move the write epoch. While the panel is quiet (the menus shown,
-        // no screen of the flavour's own that follows the program) the
-        // icons it gave stand until then, and the many cycles of an
-        // accelerated advance ask nothing of it. Whether it is quiet moves
-        // only there too: icons kept at the present epoch were taken while
-        // it was, and it still is.
-        SPanelIcons& kept = g_fw.panelIcons;
-        const bool keptNow = kept.epoch == g_fw.writeEpoch;
-        const bool quiet = keptNow || fl.panelQuiet == nullptr || fl.panelQuiet();
-        if (!keptNow) {
-            uint32_t panelIcons = 0;
-            const uint8_t line = fl.currentLineFlags();
-            if ((line & 1) && (line & 2))
-                panelIcons |= (1u << 9) | (1u << 13);
-            if ((line & 1) && (line & 4))
-                panelIcons |= (1u << 0) | (1u << 21);
-            if (fl.addIcons != nullptr && quiet)
-                fl.addIcons(panelIcons);
-            kept.icons = panelIcons;
-            kept.onMainScreen = fl.onMainScreen();
-            kept.epoch = quiet ? g_fw.writeEpoch : 0;
-        }
+    // The icon refresh of nearly every cycle: the menus shown, their icons
+    // kept for the present epoch (the panel quiet), nothing asked of them.
+    const SPanelIcons& kept = g_fw.panelIcons;
+    if (g_fw.displayMode == 0 && kept.epoch == g_fw.writeEpoch) [[likely]] {
         icons |= kept.icons;
         if (kept.onMainScreen && run)
             icons |= KeyUseIcons(KeyUseFlags());
-        if (fl.addIcons != nullptr && !quiet)
-            fl.addIcons(icons);
     } else {
-        if ((fl.displayIcons == nullptr || !fl.displayIcons(icons)) && run)
-            icons |= KeyUseIcons(KeyUseFlags());
-        if (fl.addIcons != nullptr)
-            fl.addIcons(icons);
+        icons = PanelIcons(icons, run);
     }
     icons |= 1u << 25;
     icons |= uint32_t{IS144_RunSeg[0] & 0x3Fu} << 3;

@@ -149,6 +149,10 @@ TEST_F(EntryTest, acceleratedAdvanceRunsIntermediateCyclesInIconPhase)
     // segment moves on every second one, three positions.
     EXPECT_EQ(sim->U8("IS144_RunSeg"), 0x08);
     EXPECT_EQ(sim->U32("IS144_Icone") >> 3 & 0x3F, 0x08u);
+    // From the sixth position it comes back to the first.
+    sim->SetU8("IS144_RunSeg", 0, 0x20);
+    Advance();
+    EXPECT_EQ(sim->U8("IS144_RunSeg"), 0x04);
 }
 
 TEST_F(EntryTest, zeroAccelerationReturnsOneAfterTwoDryCycles)
