@@ -63,9 +63,13 @@ uint8_t ScanKeyUseFlags(uint32_t& scanned)
 
 uint8_t KeyUseFlags()
 {
+    // While the Z keys are off no key is used, in either flavour: asked
+    // first, it spares the flavour's call in nearly every cycle.
+    if ((IS156_TableConf2[204] & 0xF0) == 0)
+        return 0;
     if (g_fw.flavour->keyUseFlags != nullptr)
         return g_fw.flavour->keyUseFlags();
-    if ((IS156_TableConf2[204] & 0xF0) == 0 || !ProgramValid())
+    if (!ProgramValid())
         return 0;
     // The icons ask every cycle of an accelerated advance: the flags are kept
     // with the list bytes the scan read, and scanned again when those change.
@@ -151,21 +155,18 @@ void IconRefresh()
         icons |= 1u << 12;
     if (rd16(IS156_TableConf2 + 206) != 0)
         icons |= 1u << 23;
-    const uint16_t ms = rd16(milliseconde);
-    if (ms > 60000 && ms < 60500)
-        icons &= ~(1u << 16);
+    // Bit 16 goes in the half second past the minute's 60,000th ms.
+    const auto ms = static_cast<uint16_t>(rd16(milliseconde) - 60001u);
+    icons &= ~(uint32_t{ms < 499} << 16);
 
-    // In RUN the segment of the run icon moves on every other refresh,
-    // through six places. Written without a branch: the cycle of two and the
-    // cycle of twelve, among the many branches of the program pass, would be
-    // mispredicted often.
+    // In RUN the segment of the run icon turns on every other refresh, here
+    // too without a branch: the branches of period two and twelve were
+    // mispredicted often among the many of the program pass.
     const bool run = Running();
     g_fw.iconToggle = !g_fw.iconToggle;
     const uint8_t seg = IS144_RunSeg[0];
-    const auto shifted = static_cast<uint8_t>(seg << 1);
-    const auto moved = static_cast<uint8_t>((shifted & 0x3F) | ((shifted & 0xC0) != 0 ? 1 : 0));
     const auto keep = static_cast<uint8_t>(-static_cast<int>(g_fw.iconToggle || !run));
-    IS144_RunSeg[0] = static_cast<uint8_t>((seg & keep) | (moved & ~keep));
+    IS144_RunSeg[0] = static_cast<uint8_t>((seg & keep) | (TurnSegment(seg) & ~keep));
 
     // The icon refresh of nearly every cycle: the menus shown, their icons
     // kept for the present epoch (the panel quiet), nothing asked of them.

@@ -27,7 +27,7 @@ struct SFlavour {
     bool (*onMainScreen)();                        // the main status screen is current
     void (*afterColdStart)();                      // flavour's last cold-start step, or null
     bool (*keepScreen)();                          // phase 6 leaves the LCD text, or null
-    uint8_t (*keyUseFlags)();                      // key-use flags of the icons, or null (FBD rule)
+    uint8_t (*keyUseFlags)();                      // key-use flags with the Z keys on, or null (FBD rule)
     void (*addIcons)(uint32_t& icons);             // flavour's icon bits, or null
     void (*beforePass)();                          // run before each program pass, or null
     // The icons of the FBD display screen (display mode not 0) added to
@@ -144,6 +144,15 @@ void NoteQuietInNextPass(SQuietNote& note) noexcept;
 // cyclic list, each giving certainty for the passes to come; false when one
 // of them, or the list, gives none.
 bool NoteQuietList(SQuietNote& note) noexcept;
+
+// One turn of the running segment: shifted left, brought back into its six
+// positions with bit 0 set when it leaves them. Without a branch: it turns
+// on every other cycle, among the many branches of the program pass.
+inline uint8_t TurnSegment(uint8_t seg) noexcept
+{
+    const auto shifted = static_cast<uint8_t>(seg << 1);
+    return static_cast<uint8_t>((shifted & 0x3F) | ((shifted & 0xC0) != 0 ? 1 : 0));
+}
 
 // Front panel steps run by the cycle.
 void KeyIntake() noexcept;

@@ -130,16 +130,6 @@ bool Unchanged(const SQuietSkip& s)
     return same;
 }
 
-// One turn of the running segment: shifted left, brought back into its six
-// positions with bit 0 set when it leaves them.
-uint8_t TurnSegment(uint8_t seg)
-{
-    seg = static_cast<uint8_t>(seg << 1);
-    if (seg & 0xC0)
-        seg = static_cast<uint8_t>((seg & 0x3F) | 0x01);
-    return seg;
-}
-
 constexpr uint64_t kMinute = 600000000; // 100-ns units
 
 } // namespace
