@@ -31,6 +31,7 @@
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 
 namespace {
 
@@ -252,6 +253,10 @@ bool CIhmProjetDoc::StartSaisieFaceAvant(uint8_t langue)
         return true;
     if (m_nLangage != FCT_LANGAGE_LADDER || m_Monitor.IsVivant())
         return false;
+    // An entry left whose program is still being read back (the start runs
+    // from a queued call inside that wait) comes into the program first:
+    // the new entry starts on the program with it.
+    PrendreRelecture(true);
     CDllDC46& chargeur = GetBibliotheques().chargeur;
     uint32_t out = 0;
     // Told that the program is entered from the PC, the module takes it in
@@ -297,24 +302,27 @@ void CIhmProjetDoc::StopSaisieFaceAvant(bool reprendre)
         ReprendreProgrammeSimulateur();
 }
 
+// The simulated module's program read back and, when it is not the one it
+// was given, both decompiled on a worker; the worker works on copies, and
+// the blocks are made on the user-interface thread, where the program
+// lives.
+struct CIhmProjetDoc::SRelecture {
+    SImageProgramme lue;
+    SImageProgramme donnee;
+    bool identique = false;
+    PModeleDecompile modeleLu;
+    PModeleDecompile modeleDonne;
+    SModeleProgramme partielLu;
+    SModeleProgramme partielDonne;
+    std::shared_ptr<platform::Travail> travail;
+};
+
 bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
 {
     if (!m_pGraphe || m_Image.size() != IHM_TAILLE_IMAGE)
         return false;
-    // The simulated module's program is read back and, when it is not the
-    // one it was given, both are decompiled on a worker, the window
-    // painting meanwhile and user input held back: the decompiler's records
-    // of a program take a tenth of a second or more to make. The worker
-    // works on copies; the blocks are made here, where the program lives.
-    struct SRelecture {
-        SImageProgramme lue;
-        SImageProgramme donnee;
-        bool identique = false;
-        PModeleDecompile modeleLu;
-        PModeleDecompile modeleDonne;
-        SModeleProgramme partielLu;
-        SModeleProgramme partielDonne;
-    };
+    // The decompiler's records of a program take a tenth of a second or
+    // more to make: the window paints meanwhile, user input held back.
     auto relecture = std::make_shared<SRelecture>();
     // The header bytes that the simulated module does not keep are those of
     // the image it was given.
@@ -322,46 +330,73 @@ bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
     relecture->lue = relecture->donnee;
     CDllEnsemble* bibliotheques = &GetBibliotheques();
     CDevQ2* module = m_pModule.get();
-    const bool lu = EchangerEnFond([relecture, bibliotheques, module] {
-        SRelecture& r = *relecture;
-        uint32_t out = 0;
-        if (!bibliotheques->chargeur.ReadProgramme(PROGLOAD_CIBLE_SIMU_LADDER, nullptr, &r.lue, nullptr, &out, module))
-            return false;
-        // A program the module holds byte for byte as it was given (the
-        // module marks it present) decompiles as it did: nothing was
-        // entered.
-        const auto* a = reinterpret_cast<const uint8_t*>(&r.lue);
-        const auto* b = reinterpret_cast<const uint8_t*>(&r.donnee);
-        constexpr size_t marque = offsetof(SImageProgramme, entete) + offsetof(SEnteteProgramme, marqueProgramme);
-        r.identique = std::memcmp(a, b, marque) == 0
-                      && std::memcmp(a + marque + 1, b + marque + 1, sizeof(SImageProgramme) - marque - 1) == 0;
-        if (r.identique)
-            return true;
-        r.modeleLu = DecompilerModele(*bibliotheques, r.lue);
-        if (r.modeleLu)
-            r.modeleDonne = DecompilerModele(*bibliotheques, r.donnee);
-        if (r.modeleLu && r.modeleDonne)
-            ModelesPartiels(*r.modeleLu, *r.modeleDonne, r.partielLu, r.partielDonne);
-        return true;
-    });
+    relecture->travail = std::make_shared<platform::Travail>();
+    if (!platform::Travail::Lancer(relecture->travail, [relecture, bibliotheques, module](platform::Travail&) {
+            SRelecture& r = *relecture;
+            uint32_t out = 0;
+            if (!bibliotheques->chargeur.ReadProgramme(PROGLOAD_CIBLE_SIMU_LADDER, nullptr, &r.lue, nullptr, &out,
+                                                       module))
+                return 0u;
+            // A program the module holds byte for byte as it was given (the
+            // module marks it present) decompiles as it did: nothing was
+            // entered.
+            const auto* a = reinterpret_cast<const uint8_t*>(&r.lue);
+            const auto* b = reinterpret_cast<const uint8_t*>(&r.donnee);
+            constexpr size_t marque = offsetof(SImageProgramme, entete) + offsetof(SEnteteProgramme, marqueProgramme);
+            r.identique = std::memcmp(a, b, marque) == 0
+                          && std::memcmp(a + marque + 1, b + marque + 1, sizeof(SImageProgramme) - marque - 1) == 0;
+            if (r.identique)
+                return 1u;
+            r.modeleLu = DecompilerModele(*bibliotheques, r.lue);
+            if (r.modeleLu)
+                r.modeleDonne = DecompilerModele(*bibliotheques, r.donnee);
+            if (r.modeleLu && r.modeleDonne)
+                ModelesPartiels(*r.modeleLu, *r.modeleDonne, r.partielLu, r.partielDonne);
+            return 1u;
+        }))
+        return false;
+    m_pRelecture = relecture;
+    // The wait always runs the window's loop: the reading is seldom over
+    // within the few milliseconds a module takes to answer.
+    AttendreEchange(relecture->travail, false);
+    // Taken meanwhile by a change or a new entry made from a queued call
+    // (applied before it), or dropped with the program it belonged to.
+    if (m_pRelecture != relecture)
+        return false;
+    m_pRelecture.reset();
+    return AppliquerRelecture(*relecture);
+}
+
+bool CIhmProjetDoc::PrendreRelecture(bool appliquer)
+{
+    const std::shared_ptr<SRelecture> relecture = std::exchange(m_pRelecture, nullptr);
+    if (!relecture || !appliquer)
+        return false;
+    AttendreEchange(relecture->travail, false);
+    return AppliquerRelecture(*relecture);
+}
+
+bool CIhmProjetDoc::AppliquerRelecture(const SRelecture& relecture)
+{
+    if (!relecture.travail->IsTermine() || relecture.travail->GetResultat() != 1 || !m_pGraphe)
+        return false;
     // A program that does not decompile (the module's own entry never
     // makes one) leaves the document's as it was.
-    if (!lu || relecture->identique || !relecture->modeleLu)
+    if (relecture.identique || !relecture.modeleLu)
         return false;
     // Given and read back, only the blocks that may differ are made.
-    const bool partiels = relecture->modeleDonne != nullptr;
-    const std::unique_ptr<CFctGraphe> relu =
-        GrapheDuModele(partiels ? relecture->partielLu : *relecture->modeleLu);
+    const bool partiels = relecture.modeleDonne != nullptr;
+    const std::unique_ptr<CFctGraphe> relu = GrapheDuModele(partiels ? relecture.partielLu : *relecture.modeleLu);
     if (!relu)
         return false;
-    const SImageProgramme* lue = &relecture->lue;
+    const SImageProgramme* lue = &relecture.lue;
 
     // What was entered on the panel is what the module's program holds now
     // and did not hold when it was given: the given image, decompiled, is
     // what the program read back is compared with. The rungs may hold what
     // no module program holds (a wire joined to nothing), which a visit
     // to the panel without a key must leave as it is.
-    const std::unique_ptr<CFctGraphe> donne = partiels ? GrapheDuModele(relecture->partielDonne) : nullptr;
+    const std::unique_ptr<CFctGraphe> donne = partiels ? GrapheDuModele(relecture.partielDonne) : nullptr;
     CFctGraphe& reference = donne ? *donne : *m_pGraphe;
     // What differs: the cells of the rung grid, the parameter words of the
     // elements (matched by number and type), the header's settings.
@@ -395,7 +430,9 @@ bool CIhmProjetDoc::ReprendreProgrammeSimulateur()
     // Of the header, the panel changes the settings that erasing the
     // program resets (password, cycle, watchdog, bytes 206-214); the module
     // also stamps its own version bytes, which are no change of the user's.
-    const auto* image = reinterpret_cast<const SImageProgramme*>(m_Image.data());
+    // The image given is compared, not the document's, which a compilation
+    // made since may have changed.
+    const SImageProgramme* image = &relecture.donnee;
     const bool enteteChangee = std::memcmp(&lue->entete.motDePasse, &image->entete.motDePasse, 214 - 206 + 1) != 0;
     if (!celluleChangee && blocsChanges.empty() && !enteteChangee)
         return false;

@@ -246,14 +246,14 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
     return true;
 }
 
-bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail)
+bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool courte)
 {
     if (!travail)
         return false;
     // A module that answers does so within a few milliseconds: the wait
     // shows only for one that does not.
     constexpr uint32_t kAttenteCourteMs = 10;
-    if (!travail->Attendre(kAttenteCourteMs)) {
+    if (!travail->Attendre(courte ? kAttenteCourteMs : 0)) {
         if (const auto& attendre = IhmTransfertServices().attendreEchange) {
             attendre(travail);
         } else {

@@ -4,6 +4,7 @@
 #include <QChildEvent>
 #include <QLayout>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTimer>
@@ -839,10 +840,14 @@ void CIhmLdEditFrame::AfficherVue(uint32_t kind)
     if (m_nVueAffichee == kVueLadder && m_pVue)
         m_pVue->CloseEditTexte();
     // The panel's session ends before another view shows; a new one starts
-    // on the program as it is when the panel shows again.
+    // on the program as it is when the panel shows again. Reading back
+    // what was entered runs the window's loop: a new entry asked from a
+    // queued call meanwhile finds the panel being left.
     if (m_nVueAffichee == kVueQuarn)
-        if (auto* quarn = GetVueQuarn())
+        if (auto* quarn = GetVueQuarn()) {
+            const QScopedValueRollback<bool> sortie(m_bSortieSaisie, true);
             quarn->Arreter();
+        }
     // The view left stays with the frame, hidden, for the next switch.
     if (QWidget* ancienne = takeCentralWidget()) {
         ancienne->setParent(this);
@@ -956,7 +961,7 @@ void CIhmLdEditFrame::SurChangement(uint32_t changements)
 void CIhmLdEditFrame::RelancerSaisie()
 {
     CIhmLdFaceAvantView* quarn = GetVueQuarn();
-    if (m_nVueAffichee != kVueQuarn || !quarn || quarn->IsDemarree())
+    if (m_nVueAffichee != kVueQuarn || m_bSortieSaisie || !quarn || quarn->IsDemarree())
         return;
     if ((!IsVuePermise(kVueQuarn) || !quarn->Demarrer()) && m_nVueAffichee == kVueQuarn)
         AfficherVue(kVueLadder);

@@ -45,6 +45,8 @@
 #include "platform/Text.h"
 #include "dialogs/IhmChoixModule.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "documents/IhmTransfertServices.h"
+#include "platform/Travail.h"
 #include "Settings.h"
 #include "controls/IhmCtrlList.h"
 #include "core/DevQ2.h"
@@ -1728,6 +1730,94 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
     EXPECT_TRUE(doc->IsModified());
     EXPECT_NE(doc->GetGrille()->GetBlocCellule(1, 0), nullptr);
     EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+}
+
+// Leaving the panel reads back what was entered while the window's loop
+// turns, and that loop runs the calls the window has queued: here a change
+// of the program, which asks for a new entry, and a change of module. What
+// was entered comes into the program once, before such a change; the rungs
+// show with no entry left running.
+TEST_F(LdEditFrameTest, CallsRunWhileThePanelEntryIsReadBackFindItTakenAndThePanelLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    // Q8 on row 3: the smaller module has no Q8.
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 8, LD_COLONNE_BOBINE, 2));
+    // The reading's wait: once the reading is over, the call given runs as
+    // the wait's loop would run it, with what it queues.
+    SIhmTransfertServices& services = IhmTransfertServices();
+    const auto attendre = services.attendreEchange;
+    struct SRetablir {
+        SIhmTransfertServices& s;
+        decltype(SIhmTransfertServices::attendreEchange) attendre;
+        ~SRetablir() { s.attendreEchange = attendre; }
+    } retablir{services, attendre};
+    std::function<void()> appel;
+    services.attendreEchange = [&](const std::shared_ptr<platform::Travail>& travail) {
+        if (const std::function<void()> a = std::exchange(appel, nullptr)) {
+            EXPECT_TRUE(travail->Attendre(60000));
+            a();
+            QCoreApplication::sendPostedEvents();
+        }
+        attendre(travail);
+    };
+    CIhmLdFaceAvantView* panneau = nullptr;
+    const auto entrer = [&] {
+        ASSERT_TRUE(Run(kSaisieQuarn));
+        panneau = cadre->GetVueQuarn();
+        ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+        ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
+    };
+    const auto quitter = [&] {
+        ASSERT_TRUE(Run(kSaisieLadder));
+        EXPECT_FALSE(appel) << "the reading's wait ran the call";
+        ProcessEvents();
+        EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
+        EXPECT_FALSE(panneau->IsDemarree());
+        EXPECT_FALSE(doc->GetMonitor().IsVivant());
+        EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    };
+
+    // A visit without a key; a comment changed meanwhile asks for a new
+    // entry, which the panel being left does not start.
+    ASSERT_NO_FATAL_FAILURE(entrer());
+    const uint16_t i1 = Element('I', 1)->GetNumero();
+    appel = [&] { EXPECT_TRUE(doc->ChangerCommentaire(i1, "Marche")); };
+    ASSERT_NO_FATAL_FAILURE(quitter());
+    EXPECT_EQ(doc->GetGraphe()->GetBloc(i1)->GetCommentaire(), "Marche");
+
+    // A contact entered on the panel's keys; another module chosen
+    // meanwhile takes it in before the elements it lacks go.
+    ASSERT_NO_FATAL_FAILURE(entrer());
+    const int undo = doc->GetNbUndo();
+    const auto clic = [&](uint8_t touche) {
+        doc->GetMonitor().SetFige(true);
+        const QPoint centre = CIhmFaceAvantView::RectTouche(touche).center();
+        QTest::mousePress(panneau, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(panneau, Qt::LeftButton, {}, centre);
+        doc->GetMonitor().SetFige(false);
+    };
+    panneau->setFocus();
+    clic(FA_TOUCHE_BAS);
+    QTest::keyPress(panneau, Qt::Key_Shift);
+    clic(FA_TOUCHE_HAUT);
+    QTest::keyRelease(panneau, Qt::Key_Shift);
+    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    appel = [&] {
+        ChoisirLeModulePlusPetit();
+        EXPECT_TRUE(Run(32920));
+    };
+    ASSERT_NO_FATAL_FAILURE(quitter());
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RAD");
+    CFctLdDispatcher* grille = doc->GetGrille();
+    EXPECT_NE(grille->GetBlocCellule(1, 0), nullptr) << "the contact entered on the panel";
+    EXPECT_EQ(grille->GetCellule(2, LD_COLONNE_BOBINE), 0) << "Q8 went with the module that had it";
+    // The entry's step first, then the module's.
+    ASSERT_GE(doc->GetNbUndo(), undo + 2);
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M20RAD");
+    EXPECT_NE(doc->GetGrille()->GetBlocCellule(1, 0), nullptr) << "the contact stays with the entry's step";
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 // What the rungs hold that the module's program does not (a wire traced

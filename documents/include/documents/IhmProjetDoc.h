@@ -365,16 +365,26 @@ public:
     // own objects (their comments, their boxes on the supervision sheet).
     // True when the program changed; false when nothing changed or it could
     // not be read (the loader's binding told the user).
+    // The wait runs the window's queued calls: a change or a new entry made
+    // meanwhile takes the program read back into the document first (see
+    // FinirSaisieAvantChangement), and this call then returns false, what
+    // was entered taken once, before that change.
     bool ReprendreProgrammeSimulateur();
     bool IsSaisieFaceAvant() const { return m_bSaisieFaceAvant; }
     // The monitoring thread of a panel entry writes into the blocks it was
     // started on: the entry ends before any block goes or the program is
     // replaced (taking what was entered first when reprendre). The window
     // that shows the panel starts a new entry once the change is done.
+    // An entry left whose program is still being read back (a change made
+    // from a queued call while that wait runs) is taken in the same way:
+    // its reading awaited and applied when reprendre, dropped otherwise
+    // (the program is replaced).
     void FinirSaisieAvantChangement(bool reprendre)
     {
         if (m_bSaisieFaceAvant)
             StopSaisieFaceAvant(reprendre);
+        else
+            PrendreRelecture(reprendre);
     }
     // The ladder view last activated in the ladder frame: 1 the module's
     // front panel, 2 the rungs, 3 the parameters, 4 the texts.
@@ -533,6 +543,16 @@ private:
     std::shared_ptr<CFctModeleCompil> m_pModeleCompil;
     // Set while CompilerGraphe builds the model and waits for its thread.
     bool m_bCompilation = false;
+    // The program of the panel entry left last, read back and decompiled on
+    // a worker while ReprendreProgrammeSimulateur waits; null once taken.
+    struct SRelecture;
+    std::shared_ptr<SRelecture> m_pRelecture;
+    // Takes the reading under way, if any: awaited and applied when
+    // appliquer (true when the program changed), dropped otherwise.
+    bool PrendreRelecture(bool appliquer);
+    // The program read back into the document, as one undo step, where it
+    // differs from the program given to the simulator.
+    bool AppliquerRelecture(const SRelecture& relecture);
     CIhmMonitorThread m_Monitor;
     int32_t m_nPeriodeSurveillance = 1;
     std::shared_ptr<CIhmAbonnesDoc> m_pAbonnes = std::make_shared<CIhmAbonnesDoc>();

@@ -125,7 +125,10 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
 // is left as it was when it did not end.
 bool EchangerEnFond(std::function<bool()> echange);
 // The wait for work started by the caller, as above: true when it ended.
-bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail);
+// Work known to take longer than a module's answer goes to the hook at
+// once (courte false), without the few milliseconds' wait that spares the
+// hook's loop to a module that answers.
+bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool courte = true);
 template <class T, class F>
 bool EchangerEnFond(T& donnees, F echange)
 {

@@ -199,6 +199,8 @@ private:
     void RelancerSaisie();
     // Set while a call of RelancerSaisie waits in the window's queue.
     bool m_bRelancePrevue = false;
+    // Set while the panel's session ends because another view shows.
+    bool m_bSortieSaisie = false;
     // The view of a kind lists the program as it is now.
     void RemplirVue(uint32_t kind);
     // The active view's commands: the rung view's while it shows, the
