@@ -185,6 +185,16 @@ bool LireIdentModule(CDllDC46& chargeur, uint8_t* ident, uint32_t& code)
     return true;
 }
 
+// The waits under way on the user-interface thread, one inside another.
+int s_nAttentes = 0;
+
+struct SAttente {
+    SAttente() { ++s_nAttentes; }
+    ~SAttente() { --s_nAttentes; }
+    SAttente(const SAttente&) = delete;
+    SAttente& operator=(const SAttente&) = delete;
+};
+
 } // namespace
 
 bool ProbeModule()
@@ -229,6 +239,7 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
     if (!travail)
         return false;
     if (!travail->Attendre(100)) {
+        const SAttente attente;
         if (const auto& attendre = IhmTransfertServices().attendre)
             attendre(travail, texteId);
         // The dialog ends with the work; the bound only keeps a hung library
@@ -253,7 +264,8 @@ bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool cou
     // A module that answers does so within a few milliseconds: the wait
     // shows only for one that does not.
     constexpr uint32_t kAttenteCourteMs = 10;
-    if (!travail->Attendre(courte ? kAttenteCourteMs : 0)) {
+    if (!courte || !travail->Attendre(kAttenteCourteMs)) {
+        const SAttente attente;
         if (const auto& attendre = IhmTransfertServices().attendreEchange) {
             attendre(travail);
         } else {
@@ -262,6 +274,11 @@ bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool cou
         }
     }
     return travail->IsTermine();
+}
+
+bool AttenteEnCours()
+{
+    return s_nAttentes > 0;
 }
 
 bool EchangerEnFond(std::function<bool()> echange)

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -689,6 +690,9 @@ std::vector<std::string> FichiersRecents()
 
 namespace {
 
+// Set while CloseCurrentDocument runs (its questions run a loop).
+bool s_bFermeture = false;
+
 void EcrireRecents(const std::vector<std::string>& recents)
 {
     auto profil = OpenProfile();
@@ -728,6 +732,13 @@ bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander)
     const std::vector<CIhmProjetDocApp*> docs = DocumentsOuverts();
     if (docs.empty())
         return true;
+    // A close asked from a loop that runs while a command waits (the window
+    // closed by its manager, a frame's close queued) or while another close
+    // asks its questions is refused: the documents that command or that
+    // close works on would go under it.
+    if (AttenteEnCours() || s_bFermeture)
+        return false;
+    const QScopedValueRollback<bool> fermeture(s_bFermeture, true);
     if (cadre && cadre->GetActiveProjetDoc() && cadre->GetActiveProjetDoc()->GetMode() != IIhmProjetDoc::kEdition)
         cadre->SwitchMode(kCmdEdition);
     if (demander)

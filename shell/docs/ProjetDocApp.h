@@ -141,7 +141,9 @@ void RetirerFichierRecent(const std::string& path);
 
 // Back in edition, closes the project documents after the save question
 // (unless already asked); false when one stays open (the user cancelled or
-// its save failed).
+// its save failed). Refused (false) while a command waits with the window's
+// loop turning (AttenteEnCours) or another close runs: what they work on
+// stays.
 bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander = true);
 // Closes the open document, then opens a new front-panel document (the
 // remote front panel); null when a document stays open.

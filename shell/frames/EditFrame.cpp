@@ -13,6 +13,7 @@
 #include "docs/ProjetDocApp.h"
 
 #include "core/DevQ2.h"
+#include "documents/IhmTransfertServices.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
 
@@ -20,9 +21,11 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include "bars/Q2Button.h"
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -294,6 +297,26 @@ bool CIhmEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
     return false;
 }
 
+namespace {
+
+// A close queued from a frame's close box runs in the window's queue, which
+// the loop of a command's wait also runs: it waits for the command (the
+// close would be refused under it), checking again every few milliseconds.
+constexpr int kPasFermetureMs = 50;
+
+void FermerQuandLibre(const QPointer<QMainWindow>& fenetre, IIhmMainFrame* cadre)
+{
+    if (!fenetre)
+        return;
+    if (AttenteEnCours()) {
+        QTimer::singleShot(kPasFermetureMs, fenetre, [fenetre, cadre] { FermerQuandLibre(fenetre, cadre); });
+        return;
+    }
+    CloseCurrentDocument(cadre);
+}
+
+} // namespace
+
 void CIhmEditFrame::closeEvent(QCloseEvent* event)
 {
     // The document goes back to edition, then asks to save its changes;
@@ -307,6 +330,6 @@ void CIhmEditFrame::closeEvent(QCloseEvent* event)
     if (cadre) {
         QPointer<QMainWindow> fenetre = &cadre->Fenetre();
         QMetaObject::invokeMethod(
-            fenetre, [fenetre, cadre] { if (fenetre) CloseCurrentDocument(cadre); }, Qt::QueuedConnection);
+            fenetre, [fenetre, cadre] { FermerQuandLibre(fenetre, cadre); }, Qt::QueuedConnection);
     }
 }

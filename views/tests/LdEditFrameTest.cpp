@@ -210,9 +210,63 @@ protected:
         return -1;
     }
 
+    // The panel entry started on the rungs I1-Q1, its screen shown.
+    void EntrerSurLePanneau()
+    {
+        ASSERT_TRUE(Run(kSaisieQuarn));
+        CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+        ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
+        ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
+    }
+    // The panel's keys clicked with the mouse: DOWN, then UP with the
+    // keyboard's Shift held (the first contact placed on row 2).
+    void EntrerUnContact()
+    {
+        CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
+        const auto clic = [&](uint8_t touche) {
+            doc->GetMonitor().SetFige(true);
+            const QPoint centre = CIhmFaceAvantView::RectTouche(touche).center();
+            QTest::mousePress(panneau, Qt::LeftButton, {}, centre);
+            QTest::mouseRelease(panneau, Qt::LeftButton, {}, centre);
+            doc->GetMonitor().SetFige(false);
+        };
+        panneau->setFocus();
+        clic(FA_TOUCHE_BAS);
+        QTest::keyPress(panneau, Qt::Key_Shift);
+        clic(FA_TOUCHE_HAUT);
+        QTest::keyRelease(panneau, Qt::Key_Shift);
+        ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    }
+    // The next wait of a reading of the panel entry's program: once the
+    // reading is over, the call given runs there as the wait's loop would
+    // run it, with what it queues.
+    void PendantLaRelecture(std::function<void()> appel)
+    {
+        SIhmTransfertServices& services = IhmTransfertServices();
+        if (!attendreEchange)
+            attendreEchange = services.attendreEchange;
+        appelRelecture = std::move(appel);
+        services.attendreEchange = [this](const std::shared_ptr<platform::Travail>& travail) {
+            if (const std::function<void()> a = std::exchange(appelRelecture, nullptr)) {
+                EXPECT_TRUE(travail->Attendre(60000));
+                a();
+                QCoreApplication::sendPostedEvents();
+            }
+            attendreEchange(travail);
+        };
+    }
+    void TearDown() override
+    {
+        if (attendreEchange)
+            IhmTransfertServices().attendreEchange = attendreEchange;
+        ProgrammeTest::TearDown();
+    }
+
     CIhmLdEditFrame* cadre = nullptr;
     CIhmLdEditView* vue = nullptr;
     CIhmLdDoc* doc = nullptr;
+    std::function<void()> appelRelecture;
+    decltype(SIhmTransfertServices::attendreEchange) attendreEchange;
 };
 
 } // namespace
@@ -1743,34 +1797,14 @@ TEST_F(LdEditFrameTest, CallsRunWhileThePanelEntryIsReadBackFindItTakenAndThePan
     ASSERT_NO_FATAL_FAILURE(RungI1Q1());
     // Q8 on row 3: the smaller module has no Q8.
     ASSERT_NO_FATAL_FAILURE(Deposer('Q', 8, LD_COLONNE_BOBINE, 2));
-    // The reading's wait: once the reading is over, the call given runs as
-    // the wait's loop would run it, with what it queues.
-    SIhmTransfertServices& services = IhmTransfertServices();
-    const auto attendre = services.attendreEchange;
-    struct SRetablir {
-        SIhmTransfertServices& s;
-        decltype(SIhmTransfertServices::attendreEchange) attendre;
-        ~SRetablir() { s.attendreEchange = attendre; }
-    } retablir{services, attendre};
-    std::function<void()> appel;
-    services.attendreEchange = [&](const std::shared_ptr<platform::Travail>& travail) {
-        if (const std::function<void()> a = std::exchange(appel, nullptr)) {
-            EXPECT_TRUE(travail->Attendre(60000));
-            a();
-            QCoreApplication::sendPostedEvents();
-        }
-        attendre(travail);
-    };
     CIhmLdFaceAvantView* panneau = nullptr;
     const auto entrer = [&] {
-        ASSERT_TRUE(Run(kSaisieQuarn));
+        ASSERT_NO_FATAL_FAILURE(EntrerSurLePanneau());
         panneau = cadre->GetVueQuarn();
-        ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
-        ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
     };
     const auto quitter = [&] {
         ASSERT_TRUE(Run(kSaisieLadder));
-        EXPECT_FALSE(appel) << "the reading's wait ran the call";
+        EXPECT_FALSE(appelRelecture) << "the reading's wait ran the call";
         ProcessEvents();
         EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueLadder));
         EXPECT_FALSE(panneau->IsDemarree());
@@ -1782,7 +1816,7 @@ TEST_F(LdEditFrameTest, CallsRunWhileThePanelEntryIsReadBackFindItTakenAndThePan
     // entry, which the panel being left does not start.
     ASSERT_NO_FATAL_FAILURE(entrer());
     const uint16_t i1 = Element('I', 1)->GetNumero();
-    appel = [&] { EXPECT_TRUE(doc->ChangerCommentaire(i1, "Marche")); };
+    PendantLaRelecture([&] { EXPECT_TRUE(doc->ChangerCommentaire(i1, "Marche")); });
     ASSERT_NO_FATAL_FAILURE(quitter());
     EXPECT_EQ(doc->GetGraphe()->GetBloc(i1)->GetCommentaire(), "Marche");
 
@@ -1790,23 +1824,11 @@ TEST_F(LdEditFrameTest, CallsRunWhileThePanelEntryIsReadBackFindItTakenAndThePan
     // meanwhile takes it in before the elements it lacks go.
     ASSERT_NO_FATAL_FAILURE(entrer());
     const int undo = doc->GetNbUndo();
-    const auto clic = [&](uint8_t touche) {
-        doc->GetMonitor().SetFige(true);
-        const QPoint centre = CIhmFaceAvantView::RectTouche(touche).center();
-        QTest::mousePress(panneau, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(panneau, Qt::LeftButton, {}, centre);
-        doc->GetMonitor().SetFige(false);
-    };
-    panneau->setFocus();
-    clic(FA_TOUCHE_BAS);
-    QTest::keyPress(panneau, Qt::Key_Shift);
-    clic(FA_TOUCHE_HAUT);
-    QTest::keyRelease(panneau, Qt::Key_Shift);
-    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
-    appel = [&] {
+    ASSERT_NO_FATAL_FAILURE(EntrerUnContact());
+    PendantLaRelecture([&] {
         ChoisirLeModulePlusPetit();
         EXPECT_TRUE(Run(32920));
-    };
+    });
     ASSERT_NO_FATAL_FAILURE(quitter());
     EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M10RAD");
     CFctLdDispatcher* grille = doc->GetGrille();
@@ -1818,6 +1840,28 @@ TEST_F(LdEditFrameTest, CallsRunWhileThePanelEntryIsReadBackFindItTakenAndThePan
     EXPECT_EQ(doc->GetModule()->GetNom(), "Q2M20RAD");
     EXPECT_NE(doc->GetGrille()->GetBlocCellule(1, 0), nullptr) << "the contact stays with the entry's step";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Two closes asked of the frame in one go (its close box clicked twice
+// while the window was busy): the second runs from the window's queue
+// inside the first's reading of the panel entry. It waits for the first,
+// which asks its one question knowing what was entered.
+TEST_F(LdEditFrameTest, ASecondCloseAskedWhileThePanelEntryIsReadBackWaitsForTheFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    doc->SetModifiedFlag(false);
+    ASSERT_NO_FATAL_FAILURE(EntrerSurLePanneau());
+    ASSERT_NO_FATAL_FAILURE(EntrerUnContact());
+    PendantLaRelecture([&] { cadre->close(); });
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kClose));
+    EXPECT_FALSE(appelRelecture) << "the reading's wait ran the call";
+    EXPECT_EQ(messages.calls.size(), 1u) << "the save question";
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    ProcessEvents();
+    EXPECT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(Frame()->GetZoneMdi()->subWindowList().size(), 0);
 }
 
 // What the rungs hold that the module's program does not (a wire traced

@@ -129,6 +129,10 @@ bool EchangerEnFond(std::function<bool()> echange);
 // once (courte false), without the few milliseconds' wait that spares the
 // hook's loop to a module that answers.
 bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool courte = true);
+// True while a command waits in one of the two waits above: their loops run
+// the window's queued calls, and the documents that command works on must
+// not be closed under it.
+bool AttenteEnCours();
 template <class T, class F>
 bool EchangerEnFond(T& donnees, F echange)
 {
