@@ -218,8 +218,11 @@ protected:
         ASSERT_TRUE(panneau && panneau->IsDemarree()) << (messages.calls.empty() ? "" : messages.Textes().front());
         ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(0).substr(16, 2) == "Q1"; })) << panneau->GetLigne(0);
     }
-    // The panel's keys clicked with the mouse: DOWN, then UP with the
-    // keyboard's Shift held (the first contact placed on row 2).
+    // The panel's keys clicked with the mouse, the simulation held back
+    // (as on a busy machine, where no cycle runs between a press and its
+    // release): DOWN, then UP with the keyboard's Shift held, which places
+    // the first contact on row 2; its number shows beside the cursor on the
+    // row's letter.
     void EntrerUnContact()
     {
         CIhmLdFaceAvantView* panneau = cadre->GetVueQuarn();
@@ -1716,22 +1719,7 @@ TEST_F(LdEditFrameTest, AContactEnteredWithThePanelsKeysComesBackIntoTheRungsAsO
             QTest::keyRelease(panneau, *cle);
         doc->GetMonitor().SetFige(false);
     };
-    // The panel's keys clicked with the mouse: DOWN, then UP with the
-    // keyboard's Shift held.
-    const auto clic = [&](uint8_t touche) {
-        doc->GetMonitor().SetFige(true);
-        const QPoint centre = CIhmFaceAvantView::RectTouche(touche).center();
-        QTest::mousePress(panneau, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(panneau, Qt::LeftButton, {}, centre);
-        doc->GetMonitor().SetFige(false);
-    };
-    panneau->setFocus();
-    clic(FA_TOUCHE_BAS);
-    QTest::keyPress(panneau, Qt::Key_Shift);
-    clic(FA_TOUCHE_HAUT);
-    QTest::keyRelease(panneau, Qt::Key_Shift);
-    // The element's number beside the cursor on the row's letter.
-    ASSERT_TRUE(WaitFor([&] { return panneau->GetLigne(1).substr(1, 2) == "1 "; })) << panneau->GetLigne(1);
+    ASSERT_NO_FATAL_FAILURE(EntrerUnContact());
     EXPECT_EQ(doc->GetNbUndo(), undo) << "nothing comes back while the panel shows";
 
     // Leaving the panel reads the program back and decompiles it while the
