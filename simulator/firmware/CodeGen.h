@@ -134,6 +134,9 @@ public:
     // reg32 = 0; reg32 += / compared with a signed immediate or a register;
     // reg32 += 1, -= 1.
     void LoadSx16(Reg dst, Reg base, int32_t disp) { Op(false, {0x0F, 0xBF}, dst, base, disp); }
+    // reg32 = dword [base + disp]; reg32 compared with dword [base + disp].
+    void Load32(Reg dst, Reg base, int32_t disp) { Op(false, {0x8B}, dst, base, disp); }
+    void CmpLoad32(Reg a, Reg base, int32_t disp) { Op(false, {0x3B}, a, base, disp); }
     void Store16(Reg base, int32_t disp, Reg src);
     void Mov32(Reg dst, Reg src);
     void Zero32(Reg r);

@@ -113,6 +113,7 @@ struct SCompiledList {
     SCoverage coverage;
     SAreaWatch watch;
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
+    uint32_t writtenForms = 0;    // g_fw.writtenFormsGeneration when its code was written
     uint8_t image[kListRoom];
     uint8_t execImage[sizeof IS161_Bits_Exec]; // the execution bits then
     SStep steps[kListRoom / 3 + 1];
@@ -432,6 +433,7 @@ void EmitRuns(uint32_t steps)
         g_list.code.Drop();
     else
         EmitRuns(steps);
+    g_list.writtenForms = g_fw.writtenFormsGeneration;
     std::memcpy(g_list.image, list, seen);
     std::memcpy(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage);
     g_list.imageLength = seen;
@@ -587,7 +589,8 @@ void RunCompiledList() noexcept
 {
     if (!g_list.built
         || (g_list.watch.MayHaveChanged()
-            && (std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0
+            && (g_list.writtenForms != g_fw.writtenFormsGeneration
+                || std::memcmp(g_list.image, IS160_ProgNormal, g_list.imageLength) != 0
                 || std::memcmp(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage) != 0
                 || !SettingsHold())))
         Compile();

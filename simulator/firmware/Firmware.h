@@ -66,6 +66,10 @@ struct SFirmwareState {
     // Moves on whenever the program areas (the function lists, the rung
     // evaluation list) may have been written: see SAreaWatch.
     uint32_t writeEpoch = 1;
+    // Moves on whenever a form that the cyclic list's machine code writes
+    // out within its own code (the rung evaluation) is compiled again: that
+    // code is then written again before the list next runs.
+    uint32_t writtenFormsGeneration = 0;
     SPanelIcons panelIcons;
     // Key filter.
     uint8_t heldKey = 0;

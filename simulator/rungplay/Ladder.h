@@ -6,6 +6,10 @@
 #include "Firmware.h"
 #include "SimMemory.h"
 
+namespace quarn::sim {
+class ElementCode;
+}
+
 namespace quarn::sim::ladder {
 
 // Ladder state shared by the handlers and the front panel (library-local).
@@ -51,6 +55,13 @@ bool BuildRungList(uint32_t at) noexcept;
 // Code 159 over the rung evaluation list compiled when it last changed: the
 // same evaluation as the entry-by-entry walk of the list.
 void EvaluateRungsCompiled() noexcept;
+
+// The same evaluation written out within the code of the cyclic list (its
+// steps' code, run while no write may have touched the rung list since they
+// were last found current, else EvaluateRungsWrittenOut); false where the
+// steps have no code.
+bool WriteRungEvaluation(ElementCode& e);
+void EvaluateRungsWrittenOut() noexcept;
 
 // The ladder flavour's cold-start step.
 void AfterColdStart() noexcept;

@@ -1093,10 +1093,12 @@ void RungEvaluation(O&) // 159
 }
 
 // The template of RungEvaluation: the rung evaluation's own machine code
-// (RungFlat.cpp), through the call that first compares its list.
+// (RungFlat.cpp) written out in place, or the call that first compares its
+// list and runs it.
 bool RungEvaluationCode(ElementCode& e, const FastOps&)
 {
-    e.Call(EvaluateRungsCompiled);
+    if (!WriteRungEvaluation(e))
+        e.Call(EvaluateRungsCompiled);
     return true;
 }
 

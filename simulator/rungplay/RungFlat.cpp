@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "CodeGen.h"
+#include "ElementCode.h"
 #include "Ladder.h"
 
 namespace quarn::sim::ladder {
@@ -57,6 +58,14 @@ struct SRungProgram {
     uint8_t image[3 * kRungListMaxEntries + 2]; // those entries and the coil count
     SRungStep steps[kRungListMaxEntries + 1]; // and the End step
     GeneratedCode code; // the steps as machine code, or none (EvaluateSteps runs them)
+    // Moves on at each compile. The cyclic list's code writes the steps'
+    // code out within its own (WriteRungEvaluation): the generation it was
+    // written from, and the write epoch at which the steps were last found
+    // to be still that generation. That code runs while no write may have
+    // happened since; otherwise it calls EvaluateRungsWrittenOut.
+    uint32_t generation = 0;
+    uint32_t writtenGeneration = 0;
+    uint32_t writtenEpoch = 0;
 };
 
 SRungProgram g_rungs;
@@ -238,6 +247,11 @@ GeneratedCode EmitSteps();
     g_rungs.code.Drop();
     if (g_fw.generatedCode)
         g_rungs.code = EmitSteps();
+    ++g_rungs.generation;
+    // The list's code that holds the former steps is written again before
+    // the list next runs (RunCompiledList looks after a possible write).
+    ++g_fw.writtenFormsGeneration;
+    ProgramAreasMayChange();
 }
 
 // The evaluation of the compiled steps. It calls nothing, so that it keeps
@@ -365,15 +379,13 @@ end:
 
 // The steps as machine code (CodeGen.h): the work of EvaluateSteps, each
 // step's template written out with its bit's byte and mask as constants.
-// Registers: rdx the bit memory, al cur, cl a contact, a coil's power or
-// the byte of a bit; p and q lie below the stack pointer (the code calls
-// nothing), p[c] at kP + c and q[c] at kQ + c.
-GeneratedCode EmitSteps()
+// Registers: kBits the bit memory (loaded before), al cur, cl a contact, a
+// coil's power or the byte of a bit; p and q lie below the stack pointer
+// (the code calls nothing), p[c] at kP + c and q[c] at kQ + c.
+void WriteSteps(X64& x, const X64::Reg kBits)
 {
-#if QUARN_CODEGEN
-    constexpr X64::Reg kBits = X64::Dx, kCur = X64::Ax, kV = X64::Cx, kSp = X64::Sp;
+    constexpr X64::Reg kCur = X64::Ax, kV = X64::Cx, kSp = X64::Sp;
     constexpr int32_t kP = -16, kQ = -8;
-    X64 x;
     const auto at = [](const SRungStep& s) { return static_cast<int32_t>(s.byte - IS161_Bits); };
     // cl = the contact's bit (zero or not), to test against its mask.
     const auto load = [&](const SRungStep& s) { x.LoadZx8(kV, kBits, at(s)); };
@@ -394,7 +406,6 @@ GeneratedCode EmitSteps()
         }
     };
     // Bit 0 cleared, bit 1 set; p[0] = 1, cur = 1.
-    x.MovImm64(kBits, reinterpret_cast<uintptr_t>(IS161_Bits));
     x.LoadZx8(kV, kBits, 0);
     x.AndImm8(kV, 0xFE);
     x.OrImm8(kV, 0x02);
@@ -476,6 +487,15 @@ GeneratedCode EmitSteps()
             break;
         }
     }
+}
+
+// The steps as a function of their own, rdx the bit memory.
+GeneratedCode EmitSteps()
+{
+#if QUARN_CODEGEN
+    X64 x;
+    x.MovImm64(X64::Dx, reinterpret_cast<uintptr_t>(IS161_Bits));
+    WriteSteps(x, X64::Dx);
     x.Ret();
     return GeneratedCode::Install(x.bytes);
 #else
@@ -494,6 +514,35 @@ void EvaluateRungsCompiled() noexcept
         g_rungs.code.Run();
     else
         EvaluateSteps();
+}
+
+void EvaluateRungsWrittenOut() noexcept
+{
+    EvaluateRungsCompiled();
+    if (g_rungs.generation == g_rungs.writtenGeneration)
+        g_rungs.writtenEpoch = g_fw.writeEpoch;
+}
+
+bool WriteRungEvaluation(ElementCode& e)
+{
+    if (!Current())
+        Compile();
+    if (!g_rungs.code)
+        return false;
+    g_rungs.writtenGeneration = g_rungs.generation;
+    g_rungs.writtenEpoch = 0; // the first pass checks the list
+    // The steps written out while the write epoch is the one at which they
+    // were last found current, else the call that checks them.
+    X64& x = e.x;
+    x.Load32(X64::Ax, ElementCode::kBase, e.At(reinterpret_cast<const uint8_t*>(&g_fw.writeEpoch)));
+    x.CmpLoad32(X64::Ax, ElementCode::kBase, e.At(reinterpret_cast<const uint8_t*>(&g_rungs.writtenEpoch)));
+    const size_t check = x.Jump(X64::NotZero);
+    WriteSteps(x, ElementCode::kBase);
+    const size_t done = x.Jump();
+    x.Bind(check);
+    e.Call(EvaluateRungsWrittenOut);
+    x.Bind(done);
+    return true;
 }
 
 } // namespace quarn::sim::ladder
