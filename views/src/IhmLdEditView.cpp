@@ -1474,13 +1474,15 @@ void CIhmLdEditView::keyPressEvent(QKeyEvent* event)
 bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
 {
     const bool edition = Edition() && m_Fond.IsConstruit();
-    const std::vector<CGfxObjet*> selection = ObjetsLdSelectionnes();
-    const bool selectionne = !selection.empty();
+    // The selection is gathered only for the commands that look at it: the
+    // update pass asks every command in turn, and a whole grid selected
+    // holds thousands of cells.
+    const auto selectionne = [this] { return !ObjetsLdSelectionnes().empty(); };
     switch (id) {
     case ID_INSERER_LIGNE:
     case ID_SUPPRIMER_LIGNE:
         if (ui)
-            ui->Enable(edition && selectionne);
+            ui->Enable(edition && selectionne());
         else if (id == ID_INSERER_LIGNE)
             InsererLigne();
         else
@@ -1489,7 +1491,7 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     case ID_NORMALEMENT_OUVERT:
     case ID_NORMALEMENT_FERME: {
         CGfxLdCellule* premiere = nullptr;
-        for (CGfxObjet* objet : selection)
+        for (CGfxObjet* objet : ObjetsLdSelectionnes())
             if (!premiere && objet->GetKind() == OBJ_GFX_LD_CELLULE)
                 premiere = static_cast<CGfxLdCellule*>(objet);
         if (ui) {
@@ -1501,7 +1503,7 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     }
     case ID_EDIT_CLEAR:
         if (ui)
-            ui->Enable(edition && selectionne);
+            ui->Enable(edition && selectionne());
         else
             EffacerCellules();
         return true;
@@ -1516,7 +1518,7 @@ bool CIhmLdEditView::OnCmdMsg(uint32_t id, SCmdUI* ui)
         if (m_pEditTexte)
             return CIhmFormeView::OnCmdMsg(id, ui);
         if (ui)
-            ui->Enable(edition && selectionne);
+            ui->Enable(edition && selectionne());
         else
             CopierCellules(id == ID_EDIT_CUT);
         return true;
