@@ -5,6 +5,8 @@
 // keys, clicks, saves and damaged files opened), each followed by the check
 // of what must always hold. A step list comes from a seed, or from a file
 // of step lines played again.
+#include "LatenceBoucle.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,8 +22,9 @@ struct SConfigJeu {
     // that the steps up to a crash are known.
     std::string journal;
     // The longest the event loop may leave a timer unanswered during a
-    // step; a longer gap fails the run, unless only reported.
-    int latenceMaxMs = 250;
+    // step (a quarter of a second, a second in the sanitizer build); a
+    // longer gap fails the run, unless only reported.
+    int latenceMaxMs = static_cast<int>(kLatenceMax.count());
     bool latenceSignaleeSeulement = false;
 };
 

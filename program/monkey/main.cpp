@@ -13,11 +13,12 @@
 // commands out (each would wait for the link's time-outs).
 //
 // Every step is timed by a heartbeat of the event loop: a step during which
-// the loop left it waiting more than 250 ms (--latency-ms N) fails its seed,
-// as a window that stops answering; --latency-report-only tells those steps
-// without failing. A gap counts the time the user-interface thread ran or
-// waited in the program, not the time a loaded machine kept it waiting for
-// a processor. The longest gap seen is printed before the last line.
+// the loop left it waiting more than 250 ms (1 s in the sanitizer build;
+// --latency-ms N) fails its seed, as a window that stops answering;
+// --latency-report-only tells those steps without failing. A gap counts the
+// time the user-interface thread ran or waited in the program, not the time
+// a loaded machine kept it waiting for a processor. The longest gap seen is
+// printed before the last line.
 //
 // The last line it prints is "monkey: N steps, M seeds, K failures"; it
 // exits non-zero when a seed failed.
