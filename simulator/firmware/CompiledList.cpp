@@ -322,7 +322,7 @@ void EmitRuns(uint32_t steps)
         return;
     for (const SRun& r : runs) {
         SStep& step = g_list.steps[r.first];
-        step.code = reinterpret_cast<const SStep* (*)()>(g_list.code.At(r.at));
+        step.code = reinterpret_cast<const SStep* (*)()>(const_cast<void*>(g_list.code.At(r.at)));
         step.label = g_list.labels.generated;
     }
 }
