@@ -98,9 +98,10 @@ public:
     // reg32 = the signed word operand at off; the word = reg16.
     void LoadW(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadSx16(r, kBase, At(o.Place(off))); }
     void StoreW(const FastOps& o, uint32_t off, X64::Reg r) { x.Store16(kBase, At(o.Place(off)), r); }
-    // reg32 = the byte operand at off; the byte = the low byte of rax.
+    // reg32 = the byte operand at off; the byte = the low byte of rax (or
+    // of rcx or rdx).
     void LoadC(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadZx8(r, kBase, At(o.Place(off))); }
-    void StoreC(const FastOps& o, uint32_t off) { x.Store8(kBase, At(o.Place(off)), X64::Ax); }
+    void StoreC(const FastOps& o, uint32_t off, X64::Reg r = X64::Ax) { x.Store8(kBase, At(o.Place(off)), r); }
 };
 
 } // namespace quarn::sim

@@ -671,22 +671,25 @@ bool TimerCode(ElementCode& e, const FastOps& o)
     x.Mov32(kOut, kOutWas);
     e.LoadB(kRunWas, o, 36);
     x.Mov32(kRun, kRunWas);
-    x.Zero32(kB);
-    x.Zero32(kPb);
     const auto ifNotRunBefore = [&] {
         x.Test32(kRunWas);
         return x.Jump(X64::Zero);
     };
-    const size_t withoutB = mode >= 9 ? 0 : ifNotRunBefore();
+    // The second value and its preset, where they are read: in modes 9-11
+    // always, in the others only by a timer that was running (its time),
+    // whose one test then also passes over the time of a stopped timer. The
+    // modes below 9 use neither on the paths that follow a stopped timer.
+    std::vector<size_t> timed;
+    if (mode < 9)
+        timed.push_back(ifNotRunBefore());
     e.LoadW(kB, o, 10);
     e.LoadW(kPb, o, 18);
-    if (mode < 9)
-        x.Bind(withoutB);
 
     // The time of a running timer, by its time base; ecx the milliseconds
     // since the snapshot (a byte).
     {
-        std::vector<size_t> timed{ifNotRunBefore()};
+        if (mode >= 9)
+            timed.push_back(ifNotRunBefore());
         x.LoadZx8(X64::Cx, ElementCode::kBase, e.At(milliseconde));
         x.Sub32(X64::Cx, kSnap);
         x.AndImm32(X64::Cx, 0xFF);
@@ -989,8 +992,7 @@ bool TimerCode(ElementCode& e, const FastOps& o)
     if (mode < 9)
         x.Bind(noB);
     e.CopyB(o, 26, 0);
-    x.Mov32(X64::Ax, kSnap);
-    e.StoreC(o, 28);
+    e.StoreC(o, 28, kSnap);
     e.StoreW(o, 32, kSub);
     e.UpdateB(o, 36, kRun, kRunWas);
     e.CopyB(o, 38, 2);
