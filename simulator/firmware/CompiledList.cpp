@@ -133,6 +133,11 @@ struct SCompiledList {
     // pass of the threaded walk stops in nearly every cycle.
     const SStep* end = nullptr;
     uint32_t endAt = 0;
+    // The machine code of the first steps (nearly always the whole list)
+    // while the steps stand for the list as it was at the watch's epoch;
+    // null otherwise. The pass of nearly every cycle runs it and asks
+    // nothing more of the list (RunCompiledList).
+    const SStep* (*firstCode)() = nullptr;
     // The quiet rules asked in the next pass (NoteQuietInNextPass): each
     // step's rule just before the step runs, with the memory as the step
     // reads it; noted counts the steps asked, quiet whether all answered yes.
@@ -442,6 +447,7 @@ void EmitRuns(uint32_t steps)
         ++k;
     g_list.end = g_list.info[k].kind == StepKind::End ? &g_list.steps[k] : nullptr;
     g_list.endAt = g_list.info[k].at;
+    g_list.firstCode = g_list.steps[0].code;
     g_list.built = true;
     g_list.coverageBuilt = false;
 }
@@ -470,6 +476,7 @@ void BuildCoverage()
 void ForgetCompiledList() noexcept
 {
     g_list.built = false;
+    g_list.firstCode = nullptr;
 }
 
 namespace {
@@ -585,7 +592,11 @@ bool NoteQuietList(SQuietNote& note) noexcept
     return true;
 }
 
-void RunCompiledList() noexcept
+namespace {
+
+// The pass in every case: the list compiled again where it may have changed,
+// the rules noted where asked, the forcings applied.
+[[gnu::noinline]] void RunCompiledListInGeneral() noexcept
 {
     if (!g_list.built
         || (g_list.watch.MayHaveChanged()
@@ -619,6 +630,28 @@ void RunCompiledList() noexcept
     } else {
         WalkSteps<false>();
     }
+}
+
+} // namespace
+
+void RunCompiledList() noexcept
+{
+    // The pass of nearly every cycle: the list as it was compiled (no write
+    // since), outside the start cycles, no forcing, no rule to ask. The code
+    // is generated only for a flavour whose threaded walk runs outside the
+    // start cycles, and it hands what it leaves to that walk.
+    if (g_list.firstCode != nullptr && !g_list.watch.MayHaveChanged() && g_list.noteNext == nullptr
+        && (Etat() & kEtatForcing) == 0 && (Ctrl() & (kCtrlStarting | kCtrlStarted)) == 0) [[likely]] {
+        const SStep* s = g_list.firstCode();
+        if (s != g_list.end) [[unlikely]]
+            s = g_fw.flavour->codes->threaded(s, nullptr);
+        if (s == g_list.end && !g_fw.listFault) [[likely]]
+            wr32(Index, g_list.endAt);
+        else
+            WalkSteps<false>(s, true);
+        return;
+    }
+    RunCompiledListInGeneral();
 }
 
 } // namespace quarn::sim
