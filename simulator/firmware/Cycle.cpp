@@ -1,6 +1,7 @@
 // One firmware cycle: start-up, error evaluation, key intake, program pass,
 // the housekeeping phase, the cycle-time check and the end-of-cycle marks.
 #include <algorithm>
+#include <array>
 
 #include "Clock.h"
 #include "FbdBlocks.h"
@@ -34,6 +35,15 @@ void ApplyForcing(const uint8_t* rec)
         break;
     }
 }
+
+// Each segment byte turned one position on, looked up in the icon refresh
+// of every accelerated cycle.
+constexpr auto kTurnedSegment = [] {
+    std::array<uint8_t, 256> turned{};
+    for (unsigned seg = 0; seg < 256; ++seg)
+        turned[seg] = TurnSegment(static_cast<uint8_t>(seg));
+    return turned;
+}();
 
 // Key-use flags: which front-key codes the program uses.
 uint8_t ScanKeyUseFlags(uint32_t& scanned)
@@ -151,13 +161,17 @@ uint32_t KeyUseIcons(uint8_t flags)
 void IconRefresh()
 {
     uint32_t icons = rd32(IS144_Icone) & (1u << 16);
+    // Bit 16 goes in the half second past the minute's 60,000th ms; nothing
+    // here sets it, and it is nearly always clear.
+    if (icons != 0) [[unlikely]] {
+        const auto ms = static_cast<uint16_t>(rd16(milliseconde) - 60001u);
+        if (ms < 499)
+            icons = 0;
+    }
     if (IS175_Erreur[0] & 0x3F)
         icons |= 1u << 12;
     if (rd16(IS156_TableConf2 + 206) != 0)
         icons |= 1u << 23;
-    // Bit 16 goes in the half second past the minute's 60,000th ms.
-    const auto ms = static_cast<uint16_t>(rd16(milliseconde) - 60001u);
-    icons &= ~(uint32_t{ms < 499} << 16);
 
     // In RUN the segment of the run icon turns on every other refresh, here
     // too without a branch: the branches of period two and twelve were
@@ -166,7 +180,7 @@ void IconRefresh()
     g_fw.iconToggle = !g_fw.iconToggle;
     const uint8_t seg = IS144_RunSeg[0];
     const auto keep = static_cast<uint8_t>(-static_cast<int>(g_fw.iconToggle || !run));
-    IS144_RunSeg[0] = static_cast<uint8_t>((seg & keep) | (TurnSegment(seg) & ~keep));
+    IS144_RunSeg[0] = static_cast<uint8_t>((seg & keep) | (kTurnedSegment[seg] & ~keep));
 
     // The icon refresh of nearly every cycle: the menus shown, their icons
     // kept for the present epoch (the panel quiet), nothing asked of them.
@@ -216,15 +230,16 @@ uint32_t CycleTimeCheck(uint16_t etat, uint32_t ctrl)
             ctrl |= kCtrlOverrun;
             if (DC61_Timer[0] < b * 10)
                 ctrl &= ~kCtrlOverrun;
-            uint32_t quiet = kCtrlStarting | kCtrlBit4;
-            if (g_fw.flavour->ladder)
-                quiet |= kCtrlStarted;
-            if ((ctrl & kCtrlOverrun) && !(ctrl & quiet)
-                && !(etat & (kEtatForcing | kEtatBit6 | kEtatLongOperation))) {
-                if (IS156_TableConf2[212] == 1)
-                    IS175_Erreur[0] = 115;
-                else if (IS156_TableConf2[212] == 2)
-                    IS175_Erreur[0] = 179;
+            // Asked first: the configuration that asks for no error spares
+            // the rest.
+            const uint8_t error = IS156_TableConf2[212];
+            if (error == 1 || error == 2) {
+                uint32_t quiet = kCtrlStarting | kCtrlBit4;
+                if (g_fw.flavour->ladder)
+                    quiet |= kCtrlStarted;
+                if ((ctrl & kCtrlOverrun) && !(ctrl & quiet)
+                    && !(etat & (kEtatForcing | kEtatBit6 | kEtatLongOperation)))
+                    IS175_Erreur[0] = error == 1 ? 115 : 179;
             }
         }
     } else if (DC61_Timer[0] < 10) {

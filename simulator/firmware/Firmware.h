@@ -152,7 +152,7 @@ bool NoteQuietList(SQuietNote& note) noexcept;
 // One turn of the running segment: shifted left, brought back into its six
 // positions with bit 0 set when it leaves them. Without a branch: it turns
 // on every other cycle, among the many branches of the program pass.
-inline uint8_t TurnSegment(uint8_t seg) noexcept
+constexpr uint8_t TurnSegment(uint8_t seg) noexcept
 {
     const auto shifted = static_cast<uint8_t>(seg << 1);
     return static_cast<uint8_t>((shifted & 0x3F) | ((shifted & 0xC0) != 0 ? 1 : 0));
