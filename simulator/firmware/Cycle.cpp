@@ -355,15 +355,12 @@ void RunCycle() noexcept
 
     // 8. End of cycle.
     SetEtat(etat & static_cast<uint16_t>(~kEtatLongOperation));
-    ctrl &= ~kCtrlBit4;
     Cycle_de_base[0] = static_cast<uint8_t>((Cycle_de_base[0] + 1) & 7);
-    if (ctrl & kCtrlStarted)
-        ctrl &= ~kCtrlStarted;
-    if (ctrl & kCtrlStarting) {
-        ctrl &= ~kCtrlStarting;
-        ctrl |= kCtrlStarted;
-    }
-    SetCtrl(ctrl);
+    // Bit 4 and the started mark go; the starting mark becomes the started
+    // one (the next bit up).
+    static_assert(kCtrlStarted == kCtrlStarting << 1);
+    const uint32_t started = (ctrl & kCtrlStarting) << 1;
+    SetCtrl((ctrl & ~uint32_t{kCtrlBit4 | kCtrlStarted | kCtrlStarting}) | started);
 }
 
 } // namespace quarn::sim
