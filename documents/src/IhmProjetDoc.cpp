@@ -3,9 +3,11 @@
 #include "documents/IhmProjetDoc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +21,9 @@
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "documents/IhmDocServices.h"
+#include "documents/IhmTransfertServices.h"
 #include "platform/Text.h"
+#include "platform/Travail.h"
 
 namespace {
 
@@ -28,6 +32,54 @@ SIhmDocServices g_services;
 // Off; last week of March to last week of October.
 constexpr std::array<uint8_t, 6> kHeureEteDefaut{0, 0, 3, 5, 10, 5};
 
+
+// The permissions of the project file: the old file's, or the usual ones for
+// a new file. Read before the worker starts, by the thread that saves.
+mode_t DroitsFichier(const std::string& path)
+{
+    struct stat ancien {};
+    if (::stat(path.c_str(), &ancien) == 0) {
+        return ancien.st_mode & 07777;
+    }
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    return 0666 & ~masque;
+}
+
+// The new file is written beside the old one, synced and renamed over it
+// only once complete, so a failed save leaves the previous file intact. Runs
+// on a worker: it touches nothing but its arguments.
+bool EcrireFichierEntier(const std::string& path, const std::vector<uint8_t>& octets, mode_t droits)
+{
+    std::string modele = path + ".XXXXXX";
+    std::vector<char> nom(modele.begin(), modele.end());
+    nom.push_back('\0');
+    const int fd = mkstemp(nom.data());
+    if (fd < 0) {
+        return false;
+    }
+    const std::string temporaire(nom.data());
+    // mkstemp makes the file private.
+    bool ok = ::fchmod(fd, droits) == 0;
+    size_t ecrits = 0;
+    while (ok && ecrits < octets.size()) {
+        const ssize_t n = ::write(fd, octets.data() + ecrits, octets.size() - ecrits);
+        if (n > 0) {
+            ecrits += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            ok = false;
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporaire.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporaire.c_str());
+    }
+    return ok;
+}
 
 bool EndsWithImport(const std::string& path)
 {
@@ -175,58 +227,43 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
 
 bool CIhmProjetDoc::OnSaveDocument(const std::string& path)
 {
-    // The new file is written beside the old one and renamed over it only
-    // once complete, so a failed save leaves the previous file intact.
-    std::string modele = path + ".XXXXXX";
-    std::vector<char> nom(modele.begin(), modele.end());
-    nom.push_back('\0');
-    const int fd = mkstemp(nom.data());
-    const std::string temporaire(nom.data());
-    CBaseFile file(true);
-    if (fd < 0) {
-        MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
-        return false;
-    }
-    // mkstemp makes the file private; the project file keeps the old file's
-    // permissions, or the usual ones for a new file.
-    struct stat ancien {};
-    if (::stat(path.c_str(), &ancien) == 0) {
-        ::fchmod(fd, ancien.st_mode & 07777);
-    } else {
-        const mode_t masque = ::umask(0);
-        ::umask(masque);
-        ::fchmod(fd, 0666 & ~masque);
-    }
-    ::close(fd);
-    if (!file.Create(temporaire)) {
-        std::remove(temporaire.c_str());
-        MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
-        return false;
-    }
+    // The document is written into memory here, on the user-interface
+    // thread, as it stands; the disk gets those bytes on a worker while the
+    // window's loop turns (a busy disk holds the file's sync for tenths of
+    // a second). The wait counts as a command's wait: the document cannot
+    // be closed under it, and user input is held back.
+    CBaseFile memoire(true, true);
+    memoire.Create(path);
     bool ok = false;
     try {
-        ok = Serialize(file, true);
+        ok = Serialize(memoire, true);
     } catch (const CBaseException&) {
         ok = false;
     }
-    ok = file.Close() && ok;
+    auto octets = std::make_shared<const std::vector<uint8_t>>(memoire.GetOctets());
+    memoire.Close();
+    const bool modifie = IsModified();
     if (ok) {
-        const int sync = ::open(temporaire.c_str(), O_RDONLY);
-        ok = sync >= 0 && ::fsync(sync) == 0;
-        if (sync >= 0) {
-            ::close(sync);
-        }
-    }
-    if (ok) {
-        ok = std::rename(temporaire.c_str(), path.c_str()) == 0;
+        // A change that a call run by the wait makes marks the document
+        // modified again: what is on disk is the document as it was.
+        SetModifiedFlag(false);
+        auto ecriture = std::make_shared<platform::Travail>();
+        // A synced write takes longer than a module's answer: the wait
+        // starts at once.
+        ok = platform::Travail::Lancer(ecriture,
+                                       [path, octets, droits = DroitsFichier(path)](platform::Travail&) {
+                                           return EcrireFichierEntier(path, *octets, droits) ? 1u : 0u;
+                                       })
+             && AttendreEchange(ecriture, false) && ecriture->GetResultat() == 1;
     }
     if (!ok) {
-        std::remove(temporaire.c_str());
         MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
         // The changes are still unsaved: the modified flag stays.
+        if (modifie) {
+            SetModifiedFlag(true);
+        }
         return false;
     }
-    SetModifiedFlag(false);
     if (g_services.refreshTitles) {
         g_services.refreshTitles(*this);
     }

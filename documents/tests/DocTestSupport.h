@@ -15,7 +15,9 @@
 #include "core/DevQ2.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmProjetDoc.h"
+#include "documents/IhmTransfertServices.h"
 #include "platform/Notifier.h"
+#include "platform/Travail.h"
 
 // Bytes appended in the file's order (little-endian).
 struct Bytes {
@@ -62,6 +64,11 @@ protected:
     {
         FctTest::SetUp();
         ResetIhmDocServices();
+        // The program's wait turns the window's loop; here the work is
+        // simply waited for.
+        IhmTransfertServices().attendreEchange = [](const std::shared_ptr<platform::Travail>& travail) {
+            travail->Attendre(60000);
+        };
         CFctGraphe::RegisterLoaders();
         notifier = std::make_unique<platform::ScopedNotifier>(recorder);
         std::string modele = (std::filesystem::temp_directory_path() / "doctestXXXXXX").string();
@@ -76,6 +83,7 @@ protected:
         UnregisterKindLoader(OBJ_FONCTION);
         UnregisterKindLoader(OBJ_FCT_LIEN);
         ResetIhmDocServices();
+        ResetIhmTransfertServices();
         FctTest::TearDown();
     }
 

@@ -108,6 +108,31 @@ TEST_F(ProjetFichierTest, AFailedSaveKeepsTheModifiedFlag)
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(ProjetFichierTest, TheFileIsWrittenDuringTheWaitAsTheDocumentWasWhenTheSaveStarted)
+{
+    auto doc = MakeProjet();
+    doc->SetModifiedFlag(true);
+    const std::string chemin = Chemin("essai.qy2");
+    bool attendu = false;
+    IhmTransfertServices().attendreEchange = [&](const std::shared_ptr<platform::Travail>& travail) {
+        attendu = true;
+        // A close asked by a call the wait runs is refused under it.
+        EXPECT_TRUE(AttenteEnCours());
+        // Such a call changes the document.
+        doc->SetTitre("Autre");
+        doc->SetModified();
+        ASSERT_TRUE(travail->Attendre(60000));
+    };
+    ASSERT_TRUE(doc->OnSaveDocument(chemin));
+    EXPECT_TRUE(attendu);
+    EXPECT_FALSE(AttenteEnCours());
+    // The change made meanwhile is not in the file, and still to be saved.
+    EXPECT_TRUE(doc->IsModified());
+    CIhmProjetDoc lu;
+    ASSERT_TRUE(lu.OnOpenDocument(chemin));
+    EXPECT_EQ(lu.GetTitre(), "Essai");
+}
+
 TEST_F(ProjetFichierTest, AStaleImageIsStoredAsZeros)
 {
     auto doc = MakeProjet();

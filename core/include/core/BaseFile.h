@@ -46,6 +46,8 @@ public:
     void Remove();
     // Length 0, position 0.
     void Truncate();
+    // Memory form: the bytes written (empty for the disk form).
+    const std::vector<uint8_t>& GetOctets() const { return m_Mem; }
     // Copies n bytes from source in chunks of at most 20,480 bytes; a source
     // that ends first throws.
     void CopyFrom(CBaseBuffer& source, uint64_t n);
