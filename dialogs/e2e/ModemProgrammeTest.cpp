@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -188,6 +189,29 @@ TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)
     ASSERT_TRUE(Run(kPcModule));
     EXPECT_EQ(Textes(), std::vector<std::string>{"Veuillez saisir un numéro de téléphone."});
     EXPECT_EQ(Appels(), 1);
+}
+
+// A close queued as the command starts (the close box clicked twice on a
+// busy window) runs in the loop that turns while the number is dialled: it
+// is refused there, and the command writes the program of the project that
+// stays open.
+TEST_F(ModemProgrammeTest, aCloseQueuedWhileTheNumberIsDialledLeavesTheProjectToTheCommand)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    const IIhmProjetDoc* ouvert = Frame()->GetActiveProjetDoc();
+    bool essaye = false;
+    bool ferme = false;
+    QTimer::singleShot(0, Frame(), [&] {
+        essaye = true;
+        ferme = CloseCurrentDocument(Frame(), false);
+    });
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
+    EXPECT_TRUE(essaye);
+    EXPECT_FALSE(ferme);
+    EXPECT_EQ(splashs, std::vector<std::string>{"Ecriture dans le module réussie."});
+    EXPECT_TRUE(module.ProgramPresent());
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), ouvert);
 }
 
 // The line goes while monitoring watches the module over the call: the

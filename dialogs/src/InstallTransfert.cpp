@@ -211,8 +211,12 @@ void InstallerServices(CIhmMainFrame& cadre)
     s.probeModule = &ProbeModuleCadre;
     s.attendreEchange = &AttendreEchangeIhm;
     // While a module command dials the modem, the window goes on painting
-    // and running its timers, user input held back.
-    TapiProgramme().SetMessagePump([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    // and running its timers, user input held back; it is a command's wait,
+    // under which no document closes.
+    TapiProgramme().SetMessagePump([] {
+        const CAttenteCommande attente;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     s.motDePasse = [](int essai, uint16_t& valeur) {
         CIhmDlgPassword dialogue(essai, ParentDialogues());
         if (dialogue.exec() != QDialog::Accepted)

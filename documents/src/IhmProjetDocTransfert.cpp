@@ -188,13 +188,6 @@ bool LireIdentModule(CDllDC46& chargeur, uint8_t* ident, uint32_t& code)
 // The waits under way on the user-interface thread, one inside another.
 int s_nAttentes = 0;
 
-struct SAttente {
-    SAttente() { ++s_nAttentes; }
-    ~SAttente() { --s_nAttentes; }
-    SAttente(const SAttente&) = delete;
-    SAttente& operator=(const SAttente&) = delete;
-};
-
 } // namespace
 
 bool ProbeModule()
@@ -239,7 +232,7 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
     if (!travail)
         return false;
     if (!travail->Attendre(100)) {
-        const SAttente attente;
+        const CAttenteCommande attente;
         if (const auto& attendre = IhmTransfertServices().attendre)
             attendre(travail, texteId);
         // The dialog ends with the work; the bound only keeps a hung library
@@ -265,7 +258,7 @@ bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool cou
     // shows only for one that does not.
     constexpr uint32_t kAttenteCourteMs = 10;
     if (!courte || !travail->Attendre(kAttenteCourteMs)) {
-        const SAttente attente;
+        const CAttenteCommande attente;
         if (const auto& attendre = IhmTransfertServices().attendreEchange) {
             attendre(travail);
         } else {
@@ -274,6 +267,16 @@ bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool cou
         }
     }
     return travail->IsTermine();
+}
+
+CAttenteCommande::CAttenteCommande()
+{
+    ++s_nAttentes;
+}
+
+CAttenteCommande::~CAttenteCommande()
+{
+    --s_nAttentes;
 }
 
 bool AttenteEnCours()

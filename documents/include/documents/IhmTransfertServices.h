@@ -133,6 +133,16 @@ bool AttendreEchange(const std::shared_ptr<platform::Travail>& travail, bool cou
 // the window's queued calls, and the documents that command works on must
 // not be closed under it.
 bool AttenteEnCours();
+// Held for the length of such a wait: the two waits above hold one, and so
+// does any other loop that runs the window's queued calls while a command
+// waits for a device.
+class CAttenteCommande {
+public:
+    CAttenteCommande();
+    ~CAttenteCommande();
+    CAttenteCommande(const CAttenteCommande&) = delete;
+    CAttenteCommande& operator=(const CAttenteCommande&) = delete;
+};
 template <class T, class F>
 bool EchangerEnFond(T& donnees, F echange)
 {
