@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,9 @@ struct SProfil {
     std::unique_ptr<QSettings> partage;
     // Handles out on the profile kept.
     int prises = 0;
+    // The group each handle under the last one had, given back to it when
+    // the one above it is released.
+    std::vector<QString> groupes;
     // The values its file has, or will have once written.
     QVariantMap ecrites;
 };
@@ -146,8 +150,16 @@ SProfil& Profil()
 QSettings* ProfilPartage(const std::function<std::unique_ptr<QSettings>()>& ouvrir)
 {
     SProfil& p = Profil();
-    if (p.prises > 0)
-        return ouvrir().release();
+    if (p.partage && p.prises > 0) {
+        // A second handle while one is out is the same profile from its
+        // root: a profile of its own on the file would lock, read and write
+        // the file on this thread, syncing it to the disk each time.
+        p.groupes.push_back(p.partage->group());
+        while (!p.partage->group().isEmpty())
+            p.partage->endGroup();
+        ++p.prises;
+        return p.partage.get();
+    }
     if (!p.partage) {
         std::unique_ptr<QSettings> fichier = ouvrir();
         p.partage = std::make_unique<CProfilGarde>(fichier->fileName(), QSettings::IniFormat);
@@ -166,8 +178,14 @@ void SFinProfil::operator()(QSettings* profil) const
     }
     while (!profil->group().isEmpty())
         profil->endGroup();
-    if (--p.prises > 0)
+    if (--p.prises > 0) {
+        if (!p.groupes.empty()) {
+            if (!p.groupes.back().isEmpty())
+                profil->beginGroup(p.groupes.back());
+            p.groupes.pop_back();
+        }
         return;
+    }
     QVariantMap valeurs = Valeurs(*profil);
     if (valeurs == p.ecrites)
         return;
@@ -183,5 +201,6 @@ void OublierProfil()
     // writes again.
     p.partage.reset();
     p.prises = 0;
+    p.groupes.clear();
     p.ecrites.clear();
 }

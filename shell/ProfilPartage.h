@@ -8,8 +8,9 @@
 #include <memory>
 
 // The profile read once and kept, at its root group; `ouvrir` makes it the
-// first time. While a handle is out, a second one gets a profile of its own
-// on the same file (it sees the same values and writes them when released).
+// first time. While a handle is out, a second one is the same profile at its
+// root group; the first one's group comes back when the second is released
+// (handles are released in the reverse order of their taking).
 QSettings* ProfilPartage(const std::function<std::unique_ptr<QSettings>()>& ouvrir);
 // Waits until the file holds the profile's values, and lets the profile go:
 // the next handle reads its file again.

@@ -166,11 +166,13 @@ void CIhmEditFrame::SetModeBars(int mode)
         m_pBarreFonctions->setVisible(mode == IIhmProjetDoc::kEdition);
     // The bars keep one layout for simulation and monitoring, taken up
     // again at the next of them.
-    auto profil = OpenProfile();
-    if (mode == IIhmProjetDoc::kEdition)
-        profil->setValue(kEtatSimu, saveState());
-    else if (profil->contains(kEtatSimu))
-        restoreState(profil->value(kEtatSimu).toByteArray());
+    {
+        auto profil = OpenProfile();
+        if (mode == IIhmProjetDoc::kEdition)
+            profil->setValue(kEtatSimu, saveState());
+        else if (profil->contains(kEtatSimu))
+            restoreState(profil->value(kEtatSimu).toByteArray());
+    }
     PlacerMagneto(mode);
 }
 

@@ -1,6 +1,7 @@
 // The settings file: its exact bytes, its reading back, the files that are
 // refused and deleted, and the accessors of the refresh periods and speeds.
 #include "AtelierApp.h"
+#include "Language.h"
 #include "Settings.h"
 #include "AppTestSupport.h"
 
@@ -10,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -285,3 +290,45 @@ TEST(SettingsTest, periodsAndSpeedFollowTheDocumentInUse)
     EXPECT_EQ(settings.GetModeSetting(), 100);
     EXPECT_EQ(settings.GetKindSetting(), 255);
 }
+
+namespace {
+
+// A handle on the profile taken while another is out: the same values, its
+// own place in the groups, and nothing written to the file until the last
+// handle goes (a profile of its own on the file locked, read and wrote it
+// on the user-interface thread, synced to the disk each time).
+TEST(ProfilTest, aHandleTakenWhileAnotherIsOutSharesTheProfileAndLeavesTheFileToTheWriter)
+{
+    const std::filesystem::path dossier = ScratchFolder("profil");
+    std::filesystem::create_directories(dossier);
+    const std::string fichier = (dossier / "profil.ini").string();
+    SetProfileFile(fichier);
+    // The file as it is on the disk (a QSettings of this process would see
+    // the values kept in memory).
+    const auto surDisque = [&] {
+        std::ifstream in(fichier);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    {
+        auto dehors = OpenProfile();
+        dehors->beginGroup("Cadre");
+        dehors->setValue("avant", 1);
+        {
+            auto dedans = OpenProfile();
+            EXPECT_EQ(dedans->value("Cadre/avant").toInt(), 1);
+            dedans->setValue("dedans", 2);
+        }
+        EXPECT_EQ(surDisque().find("dedans"), std::string::npos);
+        // The first handle is back in its own group.
+        dehors->setValue("apres", 3);
+    }
+    EnregistrerProfil();
+    const QSettings lu(QString::fromStdString(fichier), QSettings::IniFormat);
+    EXPECT_EQ(lu.value("2.0/dedans").toInt(), 2);
+    EXPECT_EQ(lu.value("2.0/Cadre/avant").toInt(), 1);
+    EXPECT_EQ(lu.value("2.0/Cadre/apres").toInt(), 3);
+    SetProfileFile({});
+    std::filesystem::remove_all(dossier);
+}
+
+} // namespace
