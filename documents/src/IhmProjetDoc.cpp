@@ -308,6 +308,9 @@ CIhmAbonnementDoc CIhmProjetDoc::Abonner(CIhmAbonnesDoc::Abonne abonne)
 
 void CIhmProjetDoc::Notifier(uint32_t changements)
 {
+    if (changements & (kChgProgramme | kChgModule | kChgUndo | kChgRemplace)) {
+        ++m_nVersionProgramme;
+    }
     // Kept alive while the subscribers are told: one of them may close the
     // document.
     const std::shared_ptr<CIhmAbonnesDoc> abonnes = m_pAbonnes;

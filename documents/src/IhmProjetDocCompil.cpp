@@ -22,6 +22,9 @@ constexpr int32_t kCompilLadder = 3;
 // The compiler and the loader answer in well under a second; the bound only
 // keeps a hung library from hanging the document for ever.
 constexpr uint32_t kAttenteMaxMs = 120000;
+// Compilations of a program changed during their wait before the caller is
+// told that none could be made.
+constexpr int kEssaisChangement = 3;
 
 uint16_t CodeExtension(const CDevQ2* module, uint32_t typeDevice)
 {
@@ -65,44 +68,62 @@ uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(const std::share
         SEnCours& operator=(const SEnCours&) = delete;
     } enCours(m_bCompilation);
     const bool ladder = m_nLangage == FCT_LANGAGE_LADDER;
-    if (ladder) {
-        // The rung evaluation follows only the compile bits of the cells.
-        if (auto* grille = dynamic_cast<CFctLdDispatcher*>(m_pGraphe->FindLdDispatcher())) {
-            grille->NormaliseLiens();
+    for (int essai = 1;; ++essai) {
+        if (!m_pGraphe) {
+            return IHM_COMPIL_NON_LANCEE;
         }
+        const uint64_t version = m_nVersionProgramme;
+        if (ladder) {
+            // The rung evaluation follows only the compile bits of the cells.
+            if (auto* grille = dynamic_cast<CFctLdDispatcher*>(m_pGraphe->FindLdDispatcher())) {
+                grille->NormaliseLiens();
+            }
+        }
+        // One model serves every compilation of the document: its records
+        // are large, and kept from one compilation to the next.
+        if (!m_pModeleCompil) {
+            m_pModeleCompil = std::make_shared<CFctModeleCompil>();
+        }
+        CFctModeleCompil& modele = *m_pModeleCompil;
+        modele.Build(*m_pGraphe);
+        CDevQ2* module = m_pModule.get();
+        // The thread holds the model with the document, and compiles into an
+        // image and a report of its own.
+        const PCompilation compilation = GetBibliotheques().compilateur.BeginCompile(
+            ladder ? kCompilLadder : kCompilFbd, std::shared_ptr<SModeleProgramme>(m_pModeleCompil, &modele.Modele()),
+            module != nullptr ? module->GetCode() : 0, CodeExtension(module, 2), CodeExtension(module, 3));
+        if (!compilation) {
+            return IHM_COMPIL_NON_LANCEE;
+        }
+        if (attente) {
+            attente(compilation);
+        }
+        if (!compilation->Attendre(kAttenteMaxMs)) {
+            // A hung compiler keeps the model; the next compilation builds
+            // another.
+            m_pModeleCompil.reset();
+            return IHM_COMPIL_NON_LANCEE;
+        }
+        // The wait may run the window's loop, and a call it runs may change
+        // the program: the thread's image and addresses are those of a
+        // program that is gone, and the model points at records that may
+        // be too. The program as it now is compiles again.
+        if (m_nVersionProgramme != version) {
+            if (essai < kEssaisChangement) {
+                continue;
+            }
+            m_bImagePerimee = true;
+            return IHM_COMPIL_NON_LANCEE;
+        }
+        const uint32_t code = compilation->GetResultat();
+        std::memcpy(m_Image.data(), compilation->image.get(), IHM_TAILLE_IMAGE);
+        if (!IsErreurCompilateur(code)) {
+            modele.RendreAdresses(*m_pGraphe);
+            std::memcpy(m_Compil.data(), &compilation->rapport, sizeof compilation->rapport);
+            m_bImagePerimee = false;
+        }
+        return code;
     }
-    // One model serves every compilation of the document: its records are
-    // large, and kept from one compilation to the next.
-    if (!m_pModeleCompil) {
-        m_pModeleCompil = std::make_shared<CFctModeleCompil>();
-    }
-    CFctModeleCompil& modele = *m_pModeleCompil;
-    modele.Build(*m_pGraphe);
-    CDevQ2* module = m_pModule.get();
-    // The thread holds the model with the document, and compiles into an
-    // image and a report of its own.
-    const PCompilation compilation = GetBibliotheques().compilateur.BeginCompile(
-        ladder ? kCompilLadder : kCompilFbd, std::shared_ptr<SModeleProgramme>(m_pModeleCompil, &modele.Modele()),
-        module != nullptr ? module->GetCode() : 0, CodeExtension(module, 2), CodeExtension(module, 3));
-    if (!compilation) {
-        return IHM_COMPIL_NON_LANCEE;
-    }
-    if (attente) {
-        attente(compilation);
-    }
-    if (!compilation->Attendre(kAttenteMaxMs)) {
-        // A hung compiler keeps the model; the next compilation builds another.
-        m_pModeleCompil.reset();
-        return IHM_COMPIL_NON_LANCEE;
-    }
-    const uint32_t code = compilation->GetResultat();
-    std::memcpy(m_Image.data(), compilation->image.get(), IHM_TAILLE_IMAGE);
-    if (!IsErreurCompilateur(code)) {
-        modele.RendreAdresses(*m_pGraphe);
-        std::memcpy(m_Compil.data(), &compilation->rapport, sizeof compilation->rapport);
-        m_bImagePerimee = false;
-    }
-    return code;
 }
 
 bool CIhmProjetDoc::EcrireProgramme(int32_t cible, uint32_t* code)

@@ -99,6 +99,7 @@ void CIhmProjetDoc::SaveUndo(uint32_t nameId, bool invalidatesImage)
     // Every edit takes its undo step first: the panel entry's program is
     // taken into the document before the edit changes it.
     FinirSaisieAvantChangement(true);
+    ++m_nVersionProgramme;
     // A text still typed in place ends first, as a step of its own: the
     // views' records taken for this step would otherwise end it halfway,
     // taking that step inside this one.
@@ -208,6 +209,7 @@ bool CIhmProjetDoc::SwapUndoFichier(bool versFichier)
 void CIhmProjetDoc::ViderDocument()
 {
     FinirSaisieAvantChangement(false);
+    ++m_nVersionProgramme;
     // The views let their graphics go first: they follow the blocks.
     for (const auto& vue : m_Vues) {
         if (auto* graphiques = dynamic_cast<IIhmVueGraphiques*>(vue.second)) {

@@ -231,6 +231,41 @@ TEST_F(ProgrammeFbdTest, aCompilationAskedWhileOneRunsIsRefusedAndTheOneUnderWay
     EXPECT_TRUE(Messages().empty());
 }
 
+// A call run by the compilation's wait may change the program, here by
+// deleting a block: the thread's image and addresses belong to a program
+// that is gone, and to a block that is too. The program as it now is
+// compiles again, and the document holds what it compiles to alone.
+TEST_F(ProgrammeFbdTest, aProgramChangedDuringTheCompilationsWaitIsCompiledAgainAsItNowIs)
+{
+    CFctBase* in = Entree(1);
+    CFctBase* non = Bloc(23);
+    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, non, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(non, 0, Sortie(1), 0));
+    CFctBase* autre = Bloc(23);
+    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, autre, 0));
+    ASSERT_NO_FATAL_FAILURE(Relier(autre, 0, Sortie(2), 0));
+    doc->GetGraphe()->GetEntete()->octets[210] = 1;
+    // The sheet lets go of the blocks' boxes; none here.
+    IhmDocServices().releaseBlocks = [](CIhmProjetDoc&, const std::vector<CFctBase*>&) {};
+
+    int attentes = 0;
+    const uint32_t code = doc->CompilerGraphe([&](const std::shared_ptr<platform::Travail>&) {
+        if (++attentes == 1) {
+            doc->SaveUndo(0, true);
+            doc->SupprimerBlocs({autre});
+        }
+    });
+    EXPECT_EQ(2, attentes);
+    ASSERT_FALSE(IsErreurCompilateur(code)) << code;
+    EXPECT_FALSE(doc->IsImagePerimee());
+    const std::vector<uint8_t> image(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE);
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    EXPECT_TRUE(image == std::vector<uint8_t>(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE))
+        << "the image of the program as it was";
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NO_FATAL_FAILURE(RelireEgal());
+}
+
 TEST_F(ProgrammeFbdTest, anImageTheDecompilerRefusesLeavesTheDocumentAsItWas)
 {
     CFctBase* non = Bloc(23);

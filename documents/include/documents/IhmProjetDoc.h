@@ -237,7 +237,11 @@ public:
     // IHM_COMPIL_NON_LANCEE when nothing could start, and for a call made
     // while another compilation of the document is under way (from a loop
     // that runs while attente waits): the thread reads the model, which a
-    // second compilation would build again under it. Codes are not shown.
+    // second compilation would build again under it. A program changed by
+    // a call that ran during the wait is compiled again as it then is (a
+    // few times at most, then IHM_COMPIL_NON_LANCEE, the image stale): what
+    // the thread made belongs to a program that is gone. Codes are not
+    // shown.
     uint32_t CompilerGraphe(const std::function<void(const std::shared_ptr<platform::Travail>&)>& attente = {});
     // The report of the last compilation (the compile record).
     const SRapportRessources& GetRapport() const;
@@ -543,6 +547,10 @@ private:
     std::shared_ptr<CFctModeleCompil> m_pModeleCompil;
     // Set while CompilerGraphe builds the model and waits for its thread.
     bool m_bCompilation = false;
+    // Counts the changes of the program (an undo step taken, a change told
+    // to the views, the program emptied): a compilation whose wait saw it
+    // move compiled a program that is gone.
+    uint64_t m_nVersionProgramme = 0;
     // The program of the panel entry left last, read back and decompiled on
     // a worker while ReprendreProgrammeSimulateur waits; null once taken.
     struct SRelecture;
