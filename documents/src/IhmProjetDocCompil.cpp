@@ -106,12 +106,15 @@ uint32_t CIhmProjetDoc::CompilerGraphe(const std::function<void(const std::share
         }
         // The wait may run the window's loop, and a call it runs may change
         // the program: the thread's image and addresses are those of a
-        // program that is gone, and the model points at records that may
-        // be too. The program as it now is compiles again.
+        // program that is gone, and the model points at the data records of
+        // blocks that may be deleted. The model is built again from the
+        // program as it now is, which compiles again; given up on, it goes,
+        // so that nothing reads those records.
         if (m_nVersionProgramme != version) {
             if (essai < kEssaisChangement) {
                 continue;
             }
+            m_pModeleCompil.reset();
             m_bImagePerimee = true;
             return IHM_COMPIL_NON_LANCEE;
         }
@@ -187,6 +190,7 @@ bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SF
     FinirSaisieAvantChangement(false);
     m_pGraphe = std::move(graphe);
     m_pModeleCompil.reset();
+    ++m_nVersionProgramme;
     // The extensions keep the link settings the program was written with,
     // and their business-function blocks are the new graph's.
     if (m_pModule) {

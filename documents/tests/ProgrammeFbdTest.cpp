@@ -27,6 +27,20 @@ protected:
         return bloc;
     }
 
+    // I1 through a NOT to Q1; *entree receives the input block.
+    void EntreeNonSortie(CFctBase** entree = nullptr)
+    {
+        CFctBase* in = Entree(1);
+        if (entree != nullptr) {
+            *entree = in;
+        }
+        CFctBase* non = Bloc(23);
+        ASSERT_NO_FATAL_FAILURE(Relier(in, 0, non, 0));
+        ASSERT_NO_FATAL_FAILURE(Relier(non, 0, Sortie(1), 0));
+    }
+    // The document's image as it now is.
+    std::vector<uint8_t> Image() const { return {doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE}; }
+
     // The program read back from the document's image into a new document
     // has the same blocks, values and links, and every block is placed.
     void RelireEgal()
@@ -209,12 +223,9 @@ TEST_F(ProgrammeFbdTest, timeSwitchFollowsTheSimulatedClock)
 // it was built.
 TEST_F(ProgrammeFbdTest, aCompilationAskedWhileOneRunsIsRefusedAndTheOneUnderWayEndsAsAlone)
 {
-    CFctBase* in = Entree(1);
-    CFctBase* non = Bloc(23);
-    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, non, 0));
-    ASSERT_NO_FATAL_FAILURE(Relier(non, 0, Sortie(1), 0));
+    ASSERT_NO_FATAL_FAILURE(EntreeNonSortie());
     ASSERT_NO_FATAL_FAILURE(Compiler());
-    const std::vector<uint8_t> seule(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE);
+    const std::vector<uint8_t> seule = Image();
 
     int attentes = 0;
     uint32_t imbriquee = 0;
@@ -225,45 +236,85 @@ TEST_F(ProgrammeFbdTest, aCompilationAskedWhileOneRunsIsRefusedAndTheOneUnderWay
     EXPECT_EQ(1, attentes);
     EXPECT_EQ(uint32_t(IHM_COMPIL_NON_LANCEE), imbriquee);
     EXPECT_FALSE(IsErreurCompilateur(code)) << code;
-    EXPECT_EQ(seule, std::vector<uint8_t>(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE));
+    EXPECT_EQ(seule, Image());
     // Once it is done, the next one runs.
     EXPECT_FALSE(IsErreurCompilateur(doc->CompilerGraphe()));
     EXPECT_TRUE(Messages().empty());
 }
 
 // A call run by the compilation's wait may change the program, here by
-// deleting a block: the thread's image and addresses belong to a program
-// that is gone, and to a block that is too. The program as it now is
-// compiles again, and the document holds what it compiles to alone.
+// deleting a block: as an edit does (an undo step, then the document
+// deletes it and tells the views), or as the sheet takes a block away with
+// its box, before anything is told. The thread's image and addresses belong
+// to a program that is gone, and to a block that is too. The program as it
+// now is compiles again, and the document holds what it compiles to alone.
 TEST_F(ProgrammeFbdTest, aProgramChangedDuringTheCompilationsWaitIsCompiledAgainAsItNowIs)
 {
-    CFctBase* in = Entree(1);
-    CFctBase* non = Bloc(23);
-    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, non, 0));
-    ASSERT_NO_FATAL_FAILURE(Relier(non, 0, Sortie(1), 0));
-    CFctBase* autre = Bloc(23);
-    ASSERT_NO_FATAL_FAILURE(Relier(in, 0, autre, 0));
-    ASSERT_NO_FATAL_FAILURE(Relier(autre, 0, Sortie(2), 0));
-    doc->GetGraphe()->GetEntete()->octets[210] = 1;
+    const std::pair<const char*, std::function<void(CIhmProjetDoc&, CFctBase*)>> suppressions[] = {
+        {"an edit",
+         [](CIhmProjetDoc& d, CFctBase* bloc) {
+             d.SaveUndo(0, true);
+             d.SupprimerBlocs({bloc});
+         }},
+        {"the graph alone",
+         [](CIhmProjetDoc& d, CFctBase* bloc) {
+             d.GetGraphe()->RemoveObjet(bloc);
+             delete bloc;
+         }},
+    };
     // The sheet lets go of the blocks' boxes; none here.
     IhmDocServices().releaseBlocks = [](CIhmProjetDoc&, const std::vector<CFctBase*>&) {};
+    for (const auto& [nom, supprimer] : suppressions) {
+        SCOPED_TRACE(nom);
+        doc = NouveauDocument(FCT_LANGAGE_FBD);
+        ASSERT_NE(nullptr, doc);
+        CFctBase* in = nullptr;
+        ASSERT_NO_FATAL_FAILURE(EntreeNonSortie(&in));
+        CFctBase* autre = Bloc(23);
+        ASSERT_NO_FATAL_FAILURE(Relier(in, 0, autre, 0));
+        ASSERT_NO_FATAL_FAILURE(Relier(autre, 0, Sortie(2), 0));
+        doc->GetGraphe()->GetEntete()->octets[210] = 1;
+
+        int attentes = 0;
+        const uint32_t code = doc->CompilerGraphe([&](const std::shared_ptr<platform::Travail>&) {
+            if (++attentes == 1) {
+                supprimer(*doc, autre);
+            }
+        });
+        EXPECT_EQ(2, attentes);
+        ASSERT_FALSE(IsErreurCompilateur(code)) << code;
+        EXPECT_FALSE(doc->IsImagePerimee());
+        const std::vector<uint8_t> image = Image();
+        ASSERT_NO_FATAL_FAILURE(Compiler());
+        EXPECT_TRUE(image == Image())
+            << "the image of the program as it was";
+        EXPECT_TRUE(Messages().empty());
+        ASSERT_NO_FATAL_FAILURE(RelireEgal());
+    }
+}
+
+// A program changed during every wait is never caught up with: after a few
+// compilations none is reported made, the image stays stale and no model of
+// a program that is gone is kept; once the changes stop, it compiles.
+TEST_F(ProgrammeFbdTest, aProgramChangedDuringEveryWaitIsLeftStaleWithNoModelKept)
+{
+    ASSERT_NO_FATAL_FAILURE(EntreeNonSortie());
+    ASSERT_NO_FATAL_FAILURE(Compiler());
+    const std::vector<uint8_t> avant = Image();
 
     int attentes = 0;
     const uint32_t code = doc->CompilerGraphe([&](const std::shared_ptr<platform::Travail>&) {
-        if (++attentes == 1) {
-            doc->SaveUndo(0, true);
-            doc->SupprimerBlocs({autre});
-        }
+        Entree(2 + attentes++);
     });
-    EXPECT_EQ(2, attentes);
-    ASSERT_FALSE(IsErreurCompilateur(code)) << code;
-    EXPECT_FALSE(doc->IsImagePerimee());
-    const std::vector<uint8_t> image(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE);
+    EXPECT_EQ(3, attentes);
+    EXPECT_EQ(uint32_t(IHM_COMPIL_NON_LANCEE), code);
+    EXPECT_TRUE(doc->IsImagePerimee());
+    EXPECT_EQ(nullptr, doc->GetModeleCompil());
+    EXPECT_EQ(avant, Image());
     ASSERT_NO_FATAL_FAILURE(Compiler());
-    EXPECT_TRUE(image == std::vector<uint8_t>(doc->GetImage(), doc->GetImage() + IHM_TAILLE_IMAGE))
-        << "the image of the program as it was";
+    EXPECT_FALSE(doc->IsImagePerimee());
+    EXPECT_NE(avant, Image());
     EXPECT_TRUE(Messages().empty());
-    ASSERT_NO_FATAL_FAILURE(RelireEgal());
 }
 
 TEST_F(ProgrammeFbdTest, anImageTheDecompilerRefusesLeavesTheDocumentAsItWas)

@@ -132,7 +132,12 @@ public:
     int GetMode() const override { return m_nMode; }
     int GetLangage() const override { return m_nLangage; }
     void SetModified() override { SetModifiedFlag(true); }
-    void SetProgrammeModifie() override { m_bImagePerimee = true; }
+    // A block added to the graph or taken out of it, whichever way.
+    void SetProgrammeModifie() override
+    {
+        m_bImagePerimee = true;
+        ++m_nVersionProgramme;
+    }
     void SaveUndo(uint32_t nameId, int arg) override { SaveUndo(nameId, arg != 0); }
     void EndUndoStep(int arg) override { OnDocModifie(arg); }
     // Every view draws again (kChgRedessin), after rebuilding its graphics
@@ -239,9 +244,9 @@ public:
     // that runs while attente waits): the thread reads the model, which a
     // second compilation would build again under it. A program changed by
     // a call that ran during the wait is compiled again as it then is (a
-    // few times at most, then IHM_COMPIL_NON_LANCEE, the image stale): what
-    // the thread made belongs to a program that is gone. Codes are not
-    // shown.
+    // few times at most, then IHM_COMPIL_NON_LANCEE, the image stale and no
+    // model kept): what the thread made belongs to a program that is gone,
+    // and the model still names its blocks. Codes are not shown.
     uint32_t CompilerGraphe(const std::function<void(const std::shared_ptr<platform::Travail>&)>& attente = {});
     // The report of the last compilation (the compile record).
     const SRapportRessources& GetRapport() const;
@@ -548,8 +553,9 @@ private:
     // Set while CompilerGraphe builds the model and waits for its thread.
     bool m_bCompilation = false;
     // Counts the changes of the program (an undo step taken, a change told
-    // to the views, the program emptied): a compilation whose wait saw it
-    // move compiled a program that is gone.
+    // to the views, a block added to the graph or taken out, the program
+    // emptied or replaced): a compilation whose wait saw it move compiled a
+    // program that is gone.
     uint64_t m_nVersionProgramme = 0;
     // The program of the panel entry left last, read back and decompiled on
     // a worker while ReprendreProgrammeSimulateur waits; null once taken.
