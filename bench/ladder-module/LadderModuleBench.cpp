@@ -5,12 +5,19 @@
 // thread from a processor), the module choice answered at once. The element
 // blocks of every family and the bars of the frame are made again each time.
 // Apart, the part of it the bar of element families takes: its buttons made
-// again in the frame on screen, and the frame laid out.
+// again in the frame on screen, and the frame laid out; and the part the
+// element blocks take: every family's elements of the module's ladder mode
+// made in a graph of their own, and deleted.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "bars/BarFct.h"
 #include "frames/MainFrame.h"
+
+#include "blocks/FctGraphe.h"
+#include "core/DevModeFonc.h"
+#include "core/DevQ2.h"
+#include "ladder/FctLdDispatcher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +27,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -86,6 +94,39 @@ void NouveauLadder(benchmark::State& state)
     }
     state.counters["horloge_ms"] /= static_cast<double>(state.iterations());
     p->TearDown();
+}
+
+// The first File > New of a ladder project in the program: each iteration
+// starts the program again. What a process made once (the types'
+// descriptors) stays, and the memory the blocks took is given them again:
+// only the first iteration of a process is the user's first New
+// (`premier_ms`, its wait; the benchmark runs first for that).
+void PremierNouveauLadder(benchmark::State& state)
+{
+    const std::string module = kModules[state.range(0)];
+    bool premier = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<Programme> p = Demarrer();
+        if (!p) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        p->ChoisirModule(module, kLadder);
+        state.ResumeTiming();
+        const auto mesure = p->RunMesure(kNouveau);
+        state.PauseTiming();
+        if (!mesure.lancee) {
+            state.SkipWithError("File > New was disabled");
+            break;
+        }
+        Noter(state, mesure);
+        if (std::exchange(premier, false))
+            state.counters["premier_ms"] = static_cast<double>(mesure.ecart.count());
+        p->TearDown();
+        state.ResumeTiming();
+    }
+    state.counters["horloge_ms"] /= static_cast<double>(state.iterations());
 }
 
 // The module of a ladder project changed, from one module to the other and
@@ -160,8 +201,37 @@ void BarreFamilles(benchmark::State& state)
     p->TearDown();
 }
 
+// The element blocks and the grid of the module's ladder mode made in an
+// empty graph (what File > New makes of them), then deleted with the graph.
+void ElementsLadder(benchmark::State& state)
+{
+    const std::unique_ptr<Programme> p = Demarrer();
+    CIhmProjetDoc* doc = p ? p->NewProject(kModules[state.range(0)], true) : nullptr;
+    const CDevModeFonc* mode = doc && doc->GetModule()
+        ? doc->GetModule()->FindModeFonc(static_cast<uint16_t>(FCT_LANGAGE_LADDER)) : nullptr;
+    if (mode == nullptr) {
+        state.SkipWithError("no ladder mode");
+        return;
+    }
+    double blocs = 0;
+    for (auto _ : state) {
+        CFctGraphe graphe;
+        graphe.Init(doc);
+        if (CreateElementsLd(graphe, *mode, doc) == nullptr) {
+            state.SkipWithError("no grid made");
+            break;
+        }
+        blocs = static_cast<double>(graphe.GetBlocs().GetCount());
+        graphe.DeleteBlocs();
+    }
+    state.counters["blocs"] = blocs;
+    p->TearDown();
+}
+
 } // namespace
 
+BENCHMARK(PremierNouveauLadder)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(ElementsLadder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BarreFamilles)->Unit(benchmark::kMillisecond);
 BENCHMARK(NouveauLadder)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(ChangementModule)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);

@@ -199,7 +199,7 @@ void CFctBase::InitData()
         pin.pRec->nValeurEdit = GetPinAuxAttr(i);
     }
     for (int i = 0; i < data->nMots; ++i) {
-        SFctParam& param = data->params[i];
+        SFctParam& param = data->params.Slot(static_cast<size_t>(i));
         param.pCle = GetParamDescr(i);
         param.nType = d ? d->params[i].typeDonnee : 0;
         param.nAttr = d ? static_cast<uint8_t>(d->params[i].borne) : 0;
@@ -237,7 +237,7 @@ void CFctBase::TakeData(CFctBase* other)
                           ? GetNbParams()
                           : data->nMots;
     for (int i = 0; i < count && i < FCT_NB_PARAMS; ++i) {
-        data->params[i].pCle = GetParamDescr(i);
+        data->params.Slot(static_cast<size_t>(i)).pCle = GetParamDescr(i);
     }
 }
 
@@ -249,9 +249,10 @@ void CFctBase::SetNbPlages(int p, int q)
     }
     const int count = std::clamp(3 + 6 * std::max(p, 0) + 5 * std::max(q, 0), 0, FCT_NB_PARAMS);
     for (int i = 0; i < count; ++i) {
-        if (data->params[i].pValeur == nullptr) {
-            data->params[i].pValeur = std::make_unique<SFctValeur>();
-            data->params[i].pValeur->mot[2] = FCT_ETAT_INITIAL;
+        SFctParam& param = data->params.Slot(static_cast<size_t>(i));
+        if (param.pValeur == nullptr) {
+            param.pValeur = std::make_unique<SFctValeur>();
+            param.pValeur->mot[2] = FCT_ETAT_INITIAL;
         }
     }
     data->nMots = static_cast<uint16_t>(count);

@@ -80,8 +80,8 @@ struct SLigneModif {
 void SetTypesLimites(CFctBase* bloc, uint32_t type)
 {
     SFctData* data = bloc->GetData();
-    data->params[kParamMini].nType = type;
-    data->params[kParamMaxi].nType = type;
+    data->params.Slot(kParamMini).nType = type;
+    data->params.Slot(kParamMaxi).nType = type;
 }
 
 } // namespace

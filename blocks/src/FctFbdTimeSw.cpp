@@ -84,8 +84,9 @@ void FctSetNbPlagesNommees(CFctBase* bloc, int p, int q)
     bloc->CFctBase::SetNbPlages(p, q);
     for (int i = kPremierePlage; i < data->nMots; ++i) {
         if (data->params[i].pCle == nullptr) {
-            data->params[i].pCle = NomPlage(i);
-            data->params[i].nType = TYPE_DONNEE_U8;
+            SFctParam& param = data->params.Slot(static_cast<size_t>(i));
+            param.pCle = NomPlage(i);
+            param.nType = TYPE_DONNEE_U8;
         }
     }
 }
@@ -96,9 +97,7 @@ void FctResetPlages(CFctBase* bloc)
     if (data == nullptr) {
         return;
     }
-    for (int i = kPremierePlage; i < FCT_NB_PARAMS; ++i) {
-        data->params[i] = SFctParam{};
-    }
+    data->params.Tronquer(kPremierePlage);
     data->nMots = static_cast<uint16_t>(std::min<int>(data->nMots, kPremierePlage));
 }
 

@@ -57,7 +57,7 @@ int CFctGraphe::CreateBlocsTable(const SModeleProgramme& modele)
         // clock, rung grid) take the record's; the others keep their type's.
         const int nbParams = std::min<int>(r->nbParams, FCT_NB_PARAMS);
         for (int i = 0; i < nbParams; ++i) {
-            SFctParam& p = data->params[static_cast<size_t>(i)];
+            SFctParam& p = data->params.Slot(static_cast<size_t>(i));
             if (!p.pValeur) {
                 p.pValeur = std::make_unique<SFctValeur>();
                 p.pValeur->mot[2] = FCT_ETAT_INITIAL;

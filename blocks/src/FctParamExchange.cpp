@@ -71,7 +71,7 @@ void CFctBase::SetParams(const FCTMET_DES_PARAM& record)
         };
         for (int i = 0; i < count && i < FCTMET_NB_PARAMS; ++i) {
             const SFctParamEntree& entry = record.params[i];
-            SFctParam& param = m_pData->params[i];
+            const SFctParam& param = m_pData->params[i];
             if (entry.pCle == nullptr || !param.pValeur || !SameKey(entry.pCle, GetParamDescr(i))) {
                 continue;
             }
@@ -100,7 +100,7 @@ void CFctBase::SetParams(const FCTMET_DES_PARAM& record)
         return;
     }
     for (int i = 0; i < count && i < FCTMET_NB_PARAMS; ++i) {
-        SFctParam& param = m_pData->params[i];
+        const SFctParam& param = m_pData->params[i];
         if (param.pValeur && SameKey(param.pCle, record.params[i].pCle)) {
             param.pValeur->mot[1] = record.params[i].nValeur;
             param.pValeur->mot[2] = FCT_ETAT_MODIFIE_LIVE;

@@ -174,6 +174,14 @@ TEST_F(FctTest, ParametersByMode)
     EXPECT_EQ(bloc->GetPinAux(0)->nValeurEdit, 8u);
     EXPECT_FALSE(bloc->IsValeursLiveModifiees());
     bloc->SetParamMot(FCT_NB_PARAMS, 1); // out of the table: ignored
+    // The record holds its type's two slots: a word past them reads as an
+    // empty slot, and a write there is ignored as past the table.
+    EXPECT_EQ(bloc->GetData()->params.size(), 2u);
+    bloc->SetParamMot(2, 1);
+    EXPECT_EQ(bloc->GetParamMot(2), 0u);
+    EXPECT_EQ(bloc->GetData()->params[2].pCle, nullptr);
+    EXPECT_EQ(bloc->GetData()->params[FCT_NB_PARAMS + 5].pValeur, nullptr);
+    EXPECT_EQ(bloc->GetData()->params.size(), 2u);
 }
 
 TEST_F(FctTest, PhysicalOutputParameter)

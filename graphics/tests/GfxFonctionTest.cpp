@@ -28,8 +28,9 @@ public:
     {
         m_nKind = OBJ_FONCTION;
         AllocData();
-        GetData()->params[0].pCle = "N0_SORTIE_PHYSIQUE";
-        GetData()->params[0].pValeur = std::make_unique<SFctValeur>();
+        SFctParam& param = GetData()->params.Slot(0);
+        param.pCle = "N0_SORTIE_PHYSIQUE";
+        param.pValeur = std::make_unique<SFctValeur>();
         if (fin != nullptr) {
             m_def = std::make_unique<SDefFonction>();
             std::strncpy(m_def->classeES, fin, sizeof(m_def->classeES) - 1);

@@ -62,7 +62,7 @@ void CFctLdDispatcher::RestaurerGenres()
     // compiled. Each takes the kind the grid gives it when it writes it.
     const auto poser = [data](int k, uint32_t kind) {
         if (k >= 0 && k < data->nMots && k < FCT_NB_PARAMS && data->params[k].pValeur && data->params[k].nType == 0) {
-            data->params[k].nType = kind;
+            data->params.Slot(static_cast<size_t>(k)).nType = kind;
         }
     };
     for (int r = 0; r < GetNbLignes(); ++r) {
@@ -123,7 +123,7 @@ void CFctLdDispatcher::SetMot(int k, uint32_t value, uint32_t kind)
     if (data == nullptr || k < 0 || k >= FCT_NB_PARAMS || !data->params[k].pValeur) {
         return;
     }
-    data->params[k].nType = kind;
+    data->params.Slot(static_cast<size_t>(k)).nType = kind;
     data->params[k].pValeur->mot[0] = value;
 }
 
@@ -423,9 +423,11 @@ void CFctLdDispatcher::LibereParamsInutiles()
     if (data == nullptr) {
         return;
     }
-    for (int k = data->nMots; k < GetNbParams() && k < FCT_NB_PARAMS; ++k) {
-        data->params[k].pCle = nullptr;
-        data->params[k].pValeur.reset();
+    const size_t fin = std::min<size_t>(GetNbParams(), data->params.size());
+    for (size_t k = data->nMots; k < fin; ++k) {
+        SFctParam& param = data->params.Slot(k);
+        param.pCle = nullptr;
+        param.pValeur.reset();
     }
 }
 

@@ -79,7 +79,7 @@ void CFctLdHorloge::SetNbPlages(int a, int b)
         return;
     }
     for (int i = kMotsFixes; i < count; ++i) {
-        SFctParam& param = data->params[i];
+        SFctParam& param = data->params.Slot(static_cast<size_t>(i));
         if (param.pValeur) {
             continue;
         }
@@ -96,9 +96,10 @@ void CFctLdHorloge::ResetParams()
     if (data == nullptr) {
         return;
     }
-    for (int i = kMotsFixes; i < FCT_NB_PARAMS; ++i) {
-        data->params[i].pCle = nullptr;
-        data->params[i].pValeur.reset();
+    for (size_t i = kMotsFixes; i < data->params.size(); ++i) {
+        SFctParam& param = data->params.Slot(i);
+        param.pCle = nullptr;
+        param.pValeur.reset();
     }
     data->nMots = kMotsFixes;
 }

@@ -2,6 +2,7 @@
 // Root class of every function block, ladder element and the rung grid: the
 // data record (pins, links, live values, parameters), the comment and display
 // flags, the block stream, copying, published properties and forcing.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -135,6 +136,46 @@ struct SFctParam {
     std::unique_ptr<SFctValeur> pValeur;
 };
 
+// The parameter slots of a block: as many as its kind has made (its type's
+// parameters, the ranges of a time switch or clock in use, the words of a
+// rung grid), up to FCT_NB_PARAMS. A slot past the last one made reads as
+// an empty one (no key, no value), as a slot never given a value does: a
+// block pays for the slots it uses, not for the largest kind's.
+class CFctParams {
+public:
+    size_t size() const { return m_slots.size(); }
+    // Slot i, or an empty slot past the last one made.
+    const SFctParam& operator[](size_t i) const { return i < m_slots.size() ? m_slots[i] : Vide(); }
+    // Slot i to write, made with those before it when missing (i below
+    // FCT_NB_PARAMS).
+    SFctParam& Slot(size_t i)
+    {
+        if (i >= m_slots.size()) {
+            m_slots.resize(std::min<size_t>(i + 1, FCT_NB_PARAMS));
+        }
+        return m_slots.at(i);
+    }
+    // The slots from n on emptied (and given back).
+    void Tronquer(size_t n)
+    {
+        if (n < m_slots.size()) {
+            m_slots.resize(n);
+        }
+    }
+    auto begin() { return m_slots.begin(); }
+    auto end() { return m_slots.end(); }
+    auto begin() const { return m_slots.begin(); }
+    auto end() const { return m_slots.end(); }
+
+private:
+    static const SFctParam& Vide()
+    {
+        static const SFctParam vide;
+        return vide;
+    }
+    std::vector<SFctParam> m_slots;
+};
+
 // The data record of one block.
 struct SFctData {
     uint16_t nNumero = 0;
@@ -147,7 +188,7 @@ struct SFctData {
     std::array<SFctEntree, FCT_NB_ENTREES> entrees;
     std::array<SFctSortie, FCT_NB_SORTIES> sorties;
     std::array<SFctPinAux, FCT_NB_PINS_AUX> pinsAux;
-    std::vector<SFctParam> params = std::vector<SFctParam>(FCT_NB_PARAMS);
+    CFctParams params;
     uint8_t nVersionA = 0;
     uint8_t nVersionB = 0;
     // The id of the block that owns the record (the id cell).
