@@ -153,6 +153,32 @@ void Retrecir(CIhmMainFrame& principal)
 }
 
 class PanneauxFlottantsTest : public FeuilleFbdEssai {
+protected:
+    // A new ladder project on the module, its frame, rung view and document.
+    void NouveauLadder(const std::string& module)
+    {
+        ASSERT_NE(NewProject(module, true), nullptr);
+        ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), ld, rungs, ldDoc));
+    }
+    CFctBase* Element(char lettre, int n)
+    {
+        return ldDoc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n)));
+    }
+    // Rung r: the contact in the first column, wired to the coil.
+    void PoserRung(int r, CFctBase* contact, CFctBase* bobine)
+    {
+        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, contact, 0, r));
+        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, bobine, LD_COLONNE_BOBINE, r));
+        const QPoint de = CentreCelluleClient(*rungs, 1, r);
+        const QPoint a = CentreCelluleClient(*rungs, 4, r);
+        QTest::mousePress(rungs->viewport(), Qt::LeftButton, {}, de);
+        QTest::mouseMove(rungs->viewport(), a);
+        QTest::mouseRelease(rungs->viewport(), Qt::LeftButton, {}, a);
+    }
+
+    CIhmLdEditFrame* ld = nullptr;
+    CIhmLdEditView* rungs = nullptr;
+    CIhmLdDoc* ldDoc = nullptr;
 };
 
 } // namespace
@@ -167,24 +193,10 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
         GTEST_SKIP() << "needs a screen of 1024 x 768 or more";
     CIhmMainFrame* principal = Frame();
     // A module with analogue inputs.
-    ASSERT_NE(NewProject("Q2M12TDD", true), nullptr);
-    CIhmLdEditFrame* ld = nullptr;
-    CIhmLdEditView* rungs = nullptr;
-    CIhmLdDoc* ldDoc = nullptr;
-    ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*principal->GetZoneMdi(), ld, rungs, ldDoc));
-    const auto element = [&](char lettre, int n) {
-        return ldDoc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n)));
-    };
-    for (int r = 0; r < 5; ++r) {
-        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, element(r < 4 ? 'I' : 'A', r < 4 ? r : 0), 0, r));
-        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, element(r < 4 ? 'Q' : 'M', r < 4 ? r : 0), LD_COLONNE_BOBINE, r));
-        const QPoint de = CentreCelluleClient(*rungs, 1, r);
-        const QPoint a = CentreCelluleClient(*rungs, 4, r);
-        QTest::mousePress(rungs->viewport(), Qt::LeftButton, {}, de);
-        QTest::mouseMove(rungs->viewport(), a);
-        QTest::mouseRelease(rungs->viewport(), Qt::LeftButton, {}, a);
-    }
-    CFctBase* a1 = element('A', 0);
+    ASSERT_NO_FATAL_FAILURE(NouveauLadder("Q2M12TDD"));
+    for (int r = 0; r < 5; ++r)
+        ASSERT_NO_FATAL_FAILURE(PoserRung(r, Element(r < 4 ? 'I' : 'A', r < 4 ? r : 0), Element(r < 4 ? 'Q' : 'M', r < 4 ? r : 0)));
+    CFctBase* a1 = Element('A', 0);
     a1->SetParamMot(CFctParamExplorer::FindParamIndex("P2_ENTREE_ANAL_X1", a1), 2);
     a1->SetParamMot(CFctParamExplorer::FindParamIndex("P3_ENTREE_ANAL_X2", a1), 255);
 
@@ -275,5 +287,40 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
         SCOPED_TRACE("window shrunk");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs()));
     }
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// Ten rungs, each an input driving its coil: the rungs fill the sheet, whose
+// whole height is then in use, and the panels still find places off the
+// bars and off each other, before and after the window shrinks.
+TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
+{
+    ASSERT_TRUE(Start());
+    if (!EcranAssezGrand())
+        GTEST_SKIP() << "needs a screen of 1024 x 768 or more";
+    CIhmMainFrame* principal = Frame();
+    ASSERT_NO_FATAL_FAILURE(NouveauLadder("Q2M26RDN"));
+    for (int r = 0; r < 10; ++r)
+        ASSERT_NO_FATAL_FAILURE(PoserRung(r, Element('I', r), Element('Q', r)));
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(ldDoc->GetMode(), IIhmProjetDoc::kSimulation);
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*ld, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_TRUE(entrees);
+    ASSERT_EQ(entrees->GetBoutons().size(), 10u);
+    {
+        SCOPED_TRACE("first window");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+    }
+    Retrecir(*principal);
+    ASSERT_TRUE(WaitFor([&] { return principal->width() <= 1024; }));
+    ProcessEvents();
+    {
+        SCOPED_TRACE("window shrunk");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+    }
+    for (CIhmQ2SimuWndBtn* bouton : entrees->GetBoutons())
+        EXPECT_EQ(QApplication::widgetAt(bouton->mapToGlobal(bouton->rect().center())), bouton);
     ASSERT_TRUE(Run(kEdition));
 }
