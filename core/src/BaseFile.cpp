@@ -44,6 +44,66 @@ bool CBaseFile::Open(const std::string& path, CBaseFileException* error)
     return OpenWithFlags(path, IsStoring() ? O_RDWR : O_RDONLY, error);
 }
 
+bool CBaseFile::Load(const std::string& path, CBaseFileException* error)
+{
+    NewFile(2048);
+    m_strPath = path;
+    int err = 0;
+    if (!m_bInMemory) {
+        err = EINVAL;
+    }
+    int fd = -1;
+    if (err == 0) {
+        // A pipe would hold the open until a writer comes.
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        err = fd < 0 ? errno : 0;
+    }
+    struct stat st {};
+    if (err == 0 && ::fstat(fd, &st) != 0) {
+        err = errno;
+    }
+    if (err == 0 && !S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    }
+    if (err == 0) {
+        m_Mem.resize(static_cast<size_t>(st.st_size));
+        size_t lus = 0;
+        // A file that grows meanwhile is read to its end.
+        for (;;) {
+            if (lus == m_Mem.size()) {
+                m_Mem.resize(lus + kBufferSize);
+            }
+            const ssize_t n = ::read(fd, m_Mem.data() + lus, m_Mem.size() - lus);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                err = errno;
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            lus += static_cast<size_t>(n);
+        }
+        m_Mem.resize(lus);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (err != 0) {
+        m_Mem.clear();
+        m_bMemOpen = false;
+        if (error != nullptr) {
+            *error = CBaseFileException(CBaseFileException::kGeneric, err, GetFileName());
+        }
+        return false;
+    }
+    return true;
+}
+
 bool CBaseFile::Create(const std::string& path, CBaseFileException* error)
 {
     return OpenWithFlags(path, O_RDWR | O_CREAT | O_TRUNC, error);

@@ -1,4 +1,5 @@
 // The file archive on disk and in memory, and its line reading.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -246,6 +247,59 @@ TEST_F(BaseFileTest, openCreateRemoveAndTruncateOnDisk)
         EXPECT_FALSE(rewrite.IsOpen());
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The whole file read into memory (the form a worker reads a project in):
+// every byte of a file larger than one read, and the refusals, a pipe
+// included, which must not hold the reader until a writer comes.
+TEST_F(BaseFileTest, loadReadsTheWholeRegularFileAndRefusesTheRest)
+{
+    std::string bytes(200 * 1024 + 3, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7);
+    }
+    const std::string path = m_dir.File("grand.bin");
+    WriteFile(path, bytes);
+    CBaseFile loaded(false, true);
+    ASSERT_TRUE(loaded.Load(path));
+    EXPECT_EQ(loaded.GetFileName(), "grand.bin");
+    ASSERT_EQ(loaded.GetLength(), bytes.size());
+    std::string back(bytes.size(), '\0');
+    EXPECT_EQ(loaded.ReadBytes(back.data(), back.size()), bytes.size());
+    EXPECT_EQ(back, bytes);
+    EXPECT_TRUE(loaded.IsEnd());
+
+    const std::string fifo = m_dir.File("tube");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(m_dir.File("dossier"));
+    const std::string closed = m_dir.File("ferme.bin");
+    WriteFile(closed, "x");
+    std::filesystem::permissions(closed, std::filesystem::perms::none);
+    struct SCas {
+        const char* nom;
+        std::string path;
+        int erreur;
+    };
+    const SCas cas[] = {
+        {"missing", m_dir.File("nothere.bin"), ENOENT},
+        {"a folder", m_dir.File("dossier"), EISDIR},
+        {"a pipe", fifo, EINVAL},
+        {"no right", closed, ::geteuid() == 0 ? 0 : EACCES},
+    };
+    for (const SCas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CBaseFile file(false, true);
+        CBaseFileException error;
+        EXPECT_EQ(file.Load(c.path, &error), c.erreur == 0);
+        if (c.erreur != 0) {
+            EXPECT_EQ(error.GetSysError(), c.erreur);
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_EQ(file.GetLength(), 0u);
+        }
+    }
+    // The disk form has no block to read into.
+    CBaseFile disk(false);
+    EXPECT_FALSE(disk.Load(path));
 }
 
 // The disk form reads and writes through a buffer: fields that straddle its

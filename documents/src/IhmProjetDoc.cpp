@@ -184,11 +184,22 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
         Afficher();
         return true;
     }
-    CBaseFile file(false);
-    if (!file.Open(path)) {
+    // The file's bytes are read on a worker while the window's loop turns
+    // (a slow or network disk holds a read for seconds); they are parsed
+    // here, on the user-interface thread. The wait counts as a command's
+    // wait: the document cannot be closed under it, and user input is held
+    // back. A read the wait gave up on keeps its archive to itself. The wait
+    // starts at once, as a save's does; it returns at once for a read that
+    // has ended already.
+    auto lecture = std::make_shared<platform::Travail>();
+    auto charge = std::make_shared<CBaseFile>(false, true);
+    if (!platform::Travail::Lancer(lecture,
+                                   [charge, path](platform::Travail&) { return charge->Load(path) ? 1u : 0u; })
+        || !AttendreEchange(lecture, false) || lecture->GetResultat() != 1) {
         MessageBoxLangFormat(IDS_ACCES_FICHIER, path, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
+    CBaseFile& file = *charge;
     bool ok = false;
     std::vector<std::string> pertes;
     try {

@@ -1,6 +1,8 @@
 // The project file written and read back: its header bytes, its fields in
-// order, and the save through a temporary file.
+// order, the save through a temporary file, and the read on a worker.
 #include "DocTestSupport.h"
+
+#include <unistd.h>
 
 #include "core/LangString.h"
 
@@ -131,6 +133,59 @@ TEST_F(ProjetFichierTest, TheFileIsWrittenDuringTheWaitAsTheDocumentWasWhenTheSa
     CIhmProjetDoc lu;
     ASSERT_TRUE(lu.OnOpenDocument(chemin));
     EXPECT_EQ(lu.GetTitre(), "Essai");
+}
+
+TEST_F(ProjetFichierTest, TheFileIsReadDuringTheWaitAndParsedWholeAfterIt)
+{
+    auto doc = MakeProjet();
+    const std::string chemin = Chemin("essai.qy2");
+    ASSERT_TRUE(doc->DoSave(chemin));
+    CIhmProjetDoc lu;
+    bool attendu = false;
+    IhmTransfertServices().attendreEchange = [&](const std::shared_ptr<platform::Travail>& travail) {
+        attendu = true;
+        // A close asked by a call the wait runs is refused under it, and
+        // nothing of the file is in the document yet.
+        EXPECT_TRUE(AttenteEnCours());
+        EXPECT_EQ(lu.GetTitre(), "");
+        EXPECT_EQ(lu.GetGraphe()->GetBlocs().GetCount(), 0u);
+        EXPECT_TRUE(lu.GetPathName().empty());
+        ASSERT_TRUE(travail->Attendre(60000));
+    };
+    ASSERT_TRUE(lu.OnOpenDocument(chemin));
+    EXPECT_TRUE(attendu);
+    EXPECT_FALSE(AttenteEnCours());
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(lu.GetPathName(), chemin);
+    EXPECT_EQ(lu.GetTitre(), "Essai");
+    EXPECT_EQ(lu.GetGraphe()->GetBlocs().GetCount(), doc->GetGraphe()->GetBlocs().GetCount());
+    EXPECT_EQ(lu.GetGraphe()->GetBloc(numeroDeux)->GetCommentaire(), "deux");
+    EXPECT_FALSE(lu.IsModified());
+}
+
+TEST_F(ProjetFichierTest, AFileThatCannotBeReadGivesTheAccessMessageAndNoDocument)
+{
+    const std::string ferme = Chemin("ferme.qy2");
+    WriteFile(ferme, {1, 2, 3});
+    std::filesystem::permissions(ferme, std::filesystem::perms::none);
+    std::filesystem::create_directory(Chemin("dossier.qy2"));
+    const bool root = ::geteuid() == 0;
+    for (const std::string& chemin : {Chemin("absent.qy2"), Chemin("dossier.qy2"), root ? Chemin("absent") : ferme}) {
+        SCOPED_TRACE(chemin);
+        recorder.calls.clear();
+        bool attendu = false;
+        IhmTransfertServices().attendreEchange = [&](const std::shared_ptr<platform::Travail>& travail) {
+            attendu = true;
+            travail->Attendre(60000);
+        };
+        CIhmProjetDoc lu;
+        EXPECT_FALSE(lu.OnOpenDocument(chemin));
+        EXPECT_TRUE(attendu);
+        EXPECT_EQ(Messages(), std::vector<std::string>{platform::FormatText(LoadLangString(37095), chemin)});
+        EXPECT_EQ(recorder.calls[0].style, platform::MB_OK | platform::MB_ICONERROR);
+        EXPECT_TRUE(lu.GetPathName().empty());
+        EXPECT_EQ(lu.GetGraphe()->GetBlocs().GetCount(), 0u);
+    }
 }
 
 TEST_F(ProjetFichierTest, AStaleImageIsStoredAsZeros)

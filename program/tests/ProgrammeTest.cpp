@@ -16,6 +16,8 @@
 #include "core/DevCatalogue.h"
 #include "core/DevQ2.h"
 #include "documents/IhmDocServices.h"
+#include "documents/IhmTransfertServices.h"
+#include "platform/Travail.h"
 #include "core/LangString.h"
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxForme.h"
@@ -28,12 +30,15 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <map>
 #include <set>
@@ -112,6 +117,73 @@ TEST_F(ProgrammeDemarreTest, aProjectSavedThroughTheFileDialogOpensAgainThroughI
     ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_EQ(Frame()->GetActiveProjetDoc()->GetPathName(), chemin.string());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// File > Open reads the file on a worker under a command's wait. Here the
+// program's wait is held until its loop has turned a few times: a close
+// queued meanwhile (the close box clicked on a busy window) runs in that
+// loop and is refused, the wait cursor shows, and once the wait ends the
+// project opens whole.
+TEST_F(ProgrammeDemarreTest, fileOpenReadsTheFileWhileTheLoopTurnsAndRefusesACloseQueuedMeanwhile)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    CFctBase* bloc = projet->GetGraphe()->NewBloc(uint16_t(2), projet);
+    ASSERT_NE(bloc, nullptr);
+    bloc->SetCommentaire("Pompe");
+    const uint16_t numero = bloc->GetNumero();
+    const size_t blocs = projet->GetGraphe()->GetBlocs().GetCount();
+    const std::filesystem::path chemin = Folder() / "Q2User" / "tenu.qy2";
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kSaveAs));
+    ASSERT_TRUE(Run(kClose));
+
+    SIhmTransfertServices& services = IhmTransfertServices();
+    const auto reelle = services.attendreEchange;
+    ASSERT_TRUE(reelle);
+    int attentes = 0;
+    int tours = 0;
+    bool essaye = false;
+    bool ferme = true;
+    bool sablier = false;
+    services.attendreEchange = [&](const std::shared_ptr<platform::Travail>& lecture) {
+        ++attentes;
+        // The program's wait waits for this work, which ends once the read
+        // has and the loop has turned.
+        auto tenue = std::make_shared<platform::Travail>();
+        QTimer::singleShot(0, Frame(), [&] {
+            essaye = true;
+            ferme = CloseCurrentDocument(Frame(), false);
+        });
+        QTimer tour;
+        QObject::connect(&tour, &QTimer::timeout, [&] {
+            ++tours;
+            sablier = sablier || (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+            if (tours >= 3 && essaye && lecture->IsTermine())
+                tenue->Terminer(1);
+        });
+        tour.start(1);
+        reelle(tenue);
+    };
+    messages.calls.clear();
+    AnswerNextFileDialog(chemin);
+    const bool ouvert = Run(kOpen);
+    services.attendreEchange = reelle;
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(attentes, 1);
+    EXPECT_GE(tours, 3);
+    EXPECT_TRUE(essaye);
+    EXPECT_FALSE(ferme);
+    EXPECT_TRUE(sablier);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+    projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetPathName(), chemin.string());
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
+    ASSERT_NE(projet->GetGraphe()->GetBloc(numero), nullptr);
+    EXPECT_EQ(projet->GetGraphe()->GetBloc(numero)->GetCommentaire(), "Pompe");
+    EXPECT_FALSE(projet->IsModified());
 }
 
 TEST_F(ProgrammeDemarreTest, theModelsSeeTheActiveDocumentAndThePicturesOfTheProgramFolder)

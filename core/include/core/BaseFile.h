@@ -27,6 +27,11 @@ public:
     // Opens an existing file: read-only when loading, read-write when
     // storing. False with error filled when it fails; nothing is thrown.
     bool Open(const std::string& path, CBaseFileException* error = nullptr);
+    // Memory form: a block holding the whole file at path, opened at its
+    // start. Only a regular file is read; a folder, a device or a pipe is
+    // refused without waiting on it (error EISDIR or EINVAL). False with
+    // error filled. Touches nothing but this archive, so a worker may run it.
+    bool Load(const std::string& path, CBaseFileException* error = nullptr);
     // Creates or truncates the file, read-write. False with error filled.
     bool Create(const std::string& path, CBaseFileException* error = nullptr);
     // Closes the file when it is open; false when the last buffered bytes
