@@ -374,9 +374,7 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnAModuleTheCatalogueLacksAsksForOneI
     ASSERT_NE(projet, nullptr);
     std::strcpy(projet->GetModule()->GetDesc().nom, "Q2ABSENT");
     const std::filesystem::path chemin = Folder() / "Q2User" / "absent.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
+    ASSERT_TRUE(SaveAsClose(chemin));
 
     // Opening it: the message, then the module list in which the user
     // picks the 12-point module.

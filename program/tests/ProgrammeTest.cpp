@@ -264,9 +264,7 @@ TEST_F(ProgrammeDemarreTest, fileOpenReadsTheProgramHeaderOfAnOlderFormat)
     entete[185] = 4;
     ASSERT_NE(projet->GetGraphe()->NewBloc(uint16_t(2), projet), nullptr);
     const std::filesystem::path chemin = Folder() / "Q2User" / "ancien.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
+    ASSERT_TRUE(SaveAsClose(chemin));
 
     std::ifstream lu(chemin, std::ios::binary);
     std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());

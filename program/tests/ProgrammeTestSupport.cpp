@@ -383,13 +383,18 @@ void ProgrammeTest::SurveillerDialogues()
     }
 }
 
-bool ProgrammeTest::SaveCloseReopen(const std::filesystem::path& path)
+bool ProgrammeTest::SaveAsClose(const std::filesystem::path& path)
 {
-    constexpr uint32_t kOpen = 57601;
     constexpr uint32_t kClose = 57602;
     constexpr uint32_t kSaveAs = 57604;
     AnswerNextFileDialog(path);
-    if (!Run(kSaveAs) || !Run(kClose))
+    return Run(kSaveAs) && Run(kClose);
+}
+
+bool ProgrammeTest::SaveCloseReopen(const std::filesystem::path& path)
+{
+    constexpr uint32_t kOpen = 57601;
+    if (!SaveAsClose(path))
         return false;
     AnswerNextFileDialog(path);
     return Run(kOpen);

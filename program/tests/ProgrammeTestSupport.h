@@ -143,8 +143,10 @@ protected:
     }
     // The next dialog is a file dialog: it selects the path and accepts.
     void AnswerNextFileDialog(const std::filesystem::path& path);
-    // File > Save As under the path, File > Close, then File > Open of the
-    // same file, as a user does them: false when a command could not run.
+    // File > Save As under the path, then File > Close, as a user does
+    // them: false when a command could not run.
+    bool SaveAsClose(const std::filesystem::path& path);
+    // SaveAsClose, then File > Open of the same file.
     bool SaveCloseReopen(const std::filesystem::path& path);
     // Drops the answers no dialog has taken (an answer kept for dialogs
     // that may or may not open).

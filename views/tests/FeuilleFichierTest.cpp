@@ -16,7 +16,7 @@
 
 namespace {
 
-enum : uint32_t { kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
+enum : uint32_t { kOpen = 57601, kClose = 57602 };
 
 // What the test compares of a block, by its type.
 struct SBlocLu {
@@ -166,9 +166,7 @@ TEST_F(FeuilleFichierTest, ADamagedCommentGoesAloneAndTheRestOpens)
     zone->SetTexte("Pompe de relevage");
     vue->AddGfxObjet(zone.release());
     const std::filesystem::path sain = Folder() / "Q2User" / "sain.qy2";
-    AnswerNextFileDialog(sain);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
+    ASSERT_TRUE(SaveAsClose(sain));
     const CFichierAbime fichier(sain);
     const auto fin = [&](const std::string& texte) { return fichier.Fin(texte); };
 

@@ -79,7 +79,6 @@
 namespace {
 
 enum : uint32_t {
-    kSaveAs = 57604,
     kClose = 57602,
     kOpen = 57601,
     kUndo = 57643,
@@ -319,9 +318,7 @@ TEST_F(LdEditFrameTest, ADamagedRowCommentGoesAloneAndTheRestOpens)
     for (int r = 0; r <= derniere; ++r)
         vue->GetFond().SetCommentaire(r, commentaires.count(r) ? commentaires.at(r) : "");
     const std::filesystem::path sain = Folder() / "Q2User" / "lignes.qy2";
-    AnswerNextFileDialog(sain);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
+    ASSERT_TRUE(SaveAsClose(sain));
     const CFichierAbime fichier(sain);
     const auto fin = [&](const std::string& texte) { return fichier.Fin(texte); };
     const auto sans = [&](size_t at) { return fichier.Sans(at); };
@@ -399,9 +396,7 @@ TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndR
 
     const std::vector<uint16_t> mots = Mots();
     const std::filesystem::path chemin = Folder() / "Q2User" / "rungs.qy2";
-    AnswerNextFileDialog(chemin);
-    ASSERT_TRUE(Run(kSaveAs));
-    ASSERT_TRUE(Run(kClose));
+    ASSERT_TRUE(SaveAsClose(chemin));
     ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     AnswerNextFileDialog(chemin);
     ASSERT_TRUE(Run(kOpen));
