@@ -44,22 +44,16 @@ bool CBaseFile::Open(const std::string& path, CBaseFileException* error)
     return OpenWithFlags(path, IsStoring() ? O_RDWR : O_RDONLY, error);
 }
 
-bool CBaseFile::Load(const std::string& path, CBaseFileException* error)
+int CBaseFile::ReadWhole(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    NewFile(2048);
-    m_strPath = path;
+    bytes.clear();
     int err = 0;
-    if (!m_bInMemory) {
-        err = EINVAL;
-    }
     int fd = -1;
-    if (err == 0) {
-        // A pipe would hold the open until a writer comes.
-        do {
-            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        err = fd < 0 ? errno : 0;
-    }
+    // A pipe would hold the open until a writer comes.
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    err = fd < 0 ? errno : 0;
     struct stat st {};
     if (err == 0 && ::fstat(fd, &st) != 0) {
         err = errno;
@@ -68,14 +62,14 @@ bool CBaseFile::Load(const std::string& path, CBaseFileException* error)
         err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
     if (err == 0) {
-        m_Mem.resize(static_cast<size_t>(st.st_size));
+        bytes.resize(static_cast<size_t>(st.st_size));
         size_t lus = 0;
         // A file that grows meanwhile is read to its end.
         for (;;) {
-            if (lus == m_Mem.size()) {
-                m_Mem.resize(lus + kBufferSize);
+            if (lus == bytes.size()) {
+                bytes.resize(lus + kBufferSize);
             }
-            const ssize_t n = ::read(fd, m_Mem.data() + lus, m_Mem.size() - lus);
+            const ssize_t n = ::read(fd, bytes.data() + lus, bytes.size() - lus);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -88,11 +82,33 @@ bool CBaseFile::Load(const std::string& path, CBaseFileException* error)
             }
             lus += static_cast<size_t>(n);
         }
-        m_Mem.resize(lus);
+        bytes.resize(lus);
     }
     if (fd >= 0) {
         ::close(fd);
     }
+    if (err != 0) {
+        bytes.clear();
+    }
+    return err;
+}
+
+bool CBaseFile::LoadBytes(const std::string& path, std::vector<uint8_t> bytes)
+{
+    NewFile(2048);
+    m_strPath = path;
+    if (!m_bInMemory) {
+        return false;
+    }
+    m_Mem = std::move(bytes);
+    return true;
+}
+
+bool CBaseFile::Load(const std::string& path, CBaseFileException* error)
+{
+    NewFile(2048);
+    m_strPath = path;
+    int err = m_bInMemory ? ReadWhole(path, m_Mem) : EINVAL;
     if (err != 0) {
         m_Mem.clear();
         m_bMemOpen = false;

@@ -188,18 +188,22 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
     // (a slow or network disk holds a read for seconds); they are parsed
     // here, on the user-interface thread. The wait counts as a command's
     // wait: the document cannot be closed under it, and user input is held
-    // back. A read the wait gave up on keeps its archive to itself. The wait
+    // back. A read the wait gave up on keeps its bytes to itself. The wait
     // starts at once, as a save's does; it returns at once for a read that
-    // has ended already.
+    // has ended already. The worker reads plain bytes: an archive is an
+    // object of the object table, which only this thread makes and drops.
     auto lecture = std::make_shared<platform::Travail>();
-    auto charge = std::make_shared<CBaseFile>(false, true);
+    auto octets = std::make_shared<std::vector<uint8_t>>();
     if (!platform::Travail::Lancer(lecture,
-                                   [charge, path](platform::Travail&) { return charge->Load(path) ? 1u : 0u; })
+                                   [octets, path](platform::Travail&) {
+                                       return CBaseFile::ReadWhole(path, *octets) == 0 ? 1u : 0u;
+                                   })
         || !AttendreEchange(lecture, false) || lecture->GetResultat() != 1) {
         MessageBoxLangFormat(IDS_ACCES_FICHIER, path, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
-    CBaseFile& file = *charge;
+    CBaseFile file(false, true);
+    file.LoadBytes(path, std::move(*octets));
     bool ok = false;
     std::vector<std::string> pertes;
     try {

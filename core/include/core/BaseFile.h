@@ -30,8 +30,16 @@ public:
     // Memory form: a block holding the whole file at path, opened at its
     // start. Only a regular file is read; a folder, a device or a pipe is
     // refused without waiting on it (error EISDIR or EINVAL). False with
-    // error filled. Touches nothing but this archive, so a worker may run it.
+    // error filled.
     bool Load(const std::string& path, CBaseFileException* error = nullptr);
+    // The whole of the regular file at path into bytes, as Load reads it;
+    // the errno when it fails (bytes then empty), else 0. It makes no object
+    // of the object table, so a worker may run it while the user-interface
+    // thread makes and drops archives.
+    static int ReadWhole(const std::string& path, std::vector<uint8_t>& bytes);
+    // Memory form: a block holding bytes (read by ReadWhole), opened at its
+    // start, named by path. False for the disk form.
+    bool LoadBytes(const std::string& path, std::vector<uint8_t> bytes);
     // Creates or truncates the file, read-write. False with error filled.
     bool Create(const std::string& path, CBaseFileException* error = nullptr);
     // Closes the file when it is open; false when the last buffered bytes
