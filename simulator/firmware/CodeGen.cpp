@@ -1,6 +1,7 @@
 // The code writer and the pages of generated code (see CodeGen.h).
 #include "CodeGen.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,24 +67,41 @@ void X64::U32(uint32_t v)
         Byte(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void X64::Rex(bool wide, uint8_t reg, uint8_t rm)
+bool X64::Encodable(uint8_t r)
 {
+    assert(r < 16 && "a register the code writer cannot encode");
+    if (r >= 16)
+        refused = true;
+    return r < 16;
+}
+
+void X64::Endbr64()
+{
+    for (uint8_t b : {0xF3, 0x0F, 0x1E, 0xFA})
+        Byte(b);
+}
+
+void X64::Rex(bool wide, uint8_t reg, uint8_t rm, bool byteReg, bool byteRm)
+{
+    Encodable(reg);
+    Encodable(rm);
     const auto rex = static_cast<uint8_t>(0x40 | (wide ? 8 : 0) | (reg & 8 ? 4 : 0) | (rm & 8 ? 1 : 0));
-    if (rex != 0x40)
+    const auto uniform = [](uint8_t r) { return r >= 4 && r < 8; }; // spl, bpl, sil, dil
+    if (rex != 0x40 || (byteReg && uniform(reg)) || (byteRm && uniform(rm)))
         Byte(rex);
 }
 
-void X64::OpRR(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg rm)
+void X64::OpRR(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg rm, bool byteReg, bool byteRm)
 {
-    Rex(wide, reg, rm);
+    Rex(wide, reg, rm, byteReg, byteRm);
     for (uint8_t b : opcode)
         Byte(b);
     Byte(static_cast<uint8_t>(0xC0 | (reg & 7) << 3 | (rm & 7)));
 }
 
-void X64::Op(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg base, int32_t disp)
+void X64::Op(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg base, int32_t disp, bool byteReg)
 {
-    Rex(wide, reg, base);
+    Rex(wide, reg, base, byteReg);
     for (uint8_t b : opcode)
         Byte(b);
     Mem(reg, base, disp);
@@ -158,10 +176,12 @@ void X64::Add32(Reg dst, Reg src)
 
 void X64::Mem(uint8_t reg, Reg base, int32_t disp)
 {
+    // Always with a displacement (mod 01 or 10): rbp and r13 as a base need
+    // one, and rsp and r12 need a SIB byte.
     const bool short8 = disp >= -128 && disp <= 127;
     Byte(static_cast<uint8_t>((short8 ? 0x40 : 0x80) | (reg & 7) << 3 | (base & 7)));
     if ((base & 7) == Sp)
-        Byte(0x24); // SIB: rsp as the base, no index
+        Byte(0x24); // SIB: rsp or r12 as the base, no index
     if (short8)
         Byte(static_cast<uint8_t>(disp));
     else
@@ -170,8 +190,8 @@ void X64::Mem(uint8_t reg, Reg base, int32_t disp)
 
 void X64::MovImm64(Reg r, uint64_t imm)
 {
-    Byte(0x48);
-    Byte(static_cast<uint8_t>(0xB8 + r));
+    Rex(true, 0, r);
+    Byte(static_cast<uint8_t>(0xB8 + (r & 7)));
     U32(static_cast<uint32_t>(imm));
     U32(static_cast<uint32_t>(imm >> 32));
 }
@@ -200,76 +220,63 @@ void X64::LoadZx8(Reg dst, Reg base, int32_t disp)
     Op(false, {0x0F, 0xB6}, dst, base, disp);
 }
 
-void X64::Regs(uint8_t opcode, uint8_t reg, Reg rm)
-{
-    Byte(opcode);
-    Byte(static_cast<uint8_t>(0xC0 | (reg & 7) << 3 | rm));
-}
-
 void X64::TestImm8(Reg r, uint8_t imm)
 {
-    Regs(0xF6, 0, r);
+    OpRR(false, {0xF6}, 0, r, false, true);
     Byte(imm);
 }
 
 void X64::OrImm8(Reg r, uint8_t imm)
 {
-    Regs(0x80, 1, r);
+    OpRR(false, {0x80}, 1, r, false, true);
     Byte(imm);
 }
 
 void X64::AndImm8(Reg r, uint8_t imm)
 {
-    Regs(0x80, 4, r);
+    OpRR(false, {0x80}, 4, r, false, true);
     Byte(imm);
 }
 
 void X64::Set(Cond c, Reg r)
 {
-    Rex(false, 0, r);
-    Byte(0x0F);
-    Regs(static_cast<uint8_t>(0x90 | c), 0, static_cast<Reg>(r & 7));
+    OpRR(false, {0x0F, static_cast<uint8_t>(0x90 | c)}, 0, r, false, true);
 }
 
 void X64::AndReg8(Reg dst, Reg src)
 {
-    Regs(0x20, src, dst);
+    OpRR(false, {0x20}, src, dst, true, true);
 }
 
 void X64::OrReg8(Reg dst, Reg src)
 {
-    Regs(0x08, src, dst);
+    OpRR(false, {0x08}, src, dst, true, true);
 }
 
 void X64::TestReg8(Reg r)
 {
-    Regs(0x84, r, r);
+    OpRR(false, {0x84}, r, r, true, true);
 }
 
 void X64::Store8(Reg base, int32_t disp, Reg src)
 {
-    Byte(0x88);
-    Mem(src, base, disp);
+    Op(false, {0x88}, src, base, disp, true);
 }
 
 void X64::OrLoad8(Reg dst, Reg base, int32_t disp)
 {
-    Byte(0x0A);
-    Mem(dst, base, disp);
+    Op(false, {0x0A}, dst, base, disp, true);
 }
 
 void X64::StoreImm8(Reg base, int32_t disp, uint8_t imm)
 {
-    Byte(0xC6);
-    Mem(0, base, disp);
+    Op(false, {0xC6}, 0, base, disp);
     Byte(imm);
 }
 
 void X64::StoreImm64(Reg base, int32_t disp, int32_t imm)
 {
-    Byte(0x48);
-    Byte(0xC7);
-    Mem(0, base, disp);
+    Op(true, {0xC7}, 0, base, disp);
     U32(static_cast<uint32_t>(imm));
 }
 
@@ -312,6 +319,13 @@ void X64::PutBit(Reg base, int32_t disp, uint8_t mask, const std::vector<size_t>
 void X64::Ret()
 {
     Byte(0xC3);
+}
+
+size_t X64::CallForward()
+{
+    Byte(0xE8);
+    U32(0);
+    return bytes.size() - 4;
 }
 
 void X64::Call(void (*fn)())

@@ -63,10 +63,12 @@ private:
 
 // The x86-64 instructions the generated code uses, appended to a buffer.
 // Registers by number (0 rax, 1 rcx, 2 rdx, 4 rsp, 6 rsi, 7 rdi, 8-15
-// r8-r15); byte instructions name the low byte of rax, rcx or rdx (Set
-// and MovImm32 take r8-r15 too). Memory operands are a base register
-// and a displacement. Jumps forward are written with a 32-bit
-// displacement, filled in when their target is known (Bind).
+// r8-r15); byte instructions name the low byte of the register (al, cl,
+// dl, spl, sil, dil, r8b-r15b), each form giving the REX prefix its
+// registers need. Memory operands are a base register and a displacement.
+// Jumps forward are written with a 32-bit displacement, filled in when
+// their target is known (Bind). A register number the writer cannot encode
+// (above 15) refuses the code (`refused`; an assertion in a debug build).
 class X64 {
 public:
     enum Reg : uint8_t {
@@ -99,6 +101,12 @@ public:
     static Cond Not(Cond c) { return static_cast<Cond>(c ^ 1); }
 
     std::vector<uint8_t> bytes;
+    // A form was given a register it cannot encode: the code must not run.
+    bool refused = false;
+
+    // The entry mark of indirect-branch tracking; every function of
+    // generated code starts with it.
+    void Endbr64();
 
     // reg = imm (64 bits).
     void MovImm64(Reg r, uint64_t imm);
@@ -128,8 +136,7 @@ public:
     void StoreImm8(Reg base, int32_t disp, uint8_t imm);
     // qword [base + disp] = imm (sign-extended)
     void StoreImm64(Reg base, int32_t disp, int32_t imm);
-    // 32-bit forms, on any register (r8-r11 too; so does LoadZx8, while
-    // the byte instructions above take rax, rcx or rdx): reg32 = signed
+    // 32-bit forms, on any register: reg32 = signed
     // word [base + disp]; word [base + disp] = reg16; reg32 = src32;
     // reg32 = 0; reg32 += / compared with a signed immediate or a register;
     // reg32 += 1, -= 1.
@@ -163,6 +170,10 @@ public:
     // cleared on the jumps in `off` (rcx is used).
     void PutBit(Reg base, int32_t disp, uint8_t mask, const std::vector<size_t>& off);
     void Ret();
+    // A call of code further on (written later): returns the place of its
+    // displacement, for Bind. The code called must keep the stack as it
+    // finds it.
+    size_t CallForward();
     // Calls fn (no arguments, no result) from code entered by a call, with
     // the stack aligned for it; rax and the registers fn may change are
     // lost.
@@ -170,17 +181,21 @@ public:
 
 private:
     void Byte(uint8_t b) { bytes.push_back(b); }
-    // An instruction with a REX prefix where a register above 7 (or the
-    // 64-bit width) needs one: its opcode bytes, then the ModRM of a
-    // register operand or of [base + disp].
-    void Rex(bool wide, uint8_t reg, uint8_t rm);
-    void OpRR(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg rm);
-    void Op(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg base, int32_t disp);
+    // The REX prefix where the instruction needs one: W for the 64-bit
+    // width, R and B for a register above 7 in the ModRM reg and rm fields,
+    // and the bare prefix for a byte register spl, bpl, sil or dil (without
+    // it, 4-7 name ah, ch, dh, bh). byteReg, byteRm: the field holds a byte
+    // register (not an opcode extension, a base or a wider register).
+    void Rex(bool wide, uint8_t reg, uint8_t rm, bool byteReg = false, bool byteRm = false);
+    // Instructions on registers alone or on [base + disp]: the prefix,
+    // the opcode bytes, then the ModRM of the register or memory operand.
+    void OpRR(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg rm, bool byteReg = false,
+              bool byteRm = false);
+    void Op(bool wide, std::initializer_list<uint8_t> opcode, uint8_t reg, Reg base, int32_t disp,
+            bool byteReg = false);
+    // Whether r names a register (refuses the code otherwise).
+    bool Encodable(uint8_t r);
     void U32(uint32_t v);
-    // An instruction on registers alone: its opcode, then the ModRM byte
-    // of `rm` with `reg` in its reg field (a register or an opcode
-    // extension).
-    void Regs(uint8_t opcode, uint8_t reg, Reg rm);
     // The ModRM (and SIB) bytes and displacement of [base + disp] with
     // `reg` in the ModRM reg field (a register or an opcode extension).
     void Mem(uint8_t reg, Reg base, int32_t disp);

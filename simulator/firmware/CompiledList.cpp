@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "ElementCode.h"
 #include "Firmware.h"
@@ -62,6 +63,7 @@ struct SStepInfo {
     StepKind kind;
     uint8_t code;
     bool bySetting;         // runs the form its setting chose
+    uint8_t setting;        // the setting's value it was chosen for
 };
 
 // A setting byte a step's form was chosen by, and its value then.
@@ -114,6 +116,11 @@ struct SCompiledList {
     SAreaWatch watch;
     uint32_t imageLength = 0;     // list bytes the steps were compiled from
     uint32_t writtenForms = 0;    // g_fw.writtenFormsGeneration when its code was written
+    uint32_t stepCount = 0;       // steps compiled, the end's included
+    // The pass of the last compile; whether the steps wait for their
+    // machine code until the list settles (see SFirmwareState::listPass).
+    uint32_t compiledPass = 0;
+    bool codePending = false;
     uint8_t image[kListRoom];
     uint8_t execImage[sizeof IS161_Bits_Exec]; // the execution bits then
     SStep steps[kListRoom / 3 + 1];
@@ -275,24 +282,32 @@ bool OperandsMeet(const SOperandLayout& layout, const HostRef* slots)
     return false;
 }
 
+// The most machine code a list gets: past it, the list runs its compiled
+// handlers as it does where pages are refused. (Every template writes a few
+// hundred bytes at most, and the rung program is written once, so a list of
+// the area's room stays well within it.)
+constexpr size_t kListCodeBudget = 256 * 1024;
+
 // Writes each run of entries whose forms have machine code (ElementCode.h)
 // as one function, which the first step of the run holds and the threaded
 // walk runs in its place. Only a walk that runs outside the start cycles
-// runs it, as the templates do their work.
-void EmitRuns(uint32_t steps)
+// runs it, as the templates do their work. The code the runs share (the
+// rung program) follows them, written once. No code at all when it would
+// outgrow the budget, when a template is refused, or when memory runs out.
+void EmitRunsWithin(uint32_t steps)
 {
-    g_list.code.Drop();
     const SCodeTable& codes = *g_fw.flavour->codes;
-    if (!g_fw.generatedCode || g_list.labels.generated == nullptr || !codes.threadedOutsideStart)
-        return;
     X64 x;
+    x.bytes.reserve(4096);
     struct SRun {
         uint32_t first;
         size_t at;
     };
     std::vector<SRun> runs;
+    std::vector<SSharedCode> shared;
     for (uint32_t k = 0; k < steps;) {
         const size_t start = x.bytes.size();
+        x.Endbr64();
         for (const X64::Reg r : ElementCode::kSaved)
             x.Push(r);
         ElementCode(x).Base();
@@ -302,11 +317,18 @@ void EmitRuns(uint32_t steps)
             const bool form = in.bySetting || codes.settingForm[in.code] == nullptr;
             const ElementTemplate t = in.kind == StepKind::Fast && form ? codes.emit[in.code] : nullptr;
             const size_t before = x.bytes.size();
-            ElementCode e(x);
-            if (t == nullptr || !t(e, g_list.steps[j].ops) || !e.ok) {
+            const size_t sharedBefore = shared.size();
+            ElementCode e(x, codes.layout[in.code], shared);
+            if (t == nullptr || !t(e, g_list.steps[j].ops, in.setting) || !e.ok || x.refused) {
                 x.bytes.resize(before);
+                x.refused = false;
+                for (SSharedCode& c : shared)
+                    c.Forget(before);
+                shared.resize(sharedBefore);
                 break;
             }
+            if (x.bytes.size() > kListCodeBudget)
+                return;
         }
         if (j == k) {
             x.bytes.resize(start);
@@ -322,6 +344,17 @@ void EmitRuns(uint32_t steps)
     }
     if (runs.empty())
         return;
+    for (const SSharedCode& c : shared) {
+        for (size_t at : c.calls)
+            x.Bind(at);
+        ElementCode e(x);
+        c.write(e);
+        x.Ret();
+        if (!e.ok || x.refused)
+            return;
+    }
+    if (x.bytes.size() > kListCodeBudget)
+        return;
     g_list.code = GeneratedCode::Install(x.bytes);
     if (!g_list.code)
         return;
@@ -330,6 +363,22 @@ void EmitRuns(uint32_t steps)
         step.code = reinterpret_cast<const SStep* (*)()>(const_cast<void*>(g_list.code.At(r.at)));
         step.label = g_list.labels.generated;
     }
+}
+
+void EmitRuns(uint32_t steps) noexcept
+{
+    g_list.code.Drop();
+    g_list.codePending = false;
+    const SCodeTable& codes = *g_fw.flavour->codes;
+    if (!g_fw.generatedCode || g_list.labels.generated == nullptr || !codes.threadedOutsideStart)
+        return;
+    try {
+        EmitRunsWithin(steps);
+    } catch (const std::bad_alloc&) {
+        // No code: the compiled handlers run.
+        g_list.code.Drop();
+    }
+    g_list.firstCode = g_list.steps[0].code;
 }
 
 [[gnu::noinline]] void Compile()
@@ -401,13 +450,15 @@ void EmitRuns(uint32_t steps)
             step.fast = codes.fast[code];
             step.label = g_list.codeLabels[code];
             const uint8_t* setting = nullptr;
+            uint8_t value = 0;
             const FastHandler form =
-                codes.settingForm[code] != nullptr ? codes.settingForm[code](step.ops, setting) : nullptr;
+                codes.settingForm[code] != nullptr ? codes.settingForm[code](step.ops, setting, value) : nullptr;
             if (form != nullptr && InParamArea(setting)) {
                 step.fast = form;
                 step.label = g_list.labels.For(form);
-                g_list.settings[g_list.settingCount++] = SSettingUse{setting, *setting};
+                g_list.settings[g_list.settingCount++] = SSettingUse{setting, value};
                 s.bySetting = true;
+                s.setting = value;
             }
         }
         pos = operands + len;
@@ -434,9 +485,14 @@ void EmitRuns(uint32_t steps)
         g_list.info[0].kind = StepKind::Rest;
         g_list.settingCount = 0;
     }
-    if (writesProgram)
-        g_list.code.Drop();
-    else
+    // A list compiled again in the pass after its last compile (its forms
+    // change from pass to pass) gets its code only once it settles.
+    const bool settling = g_list.built && g_list.compiledPass + 1 >= g_fw.listPass;
+    g_list.compiledPass = g_fw.listPass;
+    g_list.stepCount = steps;
+    g_list.code.Drop();
+    g_list.codePending = !writesProgram && settling;
+    if (!writesProgram && !settling)
         EmitRuns(steps);
     g_list.writtenForms = g_fw.writtenFormsGeneration;
     std::memcpy(g_list.image, list, seen);
@@ -605,6 +661,12 @@ namespace {
                 || std::memcmp(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage) != 0
                 || !SettingsHold())))
         Compile();
+    else if (g_list.codePending && g_list.compiledPass != g_fw.listPass) {
+        // The list settled: a pass left it as it was. (A rung program
+        // compiled meanwhile is written out with it.)
+        EmitRuns(g_list.stepCount);
+        g_list.writtenForms = g_fw.writtenFormsGeneration;
+    }
     g_list.watch.Checked();
     if (g_list.noteNext != nullptr) {
         g_list.noteForLast = g_list.noteNext;
@@ -636,6 +698,7 @@ namespace {
 
 void RunCompiledList() noexcept
 {
+    ++g_fw.listPass;
     // The pass of nearly every cycle: the list as it was compiled (no write
     // since), outside the start cycles, no forcing, no rule to ask. The code
     // is generated only for a flavour whose threaded walk runs outside the

@@ -15,6 +15,23 @@
 
 namespace quarn::sim {
 
+class ElementCode;
+
+// Code that several entries of a list call (the rung program): written once
+// after the runs, its body by `write`, then a return; `calls` are the
+// places of the calls to bind to it.
+struct SSharedCode {
+    void (*write)(ElementCode& e) = nullptr;
+    std::vector<size_t> calls;
+
+    // Drops the calls written from byte `from` on (a template refused).
+    void Forget(size_t from)
+    {
+        while (!calls.empty() && calls.back() >= from)
+            calls.pop_back();
+    }
+};
+
 class ElementCode {
 public:
     static constexpr X64::Reg kBase = X64::Di;
@@ -23,6 +40,14 @@ public:
     // run finds the stack aligned as on entry).
     static constexpr X64::Reg kSaved[] = {X64::R12, X64::R13, X64::R14, X64::R15};
 
+    // layout: the operands of the entry being written; an operand the
+    // template asks for that the layout does not give (at that offset, of
+    // that kind) refuses the template.
+    ElementCode(X64& code, const SOperandLayout& layout, std::vector<SSharedCode>& shared)
+        : x(code), m_layout(&layout), m_shared(&shared)
+    {
+    }
+    // For code that takes no operand (the rung evaluation's own).
     explicit ElementCode(X64& code) : x(code) {}
 
     // Loads the base register.
@@ -34,14 +59,33 @@ public:
         Base();
     }
 
+    // A call of the shared code that `write` writes; false where there is
+    // no shared code (the caller then writes what it needs in place).
+    bool CallShared(void (*write)(ElementCode& e))
+    {
+        if (m_shared == nullptr)
+            return false;
+        SSharedCode* c = nullptr;
+        for (SSharedCode& s : *m_shared)
+            if (s.write == write)
+                c = &s;
+        if (c == nullptr) {
+            m_shared->push_back(SSharedCode{write, {}});
+            c = &m_shared->back();
+        }
+        c->calls.push_back(x.CallForward());
+        return true;
+    }
+
     X64& x;
-    // Every place reached lies within a 32-bit displacement of the base.
+    // Every place reached lies within a 32-bit displacement of the base,
+    // and every operand asked for is one the layout fills.
     bool ok = true;
 
     int32_t At(const uint8_t* p)
     {
         const int64_t d = p - IS161_Bits;
-        if (d < INT32_MIN || d > INT32_MAX) {
+        if (p == nullptr || d < INT32_MIN || d > INT32_MAX) {
             ok = false;
             return 0;
         }
@@ -54,7 +98,11 @@ public:
         x.LoadZx8(X64::Ax, kBase, At(p));
         x.TestImm8(X64::Ax, mask);
     }
-    void TestB(const FastOps& o, uint32_t off) { TestBit(o.BitRef(off).Ptr(), o.BitRef(off).Mask()); }
+    void TestB(const FastOps& o, uint32_t off)
+    {
+        const HostRef b = Bit(o, off);
+        TestBit(b.Ptr(), b.Mask());
+    }
     // A jump, taken when the bit operand at off is clear (set: `set`).
     size_t JumpUnlessB(const FastOps& o, uint32_t off, bool set = true)
     {
@@ -65,16 +113,17 @@ public:
     void PutBit(uint8_t* p, uint8_t mask, const std::vector<size_t>& off) { x.PutBit(kBase, At(p), mask, off); }
     void PutB(const FastOps& o, uint32_t off, const std::vector<size_t>& offJumps)
     {
-        PutBit(o.BitRef(off).Ptr(), o.BitRef(off).Mask(), offJumps);
+        const HostRef b = Bit(o, off);
+        PutBit(b.Ptr(), b.Mask(), offJumps);
     }
     // The bit operand at `to` = the bit operand at `from`.
     void CopyB(const FastOps& o, uint32_t to, uint32_t from) { PutB(o, to, {JumpUnlessB(o, from)}); }
     // reg32 = the bit operand at off (0 or 1).
     void LoadB(X64::Reg r, const FastOps& o, uint32_t off)
     {
-        const HostRef b = o.BitRef(off);
+        const HostRef b = Bit(o, off);
         uint8_t n = 0;
-        while ((1u << n) != b.Mask())
+        while (n < 7 && (1u << n) != b.Mask())
             ++n;
         x.LoadZx8(r, kBase, At(b.Ptr()));
         if (n != 0)
@@ -86,7 +135,7 @@ public:
     // changes, as the handlers' UpdateB does (rax is used).
     void UpdateB(const FastOps& o, uint32_t off, X64::Reg now, X64::Reg was)
     {
-        const HostRef b = o.BitRef(off);
+        const HostRef b = Bit(o, off);
         const int32_t at = At(b.Ptr());
         x.Cmp32(now, was);
         const size_t same = x.Jump(X64::Zero);
@@ -96,12 +145,58 @@ public:
         x.Bind(same);
     }
     // reg32 = the signed word operand at off; the word = reg16.
-    void LoadW(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadSx16(r, kBase, At(o.Place(off))); }
-    void StoreW(const FastOps& o, uint32_t off, X64::Reg r) { x.Store16(kBase, At(o.Place(off)), r); }
+    void LoadW(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadSx16(r, kBase, WordAt(o, off)); }
+    void StoreW(const FastOps& o, uint32_t off, X64::Reg r) { x.Store16(kBase, WordAt(o, off), r); }
+    // The displacement of the word operand at off.
+    int32_t WordAt(const FastOps& o, uint32_t off) { return At(Object(o, off, OperandKind::Word)); }
     // reg32 = the byte operand at off; the byte = the low byte of rax (or
-    // of rcx or rdx).
-    void LoadC(X64::Reg r, const FastOps& o, uint32_t off) { x.LoadZx8(r, kBase, At(o.Place(off))); }
-    void StoreC(const FastOps& o, uint32_t off, X64::Reg r = X64::Ax) { x.Store8(kBase, At(o.Place(off)), r); }
+    // of another register).
+    void LoadC(X64::Reg r, const FastOps& o, uint32_t off)
+    {
+        x.LoadZx8(r, kBase, At(Object(o, off, OperandKind::Byte)));
+    }
+    void StoreC(const FastOps& o, uint32_t off, X64::Reg r = X64::Ax)
+    {
+        x.Store8(kBase, At(Object(o, off, OperandKind::Byte)), r);
+    }
+
+private:
+    // Whether the layout has an operand at off of the kind (a bit: either
+    // bit kind).
+    bool Fills(uint32_t off, OperandKind kind) const
+    {
+        if (m_layout == nullptr)
+            return false;
+        const bool bit = kind == OperandKind::Bit || kind == OperandKind::IntBit;
+        for (uint32_t i = 0; i < m_layout->count; ++i) {
+            const SOperand& op = m_layout->ops[i];
+            if (op.off == off
+                && (op.kind == kind || (bit && (op.kind == OperandKind::Bit || op.kind == OperandKind::IntBit))))
+                return true;
+        }
+        return false;
+    }
+    // The bit operand at off; a slot the layout does not fill as a bit, or
+    // one without a bit, refuses the template (and stands for bit 0 of the
+    // bit memory meanwhile, so that the writing goes on).
+    HostRef Bit(const FastOps& o, uint32_t off)
+    {
+        const HostRef b = Fills(off, OperandKind::Bit) ? o.BitRef(off) : HostRef();
+        if (b.Ptr() == nullptr || b.Mask() == 0 || (b.Mask() & (b.Mask() - 1)) != 0) {
+            ok = false;
+            return HostRef::Bit(IS161_Bits, 0);
+        }
+        return b;
+    }
+    // The host place of the word or byte operand at off, or null (At then
+    // refuses the template).
+    const uint8_t* Object(const FastOps& o, uint32_t off, OperandKind kind)
+    {
+        return Fills(off, kind) ? o.Place(off) : nullptr;
+    }
+
+    const SOperandLayout* m_layout = nullptr;
+    std::vector<SSharedCode>* m_shared = nullptr;
 };
 
 } // namespace quarn::sim

@@ -70,6 +70,10 @@ struct SFirmwareState {
     // out within its own code (the rung evaluation) is compiled again: that
     // code is then written again before the list next runs.
     uint32_t writtenFormsGeneration = 0;
+    // Passes of the cyclic list so far: a form compiled again in the pass
+    // right after its last compile has not settled, and gets its machine
+    // code only once a pass has left it as it was.
+    uint32_t listPass = 0;
     SPanelIcons panelIcons;
     // Key filter.
     uint8_t heldKey = 0;

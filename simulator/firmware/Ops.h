@@ -331,19 +331,22 @@ constexpr SOperandLayout ParseLayout(const char* text)
 // a setting of that entry: a byte of one of its parameter records (a timer's
 // mode, the input or output an element names). Given the entry's checked
 // operands, returns that form and sets `setting` to the host byte it was
-// chosen by; null (the general form) when there is none for that value. The
-// form holds for as long as the byte keeps its value: a compiled list
-// compares the byte again whenever it compares its own bytes, and chooses no
-// form when an operand of the list may write the byte.
-using SettingForm = FastHandler (*)(const FastOps& o, const uint8_t*& setting);
+// chosen by and `value` to the value it was chosen for (the byte is read
+// once: the entry's machine code is written for that value too); null (the
+// general form) when there is none for that value. The form holds for as
+// long as the byte keeps its value: a compiled list compares the byte again
+// whenever it compares its own bytes, and chooses no form when an operand of
+// the list may write the byte.
+using SettingForm = FastHandler (*)(const FastOps& o, const uint8_t*& setting, uint8_t& value);
 
 struct SStep;
 struct SThreadLabels;
 class ElementCode;
 
 // Writes the machine code of one compiled entry that runs the form its
-// setting chose (ElementCode.h), or false when it has none for it.
-using ElementTemplate = bool (*)(ElementCode& code, const FastOps& o);
+// setting chose (ElementCode.h), given the value the form was chosen for
+// (0 for a code without settings), or false when it has none for it.
+using ElementTemplate = bool (*)(ElementCode& code, const FastOps& o, uint8_t setting);
 // The threaded walk over the handlers of a code table (Threaded.h): runs the
 // steps from s up to one that leaves the walk or one whose handler set the
 // list fault, and returns that step. Given labels, fills them and runs

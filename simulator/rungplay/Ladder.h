@@ -56,10 +56,11 @@ bool BuildRungList(uint32_t at) noexcept;
 // same evaluation as the entry-by-entry walk of the list.
 void EvaluateRungsCompiled() noexcept;
 
-// The same evaluation written out within the code of the cyclic list (its
-// steps' code, run while no write may have touched the rung list since they
-// were last found current, else EvaluateRungsWrittenOut); false where the
-// steps have no code.
+// The same evaluation within the code of the cyclic list: a call of the
+// rung program, which the list's code holds once for all its rung
+// evaluations, while no write may have touched the rung list since its steps
+// were last found current, else EvaluateRungsWrittenOut; false where the
+// steps have no code (past its budget, or not settled yet).
 bool WriteRungEvaluation(ElementCode& e);
 void EvaluateRungsWrittenOut() noexcept;
 

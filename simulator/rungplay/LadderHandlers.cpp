@@ -176,10 +176,10 @@ void OutputCoil(O& o) // 166
 
 // The template of OutputCoil, its output number n (0-15) the constant of
 // its form: edx the state, r12d what it was, esi the mode.
-bool OutputCoilCode(ElementCode& e, const FastOps& o)
+bool OutputCoilCode(ElementCode& e, const FastOps& o, uint8_t output)
 {
     X64& x = e.x;
-    const unsigned n = o.P(16, 1) - 1u;
+    const unsigned n = output - 1u;
     if (n >= 16)
         return false;
     constexpr X64::Reg kState = X64::Dx, kWas = X64::R12, kMode = X64::Si;
@@ -295,10 +295,9 @@ void Counter(O& o) // 152
 
 // The template of Counter, its mode (0 up, else down) the constant of its
 // form: esi the value.
-bool CounterCode(ElementCode& e, const FastOps& o)
+bool CounterCode(ElementCode& e, const FastOps& o, uint8_t mode)
 {
     X64& x = e.x;
-    const uint8_t mode = o.P(18, 1);
     std::vector<size_t> done;
     e.LoadW(X64::Si, o, 8);
     const size_t noReset = e.JumpUnlessB(o, 4);
@@ -611,10 +610,9 @@ void Timer(O& o) // 153
 // the output and the running state (0 or 1), r14d and r15d what they were.
 // The second value and its preset are read, and the second value written,
 // where the handler does (withB).
-bool TimerCode(ElementCode& e, const FastOps& o)
+bool TimerCode(ElementCode& e, const FastOps& o, uint8_t mode)
 {
     X64& x = e.x;
-    const uint8_t mode = o.P(40, 1);
     if (mode < 1 || mode > 11)
         return false;
     constexpr X64::Reg kA = X64::Si, kB = X64::R8, kPa = X64::R9, kPb = X64::R10, kSub = X64::R11,
@@ -693,7 +691,7 @@ bool TimerCode(ElementCode& e, const FastOps& o)
         x.LoadZx8(X64::Cx, ElementCode::kBase, e.At(milliseconde));
         x.Sub32(X64::Cx, kSnap);
         x.AndImm32(X64::Cx, 0xFF);
-        x.LoadZx8(X64::Ax, ElementCode::kBase, e.At(o.Place(22)));
+        x.LoadZx8(X64::Ax, ElementCode::kBase, e.WordAt(o, 22));
         std::vector<size_t> base[6];
         for (int32_t b = 1; b <= 5; ++b) {
             x.CmpImm32(X64::Ax, b);
@@ -1097,7 +1095,7 @@ void RungEvaluation(O&) // 159
 // The template of RungEvaluation: the rung evaluation's own machine code
 // (RungFlat.cpp) written out in place, or the call that first compares its
 // list and runs it.
-bool RungEvaluationCode(ElementCode& e, const FastOps&)
+bool RungEvaluationCode(ElementCode& e, const FastOps&, uint8_t)
 {
     if (!WriteRungEvaluation(e))
         e.Call(EvaluateRungsCompiled);
@@ -1142,9 +1140,9 @@ void LadderDiscreteIn(O& o) // 161
 
 // The template of LadderDiscreteIn, its input number (0-15) the constant
 // of its form.
-bool LadderDiscreteInCode(ElementCode& e, const FastOps& o)
+bool LadderDiscreteInCode(ElementCode& e, const FastOps& o, uint8_t input)
 {
-    const unsigned k = o.P(2, 0) - 1u;
+    const unsigned k = input - 1u;
     if (k >= 16)
         return false;
     e.TestBit(k < 8 ? IS135_In_1_8 : IS135_In_9_G, static_cast<uint8_t>(1u << (k & 7)));
@@ -1209,11 +1207,12 @@ constexpr std::array<FastHandler, sizeof...(V)> FormsFrom(std::integer_sequence<
 // The form of F for the setting at byte `Byte` of the record at operand
 // offset `Off`, for the values First to First + Count - 1.
 template <class F, uint32_t Off, uint32_t Byte, int First, int Count>
-FastHandler ChooseForm(const FastOps& o, const uint8_t*& setting)
+FastHandler ChooseForm(const FastOps& o, const uint8_t*& setting, uint8_t& value)
 {
     static constexpr auto kForms = FormsFrom<F, First>(std::make_integer_sequence<int, Count>());
     setting = o.Place(Off) + Byte;
-    const int i = *setting - First;
+    value = *setting;
+    const int i = value - First;
     return i >= 0 && i < Count ? kForms[static_cast<size_t>(i)] : nullptr;
 }
 

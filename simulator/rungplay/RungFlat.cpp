@@ -9,6 +9,7 @@
 // contacts.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "CodeGen.h"
 #include "ElementCode.h"
@@ -66,6 +67,12 @@ struct SRungProgram {
     uint32_t generation = 0;
     uint32_t writtenGeneration = 0;
     uint32_t writtenEpoch = 0;
+    // The list pass of the last compile, and whether the steps wait for
+    // their code until a pass leaves them as they are (see
+    // SFirmwareState::listPass): a rung list rebuilt in every pass is
+    // evaluated by EvaluateSteps, not written out again and again.
+    uint32_t compiledPass = 0;
+    bool codePending = false;
 };
 
 SRungProgram g_rungs;
@@ -192,7 +199,7 @@ void FuseChains()
     g_rungs.count = out;
 }
 
-GeneratedCode EmitSteps();
+GeneratedCode EmitSteps() noexcept;
 
 // Out of line: the evaluation that may call it saves no register for it.
 [[gnu::noinline]] void Compile()
@@ -241,11 +248,14 @@ GeneratedCode EmitSteps();
     g_rungs.steps[g_rungs.count].op = RungOp::End;
     std::memcpy(g_rungs.image, IS200_tab_ladder, 3 * entries);
     wr16(g_rungs.image + 3 * entries, rd16(IS200_tab_ladder + kRungListCountAt));
+    const bool settling = g_rungs.built && g_rungs.compiledPass + 1 >= g_fw.listPass;
+    g_rungs.compiledPass = g_fw.listPass;
     g_rungs.entries = entries;
     g_rungs.built = true;
     g_rungs.coded = false;
     g_rungs.code.Drop();
-    if (g_fw.generatedCode)
+    g_rungs.codePending = g_fw.generatedCode && settling;
+    if (g_fw.generatedCode && !settling)
         g_rungs.code = EmitSteps();
     ++g_rungs.generation;
     // The list's code that holds the former steps is written again before
@@ -489,27 +499,58 @@ void WriteSteps(X64& x, const X64::Reg kBits)
     }
 }
 
-// The steps as a function of their own, rdx the bit memory.
-GeneratedCode EmitSteps()
+// The most machine code the rung program gets: past it, EvaluateSteps runs
+// the steps (720 entries, the room of the list, stay well within it).
+constexpr size_t kRungCodeBudget = 64 * 1024;
+
+// The steps as a function of their own, rdx the bit memory; none past the
+// budget or when memory runs out.
+GeneratedCode EmitSteps() noexcept
 {
 #if QUARN_CODEGEN
-    X64 x;
-    x.MovImm64(X64::Dx, reinterpret_cast<uintptr_t>(IS161_Bits));
-    WriteSteps(x, X64::Dx);
-    x.Ret();
-    return GeneratedCode::Install(x.bytes);
+    try {
+        X64 x;
+        x.bytes.reserve(4096);
+        x.Endbr64();
+        x.MovImm64(X64::Dx, reinterpret_cast<uintptr_t>(IS161_Bits));
+        WriteSteps(x, X64::Dx);
+        x.Ret();
+        if (x.refused || x.bytes.size() > kRungCodeBudget)
+            return {};
+        return GeneratedCode::Install(x.bytes);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 #else
     return {};
 #endif
+}
+
+// The steps for the list as it stands, compiled again where it changed,
+// and their code written once they have settled.
+void Refresh() noexcept
+{
+    if (!Current()) {
+        Compile();
+    } else if (g_rungs.codePending && g_rungs.compiledPass != g_fw.listPass) {
+        g_rungs.codePending = false;
+        g_rungs.code = EmitSteps();
+    }
+    g_rungs.watch.Checked();
+}
+
+// The body of the rung program that the list's code calls (rdi the bit
+// memory): the steps, written once for all its rung evaluations.
+void WriteRungProgram(ElementCode& e)
+{
+    WriteSteps(e.x, ElementCode::kBase);
 }
 
 } // namespace
 
 void EvaluateRungsCompiled() noexcept
 {
-    if (!Current())
-        Compile();
-    g_rungs.watch.Checked();
+    Refresh();
     if (g_rungs.code)
         g_rungs.code.Run();
     else
@@ -525,19 +566,19 @@ void EvaluateRungsWrittenOut() noexcept
 
 bool WriteRungEvaluation(ElementCode& e)
 {
-    if (!Current())
-        Compile();
+    Refresh();
     if (!g_rungs.code)
         return false;
     g_rungs.writtenGeneration = g_rungs.generation;
     g_rungs.writtenEpoch = 0; // the first pass checks the list
-    // The steps written out while the write epoch is the one at which they
-    // were last found current, else the call that checks them.
+    // The rung program called while the write epoch is the one at which its
+    // steps were last found current, else the call that checks them.
     X64& x = e.x;
     x.Load32(X64::Ax, ElementCode::kBase, e.At(reinterpret_cast<const uint8_t*>(&g_fw.writeEpoch)));
     x.CmpLoad32(X64::Ax, ElementCode::kBase, e.At(reinterpret_cast<const uint8_t*>(&g_rungs.writtenEpoch)));
     const size_t check = x.Jump(X64::NotZero);
-    WriteSteps(x, ElementCode::kBase);
+    if (!e.CallShared(WriteRungProgram))
+        WriteSteps(x, ElementCode::kBase);
     const size_t done = x.Jump();
     x.Bind(check);
     e.Call(EvaluateRungsWrittenOut);

@@ -8,9 +8,11 @@
 // the number of programs per case for a longer run.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -200,6 +202,56 @@ struct SScenario {
 
 using Memory = std::vector<std::vector<uint8_t>>;
 
+// The bytes between the shared variables (their alignment gaps), filled
+// with a mark while a scenario runs: a write that misses its variable and
+// lands between two of them shows there, where the comparison of the
+// variables themselves does not see it.
+class GapGuard {
+public:
+    explicit GapGuard(const SimModule& sim)
+    {
+        std::vector<std::pair<uint8_t*, const SVar*>> vars;
+        for (const SVar& v : kVars)
+            if (uint8_t* p = sim.Var(v.name))
+                vars.emplace_back(p, &v);
+        std::sort(vars.begin(), vars.end());
+        for (size_t i = 0; i + 1 < vars.size(); ++i) {
+            uint8_t* end = vars[i].first + vars[i].second->room;
+            uint8_t* next = vars[i + 1].first;
+            // Within one section: a gap of alignment only.
+            if (end < next && next - end < 64)
+                m_gaps.push_back({end, std::vector<uint8_t>(end, next), vars[i].second->name});
+        }
+        for (SGap& g : m_gaps)
+            std::fill(g.at, g.at + g.saved.size(), kMark);
+    }
+    GapGuard(const GapGuard&) = delete;
+    GapGuard& operator=(const GapGuard&) = delete;
+    // Every gap still marked; each gets its bytes back.
+    ~GapGuard()
+    {
+        for (SGap& g : m_gaps) {
+            for (size_t k = 0; k < g.saved.size(); ++k)
+                if (g.at[k] != kMark) {
+                    ADD_FAILURE() << "written " << k << " bytes past the end of " << g.after;
+                    break;
+                }
+            std::copy(g.saved.begin(), g.saved.end(), g.at);
+        }
+    }
+    size_t Gaps() const { return m_gaps.size(); }
+    uint8_t* FirstGap() const { return m_gaps.empty() ? nullptr : m_gaps.front().at; }
+
+private:
+    static constexpr uint8_t kMark = 0xA5;
+    struct SGap {
+        uint8_t* at;
+        std::vector<uint8_t> saved;
+        const char* after;
+    };
+    std::vector<SGap> m_gaps;
+};
+
 enum class Walk { Generated, Interpreted, Checked };
 
 // Runs the scenario in a freshly loaded module, walking the cyclic list
@@ -221,6 +273,7 @@ Memory RunScenario(const SScenario& s, Walk walk)
         ADD_FAILURE() << sim.Error();
         return {};
     }
+    const GapGuard guard(sim);
     if (!s.conf.empty())
         sim.SetBytes("IS156_TableConf2", 0, s.conf);
     sim.SetBytes("IS162_ParamNormal", 0, s.params);
@@ -852,10 +905,58 @@ TEST(DifferentialTest, randomRungListsLeaveTheSameMemory)
         ExpectSameMemory(RungListScenario(9000 + k), "random rung list " + std::to_string(k));
 }
 
+// A ladder program that builds its rung evaluation list in every pass
+// (code 158 in the cyclic list) from a rung table one of whose cells a
+// timer's millisecond snapshot overwrites in every pass, so that the list
+// changes from pass to pass, and that evaluates the rungs many times over.
+SScenario RebuiltRungListScenario(uint32_t seed, unsigned evaluations)
+{
+    SScenario s = LadderScenario(seed, RungTableSeen::found);
+    Generator g(seed);
+    const uint32_t table = quarn::fbdasm::Param(kRungTableAt);
+    const std::vector<uint8_t> build = Entry4(158, 1, table);
+    s.program.insert(s.program.begin(), build.begin(), build.end());
+    std::vector<uint8_t> more;
+    for (unsigned k = 0; k < evaluations; ++k) {
+        const std::vector<uint8_t> e = Entry4(159, static_cast<uint16_t>(100 + k), table);
+        more.insert(more.end(), e.begin(), e.end());
+    }
+    // A timer in mode 1, run by an execution bit the table names: stopped,
+    // it takes a fresh snapshot in every pass; running, its time moves it.
+    const SCode& timer = *std::find_if(std::begin(kLadderCodes), std::end(kLadderCodes),
+                                       [](const SCode& c) { return c.code == 153; });
+    std::vector<uint8_t> t = g.List(&timer, 1, 1);
+    t.pop_back();
+    const uint32_t cell = quarn::fbdasm::Param(kRungTableAt + 2 + 2 * (6 * g.Below(kRungRows) + g.Below(5)));
+    for (uint32_t i = 0; i < 4; ++i)
+        t[3 + 28 + i] = static_cast<uint8_t>(cell >> (8 * i));
+    Setting(s, t.data() + 3, 40, 1) = 1;
+    more.insert(more.end(), t.begin(), t.end());
+    s.program.insert(s.program.end() - 1, more.begin(), more.end());
+    s.everyCycle = true;
+    return s;
+}
+
+TEST(DifferentialTest, rungListsRebuiltInEveryPassLeaveTheSameMemory)
+{
+    for (uint32_t k = 0; k < Programs(6); ++k)
+        ExpectSameMemory(RebuiltRungListScenario(14000 + k, 40), "rung list rebuilt " + std::to_string(k));
+}
+
 TEST(DifferentialTest, programsThatRewriteThemselvesLeaveTheSameMemory)
 {
     for (uint32_t k = 0; k < Programs(8); ++k)
         ExpectSameMemory(FbdScenario(8000 + k, true), "self-writing program " + std::to_string(k));
+}
+
+TEST(DifferentialTest, aWriteBetweenTwoVariablesFailsTheRun)
+{
+    SimModule sim(QUARN_BIN_DIR, "rungplay", "RUNGPLAY");
+    ASSERT_TRUE(sim.Loaded()) << sim.Error();
+    auto guard = std::make_unique<GapGuard>(sim);
+    ASSERT_GT(guard->Gaps(), 0u);
+    *guard->FirstGap() = 0;
+    EXPECT_NONFATAL_FAILURE(guard.reset(), "bytes past the end of");
 }
 
 TEST(DifferentialTest, damagedProgramsStopWithTheListError)
