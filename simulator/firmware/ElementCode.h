@@ -84,8 +84,8 @@ public:
 
     int32_t At(const uint8_t* p)
     {
-        const int64_t d = p - IS161_Bits;
-        if (p == nullptr || d < INT32_MIN || d > INT32_MAX) {
+        const int64_t d = p != nullptr ? p - IS161_Bits : int64_t{INT32_MAX} + 1;
+        if (d < INT32_MIN || d > INT32_MAX) {
             ok = false;
             return 0;
         }

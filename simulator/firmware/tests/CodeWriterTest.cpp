@@ -128,6 +128,9 @@ const SForm kForms[] = {
     {"inc r8d", [](X64& x) { x.Inc32(R::R8); }, "41 ff c0"},
     {"dec r11d", [](X64& x) { x.Dec32(R::R11); }, "41 ff cb"},
     {"endbr64", [](X64& x) { x.Endbr64(); }, "f3 0f 1e fa"},
+    {"call through rax, the stack aligned",
+     [](X64& x) { x.Call(reinterpret_cast<void (*)()>(kImm64)); },
+     "48 83 ec 08 48 b8 88 77 66 55 44 33 22 11 ff d0 48 83 c4 08"},
     {"jz over ret",
      [](X64& x) {
          const size_t j = x.Jump(X64::Zero);

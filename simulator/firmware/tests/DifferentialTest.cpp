@@ -202,6 +202,14 @@ struct SScenario {
 
 using Memory = std::vector<std::vector<uint8_t>>;
 
+// Whether the shared variables lie between the sanitizer's own guard zones,
+// which it watches itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedGaps = true;
+#else
+constexpr bool kSanitizedGaps = false;
+#endif
+
 // The bytes between the shared variables (their alignment gaps), filled
 // with a mark while a scenario runs: a write that misses its variable and
 // lands between two of them shows there, where the comparison of the
@@ -210,6 +218,8 @@ class GapGuard {
 public:
     explicit GapGuard(const SimModule& sim)
     {
+        if (kSanitizedGaps)
+            return;
         std::vector<std::pair<uint8_t*, const SVar*>> vars;
         for (const SVar& v : kVars)
             if (uint8_t* p = sim.Var(v.name))
@@ -951,6 +961,8 @@ TEST(DifferentialTest, programsThatRewriteThemselvesLeaveTheSameMemory)
 
 TEST(DifferentialTest, aWriteBetweenTwoVariablesFailsTheRun)
 {
+    if (kSanitizedGaps)
+        GTEST_SKIP() << "the sanitizer guards the gaps";
     SimModule sim(QUARN_BIN_DIR, "rungplay", "RUNGPLAY");
     ASSERT_TRUE(sim.Loaded()) << sim.Error();
     auto guard = std::make_unique<GapGuard>(sim);
