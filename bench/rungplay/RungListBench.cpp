@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "LadderBenchProgram.h"
 #include "NativeCheck.h"
-#include "fbdasm/SimModule.h"
+#include "RungPlaySim.h"
 
 namespace {
 
@@ -70,23 +69,13 @@ std::vector<uint8_t> RebuildingProgram(bool changing)
 
 void RebuiltRungList(benchmark::State& state, bool changing, bool generated)
 {
-    setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
-    if (!generated)
-        setenv("QUARN_SIM_NO_CODEGEN", "1", 1);
-    SimModule sim(QUARN_BIN_DIR, "rungplay", "RUNGPLAY");
-    unsetenv("QUARN_SIM_EVERY_CYCLE");
-    unsetenv("QUARN_SIM_NO_CODEGEN");
+    const auto loaded = LoadRungPlay(true, generated);
+    SimModule& sim = *loaded;
     if (!sim.Loaded()) {
         state.SkipWithError(sim.Error().c_str());
         return;
     }
-    for (const auto& [at, bytes] : Parameters())
-        sim.SetBytes("IS162_ParamNormal", at, bytes);
-    sim.SetInit(InitList());
-    sim.SetProgram(RebuildingProgram(changing));
-    sim.SetU8("IS156_TableConf2", 212, 0);
-    sim.SetU32("Coeff_Acceleration", 0, 1);
-    sim.ColdStart();
+    Boot(sim, RebuildingProgram(changing));
     sim.Advance();
     sim.SetU32("Coeff_Acceleration", 0, kCyclesPerAdvance);
     native::Nanoseconds spent{0};

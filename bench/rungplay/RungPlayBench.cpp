@@ -12,9 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "LadderBenchProgram.h"
 #include "NativeCheck.h"
-#include "fbdasm/SimModule.h"
+#include "RungPlaySim.h"
 
 namespace {
 
@@ -22,19 +21,6 @@ using quarn::fbdasm::SimModule;
 using namespace bench;
 
 constexpr uint32_t kCyclesCompared = 12000;
-
-// The module with the benchmark's program, cold-started.
-void Boot(SimModule& sim)
-{
-    for (const auto& [at, bytes] : Parameters())
-        sim.SetBytes("IS162_ParamNormal", at, bytes);
-    sim.SetInit(InitList());
-    sim.SetProgram(Program());
-    sim.SetU8("IS156_TableConf2", 212, 0);
-    sim.SetU8("IS156_Langues", 1, 2);
-    sim.SetU32("Coeff_Acceleration", 0, 1);
-    sim.ColdStart();
-}
 
 // The inputs of advance i.
 uint8_t Inputs(uint32_t i) { return static_cast<uint8_t>(i * 37); }
@@ -72,13 +58,8 @@ BENCHMARK(BM_OneSimulatedHour)->Unit(benchmark::kMillisecond);
 // else as its compiled list interpreted (QUARN_SIM_NO_CODEGEN).
 void AgainstNativeTranslation(benchmark::State& state, bool everyCycle, bool generated)
 {
-    if (everyCycle)
-        setenv("QUARN_SIM_EVERY_CYCLE", "1", 1);
-    if (!generated)
-        setenv("QUARN_SIM_NO_CODEGEN", "1", 1);
-    SimModule sim(QUARN_BIN_DIR, "rungplay", "RUNGPLAY");
-    unsetenv("QUARN_SIM_EVERY_CYCLE");
-    unsetenv("QUARN_SIM_NO_CODEGEN");
+    const auto loaded = LoadRungPlay(everyCycle, generated);
+    SimModule& sim = *loaded;
     if (!sim.Loaded()) {
         state.SkipWithError(sim.Error().c_str());
         return;
