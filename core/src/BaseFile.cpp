@@ -1,5 +1,6 @@
 // The file archive over POSIX files and over a memory block.
 #include "core/BaseFile.h"
+#include "core/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,51 +47,7 @@ bool CBaseFile::Open(const std::string& path, CBaseFileException* error)
 
 int CBaseFile::ReadWhole(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    bytes.clear();
-    int err = 0;
-    int fd = -1;
-    // A pipe would hold the open until a writer comes.
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    err = fd < 0 ? errno : 0;
-    struct stat st {};
-    if (err == 0 && ::fstat(fd, &st) != 0) {
-        err = errno;
-    }
-    if (err == 0 && !S_ISREG(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    }
-    if (err == 0) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t lus = 0;
-        // A file that grows meanwhile is read to its end.
-        for (;;) {
-            if (lus == bytes.size()) {
-                bytes.resize(lus + kBufferSize);
-            }
-            const ssize_t n = ::read(fd, bytes.data() + lus, bytes.size() - lus);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                err = errno;
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            lus += static_cast<size_t>(n);
-        }
-        bytes.resize(lus);
-    }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (err != 0) {
-        bytes.clear();
-    }
-    return err;
+    return ReadFileBytes(path, bytes);
 }
 
 bool CBaseFile::LoadBytes(const std::string& path, std::vector<uint8_t> bytes)

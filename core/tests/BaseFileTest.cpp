@@ -9,6 +9,7 @@
 
 #include "BaseTestSupport.h"
 #include "core/BaseFile.h"
+#include "core/WholeFile.h"
 
 using namespace basetest;
 
@@ -418,4 +419,75 @@ TEST_F(BaseFileTest, copyFromMovesBytesInChunksAndFailsWhenTheSourceEnds)
     uint8_t last = 0;
     out.ReadByte(last);
     EXPECT_EQ(last, source[44999]);
+}
+
+// A whole-file save replaces the file the path finally names, keeping its
+// mode, and refuses what it may not replace, leaving it as it was.
+TEST_F(BaseFileTest, replaceFileBytesWritesThroughLinksAndRefusesWhatItMayNotReplace)
+{
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> neuf{'n', 'e', 'u', 'f'};
+    const std::string ancien = "ancien";
+    const auto fichier = [&](const char* nom, fs::perms droits) {
+        const std::string p = m_dir.File(nom);
+        WriteFile(p, ancien);
+        fs::permissions(p, droits);
+        return p;
+    };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    const fs::perms ro = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::create_directory(m_dir.File("sous"));
+    const std::string fifo = m_dir.File("tube");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct SCas {
+        const char* nom;
+        std::string path;   // saved under
+        std::string cible;  // the file written or kept
+        int erreur;
+        fs::perms droits;
+    };
+    std::vector<SCas> cas;
+    cas.push_back({"a plain file keeps its mode", fichier("plain", rw), m_dir.File("plain"), 0, rw});
+    cas.push_back({"a new file", m_dir.File("nouveau"), m_dir.File("nouveau"), 0, fs::perms::unknown});
+    fichier("cible", rw);
+    fs::create_symlink("cible", m_dir.File("lien"));
+    fs::create_symlink(m_dir.File("lien"), m_dir.File("lien-de-lien"));
+    cas.push_back({"a chain of links", m_dir.File("lien-de-lien"), m_dir.File("cible"), 0, rw});
+    fs::create_symlink("sous/pas-encore", m_dir.File("pendant"));
+    cas.push_back({"a link to a file not made yet", m_dir.File("pendant"), m_dir.File("sous/pas-encore"), 0,
+                   fs::perms::unknown});
+    cas.push_back({"a read-only file", fichier("ro", ro), m_dir.File("ro"), EACCES, ro});
+    fichier("ro-cible", ro);
+    fs::create_symlink("ro-cible", m_dir.File("lien-ro"));
+    cas.push_back({"a link to a read-only file", m_dir.File("lien-ro"), m_dir.File("ro-cible"), EACCES, ro});
+    fs::create_hard_link(fichier("dur", rw), m_dir.File("dur-bis"));
+    cas.push_back({"a file with a second name", m_dir.File("dur"), m_dir.File("dur"), EMLINK, rw});
+    cas.push_back({"a folder", m_dir.File("sous"), m_dir.File("sous"), EISDIR, fs::perms::unknown});
+    cas.push_back({"a pipe", fifo, fifo, EINVAL, fs::perms::unknown});
+    cas.push_back({"a missing folder", m_dir.File("absent/x"), m_dir.File("absent/x"), ENOENT, fs::perms::unknown});
+    for (const SCas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const bool existait = fs::exists(c.cible);
+        EXPECT_EQ(ReplaceFileBytes(c.path, neuf), c.erreur);
+        if (c.erreur == 0) {
+            EXPECT_EQ(ReadFile(c.cible), "neuf");
+            EXPECT_EQ(fs::is_symlink(c.path), c.path != c.cible);
+        } else if (fs::is_regular_file(c.cible)) {
+            EXPECT_EQ(ReadFile(c.cible), ancien);
+        } else {
+            EXPECT_EQ(fs::exists(c.cible), existait);
+        }
+        if (c.droits != fs::perms::unknown) {
+            EXPECT_EQ(fs::status(c.cible).permissions(), c.droits);
+        }
+    }
+    EXPECT_EQ(ReadFile(m_dir.File("dur-bis")), ancien);
+    // Nothing temporary is left.
+    for (const auto& entree : fs::recursive_directory_iterator(m_dir.File("")))
+        EXPECT_EQ(entree.path().filename().string().find('.'), std::string::npos) << entree.path();
+
+    // The start of a file, for a reader of its header.
+    std::vector<uint8_t> debut;
+    EXPECT_EQ(ReadFileBytes(m_dir.File("plain"), debut, 2), 0);
+    EXPECT_EQ(debut, (std::vector<uint8_t>{'n', 'e'}));
 }

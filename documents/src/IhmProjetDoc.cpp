@@ -8,9 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "IhmTextes.h"
 #include "blocks/FctGraphe.h"
@@ -20,10 +17,10 @@
 #include "core/BaseLoad.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
+#include "core/WholeFile.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmTransfertServices.h"
 #include "platform/Text.h"
-#include "platform/Travail.h"
 
 namespace {
 
@@ -33,52 +30,44 @@ SIhmDocServices g_services;
 constexpr std::array<uint8_t, 6> kHeureEteDefaut{0, 0, 3, 5, 10, 5};
 
 
-// The permissions of the project file: the old file's, or the usual ones for
-// a new file. Read before the worker starts, by the thread that saves.
-mode_t DroitsFichier(const std::string& path)
-{
-    struct stat ancien {};
-    if (::stat(path.c_str(), &ancien) == 0) {
-        return ancien.st_mode & 07777;
-    }
-    const mode_t masque = ::umask(0);
-    ::umask(masque);
-    return 0666 & ~masque;
-}
+// Header bytes enough for the language: the mark, the language word, the
+// version bytes and the reserve.
+constexpr size_t kTailleEnTete = 1024;
 
-// The new file is written beside the old one, synced and renamed over it
-// only once complete, so a failed save leaves the previous file intact. Runs
-// on a worker: it touches nothing but its arguments.
-bool EcrireFichierEntier(const std::string& path, const std::vector<uint8_t>& octets, mode_t droits)
+// The message of a save that failed with err: the refusal of a file the
+// user may not write, or the cause, with the word that the file on disk
+// was kept.
+void MessageEchecSauvegarde(const std::string& path, int err)
 {
-    std::string modele = path + ".XXXXXX";
-    std::vector<char> nom(modele.begin(), modele.end());
-    nom.push_back('\0');
-    const int fd = mkstemp(nom.data());
-    if (fd < 0) {
-        return false;
+    uint32_t cause = 0;
+    switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        cause = IDS_CAUSE_DISQUE_PLEIN;
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = IDS_CAUSE_DOSSIER_ABSENT;
+        break;
+    case EMLINK:
+        cause = IDS_CAUSE_LIENS_PHYSIQUES;
+        break;
+    case EISDIR:
+    case EINVAL:
+        cause = IDS_CAUSE_PAS_UN_FICHIER;
+        break;
+    default:
+        break;
     }
-    const std::string temporaire(nom.data());
-    // mkstemp makes the file private.
-    bool ok = ::fchmod(fd, droits) == 0;
-    size_t ecrits = 0;
-    while (ok && ecrits < octets.size()) {
-        const ssize_t n = ::write(fd, octets.data() + ecrits, octets.size() - ecrits);
-        if (n > 0) {
-            ecrits += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            ok = false;
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temporaire.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temporaire.c_str());
-    }
-    return ok;
+    const std::string raison = cause ? LoadLangString(cause) : std::string(std::strerror(err));
+    MessageBoxLangFormat2(IDS_ENREGISTREMENT_ECHOUE, path, raison, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 bool EndsWithImport(const std::string& path)
@@ -192,13 +181,8 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
     // starts at once, as a save's does; it returns at once for a read that
     // has ended already. The worker reads plain bytes: an archive is an
     // object of the object table, which only this thread makes and drops.
-    auto lecture = std::make_shared<platform::Travail>();
     auto octets = std::make_shared<std::vector<uint8_t>>();
-    if (!platform::Travail::Lancer(lecture,
-                                   [octets, path](platform::Travail&) {
-                                       return CBaseFile::ReadWhole(path, *octets) == 0 ? 1u : 0u;
-                                   })
-        || !AttendreEchange(lecture, false) || lecture->GetResultat() != 1) {
+    if (FichierEnFond([octets, path] { return CBaseFile::ReadWhole(path, *octets); }, false) != 0) {
         MessageBoxLangFormat(IDS_ACCES_FICHIER, path, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
@@ -258,21 +242,18 @@ bool CIhmProjetDoc::OnSaveDocument(const std::string& path)
     auto octets = std::make_shared<const std::vector<uint8_t>>(memoire.GetOctets());
     memoire.Close();
     const bool modifie = IsModified();
+    // A failed write into memory leaves the file as it was.
+    int err = ok ? 0 : EIO;
     if (ok) {
         // A change that a call run by the wait makes marks the document
         // modified again: what is on disk is the document as it was.
         SetModifiedFlag(false);
-        auto ecriture = std::make_shared<platform::Travail>();
         // A synced write takes longer than a module's answer: the wait
         // starts at once.
-        ok = platform::Travail::Lancer(ecriture,
-                                       [path, octets, droits = DroitsFichier(path)](platform::Travail&) {
-                                           return EcrireFichierEntier(path, *octets, droits) ? 1u : 0u;
-                                       })
-             && AttendreEchange(ecriture, false) && ecriture->GetResultat() == 1;
+        err = FichierEnFond([path, octets] { return ReplaceFileBytes(path, *octets); }, false);
     }
-    if (!ok) {
-        MessageBoxLangFormat(IDS_ACCES_FICHIER_REFUSE, path, platform::MB_OK | platform::MB_ICONERROR);
+    if (err != 0) {
+        MessageEchecSauvegarde(path, err);
         // The changes are still unsaved: the modified flag stays.
         if (modifie) {
             SetModifiedFlag(true);
@@ -339,10 +320,14 @@ void CIhmProjetDoc::RedrawViews(int /*invalidate*/, int rebuild)
 
 int CIhmProjetDoc::ReadLangageFichier(const std::string& path)
 {
-    CBaseFile file(false);
-    if (!file.Open(path)) {
+    // The header is read on a worker, as the whole file is by an open: a
+    // pipe or a device is refused at once, a slow disk holds the worker.
+    auto octets = std::make_shared<std::vector<uint8_t>>();
+    if (FichierEnFond([octets, path] { return ReadFileBytes(path, *octets, kTailleEnTete); }) != 0) {
         return 0;
     }
+    CBaseFile file(false, true);
+    file.LoadBytes(path, std::move(*octets));
     CIhmProjetDoc lecteur;
     try {
         if (!lecteur.SerializeEntete(file)) {

@@ -6,6 +6,8 @@
 #include "documents/IhmLdDoc.h"
 #include "documents/IhmTransfertServices.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -291,6 +293,18 @@ bool EchangerEnFond(std::function<bool()> echange)
                                    [echange = std::move(echange)](platform::Travail&) { return echange() ? 1u : 0u; }))
         return false;
     return AttendreEchange(travail) && travail->GetResultat() == 1;
+}
+
+int FichierEnFond(std::function<int()> travail, bool courte)
+{
+    auto fichier = std::make_shared<platform::Travail>();
+    if (!platform::Travail::Lancer(fichier, [travail = std::move(travail)](platform::Travail&) {
+            return static_cast<uint32_t>(travail());
+        }))
+        return EAGAIN;
+    if (!AttendreEchange(fichier, courte))
+        return ETIMEDOUT;
+    return static_cast<int>(fichier->GetResultat());
 }
 
 CDevQ2* IdentifierModule(CDllDC46& chargeur)

@@ -12,6 +12,7 @@
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
 #include "blocks/FctParamExplorer.h"
+#include "core/BaseFile.h"
 #include "core/CanalHorloge.h"
 #include "core/DevCatalogue.h"
 #include "core/DevModeFonc.h"
@@ -19,6 +20,7 @@
 #include "core/LangString.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmLdDoc.h"
+#include "documents/IhmTransfertServices.h"
 #include "ladder/FctLdDispatcher.h"
 #include "ladder/FctLdElements.h"
 #include "ladder/IhmQ1Extraction.h"
@@ -709,8 +711,14 @@ bool IhmImporterQ1(CIhmProjetDoc& document, const std::string& path)
     if (ld == nullptr) {
         return false;
     }
+    // The file is read on a worker: a pipe, a device or a slow disk never
+    // holds the window.
+    auto octets = std::make_shared<std::vector<uint8_t>>();
+    if (FichierEnFond([octets, path] { return CBaseFile::ReadWhole(path, *octets); }, false) != 0) {
+        return false;
+    }
     CIhmQ1Extraction extraction(path, &EntreesModule);
-    if (!extraction.Load()) {
+    if (!extraction.Load(std::move(*octets))) {
         return false;
     }
     const CDevQ2* source = ModuleCatalogue(extraction.GetReferenceModule());

@@ -105,7 +105,8 @@ TEST_F(ProjetFichierTest, AFailedSaveKeepsTheModifiedFlag)
     const std::string chemin = Chemin("absent/essai.qy2");
     EXPECT_FALSE(doc->OnSaveDocument(chemin));
     ASSERT_EQ(recorder.calls.size(), 1u);
-    EXPECT_EQ(recorder.calls[0].text, platform::FormatText(LoadLangString(37222), chemin));
+    // The cause is named: the folder is missing, not the file read-only.
+    EXPECT_EQ(recorder.calls[0].text, platform::FormatText(LoadLangString(37610), chemin, LoadLangString(37612)));
     EXPECT_EQ(recorder.calls[0].style, platform::MB_OK | platform::MB_ICONERROR);
     EXPECT_TRUE(doc->IsModified());
 }

@@ -219,8 +219,15 @@ std::string CIhmQ1Extraction::ConvertEntree(const std::string& nom) const
 
 bool CIhmQ1Extraction::Load()
 {
-    m_pFile = std::make_unique<CBaseFile>(false);
-    m_bOuvert = m_pFile->Open(m_strFichier);
+    std::vector<uint8_t> octets;
+    CBaseFile::ReadWhole(m_strFichier, octets);
+    return Load(std::move(octets));
+}
+
+bool CIhmQ1Extraction::Load(std::vector<uint8_t> octets)
+{
+    m_pFile = std::make_unique<CBaseFile>(false, true);
+    m_bOuvert = m_pFile->LoadBytes(m_strFichier, std::move(octets));
     m_bFin = false;
     bool ok = false;
     try {

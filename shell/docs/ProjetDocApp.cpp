@@ -33,7 +33,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -103,32 +102,14 @@ bool FinitParImport(const std::string& path)
     return ext == "qrn";
 }
 
-// The language of a project file from its header, read once for all the
-// templates that ask during one open (a file changed since has another size
-// or time), and silently: the open that follows tells what is wrong with it.
+// The language of a project file from its header, read silently: the open
+// that follows tells what is wrong with the file. The header is read on a
+// worker, so a pipe, a device or a slow disk never holds the window.
 int LangageFichier(const std::string& path)
 {
-    struct SMemo {
-        std::string path;
-        std::uintmax_t taille = 0;
-        std::filesystem::file_time_type date;
-        int langage = 0;
-    };
-    static SMemo memo;
-    std::error_code erreur;
-    const std::uintmax_t taille = std::filesystem::file_size(path, erreur);
-    const auto date = erreur ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, erreur);
-    if (!erreur && memo.path == path && memo.taille == taille && memo.date == date)
-        return memo.langage;
     platform::RecordingNotifier muet;
-    int langage = 0;
-    {
-        platform::ScopedNotifier garde(muet);
-        langage = CIhmProjetDoc::ReadLangageFichier(path);
-    }
-    if (!erreur)
-        memo = {path, taille, date, langage};
-    return langage;
+    platform::ScopedNotifier garde(muet);
+    return CIhmProjetDoc::ReadLangageFichier(path);
 }
 
 void RafraichirTitres(CIhmProjetDoc& document)

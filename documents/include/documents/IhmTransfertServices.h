@@ -124,6 +124,12 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
 // True when the exchange ended within the bound and answered true; donnees
 // is left as it was when it did not end.
 bool EchangerEnFond(std::function<bool()> echange);
+// File work on a worker thread (a read or a save, which a slow or network
+// disk holds for seconds), the user-interface thread waiting as for an
+// exchange (courte: as for a short one). The work returns 0 or an errno
+// and works only on what it owns; its errno comes back, ETIMEDOUT when the
+// wait gave up on it, EAGAIN when no thread could start it.
+int FichierEnFond(std::function<int()> travail, bool courte = true);
 // The wait for work started by the caller, as above: true when it ended.
 // Work known to take longer than a module's answer goes to the hook at
 // once (courte false), without the few milliseconds' wait that spares the

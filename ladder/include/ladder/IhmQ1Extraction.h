@@ -83,6 +83,8 @@ public:
     // Reads the whole file; true when every section was read. On false the
     // lists are emptied. The file is closed on return.
     bool Load();
+    // The same from the file's bytes, read beforehand (on a worker).
+    bool Load(std::vector<uint8_t> octets);
 
     // Renumbers an old input name for the chosen module (kept with a shift
     // of 0, a 16-bit analogue input, or a number outside the module's list).
