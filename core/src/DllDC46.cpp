@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "abi/SerialLink.h"
@@ -13,6 +14,14 @@
 #include "platform/SerialPort.h"
 
 namespace {
+
+enum : uint32_t {
+    DC46_MSG_PORT = 37615, // "Le port %s ne peut pas être ouvert : %s."
+    DC46_CAUSE_PORT_DROITS = 37616,
+    DC46_CAUSE_PORT_ABSENT = 37617,
+    DC46_CAUSE_PORT_OCCUPE = 37618,
+    DC46_CAUSE_PORT_PAS_SERIE = 37619,
+};
 
 uint32_t TexteCode(uint32_t code)
 {
@@ -161,6 +170,55 @@ bool CibleInjoignable(int32_t cible)
     return CibleModule(cible) && s_bLiaisonPerdue;
 }
 
+namespace {
+
+std::string NomPortLiaison()
+{
+    const auto* nom = reinterpret_cast<const char*>(LiaisonCom() + offsetof(SLinkPortRecord, portName));
+    return std::string(nom, strnlen(nom, sizeof(SLinkPortRecord::portName)));
+}
+
+// After a link failure on a port opened for each block: whether the port
+// could not be opened at all (its errno), which the user mends elsewhere
+// than a line that does not answer. 0 when it opens, or when the port was
+// open already (held by a call, or by the loader across a transfer).
+int ErreurPortLiaison(int32_t cible, int32_t code)
+{
+    if ((code != PROGLOAD_ERR_LIAISON && code != PROGLOAD_ERR_LIAISON_2) || !CibleModule(cible)
+        || LiaisonCom()[offsetof(SLinkPortRecord, portState)] != kParBloc) {
+        return 0;
+    }
+    return platform::SerialPortOpenError(NomPortLiaison());
+}
+
+void MessagePort(int erreur)
+{
+    uint32_t cause = 0;
+    switch (erreur) {
+    case EACCES:
+    case EPERM:
+        cause = DC46_CAUSE_PORT_DROITS;
+        break;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        cause = DC46_CAUSE_PORT_ABSENT;
+        break;
+    case EBUSY:
+        cause = DC46_CAUSE_PORT_OCCUPE;
+        break;
+    case ENOTTY:
+        cause = DC46_CAUSE_PORT_PAS_SERIE;
+        break;
+    default:
+        break;
+    }
+    MessageBoxLangFormat2(DC46_MSG_PORT, NomPortLiaison(),
+        cause ? LoadLangString(cause) : std::string(std::strerror(erreur)), platform::MB_OK | platform::MB_ICONERROR);
+}
+
+} // namespace
+
 bool CDllDC46::Load(const std::string& path)
 {
     return LoadDll(path) && BindEntry(PROGLOAD_NOM_ENTREE, m_pEntree, DC46_MSG_ENTREE)
@@ -234,6 +292,7 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
     }
     int32_t code = 0;
     bool coupee = false;
+    int erreurPort = 0;
     {
         platform::CriticalSectionLock lock(LoaderLock());
         coupee = CibleInjoignable(a.cible);
@@ -243,6 +302,7 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
         }
         if (!coupee && std::find(succes.begin(), succes.end(), code) == succes.end()) {
             coupee = ConstaterLiaisonPerdue(a.cible);
+            erreurPort = coupee ? 0 : ErreurPortLiaison(a.cible, code);
         }
     }
     if (out) {
@@ -255,7 +315,13 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
     // for the stop tells the user; nor is a lost line, which its own layer
     // tells of.
     if (GetReportErrors() && code != PROGLOAD_INTERROMPU && !coupee) {
-        ShowError(uint32_t(code), 0);
+        // A port that cannot be opened is told as such, with the system's
+        // reason, apart from a line that does not answer.
+        if (erreurPort != 0) {
+            MessagePort(erreurPort);
+        } else {
+            ShowError(uint32_t(code), 0);
+        }
     }
     return false;
 }

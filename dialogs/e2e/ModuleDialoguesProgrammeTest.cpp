@@ -31,6 +31,7 @@
 #include "documents/IhmTransfertServices.h"
 #include "fakemodule/FakeModulePty.h"
 #include "ladder/FctLdDispatcher.h"
+#include "core/LangString.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -449,6 +450,37 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKee
     ASSERT_TRUE(Run(kCommunication));
     EXPECT_EQ(Textes(), std::vector<std::string>{"Aucun modem n'est installé.\nVoulez-vous en installer un maintenant ?"});
     AppSettings().m_bModem = false;
+}
+
+// The link test through a port that cannot be opened names the port and
+// why; a port that opens but whose line stays silent keeps the message of a
+// module that does not answer.
+TEST_F(ModuleDialoguesProgrammeTest, theLinkTestTellsAPortThatWillNotOpenFromASilentLine)
+{
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "200", 1);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    pty->Module().PushFault(testsupport::Fault::Silence, 100000);
+    const struct {
+        std::string port;
+        std::string message;
+    } cas[] = {
+        {"ttyQ9", "Le port ttyQ9 ne peut pas être ouvert : " + platform::Cp1252ToUtf8(LoadLangString(37617)) + "."},
+        {"null", "Le port null ne peut pas être ouvert : " + platform::Cp1252ToUtf8(LoadLangString(37619)) + "."},
+        {pty->PortName(), platform::Cp1252ToUtf8(FormatLang(37039, LoadLangString(37040), 10))},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.port);
+        messages.calls.clear();
+        AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+            d.GetPorts()->setEditText(QString::fromStdString(c.port));
+            d.GetBouton(CIhmDlgComConfig::IDC_TESTER)->click();
+            d.reject();
+        });
+        ASSERT_TRUE(Run(kCommunication));
+        EXPECT_EQ(Textes(), std::vector<std::string>{c.message});
+    }
+    ::unsetenv(SERIALLINK_TIMEOUT_ENV);
 }
 
 // Transfert > Effacer le programme: in STOP, asked and then erased, told in

@@ -112,6 +112,19 @@ std::string SerialDevicePath(std::string_view name)
     return "/dev/" + std::string(name);
 }
 
+int SerialPortOpenError(std::string_view name)
+{
+    const std::string path = SerialDevicePath(name);
+    if (path.empty())
+        return ENOENT;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int erreur = ::isatty(fd) ? 0 : ENOTTY;
+    ::close(fd);
+    return erreur;
+}
+
 std::unique_ptr<SerialPort> SerialPort::Open(std::string_view name, const SerialSettings& settings,
                                              std::string* reason)
 {

@@ -98,6 +98,12 @@ bool IsLineGone(int fd);
 // "..".
 std::string SerialDevicePath(std::string_view name);
 
+// Why the port of that name cannot be opened for a link: 0 when it can (it
+// is opened without waiting and closed at once), else the errno of the
+// open: ENOENT for a name that is no port name, ENOTTY for a device that is
+// no terminal, EBUSY for a port another program holds.
+int SerialPortOpenError(std::string_view name);
+
 // The serial devices under devDir (ttyS*, ttyUSB*, ttyACM*, ttyAMA*, rfcomm*)
 // whose names fit a port name, in natural order (ttyS2 before ttyS10). A
 // device that sysfs (under sysClassTty) shows without hardware behind it
