@@ -15,6 +15,8 @@
 #include "graphics/IhmZone.h"
 #include "platform/Notifier.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 
@@ -384,4 +386,40 @@ TEST_F(BaseViewTest, TheGridItemsSetAndCheckTheSpacingsTwelveToFortyEight)
             EXPECT_EQ(ui.checked, autre.commande == c.commande);
         }
     }
+}
+
+// A record whose object lies out of reach of any sheet (a left edge near
+// the end of the int range) is refused whole, dropped or pasted: nothing of
+// it joins the view, and the user is told the record is damaged.
+TEST_F(BaseViewTest, ARecordWithAnObjectOutOfReachIsRefusedWhole)
+{
+    CGfxCarre* carre = Carre(CRect(120, 60, 160, 100));
+    Carre(CRect(200, 60, 240, 100));
+    vue.SelectObjet(carre);
+    const auto abime = [this](uint8_t code) {
+        QByteArray record = vue.EcrireRecord(code, true);
+        // The square's rectangles (displayed and logical: at 1/1 the same)
+        // get a left edge near the end of the range.
+        const int32_t avant[4] = {120, 60, 160, 100};
+        const QByteArray motif(reinterpret_cast<const char*>(avant), sizeof avant);
+        const int32_t loin = -2147483549;
+        int remplaces = 0;
+        for (qsizetype i = record.indexOf(motif); i >= 0; i = record.indexOf(motif, i + 1), ++remplaces)
+            record.replace(i, sizeof loin, reinterpret_cast<const char*>(&loin), sizeof loin);
+        EXPECT_GE(remplaces, 1);
+        return record;
+    };
+    QMimeData glisse;
+    glisse.setData(kMimeObjetsQuarn, abime(CIhmBaseView::kTransfertDrag));
+    EXPECT_FALSE(vue.DoDrop(glisse, CPoint(300, 240), true));
+    EXPECT_EQ(vue.GetGestVue().GetCount(), 2);
+    EXPECT_EQ(carre->GetRectLogique(), CRect(120, 60, 160, 100));
+    ASSERT_EQ(notifier.calls.size(), 1u);
+
+    auto* colle = new QMimeData;
+    colle->setData(kMimeObjetsQuarn, abime(CIhmBaseView::kTransfertCopie));
+    QGuiApplication::clipboard()->setMimeData(colle);
+    vue.OnPaste();
+    EXPECT_EQ(vue.GetGestVue().GetCount(), 2);
+    EXPECT_EQ(notifier.calls.size(), 2u);
 }

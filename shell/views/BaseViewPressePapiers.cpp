@@ -1,6 +1,7 @@
 // The clipboard and drag and drop of graphic objects: one record, written
 // from the selection and read back into a view, which takes new objects.
 #include "views/BaseView.h"
+#include "views/PorteeRecord.h"
 
 #include "frames/CadreInterface.h"
 
@@ -293,6 +294,15 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
             if ((kind & 0xF0000000) == OBJ_GFX && kind != OBJ_GFX_SELECTION)
                 for (CGfxObjet* objet : ObjetsCharges(kind))
                     charges.push_back(objet);
+        // The objects lie within reach of a sheet, as the outlines do: a
+        // record holding one out of it is refused whole, before anything
+        // of it joins the graph or the view.
+        const auto horsPortee = [](CGfxObjet* objet) {
+            return !DansLaPorteeRecord(objet->GetRect()) || !DansLaPorteeRecord(objet->GetRectLogique());
+        };
+        if (std::any_of(charges.begin(), charges.end(), horsPortee)
+            || std::any_of(cadres.begin(), cadres.end(), horsPortee))
+            CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues, "objet hors de la feuille");
         // Blocks read with their boxes join the document's graph under new
         // numbers; a box whose block the graph refused goes with its pins
         // and labels.

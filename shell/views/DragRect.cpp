@@ -1,4 +1,5 @@
 #include "views/DragRect.h"
+#include "views/PorteeRecord.h"
 #include "views/IhmGrille.h"
 
 #include "core/BaseBuffer.h"
@@ -36,9 +37,8 @@ CRect LireRectangle(CBaseBuffer& ar)
     int32_t v[4] = {};
     for (int32_t& x : v)
         ar.ReadInt(x);
-    for (int32_t x : v)
-        if (x < -kCoordonneeMax || x > kCoordonneeMax)
-            CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues, "contour hors de la feuille");
+    if (!DansLaPorteeRecord(CRect(v[0], v[1], v[2], v[3])))
+        CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues, "contour hors de la feuille");
     if (v[0] > v[2] || v[1] > v[3])
         CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues, "contour retourn\xE9");
     return CRect(v[0], v[1], v[2], v[3]);
@@ -51,6 +51,14 @@ CRect Zoomer(const CRect& r, int num, int den)
 }
 
 } // namespace
+
+bool DansLaPorteeRecord(const CRect& rect)
+{
+    for (int x : {rect.left, rect.top, rect.right, rect.bottom})
+        if (x < -kCoordonneeMax || x > kCoordonneeMax)
+            return false;
+    return true;
+}
 
 uint32_t InstanceProgramme()
 {
