@@ -3,8 +3,12 @@
 #include "core/LangString.h"
 #include "platform/Text.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -29,6 +33,46 @@ bool FinitPar(const std::string& path, const std::string& ext)
 }
 
 std::unique_ptr<CIhmDocManager> g_pDocManager;
+
+// Keeps the completion lists of a file dialog from outliving it: the list
+// under the name field may be shown late, as the folder it completes from
+// is read, after the dialog has closed; it would then lie over the window
+// and swallow the next click. A list shown while its dialog is hidden is
+// hidden again.
+class CListesDuDialogue : public QObject {
+public:
+    explicit CListesDuDialogue(QFileDialog& dialogue) : QObject(&dialogue), m_Dialogue(dialogue)
+    {
+        setObjectName(kNom);
+    }
+    static constexpr const char* kNom = "listesDuDialogue";
+
+    // Every completion list the dialog has now.
+    void Suivre()
+    {
+        for (QCompleter* completion : m_Dialogue.findChildren<QCompleter*>())
+            if (QAbstractItemView* liste = completion->popup())
+                liste->installEventFilter(this);
+    }
+    void Fermer()
+    {
+        for (QCompleter* completion : m_Dialogue.findChildren<QCompleter*>())
+            if (QAbstractItemView* liste = completion->popup())
+                liste->hide();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Show && !m_Dialogue.isVisible())
+            if (auto* liste = qobject_cast<QWidget*>(objet))
+                QMetaObject::invokeMethod(liste, [liste] { liste->hide(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QFileDialog& m_Dialogue;
+};
 
 } // namespace
 
@@ -369,15 +413,25 @@ bool CIhmDocManager::DoPromptFileName(std::string& fileName, uint32_t titleId, b
     QFileDialog& dialogue = propre ? *propre : *m_pDialogueFichier;
     dialogue.setWindowTitle(VersQString(LoadLangString(titleId)));
     dialogue.setDirectory(QDir::currentPath());
-    // The name typed last time is not offered again.
+    // The name typed last time is not offered again: the name field keeps
+    // its text through a selection.
     dialogue.selectFile(QString());
+    if (auto* nom = dialogue.findChild<QLineEdit*>("fileNameEdit"))
+        nom->clear();
     dialogue.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialogue.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialogue.setNameFilters(filtres);
     dialogue.setDefaultSuffix(defaultExt.size() > 1 ? QString::fromStdString(defaultExt.substr(1)) : QString());
     if (!fileName.empty())
         dialogue.selectFile(QString::fromStdString(fileName));
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    auto* listes = static_cast<CListesDuDialogue*>(
+        dialogue.findChild<QObject*>(CListesDuDialogue::kNom, Qt::FindDirectChildrenOnly));
+    if (!listes)
+        listes = new CListesDuDialogue(dialogue);
+    listes->Suivre();
+    const int reponse = dialogue.exec();
+    listes->Fermer();
+    if (reponse != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return false;
     fileName = dialogue.selectedFiles().front().toStdString().substr(0, 260);
     return true;
