@@ -141,10 +141,13 @@ class FichiersProjetTest : public ProgrammeTest {
 protected:
     // After an open of f: one message, no document, unless f is a project
     // the superuser may read anyway.
+    static bool Lisible(const SFichierRefuse& f)
+    {
+        return ::access(f.path.c_str(), R_OK) == 0 && fs::is_regular_file(f.path);
+    }
     void VerifierRefus(const SFichierRefuse& f)
     {
-        const bool lisible = ::access(f.path.c_str(), R_OK) == 0 && fs::is_regular_file(f.path);
-        if (lisible) {
+        if (Lisible(f)) {
             EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
         } else {
             EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
@@ -172,14 +175,20 @@ TEST_F(FichiersProjetTest, openRefusesPipesDevicesAndFoldersAtOnceFromTheMenuAnd
             AnswerNextFileDialog(f.path);
             const SCommandeMesuree ouvrir = RunMesure(kOuvrir);
             EXPECT_TRUE(ouvrir.lancee);
-            EXPECT_LE(ouvrir.ecart, kLatenceMax);
+            // A project the superuser reads anyway is opened whole, which
+            // is not what is timed here.
+            if (!Lisible(f)) {
+                EXPECT_LE(ouvrir.ecart, kLatenceMax);
+            }
             VerifierRefus(f);
         }
 
         AjouterFichierRecent(f.path.string());
         const SCommandeMesuree recent = RunMesure(kRecent1);
         EXPECT_TRUE(recent.lancee);
-        EXPECT_LE(recent.ecart, kLatenceMax);
+        if (!Lisible(f)) {
+            EXPECT_LE(recent.ecart, kLatenceMax);
+        }
         VerifierRefus(f);
     }
     EXPECT_EQ(garde.Liberations(), 0);

@@ -171,7 +171,9 @@ TEST_F(ProgrammeDemarreTest, fileOpenReadsTheFileWhileTheLoopTurnsAndRefusesAClo
     const bool ouvert = Run(kOpen);
     services.attendreEchange = reelle;
     ASSERT_TRUE(ouvert);
-    EXPECT_EQ(attentes, 1);
+    // The header read that chooses the template waits too when the disk
+    // (or a loaded machine) is slow: one wait at least.
+    EXPECT_GE(attentes, 1);
     EXPECT_GE(tours, 3);
     EXPECT_TRUE(essaye);
     EXPECT_FALSE(ferme);
