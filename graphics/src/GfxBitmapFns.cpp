@@ -25,6 +25,23 @@ std::unique_ptr<CMemoryDC> SourceDC(const QImage& image)
     return source;
 }
 
+// The program's pictures that are icons: the window's, the link pane's,
+// the comparison operators', and those of the buttons of the welcome box,
+// the header and footer editor and the time switch's calendar. A language
+// file replaces them from its icon section, every other picture from its
+// picture section.
+bool IsIcon(uint32_t id)
+{
+    switch (id) {
+    case 128:
+    case 295: case 296: case 297: case 298: case 299: case 300:
+    case 756: case 758: case 760: case 761: case 836: case 837:
+        return true;
+    default:
+        return id >= 1000 && id <= 1007;
+    }
+}
+
 } // namespace
 
 GfxImage LoadBitmapFile(const std::string& file)
@@ -38,7 +55,7 @@ GfxImage LoadBitmapFile(const std::string& file)
 
 GfxImage LoadBitmapResource(uint32_t id)
 {
-    const std::string file = g_Ressources.LoadBitmap(id);
+    const std::string file = IsIcon(id) ? g_Ressources.LoadIcon(id) : g_Ressources.LoadBitmap(id);
     if (!file.empty()) {
         if (GfxImage image = LoadBitmapFile(file)) {
             return image;

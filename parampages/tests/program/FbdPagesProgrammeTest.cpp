@@ -19,10 +19,13 @@
 #include "platform/Text.h"
 
 #include <QCheckBox>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <fstream>
 #include <map>
 
 namespace {
@@ -172,6 +175,28 @@ TEST_F(FbdPagesProgrammeTest, theTruthTableAndTheBacklightAreEditedInTheirPages)
     });
     EXPECT_EQ(Param(*lumiere, "P1_TOUCHES_ACTIVES"), 63 & ~16);
     EXPECT_EQ(Param(*lumiere, "P2_MINUTERIE"), 12);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(FbdPagesProgrammeTest, aLanguageFileReplacesTheOperatorIconFromItsIconSection)
+{
+    // The "=" operator is an icon: the language file's icon section names
+    // its replacement, and an entry of the picture section is not for it.
+    for (int langue = 0; langue <= 5; ++langue)
+        std::ofstream(Folder() / platform::Format("Lang_%d.ini", langue))
+            << "[IMAGES]\n1003=Images/1004.png\n[ICONES]\n1003=Images/1006.png\n";
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* comparateur = doc->GetGraphe()->NewBloc(4, doc);
+    ASSERT_NE(comparateur, nullptr);
+    Edite(*comparateur, [this](CIhmDlgParam& dlg) {
+        auto& page = Page<CIhmParamFbdCompare>(dlg);
+        const QImage attendu = QImage(QString::fromStdString((Folder() / "Images/1006.png").string()))
+                                   .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(attendu.isNull());
+        const QIcon icone = static_cast<QPushButton*>(page.GetDlgItem(CIhmParamFbdCompare::IDC_OPERATEUR))->icon();
+        EXPECT_EQ(icone.pixmap(attendu.size()).toImage().convertToFormat(QImage::Format_ARGB32), attendu);
+    });
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
