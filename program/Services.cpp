@@ -97,23 +97,29 @@ bool SousVerrouPins(IFctDocument* document, const std::function<void()>& travail
     return true;
 }
 
-// A parameter changed live: the graph's parameter values go to the running
-// target through the monitoring library.
+// A parameter changed live: the graph's parameter values (its blocks'
+// third-group pins and settings changed live) go to the running target
+// through the monitoring library. The table of values is taken at once (the
+// caller holds the monitoring thread's lock, the thread writing the same
+// records). To a simulator, the thread writes them between two of its
+// rounds, so that no cycle runs while the parameter area changes; without a
+// thread, at once. To the module, on a worker.
 void EcrireParams(int32_t cible, CFctGraphe* graphe)
 {
     CIhmProjetDoc* projet = ProjetActif();
     if (!projet || !graphe || !graphe->GetTableEntete() || !projet->GetValeursLive())
         return;
     auto table = std::make_shared<CIhmTableSupervision>();
-    table->Build(graphe->GetTableEntete());
+    table->Build(graphe->GetTableEntete(), true);
+    CIhmMonitorThread& moniteur = projet->GetMonitor();
     const auto ecrire = [cible, table, valeurs = projet->GetValeursLive(), module = projet->GetModule()] {
         uint32_t code = 0;
         return g_DllMonitoring.WriteParams(cible, table->GetBlocs(), valeurs, &code, module);
     };
     if (cible == PROGLOAD_CIBLE_MODULE)
         EchangerEnFond(ecrire);
-    else
-        ecrire();
+    else if (!moniteur.Commander(ecrire, 0, nullptr))
+        SousVerrouPins(projet, [&ecrire] { ecrire(); });
 }
 
 // The execution cycle of the active document: the header's number of base

@@ -99,28 +99,37 @@ void CFctBase::SetParams(const FCTMET_DES_PARAM& record)
         }
         return;
     }
-    for (int i = 0; i < count && i < FCTMET_NB_PARAMS; ++i) {
-        const SFctParam& param = m_pData->params[i];
-        if (param.pValeur && SameKey(param.pCle, record.params[i].pCle)) {
-            param.pValeur->mot[1] = record.params[i].nValeur;
-            param.pValeur->mot[2] = FCT_ETAT_MODIFIE_LIVE;
+    // The monitoring thread writes the same live records: they change, and
+    // the values are taken for the target, while it is held off.
+    const auto appliquer = [&] {
+        for (int i = 0; i < count && i < FCTMET_NB_PARAMS; ++i) {
+            const SFctParam& param = m_pData->params[i];
+            if (param.pValeur && SameKey(param.pCle, record.params[i].pCle)) {
+                param.pValeur->mot[1] = record.params[i].nValeur;
+                param.pValeur->mot[2] = FCT_ETAT_MODIFIE_LIVE;
+            }
         }
-    }
-    for (int i = 0; i < GetNbPinsAux(); ++i) {
-        SFctPinAuxRec* rec = GetPinAux(i);
-        if (rec != nullptr && SamePrefix(GetPinAuxDescr(i), record.pinsAux[i].pCle)) {
-            rec->nValeur = record.pinsAux[i].nValeur;
-            rec->nEtat = FCT_ETAT_MODIFIE_LIVE;
+        for (int i = 0; i < GetNbPinsAux(); ++i) {
+            SFctPinAuxRec* rec = GetPinAux(i);
+            if (rec != nullptr && SamePrefix(GetPinAuxDescr(i), record.pinsAux[i].pCle)) {
+                rec->nValeur = record.pinsAux[i].nValeur;
+                rec->nEtat = FCT_ETAT_MODIFIE_LIVE;
+            }
         }
-    }
-    if (m_pGraphe != nullptr) {
-        int32_t cible = 0;
-        if (mode == FCT_MODE_SIMULATION) {
-            cible = document->GetLangage() == FCT_LANGAGE_LADDER ? 2 : 1;
+        if (m_pGraphe != nullptr) {
+            int32_t cible = 0;
+            if (mode == FCT_MODE_SIMULATION) {
+                cible = document->GetLangage() == FCT_LANGAGE_LADDER ? 2 : 1;
+            }
+            if (const auto& hook = FctServices().writeParams) {
+                hook(cible, m_pGraphe);
+            }
         }
-        if (const auto& hook = FctServices().writeParams) {
-            hook(cible, m_pGraphe);
-        }
+    };
+    if (const auto& verrou = FctServices().sousVerrouPins) {
+        verrou(document, appliquer);
+    } else {
+        appliquer();
     }
 }
 

@@ -381,7 +381,11 @@ void CIhmMonitorThread::ExecuterCommandes()
             tete = &m_Commandes.front();
         }
         if (!tete->lancee) {
+            // Under the lock, as every other call into the target: a write
+            // the user interface makes meanwhile (a forcing) waits for it.
+            Lock(platform::kInfinite);
             tete->reussie = !tete->commande || tete->commande();
+            Unlock();
             tete->lancee = true;
             tete->lecture = Horloge::now() + std::chrono::milliseconds(tete->lectureMs);
             // Read at once, so that no round after the command takes the

@@ -1,0 +1,191 @@
+// A timer's mode changed on its parameter page while a ladder program runs
+// in the simulator, in the running program: the new mode reaches the
+// simulated module between two of its cycles and the program then runs in
+// it; the run, step by step, is the one the simulator's interpreter gives
+// (QUARN_SIM_NO_CODEGEN) where it runs the program as machine code.
+#include "LdEssai.h"
+#include "ProgrammeTestSupport.h"
+
+#include "frames/MainFrame.h"
+
+#include "abi/ProgLoad.h"
+#include "blocks/FctGraphe.h"
+#include "dialogs/IhmDlgParam.h"
+#include "documents/IhmMonitorThread.h"
+#include "ladder/FctLdDispatcher.h"
+#include "parampages/IhmParamLdCompteurs.h"
+#include "parampages/IhmParamPropSheet.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296 };
+
+class ParametresLiveTest : public ProgrammeTest {
+protected:
+    CFctBase* Element(char lettre, int n) const
+    {
+        return doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+    }
+    QPoint Client(const CPoint& p) const
+    {
+        const CPoint s = vue->GetScrollPos();
+        return QPoint(p.x - s.x, p.y - s.y);
+    }
+    // A wire drawn along a rung from column 1 to column 4.
+    void Filer(int r)
+    {
+        const CRect& debut = vue->GetObjet(1, r)->GetRect();
+        const CRect& fin = vue->GetObjet(4, r)->GetRect();
+        const int y = (debut.top + debut.bottom) / 2;
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(debut.left + debut.Width() / 2, y)));
+        QTest::mouseMove(vue->viewport(), Client(CPoint((fin.left + fin.right) / 2, y)));
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((fin.left + fin.right) / 2, y)));
+    }
+    // The timer's sheet, its page filled by fill, then OK.
+    void EditerTempo(const std::function<void(CIhmParamLdTimer&)>& fill)
+    {
+        bool vu = false;
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+            ASSERT_NE(dlg, nullptr) << dialogue.metaObject()->className();
+            auto* page = dynamic_cast<CIhmParamLdTimer*>(dlg->GetSheet().GetPage(1));
+            ASSERT_NE(page, nullptr);
+            vu = true;
+            dlg->GetSheet().GetTabControl()->setCurrentIndex(1);
+            fill(*page);
+            dlg->GetButton(1)->click();
+        });
+        Element('T', 1)->EditParam(0);
+        EXPECT_TRUE(vu);
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
+    template <class T>
+    static T* Item(QWidget& page, int id)
+    {
+        return static_cast<T*>(dynamic_cast<CIhmPropPage&>(page).GetDlgItem(id));
+    }
+    // The timer's output and Q1's, read under the monitoring thread's lock.
+    std::string Sorties()
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        m.Lock(platform::kInfinite);
+        const std::string s = std::to_string(Element('T', 1)->GetSortie(0)->nValeur)
+                              + std::to_string(Element('Q', 1)->GetSortie(0)->nValeur);
+        m.Unlock();
+        return s;
+    }
+    // One single step from the Simulation commands, run to its end.
+    void Pas()
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        const uint32_t tours = m.GetTours();
+        ASSERT_TRUE(Run(kUnPas));
+        ASSERT_TRUE(WaitFor([&] { return !m.PasEnAttente() && !m.CommandesEnAttente() && m.GetTours() > tours; }));
+        ProcessEvents();
+    }
+
+    // The program (I1 commands timer T1 in mode 1, 3 hundredths; T1 drives
+    // Q1) run in the simulator with the machine code or the interpreter:
+    // paused, I1 switched on, steps, the mode changed to 6 (on and off in
+    // turn), more steps. The outputs after each step.
+    std::vector<std::string> Parcours(bool machine)
+    {
+        std::vector<std::string> sorties;
+        const size_t messagesAvant = messages.calls.size();
+        if (!machine)
+            setenv("QUARN_SIM_NO_CODEGEN", "1", 1);
+        const bool demarre = Start();
+        unsetenv("QUARN_SIM_NO_CODEGEN");
+        EXPECT_TRUE(demarre);
+        if (!demarre || NewProject({}, /*ladder=*/true) == nullptr)
+            return sorties;
+        PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc);
+        if (!doc)
+            return sorties;
+        Frame()->GetZoneMdi()->activeSubWindow()->resize(1200, 800);
+        ProcessEvents();
+        vue->RendreImage();
+        DeposerElementLd(*cadre, *vue, Element('I', 1), 0, 0);
+        DeposerElementLd(*cadre, *vue, Element('T', 1), LD_COLONNE_BOBINE, 0);
+        Filer(0);
+        DeposerElementLd(*cadre, *vue, Element('T', 1), 0, 1);
+        DeposerElementLd(*cadre, *vue, Element('Q', 1), LD_COLONNE_BOBINE, 1);
+        Filer(1);
+        std::vector<SIhmResultatCheck> resultats;
+        EXPECT_TRUE(doc->CheckLiensLd(resultats)) << resultats.size();
+        EditerTempo([](CIhmParamLdTimer& page) {
+            Item<QAbstractButton>(page, CIhmParamLdTimer::IDC_FONCTION_1)->click();
+            auto* unites = Item<QComboBox>(page, CIhmParamLdTimer::IDC_UNITE);
+            unites->setCurrentIndex(0);
+            emit unites->activated(0);
+            Item<QLineEdit>(page, CIhmParamLdTimer::IDC_CONSIGNE_A)->setText("00.03");
+        });
+
+        EXPECT_TRUE(Run(kSimulation));
+        EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation)
+            << (messages.calls.empty() ? "" : messages.Textes().front());
+        if (doc->GetMode() != IIhmProjetDoc::kSimulation)
+            return sorties;
+        CIhmMonitorThread& m = doc->GetMonitor();
+        EXPECT_TRUE(Run(kPauseRun));
+        EXPECT_TRUE(WaitFor([&] { return m.IsFige() && !m.CommandesEnAttente(); }));
+        // I1 switched on by a click on its contact.
+        const CRect& contact = vue->GetObjet(0, 0)->GetRect();
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
+                          Client(CPoint((contact.left + contact.right) / 2, contact.top + contact.Height() / 4)));
+        ProcessEvents();
+        for (int pas = 0; pas < 8; ++pas) {
+            Pas();
+            sorties.push_back(Sorties());
+        }
+        // Mode 6 chosen on the page while the run is held.
+        EditerTempo([](CIhmParamLdTimer& page) {
+            Item<QAbstractButton>(page, CIhmParamLdTimer::IDC_FONCTION_1 + 5)->click();
+        });
+        for (int pas = 0; pas < 16; ++pas) {
+            Pas();
+            sorties.push_back(Sorties());
+        }
+        AnswerMessage(platform::IDNO);
+        EXPECT_TRUE(Run(kEdition));
+        // Only the question whether the changed values become the initial ones.
+        EXPECT_LE(messages.calls.size() - messagesAvant, 1u) << messages.Textes().back();
+        return sorties;
+    }
+
+    CIhmLdEditFrame* cadre = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+};
+
+TEST_F(ParametresLiveTest, ATimersModeChangedOnItsPageDuringTheRunReachesTheModuleAndRunsAsInterpreted)
+{
+    const std::vector<std::string> machine = Parcours(true);
+    ASSERT_EQ(machine.size(), 24u);
+    // The program once more, in a fresh start of the program, interpreted.
+    TearDown();
+    SetUp();
+    const std::vector<std::string> interprete = Parcours(false);
+    EXPECT_EQ(machine, interprete);
+    // Mode 1: the output comes on and stays on while I1 is on.
+    EXPECT_EQ(machine[7], "11");
+    // Mode 6: on and off in turn.
+    const std::vector<std::string> apres(machine.begin() + 8, machine.end());
+    EXPECT_NE(std::find(apres.begin(), apres.end(), "00"), apres.end());
+    EXPECT_NE(std::find(apres.begin(), apres.end(), "11"), apres.end());
+}
+
+} // namespace
