@@ -136,6 +136,16 @@ CRect RectCadre(CGfxSelection* cadre)
     return r;
 }
 
+// What the window shows of a frame and of what moves with it: the frame with
+// its handles, its objects, what hangs on them (block numbers, comments,
+// pins) and the links of their pins, which are routed again by the move.
+CRect RectAffiche(CGfxSelection* cadre)
+{
+    CRect r = RectCadre(cadre);
+    cadre->GetBoundRect(r, 3);
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -703,11 +713,12 @@ uint32_t CIhmBaseView::DeplacerCadre(CGfxSelection* cadre, const CPoint& decalag
             return IDS_RECOUVREMENT;
         }
     }
-    CRect zone = avant | apres;
-    zone.InflateRect(8, 8);
+    CRect zone = RectAffiche(cadre);
     cadre->MoveTo(CPoint(cadre->GetPosition().x + decalage.x, cadre->GetPosition().y + decalage.y));
     for (CGfxObjet* o : propres)
         m_gestVue.MarkObjetMasque(o);
+    zone = zone | RectAffiche(cadre);
+    zone.InflateRect(8, 8);
     InvalidateRectLogique(zone);
     return 0;
 }

@@ -4,7 +4,12 @@
 // the selection's handles included.
 #include "FeuilleFbdEssai.h"
 
+#include "PeinturesEssai.h"
+
 #include <QImage>
+#include <QTest>
+
+#include <filesystem>
 
 namespace {
 
@@ -38,6 +43,34 @@ TEST_F(RedessinPartielTest, EveryPartDrawnAgainShowsWhatTheWholeWindowShows)
         for (int x = 0; x < taille.width(); ++x)
             differents += parties.pixel(x, y) != entier.pixel(x, y);
     EXPECT_EQ(differents, 0);
+}
+
+// Blocks moved by the arrow keys take their numbers and pins along and have
+// their links routed again: the window shows no piece of a number or a link
+// where it stood before. The sample project opens with its first two blocks
+// selected, as it was saved.
+TEST_F(RedessinPartielTest, BlocksMovedByTheArrowKeysLeaveNothingOfTheirLinksBehind)
+{
+    const auto projet = Folder() / "fbd.qy2";
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
+    ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
+    Rattacher();
+    vue->resize(800, 600);
+    ProcessEvents();
+    ASSERT_EQ(vue->GetSelection().GetCount(), 2);
+    ASSERT_EQ(PixelsPerimes(*vue), 0);
+
+    vue->setFocus();
+    const CRect avant = vue->RectSelection();
+    // Each step shown before the next, as the keys repeat.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyPress(vue, Qt::Key_Down);
+        ProcessEvents();
+    }
+    QTest::keyRelease(vue, Qt::Key_Down);
+    ProcessEvents();
+    ASSERT_GT(vue->RectSelection().top, avant.top);
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
 }
 
 } // namespace
