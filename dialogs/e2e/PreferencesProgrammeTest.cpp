@@ -74,6 +74,27 @@ TEST_F(PreferencesProgrammeTest, okAppliesTheFolderTheOptionsAndTheLanguageWithO
     EXPECT_EQ(GetLangue(), langue);
 }
 
+TEST_F(PreferencesProgrammeTest, theLanguageBoxListsTheInstalledLanguagesAndNamesTheOneTheTextsShowIn)
+{
+    // German installed beside the program; English chosen, its texts not
+    // installed: the program shows its built-in French texts.
+    std::ofstream(Folder() / "Lang_2.ini") << "[CHAINES]\n";
+    ASSERT_TRUE(Start());
+    SetLangue(1);
+    ASSERT_EQ(GetLangueTextes(), 0u);
+    AnswerNextDialog<CIhmDlgPreferences>([&](CIhmDlgPreferences& d) {
+        std::vector<unsigned> listees;
+        for (int i = 0; i < d.m_pLangue->count(); ++i)
+            listees.push_back(d.m_pLangue->itemData(i).toUInt());
+        EXPECT_EQ(listees, (std::vector<unsigned>{0, kAllemand}));
+        EXPECT_EQ(d.m_pLangue->currentText(), QString::fromUtf8("Français"));
+        d.accept();
+    });
+    ASSERT_TRUE(Run(kPreferences));
+    // Nothing changed: no restart is asked for.
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+}
+
 TEST_F(PreferencesProgrammeTest, defaultLinkColoursReachTheNextNewProject)
 {
     ASSERT_TRUE(Start());

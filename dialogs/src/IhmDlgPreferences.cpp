@@ -69,12 +69,11 @@ std::string DossierDeTravail(const std::string& texte)
     return texte + '/';
 }
 
-std::vector<unsigned> CIhmDlgPreferences::LanguesInstallees(const std::string& folder, unsigned courante)
+std::vector<unsigned> CIhmDlgPreferences::LanguesInstallees(const std::string& folder)
 {
     std::vector<unsigned> langues;
     for (unsigned n = 0; n < kNombreLangues; ++n)
-        if (n == 0 || n == courante ||
-            platform::FileExists(platform::JoinPath(folder, platform::Format("Lang_%u.ini", n))))
+        if (n == 0 || platform::FileExists(platform::JoinPath(folder, platform::Format("Lang_%u.ini", n))))
             langues.push_back(n);
     return langues;
 }

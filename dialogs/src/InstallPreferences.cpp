@@ -63,7 +63,9 @@ void Preferences(CIhmMainFrame& cadre)
 {
     CAppSettings& settings = AppSettings();
     CIhmDlgPreferences::SPreferences avant;
-    avant.langue = GetLangue();
+    // The language the texts are shown in: a language chosen without its
+    // text file shows the built-in texts, and the box says so.
+    avant.langue = GetLangueTextes();
     avant.langueModule = settings.m_nLangue2;
     avant.langueSimu = settings.m_nLangue3;
     avant.dossier = settings.m_strDossierUtilisateur;
@@ -81,7 +83,7 @@ void Preferences(CIhmMainFrame& cadre)
     }
     const IIhmProjetDoc* doc = cadre.GetActiveProjetDoc();
     const bool ladder = doc && doc->GetLangage() == IIhmProjetDoc::kLangageLd;
-    CIhmDlgPreferences dialogue(avant, CIhmDlgPreferences::LanguesInstallees(platform::ProgramFolder(), avant.langue),
+    CIhmDlgPreferences dialogue(avant, CIhmDlgPreferences::LanguesInstallees(platform::ProgramFolder()),
         languesModule, [ladder] { CouleursParDefaut(ladder); }, ParentDialogues());
     if (dialogue.exec() != QDialog::Accepted)
         return;

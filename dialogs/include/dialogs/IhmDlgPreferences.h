@@ -56,9 +56,8 @@ public:
     // true with the chosen one.
     static std::function<bool(std::string& dossier)>& ChoisirDossier();
     // The user-interface languages whose texts are installed in folder: the
-    // built-in one (0), the one the program runs in, and every
-    // "Lang_<n>.ini", in number order.
-    static std::vector<unsigned> LanguesInstallees(const std::string& folder, unsigned courante);
+    // built-in one (0) and every "Lang_<n>.ini", in number order.
+    static std::vector<unsigned> LanguesInstallees(const std::string& folder);
 
     QComboBox* m_pLangue = nullptr;
     QComboBox* m_pLangueModule = nullptr;
