@@ -623,6 +623,34 @@ TEST_F(TransfertProgrammeTest, aCycleTooLongTakesTheSmallestMultiplierThatFitsUp
         // The period shown is the multiplier times the base period.
         EXPECT_EQ(mots[0], c.attendu * desc.cycleTotal);
     }
+
+    // A program that asks to be asked: the check puts the question, and
+    // only Yes changes the multiplier.
+    entete[212] = 1;
+    desc.coefMax = 3;
+    ASSERT_TRUE(projet->GetModule()->RegisterDescModule());
+    for (const auto& [reponse, attendu] : {std::pair{platform::IDNO, 1}, std::pair{platform::IDYES, 2}}) {
+        SCOPED_TRACE(reponse);
+        entete[210] = 1;
+        entete[211] = 0;
+        messages.calls.clear();
+        AnswerMessage(reponse);
+        bool rapport = false;
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& dialogue) {
+            rapport = true;
+            dialogue.accept();
+        });
+        ASSERT_TRUE(Run(kVerifier));
+        ASSERT_TRUE(WaitFor([&] { return rapport; }, std::chrono::seconds(60))) << ::testing::PrintToString(Textes());
+        const std::string question =
+            platform::Format("ajuster la période d'exécution du module à 2 fois %u ms", unsigned(desc.cycleTotal));
+        const auto textes = Textes();
+        EXPECT_EQ(std::count_if(textes.begin(), textes.end(),
+                      [&](const std::string& t) { return t.find(question) != std::string::npos; }),
+            1)
+            << ::testing::PrintToString(textes);
+        EXPECT_EQ(entete[210] | entete[211] << 8, attendu);
+    }
 }
 
 TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChooses)

@@ -369,7 +369,7 @@ bool CheckMotDePasseModule(CDllDC46& chargeur, int operation, CDevQ2* module)
     }
 }
 
-bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool demander, int appelant)
+bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool /*demander*/, int appelant)
 {
     CDllDC42& compilateur = GetBibliotheques().compilateur;
     bool constats = false;
@@ -409,8 +409,11 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
         if (multiplicateur == 0 || multiplicateur == courant || essai + 1 >= IHM_COMPIL_ESSAIS_MAX)
             break;
         const uint32_t base = module ? module->GetDesc().cycleTotal : 0;
+        // The program asks to be asked first: an interactive command (a
+        // check as much as a write) puts the question, any other caller
+        // leaves the multiplier as it is.
         if (entete[212] != 0) {
-            if (!demander || appelant != kAppelantInteractif)
+            if (appelant != kAppelantInteractif)
                 break;
             const std::string question =
                 FormatLang(IDS_AJUSTER_PERIODE, static_cast<int>(multiplicateur), static_cast<int>(base));
