@@ -310,21 +310,35 @@ TEST(IhmGrille, EdgeBandsSidesAndItsRecord)
     EXPECT_EQ(position.x, 550);
 
     grille.ToggleAffichage();
-    grille.SetZoom(2, 1);
+    grille.SetZoom(3, 2);
     QByteArray octets(200, '\0');
     CBaseBuffer ecriture(true, MEDIUM_FICHIER);
     ecriture.SetBuffer(octets.data(), 200);
     grille.Serialize(ecriture);
-    CIhmGrille lue;
-    lue.SetZone(std::make_unique<CIhmZone>());
-    CBaseBuffer lecture(false, MEDIUM_FICHIER);
-    lecture.SetBuffer(octets.data(), 200);
-    lue.Serialize(lecture);
-    EXPECT_EQ(lecture.GetOffset(), ecriture.GetOffset());
-    EXPECT_EQ(lue.GetRect(), CRect(160, 40, 1140, 740));
-    EXPECT_EQ(lue.GetBaseArea(), CRect(80, 20, 570, 370));
-    EXPECT_TRUE(lue.IsAffichage());
-    EXPECT_EQ(lue.GetPas(), 24);
+    // After the kind, the id and the dots: the horizontal step at the zoom,
+    // then the vertical step at 1/1.
+    const auto mot = [&](int i) { return uint8_t(octets[i]) | uint8_t(octets[i + 1]) << 8; };
+    EXPECT_EQ(octets[8], 1);
+    EXPECT_EQ(mot(9), 18);
+    EXPECT_EQ(mot(11), 12);
+    const auto relire = [&] {
+        auto lue = std::make_unique<CIhmGrille>();
+        lue->SetZone(std::make_unique<CIhmZone>());
+        CBaseBuffer lecture(false, MEDIUM_FICHIER);
+        lecture.SetBuffer(octets.data(), 200);
+        lue->Serialize(lecture);
+        EXPECT_EQ(lecture.GetOffset(), ecriture.GetOffset());
+        return lue;
+    };
+    auto lue = relire();
+    EXPECT_EQ(lue->GetRect(), CRect(120, 30, 855, 555));
+    EXPECT_EQ(lue->GetBaseArea(), CRect(80, 20, 570, 370));
+    EXPECT_TRUE(lue->IsAffichage());
+    EXPECT_EQ(lue->GetPas(), 18);
+    EXPECT_EQ(lue->GetPasY(), 12);
+    // Files written with the 1/1 step in both fields read the same.
+    octets[9] = 12;
+    EXPECT_EQ(relire()->GetPas(), 18);
 }
 
 TEST_F(BaseViewTest, ADoubleClickEditsATextInPlaceAsOneUndoStep)

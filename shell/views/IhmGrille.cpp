@@ -40,7 +40,8 @@ bool CIhmGrille::Serialize(CBaseBuffer& ar)
     if (ar.IsStoring()) {
         CBaseObjet::Serialize(ar);
         ar.WriteByte(m_bPoints ? 1 : 0);
-        ar.WriteWord(m_pZone ? m_pZone->GetPasY() : 0);
+        // The horizontal step at the zoom, then the step at 1/1.
+        ar.WriteWord(m_pZone ? m_pZone->GetPasX() : 0);
         ar.WriteWord(m_pZone ? m_pZone->GetPasY() : 0);
         ar.WriteRect(VersBase(m_rect));
         ar.WriteRect(VersBase(m_rectBase));
@@ -72,6 +73,8 @@ bool CIhmGrille::Serialize(CBaseBuffer& ar)
     m_nNumerateur = std::max<uint8_t>(m_nNumerateur, 1);
     m_nDenominateur = std::max<uint8_t>(m_nDenominateur, 1);
     m_bPoints = points != 0;
+    // The zoom gives the horizontal step again from the step at 1/1: a
+    // record holding the 1/1 step in both fields reads the same.
     if (m_pZone) {
         m_pZone->SetPas(pasY);
         m_pZone->SetPasX(pasX);
