@@ -283,6 +283,12 @@ void CIhmParamLdAnalog::OnInitDialog()
             combo->addItem(VersQt(NomMinuscules(noms[i])), static_cast<int>(i));
         combo->setEnabled(m_nMode == FCT_MODE_EDITION);
     }
+    // An input the module does not have (a new element on a module without
+    // analog inputs) stands for the reference value, as the element's own
+    // texts name it: the page shows and keeps it so.
+    for (auto [id, source] : {std::pair{IDC_SOURCE_1, &m_nSource1}, std::pair{IDC_SOURCE_2, &m_nSource2}})
+        if (Combo(id)->findData(*source) < 0)
+            *source = SOURCE_REFERENCE;
     AfficheOperateur();
     UpdateData(false);
     for (auto [id, octet] : {std::pair{IDC_REFERENCE, m_nReference}, std::pair{IDC_HYSTERESIS, m_nHysteresis}})

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +178,29 @@ TEST_F(LdPagesProgrammeTest, ladderClockTimerAndComparatorPagesStoreWhatTheUserE
     });
     EXPECT_EQ(Valeur(*a1, "O5R"), 129);
     EXPECT_EQ(messages.calls.size(), 1u);
+}
+
+// A comparator dropped on a module without analog inputs: its first value
+// is no input of the module, so it is the reference value, as the element's
+// texts say; the page shows it so, and keeps it.
+TEST_F(LdPagesProgrammeTest, aNewComparatorOnAModuleWithoutAnalogInputsShowsTheReferenceAsItsFirstValue)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = NewProject("Q2M20RAD", true);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* a1 = Element(*doc, 151, 'A');
+    ASSERT_NE(a1, nullptr);
+    ASSERT_EQ(Valeur(*a1, "P1_TYPE_COMP"), 1);
+    ASSERT_LT(Valeur(*a1, "P2_ENTREE_ANAL_X1"), 255);
+    Edite<CIhmParamLdAnalog>(*a1, [](CIhmDlgParam&, CIhmParamLdAnalog& page) {
+        auto* valeur1 = Item<QComboBox>(page, CIhmParamLdAnalog::IDC_SOURCE_1);
+        EXPECT_EQ(valeur1->currentData().toInt(), 255);
+        EXPECT_EQ(valeur1->currentText(), QString::fromUtf8("Valeur de Référence"));
+        EXPECT_TRUE(Item<QLineEdit>(page, CIhmParamLdAnalog::IDC_REFERENCE)->isEnabled());
+        const QString resume = Item<QLabel>(page, CIhmParamLdAnalog::IDC_RESUME)->text();
+        EXPECT_TRUE(resume.contains("0.0 > 0.0")) << resume.toStdString();
+    });
+    EXPECT_EQ(Valeur(*a1, "P2_ENTREE_ANAL_X1"), 255);
 }
 
 TEST_F(LdPagesProgrammeTest, eachLadderElementOpensItsOwnPage)
