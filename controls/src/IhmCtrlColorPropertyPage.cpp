@@ -37,9 +37,11 @@ void CIhmCtrlColorPropertyPage::ApplyTheme()
             // White on the page colour, whatever the control's own settings.
             pal.setColor(QPalette::WindowText, Qt::white);
             // A check box or radio button draws its mark in the text colour
-            // on its white box: only its label turns white.
-            if (!qobject_cast<QCheckBox*>(child) && !qobject_cast<QRadioButton*>(child))
-                pal.setColor(QPalette::Text, Qt::white);
+            // on its white box: only its label turns white, and its mark
+            // keeps the system's text colour, also inside a group box whose
+            // texts are white.
+            const bool marque = qobject_cast<QCheckBox*>(child) || qobject_cast<QRadioButton*>(child);
+            pal.setColor(QPalette::Text, marque ? QPalette().color(QPalette::Text) : QColor(Qt::white));
             pal.setColor(QPalette::Window, ToQColor(THEME_PAGE_COLOR));
             child->setAutoFillBackground(false);
         } else {

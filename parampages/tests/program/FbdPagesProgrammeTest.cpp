@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <fstream>
@@ -198,6 +199,35 @@ TEST_F(FbdPagesProgrammeTest, aLanguageFileReplacesTheOperatorIconFromItsIconSec
         EXPECT_EQ(icone.pixmap(attendu.size()).toImage().convertToFormat(QImage::Format_ARGB32), attendu);
     });
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The option chosen among grouped radio buttons reads clearly: its mark is
+// drawn dark on its white box, as on the radio buttons laid on the page.
+TEST_F(FbdPagesProgrammeTest, theChosenRadioButtonOfAGroupShowsADarkMark)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* bascule = doc->GetGraphe()->NewBloc(28, doc);
+    ASSERT_NE(bascule, nullptr);
+    Edite(*bascule, [this](CIhmDlgParam& dlg) {
+        dlg.GetSheet().GetTabControl()->setCurrentIndex(1);
+        ProcessEvents();
+        auto& page = Page<CIhmParamFbdSetReset>(dlg);
+        auto* set = static_cast<QRadioButton*>(page.GetDlgItem(CIhmParamFbdSetReset::IDC_SET));
+        auto* reset = static_cast<QRadioButton*>(page.GetDlgItem(CIhmParamFbdSetReset::IDC_RESET));
+        ASSERT_TRUE(reset->isChecked());
+        ASSERT_FALSE(set->isChecked());
+        // The dark pixels of the mark's box, at the left of the button.
+        const auto sombres = [](QRadioButton* bouton) {
+            const QImage image = bouton->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < std::min(image.width(), image.height()); ++x)
+                    n += qGray(image.pixel(x, y)) < 90;
+            return n;
+        };
+        EXPECT_GT(sombres(reset), sombres(set) + 4) << sombres(reset) << " " << sombres(set);
+    });
 }
 
 } // namespace
