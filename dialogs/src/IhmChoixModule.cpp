@@ -520,7 +520,10 @@ void CIhmChoixModule::CreerPage1()
                 lignes.push_back(textes);
             }
     Elargir(*m_pListeModules, lignes);
-    m_pListeModules->setSortingEnabled(false);
+    // The list sorts itself on a heading's click (not the view's own
+    // sorting, which would compare numbers as numbers and, turned off,
+    // makes the headings deaf to clicks).
+    m_pListeModules->header()->setSectionsClickable(true);
     connect(m_pListeModules->header(), &QHeaderView::sectionClicked, this, [this](int c) { TrierColonne(c); });
     connect(m_pListeModules, &QTreeWidget::itemSelectionChanged, this, [this] { ModuleSelectionne(); });
     connect(m_pListeModules, &QTreeWidget::itemDoubleClicked, this, [this] { Suivant(); });
@@ -616,6 +619,9 @@ void CIhmChoixModule::TrierColonne(int colonne)
     // ascending, the next descending.
     m_Croissant[colonne] = !m_Croissant[colonne];
     const bool croissant = !m_Croissant[colonne];
+    // The rows taken out and put back are no new choice: the chosen module
+    // stays chosen, and page 3's type with it.
+    m_bRemplissage = true;
     QList<QTreeWidgetItem*> items;
     while (m_pListeModules->topLevelItemCount() > 0)
         items.push_back(m_pListeModules->takeTopLevelItem(0));
@@ -623,12 +629,14 @@ void CIhmChoixModule::TrierColonne(int colonne)
         return ComparerTextes(platform::Utf8ToCp1252(a->text(colonne).toStdString()),
                               platform::Utf8ToCp1252(b->text(colonne).toStdString()), croissant) < 0;
     });
-    m_bRemplissage = true;
     m_pListeModules->addTopLevelItems(items);
-    m_bRemplissage = false;
     for (QTreeWidgetItem* item : items)
-        if (Objet<CDevQ2>(item) == m_pModule)
+        if (m_pModule && Objet<CDevQ2>(item) == m_pModule) {
             m_pListeModules->setCurrentItem(item);
+            m_pListeModules->scrollToItem(item);
+        }
+    m_bRemplissage = false;
+    MettreAJourBoutons();
 }
 
 // ---------------------------------------------------------------------------

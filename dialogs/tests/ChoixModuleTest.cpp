@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -203,25 +205,55 @@ TEST_F(ChoixModuleTest, changingTheModuleDropsTheExtensionsItRefuses)
     EXPECT_TRUE(assistant.GetExtensions().empty());
 }
 
-TEST_F(ChoixModuleTest, columnsSortAsTextAndASecondClickReverses)
+// A click on a heading sorts the list by that column's texts, byte by byte
+// (numbers too: "16" before "6"), and the next click reverses it; the module
+// chosen stays chosen, and so does page 3's type.
+TEST_F(ChoixModuleTest, aClickOnAHeadingSortsAsTextAndTheNextReverses)
 {
     EXPECT_LT(CIhmChoixModule::ComparerTextes("12", "8", true), 0);
     EXPECT_GT(CIhmChoixModule::ComparerTextes("12", "8", false), 0);
     EXPECT_EQ(CIhmChoixModule::ComparerTextes("a", "a", false), 0);
 
     CIhmChoixModule assistant(nullptr, nullptr, nullptr, 0);
-    assistant.ChoisirCategorie(1);
+    assistant.resize(900, 600);
+    assistant.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&assistant));
     CIhmCtrlList* liste = assistant.GetListeModules();
-    const QStringList avant = Colonne(liste, 7);
-    assistant.TrierColonne(7);
-    QStringList croissant = avant;
-    std::sort(croissant.begin(), croissant.end(),
-              [](const QString& a, const QString& b) { return a.toStdString() < b.toStdString(); });
-    EXPECT_EQ(Colonne(liste, 7), croissant);
-    assistant.TrierColonne(7);
-    QStringList decroissant = croissant;
-    std::reverse(decroissant.begin(), decroissant.end());
-    EXPECT_EQ(Colonne(liste, 7), decroissant);
+    const auto parTexte = [](QStringList textes, bool croissant) {
+        std::stable_sort(textes.begin(), textes.end(), [&](const QString& a, const QString& b) {
+            return croissant ? a.toStdString() < b.toStdString() : b.toStdString() < a.toStdString();
+        });
+        return textes;
+    };
+    const auto cliquer = [&](int colonne) {
+        QHeaderView* entete = liste->header();
+        const QPoint centre(entete->sectionViewportPosition(colonne) + entete->sectionSize(colonne) / 2,
+                            entete->height() / 2);
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, centre);
+    };
+    for (int categorie = 0; categorie < int(assistant.GetBoutonsCategories().size()); ++categorie) {
+        QTest::mouseClick(assistant.GetBoutonsCategories()[size_t(categorie)], Qt::LeftButton);
+        if (liste->topLevelItemCount() < 2)
+            continue;
+        SCOPED_TRACE(categorie);
+        // The last row chosen.
+        liste->setCurrentItem(liste->topLevelItem(liste->topLevelItemCount() - 1));
+        CDevQ2* choisi = assistant.GetModule();
+        ASSERT_NE(choisi, nullptr);
+        const int langage = assistant.GetLangage();
+        // The digital inputs ("6", "16"...) and the reference.
+        for (int colonne : {1, 7}) {
+            const QStringList avant = Colonne(liste, colonne);
+            cliquer(colonne);
+            EXPECT_EQ(Colonne(liste, colonne), parTexte(avant, true)) << colonne;
+            cliquer(colonne);
+            EXPECT_EQ(Colonne(liste, colonne), parTexte(avant, false)) << colonne;
+            EXPECT_EQ(assistant.GetModule(), choisi);
+            ASSERT_EQ(liste->selectedItems().size(), 1);
+            EXPECT_EQ(liste->selectedItems().front()->text(7), QString::fromStdString(choisi->GetLibelle()));
+            EXPECT_EQ(assistant.GetLangage(), langage);
+        }
+    }
 }
 
 TEST_F(ChoixModuleTest, aMissingCategoryPictureIsToldAndLeavesItsButtonOut)
