@@ -150,12 +150,14 @@ void CInPlaceEdit::EndEdit()
     rec.item.col = m_nColumn;
     rec.item.lParam = intptr_t(m_nLastChar);
     rec.item.strText = platform::Utf8ToCp1252(text().toStdString());
+    // An editor ended by a key (still its window's focus) gives the keys
+    // back to its grid; once hidden it has lost the focus to the next
+    // widget of the window.
+    if (m_pGrid && window()->focusWidget() == this)
+        m_pGrid->setFocus(Qt::OtherFocusReason);
     hide();
-    if (m_pGrid) {
-        if (hasFocus())
-            m_pGrid->setFocus(Qt::OtherFocusReason);
+    if (m_pGrid)
         m_pGrid->OnEndInPlaceEdit(&rec.hdr);
-    }
     g_ending = false;
     deleteLater();
 }

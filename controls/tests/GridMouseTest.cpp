@@ -44,6 +44,7 @@ TEST(GridMouseTest, clickSelectsAndNotifiesInOrder)
 TEST(GridMouseTest, pressOnTheFocusCellEditsThePressedCellOnRelease)
 {
     GridFixture f;
+    f.parent->activateWindow();
     f.grid->SetCellText(2, 2, "old");
     f.grid->SetFocusCell(2, 2);
     QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, f.Centre(2, 2));
@@ -60,6 +61,8 @@ TEST(GridMouseTest, pressOnTheFocusCellEditsThePressedCellOnRelease)
     EXPECT_EQ(f.grid->GetCellText(2, 2), "old");
     EXPECT_TRUE(f.parent->Codes(GVN_ENDLABELEDIT).empty());
     EXPECT_FALSE(f.grid->IsCellEditing(2, 2));
+    // The keys go back to the grid.
+    EXPECT_EQ(f.parent->focusWidget(), f.grid);
 }
 
 TEST(GridMouseTest, refusedBeginEditOpensNoEditorAndReadOnlyCellsStayClosed)

@@ -173,6 +173,24 @@ int CIhmGrilleSaisieTextes::ElementProche(int ligne, int sens) const
     return -1;
 }
 
+void CIhmGrilleSaisieTextes::OnLButtonDown(CPoint point)
+{
+    setFocus(Qt::MouseFocusReason);
+    const CCellID cell = GetCellFromPoint(point);
+    if (IsValid(cell) && cell.row >= GetFixedRowCount()) {
+        // A title row, and a cell that is no element's, take no click.
+        if (IsTitre(cell.row) || GetCellData(cell.row, cell.col) == kDataFige)
+            return;
+        // The number is the row's handle: a click on it is one at the left
+        // of the name, which chooses the row (and so the keys move from
+        // there) without editing anything.
+        CRect nom;
+        if (cell.col < GetFixedColumnCount() && GetCellRect(cell.row, GetFixedColumnCount(), nom))
+            point.x = nom.left + 1;
+    }
+    CIhmCtrlGrid::OnLButtonDown(point);
+}
+
 void CIhmGrilleSaisieTextes::OnKeyDown(unsigned key)
 {
     CCellID focus = GetFocusCell();
@@ -200,9 +218,12 @@ void CIhmGrilleSaisieTextes::OnKeyDown(unsigned key)
         cible = focus.row + page >= GetRowCount() - 1 ? dernier : ElementProche(focus.row + page, 1);
         break;
     case VK_HOME:
+        // The first title shows with the first element.
+        OnVScroll(SB_TOP);
         cible = premier;
         break;
     case VK_END:
+        OnVScroll(SB_BOTTOM);
         cible = dernier;
         break;
     default:

@@ -724,6 +724,72 @@ TEST_F(LdEditFrameTest, ACommentTypedInTheTextsViewIsKeptThroughSaveAndReopen)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// The keys move the row from wherever the last click or edit left it: a
+// click on an element's number chooses its row (and edits nothing), an edit
+// ended by Escape gives the keys back to the grid; Home shows the first
+// family's title with the first element.
+TEST_F(LdEditFrameTest, TextsViewKeysMoveTheRowAfterAClickOnTheNumberOrAnEditEndedByEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    textes->resize(800, 400);
+    ProcessEvents();
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const auto centre = [&](int ligne, int colonne) {
+        CRect r;
+        EXPECT_TRUE(grille->GetCellRect(ligne, colonne, r)) << ligne << " " << colonne;
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    const auto edition = [&] {
+        auto* champ = grille->viewport()->findChild<QLineEdit*>();
+        return champ && champ->isVisible() ? champ : nullptr;
+    };
+    const int i3 = LigneDe(grille, Element('I', 3));
+    ASSERT_GT(i3, 0);
+    ASSERT_EQ(LigneDe(grille, Element('I', 4)), i3 + 1);
+
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre(i3, 0));
+    EXPECT_EQ(grille->GetFocusCell().row, i3);
+    EXPECT_EQ(edition(), nullptr);
+    QTest::keyClick(grille, Qt::Key_Down);
+    EXPECT_EQ(grille->GetFocusCell().row, i3 + 1);
+    EXPECT_EQ(grille->GetFocusCell().col, 2);
+    QTest::keyClick(grille, Qt::Key_Up);
+    EXPECT_EQ(grille->GetFocusCell().row, i3);
+
+    // A click on the chosen row's comment types in it; Escape drops what was
+    // typed, and Down then moves the row.
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre(i3, 2));
+    QLineEdit* champ = edition();
+    ASSERT_NE(champ, nullptr) << "the comment is typed in place";
+    QTest::keyClicks(champ, "qq");
+    QTest::keyClick(champ, Qt::Key_Escape);
+    ProcessEvents();
+    EXPECT_EQ(edition(), nullptr);
+    EXPECT_EQ(Element('I', 3)->GetCommentaire(), "");
+    EXPECT_EQ(grille->window()->focusWidget(), grille);
+    QTest::keyClick(grille, Qt::Key_Down);
+    EXPECT_EQ(grille->GetFocusCell().row, i3 + 1);
+
+    // A click on a family's title leaves the row where it is.
+    const int titre = int(textes->GetLignesGroupes().front());
+    ASSERT_TRUE(grille->IsTitre(titre));
+    ASSERT_LT(titre, i3);
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre(titre, 1));
+    EXPECT_EQ(grille->GetFocusCell().row, i3 + 1);
+
+    QTest::keyClick(grille, Qt::Key_End);
+    const int fin = grille->GetFocusCell().row;
+    EXPECT_GT(fin, i3 + 1);
+    EXPECT_FALSE(grille->IsTitre(fin));
+    EXPECT_GT(grille->GetTopLeftNonFixedCell(true).row, titre);
+    QTest::keyClick(grille, Qt::Key_Home);
+    EXPECT_EQ(grille->GetFocusCell().row, titre + 1);
+    EXPECT_EQ(grille->GetTopLeftNonFixedCell(true).row, titre) << "the first title shows";
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingThenAscending)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());

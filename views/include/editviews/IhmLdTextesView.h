@@ -45,6 +45,7 @@ protected:
                       uint32_t format) override;
     void OnEditCell(int row, int col, CPoint point, unsigned ch) override;
     void OnEndEditCell(int row, int col, const std::string& text) override;
+    void OnLButtonDown(CPoint point) override;
     void OnKeyDown(unsigned key) override;
     void OnRButtonUp(CPoint) override {}
 
