@@ -193,6 +193,7 @@ void CIhmLdEditFrame::showEvent(QShowEvent* event)
     m_bMontre = true;
     if (m_EtatEnAttente)
         RestaurerEtat(*std::exchange(m_EtatEnAttente, std::nullopt));
+    ElargirOngletsBientot();
 }
 
 CIhmLdEditFrame::~CIhmLdEditFrame()
@@ -304,6 +305,34 @@ void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
         addToolBar(Qt::TopToolBarArea, m_pBarreEnTete);
         MettreAJourBarreEdit();
     }
+}
+
+void CIhmLdEditFrame::ElargirOnglets()
+{
+    if (!isVisible())
+        return;
+    if (layout())
+        layout()->activate();
+    const QList<QDockWidget*> docks = findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QTabBar* onglets : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int manque = onglets->sizeHint().width() - onglets->width();
+        if (!onglets->isVisible() || manque <= 0 || onglets->currentIndex() < 0)
+            continue;
+        // The dock of the tab in front, in a column beside the rungs (a row
+        // along the top or bottom takes the frame's width).
+        for (QDockWidget* dock : docks)
+            if (dock->isVisible() && !dock->isFloating()
+                && dock->windowTitle() == onglets->tabText(onglets->currentIndex())
+                && (dockWidgetArea(dock) & (Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea))) {
+                resizeDocks({dock}, {dock->width() + manque}, Qt::Horizontal);
+                break;
+            }
+    }
+}
+
+void CIhmLdEditFrame::ElargirOngletsBientot()
+{
+    QMetaObject::invokeMethod(this, [this] { ElargirOnglets(); }, Qt::QueuedConnection);
 }
 
 bool CIhmLdEditFrame::IsVuePermise(uint32_t kind) const
@@ -692,6 +721,7 @@ void CIhmLdEditFrame::SetModeBars(int mode)
         connect(entrees, &CIhmBarreFonction::elementBascule, this, &CIhmLdEditFrame::SurElementBascule,
             Qt::UniqueConnection);
     AfficherFonctionsUtilisees(!edition);
+    ElargirOngletsBientot();
 }
 
 void CIhmLdEditFrame::AfficherEntreesAnalogiques(bool simulation)

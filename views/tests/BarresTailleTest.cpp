@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,5 +313,48 @@ TEST_P(DocksRouvertsTest, TheBarsOfAReopenedLadderProjectShowTheirCaptionsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Tailles, DocksRouvertsTest, ::testing::Values(QSize(1400, 1000), QSize(1024, 768)),
     [](const auto& info) { return std::to_string(info.param.width()); });
+
+// A new ladder project in the first window of a 1024 x 768 or a
+// 1400 x 1000 screen (ctest runs it on both, program/tests/ecran-*.json):
+// the tabs of the element bars stacked beside the rungs show their titles
+// whole after a simulation and back, again after a second one, and after the
+// project is saved, closed and opened again.
+class OngletsApresSimulationTest : public ProgrammeTest {
+};
+
+TEST_F(OngletsApresSimulationTest, TheStackedBarsKeepTheirTabTitlesWholeThroughSimulationAndReopen)
+{
+    constexpr uint32_t kIdsPopMode = 35094;
+    ASSERT_TRUE(Start());
+    const QSize ecran = QGuiApplication::primaryScreen()->size();
+    if (ecran.width() < 1024 || ecran.height() < 768)
+        GTEST_SKIP() << "needs a screen of 1024 x 768 or more";
+    CIhmMainFrame* cadre = Frame();
+    ASSERT_NE(NewProject("Q2M12TDD", true), nullptr);
+    ProcessEvents();
+    const auto onglets = [&](const std::string& quand) {
+        ProcessEvents();
+        std::vector<std::string> titres;
+        for (QTabBar* barre : cadre->findChildren<QTabBar*>())
+            if (barre->isVisibleTo(cadre))
+                for (int i = 0; i < barre->count(); ++i)
+                    titres.push_back(barre->tabText(i).toStdString());
+        EXPECT_NE(std::find(titres.begin(), titres.end(), "Bobines"), titres.end()) << quand;
+        EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << quand;
+    };
+    onglets("new");
+    for (int fois = 1; fois <= 2; ++fois) {
+        ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
+        ProcessEvents();
+        ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kEdition));
+        onglets("back from simulation " + std::to_string(fois));
+    }
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "onglets.qy2"));
+    onglets("reopened");
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
+    ProcessEvents();
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kEdition));
+    onglets("reopened, back from simulation");
+}
 
 } // namespace

@@ -156,6 +156,10 @@ private:
     void MettreAJourBarreEdit();
     // A saved dock layout taken up again.
     void RestaurerEtat(const QByteArray& etat);
+    // The docks stacked beside the rungs widened to the width their tabs'
+    // titles need, once the layout of the bars shown ran.
+    void ElargirOnglets();
+    void ElargirOngletsBientot();
     // The layout to take up when the frame first shows.
     void showEvent(QShowEvent* event) override;
     // The tab bars the docks get when they are stacked take the tighter
