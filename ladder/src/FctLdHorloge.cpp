@@ -246,11 +246,6 @@ std::string CFctLdHorloge::GetTexteParam()
                 texte += LoadLangString(IDS_LD_LUNDI + static_cast<uint32_t>(d)) + " ";
             }
         }
-        // An event of no day (a new clock's) says so, where the line would
-        // hold an empty field between two commas.
-        if ((masque & 0x7F) == 0) {
-            texte += "-";
-        }
         texte += platform::Format(", %02d:%02d.\n", GetMot(o + 3, erreur), GetMot(o + 4, erreur));
     }
     return texte;
