@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "blocks/FctGraphe.h"
 #include "blocks/FctLien.h"
@@ -671,7 +673,32 @@ void CFctBase::ShowErreurFonction(const std::string& texte)
 
 void CFctBase::DeleteAvecGraphiques()
 {
-    DeleteAbonnes(this, 1, OBJ_GFX_FONCTION);
+    // A box goes with what hangs on it, as a deletion on the sheet takes
+    // them: its pins (and with them their links), its number label and its
+    // comment. None of them is drawn, saved or read back without the block.
+    static constexpr uint32_t kGraphiques[] = {OBJ_GFX_FONCTION, OBJ_GFX_FCT_SUPERVISION, OBJ_GFX_CONNEXION,
+        OBJ_GFX_NUM_BLOCK, OBJ_GFX_COMMENT};
+    std::vector<std::pair<CBaseObjet*, uint32_t>> partants;
+    for (uint32_t kind : kGraphiques) {
+        CBaseGestObjet graphiques(false);
+        CollectAbonnes(this, &graphiques, 1, kind);
+        for (POSITION pos = graphiques.GetHeadPosition(); pos != nullptr;) {
+            CBaseObjet* graphique = CBaseGestObjet::GetNext(pos);
+            partants.emplace_back(graphique, graphique->GetId());
+        }
+        graphiques.RemoveAll();
+    }
+    RemoveAllAbonnes(this);
+    for (const auto& [graphique, id] : partants) {
+        if (!IsObjetAlive(graphique, id)) {
+            continue;
+        }
+        const uint32_t kind = graphique->GetKind();
+        if (kind == OBJ_GFX_FONCTION || kind == OBJ_GFX_FCT_SUPERVISION) {
+            DeleteAbonnes(graphique, 1, 0);
+        }
+        delete graphique;
+    }
     delete this;
 }
 

@@ -70,6 +70,5 @@ void CFctInconnue::ResolveReferences()
     if (graphe != nullptr && graphe->GetDocument() != nullptr) {
         graphe->GetDocument()->SetModified();
     }
-    DeleteAbonnes(this, 1, OBJ_GFX_FONCTION);
-    delete this;
+    DeleteAvecGraphiques();
 }

@@ -989,6 +989,10 @@ void CIhmBaseView::AfterLoad(CBaseBuffer&)
         delete lu;
         m_idsGest[i] = 0;
     }
+    // A frame whose objects left with a block the program does not have
+    // (the blocks are finished before the views) frames nothing.
+    m_selection.RemoveEmptyFrames();
+    m_selection2.RemoveEmptyFrames();
     SetZoom(m_numZoom, m_denZoom);
 }
 

@@ -223,3 +223,83 @@ TEST_F(FeuilleFichierTest, ADamagedCommentGoesAloneAndTheRestOpens)
         ASSERT_TRUE(Run(kClose));
     }
 }
+
+// A block of a type this program does not have leaves the sheet with all
+// that hangs on it: its box, its pins and their links, its number label and
+// its comment. None of them is saved and read back without its block.
+TEST_F(FeuilleFichierTest, ABlockOfAnUnknownTypeLeavesWithEveryGraphicOfItsOwn)
+{
+    Ouvrir();
+    vue->resize(800, 600);
+    CGfxFonction* entree = Bloc(35, CPoint(60, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
+    CGfxFonction* sortie = Bloc(38, CPoint(420, 100));
+    ASSERT_NE(Lier(entree, non), nullptr);
+    ASSERT_NE(Lier(non, sortie), nullptr);
+    // Each block selected: the selection is saved with the sheet.
+    vue->DeselectAll(true);
+    for (CGfxFonction* box : {entree, non, sortie})
+        vue->SelectObjet(box);
+    ASSERT_EQ(vue->GetSelection().GetCount(), 3u);
+    const std::filesystem::path sain = Folder() / "Q2User" / "sain.qy2";
+    ASSERT_TRUE(SaveAsClose(sain));
+
+    // The first block record's type written over with 200, as a file made
+    // for another module holds a type this one lacks.
+    std::ifstream lu(sain, std::ios::binary);
+    std::string octets((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+    const size_t bloc = octets.find(std::string("\x04\x00\x00\x20", 4), 8);
+    ASSERT_NE(bloc, std::string::npos);
+    const uint16_t type = uint8_t(octets[bloc + 8]) | uint8_t(octets[bloc + 9]) << 8;
+    ASSERT_TRUE(type == 35 || type == 23 || type == 38) << type;
+    octets[bloc + 8] = char(200);
+    octets[bloc + 9] = 0;
+    const std::filesystem::path chemin = Folder() / "Q2User" / "inconnu.qy2";
+    std::ofstream(chemin, std::ios::binary | std::ios::trunc) << octets;
+
+    // What is left on the sheet belongs to the two blocks that stay.
+    const auto verifier = [&](const char* quand) {
+        SCOPED_TRACE(quand);
+        std::map<uint32_t, int> kinds = Kinds();
+        EXPECT_EQ(kinds[OBJ_GFX_FONCTION], 2);
+        EXPECT_EQ(kinds[OBJ_GFX_NUM_BLOCK], 2);
+        EXPECT_EQ(kinds[OBJ_GFX_COMMENT], 2);
+        // The NOT gate is linked to both others: with any block gone, one
+        // link stays only when the gate does.
+        EXPECT_EQ(kinds[OBJ_GFX_LIEN], type == 23 ? 0 : 1);
+        size_t pins = 0;
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;) {
+            CBaseObjet* objet = vue->GetGestVue().GetNext(pos);
+            if (auto* box = dynamic_cast<CGfxFonction*>(objet)) {
+                ASSERT_NE(box->GetBloc(), nullptr);
+                EXPECT_NE(box->GetBloc()->GetType(), type);
+                pins += PinsDe(box).size();
+            } else if (auto* pin = dynamic_cast<CGfxConnexion*>(objet)) {
+                EXPECT_NE(pin->GetBloc(), nullptr) << "a pin without block";
+            } else if (auto* numero = dynamic_cast<CGfxNumBlock*>(objet)) {
+                EXPECT_NE(numero->GetAncre(), nullptr) << numero->GetTexteNote();
+                EXPECT_NE(numero->GetTexteNote(), "BXX");
+            }
+        }
+        EXPECT_EQ(size_t(kinds[OBJ_GFX_CONNEXION]), pins);
+        // No selection frame is left framing nothing.
+        for (POSITION pos = vue->GetSelection().GetHeadPosition(); pos;)
+            EXPECT_GT(CountAbonnes(vue->GetSelection().GetNext(pos), 0), 0u);
+        EXPECT_EQ(int(doc->GetGraphe()->GetBlocs().GetCount()), 2);
+    };
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    ASSERT_NO_FATAL_FAILURE(Rattacher());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_NE(messages.Textes().front().find("200 n'est pas disponible"), std::string::npos)
+        << messages.Textes().front();
+    verifier("opened");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Saved as it now is and opened again: nothing of the block comes back.
+    messages.calls.clear();
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "sans.qy2"));
+    ASSERT_NO_FATAL_FAILURE(Rattacher());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    verifier("saved and opened again");
+}
