@@ -2,10 +2,12 @@
 #include "graphics/GlypheLd.h"
 
 #include "blocks/FctBase.h"
+#include "blocks/FctGraphe.h"
 #include "core/BaseKinds.h"
 #include "core/LangString.h"
 #include "gdi/Polices.h"
 #include "graphics/GfxLdCellule.h"
+#include "ladder/FctLdDispatcher.h"
 #include "ladder/FctStandardLD.h"
 #include "platform/Text.h"
 
@@ -29,6 +31,25 @@ CSize MesureLigne(CDC& dc, const std::string& texte)
     CRect r;
     dc.DrawText(texte, r, DT_CALCRECT | DT_SINGLELINE);
     return r.Size();
+}
+
+// Whether the rung grid of the element's program already holds that
+// channel: such a channel is not offered a second time. Without an active
+// document or a rung grid nothing is held.
+bool CanalPlace(const CFctBase& element, int canal)
+{
+    const auto& actif = GfxLdDocument().documentActif;
+    CFctGraphe* graphe = element.GetGraphe();
+    if ((actif && !actif()) || graphe == nullptr)
+        return false;
+    const auto* grille = dynamic_cast<const CFctLdDispatcher*>(graphe->FindLdDispatcher());
+    if (grille == nullptr)
+        return false;
+    const uint16_t index = grille->GetIndexElement(element.GetKindLd(), static_cast<uint8_t>(element.GetNumero() & 0xFF),
+        static_cast<uint8_t>(canal));
+    int r = 0;
+    int c = 0;
+    return index != 0 && grille->FindCellule(r, c, index);
 }
 
 } // namespace
@@ -131,7 +152,7 @@ void CGfxIcone::Layout(CDC& dc)
         if (!binaire)
             texte += m_pBloc->GetNom(1);
         SGfxCelluleIcone& c = m_cellules[static_cast<size_t>(i) + 2];
-        c = {CRect(x, 0, x + 3 * m.cw, m.h), texte, false, 0, static_cast<uint8_t>(i), 1};
+        c = {CRect(x, 0, x + 3 * m.cw, m.h), texte, CanalPlace(*m_pBloc, i), 0, static_cast<uint8_t>(i), 1};
         x = c.rect.right - 1;
     }
 }

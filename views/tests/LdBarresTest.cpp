@@ -928,3 +928,100 @@ TEST_F(LdBarresTest, VerifyFailsOnAnElementJoinedToNothingOnItsRightWhichStillSi
     std::vector<SIhmResultatCheck> resultats;
     EXPECT_TRUE(doc->CheckProgramme(resultats, nullptr));
 }
+
+// A channel already on the rungs is greyed in the element list and cannot
+// be taken a second time: a click on it starts nothing and the list stays
+// open. The list follows the rungs through a delete, an undo and the
+// project's reopening.
+TEST_F(LdBarresTest, AChannelAlreadyOnTheRungsIsGreyedInTheListAndCannotBeTakenAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    auto* groupes = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(groupes, nullptr);
+    uint32_t bouton = 0;
+    for (uint16_t k = 0; k < doc->GetGraphe()->GetNbGroupes() && k < 16; ++k)
+        if (doc->GetGraphe()->FindGroupe(k)->m_nLettre == 'T')
+            bouton = CIhmQ2BarFct::ID_PREMIER_GROUPE + k;
+    ASSERT_NE(bouton, 0u);
+    // T1's first channel (its command input) in the list as it opens now:
+    // the point of its cell in the list, in the list's and in its window's
+    // coordinates.
+    struct SCanal {
+        CIhmQ2FctView* liste = nullptr;
+        CGfxIcone* t1 = nullptr;
+        CPoint centre;
+        QPoint client;
+        QPoint coin;
+    };
+    const auto canal = [&] {
+        cadre->OuvrirPaletteLd(bouton, groupes->GetBouton(bouton));
+        SCanal s;
+        s.liste = &cadre->GetPalette()->GetVue();
+        s.t1 = s.liste->GetIcones().front();
+        const SGfxCelluleIcone& c = s.t1->GetCellules()[2];
+        EXPECT_TRUE(c.flagCanal);
+        const CRect r = s.t1->GetRectLogique();
+        s.centre = CPoint(r.left + c.rect.CenterPoint().x, r.top + c.rect.CenterPoint().y);
+        const CPoint d = s.liste->GetScrollPos();
+        s.client = QPoint(s.centre.x - d.x, s.centre.y - d.y);
+        s.coin = QPoint(r.left + c.rect.left + 2 - d.x, r.top + c.rect.top + 2 - d.y);
+        return s;
+    };
+    const auto pris = [&](const char* quand) {
+        SCOPED_TRACE(quand);
+        SCanal s = canal();
+        EXPECT_TRUE(s.t1->GetCellules()[2].utilise);
+        EXPECT_EQ(s.t1->HitCell(nullptr, s.centre.x, s.centre.y), 0u);
+        const std::unique_ptr<QMimeData> donnees(s.liste->DonneesLd(s.centre));
+        EXPECT_EQ(donnees.get(), nullptr);
+        EXPECT_EQ(s.liste->RendreImage().pixel(s.coin) & 0xFFFFFF, 0x808080u);
+        // The user's click on it takes nothing: the list stays open.
+        QTest::mousePress(s.liste->viewport(), Qt::LeftButton, {}, s.client);
+        QTest::mouseRelease(s.liste->viewport(), Qt::LeftButton, {}, s.client);
+        EXPECT_TRUE(cadre->GetPalette()->isVisible());
+        cadre->GetPalette()->hide();
+    };
+    const auto libre = [&](const char* quand) {
+        SCOPED_TRACE(quand);
+        SCanal s = canal();
+        EXPECT_FALSE(s.t1->GetCellules()[2].utilise);
+        EXPECT_EQ(s.t1->HitCell(nullptr, s.centre.x, s.centre.y), 2u);
+        EXPECT_EQ(s.liste->RendreImage().pixel(s.coin) & 0xFFFFFF, 0xFFFFFFu);
+        cadre->GetPalette()->hide();
+    };
+
+    // Taken from the list and dropped on the coil of row 3.
+    libre("new project");
+    {
+        SCanal s = canal();
+        std::unique_ptr<QMimeData> data(s.liste->DonneesLd(s.centre));
+        ASSERT_NE(data, nullptr);
+        const QPoint p = CentreCelluleClient(*vue, LD_COLONNE_BOBINE, 2);
+        QDragEnterEvent entree(p, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &entree);
+        QDropEvent drop(p, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
+        ASSERT_EQ(doc->GetGrille()->GetBlocCellule(2, LD_COLONNE_BOBINE), s.t1->GetFonction());
+    }
+    pris("dropped");
+
+    // Deleted from the rungs, then brought back by an undo.
+    const QPoint bobine = CentreCelluleClient(*vue, LD_COLONNE_BOBINE, 2);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, bobine);
+    vue->setFocus();
+    QTest::keyClick(vue, Qt::Key_Delete);
+    ASSERT_EQ(doc->GetGrille()->GetBlocCellule(2, LD_COLONNE_BOBINE), nullptr);
+    libre("deleted");
+    ASSERT_TRUE(Run(57643));
+    ASSERT_NE(doc->GetGrille()->GetBlocCellule(2, LD_COLONNE_BOBINE), nullptr);
+    pris("undone");
+
+    // Saved and opened again.
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "canal.qy2"));
+    ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
+    groupes = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreGroupes());
+    ASSERT_NE(groupes, nullptr);
+    pris("opened again");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
