@@ -68,12 +68,15 @@ CBaseCatalogException::CBaseCatalogException(int code, int line, std::string tex
 std::string CBaseCatalogException::GetErrorMessage() const
 {
     std::string message;
+    // The reader counts lines from 0; whoever mends the file counts them
+    // from 1, as an editor shows them.
+    const int ligne = m_nLigne + 1;
     switch (m_nCodeErreur) {
     case 0:
-        message = FormatLang(IDS_CATAL_CHAINE_INCORRECTE, m_nLigne, m_strTexte1);
+        message = FormatLang(IDS_CATAL_CHAINE_INCORRECTE, ligne, m_strTexte1);
         break;
     case 1:
-        message = FormatLang(IDS_CATAL_CHAINE_ATTENDUE, m_nLigne, m_strTexte1, m_strTexte2);
+        message = FormatLang(IDS_CATAL_CHAINE_ATTENDUE, ligne, m_strTexte1, m_strTexte2);
         break;
     case 2:
         message = FormatLang(IDS_CATAL_LECTURE_MODULE, m_strTexte1);

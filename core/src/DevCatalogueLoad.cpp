@@ -121,23 +121,24 @@ struct FichierInaccessible {};
 // ---- Line and token helpers over the tokenizer base -------------------------
 
 // Reads the next meaningful line; a file that ends where the grammar wants
-// more is refused with the line number of its last line.
-void CDevCatalogue::LireLigne()
+// more is refused with the line number of its last line and the keyword
+// that was still to come.
+void CDevCatalogue::LireLigne(const char* attendu)
 {
     if (m_bFinFichier) {
-        ThrowUnexpected("", "", 0);
+        ThrowUnexpected("", attendu, 0);
     }
     if (!ReadLine(m_strLigne)) {
         m_bFinFichier = true;
         if (m_strLigne.empty()) {
-            ThrowUnexpected("", "", 0);
+            ThrowUnexpected("", attendu, 0);
         }
     }
 }
 
-CDevCatalogue::SToken CDevCatalogue::Premier(bool upper)
+CDevCatalogue::SToken CDevCatalogue::Premier(bool upper, const char* attendu)
 {
-    LireLigne();
+    LireLigne(attendu);
     SToken token;
     token.suite = NextToken(m_strLigne, token.texte, upper);
     return token;
@@ -183,7 +184,7 @@ bool CDevCatalogue::DebutGroupe(const SToken& token, const char* fin)
 // closing the section: false.
 bool CDevCatalogue::DebutCategorie(const char* fin, int32_t* numero)
 {
-    SToken token = Premier(true);
+    SToken token = Premier(true, fin);
     if (token.texte == fin) {
         Seul(token);
         return false;
@@ -200,7 +201,7 @@ bool CDevCatalogue::DebutCategorie(const char* fin, int32_t* numero)
 // left to read: true; "FIN_EQUIVALENTS" alone: false.
 bool CDevCatalogue::ReferenceEquivalente(SToken* reference)
 {
-    *reference = Premier(true);
+    *reference = Premier(true, "FIN_EQUIVALENTS");
     if (reference->texte == "FIN_EQUIVALENTS" && !reference->suite) {
         return false;
     }
@@ -215,7 +216,7 @@ void CDevCatalogue::LireCles(const char* fin, const char* const* cles, int nombr
 {
     std::vector<bool> vus(static_cast<size_t>(nombre), false);
     for (;;) {
-        SToken token = Premier(true);
+        SToken token = Premier(true, fin);
         if (token.texte == fin) {
             break;
         }
@@ -236,7 +237,7 @@ void CDevCatalogue::LireCles(const char* fin, const char* const* cles, int nombr
 
 void CDevCatalogue::ExpectLigne(const char* motCle, bool more)
 {
-    LireLigne();
+    LireLigne(motCle);
     ExpectKeyword(motCle, more);
 }
 
@@ -349,8 +350,23 @@ void CDevCatalogue::LireCatalogue(const std::string& path)
     LireCategories();
     LireControleurs();
     LireExtensions();
+    VerifierMembres();
     LirePerformances();
     Reset();
+}
+
+// Every member of a choice category names a module or an extension the file
+// describes: one that does not would be left out of its category without a
+// word.
+void CDevCatalogue::VerifierMembres()
+{
+    for (const auto& groupe : m_Groupes) {
+        for (const std::string& membre : groupe->m_Membres) {
+            if (!FindObjetByNom(membre, OBJ_DEV_Q2) && !FindObjetByNom(membre, OBJ_DEV_EXTENSION)) {
+                Throw(5, "", membre);
+            }
+        }
+    }
 }
 
 void CDevCatalogue::LireCategories()
@@ -363,7 +379,7 @@ void CDevCatalogue::LireCategories()
         CDevGroupe* courant = groupe.get();
         m_Groupes.push_back(std::move(groupe));
         for (;;) {
-            SToken membre = Premier(true);
+            SToken membre = Premier(true, "FIN_CATEGORIE_DE_CHOIX");
             Seul(membre);
             if (membre.texte == "FIN_CATEGORIE_DE_CHOIX") {
                 break;
@@ -377,10 +393,10 @@ void CDevCatalogue::LireControleurs()
 {
     ExpectLigne("CATALOGUE_DES_CONTROLEURS_Q2", false);
     // The first group line is compared as written.
-    SToken token = Premier(false);
+    SToken token = Premier(false, "FIN_CATALOGUE_Q2");
     while (DebutGroupe(token, "FIN_CATALOGUE_Q2")) {
         LireGroupeControleurs();
-        token = Premier(true);
+        token = Premier(true, "FIN_CATALOGUE_Q2");
     }
 }
 
@@ -408,7 +424,7 @@ void CDevCatalogue::LireGroupeControleurs()
     SDescModule& desc = module->GetDesc();
 
     ExpectLigne("DEBUT_CARACTERISTIQUES", false);
-    LireLigne();
+    LireLigne("FIN_CARACTERISTIQUES");
     desc.caracteristiques = static_cast<uint8_t>(LireNombre(true, 0, 255));
     std::string horloge = Suivant(true, true);
     if (horloge == "HARD_CLOCK") {
@@ -433,11 +449,11 @@ void CDevCatalogue::LireGroupeControleurs()
     LireRessources(*module);
     module->SaveDescCatalogue();
 
-    SToken token = Premier(true);
+    SToken token = Premier(true, "FIN_CARACTERISTIQUES");
     while (token.texte == "DEBUT_MODEFONC") {
         Suite(token);
         LireModeFonc(*module);
-        token = Premier(true);
+        token = Premier(true, "FIN_CARACTERISTIQUES");
     }
     // The line standing here closes the group; it is taken as it is.
 
@@ -449,7 +465,7 @@ int CDevCatalogue::LireEntrees(SDescGroupeES* table, const char* motFin)
 {
     int count = 0;
     for (;;) {
-        SToken token = Premier(false);
+        SToken token = Premier(false, motFin);
         if (Upper(token.texte) == motFin) {
             return count;
         }
@@ -500,7 +516,7 @@ void CDevCatalogue::LireConnexions(CDevQ2& module)
     LireEntreesSorties(desc);
 
     ExpectLigne("EXTENSIONS_COMPATIBLES", false);
-    SToken token = Premier(true);
+    SToken token = Premier(true, "FIN_EXTENSIONS");
     if (!(token.texte == "FIN_EXTENSIONS" && !token.suite)) {
         if (token.texte != "NOMBRE_EXTENSIONS_EN_PARALLELE") {
             ThrowUnexpected(token.texte, "NOMBRE_EXTENSIONS_EN_PARALLELE", 0);
@@ -510,7 +526,7 @@ void CDevCatalogue::LireConnexions(CDevQ2& module)
         ExpectLigne("NOMBRE_EXTENSIONS_Q2_PARALLELE", true);
         desc.nbExtensionsQ2Parallele = static_cast<uint8_t>(LireNombre(false, 0, 255));
         for (;;) {
-            SToken reference = Premier(true);
+            SToken reference = Premier(true, "FIN_EXTENSIONS");
             Seul(reference);
             if (reference.texte == "FIN_EXTENSIONS") {
                 break;
@@ -612,7 +628,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
 {
     CDevModeFonc* mode = module.AddModeFonc(static_cast<uint16_t>(LireNombre(false, 0, 0xFFFF)));
 
-    LireLigne();
+    LireLigne("FIN_MODEFONC");
     Suivant(true, true); // the first token is not kept
     uint8_t paire[2] = {};
     LireVersion(true, 2, paire);
@@ -633,7 +649,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
 
     ExpectLigne("DEBUT_ES_REMARQUABLES", false);
     for (;;) {
-        SToken token = Premier(true);
+        SToken token = Premier(true, "FIN_ES_REMARQUABLES");
         if (token.texte == "FIN_ES_REMARQUABLES") {
             break;
         }
@@ -650,7 +666,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
 
     ExpectLigne("DEBUT_EXT_REMARQUABLES", false);
     for (;;) {
-        SToken token = Premier(true);
+        SToken token = Premier(true, "FIN_EXT_REMARQUABLES");
         if (token.texte == "FIN_EXT_REMARQUABLES") {
             break;
         }
@@ -678,7 +694,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
 
     ExpectLigne("DEBUT_BLOCS_REMARQUABLES", false);
     for (;;) {
-        SToken token = Premier(true);
+        SToken token = Premier(true, "FIN_BLOCS_REMARQUABLES");
         if (token.texte == "FIN_BLOCS_REMARQUABLES") {
             break;
         }
@@ -742,7 +758,7 @@ void CDevCatalogue::LireModeFonc(CDevQ2& module)
 void CDevCatalogue::LireExtensions()
 {
     ExpectLigne("CATALOGUE_DES_EXTENSIONS", false);
-    while (DebutGroupe(Premier(true), "FIN_CATALOGUE_EXTENSION")) {
+    while (DebutGroupe(Premier(true, "FIN_CATALOGUE_EXTENSION"), "FIN_CATALOGUE_EXTENSION")) {
         LireGroupeExtensions();
     }
 }
@@ -768,7 +784,7 @@ void CDevCatalogue::LireGroupeExtensions()
     SDescExtension& desc = extension->GetDesc();
 
     ExpectLigne("DEBUT_CARACTERISTIQUES", false);
-    LireLigne();
+    LireLigne("FIN_CARACTERISTIQUES");
     std::string famille = Suivant(true, false);
     desc.typeCatalogue = famille == "XCS1" ? 1 : famille == "XCS2" ? 2 : 0;
     desc.caracteristiques = static_cast<uint16_t>(LireNombre(true, 0, 0xFFFF));
@@ -814,7 +830,7 @@ void CDevCatalogue::LirePerformances()
     auto perf = std::make_unique<SPerformances>();
     bool ouvert = false;
     for (;;) {
-        SToken token = Premier(true);
+        SToken token = Premier(true, "FIN_CATALOGUE_PERFORMANCES");
         if (token.texte == "FIN_CATALOGUE_PERFORMANCES") {
             Seul(token);
             if (ouvert) {
@@ -881,11 +897,11 @@ void CDevCatalogue::LireNomsCategories()
         if (!groupe) {
             Throw(5, "", platform::Format("%s %d", "CATEGORIE_DE_CHOIX", numero));
         }
-        LireLigne();
+        LireLigne("FIN_CATEGORIE_DE_CHOIX");
         std::string texte1 = Suivant(false, true);
-        LireLigne();
+        LireLigne("FIN_CATEGORIE_DE_CHOIX");
         std::string texte2 = Suivant(false, true);
-        LireLigne();
+        LireLigne("FIN_CATEGORIE_DE_CHOIX");
         std::string texte3 = Suivant(false, false);
         ExpectLigne("FIN_CATEGORIE_DE_CHOIX", false);
         groupe->m_Texte1 = texte1;
@@ -901,7 +917,7 @@ void CDevCatalogue::LireNomsDevices(bool modules)
     const uint32_t kind = modules ? OBJ_DEV_Q2 : OBJ_DEV_EXTENSION;
     ExpectLigne(debut, false);
     // The first group line is compared as written.
-    SToken token = Premier(false);
+    SToken token = Premier(false, fin);
     while (DebutGroupe(token, fin)) {
         std::vector<CDevBase*> groupe;
         CDevBase* device = nullptr;
@@ -923,7 +939,7 @@ void CDevCatalogue::LireNomsDevices(bool modules)
         }
 
         ExpectLigne("DEBUT_CARACTERISTIQUES", false);
-        LireLigne();
+        LireLigne("FIN_CARACTERISTIQUES");
         std::string ligne1 = Suivant(true, true);
         std::string ligne2 = Suivant(true, true);
         std::string ligne3 = Suivant(false, true);
@@ -936,7 +952,7 @@ void CDevCatalogue::LireNomsDevices(bool modules)
             const char* motFin = sens == 0 ? "FIN_ENTREES" : "FIN_SORTIES";
             std::string texte;
             for (;;) {
-                SToken ligne = Premier(false);
+                SToken ligne = Premier(false, motFin);
                 if (Upper(ligne.texte) == motFin) {
                     Seul(ligne);
                     break;
@@ -951,12 +967,12 @@ void CDevCatalogue::LireNomsDevices(bool modules)
             }
         }
 
-        SToken suite = Premier(true);
+        SToken suite = Premier(true, "FIN_CARACTERISTIQUES");
         if (modules && suite.texte == "DEBUT_MODEFONC") {
             Seul(suite);
             auto* module = static_cast<CDevQ2*>(device);
             for (;;) {
-                SToken ligne = Premier(true);
+                SToken ligne = Premier(true, "FIN_MODEFONC");
                 if (ligne.texte == "FIN_MODEFONC") {
                     Seul(ligne);
                     break;
@@ -968,14 +984,14 @@ void CDevCatalogue::LireNomsDevices(bool modules)
                     mode->m_TexteLangue.m_Texte = texte;
                 }
             }
-            suite = Premier(true);
+            suite = Premier(true, "FIN_CARACTERISTIQUES");
         }
         if (suite.texte != "FIN_CARACTERISTIQUES") {
             ThrowUnexpected(suite.texte, "FIN_CARACTERISTIQUES", 0);
         }
         Seul(suite);
         CopyToEquivalents(*device, groupe, true);
-        token = Premier(true);
+        token = Premier(true, fin);
     }
 }
 

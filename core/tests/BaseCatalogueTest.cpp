@@ -138,7 +138,7 @@ TEST_F(BaseCatalogueTest, keywordsNumbersAndTheirErrors)
     EXPECT_EQ(last.GetCodeErreur(), 0); // the last token, though more was expected
     EXPECT_EQ(last.GetTexte1(), "X7");
     EXPECT_EQ(last.GetLigne(), 0);
-    EXPECT_EQ(last.GetErrorMessage(), "CATAL.TQ2 : Erreur ligne 0, cha\xEEne incorrecte : X7");
+    EXPECT_EQ(last.GetErrorMessage(), "CATAL.TQ2 : Erreur ligne 1, cha\xEEne incorrecte : X7");
     catalogue.ReadLine(catalogue.GetLigneCourante());
     const CBaseCatalogException wrong = Catch([&] { catalogue.ExpectKeyword("TAILLE", true); });
     EXPECT_EQ(wrong.GetCodeErreur(), 1);
@@ -147,7 +147,7 @@ TEST_F(BaseCatalogueTest, keywordsNumbersAndTheirErrors)
     EXPECT_EQ(wrong.GetLigne(), 1);
     EXPECT_EQ(wrong.GetFileName(), "CATAL.TQ2");
     EXPECT_EQ(wrong.GetErrorMessage(),
-              "CATAL.TQ2 : Erreur ligne 1, cha\xEEne lue : NOMBRE, cha\xEEne attendue : TAILLE");
+              "CATAL.TQ2 : Erreur ligne 2, cha\xEEne lue : NOMBRE, cha\xEEne attendue : TAILLE");
     EXPECT_EQ(catalogue.ReadInt(false), 0); // not a number
 }
 

@@ -382,6 +382,7 @@ const Variante kVariantes[] = {
     {"extensionFamilyLineShort", false, [](auto& l) { return Remplacer(l, "XCS1 0 1.0 1.1", "XCS1 0 1.0"); }, 0},
     {"extensionMissingEnd", false, [](auto& l) { return Remplacer(l, "FIN_CARACTERISTIQUES", "FIN", 1); }, 1},
     {"truncatedAfterExtensions", false, [](auto& l) { int i = IndexOfLine(l, "CATALOGUE_DES_PERFORMANCES_Q2"); l.resize(i + 1); return i; }, 1},
+    {"categoryMemberUnknown", false, [](auto& l) { Remplacer(l, "TQ2B", "TQ2Z"); return IndexOfLine(l, "FIN_CATALOGUE_EXTENSION"); }, 5},
     {"truncatedInCategory", false, [](auto& l) { int i = IndexOfLine(l, "TQ2B"); l.resize(i + 1); return i; }, 1},
     {"textsUnknownModule", true, [](auto& l) { return Remplacer(l, "TQ2B Module_b Second_module", "TQ2Z Module_b Second_module"); }, 5},
     {"textsUnknownCategory", true, [](auto& l) { return Remplacer(l, "CATEGORIE_DE_CHOIX 2", "CATEGORIE_DE_CHOIX 3"); }, 5},

@@ -116,14 +116,17 @@ private:
     void LirePerformances();
     void LireNomsCategories();
     void LireNomsDevices(bool modules);
+    void VerifierMembres();
     void Enregistrer();
 
     struct SToken {
         std::string texte;
         bool suite = false; // more text follows on the line
     };
-    void LireLigne();
-    SToken Premier(bool upper);
+    // The next meaningful line; at the end of the file, error 1 naming
+    // `attendu`, the keyword that would have closed what is being read.
+    void LireLigne(const char* attendu);
+    SToken Premier(bool upper, const char* attendu);
     std::string Suivant(bool more, bool upper);
     void Seul(const SToken& token);
     void Suite(const SToken& token);
