@@ -1,6 +1,7 @@
 #include "Services.h"
 #include "Settings.h"
 #include "bars/BarreFonction.h"
+#include "bars/Q2Button.h"
 
 #include "AtelierApp.h"
 #include "ImageStore.h"
@@ -250,6 +251,10 @@ void InstallerServicesProgramme()
         return projet ? projet->GetEtatCible() : 0;
     };
     ldGfx.documentActif = [] { return ProjetActif() != nullptr; };
+    CIhmQ2Button::SetInvite([](uint32_t id) {
+        if (CIhmMainFrame* cadre = CadreProgramme())
+            cadre->AfficherInvite(id);
+    });
 
     SetBitmapResourceProvider(&ImageProgramme);
     static CIhmModemPanneau panneauModem;
@@ -342,6 +347,7 @@ std::vector<SServiceProgramme> ServicesProgramme()
         {"BitmapResourceProvider", HasBitmapResourceProvider()},
         {"DocumentEnCours", HasDocumentEnCoursHook()},
         {"CIhmQ2SimuWndBtn.SortiesEteintes", CIhmQ2SimuWndBtn::HasSortiesEteintes()},
+        {"CIhmQ2Button.Invite", CIhmQ2Button::HasInvite()},
         {"CIhmDlgParam.LireImageBloc", bool(CIhmDlgParam::LireImageBloc())},
         {"CIhmDlgParam.AfficheAide", bool(CIhmDlgParam::AfficheAide())},
         {"DevCatalogue.Chooser", DevCatalogue().HasChooser()},

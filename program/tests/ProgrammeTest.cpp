@@ -5,6 +5,10 @@
 #include "AtelierApp.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
+#include "frames/EditFrame.h"
+#include "bars/BarFct.h"
+#include "bars/FctPalette.h"
+#include "bars/Q2ToolBar.h"
 #include "Services.h"
 #include "dialogs/ModemPanel.h"
 #include "views/BaseView.h"
@@ -17,6 +21,7 @@
 #include "core/DevQ2.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmTransfertServices.h"
+#include "platform/Text.h"
 #include "platform/Travail.h"
 #include "core/LangString.h"
 #include "graphics/GfxBitmapFns.h"
@@ -34,17 +39,24 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -430,3 +442,129 @@ TEST_F(ProgrammeDemarreTest, theModemPanelDeclaresAModemAndEditsItsCalls)
     EXPECT_EQ(ModemsDeclares().size(), 1u);
     ModemsDeclares().clear();
 }
+
+// The pointer over a button of a bar puts what the button's command does in
+// the status line, on the main bar as on the function bar; once the pointer
+// has left the buttons the status line is idle again.
+TEST_F(ProgrammeDemarreTest, thePointerOverABarsButtonPutsItsCommandsPromptInTheStatusLine)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    CIhmMainFrame* cadre = Frame();
+    QLabel* invite = cadre->GetPaneInvite();
+    ASSERT_NE(invite, nullptr);
+    EXPECT_TRUE(invite->text().isEmpty());
+    // The pointer moving over a button, no mouse button down, as the
+    // window system reports it to the button.
+    const auto bouger = [&](QWidget* bouton, QPoint point) {
+        QMouseEvent mouvement(QEvent::MouseMove, QPointF(point), bouton->mapToGlobal(QPointF(point)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bouton, &mouvement);
+        ProcessEvents();
+    };
+    QWidget* dernier = nullptr;
+    const auto survoler = [&](QWidget* bouton) {
+        ASSERT_NE(bouton, nullptr);
+        if (dernier) {
+            bouger(dernier, QPoint(-5, -5));
+            QEvent sortie(QEvent::Leave);
+            QCoreApplication::sendEvent(dernier, &sortie);
+        }
+        bouger(bouton, bouton->rect().center());
+        dernier = bouton;
+    };
+
+    auto* edition = qobject_cast<CIhmEditFrame*>(cadre->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(edition, nullptr);
+    auto* fonctions = qobject_cast<CIhmQ2BarFct*>(edition->GetBarreFonctions());
+    ASSERT_NE(fonctions, nullptr);
+    survoler(fonctions->GetBouton(CIhmQ2BarFct::ID_ENTREES));
+    EXPECT_EQ(invite->text(), QString::fromUtf8("Ouvre la palette des blocs d'entrée"));
+    // The pointer on that button also opened the family's palette.
+    if (edition->GetPalette())
+        edition->GetPalette()->hide();
+
+    auto* principale = qobject_cast<CIhmQ2ToolBar*>(cadre->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    ASSERT_NE(principale, nullptr);
+    QWidget* ouvrir = principale->GetItem(kOpen);
+    survoler(ouvrir);
+    EXPECT_EQ(invite->text(), "Ouvre un programme existant");
+    EXPECT_EQ(ouvrir->toolTip(), "Ouvrir");
+
+    bouger(ouvrir, QPoint(-5, -5));
+    EXPECT_TRUE(WaitFor([&] { return invite->text().isEmpty(); }, std::chrono::seconds(5))) << invite->text().toStdString();
+}
+
+namespace {
+
+// A catalogue of the program folder damaged as a hand edit damages it, and
+// the message the start gives for it.
+struct SCatalogueAbime {
+    const char* nom;
+    std::function<void(std::vector<std::string>&)> abimer;
+    const char* message; // UTF-8, after the file's name
+};
+
+void PrintTo(const SCatalogueAbime& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+int LigneDe(const std::vector<std::string>& lignes, const std::string& texte)
+{
+    const auto it = std::find(lignes.begin(), lignes.end(), texte);
+    EXPECT_NE(it, lignes.end()) << texte;
+    return int(it - lignes.begin());
+}
+
+const SCatalogueAbime kCataloguesAbimes[] = {
+    {"aSeventhTokenOnTheHeaderLine",
+        [](auto& l) { l[size_t(LigneDe(l, "CATALOGUEQ2 DATE 12/12/2026 VERSION 1.3"))] += " EXTRA"; },
+        "Erreur ligne 34, chaîne incorrecte : 1.3"},
+    {"aFileCutAfterItsSixtiethLine", [](auto& l) { l.resize(60); },
+        "Erreur ligne 60, chaîne lue : , chaîne attendue : FIN_EQUIVALENTS"},
+    {"aChoiceCategoryNamingAModuleTheFileLacks",
+        [](auto& l) { l[size_t(LigneDe(l, "Q2P10RDN"))] = "Q2M99XXX"; },
+        "L'élément de référence catalogue Q2M99XXX n'existe pas dans le fichier catalogue."},
+};
+
+class CatalogueAbimeTest : public ProgrammeTest, public ::testing::WithParamInterface<SCatalogueAbime> {};
+
+} // namespace
+
+// A damaged module catalogue stops the start with one message that sends
+// whoever mends it to the place: the file's own line, counted from 1 as an
+// editor counts it, the keyword still to come in a file cut short, and a
+// choice category's member that the file does not describe.
+TEST_P(CatalogueAbimeTest, theStartStopsWithAMessageNamingTheLineAndWhatIsWrongThere)
+{
+    namespace fs = std::filesystem;
+    // The catalogue folder of the program folder's copy becomes a folder of
+    // its own, the main catalogue file a damaged copy.
+    const fs::path dossier = Folder() / "Q2Ctlg";
+    const fs::path livre = fs::read_symlink(dossier);
+    fs::remove(dossier);
+    fs::create_directory(dossier);
+    for (const auto& entree : fs::directory_iterator(livre))
+        if (entree.path().filename() != "Q2dc15_ctlg.tq2")
+            fs::create_symlink(entree.path(), dossier / entree.path().filename());
+    std::vector<std::string> lignes;
+    std::ifstream lu(livre / "Q2dc15_ctlg.tq2");
+    for (std::string ligne; std::getline(lu, ligne);)
+        lignes.push_back(ligne);
+    ASSERT_GT(lignes.size(), 60u);
+    GetParam().abimer(lignes);
+    std::ofstream ecrit(dossier / "Q2dc15_ctlg.tq2");
+    for (const std::string& ligne : lignes)
+        ecrit << ligne << '\n';
+    ecrit.close();
+
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+    const std::string texte = platform::Cp1252ToUtf8(messages.Textes().front());
+    EXPECT_EQ(texte.substr(texte.find(" : ") + 3), GetParam().message) << texte;
+    EXPECT_NE(texte.find("Q2dc15_ctlg.tq2 : "), std::string::npos) << texte;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, CatalogueAbimeTest, ::testing::ValuesIn(kCataloguesAbimes),
+    [](const auto& info) { return std::string(info.param.nom); });

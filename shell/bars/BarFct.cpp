@@ -121,6 +121,7 @@ void CIhmQ2BarFct::Ajouter(CIhmQ2Button* bouton, uint32_t id, std::function<void
         if (clic)
             clic(id, bouton);
     });
+    bouton->SetDansBarre(true);
     bouton->SetSurvolHook([this, bouton](uint32_t bid, bool dedans) {
         if (dedans && m_survol && QGuiApplication::mouseButtons() == Qt::NoButton)
             m_survol(bid, bouton);

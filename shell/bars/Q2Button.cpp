@@ -3,10 +3,13 @@
 #include "gdi/Polices.h"
 #include "graphics/GfxBitmapFns.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,7 +27,40 @@ QImage Image(uint32_t id)
     return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
+std::function<void(uint32_t)>& Invite()
+{
+    static std::function<void(uint32_t)> invite;
+    return invite;
+}
+
+// One timer for every bar: leaving a button and entering the next one
+// within the wait keeps the status line on the new prompt.
+QTimer& MinuterieInvite()
+{
+    static QPointer<QTimer> minuterie;
+    if (!minuterie) {
+        minuterie = new QTimer(QCoreApplication::instance());
+        minuterie->setSingleShot(true);
+        minuterie->setInterval(CIhmQ2Button::kDelaiInviteMs);
+        QObject::connect(minuterie, &QTimer::timeout, [] {
+            if (Invite())
+                Invite()(0);
+        });
+    }
+    return *minuterie;
+}
+
 } // namespace
+
+void CIhmQ2Button::SetInvite(std::function<void(uint32_t id)> invite)
+{
+    Invite() = std::move(invite);
+}
+
+bool CIhmQ2Button::HasInvite()
+{
+    return bool(Invite());
+}
 
 CIhmQ2Button::CIhmQ2Button(QWidget* parent) : QAbstractButton(parent)
 {
@@ -274,6 +310,14 @@ void CIhmQ2Button::SetSurvol(bool survol)
         return;
     m_bSurvol = survol;
     update();
+    if (m_bDansBarre) {
+        if (survol) {
+            MinuterieInvite().stop();
+            if (Invite())
+                Invite()(m_nId);
+        } else
+            MinuterieInvite().start();
+    }
     if (m_survol)
         m_survol(m_nId, survol);
 }

@@ -70,9 +70,20 @@ public:
     bool IsSurvol() const { return m_bSurvol; }
     // How often the faces were built (a caption set again builds nothing).
     int GetConstructions() const { return m_nConstructions; }
-    // Told when the mouse enters the shape (the bar shows the command's
-    // prompt) and leaves it.
+    // Told when the mouse enters the shape and leaves it (the function bar
+    // opens its palette).
     void SetSurvolHook(std::function<void(uint32_t id, bool dedans)> hook) { m_survol = std::move(hook); }
+    // A button of a tool bar: the mouse entering its shape puts its
+    // command's prompt in the status line; 200 ms after it left one, with
+    // no other entered since, the status line is idle again.
+    void SetDansBarre(bool dansBarre) { m_bDansBarre = dansBarre; }
+    bool IsDansBarre() const { return m_bDansBarre; }
+    // The status line of the program: shows the prompt of a command, or
+    // nothing for 0.
+    static void SetInvite(std::function<void(uint32_t id)> invite);
+    static bool HasInvite();
+    // The wait before the status line is idle again, 200 ms.
+    enum : int { kDelaiInviteMs = 200 };
 
     QSize sizeHint() const override;
     // The shape from a picture: every pixel of the transparent colour left out.
@@ -109,6 +120,7 @@ private:
     QRegion m_forme;
     bool m_bSurvol = false;
     bool m_bPrecis = true;
+    bool m_bDansBarre = false;
     int m_nConstructions = 0;
     std::function<void(uint32_t, bool)> m_survol;
 };

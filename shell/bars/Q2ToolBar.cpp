@@ -86,6 +86,7 @@ bool CIhmQ2ToolBar::CreateBar()
         CIhmQ2Button* bouton = CreateItem();
         bouton->setObjectName(QString::number(item.id));
         bouton->SetAlternateBitmap(item.alternate);
+        bouton->SetDansBarre(true);
         const bool ok = image
             ? bouton->Create(m_pContenu, 0, 0, CIhmQ2Button::kRougePur, item.id, item.normal, item.enfonce,
                   item.survol, item.inactif)

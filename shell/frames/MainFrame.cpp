@@ -133,8 +133,11 @@ bool CIhmMainFrame::Creer()
     // watched for its hiding as it comes.
     m_pZoneMdi->viewport()->installEventFilter(this);
 
-    // Status bar: the link pane first.
+    // Status bar: the prompt of the command under the mouse, then the link
+    // pane.
     statusBar()->setObjectName(QString::number(ID_BARRE_ETAT));
+    m_pPaneInvite = new QLabel(statusBar());
+    statusBar()->addWidget(m_pPaneInvite, 1);
     // The link's picture (modem or serial port) before its text.
     m_pIconeLiaison = new QLabel(statusBar());
     m_pIconeLiaison->setFixedSize(16, 16);
@@ -1345,6 +1348,14 @@ void CIhmMainFrame::ShowHelp(uint32_t contexte)
     const std::string fichier = platform::Utf8ToCp1252(adresse.toLocalFile().toStdString());
     if (!platform::FileExists(fichier) || !QDesktopServices::openUrl(adresse))
         MessageBoxLangFormat(IDS_AIDE_ABSENTE, fichier, platform::MB_ICONINFORMATION);
+}
+
+void CIhmMainFrame::AfficherInvite(uint32_t id)
+{
+    if (!m_pPaneInvite)
+        return;
+    const std::string texte = id != 0 ? LoadLangString(id) : std::string();
+    m_pPaneInvite->setText(VersQString(texte.substr(0, texte.find('\n'))));
 }
 
 QString CIhmMainFrame::TexteInfoBulle(uint32_t id) const

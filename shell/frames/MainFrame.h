@@ -91,6 +91,11 @@ public:
     void SetCoherence(bool coherent);
     QComboBox* GetComboZoom() const { return m_pComboZoom; }
     QLabel* GetPaneLiaison() const { return m_pPaneLiaison; }
+    // The status line's prompt: what the command under the mouse does.
+    QLabel* GetPaneInvite() const { return m_pPaneInvite; }
+    // Puts the prompt of a command (its text up to the first line feed) in
+    // the status line; 0 leaves the status line idle.
+    void AfficherInvite(uint32_t id);
     // The link's picture: a modem or a serial port.
     QLabel* GetIconeLiaison() const { return m_pIconeLiaison; }
 
@@ -286,6 +291,7 @@ private:
     CIhmQ2Button* m_pLabelMode = nullptr;
     QComboBox* m_pComboZoom = nullptr;
     QLabel* m_pPaneLiaison = nullptr;
+    QLabel* m_pPaneInvite = nullptr;
     QLabel* m_pIconeLiaison = nullptr;
     std::map<uint32_t, QAction*> m_Commandes;
     std::map<uint32_t, std::function<void()>> m_Executer;
