@@ -185,7 +185,9 @@ CIhmParamGridCtrl::CIhmParamGridCtrl(CIhmParamCamBloc* page, QWidget* parent)
 
 void CIhmParamGridCtrl::SetNbPas(int n)
 {
-    m_nNbPas = n;
+    // A count being typed may run past the steps there are; OK brings it
+    // back within them.
+    m_nNbPas = std::clamp(n, 0, NB_LIGNES - 1);
     update();
 }
 
@@ -250,9 +252,13 @@ CIhmParamCamBloc::CIhmParamCamBloc() : CIhmParamPropPage(IDD, 34005)
     auto* defilement = Ctrl(IDC_GRILLE, new QScrollArea);
     defilement->setWidget(m_pGrille);
     defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide enough for every column; a narrower page still reaches the last
+    // ones through the horizontal bar.
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    defilement->setMinimumSize(380, 260);
+    defilement->setMinimumSize(m_pGrille->minimumWidth() + defilement->verticalScrollBar()->sizeHint().width()
+            + 2 * defilement->frameWidth(),
+        260);
     grille->addWidget(defilement, 1, 0, 1, 5);
     CaseRecup(grille, 2, IDC_RECUP);
     grille->setRowStretch(1, 1);
@@ -307,5 +313,6 @@ void CIhmParamCamBloc::OnInitDialog()
 void CIhmParamCamBloc::DoDataExchange(CDataExchange& dx)
 {
     DDX_Check(dx, IDC_RECUP, m_bRecup);
-    DDX_Entier(dx, IDC_PAS, m_nNbPas, 1, NB_PAS_MAX);
+    // Any whole number is taken: OK brings it within 1 to 50.
+    DDX_TextInt(dx, IDC_PAS, m_nNbPas);
 }

@@ -24,10 +24,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTabWidget>
 
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -228,6 +232,48 @@ TEST_F(FbdPagesProgrammeTest, theChosenRadioButtonOfAGroupShowsADarkMark)
         };
         EXPECT_GT(sombres(reset), sombres(set) + 4) << sombres(reset) << " " << sombres(set);
     });
+}
+
+// The cam's step grid puts each of the eight outputs within the mouse's
+// reach, and OK brings a number of steps outside 1 to 50 back within them.
+TEST_F(FbdPagesProgrammeTest, theCamsEightOutputsAreClickedAndItsStepCountIsKeptWithinOneToFifty)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* came = doc->GetGraphe()->NewBloc(82, doc);
+    ASSERT_NE(came, nullptr);
+    Edite(*came, [this](CIhmDlgParam& dlg) {
+        auto& page = Page<CIhmParamCamBloc>(dlg);
+        Champ(page, CIhmParamCamBloc::IDC_PAS)->setText("3");
+        CIhmParamGridCtrl* grille = page.GetGrille();
+        ASSERT_TRUE(WaitFor([grille] { return grille->IsEditable(); }));
+        // Output 8 of step 1, brought into view with the grid's bar when
+        // the page is too narrow for every column, then clicked.
+        auto* defilement = static_cast<QScrollArea*>(page.GetDlgItem(CIhmParamCamBloc::IDC_GRILLE));
+        if (QScrollBar* barre = defilement->horizontalScrollBar(); barre->isVisible())
+            barre->setValue(barre->maximum());
+        ProcessEvents();
+        const int l = grille->GetLargeurColonne();
+        const int h = grille->GetHauteurLigne();
+        const QPoint s8(8 * l + l / 2, h + h / 2);
+        ASSERT_TRUE(grille->visibleRegion().contains(s8));
+        QTest::mouseClick(grille, Qt::LeftButton, {}, s8);
+        dlg.GetButton(1)->click();
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(came->GetParamMot(1), 3u);
+    EXPECT_EQ(came->GetParamMot(2) & 0xFF, 0x80u);
+
+    for (const auto& [saisi, attendu] : {std::pair{"0", 1u}, std::pair{"99", 50u}}) {
+        SCOPED_TRACE(saisi);
+        Edite(*came, [this, saisi](CIhmDlgParam& dlg) {
+            Champ(Page<CIhmParamCamBloc>(dlg), CIhmParamCamBloc::IDC_PAS)->setText(saisi);
+            dlg.GetButton(1)->click();
+            EXPECT_FALSE(dlg.isVisible());
+        });
+        EXPECT_EQ(came->GetParamMot(1), attendu);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 } // namespace
