@@ -391,7 +391,8 @@ std::string CGfxConnexion::GetTexteValeur() const
         return LoadLangString(etape ? IDS_ETAPE_ACTIVE : IDS_ON);
     }
     if (type == 5) {
-        return platform::Format("%d", static_cast<int>(GetPinValeur()));
+        // A number pin carries a signed 16-bit word.
+        return platform::Format("%d", static_cast<int>(static_cast<int16_t>(GetPinValeur())));
     }
     return {};
 }

@@ -458,6 +458,7 @@ TEST(GfxConnexion, LiveValueTextsAndPlaces)
     } cas[] = {
         {&binaire, 1, 38119}, {&binaire, 0, 38120}, {&binaire, 7, 38120}, {&etape, 1, 38118}, {&etape, 0, 38120},
         {&analogique, uint32_t(-12), 0},
+        {&analogique, 0xFFF4, 0}, // the 16-bit word a number pin carries
     };
     for (const auto& c : cas) {
         std::unique_ptr<CGfxConnexion> pin(CGfxConnexion::Create(GFX_PIN_SORTIE, 0, GFX_TAILLE_PIN, {20, 30}));

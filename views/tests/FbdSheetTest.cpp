@@ -34,6 +34,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <set>
 
 namespace {
@@ -555,4 +557,70 @@ TEST_F(FbdSheetTest, CopyOrCutOverTheTerminalsPastesTheBlockWithoutSecondTermina
     ASSERT_TRUE(Run(kChoixModule));
     EXPECT_FALSE(vue->GetPlots().empty());
     EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), vue->GetPlots().size());
+}
+
+// Blocks copied in one project and pasted into the next one take, on its
+// empty sheet, the places they had in the first: in sight, with their
+// values, in the new program.
+TEST_F(FbdSheetTest, BlocksCopiedInOneProjectArePastedInSightOnTheNextOnesSheet)
+{
+    Ouvrir("Q2M20RAD");
+    const CRect feuille = vue->GetGrilleFeuille().GetRect();
+    const CPoint coin(feuille.left + 240, feuille.top + 300);
+    CGfxFonction* tempo = Bloc(6, coin);
+    CGfxFonction* non = Bloc(23, CPoint(coin.x + 120, coin.y));
+    ASSERT_TRUE(tempo && non);
+    tempo->GetBloc()->SetCommentaire("Tempo");
+    tempo->GetBloc()->SetParamMot(1, 123);
+    std::map<std::string, CRect> places = {
+        {"Tempo", tempo->GetRectLogique()}, {"", non->GetRectLogique()}};
+    vue->DeselectAll(true);
+    vue->SelectObjetsInRect(CRect(coin.x - 20, coin.y - 20, coin.x + 300, coin.y + 150));
+    ASSERT_FALSE(vue->ObjetsSelectionnes().empty());
+    ASSERT_TRUE(Run(kCopy));
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kClose));
+
+    ASSERT_NE(NewProject("Q2M20RAD"), nullptr);
+    Rattacher();
+    vue->resize(900, 700);
+    ProcessEvents();
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(feuille.left + 20, feuille.top + 20)));
+    ProcessEvents();
+    ASSERT_TRUE(Run(kPaste));
+    const auto boites = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_EQ(int(doc->GetGraphe()->GetBlocs().GetCount()), 2);
+    const CRect visible = vue->GetClientRectLogique() & vue->GetGrilleFeuille().GetRect();
+    for (CGfxFonction* box : boites) {
+        ASSERT_NE(box->GetBloc(), nullptr);
+        const CRect r = box->GetRectLogique();
+        SCOPED_TRACE(box->GetBloc()->GetType());
+        EXPECT_EQ(r, places[box->GetBloc()->GetCommentaire()]);
+        EXPECT_EQ(visible & r, r);
+        if (box->GetBloc()->GetType() == 6) {
+            EXPECT_EQ(box->GetBloc()->GetParamMot(1), 123u);
+        }
+    }
+}
+
+// A number below zero is shown signed beside its pin in simulation: a gain
+// whose offset is -150, its input left free, reads -150 on its output.
+TEST_F(FbdSheetTest, ANegativeNumberIsShownSignedBesideItsPinInSimulation)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* gain = Bloc(9, CPoint(300, 200));
+    ASSERT_NE(gain, nullptr);
+    CFctBase* bloc = gain->GetBloc();
+    for (const auto& [nom, valeur] : {std::pair{"P1", 3}, std::pair{"P2", -7}, std::pair{"P3", -150},
+             std::pair{"P4", 2000}, std::pair{"P5", -1000}}) {
+        ASSERT_GE(bloc->FindParam(nom), 0) << nom;
+        bloc->SetParamMot(bloc->FindParam(nom), uint32_t(valeur));
+    }
+    CGfxConnexion* sortie = Pin(gain, GFX_PIN_SORTIE);
+    ASSERT_NE(sortie, nullptr);
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    EXPECT_TRUE(WaitFor([&] { return sortie->GetTexteValeur() == "-150"; })) << sortie->GetTexteValeur();
+    ASSERT_TRUE(Run(kEdition));
 }
