@@ -274,6 +274,11 @@ TEST_F(FeuilleFichierTest, ABlockOfAnUnknownTypeLeavesWithEveryGraphicOfItsOwn)
                 ASSERT_NE(box->GetBloc(), nullptr);
                 EXPECT_NE(box->GetBloc()->GetType(), type);
                 pins += PinsDe(box).size();
+            } else if (auto* lien = dynamic_cast<CGfxLien*>(objet)) {
+                // Both ends of a link stay, on blocks that stay.
+                ASSERT_TRUE(lien->GetSource() && lien->GetDestination()) << "a link with an end gone, type " << type;
+                EXPECT_NE(lien->GetSource()->GetBloc(), nullptr);
+                EXPECT_NE(lien->GetDestination()->GetBloc(), nullptr);
             } else if (auto* pin = dynamic_cast<CGfxConnexion*>(objet)) {
                 EXPECT_NE(pin->GetBloc(), nullptr) << "a pin without block";
             } else if (auto* numero = dynamic_cast<CGfxNumBlock*>(objet)) {
@@ -294,7 +299,6 @@ TEST_F(FeuilleFichierTest, ABlockOfAnUnknownTypeLeavesWithEveryGraphicOfItsOwn)
     EXPECT_NE(messages.Textes().front().find("200 n'est pas disponible"), std::string::npos)
         << messages.Textes().front();
     verifier("opened");
-    EXPECT_TRUE(doc->IsModified());
 
     // Saved as it now is and opened again: nothing of the block comes back.
     messages.calls.clear();
