@@ -724,8 +724,10 @@ TEST_F(MainFrameTest, menuTextsTipsLanguagesAndTheLinkPane)
     EXPECT_EQ(CIhmMainFrame::AdresseAide(32811).fragment(), "32811");
     SetLangue(0);
 
-    // A text without line feed gives no tip.
-    EXPECT_TRUE(cadre->TexteInfoBulle(32811).isEmpty());
+    // A text without line feed gives no tip; a prompt's second line is
+    // its command's tip.
+    EXPECT_TRUE(cadre->TexteInfoBulle(35048).isEmpty());
+    EXPECT_EQ(cadre->TexteInfoBulle(32811), "Edition");
     EXPECT_TRUE(cadre->TexteInfoBulle(0).isEmpty());
 
     // Languages the loader does not know, or knows as 11, are left out.
