@@ -311,8 +311,18 @@ void CIhmLdEditView::Disposer()
     const int largeur = std::max(viewport()->width() - 2 * kMarge, 0);
     const CRect zone(kMarge, kMarge, kMarge + largeur, kMarge + m_Fond.GetHauteurTotale() + 1);
     m_Fond.SetRectLogique(CRect(zone.left, zone.top, zone.right - 1, zone.bottom - 1));
-    // The cells take their places in the new width.
+    // The cells take their places in the new width, and the frames of the
+    // selected cells follow them: rows scale with the zoom, columns share
+    // the width.
     m_Fond.SetZoomGrille(num, den);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos;) {
+        auto* cadre = dynamic_cast<CGfxSelection*>(m_selection.GetNext(pos));
+        if (CGfxObjet* cellule = cadre ? cadre->GetFirstObjet() : nullptr) {
+            CRect rect;
+            cellule->GetBoundRect(rect, 1);
+            cadre->SetRectCadre(rect);
+        }
+    }
     m_grille.SetArea(zone);
     m_bZoneDefinie = true;
     const int ligne = std::max(1, static_cast<int>(GFX_LD_HAUTEUR_LIGNE) * num / den);

@@ -6,6 +6,7 @@
 #include "LatenceBoucle.h"
 #include "FichierAbime.h"
 #include "LdEssai.h"
+#include "PeinturesEssai.h"
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmBlocBarreFonct.h"
@@ -95,6 +96,7 @@ enum : uint32_t {
     kSaisieQuarn = 32919,
     kVueTextes = 33114,
     kVueParametres = 33113,
+    kZoom50 = 32952,
 };
 
 class LdEditFrameTest : public ProgrammeTest {
@@ -445,6 +447,28 @@ TEST_F(LdEditFrameTest, RowsAreInsertedAndDeletedAsOneUndoStepEach)
     EXPECT_EQ(doc->GetUndoLibelleId(), 39034u);
     EXPECT_EQ(Mots(), avant);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// At another zoom the rows scale and the columns keep sharing the width:
+// the frame of a selected cell follows the cell.
+TEST_F(LdEditFrameTest, AtHalfZoomTheSelectedCellsFrameStaysOnTheCell)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    Cliquer(LD_COLONNE_BOBINE, 2);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    ASSERT_TRUE(Run(kZoom50));
+    ProcessEvents();
+    ASSERT_EQ(vue->GetNumerateur() * 2, vue->GetDenominateur());
+    const CRect cellule = vue->GetObjet(LD_COLONNE_BOBINE, 2)->GetRect();
+    auto* cadre = dynamic_cast<CGfxSelection*>(vue->GetSelection().GetHead());
+    ASSERT_NE(cadre, nullptr);
+    const CRect r = cadre->GetRect();
+    EXPECT_TRUE(r.left <= cellule.left && r.right >= cellule.right && r.top <= cellule.top
+                && r.bottom >= cellule.bottom && r.Width() < cellule.Width() + 20)
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom << " for " << cellule.left << ","
+        << cellule.top << "," << cellule.right << "," << cellule.bottom;
+    // And it is drawn there: the window shows what a whole drawing shows.
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
 }
 
 TEST_F(LdEditFrameTest, KeysMoveTheCellSpaceTogglesDeleteClearsAndCopyPastesARung)
