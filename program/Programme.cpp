@@ -21,8 +21,10 @@ void InstallerProgramme(SAppHooks& hooks)
     InstallerServicesProgramme();
     // The dialogs first: the block model's parameter sheet and the pages.
     InstallerDialogues();
-    // The views and frames of the project documents.
+    // The views and frames of the project documents; with
+    // QUARN_AFFICHE_MASQUE set, the sheets show their occupancy masks.
     InstallerVues();
+    AfficherMasques(qEnvironmentVariableIsSet("QUARN_AFFICHE_MASQUE"));
     // The bars: what they learn of the document in use.
     InstallerBarres();
     // The main frame, the document templates and the file commands.

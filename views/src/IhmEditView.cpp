@@ -1,4 +1,5 @@
 #include "editviews/IhmEditView.h"
+#include "editviews/InstallVues.h"
 
 #include "dialogs/IhmDlgHelp.h"
 #include "Settings.h"
@@ -118,9 +119,19 @@ private:
     std::set<CGfxGestLien*>& m_Numerotes;
 };
 
+namespace {
+bool g_bAfficheMasques = false;
+} // namespace
+
+void AfficherMasques(bool afficher)
+{
+    g_bAfficheMasques = afficher;
+}
+
 CIhmEditView::CIhmEditView(QWidget* parent)
     : CIhmFormeView(parent)
 {
+    m_bAfficheMasque = g_bAfficheMasques;
     m_nKind = GFX_VUE_EDITION;
     setObjectName("CIhmEditView");
     m_zooms = ZoomsEdition();
@@ -458,6 +469,10 @@ bool CIhmEditView::AttachToPlot(CGfxSelection* cadre)
             DetacherPlot(box, ancien, false);
         if (!gagnant->AcceptsBlock(box->GetBloc())) {
             MessageBoxLang(IDS_TYPES_INCOMPATIBLES);
+            // The sheet was painted under the message with the block on the
+            // terminal: that place is painted again once the block has left.
+            InvalidateObjet(box);
+            InvalidateObjet(cadre);
             DetacherPlot(box, gagnant, true);
         } else {
             gagnant->AlignObjet(box);
@@ -731,6 +746,8 @@ void CIhmEditView::EndSegment()
 void CIhmEditView::OnDraw(CDC& dc, const CRect& visible)
 {
     CIhmFormeView::OnDraw(dc, visible);
+    if (m_bAfficheMasque && !m_bImpression)
+        m_masque.DrawMasque(dc);
     if (m_nEtat != kEtatSegment || m_nTypeSegment == 2)
         return;
     // The moved segment and its neighbours, dotted.

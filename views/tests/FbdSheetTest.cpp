@@ -3,6 +3,7 @@
 // base view writes, as the function palette does), links drawn with the
 // mouse from pin to pin under the connection rules, saved and read back.
 #include "FeuilleFbdEssai.h"
+#include "PeinturesEssai.h"
 
 #include "editviews/IhmEditView.h"
 
@@ -18,6 +19,7 @@
 #include "platform/Notifier.h"
 #include "core/BaseAbonne.h"
 #include "core/DllDC42.h"
+#include "core/LangString.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxIcone.h"
@@ -287,6 +289,63 @@ TEST_F(FbdSheetTest, AnInputBlockDroppedOverATerminalIsAttachedToIt)
     vue->AttachDroppedObjets();
     EXPECT_EQ(autre->GetTerminal(), nullptr);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A message that lets the sheet paint while it shows, as the message box's
+// own loop does.
+class MessagePeint : public platform::Notifier {
+public:
+    explicit MessagePeint(QWidget* vue) : m_pVue(vue) {}
+    int Show(const std::string& texte, unsigned, unsigned) override
+    {
+        textes.push_back(texte);
+        m_pVue->repaint();
+        return platform::IDOK;
+    }
+    std::vector<std::string> textes;
+
+private:
+    QWidget* m_pVue;
+};
+
+TEST_F(FbdSheetTest, ABlockATerminalRefusesLeavesNoPictureOfItselfOverTheTerminal)
+{
+    Ouvrir("Q2M20RAD");
+    ProcessEvents();
+    CGfxPlotES* i3 = Plots(1)[2];
+    MessagePeint message(vue->viewport());
+    const platform::ScopedNotifier garde(message);
+    // An analog input dropped onto a discrete input's terminal.
+    CGfxFonction* analogique = Deposer(33, CPoint(i3->GetRect().left + 6, i3->GetRect().top + 6));
+    ASSERT_NE(analogique, nullptr);
+    ASSERT_EQ(message.textes.size(), 1u);
+    EXPECT_EQ(message.textes[0], LoadLangString(37125));
+    EXPECT_EQ(analogique->GetTerminal(), nullptr);
+    ProcessEvents();
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+}
+
+// With the mask display asked for at start-up, the sheet paints the cells
+// its objects take: the terminals' in red, a block's in blue.
+TEST_F(FbdSheetTest, WithTheMaskDisplayTheSheetPaintsTheCellsItsObjectsTake)
+{
+    qputenv("QUARN_AFFICHE_MASQUE", "1");
+    Ouvrir("Q2M20RAD");
+    qunsetenv("QUARN_AFFICHE_MASQUE");
+    const CRect feuille = vue->GetGrilleFeuille().GetRect();
+    ASSERT_NE(Deposer(23, CPoint(feuille.left + 200, feuille.top + 200)), nullptr);
+    ProcessEvents();
+    const QImage image = vue->RendreImage().copy();
+    int rouges = 0;
+    int bleus = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            rouges += p == 0xFF0000;
+            bleus += p == 0x0000FF;
+        }
+    EXPECT_GT(rouges, 100);
+    EXPECT_GT(bleus, 20);
 }
 
 TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwitchesTheOutput)
