@@ -118,9 +118,12 @@ CIhmParamLdHorloge::CIhmParamLdHorloge() : CIhmParamPropPage(IDD, 34005)
             grille->addWidget(Ctrl(format, new QLabel), ligne, 3);
             ValideEnSortie({jour, mois});
         }
-        auto* jours = new QHBoxLayout;
+        // The days on two rows (four then three): on one row the four
+        // channels side by side made the dialog wider than a common screen,
+        // its OK and Cancel buttons out of reach.
+        auto* jours = new QGridLayout;
         for (int d = 0; d < 7; ++d)
-            jours->addWidget(Ctrl(ids.lundi + d, new QCheckBox));
+            jours->addWidget(Ctrl(ids.lundi + d, new QCheckBox), d / 4, d % 4);
         grille->addLayout(jours, 7, 0, 1, 4);
         grille->setRowStretch(8, 1);
         canaux->addWidget(groupe, 1);

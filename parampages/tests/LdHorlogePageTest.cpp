@@ -168,4 +168,20 @@ TEST_F(LdHorlogePageTest, OneDigitTypedCompletesTheTimeAndOnlyARealChangeCounts)
     EXPECT_FALSE(simulation.IsModified());
 }
 
+TEST_F(LdHorlogePageTest, TheFourChannelsSideBySideFitACommonScreenWithTheSheetsButtons)
+{
+    // The sheet adds its tabs and its OK / Annuler column (about 200 pixels)
+    // to the page: on a 1366-pixel-wide screen the page may take 1100.
+    CIhmParamLdHorloge page;
+    Ouvre(page);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_LE(page.sizeHint().width(), 1100);
+    EXPECT_LE(page.minimumSizeHint().width(), 1100);
+    // Every day box of every channel is still there to click.
+    for (const auto& ids : CIhmParamLdHorloge::s_Ids)
+        for (int d = 0; d < 7; ++d)
+            EXPECT_TRUE(page.GetDlgItem(ids.lundi + d)->isVisible());
+}
+
 } // namespace
