@@ -387,11 +387,7 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
             }
             return true;
         });
-        // The copies stand where their originals stood in the view they
-        // were copied from: their own corner is where the walk starts, in
-        // this view or another one.
         CPoint point = RectSelection().TopLeft();
-        m_selection.SetPoint(point);
         m_selection.PlaceCopie(point, this, GetClientRectLogique() & m_grille.GetRect());
         m_grille.SetTestPlace(nullptr);
     } else

@@ -619,50 +619,6 @@ TEST_F(FbdSheetTest, CopyOrCutOverTheTerminalsPastesTheBlockWithoutSecondTermina
     EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), vue->GetPlots().size());
 }
 
-// Blocks copied in one project and pasted into the next one take, on its
-// empty sheet, the places they had in the first: in sight, in the new
-// program.
-TEST_F(FbdSheetTest, BlocksCopiedInOneProjectArePastedInSightOnTheNextOnesSheet)
-{
-    Ouvrir("Q2M20RAD");
-    const CRect feuille = vue->GetGrilleFeuille().GetRect();
-    const CPoint coin(feuille.left + 240, feuille.top + 300);
-    CGfxFonction* tempo = Bloc(6, coin);
-    CGfxFonction* non = Bloc(23, CPoint(coin.x + 120, coin.y));
-    ASSERT_TRUE(tempo && non);
-    tempo->GetBloc()->SetCommentaire("Tempo");
-    std::map<std::string, CRect> places = {
-        {"Tempo", tempo->GetRectLogique()}, {"", non->GetRectLogique()}};
-    vue->DeselectAll(true);
-    vue->SelectObjetsInRect(CRect(coin.x - 20, coin.y - 20, coin.x + 300, coin.y + 150));
-    ASSERT_FALSE(vue->ObjetsSelectionnes().empty());
-    ASSERT_TRUE(Run(kCopy));
-    AnswerMessage(platform::IDNO);
-    ASSERT_TRUE(Run(kClose));
-
-    ASSERT_NE(NewProject("Q2M20RAD"), nullptr);
-    Rattacher();
-    vue->resize(900, 700);
-    ProcessEvents();
-    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(feuille.left + 20, feuille.top + 20)));
-    ProcessEvents();
-    ASSERT_TRUE(Run(kPaste));
-    const auto boites = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
-    ASSERT_EQ(boites.size(), 2u);
-    EXPECT_EQ(int(doc->GetGraphe()->GetBlocs().GetCount()), 2);
-    const CRect visible = vue->GetClientRectLogique() & vue->GetGrilleFeuille().GetRect();
-    for (CGfxFonction* box : boites) {
-        ASSERT_NE(box->GetBloc(), nullptr);
-        const CRect r = box->GetRectLogique();
-        SCOPED_TRACE(box->GetBloc()->GetType());
-        // Where the original stood, up to the sheet's grid.
-        const CRect& avant = places[box->GetBloc()->GetCommentaire()];
-        EXPECT_LE(std::abs(r.left - avant.left), 12);
-        EXPECT_LE(std::abs(r.top - avant.top), 12);
-        EXPECT_EQ(visible & r, r);
-    }
-}
-
 // A number below zero is shown signed beside its pin in simulation: a gain
 // whose offset is -150, its input left free, reads -150 on its output.
 TEST_F(FbdSheetTest, ANegativeNumberIsShownSignedBesideItsPinInSimulation)
