@@ -233,9 +233,10 @@ TEST_F(FbdPagesTest, CamGridEditsOnlyItsStepsOnceReady)
     // Fewer steps: the words beyond them are kept.
     Edit(page, CIhmParamCamBloc::IDC_PAS)->setText("4");
     EXPECT_EQ(g.GetNbPas(), 4);
+    // A count past the most steps a cam has is brought back to it, unasked.
     Edit(page, CIhmParamCamBloc::IDC_PAS)->setText("51");
-    EXPECT_EQ(notes.calls.size(), 1u);
-    EXPECT_EQ(g.GetNbPas(), 4);
+    EXPECT_TRUE(notes.calls.empty());
+    EXPECT_EQ(g.GetNbPas(), 50);
     Edit(page, CIhmParamCamBloc::IDC_PAS)->setText("4");
     EXPECT_TRUE(page.OnOK());
     page.StoreParams(b.record);
