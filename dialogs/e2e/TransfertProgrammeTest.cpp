@@ -727,7 +727,8 @@ TEST_F(TransfertProgrammeTest, aLinePulledInTheMiddleOfAWriteIsReportedAndNeverA
     ProcessEvents();
     EXPECT_TRUE(pty->Vanished());
     EXPECT_TRUE(splashs.empty());
-    EXPECT_TRUE(Contient("DC46") || Contient("liaison") || Contient("communication"))
+    // The line gone, the retry finds no port to open, and says so.
+    EXPECT_TRUE(Contient("DC46") || Contient("liaison") || Contient("communication") || Contient("Le port"))
         << ::testing::PrintToString(Textes());
     ForgetDialogAnswers();
 }
