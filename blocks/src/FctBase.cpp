@@ -679,26 +679,20 @@ void CFctBase::DeleteAvecGraphiques()
     static constexpr uint32_t kGraphiques[] = {OBJ_GFX_FONCTION, OBJ_GFX_FCT_SUPERVISION, OBJ_GFX_CONNEXION,
         OBJ_GFX_NUM_BLOCK, OBJ_GFX_COMMENT};
     std::vector<std::pair<CBaseObjet*, uint32_t>> partants;
+    const auto collecter = [&](int profondeur, uint32_t kind) {
+        CBaseGestObjet objets(false);
+        CollectAbonnes(this, &objets, profondeur, kind);
+        for (POSITION pos = objets.GetHeadPosition(); pos != nullptr;) {
+            CBaseObjet* objet = CBaseGestObjet::GetNext(pos);
+            partants.emplace_back(objet, objet->GetId());
+        }
+        objets.RemoveAll();
+    };
     // The links of its pins first, while both their ends still stand: a
     // pin read from a file may not hold its net yet, and would leave them.
-    {
-        CBaseGestObjet liens(false);
-        CollectAbonnes(this, &liens, 3, OBJ_GFX_LIEN);
-        for (POSITION pos = liens.GetHeadPosition(); pos != nullptr;) {
-            CBaseObjet* lien = CBaseGestObjet::GetNext(pos);
-            partants.emplace_back(lien, lien->GetId());
-        }
-        liens.RemoveAll();
-    }
-    for (uint32_t kind : kGraphiques) {
-        CBaseGestObjet graphiques(false);
-        CollectAbonnes(this, &graphiques, 1, kind);
-        for (POSITION pos = graphiques.GetHeadPosition(); pos != nullptr;) {
-            CBaseObjet* graphique = CBaseGestObjet::GetNext(pos);
-            partants.emplace_back(graphique, graphique->GetId());
-        }
-        graphiques.RemoveAll();
-    }
+    collecter(3, OBJ_GFX_LIEN);
+    for (uint32_t kind : kGraphiques)
+        collecter(1, kind);
     RemoveAllAbonnes(this);
     for (const auto& [graphique, id] : partants) {
         if (!IsObjetAlive(graphique, id)) {
