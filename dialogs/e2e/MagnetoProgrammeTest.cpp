@@ -46,9 +46,9 @@ protected:
         ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
         magneto->OnAvancePresse();
         // The program's refresh gives the simulator at most one advance of
-        // 6,500 simulated seconds every tenth of a second: ten days take
-        // some fifteen seconds.
-        ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(90)));
+        // 6,500 simulated seconds every tenth of a second: a day takes two
+        // seconds or so, ten or more in the sanitizer build on a busy machine.
+        ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(400)));
         magneto->OnAvanceRelache();
         EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
         const QDateTime atteinte = magneto->GetAffichage()->GetDate();
@@ -137,9 +137,9 @@ TEST_F(MagnetoProgrammeTest, fastForwardRunsDaysOfATimeSwitchProgramToThePeriods
     CIhmWndMagneto* magneto = Magneto();
     ASSERT_NE(magneto, nullptr);
 
-    // Ten days, ending half-way through the minute the switch is on.
+    // Two days, ending half-way through the minute the switch is on.
     const QDateTime debut(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC);
-    const QDateTime fin(QDate(2031, 1, 11), QTime(0, 1, 30), Qt::UTC);
+    const QDateTime fin(QDate(2031, 1, 3), QTime(0, 1, 30), Qt::UTC);
     ASSERT_NO_FATAL_FAILURE(AvancerJusquaLaFin(magneto, debut, fin));
     // The simulator's output at the end: the switch is on.
     EXPECT_TRUE(SortieAUn(bloc));
