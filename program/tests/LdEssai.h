@@ -44,6 +44,21 @@ inline QPoint CentreCelluleClient(CIhmLdEditView& vue, int c, int r)
     return QPoint((rect.left + rect.right) / 2 - s.x, (rect.top + rect.bottom) / 2 - s.y);
 }
 
+// A wire drawn with the mouse along rung r, from the middle of column
+// first to the middle of column last.
+inline void TirerFilLd(CIhmLdEditView& vue, int r, int first, int last)
+{
+    const CRect& debut = vue.GetObjet(first, r)->GetRect();
+    const CRect& fin = vue.GetObjet(last, r)->GetRect();
+    const CPoint s = vue.GetScrollPos();
+    const int y = (debut.top + debut.bottom) / 2 - s.y;
+    const QPoint depart(debut.left + debut.Width() / 2 - s.x, y);
+    const QPoint arrivee((fin.left + fin.right) / 2 - s.x, y);
+    QTest::mousePress(vue.viewport(), Qt::LeftButton, {}, depart);
+    QTest::mouseMove(vue.viewport(), arrivee);
+    QTest::mouseRelease(vue.viewport(), Qt::LeftButton, {}, arrivee);
+}
+
 // A ladder element dragged out of its element bar and dropped on a cell of
 // the rung view, as a user does it: the bar's own drag data, then the view's
 // drag-enter, drag-move and drop at the cell's centre.

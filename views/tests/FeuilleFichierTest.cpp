@@ -27,6 +27,15 @@ struct SBlocLu {
 
 class FeuilleFichierTest : public FeuilleFbdEssai {
 protected:
+    // An input, a NOT and an output on one line at height y, linked in
+    // that order.
+    SProgrammeNon ChaineNon(int y)
+    {
+        SProgrammeNon p{Bloc(35, CPoint(60, y)), Bloc(23, CPoint(240, y)), Bloc(38, CPoint(420, y))};
+        EXPECT_NE(Lier(p.entree, p.non), nullptr);
+        EXPECT_NE(Lier(p.non, p.sortie), nullptr);
+        return p;
+    }
     // The blocks of the sheet by type (each type once), with their pins.
     std::map<uint16_t, SBlocLu> Blocs()
     {
@@ -88,11 +97,7 @@ TEST_F(FeuilleFichierTest, EveryStoredKindOfTheSheetComesBackFromTheProjectFile)
         box->GetBloc()->SetCommentaire("bloc " + std::to_string(type));
         ++i;
     }
-    CGfxFonction* entree = Bloc(35, CPoint(60, 1500));
-    CGfxFonction* non = Bloc(23, CPoint(240, 1500));
-    CGfxFonction* sortie = Bloc(38, CPoint(420, 1500));
-    ASSERT_NE(Lier(entree, non), nullptr);
-    ASSERT_NE(Lier(non, sortie), nullptr);
+    ChaineNon(1500);
     // Shapes and a text zone.
     vue->AddGfxObjet(CreateGfxCarre(CPoint(60, 1700), CSize(120, 60), false, true, 2, 0xFF, 0xFFFFFF).release());
     vue->AddGfxObjet(CreateGfxEllipse(CPoint(240, 1700), CSize(90, 60), true, true, 1, 0xFF00, 0).release());
@@ -152,11 +157,7 @@ TEST_F(FeuilleFichierTest, ADamagedCommentGoesAloneAndTheRestOpens)
 {
     Ouvrir();
     vue->resize(800, 600);
-    CGfxFonction* entree = Bloc(35, CPoint(60, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    CGfxFonction* sortie = Bloc(38, CPoint(420, 100));
-    ASSERT_NE(Lier(entree, non), nullptr);
-    ASSERT_NE(Lier(non, sortie), nullptr);
+    const auto [entree, non, sortie] = ChaineNon(100);
     entree->GetBloc()->SetCommentaire("Bouton marche");
     non->GetBloc()->SetCommentaire("Inverse l'entree");
     sortie->GetBloc()->SetCommentaire("Pompe");
@@ -231,11 +232,7 @@ TEST_F(FeuilleFichierTest, ABlockOfAnUnknownTypeLeavesWithEveryGraphicOfItsOwn)
 {
     Ouvrir();
     vue->resize(800, 600);
-    CGfxFonction* entree = Bloc(35, CPoint(60, 100));
-    CGfxFonction* non = Bloc(23, CPoint(240, 100));
-    CGfxFonction* sortie = Bloc(38, CPoint(420, 100));
-    ASSERT_NE(Lier(entree, non), nullptr);
-    ASSERT_NE(Lier(non, sortie), nullptr);
+    const auto [entree, non, sortie] = ChaineNon(100);
     // Each block selected: the selection is saved with the sheet.
     vue->DeselectAll(true);
     for (CGfxFonction* box : {entree, non, sortie})

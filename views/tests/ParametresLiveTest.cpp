@@ -45,15 +45,7 @@ protected:
         return QPoint(p.x - s.x, p.y - s.y);
     }
     // A wire drawn along a rung from column 1 to column 4.
-    void Filer(int r)
-    {
-        const CRect& debut = vue->GetObjet(1, r)->GetRect();
-        const CRect& fin = vue->GetObjet(4, r)->GetRect();
-        const int y = (debut.top + debut.bottom) / 2;
-        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(debut.left + debut.Width() / 2, y)));
-        QTest::mouseMove(vue->viewport(), Client(CPoint((fin.left + fin.right) / 2, y)));
-        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((fin.left + fin.right) / 2, y)));
-    }
+    void Filer(int r) { TirerFilLd(*vue, r, 1, 4); }
     // The timer's sheet, its page filled by fill, then OK.
     void EditerTempo(const std::function<void(CIhmParamLdTimer&)>& fill)
     {

@@ -64,12 +64,7 @@ protected:
         for (int r = 0; r < 2; ++r) {
             ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*cadre, *vue, Element('I', r + 1), 0, r));
             ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*cadre, *vue, Element('Q', r + 1), LD_COLONNE_BOBINE, r));
-            const CRect& debut = vue->GetObjet(1, r)->GetRect();
-            const CRect& fin = vue->GetObjet(4, r)->GetRect();
-            const int y = (debut.top + debut.bottom) / 2;
-            QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(debut.left + debut.Width() / 2, y)));
-            QTest::mouseMove(vue->viewport(), Client(CPoint((fin.left + fin.right) / 2, y)));
-            QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((fin.left + fin.right) / 2, y)));
+            TirerFilLd(*vue, r, 1, 4);
         }
         ASSERT_TRUE(doc->CheckLiensLd(resultats)) << resultats.size();
     }
