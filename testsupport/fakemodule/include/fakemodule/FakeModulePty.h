@@ -3,6 +3,9 @@
 // thread of its own. The slave side is the "serial port" the code under test
 // opens by PortName(). Every request is logged in the module before its reply
 // is sent, so a test that got its answer can read the log without waiting.
+// To drive the running program by hand against a module of the catalogue,
+// quarn_fakemodule_serve (dialogs/e2e/tools, built with the tests) serves
+// one and prints the port to give the communication settings.
 #include "fakemodule/FakeModule.h"
 #include "ptyline/PtyLine.h"
 
