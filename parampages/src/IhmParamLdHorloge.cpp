@@ -122,8 +122,16 @@ CIhmParamLdHorloge::CIhmParamLdHorloge() : CIhmParamPropPage(IDD, 34005)
         // channels side by side made the dialog wider than a common screen,
         // its OK and Cancel buttons out of reach.
         auto* jours = new QGridLayout;
-        for (int d = 0; d < 7; ++d)
-            jours->addWidget(Ctrl(ids.lundi + d, new QCheckBox), d / 4, d % 4);
+        for (int d = 0; d < 7; ++d) {
+            auto* jour = Ctrl(ids.lundi + d, new QCheckBox);
+            jours->addWidget(jour, d / 4, d % 4);
+            connect(jour, &QCheckBox::toggled, this, [this, c, d](bool coche) {
+                if (!m_bPret)
+                    return;
+                m_Canaux[c].jours[d] = coche ? 1 : 0;
+                Retrace();
+            });
+        }
         grille->addLayout(jours, 7, 0, 1, 4);
         grille->setRowStretch(8, 1);
         canaux->addWidget(groupe, 1);
@@ -132,7 +140,7 @@ CIhmParamLdHorloge::CIhmParamLdHorloge() : CIhmParamPropPage(IDD, 34005)
     colonne->addWidget(Ctrl(IDC_VERROU, new QCheckBox));
     m_pGrille = Ctrl(IDC_GRILLE, new CIhmCtrlClockGrid);
     m_pGrille->setMinimumHeight(170);
-    m_pGrille->SetHorlogeData(m_Canaux);
+    m_pGrille->SetHorlogeData(m_Trace);
     colonne->addWidget(m_pGrille, 1);
 }
 
@@ -147,7 +155,7 @@ void CIhmParamLdHorloge::LoadParams(const FCTMET_DES_PARAM& record)
         RegleJours(canal);
     m_nIndexVerrou = FindParamLockIhm(record.params);
     LoadVerrou(record, m_nVerrou);
-    m_pGrille->SetHorlogeData(m_Canaux);
+    m_pGrille->SetHorlogeData(m_Trace);
 }
 
 void CIhmParamLdHorloge::StoreParams(FCTMET_DES_PARAM& /*record*/)
@@ -207,7 +215,7 @@ void CIhmParamLdHorloge::OnInitDialog()
         }
     }
     UpdateData(false);
-    m_pGrille->BuildSwitchPoints();
+    Retrace();
     m_bPret = true;
 }
 
@@ -232,7 +240,7 @@ void CIhmParamLdHorloge::DoDataExchange(CDataExchange& dx)
         for (int c = 0; c < NB_CANAUX_HORLOGE; ++c)
             FieldsToCanal(c);
     }
-    m_pGrille->BuildSwitchPoints();
+    Retrace();
 }
 
 void CIhmParamLdHorloge::CanalToFields()
@@ -331,6 +339,17 @@ void CIhmParamLdHorloge::OnModeCanal(int c, bool hebdo)
         m_Canaux[c].nCanal |= kHebdo;
     else
         m_Canaux[c].nCanal &= static_cast<uint8_t>(~kHebdo);
+    Retrace();
+}
+
+void CIhmParamLdHorloge::Retrace()
+{
+    std::copy(std::begin(m_Canaux), std::end(m_Canaux), std::begin(m_Trace));
+    for (SCanalHorloge& canal : m_Trace) {
+        if ((canal.nCanal & kHebdo) == 0)
+            std::fill(std::begin(canal.jours), std::end(canal.jours), 0u);
+    }
+    m_pGrille->BuildSwitchPoints();
 }
 
 void CIhmParamLdHorloge::OnChangeHeure(CIhmCtrlMaskEdit* champ)

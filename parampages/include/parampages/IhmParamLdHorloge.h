@@ -51,10 +51,14 @@ private:
     void OnModeCanal(int c, bool hebdo);
     void OnChangeHeure(CIhmCtrlMaskEdit* champ);
     void MontreDates(int c, bool dates);
+    // Redraws the week chart from the channels as they stand: a dated
+    // channel has no week days, whatever its hidden day boxes hold.
+    void Retrace();
     CIhmCtrlMaskEdit* Heure(int id) const;
 
     int m_nIndexVerrou = -1;
     int m_Dates[NB_CANAUX_HORLOGE][4] = {}; // start day, start month, end day, end month
+    SCanalHorloge m_Trace[NB_CANAUX_HORLOGE];
     CIhmCtrlClockGrid* m_pGrille = nullptr;
     bool m_bPret = false;
     bool m_bDansHeure = false;

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlClockGrid.h"
 #include "controls/IhmCtrlList.h"
 #include "blocks/FctParamExplorer.h"
 #include "dialogs/IhmChoixModule.h"
@@ -201,6 +203,40 @@ TEST_F(LdPagesProgrammeTest, aNewComparatorOnAModuleWithoutAnalogInputsShowsTheR
         EXPECT_TRUE(resume.contains("0.0 > 0.0")) << resume.toStdString();
     });
     EXPECT_EQ(Valeur(*a1, "P2_ENTREE_ANAL_X1"), 255);
+}
+
+// The week chart under the clock's channels follows the day boxes and the
+// weekly/dated choice as they are clicked, not only the typed hours.
+TEST_F(LdPagesProgrammeTest, theClockWeekChartFollowsTheDaysAndTheChannelKindAsTheyAreClicked)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(true);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* h1 = Element(*doc, 155, 'H');
+    ASSERT_NE(h1, nullptr);
+    AnswerMessage(platform::IDYES);
+    Edite<CIhmParamLdHorloge>(*h1, [](CIhmDlgParam&, CIhmParamLdHorloge& page) {
+        const CIhmParamLdHorloge::SIdsCanal& a = CIhmParamLdHorloge::s_Ids[0];
+        auto* graphe = Item<CIhmCtrlClockGrid>(page, CIhmParamLdHorloge::IDC_GRILLE);
+        Item<QLineEdit>(page, a.on)->setText("08:00");
+        Item<QLineEdit>(page, a.off)->setText("12:00");
+        EXPECT_TRUE(graphe->GetSwitchPoints().empty());
+
+        using P = SClockSwitchPoint;
+        const QPoint rond(8, 8); // on the round button, where a radio takes the click
+        QTest::mouseClick(Item<QCheckBox>(page, a.lundi + 2), Qt::LeftButton);
+        EXPECT_EQ(graphe->GetSwitchPoints(), (std::vector<P>{{3, 8, 0, 1}, {3, 12, 0, 0}}));
+        // A dated channel has no week days: its hidden boxes draw nothing.
+        QTest::mouseClick(Item<QRadioButton>(page, a.date), Qt::LeftButton, {}, rond);
+        EXPECT_TRUE(graphe->GetSwitchPoints().empty());
+        QTest::mouseClick(Item<QRadioButton>(page, a.hebdo), Qt::LeftButton, {}, rond);
+        EXPECT_EQ(graphe->GetSwitchPoints().size(), 2u);
+        QTest::mouseClick(Item<QCheckBox>(page, a.lundi + 2), Qt::LeftButton);
+        EXPECT_TRUE(graphe->GetSwitchPoints().empty());
+        QTest::mouseClick(Item<QCheckBox>(page, a.lundi), Qt::LeftButton);
+        EXPECT_EQ(graphe->GetSwitchPoints(), (std::vector<P>{{1, 8, 0, 1}, {1, 12, 0, 0}}));
+    });
+    EXPECT_EQ(Mots(*h1, 3, 5), (std::vector<uint32_t>{192, 31, 1, 8, 0}));
 }
 
 TEST_F(LdPagesProgrammeTest, eachLadderElementOpensItsOwnPage)
