@@ -67,7 +67,7 @@ TEST_F(LdSheetsTest, EachClassShowsItsOwnPage)
     const Cas table[] = {
         {151, 2039, false}, {152, 2037, true}, {153, 2038, true}, {154, 436, true}, {155, 416, true},
         {156, 2040, true}, {157, 2047, false}, {161, 0, false}, {162, 0, false}, {166, 2040, true},
-        {167, 2046, false}, {168, 0, false}, {173, 2052, false},
+        {167, 0, false}, {168, 0, false}, {173, 2052, false},
     };
     for (const Cas& c : table) {
         SCOPED_TRACE(c.type);

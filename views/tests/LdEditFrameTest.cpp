@@ -16,7 +16,10 @@
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 #include "editviews/IhmRechercheElem.h"
+#include "dialogs/IhmDlgParam.h"
+#include "parampages/IhmParamCommun.h"
 #include "parampages/IhmParamLdTexte.h"
+#include "parampages/IhmParamPropSheet.h"
 #include "controls/IhmCtrlEditDisplay.h"
 #include "graphics/GfxNote.h"
 
@@ -616,6 +619,29 @@ TEST_F(LdEditFrameTest, SimulationAndBackRestoreEachModesDockLayout)
     EXPECT_TRUE(entrees->isVisibleTo(cadre));
     EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatEdition).toByteArray().isEmpty());
     EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The backlight has nothing to set in its sheet: the comment page alone.
+TEST_F(LdEditFrameTest, TheBacklightCoilOpensTheCommentPageAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('L', 1, LD_COLONNE_BOBINE, 0));
+    bool ouvert = false;
+    AnswerNextDialog([&ouvert](QDialog& dialogue) {
+        auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+        ASSERT_NE(dlg, nullptr);
+        ouvert = true;
+        ASSERT_EQ(dlg->GetSheet().GetPageCount(), 1);
+        EXPECT_EQ(dlg->GetSheet().GetPage(0)->GetTemplateId(), CIhmParamCommun::IDD);
+        dialogue.reject();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    ProcessEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

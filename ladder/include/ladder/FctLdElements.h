@@ -271,10 +271,9 @@ public:
 class CFctLdOutBacklight : public CFctStandardLD<167> {
 public:
     CFctLdOutBacklight();
+    // No page of its own: the sheet holds the common page alone, and the
+    // keys and the duration keep the values of the type definition.
     int CheckParamLd(CListeWarnings* warnings) override;
-    // The backlight page: the keys that light the screen and for how long.
-    int GetDialogueParam() const override { return 2046; }
-    bool IsPageLiee() const override { return false; }
 };
 
 class CFctLdInEteHiver : public CFctStandardLD<168> {
