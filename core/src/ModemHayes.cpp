@@ -329,43 +329,107 @@ int32_t CModemHayes::Drop(uint32_t call)
     if (!ligne) {
         return LINEERR_INVALPARAM;
     }
-    const SModemConfig& config = Config(ligne->device);
-    if (!ligne->fermee) {
-        if (appel->etat == LINECALLSTATE_CONNECTED) {
-            // Back to command mode: silence, the escape sequence, silence.
-            Attendre(config.delaiGarde);
-            if (Ecrire(*ligne, "+++")) {
-                Attendre(config.delaiGarde);
-                std::string texte;
-                const auto limite = Horloge::now() + std::chrono::milliseconds(config.delaiCommande);
-                while (LireLigne(*ligne, &texte, limite) && Classer(texte) != Resultat::Ok) {
-                }
-            }
-        } else if (appel->etat == LINECALLSTATE_DIALING || appel->etat == LINECALLSTATE_PROCEEDING) {
-            // Any character stops the dialling; the modem then reports it.
-            if (Ecrire(*ligne, "\r")) {
-                std::string texte;
-                const auto limite = Horloge::now() + std::chrono::milliseconds(config.delaiCommande);
-                while (LireLigne(*ligne, &texte, limite)) {
-                    const Resultat r = Classer(texte);
-                    if (r != Resultat::Aucun && r != Resultat::Ring) {
-                        break;
-                    }
-                }
-            }
-        }
-        Commande(*ligne, "ATH0", config.delaiCommande);
-    }
     const int32_t requete = m_nProchaineRequete++;
-    const bool changement = appel->etat != LINECALLSTATE_IDLE;
-    appel->etat = LINECALLSTATE_IDLE;
+    if (appel->raccrochage != Raccrochage::Aucun) {
+        // Already under way: this request ends with it.
+        appel->requeteRaccrochage = requete;
+        return requete;
+    }
+    appel->requeteRaccrochage = requete;
+    // The call is no longer the link's, nor ready for more digits.
     appel->requete = 0;
+    appel->numeroPartiel = false;
     appel->comm = SModemComm{};
-    Emettre(SModemEvenement::Reponse, static_cast<uint32_t>(requete), 0);
-    if (changement) {
-        Emettre(SModemEvenement::EtatAppel, appel->handle, LINECALLSTATE_IDLE);
+    const SModemConfig& config = Config(ligne->device);
+    if (ligne->fermee) {
+        FinirRaccrochage(*appel);
+    } else if (appel->etat == LINECALLSTATE_CONNECTED) {
+        // Back to command mode: silence, the escape sequence, silence.
+        appel->raccrochage = Raccrochage::SilenceAvant;
+        appel->echeance = Horloge::now() + std::chrono::milliseconds(config.delaiGarde);
+    } else if ((appel->etat == LINECALLSTATE_DIALING || appel->etat == LINECALLSTATE_PROCEEDING)
+               && Ecrire(*ligne, "\r")) {
+        // Any character stops the dialling; the modem then reports it.
+        appel->raccrochage = Raccrochage::RetourCommande;
+        appel->echeance = Horloge::now() + std::chrono::milliseconds(config.delaiCommande);
+    } else {
+        EnvoyerAth0(*ligne, *appel);
     }
     return requete;
+}
+
+void CModemHayes::EnvoyerAth0(SLigne& ligne, SAppel& appel)
+{
+    if (ligne.fermee || !Ecrire(ligne, "ATH0\r")) {
+        FinirRaccrochage(appel);
+        return;
+    }
+    appel.raccrochage = Raccrochage::Ath0;
+    appel.echeance = Horloge::now() + std::chrono::milliseconds(Config(ligne.device).delaiCommande);
+}
+
+void CModemHayes::FinirRaccrochage(SAppel& appel)
+{
+    const bool changement = appel.etat != LINECALLSTATE_IDLE;
+    appel.raccrochage = Raccrochage::Aucun;
+    appel.etat = LINECALLSTATE_IDLE;
+    Emettre(SModemEvenement::Reponse, static_cast<uint32_t>(appel.requeteRaccrochage), 0);
+    appel.requeteRaccrochage = 0;
+    if (changement) {
+        Emettre(SModemEvenement::EtatAppel, appel.handle, LINECALLSTATE_IDLE);
+    }
+}
+
+void CModemHayes::Raccrocher(SLigne& ligne, SAppel& appel, int timeoutMs)
+{
+    const auto fin = Horloge::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    while (appel.raccrochage != Raccrochage::Aucun) {
+        if (ligne.fermee) {
+            FinirRaccrochage(appel);
+            return;
+        }
+        const auto limite = std::min(appel.echeance, fin);
+        if (appel.raccrochage == Raccrochage::SilenceAvant || appel.raccrochage == Raccrochage::SilenceApres) {
+            if (Horloge::now() < appel.echeance) {
+                Attendre(platform::RemainingMs(limite));
+                if (Horloge::now() < appel.echeance) {
+                    return; // the slice is over
+                }
+            }
+            if (appel.raccrochage == Raccrochage::SilenceAvant) {
+                if (!Ecrire(ligne, "+++")) {
+                    EnvoyerAth0(ligne, appel);
+                    continue;
+                }
+                appel.raccrochage = Raccrochage::SilenceApres;
+                appel.echeance = Horloge::now() + std::chrono::milliseconds(Config(ligne.device).delaiGarde);
+            } else {
+                appel.raccrochage = Raccrochage::RetourCommande;
+                appel.echeance = Horloge::now() + std::chrono::milliseconds(Config(ligne.device).delaiCommande);
+            }
+            continue;
+        }
+        // Waiting for the modem: OK to the escape (or the report of the
+        // stopped dial), then the answer to ATH0; at the step's end it goes
+        // on without.
+        std::string texte;
+        if (LireLigne(ligne, &texte, limite)) {
+            const Resultat r = Classer(texte);
+            const bool fini = appel.raccrochage == Raccrochage::RetourCommande && appel.etat == LINECALLSTATE_CONNECTED
+                                  ? r == Resultat::Ok
+                                  : r != Resultat::Aucun && r != Resultat::Ring;
+            if (!fini) {
+                continue;
+            }
+        } else if (!ligne.fermee && Horloge::now() < appel.echeance) {
+            return; // the slice is over
+        }
+        if (appel.raccrochage == Raccrochage::RetourCommande) {
+            EnvoyerAth0(ligne, appel);
+        } else {
+            FinirRaccrochage(appel);
+        }
+    }
 }
 
 int32_t CModemHayes::DeallocateCall(uint32_t call)
@@ -489,7 +553,23 @@ void CModemHayes::Poll(int timeoutMs, const Rappel& rappel)
             Emettre(SModemEvenement::NouveauPeripherique, static_cast<uint32_t>(i), 0);
         }
     }
+    // A hang-up under way takes the slice: its waits are taken a slice at a
+    // time.
+    bool raccrochage = false;
     if (m_evenements.empty()) {
+        for (auto& a : m_appels) {
+            if (a->raccrochage != Raccrochage::Aucun) {
+                raccrochage = true;
+                if (SLigne* ligne = TrouverLigne(a->ligne)) {
+                    Raccrocher(*ligne, *a, timeoutMs);
+                } else {
+                    FinirRaccrochage(*a);
+                }
+                break;
+            }
+        }
+    }
+    if (m_evenements.empty() && !raccrochage) {
         SAppel* appel = nullptr;
         for (auto& a : m_appels) {
             if (a->etat == LINECALLSTATE_DIALING || a->etat == LINECALLSTATE_CONNECTED) {

@@ -10,12 +10,14 @@
 #include "editviews/IhmFaceAvantView.h"
 
 #include "core/ModemLignes.h"
+#include "dialogs/IhmDlgComConfig.h"
 #include "fakemodem/FakeModem.h"
 #include "fakemodule/FakeModule.h"
 
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ enum : uint32_t {
     kStopModule = 32927,
     kFaceAvantMarche = 32954,
     kFaceAvantArret = 32955,
+    kCommunication = 33085,
 };
 
 class ModemProgrammeTest : public ModuleBrancheTest {
@@ -169,6 +172,45 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
     ASSERT_TRUE(Run(kFaceAvantArret));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(Raccroche());
+}
+
+// Hanging up waits for the modem: the silence around the escape sequence,
+// then its answers. The window goes on with its work meanwhile: a timer
+// ticks while the hang-up runs, before "ATH0" goes out.
+TEST_F(ModemProgrammeTest, hangingUpATestCallLeavesTheWindowAliveThroughTheModemsWaits)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    SModemConfig config;
+    config.delaiGarde = 400;
+    const std::vector<uint8_t> bloc = config.Encode();
+    AppSettings().SetModemBlock(bloc.data(), bloc.size());
+    int topsAvantAth0 = 0;
+    bool raccroche = false;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& dialogue) {
+        QPushButton* tester = dialogue.GetBouton(CIhmDlgComConfig::IDC_TESTER);
+        QTest::mouseClick(tester, Qt::LeftButton);
+        EXPECT_TRUE(dialogue.IsConnecte());
+        QTimer minuterie;
+        minuterie.setInterval(40);
+        QObject::connect(&minuterie, &QTimer::timeout, [&] {
+            const auto commandes = modem.Commands();
+            if (std::find(commandes.begin(), commandes.end(), "ATH0") == commandes.end())
+                ++topsAvantAth0;
+        });
+        minuterie.start();
+        // Raccrocher.
+        QTest::mouseClick(tester, Qt::LeftButton);
+        minuterie.stop();
+        raccroche = !dialogue.IsConnecte();
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_TRUE(raccroche);
+    EXPECT_TRUE(modem.WaitForCommand("ATH0", 30000));
+    EXPECT_FALSE(modem.OffHook());
+    // 800 ms of silence at least: the timer ticked many times meanwhile.
+    EXPECT_GE(topsAvantAth0, 4);
 }
 
 TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)

@@ -6,7 +6,9 @@
 // codes for "CONNECT", "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE" and
 // "ERROR", gives up after the configured connection time-out, and hangs up
 // with the escape sequence and "ATH0". Once connected, the port is left to
-// the serial link: only the loss of the line is watched.
+// the serial link: only the loss of the line is watched. A hang-up waits for
+// the modem only in Poll, a slice at a time, its end told by its reply, so
+// that the caller's wait keeps the window alive.
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -61,6 +63,10 @@ private:
         std::string tampon;
         bool fermee = false; // the line was lost
     };
+    // The steps of a hang-up: the silence before the escape sequence, the
+    // silence after it, the modem's OK to it (or its report of a stopped
+    // dial), then the answer to "ATH0".
+    enum class Raccrochage { Aucun, SilenceAvant, SilenceApres, RetourCommande, Ath0 };
     struct SAppel {
         uint32_t handle = 0;
         uint32_t ligne = 0;
@@ -69,6 +75,9 @@ private:
         bool numeroPartiel = false; // a partial dial is done: more may follow
         Horloge::time_point limite;
         SModemComm comm;
+        Raccrochage raccrochage = Raccrochage::Aucun;
+        int32_t requeteRaccrochage = 0; // answered when the hang-up ends
+        Horloge::time_point echeance;   // end of the hang-up's current step
     };
 
     SLigne* TrouverLigne(uint32_t handle);
@@ -82,6 +91,11 @@ private:
     bool LireLigne(SLigne& ligne, std::string* texte, Horloge::time_point limite);
     bool Ecrire(SLigne& ligne, const std::string& texte);
     void Traiter(SLigne& ligne, SAppel& appel, Resultat resultat);
+    // Takes the hang-up of the call on for at most timeoutMs; without a
+    // wait when timeoutMs is 0.
+    void Raccrocher(SLigne& ligne, SAppel& appel, int timeoutMs);
+    void EnvoyerAth0(SLigne& ligne, SAppel& appel);
+    void FinirRaccrochage(SAppel& appel);
     void Emettre(SModemEvenement::Type type, uint32_t handle, int64_t valeur);
     const SModemConfig& Config(uint32_t device) const { return m_configs[device]; }
     std::unique_ptr<platform::SerialPort> OuvrirPort(uint32_t device, int32_t* erreur);
