@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "core/LangString.h"
 #include "core/ModemHayes.h"
@@ -185,6 +186,10 @@ bool CBaseTapi::Initialize(IModemFenetre* fenetre, bool proposerModem)
 int CBaseTapi::Shutdown()
 {
     if (m_bArret) {
+        return 1;
+    }
+    if (m_bRaccrochage) {
+        m_bArretDiffere = true;
         return 1;
     }
     m_bArret = true;
@@ -448,6 +453,9 @@ bool CBaseTapi::HangUp()
     m_bConnexionTraitee = false;
     m_bAppelEnCours = false;
     m_bRaccrochage = false;
+    if (std::exchange(m_bArretDiffere, false)) {
+        Shutdown();
+    }
     return true;
 }
 

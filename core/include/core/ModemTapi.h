@@ -129,6 +129,9 @@ private:
     uint32_t m_nPeripheriques = 0;
     bool m_bArret = false;
     bool m_bRaccrochage = false;
+    // A shutdown asked while a hang-up waits (its wait runs the window's
+    // events): the registration ends once the hang-up has.
+    bool m_bArretDiffere = false;
     bool m_bInitialisation = false;
     bool m_bAppelEnCours = false;
     uint32_t m_hAppel = 0;
