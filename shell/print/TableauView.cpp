@@ -16,6 +16,7 @@
 #include "core/LangString.h"
 #include "documents/IhmProjetDoc.h"
 #include "graphics/GfxFctDc.h"
+#include "graphics/GfxFonction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +35,25 @@ bool EstUtilise(CFctBase* bloc)
     const bool utilise = cellules.GetCount() > 0;
     cellules.RemoveAll();
     return utilise;
+}
+
+// A block's picture and title: those of the setting its box on the sheet
+// shows, or of setting 0 without a box (a ladder element, whose picture is
+// not of the sheet's kind).
+struct SImageBloc {
+    uint32_t image = 0;
+    std::string titre;
+};
+SImageBloc ImageBloc(CFctBase* bloc)
+{
+    CBaseGestObjet boites(false);
+    CollectAbonnes(bloc, &boites, 1, OBJ_GFX_FONCTION);
+    const auto* boite = dynamic_cast<const CGfxFonction*>(boites.GetHead());
+    boites.RemoveAll();
+    if (!boite)
+        return {bloc->GetBitmap(), bloc->GetLibelleLigne(0)};
+    const uint8_t reglage = boite->GetParamByte();
+    return {bloc->GetBitmapEntree(reglage), bloc->GetLibelleLigne(reglage)};
 }
 
 // Text measured on one line (tabs expanded when asked).
@@ -116,7 +136,7 @@ CIhmTableauView::SMesureBloc CIhmTableauView::MesurerBloc(CDC& dc, CFctBase* blo
     CGfxFctDc fctDc(dc);
     int largeurImage = 0;
     int hauteurImage = 0;
-    fctDc.GetBitmapSize(bloc->GetBitmap(), largeurImage, hauteurImage);
+    fctDc.GetBitmapSize(ImageBloc(bloc).image, largeurImage, hauteurImage);
     // Measured in an empty rectangle, every word of the comment is a line.
     CRect commentaire(0, 0, 0, 0);
     if (!bloc->IsCommentaireVide())
@@ -244,13 +264,14 @@ int CIhmTableauView::DessinerBloc(CDC& dc, CFctBase* bloc, int y0)
     const std::string nom = bloc->GetNom();
     const int x1 = 1 + 2 * Mesure(dc, nom, DT_SINGLELINE).cx;
     dc.DrawText(nom, CRect(1, y0 + 1, x1, y0 + 1 + h), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    const SImageBloc image = ImageBloc(bloc);
     int largeurImage = 0;
     int hauteurImage = 0;
-    fctDc.GetBitmapSize(bloc->GetBitmap(), largeurImage, hauteurImage);
+    fctDc.GetBitmapSize(image.image, largeurImage, hauteurImage);
     const int x2 = x1 + 1 + largeurImage;
     if (largeurImage > 0)
-        fctDc.DrawBitmap(bloc->GetBitmap(), x1 + 1, y0 + 1 + (h - hauteurImage) / 2);
-    const std::string titre = bloc->GetLibelleLigne(0);
+        fctDc.DrawBitmap(image.image, x1 + 1, y0 + 1 + (h - hauteurImage) / 2);
+    const std::string& titre = image.titre;
     const int x3 = x2 + 1 + Mesure(dc, titre, DT_SINGLELINE).cx + 10;
     dc.DrawText(titre, CRect(x2 + 1, y0 + 1, x3, y0 + 1 + h), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     int droite = x3;

@@ -99,6 +99,38 @@ std::vector<QImage> PagesImages(const std::filesystem::path& pdf, int dpi)
     return pages;
 }
 
+// The pictures a PDF file holds, as pdfimages extracts them.
+std::vector<QImage> ImagesPdf(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path dossier = pdf.string() + ".images";
+    std::filesystem::create_directories(dossier);
+    const std::string commande =
+        platform::Format("pdfimages -png '%s' '%s'", pdf.string().c_str(), (dossier / "i").string().c_str());
+    std::vector<QImage> images;
+    if (std::system(commande.c_str()) != 0)
+        return images;
+    for (const auto& entree : std::filesystem::directory_iterator(dossier))
+        images.emplace_back(QString::fromStdString(entree.path().string()));
+    return images;
+}
+
+// Whether a picture of the PDF shows that one: its size, and its colours
+// wherever it is not white (the white of a picture is printed transparent).
+bool ContientImage(const std::vector<QImage>& images, const QImage& cherchee)
+{
+    return std::any_of(images.begin(), images.end(), [&](const QImage& image) {
+        if (image.size() != cherchee.size())
+            return false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb attendu = cherchee.pixel(x, y);
+                if (qRed(attendu) + qGreen(attendu) + qBlue(attendu) < 3 * 250 && (image.pixel(x, y) & 0xFFFFFF) != (attendu & 0xFFFFFF))
+                    return false;
+            }
+        return true;
+    });
+}
+
 // The pixels of a page close to a colour.
 int PixelsDeCouleur(const QImage& page, QRgb couleur)
 {
@@ -374,6 +406,51 @@ TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareO
     EXPECT_EQ(tableau.PaginateTable(dc), 1);
     // Drawing a page past the last draws nothing and does not fail.
     tableau.OnDraw(dc, 2);
+}
+
+// An output block shown as another picture than its first: the summary
+// table prints that picture and its title.
+TEST_F(PrintTest, theSummaryShowsThePictureAndTitleOfTheSettingTheBlocksBoxShows)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    auto* cadre = qobject_cast<CIhmEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
+    ASSERT_NE(cadre, nullptr);
+    vue = qobject_cast<CIhmBaseView*>(cadre->GetVue());
+    ASSERT_NE(vue, nullptr);
+    doc = vue->GetDocument();
+    CFctBase* sortie = doc->GetGraphe()->NewBloc(uint16_t(38), doc);
+    ASSERT_NE(sortie, nullptr);
+    CGfxFonction* box = GfxCreateGraphiques(sortie, &vue->GetGestVue());
+    box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+    box->MoveTo(CPoint(200, 120));
+    constexpr uint8_t kReglage = 2;
+    const std::string titre = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(kReglage));
+    const std::string premier = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
+    ASSERT_FALSE(titre.empty());
+    ASSERT_NE(titre, premier);
+    ASSERT_NE(sortie->GetBitmapEntree(kReglage), sortie->GetBitmapEntree(0));
+    // Another picture chosen on the block's page: its box shows it.
+    sortie->PublishPropriete14(kReglage);
+    ASSERT_EQ(box->GetParamByte(), kReglage);
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = true;
+    const std::filesystem::path pdf = Folder() / "tableau.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    const std::vector<std::string> pages = PagesPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[1].find(titre), std::string::npos) << titre << pages[1];
+    EXPECT_EQ(pages[1].find(premier), std::string::npos) << premier << pages[1];
+    // The picture printed is the one of that setting, on the sheet and in
+    // the table; the first one is printed nowhere.
+    const std::vector<QImage> images = ImagesPdf(pdf);
+    const GfxImage attendue = GfxGetBitmap(sortie->GetBitmapEntree(kReglage));
+    const GfxImage autre = GfxGetBitmap(sortie->GetBitmapEntree(0));
+    ASSERT_TRUE(attendue && autre);
+    EXPECT_TRUE(ContientImage(images, *attendue)) << images.size();
+    EXPECT_FALSE(ContientImage(images, *autre));
 }
 
 TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLeavesTheOthers)
