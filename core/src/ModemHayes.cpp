@@ -344,9 +344,7 @@ int32_t CModemHayes::Drop(uint32_t call)
     if (ligne->fermee) {
         FinirRaccrochage(*appel);
     } else if (appel->etat == LINECALLSTATE_CONNECTED) {
-        // Back to command mode: silence, the escape sequence, silence.
-        appel->raccrochage = Raccrochage::SilenceAvant;
-        appel->echeance = Horloge::now() + std::chrono::milliseconds(config.delaiGarde);
+        Echapper(*ligne, *appel);
     } else if ((appel->etat == LINECALLSTATE_DIALING || appel->etat == LINECALLSTATE_PROCEEDING)
                && Ecrire(*ligne, "\r")) {
         // Any character stops the dialling; the modem then reports it.
@@ -356,6 +354,14 @@ int32_t CModemHayes::Drop(uint32_t call)
         EnvoyerAth0(*ligne, *appel);
     }
     return requete;
+}
+
+void CModemHayes::Echapper(SLigne& ligne, SAppel& appel)
+{
+    // Back to command mode: silence, the escape sequence, silence.
+    appel.enDonnees = true;
+    appel.raccrochage = Raccrochage::SilenceAvant;
+    appel.echeance = Horloge::now() + std::chrono::milliseconds(Config(ligne.device).delaiGarde);
 }
 
 void CModemHayes::EnvoyerAth0(SLigne& ligne, SAppel& appel)
@@ -415,9 +421,15 @@ void CModemHayes::Raccrocher(SLigne& ligne, SAppel& appel, int timeoutMs)
         std::string texte;
         if (LireLigne(ligne, &texte, limite)) {
             const Resultat r = Classer(texte);
-            const bool fini = appel.raccrochage == Raccrochage::RetourCommande && appel.etat == LINECALLSTATE_CONNECTED
-                                  ? r == Resultat::Ok
-                                  : r != Resultat::Aucun && r != Resultat::Ring;
+            const bool retour = appel.raccrochage == Raccrochage::RetourCommande;
+            if (retour && !appel.enDonnees && r == Resultat::Connect) {
+                // The far end answered as the dial was stopped: the modem
+                // is in data mode, where "ATH0" would be data for the far
+                // end; it is brought back to command mode first.
+                Echapper(ligne, appel);
+                continue;
+            }
+            const bool fini = retour && appel.enDonnees ? r == Resultat::Ok : r != Resultat::Aucun && r != Resultat::Ring;
             if (!fini) {
                 continue;
             }
@@ -603,17 +615,18 @@ void CModemHayes::Poll(int timeoutMs, const Rappel& rappel)
             } else if (appel->etat == LINECALLSTATE_DIALING && Horloge::now() >= appel->limite) {
                 // No answer in time: stop the dialling and take the
                 // modem's report of it.
+                Resultat r = Resultat::Aucun;
                 if (Ecrire(*ligne, "\r")) {
                     const auto fin =
                         Horloge::now() + std::chrono::milliseconds(Config(ligne->device).delaiCommande);
-                    while (LireLigne(*ligne, &texte, fin)) {
-                        const Resultat r = Classer(texte);
-                        if (r != Resultat::Aucun && r != Resultat::Ring) {
-                            break;
-                        }
+                    while (r == Resultat::Aucun && LireLigne(*ligne, &texte, fin)) {
+                        r = Classer(texte);
+                        r = r == Resultat::Ring ? Resultat::Aucun : r;
                     }
                 }
-                Traiter(*ligne, *appel, Resultat::PasDeReponse);
+                // Connected just as the dial was stopped: the call is up
+                // (its hang-up leaves the data mode first).
+                Traiter(*ligne, *appel, r == Resultat::Connect ? r : Resultat::PasDeReponse);
             }
         }
     }

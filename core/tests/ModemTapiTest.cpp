@@ -188,6 +188,22 @@ TEST_F(ModemTapiTest, callsThatDoNotConnectEndAndHangUp)
     }
 }
 
+// Hung up before the connection is seen, while the modem answers the dial
+// with CONNECT: the character that stops the dial reaches a modem already in
+// data mode, so the hang-up goes through the escape sequence.
+TEST_F(ModemTapiTest, aHangUpAsTheFarEndAnswersLeavesTheDataModeFirst)
+{
+    ASSERT_TRUE(Appeler("0123456789"));
+    ASSERT_NE(LINECALLSTATE_CONNECTED, m_tapi.GetCallState());
+    ASSERT_TRUE(m_modem.WaitForDataMode(5000));
+    EXPECT_TRUE(m_tapi.HangUp());
+    EXPECT_FALSE(m_tapi.IsCallInProgress());
+    EXPECT_EQ("ATH0", m_modem.Commands().back());
+    EXPECT_FALSE(m_modem.InDataMode());
+    EXPECT_FALSE(m_modem.OffHook());
+    EXPECT_EQ(std::string::npos, m_modem.Data().find("ATH0")) << m_modem.Data();
+}
+
 TEST_F(ModemTapiTest, partialDiallingWithThePromptInBetween)
 {
     ModemsDeclares()[0].capacites = LINEADDRCAPFLAGS_PARTIALDIAL | LINEADDRCAPFLAGS_DIALQUIET;

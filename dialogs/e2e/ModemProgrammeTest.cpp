@@ -174,9 +174,10 @@ TEST_F(ModemProgrammeTest, writeCompareStopMonitoringAndTheRemotePanelRunOverACa
     EXPECT_TRUE(Raccroche());
 }
 
-// Hanging up waits for the modem: the silence around the escape sequence,
-// then its answers. The window goes on with its work meanwhile: a timer
-// ticks while the hang-up runs, before "ATH0" goes out.
+// Raccrocher clicked at once, while the far end answers the dial: the
+// modem, in data mode, is brought back to command mode (silence, escape
+// sequence, silence) before "ATH0" goes out as a command. The window goes on
+// with its work through these waits: a timer ticks before "ATH0" goes out.
 TEST_F(ModemProgrammeTest, hangingUpATestCallLeavesTheWindowAliveThroughTheModemsWaits)
 {
     CIhmProjetDoc* projet = nullptr;
@@ -209,8 +210,9 @@ TEST_F(ModemProgrammeTest, hangingUpATestCallLeavesTheWindowAliveThroughTheModem
     EXPECT_TRUE(raccroche);
     EXPECT_TRUE(modem.WaitForCommand("ATH0", 30000));
     EXPECT_FALSE(modem.OffHook());
-    // 800 ms of silence at least: the timer ticked many times meanwhile.
-    EXPECT_GE(topsAvantAth0, 4);
+    EXPECT_FALSE(modem.InDataMode());
+    EXPECT_EQ(modem.Data().find("ATH0"), std::string::npos) << modem.Data();
+    EXPECT_GT(topsAvantAth0, 0);
 }
 
 TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)

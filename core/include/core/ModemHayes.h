@@ -76,6 +76,7 @@ private:
         Horloge::time_point limite;
         SModemComm comm;
         Raccrochage raccrochage = Raccrochage::Aucun;
+        bool enDonnees = false; // the hang-up leaves the data mode first
         int32_t requeteRaccrochage = 0; // answered when the hang-up ends
         Horloge::time_point echeance;   // end of the hang-up's current step
     };
@@ -94,6 +95,8 @@ private:
     // Takes the hang-up of the call on for at most timeoutMs; without a
     // wait when timeoutMs is 0.
     void Raccrocher(SLigne& ligne, SAppel& appel, int timeoutMs);
+    // The hang-up of a call in data mode starts with the escape sequence.
+    void Echapper(SLigne& ligne, SAppel& appel);
     void EnvoyerAth0(SLigne& ligne, SAppel& appel);
     void FinirRaccrochage(SAppel& appel);
     void Emettre(SModemEvenement::Type type, uint32_t handle, int64_t valeur);
