@@ -6,6 +6,7 @@
 // refused with their messages.
 #include "ProgrammeTestSupport.h"
 
+#include "DataExchange.h"
 #include "Settings.h"
 #include "frames/EditFrame.h"
 #include "docs/ProjetDocApp.h"
@@ -18,7 +19,9 @@
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
 
+#include "dialogs/IhmDlgParam.h"
 #include "dialogs/IhmDlgPrintConfig.h"
+#include "parampages/IhmParamCommun.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/LangString.h"
@@ -29,9 +32,11 @@
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +46,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolBar>
 #include <QPainter>
 #include <QPrinter>
@@ -115,19 +121,27 @@ std::vector<QImage> ImagesPdf(const std::filesystem::path& pdf)
 }
 
 // Whether a picture of the PDF shows that one: its size, and its colours
-// wherever it is not white (the white of a picture is printed transparent).
+// wherever it is not white (the white of a picture is printed transparent),
+// up to what the PDF's lossy compression of pictures changes.
 bool ContientImage(const std::vector<QImage>& images, const QImage& cherchee)
 {
     return std::any_of(images.begin(), images.end(), [&](const QImage& image) {
         if (image.size() != cherchee.size())
             return false;
+        int points = 0;
+        int ecarts = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb attendu = cherchee.pixel(x, y);
-                if (qRed(attendu) + qGreen(attendu) + qBlue(attendu) < 3 * 250 && (image.pixel(x, y) & 0xFFFFFF) != (attendu & 0xFFFFFF))
-                    return false;
+                if (qRed(attendu) + qGreen(attendu) + qBlue(attendu) >= 3 * 250)
+                    continue;
+                const QRgb vu = image.pixel(x, y);
+                ++points;
+                if (std::max({std::abs(qRed(vu) - qRed(attendu)), std::abs(qGreen(vu) - qGreen(attendu)),
+                              std::abs(qBlue(vu) - qBlue(attendu))}) > 80)
+                    ++ecarts;
             }
-        return true;
+        return points > 0 && ecarts * 20 <= points;
     });
 }
 
@@ -408,30 +422,71 @@ TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareO
     tableau.OnDraw(dc, 2);
 }
 
-// An output block shown as another picture than its first: the summary
-// table prints that picture and its title.
+// The function-name texts of the program folder, each language's, with two
+// choices of picture named for the on/off output (type 38): the catalogue
+// folder becomes a folder of its own whose other files stay linked.
+void NommerChoixSortie(const std::filesystem::path& programme)
+{
+    const std::filesystem::path dossier = programme / "Q2Ctlg";
+    const std::filesystem::path source = std::filesystem::read_symlink(dossier);
+    std::filesystem::remove(dossier);
+    std::filesystem::create_directory(dossier);
+    for (const auto& entree : std::filesystem::directory_iterator(source)) {
+        const std::string nom = entree.path().filename().string();
+        if (nom.rfind("Q2TxtCls_", 0) != 0) {
+            std::filesystem::create_symlink(entree.path(), dossier / nom);
+            continue;
+        }
+        std::ifstream in(entree.path(), std::ios::binary);
+        std::stringstream lu;
+        lu << in.rdbuf();
+        std::string texte = lu.str();
+        // The type's line, then its input names; the choices follow them.
+        const size_t type = texte.find("\n38 ");
+        const size_t entrees = type == std::string::npos ? type : texte.find('\n', type + 1);
+        const size_t fin = entrees == std::string::npos ? entrees : texte.find('\n', entrees + 1);
+        ASSERT_NE(fin, std::string::npos) << nom;
+        texte.insert(fin + 1, "CHOIX\nLampe Une_lampe\nMoteur Un_moteur\nFIN_CHOIX\n");
+        std::ofstream(dossier / nom, std::ios::binary) << texte;
+    }
+}
+
+// An on/off output whose picture the user chose on its sheet: the summary
+// table prints that picture and the title of that choice, as its box shows
+// them on the sheet, and neither the first picture nor the type's title.
 TEST_F(PrintTest, theSummaryShowsThePictureAndTitleOfTheSettingTheBlocksBoxShows)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(), nullptr);
-    auto* cadre = qobject_cast<CIhmEditFrame*>(Frame()->GetZoneMdi()->activeSubWindow()->widget());
-    ASSERT_NE(cadre, nullptr);
-    vue = qobject_cast<CIhmBaseView*>(cadre->GetVue());
-    ASSERT_NE(vue, nullptr);
-    doc = vue->GetDocument();
+    ASSERT_NO_FATAL_FAILURE(NommerChoixSortie(Folder()));
+    Ouvrir();
     CFctBase* sortie = doc->GetGraphe()->NewBloc(uint16_t(38), doc);
     ASSERT_NE(sortie, nullptr);
     CGfxFonction* box = GfxCreateGraphiques(sortie, &vue->GetGestVue());
     box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
-    box->MoveTo(CPoint(200, 120));
-    // A setting with a picture of its own.
+    box->MoveTo(CPoint(200, 300));
+    static constexpr int kChoix = 2;
+    ASSERT_NE(sortie->GetBitmapEntree(kChoix), sortie->GetBitmapEntree(0));
     const std::string premier = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
-    constexpr uint8_t kReglage = 2;
-    ASSERT_NE(sortie->GetBitmapEntree(kReglage), sortie->GetBitmapEntree(0));
-    const std::string titre = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(kReglage));
-    // Another picture chosen on the block's page: its box shows it.
-    sortie->PublishPropriete14(kReglage);
-    ASSERT_EQ(box->GetParamByte(), kReglage);
+    ASSERT_EQ(sortie->GetLibelleLigne(kChoix), "Moteur");
+
+    // A double click on the box opens its sheet; the third picture of the
+    // list is clicked, then OK.
+    AnswerNextDialog<CIhmDlgParam>([](CIhmDlgParam& dialogue) {
+        auto* liste = dynamic_cast<QListWidget*>(FindControl(dialogue, CIhmParamCommun::IDC_IMAGES));
+        ASSERT_NE(liste, nullptr);
+        ASSERT_GT(liste->count(), kChoix);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(kChoix)).center());
+        dialogue.GetButton(1)->click();
+    });
+    const CPoint centre = box->GetRect().CenterPoint();
+    const CPoint defile = vue->GetScrollPos();
+    const QPoint surBoite(centre.x - defile.x, centre.y - defile.y);
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, surBoite);
+    ProcessEvents();
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, surBoite);
+    ASSERT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_EQ(box->GetParamByte(), kChoix);
+
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     info.m_nZoneEdition = 1;
     info.m_bImprimeTableau = true;
@@ -440,19 +495,18 @@ TEST_F(PrintTest, theSummaryShowsThePictureAndTitleOfTheSettingTheBlocksBoxShows
     ASSERT_TRUE(Run(kPrint));
     const std::vector<std::string> pages = PagesPdf(pdf);
     ASSERT_EQ(pages.size(), 2u);
-    // Its title, when it has one of its own.
-    if (!titre.empty() && titre != premier) {
-        EXPECT_NE(pages[1].find(titre), std::string::npos) << titre << pages[1];
-        EXPECT_EQ(pages[1].find(premier), std::string::npos) << premier << pages[1];
-    }
-    // The picture printed is the one of that setting, on the sheet and in
-    // the table; the first one is printed nowhere.
+    EXPECT_NE(pages[1].find("Moteur"), std::string::npos) << pages[1];
+    EXPECT_EQ(pages[1].find(premier), std::string::npos) << premier << pages[1];
+    // The picture of that choice is printed, on the sheet and in the table;
+    // the first one nowhere.
     const std::vector<QImage> images = ImagesPdf(pdf);
-    const GfxImage attendue = GfxGetBitmap(sortie->GetBitmapEntree(kReglage));
+    const GfxImage attendue = GfxGetBitmap(sortie->GetBitmapEntree(kChoix));
     const GfxImage autre = GfxGetBitmap(sortie->GetBitmapEntree(0));
     ASSERT_TRUE(attendue && autre);
     EXPECT_TRUE(ContientImage(images, *attendue)) << images.size();
     EXPECT_FALSE(ContientImage(images, *autre));
+    EXPECT_TRUE(messages.calls.empty());
+
 }
 
 TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLeavesTheOthers)
