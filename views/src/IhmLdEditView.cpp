@@ -605,6 +605,7 @@ void CIhmLdEditView::mousePressEvent(QMouseEvent* event)
         DeselectAll(true);
         m_bEffaceTrace = (etat & code) != 0;
         m_Trace.SetStart(point);
+        m_bTraceTiree = false;
         if (m_Trace.IsValide()) {
             m_ptDebut = m_ptCourant = point;
             SetEtat(kEtatTrace);
@@ -699,6 +700,7 @@ void CIhmLdEditView::mouseMoveEvent(QMouseEvent* event)
         return;
     switch (m_nEtat) {
     case kEtatTrace: {
+        m_bTraceTiree = true;
         CRect ligne;
         CRect zone;
         if (m_Trace.GetSegment(CRect(m_ptDebut.x, m_ptDebut.y, point.x, point.y), ligne))
@@ -765,7 +767,7 @@ void CIhmLdEditView::mouseReleaseEvent(QMouseEvent* event)
     const CPoint point = VersLogique(event->position().toPoint());
     if (m_nEtat == kEtatTrace) {
         CRect ligne;
-        if (m_Trace.GetSegment(CRect(m_ptDebut.x, m_ptDebut.y, point.x, point.y), ligne)) {
+        if (m_bTraceTiree && m_Trace.GetSegment(CRect(m_ptDebut.x, m_ptDebut.y, point.x, point.y), ligne)) {
             CRect zone;
             m_Trace.SetLine(ligne, zone);
             SaveUndo(IDS_UNDO_TRACE);

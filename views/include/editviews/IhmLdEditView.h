@@ -195,6 +195,9 @@ private:
     QPointer<QWidget> m_pEnTete;
     bool m_bInitialise = false;
     bool m_bEffaceTrace = false;
+    // Whether the pointer moved since the press that started the trace: a
+    // click without a move traces nothing.
+    bool m_bTraceTiree = false;
     CPoint m_ptAncre;
     CRect m_rectBande;
     // The first and last cells of a keyboard extension, null when none.
