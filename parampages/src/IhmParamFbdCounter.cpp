@@ -30,6 +30,7 @@ CIhmParamFbdCounter::CIhmParamFbdCounter(int idDialogue) : CIhmParamPropPage(idD
     grille->addWidget(cycle, 2, 0, 1, 5);
     ChampEntier(grille, 3, IDC_LIBELLE_IMPULSION, IDC_IMPULSION, IDC_SPIN_IMPULSION, IDC_PLAGE_IMPULSION, IDC_UNITE);
     CaseRecup(grille, 4);
+    grille->setRowStretch(5, 1);
     for (int id : {IDC_UNIQUE, IDC_REPETITIF})
         connect(static_cast<QRadioButton*>(GetDlgItem(id)), &QRadioButton::clicked, this, [this] { Active(); });
     ValideEnSortie({IDC_PRESELECTION, IDC_IMPULSION});

@@ -57,6 +57,7 @@ CIhmParamFbdDelay::CIhmParamFbdDelay() : CIhmParamPropPage(IDD, 34005)
     ChampEntier(grille, 0, 34010, IDC_MARCHE, 1176, 1227, 8249);
     ChampEntier(grille, 1, 34011, IDC_ARRET, 1177, 34035, 8250);
     CaseRecup(grille, 2);
+    grille->setRowStretch(3, 1);
     ValideEnSortie({IDC_MARCHE, IDC_ARRET});
 }
 
@@ -105,6 +106,7 @@ CIhmParamFbdOneShot::CIhmParamFbdOneShot() : CIhmParamPropPage(IDD, 34005)
     grille->addWidget(Ctrl(1286, new QLabel), 1, 1);
     ChampEntier(grille, 2, 1284, IDC_DUREE, 1176, 1227, 8249);
     CaseRecup(grille, 3);
+    grille->setRowStretch(4, 1);
     ValideEnSortie({IDC_DUREE});
 }
 
@@ -149,6 +151,7 @@ CIhmParamFbdPulse::CIhmParamFbdPulse() : CIhmParamPropPage(IDD, 34005)
     layout->addWidget(Ctrl(IDC_TITRE, new QLabel));
     for (int id : {IDC_VERS_ARRET, IDC_VERS_MARCHE, IDC_LES_DEUX})
         layout->addWidget(Ctrl(id, new QRadioButton));
+    layout->addStretch(1);
 }
 
 void CIhmParamFbdPulse::LoadParams(const FCTMET_DES_PARAM& record)
@@ -190,6 +193,7 @@ CIhmParamFbdFlicker::CIhmParamFbdFlicker() : CIhmParamPropPage(IDD, 34005)
     ChampEntier(grille, 6, 1291, IDC_CHAMP_DUREE, IDC_SPIN_DUREE, 1233, 8251);
     grille->addWidget(Ctrl(IDC_CONTINU, new QRadioButton), 7, 0);
     CaseRecup(grille, 8);
+    grille->setRowStretch(9, 1);
     for (int id : {IDC_NOMBRE, IDC_DUREE, IDC_CONTINU})
         connect(static_cast<QRadioButton*>(GetDlgItem(id)), &QRadioButton::clicked, this, [this] { Active(); });
     ValideEnSortie({IDC_MARCHE, IDC_ARRET, IDC_CHAMP_NOMBRE, IDC_CHAMP_DUREE});
@@ -276,6 +280,9 @@ CIhmParamFbdHourMeter::CIhmParamFbdHourMeter() : CIhmParamPropPage(IDD, 34005)
     ChampEntier(grille, 1, 1165, IDC_HEURES, 8006, 1227);
     ChampEntier(grille, 2, 34033, IDC_MINUTES, 8125, 34035);
     CaseRecup(grille, 3);
+    // The room the sheet leaves goes below the fields, not between the
+    // title and the fields.
+    grille->setRowStretch(4, 1);
     ValideEnSortie({IDC_HEURES, IDC_MINUTES});
 }
 

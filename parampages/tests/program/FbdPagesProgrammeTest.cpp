@@ -14,6 +14,7 @@
 #include "parampages/IhmParamFbdBacklight.h"
 #include "parampages/IhmParamFbdCompare.h"
 #include "parampages/IhmParamFbdLogique.h"
+#include "parampages/IhmParamFbdTempos.h"
 #include "parampages/IhmParamPropSheet.h"
 #include "parampages/IhmPropPage.h"
 #include "platform/Text.h"
@@ -231,6 +232,32 @@ TEST_F(FbdPagesProgrammeTest, theChosenRadioButtonOfAGroupShowsADarkMark)
             return n;
         };
         EXPECT_GT(sombres(reset), sombres(set) + 4) << sombres(reset) << " " << sombres(set);
+    });
+}
+
+// The hour meter's page keeps its fields under their title: the room the
+// sheet has beyond them goes below the last field, not between the title
+// and the hours.
+TEST_F(FbdPagesProgrammeTest, theHourMetersFieldsStandRightUnderTheirTitle)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* compteur = doc->GetGraphe()->NewBloc(10, doc);
+    ASSERT_NE(compteur, nullptr);
+    Edite(*compteur, [this](CIhmDlgParam& dlg) {
+        dlg.GetSheet().GetTabControl()->setCurrentIndex(1);
+        ProcessEvents();
+        auto& page = Page<CIhmParamFbdHourMeter>(dlg);
+        QWidget* titre = page.GetDlgItem(34031);
+        QLineEdit* heures = Champ(page, CIhmParamFbdHourMeter::IDC_HEURES);
+        QLineEdit* minutes = Champ(page, CIhmParamFbdHourMeter::IDC_MINUTES);
+        ASSERT_TRUE(titre && heures && minutes && heures->isVisible());
+        const int basTitre = titre->mapTo(&page, QPoint(0, titre->height())).y();
+        const int hautHeures = heures->mapTo(&page, QPoint(0, 0)).y();
+        const int basMinutes = minutes->mapTo(&page, QPoint(0, minutes->height())).y();
+        EXPECT_LT(hautHeures - basTitre, heures->height()) << basTitre << " " << hautHeures;
+        // The sheet is taller than the page's fields: the rest lies below.
+        EXPECT_GT(page.height() - basMinutes, 2 * heures->height()) << page.height() << " " << basMinutes;
     });
 }
 
