@@ -5,7 +5,9 @@
 #include "blocks/FctParamExplorer.h"
 #include "blocks/FctServices.h"
 #include "controls/IhmCtrlMaskEdit.h"
+#include "controls/IhmCtrlTheme.h"
 #include "core/LangString.h"
+#include "gdi/Color.h"
 #include "ladder/FctLdElements.h"
 #include "ladder/LdServices.h"
 #include "parampages/IhmParamLd.h"
@@ -146,6 +148,18 @@ uint32_t CIhmParamLdComparePage::IdFormuleOperateur(int operateur)
     return operateur >= 1 && operateur <= 7 ? ids[operateur - 1] : 0;
 }
 
+namespace {
+
+// The pressed operator in the theme's panel colour, framed in its page
+// colour.
+QString StyleOperateur()
+{
+    return QStringLiteral("QPushButton:checked { background-color: %1; border: 2px solid %2; border-radius: 3px; }")
+        .arg(ToQColor(THEME_PANEL_COLOR).name(), ToQColor(THEME_PAGE_COLOR).name());
+}
+
+} // namespace
+
 CIhmParamLdComparePage::CIhmParamLdComparePage(int idDialogue, int nbOperateurs, int idVerrou)
     : CIhmParamPropPage(idDialogue, 34005), m_nIdVerrou(idVerrou), m_nOperateurs(nbOperateurs)
 {
@@ -157,6 +171,10 @@ CIhmParamLdComparePage::CIhmParamLdComparePage(int idDialogue, int nbOperateurs,
         auto* bouton = Ctrl(IDC_OPERATEUR_1 + k, new QPushButton(QString::fromLatin1(kSymboles[k])));
         bouton->setCheckable(true);
         bouton->setFixedWidth(40);
+        // The chosen operator's button stays plainly pressed, from the
+        // opening on: the style's own checked look is hardly darker than a
+        // raised button.
+        bouton->setStyleSheet(StyleOperateur());
         groupe->addButton(bouton, k + 1);
         ligne->addWidget(bouton);
     }

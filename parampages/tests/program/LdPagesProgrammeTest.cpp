@@ -12,8 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlClockGrid.h"
@@ -273,6 +276,40 @@ TEST_F(LdPagesProgrammeTest, eachLadderElementOpensItsOwnPage)
         EXPECT_TRUE(vu);
     }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The counter comparator's page opens with the button of the stored
+// operator pressed, as a click leaves it, and the others raised.
+TEST_F(LdPagesProgrammeTest, theCounterComparatorOpensWithItsOperatorsButtonPressed)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(true);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* v1 = Element(*doc, 157, 'V');
+    ASSERT_NE(v1, nullptr);
+    constexpr int kSuperieurOuEgal = CIhmParamLdComparePage::IDC_OPERATEUR_1 + 1;
+    Edite<CIhmParamLdCompareCount>(*v1, [](CIhmDlgParam&, CIhmParamLdCompareCount& page) {
+        QTest::mouseClick(Item<QPushButton>(page, kSuperieurOuEgal), Qt::LeftButton);
+    });
+    ASSERT_EQ(Valeur(*v1, "P1_TYPE_COMP"), 2);
+    Edite<CIhmParamLdCompareCount>(*v1, [this](CIhmDlgParam&, CIhmParamLdCompareCount& page) {
+        ProcessEvents();
+        const auto gris = [&page](int id) {
+            const QImage image = Item<QPushButton>(page, id)->grab().toImage();
+            double somme = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    somme += qGray(image.pixel(x, y));
+            return somme / std::max(1, image.width() * image.height());
+        };
+        ASSERT_TRUE(Item<QPushButton>(page, kSuperieurOuEgal)->isChecked());
+        for (int k = 0; k < 6; ++k) {
+            const int id = CIhmParamLdComparePage::IDC_OPERATEUR_1 + k;
+            if (id != kSuperieurOuEgal) {
+                EXPECT_LT(gris(kSuperieurOuEgal) + 30, gris(id)) << k;
+            }
+        }
+    });
 }
 
 TEST_F(LdPagesProgrammeTest, aCoilKeepsTheRetainChosenOnItsPageAndCancelLeavesIt)
