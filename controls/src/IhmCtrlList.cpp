@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <vector>
 
 namespace {
+constexpr int kMarge = 4;
+
 // Draws each cell as the list wants it and gives items their height.
 class ListCellDelegate final : public QStyledItemDelegate {
 public:
@@ -38,9 +41,7 @@ public:
         dc.SelectObject(CFont(LogFontFromQFont(QApplication::font())));
         dc.SetTextColor(text);
         dc.SetBkColor(back);
-        // The device context draws Windows-1252 text.
-        const std::string s = platform::Utf8ToCp1252(index.data().toString().left(CIhmCtrlList::MAX_TEXT).toStdString());
-        dc.DrawText(s, CRect(cell.left + 1, cell.top, cell.right, cell.bottom), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        m_list->DrawItemText(dc, CRect(cell.left + 1, cell.top, cell.right, cell.bottom), index);
         painter->restore();
     }
 
@@ -48,6 +49,9 @@ public:
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         s.setHeight(m_list->MeasureItem());
+        // The text, one pixel in from the cell's left, and a margin after it.
+        if (const int largeur = m_list->ItemTextWidth(index); largeur >= 0)
+            s.setWidth(1 + largeur + 2 * kMarge);
         return s;
     }
 
@@ -87,6 +91,40 @@ void CIhmCtrlList::InitOwnerDraw(int scale)
     // A header put in place once the list is shown is not shown by itself.
     setHeaderHidden(false);
     setItemDelegate(new ListCellDelegate(this));
+}
+
+void CIhmCtrlList::DrawItemText(CDC& dc, const CRect& zone, const QModelIndex& index) const
+{
+    // The device context draws Windows-1252 text.
+    const std::string s = platform::Utf8ToCp1252(index.data().toString().left(MAX_TEXT).toStdString());
+    dc.DrawText(s, zone, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+int CIhmCtrlList::ItemTextWidth(const QModelIndex&) const
+{
+    return -1;
+}
+
+int CIhmCtrlList::MeasureText(const std::function<int(CDC&)>& measure)
+{
+    QImage feuille(1, 1, QImage::Format_RGB32);
+    QPainter painter(&feuille);
+    CDC dc(painter);
+    dc.SelectObject(CFont(LogFontFromQFont(QApplication::font())));
+    return measure(dc);
+}
+
+void CIhmCtrlList::FitLastColumn()
+{
+    const int derniere = columnCount() - 1;
+    if (derniere < 0)
+        return;
+    resizeColumnToContents(derniere);
+    int reste = viewport()->width();
+    for (int c = 0; c < derniere; ++c)
+        reste -= columnWidth(c);
+    if (columnWidth(derniere) < reste)
+        setColumnWidth(derniere, reste);
 }
 
 int CIhmCtrlList::MeasureItem() const

@@ -11,6 +11,7 @@
 #include "documents/IhmTransfertServices.h"
 #include "core/LangString.h"
 #include "ladder/FctLdDispatcher.h"
+#include "ladder/FctStandardLD.h"
 #include "platform/Text.h"
 
 namespace {
@@ -157,11 +158,13 @@ bool CIhmLdDoc::ControlerProgramme()
     }
     std::string texte = LoadLangString(IDS_COHERENCE_PROGRAMME);
     texte += "\n";
+    // A coil is named as it reads in plain text: a code that has no letter
+    // shows as the sign it stands for.
     for (const SIhmResultatCheck& r : resultats) {
-        texte += "\n" + r.texte;
+        texte += "\n" + LdTexteLisible(r.texte);
     }
     for (const CWarning& w : warnings) {
-        texte += "\n" + w.m_Message;
+        texte += "\n" + LdTexteLisible(w.m_Message);
     }
     MessageBoxStr(texte, platform::MB_OK | platform::MB_ICONERROR);
     return false;

@@ -10,6 +10,7 @@
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
+#include "ladder/FctStandardLD.h"
 
 namespace {
 
@@ -114,6 +115,65 @@ int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces)
 {
     SNomHorloge n;
     return MesurerNomHorloge(dc, nom, espaces, n) ? n.Largeur() : 0;
+}
+
+namespace {
+
+// The codes of the coils that have no letter, which only a glyph shows.
+bool IsCodeSansLettre(char c)
+{
+    const auto code = static_cast<uint8_t>(c);
+    return code == LD_BOBINE_ETAT || code == LD_BOBINE_FRONT;
+}
+
+// The text's width in runs: the plain characters between two codes in dc's
+// font, each code as its glyph in its symbol font; each run is also drawn
+// in the zone when one is given.
+int TexteLd(CDC& dc, const CRect* zone, const std::string& texte, unsigned format)
+{
+    const unsigned gauche = (format & ~static_cast<unsigned>(DT_CENTER | DT_RIGHT)) | DT_SINGLELINE | DT_NOPREFIX;
+    const auto& polices = GfxLdDocument().policeSymbole;
+    int x = 0;
+    const auto morceau = [&](const std::string& t, const CFont* police) {
+        CFont ancienne;
+        if (police)
+            ancienne = dc.SelectObject(*police);
+        if (zone)
+            dc.DrawText(t, CRect(zone->left + x, zone->top, zone->right, zone->bottom), gauche);
+        x += dc.GetTextExtent(t).cx;
+        if (police)
+            dc.SelectObject(ancienne);
+    };
+    for (size_t debut = 0; debut < texte.size();) {
+        size_t fin = debut;
+        while (fin < texte.size() && !IsCodeSansLettre(texte[fin]))
+            ++fin;
+        if (fin > debut)
+            morceau(texte.substr(debut, fin - debut), nullptr);
+        if (fin == texte.size())
+            break;
+        char glyphe = 0;
+        int police = 0;
+        GlypheLdDuCode(static_cast<uint8_t>(texte[fin]), glyphe, police);
+        if (const CFont* symboles = polices ? polices(police) : nullptr)
+            morceau(std::string(1, glyphe), symboles);
+        else
+            morceau(LdTexteLisible(texte.substr(fin, 1)), nullptr);
+        debut = fin + 1;
+    }
+    return x;
+}
+
+} // namespace
+
+void GfxLdDessineTexte(CDC& dc, const CRect& zone, const std::string& texte, unsigned format)
+{
+    TexteLd(dc, &zone, texte, format);
+}
+
+int GfxLdLargeurTexte(CDC& dc, const std::string& texte)
+{
+    return TexteLd(dc, nullptr, texte, 0);
 }
 
 // ---------------------------------------------------------------- cell

@@ -432,3 +432,16 @@ void CFctLdText::GetPositionModif(int v, int& colonne, int& ligne)
     colonne = p % 18 + 1;
     ligne = p / 18 + 1;
 }
+
+std::string LdTexteLisible(const std::string& texte)
+{
+    std::string lisible = texte;
+    for (char& c : lisible) {
+        if (static_cast<uint8_t>(c) == LD_BOBINE_ETAT) {
+            c = '[';
+        } else if (static_cast<uint8_t>(c) == LD_BOBINE_FRONT) {
+            c = '^';
+        }
+    }
+    return lisible;
+}

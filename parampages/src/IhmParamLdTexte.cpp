@@ -6,6 +6,7 @@
 #include "blocks/FctParamExplorer.h"
 #include "blocks/FctServices.h"
 #include "controls/IhmCtrlEditDisplay.h"
+#include "controls/IhmCtrlList.h"
 #include "core/LangString.h"
 #include "ladder/FctLdElements.h"
 #include "ladder/LdServices.h"
@@ -276,10 +277,14 @@ CIhmParamLdTexte::CIhmParamLdTexte() : CIhmParamPropPage(IDD)
     grille->addWidget(m_pEcran, 1, 0, 1, 3);
     m_pModification = Ctrl(IDC_MODIFICATION, new QCheckBox);
     grille->addWidget(m_pModification, 2, 0, 1, 3);
-    m_pListe = Ctrl(IDC_VARIABLES, new QTreeWidget);
-    m_pListe->setRootIsDecorated(false);
+    m_pListe = Ctrl(IDC_VARIABLES, new CIhmCtrlList);
     m_pListe->setColumnCount(3);
     m_pListe->setMinimumHeight(160);
+    // The themed list, its numbers on the panel colour; the heading clicks
+    // below go to its own header.
+    m_pListe->InitOwnerDraw(1);
+    m_pListe->m_bFirstColumnHighlight = true;
+    m_pListe->header()->setSectionsClickable(true);
     grille->addWidget(m_pListe, 3, 0, 1, 3);
     grille->setColumnStretch(2, 1);
 

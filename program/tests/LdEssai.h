@@ -7,6 +7,7 @@
 #include "documents/IhmLdDoc.h"
 
 #include "blocks/FctBase.h"
+#include "ladder/FctLdDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,21 @@ inline void TirerFilLd(CIhmLdEditView& vue, int r, int first, int last)
     QTest::mouseRelease(vue.viewport(), Qt::LeftButton, {}, arrivee);
 }
 
+// The drag data dropped at the cell's centre: the view's drag-enter,
+// drag-move and drop, as a drag of the mouse gives them.
+inline void DeposerDonneesLd(CIhmLdEditView& vue, const QMimeData& data, int c, int r)
+{
+    const QPoint point = CentreCelluleClient(vue, c, r);
+    QDragEnterEvent entree(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue.viewport(), &entree);
+    QDragMoveEvent survol(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue.viewport(), &survol);
+    EXPECT_TRUE(survol.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue.viewport(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+}
+
 // A ladder element dragged out of its element bar and dropped on a cell of
 // the rung view, as a user does it: the bar's own drag data, then the view's
 // drag-enter, drag-move and drop at the cell's centre.
@@ -74,15 +90,17 @@ inline void DeposerElementLd(CIhmLdEditFrame& cadre, CIhmLdEditView& vue, CFctBa
     ASSERT_NE(item, nullptr) << "the bar lists block " << bloc->GetNumero();
     std::unique_ptr<QMimeData> data(liste->model()->mimeData({liste->indexFromItem(item)}));
     ASSERT_NE(data, nullptr);
-    const QPoint point = CentreCelluleClient(vue, c, r);
-    QDragEnterEvent entree(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QCoreApplication::sendEvent(vue.viewport(), &entree);
-    QDragMoveEvent survol(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QCoreApplication::sendEvent(vue.viewport(), &survol);
-    EXPECT_TRUE(survol.isAccepted());
-    QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QCoreApplication::sendEvent(vue.viewport(), &drop);
-    ASSERT_TRUE(drop.isAccepted());
+    DeposerDonneesLd(vue, *data, c, r);
+}
+
+// One channel of an element (a coil kind: for an output, 0 the state coil,
+// 1 the edge coil, 2 set, 3 reset) dragged out of its element table and
+// dropped on a cell of the coil column.
+inline void DeposerCanalLd(CIhmLdEditView& vue, CFctBase* bloc, int canal, int r)
+{
+    ASSERT_NE(bloc, nullptr);
+    std::unique_ptr<QMimeData> data(CIhmLdEditView::DonneesElement(static_cast<uint16_t>(bloc->GetNumero()), canal));
+    DeposerDonneesLd(vue, *data, LD_COLONNE_BOBINE, r);
 }
 
 // A click on the heading of a list's column, where the header shows it.

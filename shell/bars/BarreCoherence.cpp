@@ -1,12 +1,13 @@
 #include "bars/BarreCoherence.h"
 
+#include "controls/IhmCtrlList.h"
 #include "core/LangString.h"
+#include "graphics/GfxLdCellule.h"
+#include "ladder/FctStandardLD.h"
 #include "platform/Text.h"
 
 #include <QHeaderView>
 #include <QPainter>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -34,20 +35,37 @@ bool Pareil(const CWarning& a, const CWarning& b)
         && a.m_nNumero == b.m_nNumero;
 }
 
-// The list, which shows its empty-list text in its own place: the bar never
-// changes its layout (nor its frame's) when warnings come and go.
-class CListeAlertes : public QTreeWidget {
+// The item role that keeps a description as the check wrote it
+// (Windows-1252, a coil's code where a coil is named).
+constexpr int kRoleTexte = Qt::UserRole + 1;
+
+// The warnings' list: the themed list, whose descriptions name coils as
+// the rungs show them (a code that has no letter by its glyph).
+class CListeAlertes : public CIhmCtrlList {
 public:
-    explicit CListeAlertes(QWidget* parent) : QTreeWidget(parent) {}
+    enum : int { kColonneDescription = 3 };
+    explicit CListeAlertes(QWidget* parent) : CIhmCtrlList(parent) {}
+
+    void DrawItemText(CDC& dc, const CRect& zone, const QModelIndex& index) const override
+    {
+        if (index.column() != kColonneDescription)
+            return CIhmCtrlList::DrawItemText(dc, zone, index);
+        GfxLdDessineTexte(dc, zone, index.data(kRoleTexte).toByteArray().toStdString(), DT_TOP);
+    }
+    int ItemTextWidth(const QModelIndex& index) const override
+    {
+        if (index.column() != kColonneDescription)
+            return CIhmCtrlList::ItemTextWidth(index);
+        const std::string texte = index.data(kRoleTexte).toByteArray().toStdString();
+        return MeasureText([&](CDC& dc) { return GfxLdLargeurTexte(dc, texte); });
+    }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    // The last column keeps filling the list as it is sized.
+    void resizeEvent(QResizeEvent* event) override
     {
-        QTreeWidget::paintEvent(event);
-        if (topLevelItemCount() != 0)
-            return;
-        QPainter peintre(viewport());
-        peintre.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine, Texte(LoadLangString(IDS_RIEN)));
+        CIhmCtrlList::resizeEvent(event);
+        FitLastColumn();
     }
 };
 
@@ -65,19 +83,17 @@ CWarning MakeWarning(const std::string& texte, int ligne, int colonne)
 CIhmBarreCoherence::CIhmBarreCoherence(QWidget* parent) : QWidget(parent), m_pListe(new CListeAlertes(this))
 {
     setObjectName("CIhmBarreCoherence");
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(2, 2, 2, 4);
-    disposition->addWidget(m_pListe);
     m_pListe->setObjectName(QString::number(ID_LISTE));
-    m_pListe->setRootIsDecorated(false);
     m_pListe->setAllColumnsShowFocus(true);
     m_pListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pListe->setHeaderLabels({Texte(LoadLangString(IDS_COL_NO)), Texte(LoadLangString(IDS_COL_LIGNE)),
         Texte(LoadLangString(IDS_COL_COLONNE)), Texte(LoadLangString(IDS_COL_DESCRIPTION))});
-    m_pListe->header()->setStretchLastSection(true);
+    m_pListe->InitOwnerDraw(1);
+    m_pListe->header()->setStretchLastSection(false);
     connect(m_pListe, &QTreeWidget::itemDoubleClicked, this, [this] { SelectionnerCellules(); });
     AjusterColonnes();
+    m_pListe->hide();
 }
 
 void CIhmBarreCoherence::SetWarnings(const std::list<CWarning>& warnings)
@@ -98,6 +114,9 @@ void CIhmBarreCoherence::SetWarnings(const std::list<CWarning>& warnings)
 
 void CIhmBarreCoherence::AddRow(int ligne, int colonne, const std::string& texte)
 {
+    // The list shows while it holds warnings; the bar's text stands in its
+    // place otherwise.
+    m_pListe->show();
     auto* item = new QTreeWidgetItem(m_pListe);
     item->setText(0, Numero(m_pListe->topLevelItemCount()));
     const bool place = ligne >= 0 && colonne >= 0;
@@ -106,13 +125,16 @@ void CIhmBarreCoherence::AddRow(int ligne, int colonne, const std::string& texte
         item->setText(2, Numero(colonne + 1));
         item->setData(0, Qt::UserRole, colonne * 256 + ligne);
     }
-    item->setText(3, Texte(texte));
+    item->setText(3, Texte(LdTexteLisible(texte)));
+    item->setData(3, kRoleTexte, QByteArray::fromStdString(texte));
 }
 
 void CIhmBarreCoherence::Clear()
 {
     m_pListe->clear();
+    m_pListe->hide();
     m_warnings.clear();
+    update();
 }
 
 std::vector<std::pair<int, int>> CIhmBarreCoherence::CellulesSelectionnees() const
@@ -136,6 +158,28 @@ void CIhmBarreCoherence::SelectionnerCellules()
 
 void CIhmBarreCoherence::AjusterColonnes()
 {
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < CListeAlertes::kColonneDescription; ++c)
         m_pListe->resizeColumnToContents(c);
+    m_pListe->FitLastColumn();
+}
+
+void CIhmBarreCoherence::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_pListe->setGeometry(ZoneListe());
+}
+
+void CIhmBarreCoherence::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_warnings.empty())
+        return;
+    QPainter peintre(this);
+    peintre.drawText(ZoneListe(), Qt::AlignCenter | Qt::TextSingleLine, Texte(LoadLangString(IDS_RIEN)));
+}
+
+QRect CIhmBarreCoherence::ZoneListe() const
+{
+    // The bar's client area less its frame, two pixels more at the bottom.
+    return rect().adjusted(2, 2, -2, -4);
 }

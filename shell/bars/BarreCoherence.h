@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-class QTreeWidget;
+class CIhmCtrlList;
 
 class CIhmBarreCoherence : public QWidget {
     Q_OBJECT
@@ -32,7 +32,8 @@ public:
     void AddRow(int ligne, int colonne, const std::string& texte);
     void Clear();
 
-    QTreeWidget* GetListe() const { return m_pListe; }
+    // The list, shown while the bar holds warnings.
+    CIhmCtrlList* GetListe() const { return m_pListe; }
     // The cells (column, line) of the selected rows that have a place.
     std::vector<std::pair<int, int>> CellulesSelectionnees() const;
     // What a double click does with the selected rows' cells.
@@ -45,10 +46,15 @@ public:
 
     QSize sizeHint() const override { return {400, 120}; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void AjusterColonnes();
+    QRect ZoneListe() const;
 
-    QTreeWidget* m_pListe;
+    CIhmCtrlList* m_pListe;
     std::list<CWarning> m_warnings;
     std::function<void(const std::vector<std::pair<int, int>>&)> m_selectionneur;
 };

@@ -928,6 +928,10 @@ void CIhmLdEditFrame::RouterCommandes(IIhmMainFrame& principal)
 void CIhmLdEditFrame::Activer(IIhmMainFrame& cadre)
 {
     CIhmEditFrame::Activer(cadre);
+    // The elements' checks look at the active project: a program checked
+    // before its window came to the front (a project read from its file)
+    // is checked again now, so that the bar lists what Verify lists.
+    MettreAJourCoherence();
     if (m_nVueAffichee != kVueLadder) {
         // The side views have no zoom.
         cadre.UpdateMenusForFrame(nullptr);

@@ -4,11 +4,12 @@
 #include "views/BaseView.h"
 
 #include "blocks/FctBase.h"
+#include "controls/IhmCtrlList.h"
 #include "core/BaseObjet.h"
 #include "core/LangString.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
-#include "graphics/GlypheLd.h"
+#include "ladder/FctStandardLD.h"
 #include "gdi/Dc.h"
 #include "platform/Text.h"
 
@@ -17,10 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -41,56 +39,48 @@ QString VersQString(const std::string& cp1252)
     return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
 }
 
-// The item role that keeps a coil's code in its I/O cell.
-constexpr int kRoleCode = Qt::UserRole + 1;
+// The item role that keeps an I/O text as the cell gives it (Windows-1252,
+// a coil's code in front).
+constexpr int kRoleTexte = Qt::UserRole + 1;
+constexpr int kColonneES = 1;
+// The blanks that stand after a leading glyph, under it.
+constexpr int kBlancsGlyphe = 4;
 
-// The I/O cell of a coil: its code's glyph in the rung view's symbol font,
-// then its name in the list's font. A code with no glyph of its own is a
-// letter, written before the name.
-class CCodeBobineDelegate final : public QStyledItemDelegate {
+// The themed list of the elements, whose I/O texts are written as the
+// rungs show them: a leading mark (a coil's code, a clock's "H") drawn as
+// its glyph in the rung view's symbol font, a coil's letter as a letter.
+class CIhmRechercheElemListCtrl final : public CIhmCtrlList {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CIhmCtrlList::CIhmCtrlList;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void DrawItemText(CDC& dc, const CRect& zone, const QModelIndex& index) const override
     {
-        const auto code = static_cast<uint8_t>(index.data(kRoleCode).toUInt());
-        char glyphe = 0;
-        int police = 0;
-        const auto& polices = GfxLdDocument().policeSymbole;
-        const CFont* symboles = nullptr;
-        if (code != 0 && GlypheLdDuCode(code, glyphe, police) && polices)
-            symboles = polices(police);
-        if (code == 0 || !symboles) {
-            QStyleOptionViewItem texte = option;
-            if (code != 0)
-                texte.text = VersQString(std::string(1, static_cast<char>(code))) + index.data().toString();
-            QStyledItemDelegate::paint(painter, code != 0 ? texte : option, index);
-            return;
-        }
-        // The row's background and selection, without its text.
-        QStyleOptionViewItem fond = option;
-        initStyleOption(&fond, index);
-        fond.text.clear();
-        const QWidget* liste = option.widget;
-        QStyle* style = liste ? liste->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &fond, painter, liste);
-
-        painter->save();
-        CDC dc(*painter);
-        const QRect q = option.rect;
-        CRect zone(q.left() + 2, q.top(), q.right() + 1, q.bottom() + 1);
-        const bool choisie = option.state & QStyle::State_Selected;
-        dc.SetTextColor(GetSysColor(choisie ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        if (index.column() != kColonneES)
+            return CIhmCtrlList::DrawItemText(dc, zone, index);
+        const std::string texte = index.data(kRoleTexte).toByteArray().toStdString();
+        constexpr unsigned kFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
+        // The blanks after the glyph are drawn over it: they leave it seen.
         dc.SetBkMode(TRANSPARENT);
-        constexpr unsigned kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-        const CFont ancienne = dc.SelectObject(*symboles);
-        const std::string g(1, glyphe);
-        dc.DrawText(g, zone, kFormat);
-        zone.left += dc.GetTextExtent(g).cx;
-        dc.SelectObject(CFont(LogFontFromQFont(option.font)));
-        dc.DrawText(platform::Utf8ToCp1252(index.data().toString().toStdString()), zone, kFormat);
-        dc.SelectObject(ancienne);
-        painter->restore();
+        if (!GfxLdDessineNomHorloge(dc, zone, texte, kFormat, kBlancsGlyphe))
+            GfxLdDessineTexte(dc, zone, texte, kFormat);
+    }
+    int ItemTextWidth(const QModelIndex& index) const override
+    {
+        if (index.column() != kColonneES)
+            return CIhmCtrlList::ItemTextWidth(index);
+        const std::string texte = index.data(kRoleTexte).toByteArray().toStdString();
+        return MeasureText([&](CDC& dc) {
+            const int glyphe = GfxLdLargeurNomHorloge(dc, texte, kBlancsGlyphe);
+            return glyphe > 0 ? glyphe : GfxLdLargeurTexte(dc, texte);
+        });
+    }
+
+protected:
+    // The last column keeps filling the list as it is sized.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        CIhmCtrlList::resizeEvent(event);
+        FitLastColumn();
     }
 };
 
@@ -100,20 +90,18 @@ CIhmRechercheElem::CIhmRechercheElem(QWidget* parent) : QWidget(parent)
 {
     setObjectName("RechercheElem");
     setMinimumSize(200, 100);
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(2, 2, 2, 2);
-    m_pListe = new QTreeWidget(this);
+    m_pListe = new CIhmRechercheElemListCtrl(this);
     m_pListe->setObjectName("ListeElements");
-    m_pListe->setRootIsDecorated(false);
+    m_pListe->setAllColumnsShowFocus(true);
     m_pListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pListe->setHeaderLabels({VersQString(LoadLangString(IDS_FONCTION)), VersQString(LoadLangString(IDS_ES)),
         VersQString(LoadLangString(IDS_TYPE_VUE))});
-    m_pListe->header()->resizeSection(0, 150);
-    m_pListe->header()->resizeSection(1, 30);
-    m_pListe->header()->setStretchLastSection(true);
-    m_pListe->setItemDelegateForColumn(1, new CCodeBobineDelegate(m_pListe));
-    disposition->addWidget(m_pListe);
+    m_pListe->setColumnWidth(0, 150);
+    m_pListe->setColumnWidth(kColonneES, 30);
+    m_pListe->setColumnWidth(2, 60);
+    m_pListe->InitOwnerDraw(1);
+    m_pListe->header()->setStretchLastSection(false);
     m_pListe->hide();
     connect(m_pListe, &QTreeWidget::itemDoubleClicked, this, [this] { AllerA(); });
 }
@@ -129,10 +117,7 @@ CIhmRechercheElem::SLigne CIhmRechercheElem::Textes(CGfxObjet* objet)
     if (objet && objet->GetKind() == OBJ_GFX_LD_CELLULE) {
         auto* cellule = static_cast<CGfxLdCellule*>(objet);
         ligne.fonction = cellule->GetNomType();
-        ligne.es = cellule->GetTexte(false);
-        uint32_t code = 0;
-        if (cellule->IsBobine(&code))
-            ligne.code = static_cast<uint8_t>(code);
+        ligne.es = cellule->GetTexte(true);
         ligne.vue = LoadLangString(IDS_VUE_EDITION);
     } else if (objet && objet->GetKind() == OBJ_GFX_FCT_SUPERVISION) {
         if (CFctBase* bloc = static_cast<CGfxFctSupervision*>(objet)->GetFonction()) {
@@ -156,17 +141,15 @@ void CIhmRechercheElem::SetListe(const std::vector<CGfxObjet*>& objets)
             const SLigne ligne = Textes(objet);
             auto* item = new QTreeWidgetItem(m_pListe);
             item->setText(0, VersQString(ligne.fonction));
-            item->setText(1, VersQString(ligne.es));
-            item->setData(1, kRoleCode, ligne.code);
+            item->setText(kColonneES, VersQString(LdTexteLisible(ligne.es)));
+            item->setData(kColonneES, kRoleTexte, QByteArray::fromStdString(ligne.es));
             item->setText(2, VersQString(ligne.vue));
         }
         m_Objets = objets;
         m_Ids = std::move(ids);
         g_bModifie = false;
         ++m_nConstructions;
-        for (int c = 0; c < 2; ++c)
-            m_pListe->resizeColumnToContents(c);
-        m_pListe->setColumnWidth(0, m_pListe->columnWidth(0) + 40);
+        AjusterColonnes();
     }
     m_pListe->setVisible(!m_Objets.empty());
     update();
@@ -221,5 +204,17 @@ void CIhmRechercheElem::paintEvent(QPaintEvent* event)
 void CIhmRechercheElem::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The list fills the bar less its frame, two pixels more at the bottom.
+    m_pListe->setGeometry(rect().adjusted(2, 2, -2, -4));
     update();
+}
+
+void CIhmRechercheElem::AjusterColonnes()
+{
+    // The function's column 40 pixels wider than its texts, the I/O column
+    // as wide as its widest name, the view's the rest.
+    m_pListe->resizeColumnToContents(0);
+    m_pListe->setColumnWidth(0, m_pListe->columnWidth(0) + 40);
+    m_pListe->resizeColumnToContents(kColonneES);
+    m_pListe->FitLastColumn();
 }

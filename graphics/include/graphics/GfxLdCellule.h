@@ -75,6 +75,14 @@ constexpr char kGfxGlypheHorloge = static_cast<char>(0x98);
 bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, unsigned format, int espaces);
 // The width the clock's name takes so drawn; 0 when it would not be.
 int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces);
+// Draws the text from the zone's left on one line (the format's vertical
+// placement kept), each code of a coil that has no letter (LdTexteLisible)
+// as its glyph in the rung view's symbol
+// font and the rest in the font selected in dc, as the rungs show a coil's
+// name; without the symbol font, the text as LdTexteLisible writes it.
+void GfxLdDessineTexte(CDC& dc, const CRect& zone, const std::string& texte, unsigned format);
+// The width the text takes so drawn.
+int GfxLdLargeurTexte(CDC& dc, const std::string& texte);
 // The ladder symbol style of the application: 0 switches, 1 boxes, 2 bars
 // and round coils.
 int& GfxLdStyleSymbole();

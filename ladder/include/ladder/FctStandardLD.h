@@ -17,6 +17,11 @@
 inline constexpr uint32_t LD_BOBINE_ETAT = 250;
 inline constexpr uint32_t LD_BOBINE_FRONT = 18;
 inline constexpr int LD_NB_SOUS_ELEMENTS = 20;
+// A text that names a coil with a code that has no letter of its own (the
+// state coil's, the module screen's "[", and the edge coil's, its rising
+// edge) as it reads where no symbol font draws the code: "[" and "^" in its
+// place. Any other text is given back as it is.
+std::string LdTexteLisible(const std::string& texte);
 
 // A family record of the rung grid as it is read, written and added; an
 // element class's family template fills it up to the sub-item letters.

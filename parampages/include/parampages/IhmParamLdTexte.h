@@ -15,7 +15,7 @@
 class CIhmCtrlEditDisplay;
 class QCheckBox;
 class QComboBox;
-class QTreeWidget;
+class CIhmCtrlList;
 
 // Field kinds of a ladder text.
 enum : int32_t {
@@ -95,7 +95,7 @@ public:
     // Shows text element i, the one shown kept first.
     void ChoisitTexte(int i);
     CIhmCtrlEditDisplay& GetEcran() const { return *m_pEcran; }
-    QTreeWidget* GetListe() const { return m_pListe; }
+    CIhmCtrlList* GetListe() const { return m_pListe; }
     QCheckBox* GetModification() const { return m_pModification; }
     // A click on a header of the variables list: a new column ascending,
     // the same column again reversed (the first one counts as chosen).
@@ -121,6 +121,6 @@ private:
     bool m_bChange = false;
     CIhmCtrlEditDisplay* m_pEcran;
     QComboBox* m_pBlocs;
-    QTreeWidget* m_pListe;
+    CIhmCtrlList* m_pListe;
     QCheckBox* m_pModification;
 };

@@ -14,7 +14,7 @@
 
 class CGfxObjet;
 class CIhmBaseView;
-class QTreeWidget;
+class CIhmCtrlList;
 
 class CIhmRechercheElem : public QWidget {
     Q_OBJECT
@@ -23,15 +23,12 @@ public:
 
     explicit CIhmRechercheElem(QWidget* parent = nullptr);
 
-    // The texts of an object's row: function, I/O text, view; empty for an
-    // object the bar does not list.
+    // The texts of an object's row: function, I/O text (a coil's code in
+    // front), view; empty for an object the bar does not list.
     struct SLigne {
         std::string fonction;
         std::string es;
         std::string vue;
-        // A coil's code, drawn before its name in the rung view's symbol
-        // font (0: none).
-        uint8_t code = 0;
     };
     static SLigne Textes(CGfxObjet* objet);
 
@@ -42,7 +39,7 @@ public:
     static void SetModifie();
     // How many times the rows were written (the same list keeps them).
     int GetNbConstructions() const { return m_nConstructions; }
-    QTreeWidget* GetListe() const { return m_pListe; }
+    CIhmCtrlList* GetListe() const { return m_pListe; }
     const std::vector<CGfxObjet*>& GetObjets() const { return m_Objets; }
 
     // The view that shows the object of a row: the rung view for a ladder
@@ -60,7 +57,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QTreeWidget* m_pListe = nullptr;
+    void AjusterColonnes();
+
+    CIhmCtrlList* m_pListe = nullptr;
     std::vector<CGfxObjet*> m_Objets;
     std::vector<uint32_t> m_Ids;
     QPointer<CIhmBaseView> m_pVueLd;

@@ -1,0 +1,324 @@
+// The lists of the ladder frame in the running program: the coherence bar
+// lists right after an open what Verify lists, the bar and the search bar
+// name every coil as the rungs show it (a code without a letter by its
+// glyph, the others by their letter) and show it whole, and the themed
+// lists draw their header and, on the text page, their first column on the
+// panel colour.
+#include "LdEssai.h"
+#include "ProgrammeTestSupport.h"
+#include "TextesPeints.h"
+
+#include "bars/BarreCoherence.h"
+#include "bars/DialogBar.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdEditView.h"
+#include "editviews/IhmRechercheElem.h"
+#include "frames/MainFrame.h"
+#include "parampages/IhmParamLdTexte.h"
+
+#include "controls/IhmCtrlHeader.h"
+#include "controls/IhmCtrlList.h"
+#include "controls/IhmCtrlTheme.h"
+#include "documents/IhmLdDoc.h"
+#include "gdi/Dc.h"
+#include "ladder/FctLdDispatcher.h"
+#include "platform/Text.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QTest>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kVerifier = 32916;
+
+// The coil channels of an output and of a counter and a timer.
+constexpr int kEtat = 0;
+constexpr int kSet = 2;
+constexpr int kReset = 3;
+constexpr int kComptage = 0;
+constexpr int kRazCompteur = 2;
+constexpr int kTempo = 0;
+
+class LdListesTest : public ProgrammeTest {
+protected:
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Prendre());
+    }
+    void Prendre()
+    {
+        ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
+        vue->resize(900, 700);
+        ProcessEvents();
+        vue->RendreImage();
+        coherence = qobject_cast<CIhmBarreCoherence*>(cadre->GetBarreCoherence()->GetPanneau());
+        ASSERT_NE(coherence, nullptr);
+    }
+    CFctBase* Element(char lettre, int n) const
+    {
+        return doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+    }
+    void Deposer(char lettre, int n, int c, int r)
+    {
+        SCOPED_TRACE(std::string(1, lettre) + std::to_string(n));
+        DeposerElementLd(*cadre, *vue, Element(lettre, n), c, r);
+        ProcessEvents();
+    }
+    void Bobine(char lettre, int n, int canal, int r)
+    {
+        SCOPED_TRACE(std::string(1, lettre) + std::to_string(n) + " channel " + std::to_string(canal));
+        DeposerCanalLd(*vue, Element(lettre, n), canal, r);
+        ProcessEvents();
+    }
+    // The coherence bar's rows: line, column and description as the list
+    // holds them.
+    std::vector<std::string> LignesCoherence() const
+    {
+        std::vector<std::string> lignes;
+        CIhmCtrlList* liste = coherence->GetListe();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = liste->topLevelItem(i);
+            lignes.push_back(
+                (item->text(1) + " " + item->text(2) + " " + item->text(3)).toStdString());
+        }
+        return lignes;
+    }
+    // The symbol font that draws a coil code in the rungs.
+    QString PoliceSymbole() const
+    {
+        const CFont* police = vue->GetPoliceSymbole(0);
+        return police ? police->ToQFont().family() : QString();
+    }
+
+    CIhmLdEditFrame* cadre = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    CIhmBarreCoherence* coherence = nullptr;
+};
+
+// The texts a list draws in its rows, in order.
+std::vector<STextePeint> TextesDesLignes(CIhmCtrlList& liste)
+{
+    liste.resize(std::max(liste.width(), 500), 400);
+    return CTextesPeints::De(*liste.viewport());
+}
+
+// The texts drawn in a column, row by row: each text whose start lies in
+// the column, joined to the texts of its row.
+std::vector<QString> Colonne(CIhmCtrlList& liste, int colonne, const std::vector<STextePeint>& textes)
+{
+    const int gauche = liste.header()->sectionViewportPosition(colonne);
+    const int droite = gauche + liste.header()->sectionSize(colonne);
+    std::vector<QString> lignes;
+    for (int i = 0; i < liste.topLevelItemCount(); ++i) {
+        const QRect rang = liste.visualItemRect(liste.topLevelItem(i));
+        QString ligne;
+        for (const STextePeint& t : textes)
+            if (t.gauche >= gauche && t.gauche < droite && t.y >= rang.top() && t.y <= rang.bottom() + 1)
+                ligne += t.texte;
+        lignes.push_back(ligne);
+    }
+    return lignes;
+}
+
+} // namespace
+
+TEST_F(LdListesTest, RightAfterAnOpenTheCoherenceBarListsWhatVerifyLists)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // Nothing to report: the bar says so where its list stands.
+    EXPECT_FALSE(coherence->GetListe()->isVisibleTo(coherence));
+    coherence->resize(400, 120);
+    const QImage vide = coherence->grab().toImage();
+    int encre = 0;
+    for (int x = 0; x < vide.width(); ++x)
+        encre += qGray(vide.pixel(x, vide.height() / 2)) < 128 ? 1 : 0;
+    EXPECT_GT(encre, 0) << "Rien à signaler";
+
+    // I1 and I2 on rung 1, the count coil of C1 (preset 0) on rung 2 and
+    // H1 on rung 3.
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 1, 0));
+    ASSERT_NO_FATAL_FAILURE(Bobine('C', 1, kComptage, 1));
+    ASSERT_NO_FATAL_FAILURE(Deposer('H', 1, 0, 2));
+    EXPECT_TRUE(coherence->GetListe()->isVisibleTo(coherence));
+    // The list is the themed one, under its own header.
+    EXPECT_NE(dynamic_cast<CIhmCtrlHeader*>(coherence->GetListe()->header()), nullptr);
+    const std::vector<std::string> avant = LignesCoherence();
+    ASSERT_GT(avant.size(), 3u);
+
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "coherence.qy2"));
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    EXPECT_EQ(LignesCoherence(), avant);
+
+    // Verify lists the same findings, in the same order, and nothing more.
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kVerifier));
+    ProcessEvents();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    const std::string rapport = platform::Cp1252ToUtf8(messages.Textes().front());
+    std::vector<std::string> verifie;
+    std::istringstream lignes(rapport.substr(rapport.find("\n\n") + 2));
+    for (std::string ligne; std::getline(lignes, ligne);)
+        verifie.push_back(ligne);
+    CIhmCtrlList* liste = coherence->GetListe();
+    std::vector<std::string> listees;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        listees.push_back(liste->topLevelItem(i)->text(3).toStdString());
+    EXPECT_EQ(verifie, listees) << rapport;
+}
+
+TEST_F(LdListesTest, TheCoherenceBarNamesACoilAsTheRungsShowIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_FALSE(PoliceSymbole().isEmpty());
+    // Two state coils of Q6.
+    ASSERT_NO_FATAL_FAILURE(Bobine('Q', 6, kEtat, 0));
+    ASSERT_NO_FATAL_FAILURE(Bobine('Q', 6, kEtat, 1));
+    CIhmCtrlList* liste = coherence->GetListe();
+    std::vector<int> doubles;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+        const QString texte = liste->topLevelItem(i)->text(3);
+        EXPECT_FALSE(texte.contains(QChar(0xFA))) << texte.toStdString();
+        if (texte.contains("plusieurs fois"))
+            doubles.push_back(i);
+    }
+    ASSERT_EQ(doubles.size(), 2u);
+    // The list reads "[Q6"; it draws the coil's glyph in the rungs' symbol
+    // font, then the name, the whole description inside its column.
+    EXPECT_TRUE(liste->topLevelItem(doubles[0])->text(3).contains("[Q6"));
+    const std::vector<STextePeint> textes = TextesDesLignes(*liste);
+    const QRect rang = liste->visualItemRect(liste->topLevelItem(doubles[0]));
+    const int droite = liste->header()->sectionViewportPosition(3) + liste->header()->sectionSize(3);
+    QString normal;
+    int glyphes = 0;
+    for (const STextePeint& t : textes) {
+        if (t.y < rang.top() || t.y > rang.bottom() + 1 || t.gauche < liste->header()->sectionViewportPosition(3))
+            continue;
+        EXPECT_LE(t.droite, droite + 0.5) << t.texte.toStdString();
+        if (t.police == PoliceSymbole())
+            ++glyphes;
+        else
+            normal += t.texte;
+    }
+    EXPECT_EQ(glyphes, 1);
+    EXPECT_TRUE(normal.startsWith("Bobine ")) << normal.toStdString();
+    EXPECT_TRUE(normal.contains("Q6 utilis")) << normal.toStdString();
+    EXPECT_FALSE(normal.contains(QChar(0xFA))) << normal.toStdString();
+
+    // Verify names it the same way.
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kVerifier));
+    ProcessEvents();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes().front().find('\xFA'), std::string::npos);
+    EXPECT_NE(messages.Textes().front().find("[Q6"), std::string::npos) << messages.Textes().front();
+}
+
+TEST_F(LdListesTest, TheSearchBarDrawsEveryCoilWithItsLetterOrItsGlyphWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_FALSE(PoliceSymbole().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Bobine('Q', 6, kSet, 0));
+    ASSERT_NO_FATAL_FAILURE(Bobine('Q', 6, kReset, 1));
+    ASSERT_NO_FATAL_FAILURE(Bobine('C', 1, kComptage, 2));
+    ASSERT_NO_FATAL_FAILURE(Bobine('C', 1, kRazCompteur, 3));
+    ASSERT_NO_FATAL_FAILURE(Bobine('T', 1, kTempo, 4));
+    ASSERT_NO_FATAL_FAILURE(Bobine('Q', 5, kEtat, 5));
+    CIhmRechercheElem* recherche = cadre->GetRecherche();
+    ASSERT_NE(recherche, nullptr);
+    CIhmCtrlList* liste = recherche->GetListe();
+    ASSERT_EQ(liste->topLevelItemCount(), 6);
+    EXPECT_NE(dynamic_cast<CIhmCtrlHeader*>(liste->header()), nullptr);
+
+    const std::vector<STextePeint> textes = TextesDesLignes(*liste);
+    const std::vector<QString> es = Colonne(*liste, 1, textes);
+    ASSERT_EQ(es.size(), 6u);
+    EXPECT_EQ(es[0], "SQ6");
+    EXPECT_EQ(es[1], "RQ6");
+    EXPECT_EQ(es[2], "CC1");
+    EXPECT_EQ(es[3], "RC1");
+    EXPECT_EQ(es[4], "TT1");
+    // The state coil: its glyph in the symbol font, then its name.
+    EXPECT_TRUE(es[5].endsWith("Q5")) << es[5].toStdString();
+    int glyphes = 0;
+    const int gauche = liste->header()->sectionViewportPosition(1);
+    const int droite = gauche + liste->header()->sectionSize(1);
+    for (const STextePeint& t : textes) {
+        if (t.gauche < gauche || t.gauche >= droite)
+            continue;
+        // Every name fits its column as the list first shows it.
+        EXPECT_LE(t.droite, droite + 0.5) << t.texte.toStdString();
+        glyphes += t.police == PoliceSymbole() ? 1 : 0;
+    }
+    EXPECT_EQ(glyphes, 1);
+    // The glyph stays seen under the blanks drawn after it, at the head of
+    // the cell where the name leaves room for it.
+    const QImage image = liste->viewport()->grab().toImage();
+    const QRect rang = liste->visualItemRect(liste->topLevelItem(5));
+    int encre = 0;
+    for (int y = rang.top(); y <= rang.bottom(); ++y)
+        for (int x = gauche + 1; x < gauche + 8; ++x)
+            encre += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(encre, 0);
+    // The list holds the names as they read.
+    EXPECT_EQ(liste->topLevelItem(5)->text(1), "[Q5");
+    EXPECT_EQ(liste->topLevelItem(0)->text(1), "SQ6");
+}
+
+TEST_F(LdListesTest, TheTextPageListsItsVariablesOnTheThemedListNumbersOnThePanelColour)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Bobine('X', 1, 0, 0));
+    bool vu = false;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        CIhmParamLdTexte* page = nullptr;
+        for (QWidget* w : dialogue.findChildren<QWidget*>())
+            if (!page)
+                page = dynamic_cast<CIhmParamLdTexte*>(w);
+        if (!page) {
+            ADD_FAILURE() << "no text page";
+            dialogue.reject();
+            return;
+        }
+        page->EnsureInit();
+        CIhmCtrlList* liste = page->GetListe();
+        ASSERT_GE(liste->topLevelItemCount(), 2);
+        EXPECT_NE(dynamic_cast<CIhmCtrlHeader*>(liste->header()), nullptr);
+        liste->resize(400, 200);
+        liste->show();
+        // The number column on the panel colour, a selected row's other
+        // cells in the highlight.
+        QTreeWidgetItem* premier = liste->topLevelItem(0);
+        premier->setSelected(true);
+        const QImage image = liste->viewport()->grab().toImage();
+        const QRect rang = liste->visualItemRect(premier);
+        const auto couleur = [&](int x) {
+            const QRgb p = image.pixel(x, rang.top() + 1);
+            return RGB(qRed(p), qGreen(p), qBlue(p));
+        };
+        EXPECT_EQ(couleur(liste->columnWidth(0) - 3), THEME_PANEL_COLOR);
+        EXPECT_EQ(couleur(liste->columnWidth(0) + liste->columnWidth(1) - 3), GetSysColor(COLOR_HIGHLIGHT));
+        // Its heading still sorts: a click on the number reverses the rows.
+        const QString numero = premier->text(0);
+        CliquerEnTete(*liste, 0);
+        EXPECT_NE(liste->topLevelItem(0)->text(0), numero);
+        vu = true;
+        dialogue.reject();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        QPoint((rect.left + rect.right) / 2 - s.x, rect.top + rect.Height() / 4 - s.y));
+    ProcessEvents();
+    EXPECT_TRUE(vu);
+}
