@@ -7,6 +7,7 @@
 // stacked docks. On a 1024 x 768 screen the first window holds all of it.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
+#include "TextesPeints.h"
 
 #include "editviews/IhmLdEditView.h"
 #include "frames/MainFrame.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -111,51 +111,6 @@ std::vector<std::string> DocksEtroits(QWidget& fenetre)
     return etroits;
 }
 
-// A paint device that keeps the texts drawn on it, as they are drawn.
-class CTextesDessines : public QPaintDevice {
-public:
-    CTextesDessines() : m_Moteur(m_Textes) {}
-    const QStringList& Textes() const { return m_Textes; }
-    QPaintEngine* paintEngine() const override { return &m_Moteur; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return 2000;
-        case PdmHeight: return 100;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(m);
-        }
-    }
-
-private:
-    class CMoteur : public QPaintEngine {
-    public:
-        explicit CMoteur(QStringList& textes) : m_Textes(textes) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        Type type() const override { return User; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& texte) override { m_Textes << texte.text(); }
-
-    private:
-        QStringList& m_Textes;
-    };
-    QStringList m_Textes;
-    mutable CMoteur m_Moteur;
-};
-
 // The ladder column titles that the header band over the visible rungs
 // does not draw whole.
 std::vector<std::string> TitresCoupes(QWidget& fenetre)
@@ -164,7 +119,7 @@ std::vector<std::string> TitresCoupes(QWidget& fenetre)
     for (CIhmLdEditView* vue : fenetre.findChildren<CIhmLdEditView*>()) {
         if (!vue->isVisibleTo(&fenetre))
             continue;
-        CTextesDessines bande;
+        CTextesPeints bande;
         {
             QPainter painter(&bande);
             CDC dc(painter);
@@ -172,7 +127,7 @@ std::vector<std::string> TitresCoupes(QWidget& fenetre)
         }
         for (int c = 0; c < GFX_LD_NB_COLONNES; ++c) {
             const QString titre = QString::fromLatin1(vue->GetFond().GetTitreColonne(c).c_str());
-            if (!bande.Textes().contains(titre))
+            if (!bande.Contient(titre))
                 coupes.push_back(titre.toStdString() + " in a column of "
                     + std::to_string(vue->GetFond().GetLargeurColonne(c)) + " pixels");
         }

@@ -21,7 +21,16 @@ struct STextePeint {
 
 class CTextesPeints : public QPaintDevice {
 public:
-    explicit CTextesPeints(QSize taille) : m_Taille(taille), m_Moteur(m_Textes) {}
+    explicit CTextesPeints(QSize taille = {2000, 100}) : m_Taille(taille), m_Moteur(m_Textes) {}
+    const std::vector<STextePeint>& Textes() const { return m_Textes; }
+    // Whether a text was drawn whole, in one piece.
+    bool Contient(const QString& texte) const
+    {
+        for (const STextePeint& t : m_Textes)
+            if (t.texte == texte)
+                return true;
+        return false;
+    }
     // The widget painted on the device, its texts kept.
     static std::vector<STextePeint> De(QWidget& widget)
     {
