@@ -101,7 +101,10 @@ void CIhmBarreCoherence::SetWarnings(const std::list<CWarning>& warnings)
     if (warnings.size() == m_warnings.size()
         && std::equal(warnings.begin(), warnings.end(), m_warnings.begin(), Pareil))
         return;
-    Clear();
+    // The rows change in place: the list is hidden only when no warning is
+    // left, so that a refresh does not hide and show it again.
+    m_pListe->clear();
+    m_warnings.clear();
     for (const CWarning& w : warnings) {
         if (w.m_nPosition == kSansPosition)
             AddRow(-1, -1, w.m_Message);
@@ -110,6 +113,8 @@ void CIhmBarreCoherence::SetWarnings(const std::list<CWarning>& warnings)
         m_warnings.push_back(w);
     }
     AjusterColonnes();
+    if (m_warnings.empty())
+        Clear();
 }
 
 void CIhmBarreCoherence::AddRow(int ligne, int colonne, const std::string& texte)

@@ -366,6 +366,9 @@ TEST_F(PrintTest, aLadderProgramPrintsTwentyRowsAPageWithTheColumnTitlesThenTheE
     ASSERT_NO_FATAL_FAILURE(deposer('I', 0, 0, 0));
     ASSERT_NO_FATAL_FAILURE(deposer('Q', 0, LD_COLONNE_BOBINE, 0));
     ASSERT_NO_FATAL_FAILURE(deposer('I', 2, 0, 24));
+    // The drops fill the frame's bars, after which the frame lays the sheet
+    // out at the width it gives it, over the size forced above.
+    ProcessEvents();
     const int largeur = ld->width();
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     info.m_nZoneEdition = 1;
