@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -434,6 +435,7 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     grille->addWidget(m_pDateFin, 2, 1);
     grille->addWidget(m_pHeureFin, 2, 2);
     layout->addWidget(periode);
+    m_pCadrePeriode = periode;
 
     m_pAffichage = new CIhmMagnetoDisplayWnd;
     layout->addWidget(m_pAffichage);
@@ -474,7 +476,14 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     m_pValeur->setMinimumWidth(48);
     m_pValeur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cles->addWidget(m_pValeur);
+    m_pCleReduire = new QToolButton;
+    m_pCleReduire->setObjectName("Reduire");
+    m_pCleReduire->setAutoRaise(true);
+    m_pCleReduire->setToolTip(TexteLangue(IDS_PERIODE));
+    connect(m_pCleReduire, &QToolButton::clicked, this, [this] { Reduire(!m_bReduit); });
+    cles->addWidget(m_pCleReduire);
     layout->addLayout(cles);
+    Reduire(false);
     setMinimumWidth(619);
 
     for (size_t i = 0; i < m_Timers.size(); ++i) {
@@ -531,6 +540,21 @@ CIhmMagnetoButton* CIhmWndMagneto::GetCle(int id) const
         if (cle->objectName() == QString::number(id))
             return cle;
     return nullptr;
+}
+
+void CIhmWndMagneto::Reduire(bool reduit)
+{
+    const bool change = reduit != m_bReduit;
+    m_bReduit = reduit;
+    m_pCadrePeriode->setVisible(!reduit);
+    m_pCurseur->setVisible(!reduit);
+    m_pCleReduire->setArrowType(reduit ? Qt::DownArrow : Qt::UpArrow);
+    // The window the recorder floats in takes the size of the form.
+    if (change)
+        if (auto* barre = qobject_cast<QDockWidget*>(parentWidget())) {
+            layout()->activate();
+            barre->adjustSize();
+        }
 }
 
 QDateTime CIhmWndMagneto::DatePicker(bool debut) const
@@ -1008,6 +1032,8 @@ void InstallMagneto()
                 // frame's bottom right corner, unless the edit frame puts it
                 // back where the last simulation left it.
                 if (!barre->isVisible()) {
+                    // Whole, unless its place makes it smaller.
+                    magneto->Reduire(false);
                     barre->adjustSize();
                     barre->show();
                     PlacerQuandPret(*pCadre, *barre);

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 #include <QToolBar>
 #include <QVariant>
 #include <QtDebug>
@@ -292,6 +293,24 @@ void PlacerEnsemble(QMainWindow& cadre, std::vector<QWidget*> ordre)
         Deplacer(*meilleurOrdre[i], meilleures[i]);
 }
 
+// The panels placed together, and again with a panel of a reduced form in
+// that form when none of the full one's places leaves the bars alone.
+void PlacerOuReduire(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
+{
+    PlacerEnsemble(cadre, panneaux);
+    bool reduit = false;
+    for (QWidget* panneau : panneaux) {
+        auto* barre = qobject_cast<QDockWidget*>(panneau);
+        auto* reductible = barre ? dynamic_cast<IPanneauReductible*>(barre->widget()) : nullptr;
+        if (reductible && !reductible->IsReduit() && CouvreUneBarre(cadre, *panneau)) {
+            reductible->Reduire(true);
+            reduit = true;
+        }
+    }
+    if (reduit)
+        PlacerEnsemble(cadre, panneaux);
+}
+
 // The panels still to be placed are placed (the front panels first: their
 // keys are pressed during the run, the recorder is set now and then); the
 // others are brought back inside their zones, and one that hides a bar or
@@ -329,7 +348,7 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
         if (attend(*barre))
             aPlacer.push_back(barre);
     if (!aPlacer.empty()) {
-        PlacerEnsemble(cadre, aPlacer);
+        PlacerOuReduire(cadre, aPlacer);
         for (QWidget* panneau : aPlacer)
             panneau->setProperty(kAPlacer, QVariant());
     }
@@ -354,7 +373,7 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
     // Set apart while they are placed, as panels still to be placed are.
     for (QWidget* panneau : aReplacer)
         panneau->setProperty(kAPlacer, panneau->pos());
-    PlacerEnsemble(cadre, aReplacer);
+    PlacerOuReduire(cadre, aReplacer);
     for (QWidget* panneau : aReplacer)
         panneau->setProperty(kAPlacer, QVariant());
 }
@@ -501,7 +520,7 @@ std::vector<SZoneProtegee> ZonesAProteger(QMainWindow& cadre, const QWidget* rep
                 continue;
             }
             if (!boutons || !boutons->isVisible()) {
-                ajouter(barre, kPoidsListe);
+                ajouter(barre, kPoidsBarre);
                 continue;
             }
             // A bar of buttons: its title (with its buttons), and its
@@ -514,15 +533,23 @@ std::vector<SZoneProtegee> ZonesAProteger(QMainWindow& cadre, const QWidget* rep
             for (QWidget* bouton : boutons->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 ajouter(bouton, kPoidsBarre);
         }
+        // The tabs of docked bars stacked in one place: the user switches
+        // bars with them.
+        for (QTabBar* onglets : fenetre->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+            ajouter(onglets, kPoidsBarre);
     }
     // The part in use of each sheet of the document windows.
     for (QAbstractScrollArea* zone : cadre.findChildren<QAbstractScrollArea*>()) {
         auto* vue = dynamic_cast<IIhmVue*>(zone);
         if (!vue || !zone->isVisible() || zone->window() != &cadre || (panneau && panneau->isAncestorOf(zone)))
             continue;
+        const QPoint origine = RectDans(*zone->viewport(), repere).topLeft();
         const QRect partie = vue->PartieUtilisee();
         if (!partie.isEmpty())
-            zones.push_back({partie.translated(RectDans(*zone->viewport(), repere).topLeft()), kPoidsUtilise});
+            zones.push_back({partie.translated(origine), kPoidsUtilise});
+        const QRect surveillee = vue->PartieSurveillee();
+        if (!surveillee.isEmpty())
+            zones.push_back({surveillee.translated(origine), kPoidsBarre});
     }
     // The other front panels.
     for (QMdiSubWindow* face : FacesAvant())

@@ -1,10 +1,12 @@
 #pragma once
 // Where a floating panel opens (the front panel among the document windows,
 // the recorder over the main window): inside its zone, over as little as
-// possible of what the user must reach there (the tool bars, the buttons,
-// knobs and titles of the docked bars, the other panel first, then the part
-// of a sheet in use, then the docked lists); and where it stays when the main window shrinks (brought back
-// inside its zone, and placed again when it then hides a bar).
+// possible of what the user must reach there (the tool bars, the docked
+// bars and their tabs, the first rungs of a ladder program, the other panel
+// first, then the rest of a sheet in use); and where it stays when the main
+// window shrinks (brought back inside its zone, and placed again when it
+// then hides a bar). A panel with a reduced form (the recorder) takes it
+// when no place of the full one leaves the bars alone.
 //
 // A panel shown before the bars of a mode are in place is placed once they
 // are: the bars' own geometry changes, the main window's and its area's,
@@ -28,15 +30,24 @@ struct SZoneProtegee {
 // the screen around the main window cost nothing: among those places the
 // one nearest to the panel's corner is taken.
 enum : int {
-    // A docked list (coherence, search, used blocks: read now and then, and
-    // shown again by a click on its tab).
-    kPoidsListe = 10,
     // The rungs or blocks in use, whose live states the run shows.
     kPoidsUtilise = 40,
     // Another floating panel.
     kPoidsPanneau = 20000,
-    // A tool bar, and the buttons, knobs and title of a docked bar.
+    // A tool bar, a docked list (the used blocks' live values, coherence,
+    // search) and the tabs that stack docked bars, the buttons, knobs and
+    // title of a docked bar of buttons, and the first rungs in use.
     kPoidsBarre = 1000000
+};
+
+// A panel that has a reduced form, smaller, that keeps what a run uses most.
+class IPanneauReductible {
+public:
+    virtual ~IPanneauReductible() = default;
+    virtual bool IsReduit() const = 0;
+    // Takes the reduced form or the full one; the panel's window takes the
+    // new size.
+    virtual void Reduire(bool reduit) = 0;
 };
 
 // The top-left corner, in the zone's coordinates, of a panel of that size
@@ -47,13 +58,13 @@ QPoint PlaceFlottante(const QSize& taille, const QRect& zone, const std::vector<
     const QPoint& prefere);
 
 // What the user must reach in the main window, in the coordinates of
-// `repere` (the screen's when null): the docked bars, the parts of the
-// sheets in use, the other floating panels (but those still to be placed);
-// `panneau` and what it holds are left out.
+// `repere` (the screen's when null): the docked bars and their tabs, the
+// parts of the sheets in use, the other floating panels (but those still to
+// be placed); `panneau` and what it holds are left out.
 std::vector<SZoneProtegee> ZonesAProteger(QMainWindow& cadre, const QWidget* repere, const QWidget* panneau);
 
-// Whether a panel placed there covers a tool bar, a docked bar's buttons,
-// knobs or title, or another panel.
+// Whether a panel placed there covers a tool bar, a docked bar, its tabs,
+// the first rungs in use, or another panel.
 bool CouvreUneBarre(QMainWindow& cadre, QWidget& panneau);
 
 // A panel that shows now (the front panel, or a floating window of the main

@@ -33,4 +33,7 @@ public:
     // The part of the sheet its objects take, in the viewport's pixels,
     // clipped to what shows; empty when nothing shows.
     virtual QRect PartieUtilisee() = 0;
+    // The part in use that the user watches first (a ladder program's first
+    // rungs), in the same pixels; empty when the view has none apart.
+    virtual QRect PartieSurveillee() = 0;
 };

@@ -303,6 +303,24 @@ bool CIhmLdEditView::Reconstruire(bool forcer)
     return true;
 }
 
+QRect CIhmLdEditView::PartieSurveillee()
+{
+    CRect rungs;
+    for (int ligne = 0, n = 0; ligne < m_Fond.GetNbLignes() && n < kRungsSurveilles; ++ligne)
+        if (m_Fond.IsLigneUtilisee(ligne)) {
+            const CRect rect = m_Fond.GetRectLigne(ligne);
+            rungs = n++ ? CRect(std::min(rungs.left, rect.left), std::min(rungs.top, rect.top),
+                                std::max(rungs.right, rect.right), std::max(rungs.bottom, rect.bottom))
+                        : rect;
+        }
+    if (rungs.IsRectEmpty())
+        return {};
+    const CPoint scroll = GetScrollPos();
+    return QRect(QPoint(rungs.left - scroll.x, rungs.top - scroll.y),
+        QPoint(rungs.right - scroll.x - 1, rungs.bottom - scroll.y - 1))
+        .intersected(viewport()->rect());
+}
+
 void CIhmLdEditView::Disposer()
 {
     const uint8_t num = std::max<uint8_t>(m_numZoom, 1);

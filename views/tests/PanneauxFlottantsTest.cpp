@@ -12,6 +12,7 @@
 #include "bars/BarreFonction.h"
 #include "controls/IhmCtrlRotary.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmWndMagneto.h"
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
 #include "frames/MainFrame.h"
@@ -26,8 +27,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <string>
 #include <utility>
@@ -51,8 +54,10 @@ std::string Texte(const QRect& r)
 }
 
 // What the user must reach during a run, on the screen: the tool bars docked
-// in the main window and in its document windows, and each docked bar of
-// buttons' title and controls (buttons and knobs).
+// in the main window and in its document windows, each docked bar of
+// buttons' title and controls (buttons and knobs), every other docked bar
+// (the used blocks' live values, the coherence list) and the tabs that stack
+// docked bars, and the first rungs of a ladder program.
 Zones AAtteindre(CIhmMainFrame& principal)
 {
     Zones zones;
@@ -67,10 +72,14 @@ Zones AAtteindre(CIhmMainFrame& principal)
                 zones.emplace_back("tool bar " + barre->objectName().toStdString(), SurEcran(*barre));
         for (QDockWidget* dock : fenetre->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
             auto* boutons = qobject_cast<CIhmBarreFonction*>(dock->widget());
-            if (!dock->isVisible() || dock->isFloating() || !boutons)
+            if (!dock->isVisible() || dock->isFloating())
                 continue;
             const std::string nom = dock->windowTitle().toStdString();
             const QRect tout = SurEcran(*dock);
+            if (!boutons) {
+                zones.emplace_back("docked bar " + nom, tout);
+                continue;
+            }
             zones.emplace_back(
                 nom + " title", QRect(tout.topLeft(), QPoint(tout.right(), SurEcran(*boutons).top() - 1)));
             for (CIhmQ2SimuWndBtn* bouton : boutons->GetBoutons())
@@ -78,7 +87,14 @@ Zones AAtteindre(CIhmMainFrame& principal)
             for (CIhmCtrlRotary* bouton : boutons->GetRotatifs())
                 zones.emplace_back(nom + " knob", SurEcran(*bouton));
         }
+        for (QTabBar* onglets : fenetre->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+            if (onglets->isVisible())
+                zones.emplace_back("tabs " + onglets->tabText(0).toStdString(), SurEcran(*onglets));
     }
+    for (CIhmLdEditView* rungs : principal.findChildren<CIhmLdEditView*>())
+        if (rungs->isVisible() && !rungs->PartieSurveillee().isEmpty())
+            zones.emplace_back("first rungs",
+                rungs->PartieSurveillee().translated(rungs->viewport()->mapToGlobal(QPoint(0, 0))));
     return zones;
 }
 
@@ -237,6 +253,21 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
     }
     CliquerOuVisible(*entrees->GetBoutons().front());
     EXPECT_TRUE(WaitFor([&] { return !q1->IsAllume(); }));
+
+    // The recorder's last key gives it its other form (the period and the
+    // cursor shown or put away), and back.
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    for (int fois = 0; fois < 2; ++fois) {
+        const bool reduit = magneto->IsReduit();
+        const int hauteur = magneto->height();
+        QTest::mouseClick(magneto->GetCleReduire(), Qt::LeftButton);
+        ProcessEvents();
+        EXPECT_EQ(magneto->IsReduit(), !reduit);
+        EXPECT_EQ(magneto->GetPeriode()->isVisible(), reduit);
+        EXPECT_EQ(magneto->GetCurseur()->isVisible(), reduit);
+        EXPECT_EQ(magneto->height() > hauteur, reduit);
+    }
     ASSERT_TRUE(Run(kEdition));
 }
 

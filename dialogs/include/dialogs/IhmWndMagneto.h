@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include "frames/PlacementFlottant.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,7 @@ class QDateEdit;
 class QLabel;
 class QTimeEdit;
 class QTimer;
+class QToolButton;
 class CIhmMagnetoButton;
 
 // The simulated module's clock and speed, as the recorder reaches them.
@@ -140,7 +143,7 @@ private:
     int m_nFormat = 0;
 };
 
-class CIhmWndMagneto : public QWidget {
+class CIhmWndMagneto : public QWidget, public IPanneauReductible {
     Q_OBJECT
 public:
     // Keys of the control strip and controls of the period.
@@ -182,6 +185,12 @@ public:
     CIhmMagnetoDisplayWnd* GetAffichage() const { return m_pAffichage; }
     CIhmMagnetoSlider* GetSlider() const { return m_pSlider; }
     CIhmMagnetoButton* GetCle(int id) const;
+    // The reduced form: the date and the keys, without the period and the
+    // cursor, which its last key shows again (a window too small for the
+    // whole recorder beside the bars opens it so).
+    bool IsReduit() const override { return m_bReduit; }
+    void Reduire(bool reduit) override;
+    QToolButton* GetCleReduire() const { return m_pCleReduire; }
     int GetEtatCles() const { return m_nEtatCles; }
     QTimer* GetTimer(int n) const { return m_Timers[n - 1]; }
 
@@ -214,6 +223,9 @@ private:
     CIhmMagnetoSlider* m_pSlider;
     QLabel* m_pValeur;
     QCheckBox* m_pPeriode;
+    QWidget* m_pCadrePeriode;
+    QToolButton* m_pCleReduire;
+    bool m_bReduit = false;
     QDateEdit* m_pDateDebut;
     QTimeEdit* m_pHeureDebut;
     QDateEdit* m_pDateFin;
