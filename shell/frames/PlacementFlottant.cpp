@@ -293,22 +293,49 @@ void PlacerEnsemble(QMainWindow& cadre, std::vector<QWidget*> ordre)
         Deplacer(*meilleurOrdre[i], meilleures[i]);
 }
 
-// The panels placed together, and again with a panel of a reduced form in
-// that form when none of the full one's places leaves the bars alone.
+// What the panels, where they stand, cover of the bars, the other panels
+// and the first rungs in use.
+int64_t CoutCouvert(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
+{
+    int64_t total = 0;
+    for (QWidget* panneau : panneaux) {
+        std::vector<SZoneProtegee> zones = ZonesAProteger(cadre, nullptr, panneau);
+        std::erase_if(zones, [](const SZoneProtegee& zone) { return zone.poids < kPoidsSurveille; });
+        total += Cout(RectDans(*panneau, nullptr), zones);
+    }
+    // Those being placed are no zone of one another.
+    for (size_t i = 0; i < panneaux.size(); ++i)
+        for (size_t j = i + 1; j < panneaux.size(); ++j)
+            total += Cout(RectDans(*panneaux[i], nullptr), {{RectDans(*panneaux[j], nullptr), kPoidsPanneau}});
+    return total;
+}
+
+// The panels placed together; when they cover a bar, each other or the
+// first rungs in use, placed again with the panels of a reduced form in
+// that form, which they keep when they then cover less.
 void PlacerOuReduire(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
 {
     PlacerEnsemble(cadre, panneaux);
-    bool reduit = false;
+    const int64_t entiers = CoutCouvert(cadre, panneaux);
+    if (entiers == 0)
+        return;
+    std::vector<IPanneauReductible*> reduits;
     for (QWidget* panneau : panneaux) {
         auto* barre = qobject_cast<QDockWidget*>(panneau);
         auto* reductible = barre ? dynamic_cast<IPanneauReductible*>(barre->widget()) : nullptr;
-        if (reductible && !reductible->IsReduit() && CouvreUneBarre(cadre, *panneau)) {
+        if (reductible && !reductible->IsReduit()) {
             reductible->Reduire(true);
-            reduit = true;
+            reduits.push_back(reductible);
         }
     }
-    if (reduit)
-        PlacerEnsemble(cadre, panneaux);
+    if (reduits.empty())
+        return;
+    PlacerEnsemble(cadre, panneaux);
+    if (CoutCouvert(cadre, panneaux) < entiers)
+        return;
+    for (IPanneauReductible* reductible : reduits)
+        reductible->Reduire(false);
+    PlacerEnsemble(cadre, panneaux);
 }
 
 // The panels still to be placed are placed (the front panels first: their
@@ -547,9 +574,8 @@ std::vector<SZoneProtegee> ZonesAProteger(QMainWindow& cadre, const QWidget* rep
         const QRect partie = vue->PartieUtilisee();
         if (!partie.isEmpty())
             zones.push_back({partie.translated(origine), kPoidsUtilise});
-        const QRect surveillee = vue->PartieSurveillee();
-        if (!surveillee.isEmpty())
-            zones.push_back({surveillee.translated(origine), kPoidsBarre});
+        for (const QRect& surveillee : vue->PartieSurveillee())
+            zones.push_back({surveillee.translated(origine), kPoidsSurveille});
     }
     // The other front panels.
     for (QMdiSubWindow* face : FacesAvant())
@@ -562,7 +588,7 @@ bool CouvreUneBarre(QMainWindow& cadre, QWidget& panneau)
 {
     const QRect place = RectDans(panneau, nullptr);
     for (const SZoneProtegee& zone : ZonesAProteger(cadre, nullptr, &panneau))
-        if (zone.poids >= kPoidsPanneau && zone.rect.intersects(place))
+        if (zone.poids >= kPoidsSurveille && zone.rect.intersects(place))
             return true;
     return false;
 }

@@ -2,11 +2,13 @@
 // Where a floating panel opens (the front panel among the document windows,
 // the recorder over the main window): inside its zone, over as little as
 // possible of what the user must reach there (the tool bars, the docked
-// bars and their tabs, the first rungs of a ladder program, the other panel
-// first, then the rest of a sheet in use); and where it stays when the main
-// window shrinks (brought back inside its zone, and placed again when it
-// then hides a bar). A panel with a reduced form (the recorder) takes it
-// when no place of the full one leaves the bars alone.
+// bars and their tabs first, then the other panel, the cells of the first
+// rungs of a ladder program, and the rest of a sheet in use); and where it
+// stays when the main window shrinks (brought back inside its zone, and
+// placed again when it then hides a bar). A panel with a reduced form (the
+// recorder) takes it when no place of the full one leaves the bars, the
+// other panel and the first rungs alone, and the reduced one covers less of
+// them.
 //
 // A panel shown before the bars of a mode are in place is placed once they
 // are: the bars' own geometry changes, the main window's and its area's,
@@ -32,11 +34,15 @@ struct SZoneProtegee {
 enum : int {
     // The rungs or blocks in use, whose live states the run shows.
     kPoidsUtilise = 40,
+    // The cells in use of the first rungs in use, which a new program's run
+    // shows first: a panel that finds no place off them covers as few of
+    // them as it can, rather than a bar or another panel.
+    kPoidsSurveille = 2000,
     // Another floating panel.
     kPoidsPanneau = 20000,
     // A tool bar, a docked list (the used blocks' live values, coherence,
     // search) and the tabs that stack docked bars, the buttons, knobs and
-    // title of a docked bar of buttons, and the first rungs in use.
+    // title of a docked bar of buttons.
     kPoidsBarre = 1000000
 };
 

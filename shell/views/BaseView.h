@@ -256,7 +256,7 @@ public:
     bool ChercherSuivant(CIhmRecherche& recherche, const std::string& texte, bool casse, bool entier) override;
     void MarquerTrouve(CIhmRecherche& recherche, CGfxObjet* objet) override;
     QRect PartieUtilisee() override;
-    QRect PartieSurveillee() override { return {}; }
+    std::vector<QRect> PartieSurveillee() override { return {}; }
 
     // ------------------------------------------------ IGfxVue
     uint32_t GetKindVue() const override { return GetKind(); }

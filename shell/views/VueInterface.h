@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CGfxObjet;
 class CIhmProjetDoc;
@@ -33,7 +34,8 @@ public:
     // The part of the sheet its objects take, in the viewport's pixels,
     // clipped to what shows; empty when nothing shows.
     virtual QRect PartieUtilisee() = 0;
-    // The part in use that the user watches first (a ladder program's first
-    // rungs), in the same pixels; empty when the view has none apart.
-    virtual QRect PartieSurveillee() = 0;
+    // The places in use that the user watches first (the cells of a ladder
+    // program's first rungs), in the same pixels; none when the view has
+    // none apart.
+    virtual std::vector<QRect> PartieSurveillee() = 0;
 };

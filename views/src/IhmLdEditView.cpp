@@ -303,22 +303,38 @@ bool CIhmLdEditView::Reconstruire(bool forcer)
     return true;
 }
 
-QRect CIhmLdEditView::PartieSurveillee()
+std::vector<QRect> CIhmLdEditView::PartieSurveillee()
 {
-    CRect rungs;
-    for (int ligne = 0, n = 0; ligne < m_Fond.GetNbLignes() && n < kRungsSurveilles; ++ligne)
-        if (m_Fond.IsLigneUtilisee(ligne)) {
-            const CRect rect = m_Fond.GetRectLigne(ligne);
-            rungs = n++ ? CRect(std::min(rungs.left, rect.left), std::min(rungs.top, rect.top),
-                                std::max(rungs.right, rect.right), std::max(rungs.bottom, rect.bottom))
-                        : rect;
-        }
-    if (rungs.IsRectEmpty())
-        return {};
+    // Per rung, each run of neighbouring cells that hold an element or a
+    // wire, as one rectangle.
+    std::vector<QRect> cellules;
     const CPoint scroll = GetScrollPos();
-    return QRect(QPoint(rungs.left - scroll.x, rungs.top - scroll.y),
-        QPoint(rungs.right - scroll.x - 1, rungs.bottom - scroll.y - 1))
-        .intersected(viewport()->rect());
+    const auto ajouter = [&](const CRect& r) {
+        const QRect vu = QRect(QPoint(r.left - scroll.x, r.top - scroll.y),
+            QPoint(r.right - scroll.x - 1, r.bottom - scroll.y - 1))
+                             .intersected(viewport()->rect());
+        if (!vu.isEmpty())
+            cellules.push_back(vu);
+    };
+    for (int ligne = 0, n = 0; ligne < m_Fond.GetNbLignes() && n < kRungsSurveilles; ++ligne) {
+        if (!m_Fond.IsLigneUtilisee(ligne))
+            continue;
+        ++n;
+        CRect suite;
+        for (int c = 0; c < GFX_LD_COLONNE_COMMENTAIRE; ++c) {
+            CGfxLdCellule* cellule = m_Fond.GetCelluleLd(c, ligne);
+            if (!cellule || !(cellule->HasFonction() || cellule->GetEtat())) {
+                if (!suite.IsRectEmpty())
+                    ajouter(std::exchange(suite, CRect()));
+                continue;
+            }
+            const CRect r = cellule->GetRect();
+            suite = suite.IsRectEmpty() ? r : CRect(suite.left, std::min(suite.top, r.top), r.right, std::max(suite.bottom, r.bottom));
+        }
+        if (!suite.IsRectEmpty())
+            ajouter(suite);
+    }
+    return cellules;
 }
 
 void CIhmLdEditView::Disposer()

@@ -57,7 +57,7 @@ std::string Texte(const QRect& r)
 // in the main window and in its document windows, each docked bar of
 // buttons' title and controls (buttons and knobs), every other docked bar
 // (the used blocks' live values, the coherence list) and the tabs that stack
-// docked bars, and the first rungs of a ladder program.
+// docked bars.
 Zones AAtteindre(CIhmMainFrame& principal)
 {
     Zones zones;
@@ -91,10 +91,18 @@ Zones AAtteindre(CIhmMainFrame& principal)
             if (onglets->isVisible())
                 zones.emplace_back("tabs " + onglets->tabText(0).toStdString(), SurEcran(*onglets));
     }
+    return zones;
+}
+
+// The cells in use of the first rungs of a ladder program, on the screen.
+Zones PremiersRungs(CIhmMainFrame& principal)
+{
+    Zones zones;
     for (CIhmLdEditView* rungs : principal.findChildren<CIhmLdEditView*>())
-        if (rungs->isVisible() && !rungs->PartieSurveillee().isEmpty())
-            zones.emplace_back("first rungs",
-                rungs->PartieSurveillee().translated(rungs->viewport()->mapToGlobal(QPoint(0, 0))));
+        if (rungs->isVisible())
+            for (const QRect& cellules : rungs->PartieSurveillee())
+                zones.emplace_back(
+                    "first rungs' cells", cellules.translated(rungs->viewport()->mapToGlobal(QPoint(0, 0))));
     return zones;
 }
 
@@ -185,11 +193,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, contact, 0, r));
         ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, bobine, LD_COLONNE_BOBINE, r));
-        const QPoint de = CentreCelluleClient(*rungs, 1, r);
-        const QPoint a = CentreCelluleClient(*rungs, 4, r);
-        QTest::mousePress(rungs->viewport(), Qt::LeftButton, {}, de);
-        QTest::mouseMove(rungs->viewport(), a);
-        QTest::mouseRelease(rungs->viewport(), Qt::LeftButton, {}, a);
+        TirerFilLd(*rungs, r, 1, 4);
     }
 
     CIhmLdEditFrame* ld = nullptr;
@@ -323,7 +327,8 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
 
 // Ten rungs, each an input driving its coil: the rungs fill the sheet, whose
 // whole height is then in use, and the panels still find places off the
-// bars and off each other, before and after the window shrinks.
+// bars and off each other (and, where the window leaves room, off the first
+// rungs), before and after the window shrinks.
 TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
 {
     ASSERT_TRUE(Start());
@@ -341,8 +346,11 @@ TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
     ASSERT_TRUE(entrees);
     ASSERT_EQ(entrees->GetBoutons().size(), 10u);
     {
+        // The window the program opens on a larger screen leaves room for
+        // both panels off the first rungs' contacts, wires and coils too.
         SCOPED_TRACE("first window");
-        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+        const bool grand = principal->screen()->size().width() >= 1400;
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, grand ? PremiersRungs(*principal) : Zones{}));
     }
     Retrecir(*principal);
     ASSERT_TRUE(WaitFor([&] { return principal->width() <= 1024; }));

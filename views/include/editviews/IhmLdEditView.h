@@ -78,9 +78,10 @@ public:
     void DessinerEnTete(QPainter& painter, const QWidget& bande, const QRect& zone);
     // Never narrower than the grid that shows every column title whole.
     QSize minimumSizeHint() const override;
-    // The first rungs in use (a new program's rungs, whose live states a
-    // run shows first), in the viewport's pixels, clipped to what shows.
-    QRect PartieSurveillee() override;
+    // The cells in use (an element or a wire) of the first rungs in use (a
+    // new program's rungs, whose live states a run shows first), in the
+    // viewport's pixels, clipped to what shows.
+    std::vector<QRect> PartieSurveillee() override;
     static constexpr int kRungsSurveilles = 3;
     CGfxLdFond* GetFondLd() override { return &m_Fond; }
     // The cell (columns 0 to 5) or comment (column 6) at a place.
