@@ -55,12 +55,12 @@ function(quarn_build_file target name relative)
   target_compile_options(${target} PRIVATE "-D${name}=QUARN_BUILD_FILE(${relative})")
 endfunction()
 
-# quarn_test(<name> SOURCES ... [LIBS ...] [DEPENDS targets...])
+# quarn_test(<name> SOURCES ... [LIBS ...] [DEPENDS targets...] [OWN_ENTRIES suites...])
 # A GoogleTest program; DEPENDS names the libraries it loads with dlopen so
 # that they are built before the test runs. QUARN_BIN_DIR tells the test
 # where the program folder is.
 function(quarn_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;DEPENDS;OWN_ENTRIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   quarn_paths(${name} DEFINE)
@@ -71,7 +71,15 @@ function(quarn_test name)
   if(TARGET quarn_data)
     add_dependencies(${name} quarn_data)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+  # The suites given in OWN_ENTRIES run only as the entries the caller adds
+  # (on a screen of their own size, say), not once more case by case.
+  set(filter "")
+  if(A_OWN_ENTRIES)
+    list(TRANSFORM A_OWN_ENTRIES APPEND ".*")
+    list(JOIN A_OWN_ENTRIES ":" suites)
+    set(filter TEST_FILTER "-${suites}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 ${filter}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
