@@ -565,25 +565,76 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
             bornes.UnionRect(bornes, cadre->GetRect());
         }
     }
+    // Without an area (a view not shown) the grid's sheet bounds the copy.
+    const CRect zone = !area.IsRectEmpty() || grille == nullptr ? area : grille->GetRect();
     const CSize ecartBornes = bornes.TopLeft() - m_Point;
     const int pas = std::max(1, kPasCopie * m_nNumerateur / m_nDenominateur);
-    if (grille != nullptr) {
-        // The walk ends at the edge of the area: a sheet with no free room
-        // left takes the copy at the edge instead of searching forever.
-        while (area.PtInRect(point)) {
-            CRect essai(point + ecartBornes, bornes.Size());
-            if (grille->IsPlacable(essai)) {
-                break;
-            }
-            point.Offset(pas, pas);
+    const int pasGrille = grille != nullptr ? grille->GetPas() : 0;
+    // The objects' bounding rectangle with the selection's point at p.
+    const auto place = [&](const CPoint& p) { return CRect(p + ecartBornes, bornes.Size()); };
+    // Whether the objects at p lie inside the zone (their corner only, when
+    // they are larger than the zone).
+    const bool tiennent = bornes.Width() <= zone.Width() && bornes.Height() <= zone.Height();
+    const auto dansZone = [&](const CPoint& p) {
+        return tiennent ? (place(p) | zone) == zone : zone.PtInRect(place(p).TopLeft());
+    };
+    // The point p brought back so that the objects lie inside the zone as
+    // far as they fit, then snapped; a snap that pushed them over an edge
+    // takes one grid step back.
+    const auto ramener = [&](CPoint p) {
+        if (!zone.IsRectEmpty()) {
+            const auto axe = [](int debut, int taille, int min, int max) {
+                return int(std::max<int64_t>(min, std::min<int64_t>(debut, int64_t(max) - taille)) - debut);
+            };
+            const CRect r = place(p);
+            p.Offset(axe(r.left, r.Width(), zone.left, zone.right), axe(r.top, r.Height(), zone.top, zone.bottom));
         }
-    }
-    if (!area.IsRectEmpty() && !area.PtInRect(point)) {
-        point.x = std::clamp(point.x, area.left, area.right - 1);
-        point.y = std::clamp(point.y, area.top, area.bottom - 1);
-    }
-    if (grille != nullptr) {
-        point = grille->SnapPoint(point);
+        if (grille != nullptr) {
+            p = grille->SnapPoint(p);
+        }
+        if (pasGrille > 0 && !zone.IsRectEmpty()) {
+            const CRect r = place(p);
+            const auto recul = [pasGrille](int debut, int fin, int min, int max) {
+                if (fin > max && debut - pasGrille >= min) {
+                    return -pasGrille;
+                }
+                return debut < min ? pasGrille : 0;
+            };
+            p.Offset(recul(r.left, r.right, zone.left, zone.right), recul(r.top, r.bottom, zone.top, zone.bottom));
+        }
+        return p;
+    };
+    // The copy starts from its own places brought inside the zone, where
+    // the user sees it, and steps diagonally until the grid takes the
+    // objects at a snapped place; when that walk leaves the zone, a second
+    // one starts from the zone's corner. A sheet with no free room left
+    // takes the copy at the far edge instead of searching forever.
+    point = ramener(point);
+    if (grille != nullptr && !zone.IsRectEmpty()) {
+        // The free place found from the start, or where the walk left the
+        // zone.
+        const auto marcher = [&](CPoint marche, CPoint& fin) {
+            for (;; marche.Offset(pas, pas)) {
+                const CPoint essai = grille->SnapPoint(marche);
+                if (!dansZone(essai)) {
+                    fin = marche;
+                    return false;
+                }
+                if (grille->IsPlacable(place(essai))) {
+                    fin = essai;
+                    return true;
+                }
+            }
+        };
+        CPoint fin;
+        CPoint coin;
+        if (marcher(point, fin)) {
+            point = fin;
+        } else if (marcher(ramener(zone.TopLeft() - ecartBornes), coin)) {
+            point = coin;
+        } else {
+            point = ramener(fin);
+        }
     }
     const CSize ecart = point - m_Point;
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {

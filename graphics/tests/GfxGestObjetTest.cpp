@@ -247,21 +247,36 @@ TEST(GfxGestSelection, PlaceCopieStopsAtTheEdgeOfAFullSheet)
     vue.grille = &grille;
     CPoint point(0, 0);
     selection.PlaceCopie(point, &vue, grille.area);
-    EXPECT_TRUE(grille.area.PtInRect(point) || point == grille.SnapPoint({2399, 2399}));
 
-    // The walk ends: the point is pulled back to the area's corner, snapped.
-    EXPECT_EQ(point, grille.SnapPoint({2399, 2399}));
+    // The walk ends: the copy (its frame, a handle's width around the box)
+    // stays at the area's far corner, snapped, inside the area.
+    EXPECT_EQ(point, CPoint(2364, 2364));
+    EXPECT_EQ(cadre->GetRect() | grille.area, grille.area);
 
-    // With room, the copy steps 11 at a time past the occupied corner, then
-    // snaps: (44, 44) is the first free step and snaps to (48, 48).
+    // With room, the copy steps 11 at a time past the occupied corner, each
+    // step snapped: (36, 36) is the first snapped place whose frame clears
+    // it.
     grille.occupe = CRect(0, 0, 30, 30);
     boite->SetRectLogique({0, 0, 20, 20});
     cadre->SelectObjet(boite.get());
     selection.SetPoint(cadre->GetPosition());
     CPoint depart(0, 0);
     selection.PlaceCopie(depart, &vue, grille.area);
-    EXPECT_EQ(depart, CPoint(48, 48));
-    EXPECT_EQ(boite->GetRect().TopLeft(), CPoint(48, 48));
+    EXPECT_EQ(depart, CPoint(36, 36));
+    EXPECT_EQ(boite->GetRect().TopLeft(), CPoint(36, 36));
+    EXPECT_TRUE((cadre->GetRect() & grille.occupe).IsRectEmpty());
+
+    // A copy whose places lie out of the area (copied from a part of a sheet
+    // the area does not show) is brought inside it, then steps on.
+    grille.occupe = CRect(400, 300, 430, 330);
+    boite->SetRectLogique({5000, -700, 5020, -680});
+    cadre->SelectObjet(boite.get());
+    selection.SetPoint(cadre->GetPosition());
+    CPoint loin = selection.GetPoint();
+    selection.PlaceCopie(loin, &vue, CRect(100, 300, 430, 500));
+    EXPECT_EQ(cadre->GetRect() | CRect(100, 300, 430, 500), CRect(100, 300, 430, 500));
+    EXPECT_TRUE((cadre->GetRect() & grille.occupe).IsRectEmpty());
+    EXPECT_EQ(boite->GetRect().TopLeft(), loin);
 }
 
 TEST(GfxGestSelection, SerializeWritesTheHeaderOfTheSelection)

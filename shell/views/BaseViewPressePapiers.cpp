@@ -373,9 +373,11 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         m_selection.AddObjet(cadre);
     }
     if (placer) {
-        // A paste steps diagonally to a place inside the visible sheet that
-        // no other object takes, so that the copies do not hide their
-        // originals.
+        // A paste starts from the copied objects' own places, brought inside
+        // the visible sheet, and steps diagonally to a place there that no
+        // other object takes, so that the copies do not hide their
+        // originals and land where the user looks, whichever view or
+        // project they were copied from.
         m_grille.SetTestPlace([this, &charges](const CRect& place) {
             for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
                 CGfxObjet* autre = GfxObjetOf(m_gestVue.GetNext(pos));
@@ -388,6 +390,7 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
             return true;
         });
         CPoint point = RectSelection().TopLeft();
+        m_selection.SetPoint(point);
         m_selection.PlaceCopie(point, this, GetClientRectLogique() & m_grille.GetRect());
         m_grille.SetTestPlace(nullptr);
     } else

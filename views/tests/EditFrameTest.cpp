@@ -12,6 +12,7 @@
 #include "core/DevQ2.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
+#include "frames/Menus.h"
 #include "views/Recherche.h"
 
 #include "blocks/FctGraphe.h"
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -422,6 +424,62 @@ TEST_F(EditFrameTest, BlocksPastedIntoTheNextProjectComeWithTheirPinsAndLinkOn)
     CGfxFonction* sortie = Bloc(38, CPoint(400, 300));
     ASSERT_NE(Lier(copieNon, sortie), nullptr);
     EXPECT_TRUE(sortie->GetBloc()->IsEntreeConnectee(0));
+    ASSERT_EQ(messages.calls.size(), 1u);
+}
+
+// Blocks copied from far down a sheet and pasted into the next project land
+// on its sheet, in the part of it the window shows, side by side as they
+// were copied; scrolled elsewhere, the next paste follows the window.
+TEST_F(EditFrameTest, BlocksPastedIntoAnotherProjectLandOnItsSheetWhereTheWindowLooks)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(432, 396));
+    CGfxFonction* non = Bloc(23, CPoint(552, 396));
+    Lier(entree, non);
+    const CSize ecart = non->GetRect().TopLeft() - entree->GetRect().TopLeft();
+    Frame()->activateWindow();
+    vue->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QTest::keyClick(vue, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kMimeObjetsQuarn));
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_NE(NewProject({}, false), nullptr);
+    Rattacher();
+    vue->resize(800, 600);
+    const auto verifier = [this, &ecart](const std::vector<CGfxFonction*>& copies) {
+        ASSERT_EQ(copies.size(), 2u);
+        const CRect feuille = vue->GetGrilleFeuille().GetRect();
+        const CRect visible = vue->GetClientRectLogique() & feuille;
+        for (CGfxFonction* copie : copies) {
+            CRect r;
+            copie->GetBoundRect(r, 1);
+            EXPECT_EQ(r | visible, visible) << r.left << "," << r.top << " " << r.right << "," << r.bottom
+                                            << " in " << visible.left << "," << visible.top << " " << visible.right
+                                            << "," << visible.bottom;
+        }
+        CGfxFonction* copieEntree = copies[0]->GetBloc()->GetType() == 35 ? copies[0] : copies[1];
+        CGfxFonction* copieNon = copieEntree == copies[0] ? copies[1] : copies[0];
+        EXPECT_EQ(copieNon->GetRect().TopLeft() - copieEntree->GetRect().TopLeft(), ecart);
+    };
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_EDITION, kPaste));
+    const std::vector<CGfxFonction*> premieres = Boites();
+    ASSERT_NO_FATAL_FAILURE(verifier(premieres));
+    // The sheet is empty: the copies keep the places they had.
+    for (CGfxFonction* copie : premieres)
+        EXPECT_EQ(copie->GetRect().TopLeft(), copie->GetBloc()->GetType() == 35 ? entree->GetRect().TopLeft()
+                                                                                  : non->GetRect().TopLeft());
+
+    // Scrolled to the sheet's far corner, where those places are not shown.
+    vue->horizontalScrollBar()->setValue(vue->horizontalScrollBar()->maximum());
+    vue->verticalScrollBar()->setValue(vue->verticalScrollBar()->maximum());
+    ProcessEvents();
+    ASSERT_FALSE(vue->GetClientRectLogique().PtInRect(premieres.front()->GetRect().TopLeft()));
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_EDITION, kPaste));
+    ASSERT_NO_FATAL_FAILURE(verifier(Nouvelles(premieres)));
+    EXPECT_EQ(NbBlocs(), 4u);
+    EXPECT_EQ(NbLiens(), 2);
     ASSERT_EQ(messages.calls.size(), 1u);
 }
 
