@@ -146,6 +146,18 @@ CRect RectAffiche(CGfxSelection* cadre)
     return r;
 }
 
+// What the window shows of every frame of a selection. A frame that a
+// command does not move may still change: its objects' links are routed
+// again when the blocks they join move, and its rectangle follows them.
+CRect RectAfficheCadres(const std::vector<CGfxSelection*>& cadres)
+{
+    CRect r;
+    for (CGfxSelection* cadre : cadres)
+        r = r | RectAffiche(cadre);
+    r.InflateRect(8, 8);
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -749,6 +761,7 @@ void CIhmBaseView::Aligner(uint32_t commande)
     if (cadres.empty())
         return;
     SaveUndo(IDS_UNDO_DEPLACER);
+    const CRect avant = RectAfficheCadres(cadres);
     const CRect R = RectCadre(cadres.front());
     bool recouvrementDit = false;
     for (CGfxSelection* cadre : cadres) {
@@ -781,6 +794,7 @@ void CIhmBaseView::Aligner(uint32_t commande)
         } else if (refus == IDS_HORS_GRILLE)
             MessageBoxLang(refus);
     }
+    InvalidateRectLogique(avant | RectAfficheCadres(cadres));
     DocumentModifie();
 }
 
@@ -815,6 +829,7 @@ void CIhmBaseView::Repartir(uint32_t commande)
         MessageBoxLang(IDS_REPARTITION);
         return;
     }
+    const CRect avant = RectAfficheCadres(cadres);
     int debut = (horizontal ? F.right : F.bottom) + ecart;
     for (size_t i = 1; i + 1 < n; ++i) {
         const CRect& r = positions[i].rect;
@@ -823,6 +838,7 @@ void CIhmBaseView::Repartir(uint32_t commande)
             MessageBoxLang(refus);
         debut += (horizontal ? r.Width() : r.Height()) + ecart;
     }
+    InvalidateRectLogique(avant | RectAfficheCadres(cadres));
     DocumentModifie();
 }
 

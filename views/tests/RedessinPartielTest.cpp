@@ -73,4 +73,52 @@ TEST_F(RedessinPartielTest, BlocksMovedByTheArrowKeysLeaveNothingOfTheirLinksBeh
     EXPECT_EQ(PixelsPerimes(*vue), 0);
 }
 
+// Blocks aligned on the first one selected: the window shows every frame,
+// link and number where they are now, and nothing where they stood, the
+// unmoved first frame's handles included. The sample project's third
+// block (B03) is aligned under the second one (B01), to which no link
+// joins it.
+TEST_F(RedessinPartielTest, AlignedBlocksLeaveNoFrameHandleNorLinkBehind)
+{
+    const auto projet = Folder() / "fbd.qy2";
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
+    ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
+    Rattacher();
+    vue->resize(800, 600);
+    ProcessEvents();
+    const auto boite = [this](uint16_t numero) {
+        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+            if (auto* box = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos));
+                box && box->GetBloc() && box->GetBloc()->GetNumero() == numero)
+                return box;
+        return static_cast<CGfxFonction*>(nullptr);
+    };
+    CGfxFonction* reference = boite(1);
+    CGfxFonction* alignee = boite(3);
+    ASSERT_NE(reference, nullptr);
+    ASSERT_NE(alignee, nullptr);
+    const CRect r = reference->GetRect();
+    const CRect a = alignee->GetRect();
+    ASSERT_NE(a.left, r.left);
+    const CPoint s = vue->GetScrollPos();
+    const auto cliquer = [&](const CRect& rect, Qt::KeyboardModifiers touches) {
+        const QPoint p(rect.CenterPoint().x - s.x, rect.CenterPoint().y - s.y);
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, touches, p);
+        ProcessEvents();
+    };
+    // A click on the sheet's free part, then on each block.
+    cliquer(CRect(500, 560, 510, 570), {});
+    cliquer(r, {});
+    cliquer(a, Qt::ShiftModifier);
+    ASSERT_EQ(vue->GetSelection().GetCount(), 2);
+    ASSERT_EQ(PixelsPerimes(*vue), 0);
+
+    ASSERT_TRUE(Run(32799));
+    ProcessEvents();
+    EXPECT_EQ(reference->GetRect(), r);
+    EXPECT_NE(alignee->GetRect().left, a.left);
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 } // namespace
