@@ -565,8 +565,6 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
             bornes.UnionRect(bornes, cadre->GetRect());
         }
     }
-    // Without an area (a view not shown) the grid's sheet bounds the copy.
-    const CRect zone = !area.IsRectEmpty() || grille == nullptr ? area : grille->GetRect();
     const CSize ecartBornes = bornes.TopLeft() - m_Point;
     const int pas = std::max(1, kPasCopie * m_nNumerateur / m_nDenominateur);
     const int pasGrille = grille != nullptr ? grille->GetPas() : 0;
@@ -574,14 +572,14 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
     const auto place = [&](const CPoint& p) { return CRect(p + ecartBornes, bornes.Size()); };
     // Whether the objects at p lie inside the zone (their corner only, when
     // they are larger than the zone).
-    const bool tiennent = bornes.Width() <= zone.Width() && bornes.Height() <= zone.Height();
-    const auto dansZone = [&](const CPoint& p) {
+    const auto dansZone = [&](const CRect& zone, const CPoint& p) {
+        const bool tiennent = bornes.Width() <= zone.Width() && bornes.Height() <= zone.Height();
         return tiennent ? (place(p) | zone) == zone : zone.PtInRect(place(p).TopLeft());
     };
     // The point p brought back so that the objects lie inside the zone as
     // far as they fit, then snapped; a snap that pushed them over an edge
     // takes one grid step back.
-    const auto ramener = [&](CPoint p) {
+    const auto ramener = [&](const CRect& zone, CPoint p) {
         if (!zone.IsRectEmpty()) {
             const auto axe = [](int debut, int taille, int min, int max) {
                 return int(std::max<int64_t>(min, std::min<int64_t>(debut, int64_t(max) - taille)) - debut);
@@ -604,36 +602,44 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
         }
         return p;
     };
-    // The copy starts from its own places brought inside the zone, where
-    // the user sees it, and steps diagonally until the grid takes the
-    // objects at a snapped place; when that walk leaves the zone, a second
-    // one starts from the zone's corner. A sheet with no free room left
-    // takes the copy at the far edge instead of searching forever.
-    point = ramener(point);
-    if (grille != nullptr && !zone.IsRectEmpty()) {
-        // The free place found from the start, or where the walk left the
-        // zone.
-        const auto marcher = [&](CPoint marche, CPoint& fin) {
-            for (;; marche.Offset(pas, pas)) {
-                const CPoint essai = grille->SnapPoint(marche);
-                if (!dansZone(essai)) {
-                    fin = marche;
-                    return false;
-                }
-                if (grille->IsPlacable(place(essai))) {
-                    fin = essai;
-                    return true;
-                }
+    // From a start, the walk steps diagonally until the grid takes the
+    // objects at a snapped place inside the zone: the place found, or where
+    // the walk left the zone.
+    const auto marcher = [&](const CRect& zone, CPoint marche, CPoint& fin) {
+        for (;; marche.Offset(pas, pas)) {
+            const CPoint essai = grille->SnapPoint(marche);
+            if (!dansZone(zone, essai)) {
+                fin = marche;
+                return false;
             }
-        };
+            if (grille->IsPlacable(place(essai))) {
+                fin = essai;
+                return true;
+            }
+        }
+    };
+    // The copy starts from its own places brought inside the area, where
+    // the user sees it, and walks from there, then from the area's corner.
+    // An area with no free room (or none: a view not shown) leaves the
+    // search to the whole sheet the same way. A sheet with no free room left
+    // takes the copy at the far edge of the area instead of searching
+    // forever.
+    const CRect feuille = grille != nullptr ? grille->GetRect() : CRect();
+    const CRect zones[] = {area.IsRectEmpty() ? feuille : area, feuille};
+    const CPoint depart = point;
+    point = ramener(zones[0], depart);
+    bool trouve = grille == nullptr;
+    for (size_t i = 0; i < 2 && !trouve; ++i) {
+        const CRect& zone = zones[i];
+        if (zone.IsRectEmpty() || (i == 1 && zone == zones[0])) {
+            continue;
+        }
         CPoint fin;
-        CPoint coin;
-        if (marcher(point, fin)) {
+        if (marcher(zone, ramener(zone, depart), fin) || marcher(zone, ramener(zone, zone.TopLeft() - ecartBornes), fin)) {
             point = fin;
-        } else if (marcher(ramener(zone.TopLeft() - ecartBornes), coin)) {
-            point = coin;
-        } else {
-            point = ramener(fin);
+            trouve = true;
+        } else if (i == 0) {
+            point = ramener(zone, fin);
         }
     }
     const CSize ecart = point - m_Point;
