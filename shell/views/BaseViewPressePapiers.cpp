@@ -378,18 +378,31 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         // other object takes, so that the copies do not hide their
         // originals and land where the user looks, whichever view or
         // project they were copied from.
-        m_grille.SetTestPlace([this, &charges](const CRect& place) {
+        // Objects that take no room (drawings) may overlap others, but a
+        // copy never lands exactly over an object it would hide.
+        const CRect depart = RectSelection();
+        std::vector<CRect> places;
+        for (CGfxObjet* objet : charges)
+            if (objet->GetKind() != OBJ_GFX_LIEN)
+                places.push_back(objet->GetRect());
+        m_grille.SetTestPlace([this, &charges, &places, depart](const CRect& place) {
             for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
                 CGfxObjet* autre = GfxObjetOf(m_gestVue.GetNext(pos));
-                if (!autre || autre->GetKind() == OBJ_GFX_LIEN || IsCodeMasqueLibre(autre->GetCodeMasque())
+                if (!autre || autre->GetKind() == OBJ_GFX_LIEN
                     || std::find(charges.begin(), charges.end(), autre) != charges.end())
                     continue;
-                if (!(autre->GetRect() & place).IsRectEmpty())
+                const CRect r = autre->GetRect();
+                if (!IsCodeMasqueLibre(autre->GetCodeMasque()) && !(r & place).IsRectEmpty())
                     return false;
+                for (CRect copie : places) {
+                    copie.OffsetRect(place.left - depart.left, place.top - depart.top);
+                    if (copie == r)
+                        return false;
+                }
             }
             return true;
         });
-        CPoint point = RectSelection().TopLeft();
+        CPoint point = depart.TopLeft();
         m_selection.SetPoint(point);
         m_selection.PlaceCopie(point, this, GetClientRectLogique() & m_grille.GetRect());
         m_grille.SetTestPlace(nullptr);
