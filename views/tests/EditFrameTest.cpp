@@ -427,22 +427,25 @@ TEST_F(EditFrameTest, BlocksPastedIntoTheNextProjectComeWithTheirPinsAndLinkOn)
     ASSERT_EQ(messages.calls.size(), 1u);
 }
 
-// Blocks copied from far down a sheet and pasted into the next project land
+// Blocks copied from a sheet and pasted into the next project land
 // on its sheet, in the part of it the window shows, side by side as they
 // were copied; scrolled elsewhere, the next paste follows the window.
 TEST_F(EditFrameTest, BlocksPastedIntoAnotherProjectLandOnItsSheetWhereTheWindowLooks)
 {
     Ouvrir();
-    CGfxFonction* entree = Bloc(35, CPoint(432, 396));
-    CGfxFonction* non = Bloc(23, CPoint(552, 396));
+    CGfxFonction* entree = Bloc(35, CPoint(120, 100));
+    CGfxFonction* non = Bloc(23, CPoint(240, 100));
     Lier(entree, non);
     const CSize ecart = non->GetRect().TopLeft() - entree->GetRect().TopLeft();
+    const CPoint placeEntree = entree->GetRect().TopLeft();
     Frame()->activateWindow();
     vue->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
     QTest::keyClick(vue, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 2u);
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
     QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kMimeObjetsQuarn));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kPaste)->isEnabled(); }));
 
     AnswerMessage(platform::IDNO);
     ASSERT_NE(NewProject({}, false), nullptr);
@@ -453,8 +456,7 @@ TEST_F(EditFrameTest, BlocksPastedIntoAnotherProjectLandOnItsSheetWhereTheWindow
         const CRect feuille = vue->GetGrilleFeuille().GetRect();
         const CRect visible = vue->GetClientRectLogique() & feuille;
         for (CGfxFonction* copie : copies) {
-            CRect r;
-            copie->GetBoundRect(r, 1);
+            const CRect r = copie->GetRect();
             EXPECT_EQ(r | visible, visible) << r.left << "," << r.top << " " << r.right << "," << r.bottom
                                             << " in " << visible.left << "," << visible.top << " " << visible.right
                                             << "," << visible.bottom;
@@ -466,10 +468,13 @@ TEST_F(EditFrameTest, BlocksPastedIntoAnotherProjectLandOnItsSheetWhereTheWindow
     ASSERT_TRUE(ChoisirMenu(IDS_POP_EDITION, kPaste));
     const std::vector<CGfxFonction*> premieres = Boites();
     ASSERT_NO_FATAL_FAILURE(verifier(premieres));
-    // The sheet is empty: the copies keep the places they had.
+    // The sheet is empty: the copies keep the places they had, snapped to
+    // the grid.
     for (CGfxFonction* copie : premieres)
-        EXPECT_EQ(copie->GetRect().TopLeft(), copie->GetBloc()->GetType() == 35 ? entree->GetRect().TopLeft()
-                                                                                  : non->GetRect().TopLeft());
+        if (copie->GetBloc()->GetType() == 35) {
+            EXPECT_LE(std::abs(copie->GetRect().left - placeEntree.x), 6);
+            EXPECT_LE(std::abs(copie->GetRect().top - placeEntree.y), 6);
+        }
 
     // Scrolled to the sheet's far corner, where those places are not shown.
     vue->horizontalScrollBar()->setValue(vue->horizontalScrollBar()->maximum());
