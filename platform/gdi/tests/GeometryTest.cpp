@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(GeometryTest, mulDivRoundsHalfAwayFromZero)
 {
     struct Case { int a, b, c, expected; };
@@ -66,4 +68,47 @@ TEST(GeometryTest, colourComponents)
     EXPECT_EQ(GetRValue(c), 0x12u);
     EXPECT_EQ(GetGValue(c), 0x34u);
     EXPECT_EQ(GetBValue(c), 0x56u);
+}
+
+// Coordinates near the ends of the int range: sizes, centres, offsets and
+// inflations stop at the end of the range instead of wrapping around.
+TEST(GeometryTest, arithmeticNearTheIntLimitsSaturates)
+{
+    constexpr int lo = std::numeric_limits<int>::min();
+    constexpr int hi = std::numeric_limits<int>::max();
+    struct Case { CRect r; int width, height; CPoint centre; };
+    const Case cases[] = {
+        {CRect(-2147483549, 0, 100, 10), hi, 10, CPoint(-1073741724, 5)},
+        {CRect(lo, lo, hi, hi), hi, hi, CPoint(0, 0)},
+        {CRect(hi, hi, lo, lo), lo, lo, CPoint(0, 0)},
+        {CRect(hi - 1, lo, hi, lo + 1), 1, 1, CPoint(hi - 1, lo + 1)},
+        {CRect(hi, hi, hi, hi), 0, 0, CPoint(hi, hi)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.r.Width(), c.width) << c.r.left << "," << c.r.right;
+        EXPECT_EQ(c.r.Height(), c.height) << c.r.top << "," << c.r.bottom;
+        EXPECT_EQ(c.r.Size(), CSize(c.width, c.height));
+        EXPECT_EQ(c.r.CenterPoint(), c.centre);
+    }
+
+    CRect r(hi - 10, lo + 10, hi - 5, lo + 20);
+    r.OffsetRect(100, -100);
+    EXPECT_EQ(r, CRect(hi, lo, hi, lo));
+    r = CRect(lo + 1, lo + 1, hi - 1, hi - 1);
+    r.InflateRect(5, 5);
+    EXPECT_EQ(r, CRect(lo, lo, hi, hi));
+    r.DeflateRect(lo, lo, lo, lo);
+    EXPECT_EQ(r, CRect(lo, lo, hi, hi));
+    r = CRect(0, 0, 10, 10);
+    r.DeflateRect(lo, 0, 0, lo);
+    EXPECT_EQ(r, CRect(lo, 0, 10, hi));
+
+    CPoint p(hi - 1, lo + 1);
+    p.Offset(10, -10);
+    EXPECT_EQ(p, CPoint(hi, lo));
+    EXPECT_EQ(CPoint(lo, hi) - CPoint(1, -1), CSize(lo, hi));
+    EXPECT_EQ(CPoint(hi, lo) + CPoint(1, -1), CPoint(hi, lo));
+    EXPECT_EQ(CPoint(hi, lo) + CSize(1, -1), CPoint(hi, lo));
+    EXPECT_EQ(CPoint(lo, hi) - CSize(1, -1), CPoint(lo, hi));
+    EXPECT_EQ(CRect(CPoint(hi - 5, lo), CSize(10, -10)), CRect(hi - 5, lo, hi, lo));
 }

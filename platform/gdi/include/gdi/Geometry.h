@@ -4,6 +4,17 @@
 // half away from zero (MulDiv).
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+
+// A coordinate computed in 64 bits, brought back to the int range: sums and
+// differences of coordinates near the ends of the range stop at the end
+// instead of wrapping.
+constexpr int SaturerCoord(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+constexpr int AjouterCoord(int a, std::int64_t b) { return SaturerCoord(std::int64_t(a) + b); }
+constexpr int SoustraireCoord(int a, std::int64_t b) { return SaturerCoord(std::int64_t(a) - b); }
 
 // a * b / c computed in 64 bits and rounded half away from zero; -1 when c
 // is 0 or the result does not fit in 32 bits.
@@ -22,11 +33,11 @@ struct CPoint {
     int y = 0;
     constexpr CPoint() = default;
     constexpr CPoint(int px, int py) : x(px), y(py) {}
-    constexpr void Offset(int dx, int dy) { x += dx; y += dy; }
-    constexpr CPoint operator+(const CSize& s) const { return {x + s.cx, y + s.cy}; }
-    constexpr CPoint operator-(const CSize& s) const { return {x - s.cx, y - s.cy}; }
-    constexpr CPoint operator+(const CPoint& p) const { return {x + p.x, y + p.y}; }
-    constexpr CSize operator-(const CPoint& p) const { return {x - p.x, y - p.y}; }
+    constexpr void Offset(int dx, int dy) { x = AjouterCoord(x, dx); y = AjouterCoord(y, dy); }
+    constexpr CPoint operator+(const CSize& s) const { return {AjouterCoord(x, s.cx), AjouterCoord(y, s.cy)}; }
+    constexpr CPoint operator-(const CSize& s) const { return {SoustraireCoord(x, s.cx), SoustraireCoord(y, s.cy)}; }
+    constexpr CPoint operator+(const CPoint& p) const { return {AjouterCoord(x, p.x), AjouterCoord(y, p.y)}; }
+    constexpr CSize operator-(const CPoint& p) const { return {SoustraireCoord(x, p.x), SoustraireCoord(y, p.y)}; }
     friend constexpr bool operator==(const CPoint&, const CPoint&) = default;
 };
 
@@ -38,15 +49,15 @@ struct CRect {
 
     constexpr CRect() = default;
     constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
-    constexpr CRect(const CPoint& p, const CSize& s) : left(p.x), top(p.y), right(p.x + s.cx), bottom(p.y + s.cy) {}
+    constexpr CRect(const CPoint& p, const CSize& s) : left(p.x), top(p.y), right(AjouterCoord(p.x, s.cx)), bottom(AjouterCoord(p.y, s.cy)) {}
     constexpr CRect(const CPoint& tl, const CPoint& br) : left(tl.x), top(tl.y), right(br.x), bottom(br.y) {}
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
+    constexpr int Width() const { return SoustraireCoord(right, left); }
+    constexpr int Height() const { return SoustraireCoord(bottom, top); }
     constexpr CSize Size() const { return {Width(), Height()}; }
     constexpr CPoint TopLeft() const { return {left, top}; }
     constexpr CPoint BottomRight() const { return {right, bottom}; }
-    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    constexpr CPoint CenterPoint() const { return {int((std::int64_t(left) + right) / 2), int((std::int64_t(top) + bottom) / 2)}; }
 
     // Empty: no area (width or height not positive).
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
@@ -62,10 +73,28 @@ struct CRect {
         if (top > bottom) std::swap(top, bottom);
     }
     constexpr void InflateRect(int dx, int dy) { InflateRect(dx, dy, dx, dy); }
-    constexpr void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
-    constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
-    constexpr void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
-    constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr void InflateRect(int l, int t, int r, int b)
+    {
+        left = SoustraireCoord(left, l);
+        top = SoustraireCoord(top, t);
+        right = AjouterCoord(right, r);
+        bottom = AjouterCoord(bottom, b);
+    }
+    constexpr void DeflateRect(int dx, int dy) { DeflateRect(dx, dy, dx, dy); }
+    constexpr void DeflateRect(int l, int t, int r, int b)
+    {
+        left = AjouterCoord(left, l);
+        top = AjouterCoord(top, t);
+        right = SoustraireCoord(right, r);
+        bottom = SoustraireCoord(bottom, b);
+    }
+    constexpr void OffsetRect(int dx, int dy)
+    {
+        left = AjouterCoord(left, dx);
+        right = AjouterCoord(right, dx);
+        top = AjouterCoord(top, dy);
+        bottom = AjouterCoord(bottom, dy);
+    }
     constexpr void OffsetRect(const CPoint& p) { OffsetRect(p.x, p.y); }
 
     // The common part; false and an all-zero rectangle when there is none.
