@@ -119,13 +119,6 @@ int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces)
 
 namespace {
 
-// The codes of the coils that have no letter, which only a glyph shows.
-bool IsCodeSansLettre(char c)
-{
-    const auto code = static_cast<uint8_t>(c);
-    return code == LD_BOBINE_ETAT || code == LD_BOBINE_FRONT;
-}
-
 // The text's width in runs: the plain characters between two codes in dc's
 // font, each code as its glyph in its symbol font; each run is also drawn
 // in the zone when one is given.
@@ -146,7 +139,7 @@ int TexteLd(CDC& dc, const CRect* zone, const std::string& texte, unsigned forma
     };
     for (size_t debut = 0; debut < texte.size();) {
         size_t fin = debut;
-        while (fin < texte.size() && !IsCodeSansLettre(texte[fin]))
+        while (fin < texte.size() && LdSigneSansLettre(texte[fin]) == 0)
             ++fin;
         if (fin > debut)
             morceau(texte.substr(debut, fin - debut), nullptr);
@@ -158,7 +151,7 @@ int TexteLd(CDC& dc, const CRect* zone, const std::string& texte, unsigned forma
         if (const CFont* symboles = polices ? polices(police) : nullptr)
             morceau(std::string(1, glyphe), symboles);
         else
-            morceau(LdTexteLisible(texte.substr(fin, 1)), nullptr);
+            morceau(std::string(1, LdSigneSansLettre(texte[fin])), nullptr);
         debut = fin + 1;
     }
     return x;

@@ -433,14 +433,24 @@ void CFctLdText::GetPositionModif(int v, int& colonne, int& ligne)
     ligne = p / 18 + 1;
 }
 
+char LdSigneSansLettre(char c)
+{
+    switch (static_cast<uint8_t>(c)) {
+    case LD_BOBINE_ETAT:
+        return '[';
+    case LD_BOBINE_FRONT:
+        return '^';
+    default:
+        return 0;
+    }
+}
+
 std::string LdTexteLisible(const std::string& texte)
 {
     std::string lisible = texte;
     for (char& c : lisible) {
-        if (static_cast<uint8_t>(c) == LD_BOBINE_ETAT) {
-            c = '[';
-        } else if (static_cast<uint8_t>(c) == LD_BOBINE_FRONT) {
-            c = '^';
+        if (const char signe = LdSigneSansLettre(c)) {
+            c = signe;
         }
     }
     return lisible;

@@ -22,6 +22,9 @@ inline constexpr int LD_NB_SOUS_ELEMENTS = 20;
 // edge) as it reads where no symbol font draws the code: "[" and "^" in its
 // place. Any other text is given back as it is.
 std::string LdTexteLisible(const std::string& texte);
+// The sign that stands for such a code in plain text ('[' or '^'); 0 for
+// any other character.
+char LdSigneSansLettre(char c);
 
 // A family record of the rung grid as it is read, written and added; an
 // element class's family template fills it up to the sub-item letters.
