@@ -26,6 +26,8 @@ struct SColonne {
 constexpr SColonne kColonnes[8] = {{36501, 30}, {36502, 75}, {36503, 40}, {36504, 250}, {36505, 180},
     {36506, 180}, {36507, 45}, {36508, 200}};
 constexpr int kColonneLabel = 2;
+// How far in from its cell's left edge a text is drawn.
+constexpr int kRetrait = 4;
 constexpr int kColonneCourante = 5;
 // How long the rows wait for the monitoring thread: a new row, and a
 // refresh (a busy thread leaves that tick out).
@@ -65,7 +67,7 @@ public:
         dc.SetBkMode(TRANSPARENT);
         const CFont police(LogFontFromQFont(m_pVue->font()));
         dc.SelectObject(police);
-        const CRect zone(cellule.left + 4, cellule.top, cellule.right, cellule.bottom);
+        const CRect zone(cellule.left + kRetrait, cellule.top, cellule.right, cellule.bottom);
         constexpr unsigned kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
         // A clock's label: the glyph, then the rest behind five spaces.
         if (!label || !GfxLdDessineNomHorloge(dc, zone, texte, kFormat, 5))
@@ -143,7 +145,15 @@ void CIhmFonctUtilListCtrl::LireLigne(QTreeWidgetItem* item, CFctBase* bloc)
         // A block without a number text of its own shows its row's number.
         if (m_Colonnes[c] == 0 && texte.empty())
             texte = item->data(0, kRoleNumero).toString().toStdString();
-        item->setText(int(c), Texte(texte));
+        const QString affiche = Texte(texte);
+        item->setText(int(c), affiche);
+        // The widths are those of a smaller font: a column widens to a text
+        // it would cut (a timer's function name), drawn 4 pixels in.
+        const int besoin = m_pListe->fontMetrics().horizontalAdvance(affiche) + 2 * kRetrait;
+        if (const int largeur = m_pListe->columnWidth(int(c)); besoin > largeur) {
+            m_pListe->setColumnWidth(int(c), besoin);
+            m_nLargeur += besoin - largeur;
+        }
     }
     if (m_nMode == kComplet)
         item->setData(0, kRoleActif, bloc->GetPinValeur(0, FCT_GROUPE_SORTIE) == 1);

@@ -417,6 +417,27 @@ TEST_F(LdEditFrameTest, ContactAndCoilWiredMakeAConnectedRungKeptThroughSaveAndR
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// The wire of an empty cell is where a trace starts: a click there without
+// a move traces nothing and takes no undo step; pressed and dragged, it
+// traces.
+TEST_F(LdEditFrameTest, AClickOnTheWireOfAnEmptyCellTracesNothingADragFromThereTraces)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    const std::vector<uint16_t> vide = Mots();
+    const uint32_t undo = doc->GetUndoLibelleId();
+    const QPoint surLeFil = Client(Centre(1, 0));
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, surLeFil);
+    ProcessEvents();
+    EXPECT_EQ(Mots(), vide);
+    EXPECT_EQ(doc->GetUndoLibelleId(), undo);
+    EXPECT_FALSE(doc->IsModified());
+
+    Glisser(Centre(1, 0), Centre(3, 0));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_TRUE(doc->GetGrille()->IsCelluleOccupee(0, c)) << c;
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39032u);
+}
+
 TEST_F(LdEditFrameTest, RowsAreInsertedAndDeletedAsOneUndoStepEach)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
@@ -906,6 +927,27 @@ TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingTh
     QTest::mouseDClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(derniere.center().x(), derniere.bottom() + 40));
     ProcessEvents();
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A timer's function name is wider than its column's table width in the
+// list's font: the column widens so that the whole name shows.
+TEST_F(LdEditFrameTest, ParametersViewShowsATimersFunctionNameWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('T', 1, 0, 0));
+    ASSERT_TRUE(Run(kVueParametres));
+    ProcessEvents();
+    CIhmLdParamView* parametres = cadre->GetVueParametres();
+    ASSERT_NE(parametres, nullptr);
+    QTreeWidget* arbre = parametres->GetListe().GetListe();
+    ASSERT_EQ(arbre->topLevelItemCount(), 1);
+    for (int c = 0; c < arbre->columnCount(); ++c) {
+        const QString texte = arbre->topLevelItem(0)->text(c);
+        SCOPED_TRACE(texte.toStdString());
+        EXPECT_GE(arbre->columnWidth(c), arbre->fontMetrics().horizontalAdvance(texte) + 4);
+    }
+    // The name is wider than the column's table width of 75.
+    EXPECT_GT(arbre->fontMetrics().horizontalAdvance(arbre->topLevelItem(0)->text(1)), 75);
 }
 
 TEST_F(LdEditFrameTest, AFamilyButtonScrollsTheTextsViewToItsTitleDrawnAcrossTheRowAndAClockWithItsGlyph)
@@ -1645,6 +1687,23 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
         EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSourceAux, Element('T', 1)->GetPinAux(valeurT1.sortie));
     else
         EXPECT_EQ(Element('X', 1)->GetEntree(4)->pSource, Element('T', 1)->GetSortie(valeurT1.sortie));
+
+    // Opened again, the sheet shows the time field's template where it was
+    // placed.
+    std::string ligne;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        for (QWidget* w : dialogue.findChildren<QWidget*>())
+            if (auto* page = dynamic_cast<CIhmParamLdTexte*>(w)) {
+                page->EnsureInit();
+                for (int c = 0; c < 12; ++c)
+                    ligne += page->GetEcran().GetCellText(0, c);
+            }
+        dialogue.reject();
+    });
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    ProcessEvents();
+    EXPECT_EQ(ligne.substr(0, 12), "MARCHE HH:MM") << ligne;
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
