@@ -109,6 +109,13 @@ void CIhmCtrlEditDisplay::RewriteCells(const CRect& given)
         for (int x = std::max(0, r.left); x < std::min(r.right, GetColumnCount()); ++x) {
             const int i = m_screen.GetCellIndex(x, y);
             unsigned char ch = i >= 0 && size_t(i) < m_screen.texte.size() ? static_cast<unsigned char>(m_screen.texte[size_t(i)]) : ' ';
+            // A field's cells may be blank in the text (a page keeps only the
+            // plain characters there): they show the field's own text.
+            for (int f = 0; f < m_screen.nbChamps; ++f) {
+                const SIhmDisplayChamp& champ = m_screen.champs[f];
+                if (champ.y == y && x >= champ.x && x - champ.x < int(champ.texte.size()) && ch == ' ')
+                    ch = static_cast<unsigned char>(champ.texte[size_t(x - champ.x)]);
+            }
             if (ch < 32)
                 ch = ' ';
             const std::string text(1, char(ch));
@@ -351,8 +358,7 @@ bool CIhmCtrlEditDisplay::AddField(SIhmDisplayZone zone)
 void CIhmCtrlEditDisplay::ClearScreen()
 {
     m_screen.ClearRect(m_screen.rect);
-    DrawZone(m_screen);
-    RewriteCells();
+    RedrawScreen();
 }
 
 void CIhmCtrlEditDisplay::SetSelectionModifiable(bool on)

@@ -608,7 +608,7 @@ void CIhmParamLdTexte::Rafraichit()
         }
     }
     zone.BlankChamps();
-    m_pEcran->RewriteCells();
+    m_pEcran->RedrawScreen();
     m_pEcran->SelectCells(0, 0, 0, 0);
 }
 

@@ -33,6 +33,13 @@ public:
     int GetSelectionModifiable() const;
     void RewriteCells(const CRect& r);
     void RewriteCells() { RewriteCells(GridRect()); }
+    // The whole screen drawn again from its zone: the cells' colours, the
+    // fields' own, and the characters.
+    void RedrawScreen()
+    {
+        DrawZone(m_screen);
+        RewriteCells();
+    }
 
     const SIhmDisplayZone& GetScreenZone() const { return m_screen; }
     SIhmDisplayZone& ScreenZone() { return m_screen; }
