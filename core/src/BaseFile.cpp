@@ -61,22 +61,6 @@ bool CBaseFile::LoadBytes(const std::string& path, std::vector<uint8_t> bytes)
     return true;
 }
 
-bool CBaseFile::Load(const std::string& path, CBaseFileException* error)
-{
-    NewFile(2048);
-    m_strPath = path;
-    int err = m_bInMemory ? ReadWhole(path, m_Mem) : EINVAL;
-    if (err != 0) {
-        m_Mem.clear();
-        m_bMemOpen = false;
-        if (error != nullptr) {
-            *error = CBaseFileException(CBaseFileException::kGeneric, err, GetFileName());
-        }
-        return false;
-    }
-    return true;
-}
-
 bool CBaseFile::Create(const std::string& path, CBaseFileException* error)
 {
     return OpenWithFlags(path, O_RDWR | O_CREAT | O_TRUNC, error);

@@ -253,7 +253,7 @@ TEST_F(BaseFileTest, openCreateRemoveAndTruncateOnDisk)
 // The whole file read into memory (the form a worker reads a project in):
 // every byte of a file larger than one read, and the refusals, a pipe
 // included, which must not hold the reader until a writer comes.
-TEST_F(BaseFileTest, loadReadsTheWholeRegularFileAndRefusesTheRest)
+TEST_F(BaseFileTest, readWholeTakesTheWholeRegularFileAndRefusesTheRest)
 {
     std::string bytes(200 * 1024 + 3, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -261,8 +261,10 @@ TEST_F(BaseFileTest, loadReadsTheWholeRegularFileAndRefusesTheRest)
     }
     const std::string path = m_dir.File("grand.bin");
     WriteFile(path, bytes);
+    std::vector<uint8_t> lus;
+    ASSERT_EQ(CBaseFile::ReadWhole(path, lus), 0);
     CBaseFile loaded(false, true);
-    ASSERT_TRUE(loaded.Load(path));
+    ASSERT_TRUE(loaded.LoadBytes(path, std::move(lus)));
     EXPECT_EQ(loaded.GetFileName(), "grand.bin");
     ASSERT_EQ(loaded.GetLength(), bytes.size());
     std::string back(bytes.size(), '\0');
@@ -289,18 +291,15 @@ TEST_F(BaseFileTest, loadReadsTheWholeRegularFileAndRefusesTheRest)
     };
     for (const SCas& c : cas) {
         SCOPED_TRACE(c.nom);
-        CBaseFile file(false, true);
-        CBaseFileException error;
-        EXPECT_EQ(file.Load(c.path, &error), c.erreur == 0);
+        std::vector<uint8_t> contenu{1, 2, 3};
+        EXPECT_EQ(CBaseFile::ReadWhole(c.path, contenu), c.erreur);
         if (c.erreur != 0) {
-            EXPECT_EQ(error.GetSysError(), c.erreur);
-            EXPECT_FALSE(file.IsOpen());
-            EXPECT_EQ(file.GetLength(), 0u);
+            EXPECT_TRUE(contenu.empty());
         }
     }
     // The disk form has no block to read into.
     CBaseFile disk(false);
-    EXPECT_FALSE(disk.Load(path));
+    EXPECT_FALSE(disk.LoadBytes(path, {1, 2}));
 }
 
 // The disk form reads and writes through a buffer: fields that straddle its

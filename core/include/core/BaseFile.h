@@ -27,13 +27,10 @@ public:
     // Opens an existing file: read-only when loading, read-write when
     // storing. False with error filled when it fails; nothing is thrown.
     bool Open(const std::string& path, CBaseFileException* error = nullptr);
-    // Memory form: a block holding the whole file at path, opened at its
-    // start. Only a regular file is read; a folder, a device or a pipe is
-    // refused without waiting on it (error EISDIR or EINVAL). False with
-    // error filled.
-    bool Load(const std::string& path, CBaseFileException* error = nullptr);
-    // The whole of the regular file at path into bytes, as Load reads it;
-    // the errno when it fails (bytes then empty), else 0. It makes no object
+    // The whole of the regular file at path into bytes. Only a regular file
+    // is read; a folder, a device or a pipe is refused without waiting on it
+    // (EISDIR or EINVAL). The errno when it fails (bytes then empty), else
+    // 0. It makes no object
     // of the object table, so a worker may run it while the user-interface
     // thread makes and drops archives.
     static int ReadWhole(const std::string& path, std::vector<uint8_t>& bytes);
