@@ -246,9 +246,9 @@ TEST_F(ProjetModuleTest, aLadderProgramGetsTheRungGridAndFamiliesOfTheModulesLad
     ASSERT_NE(nullptr, i6);
     EXPECT_EQ(nullptr, element('I', 6));
     EXPECT_EQ(6u, i6->GetParamMot(0));
-    ASSERT_NE(nullptr, element('R', 0));
-    EXPECT_EQ(element('R', 0), [&] {
-        grille->SetCelluleElement(1, 0, 'R', 0);
+    ASSERT_NE(nullptr, element('K', 0));
+    EXPECT_EQ(element('K', 0), [&] {
+        grille->SetCelluleElement(1, 0, 'K', 0);
         return grille->GetBlocCellule(1, 0);
     }());
 

@@ -508,8 +508,8 @@ void CIhmLdEditFrame::CreerBarreGroupes()
                 b.images[static_cast<size_t>(c)] = groupe->GetBitmapId(c);
             CFctBase* type = CFctGraphe::FindBlocParType(groupe->m_nType);
             // A module may name a family with a letter that has no button
-            // pictures (the fast counter's R): the button then shows its
-            // class's own pictures, off and on, rather than a blank face.
+            // pictures: the button then shows its class's own pictures, off
+            // and on, rather than a blank face.
             if (type && b.images[0] == CIhmQ2BarFct::IDB_NORMAL && type->GetBitmapEntree(0) != 0) {
                 const uint32_t eteint = type->GetBitmapEntree(0);
                 const uint32_t allume = type->GetBitmapSortie(1);

@@ -224,6 +224,24 @@ TEST_F(LdListesTest, TheCoherenceBarNamesACoilAsTheRungsShowIt)
     EXPECT_NE(messages.Textes().front().find("[Q6"), std::string::npos) << messages.Textes().front();
 }
 
+TEST_F(LdListesTest, TheFastCounterIsK1InItsCellsAndInTheCoherenceBar)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // The module's fast counter is numbered with its family's letter.
+    ASSERT_NE(Element('K', 1), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Deposer('K', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Bobine('K', 1, 0, 2));
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(0, 0), Element('K', 1));
+    EXPECT_EQ(doc->GetGrille()->GetBlocCellule(2, LD_COLONNE_BOBINE), Element('K', 1));
+    const std::vector<std::string> lignes = LignesCoherence();
+    std::string toutes;
+    for (const std::string& ligne : lignes)
+        toutes += ligne + "\n";
+    EXPECT_NE(toutes.find("001 001 K1 non connect"), std::string::npos) << toutes;
+    EXPECT_NE(toutes.find("003 006 K1 non connect"), std::string::npos) << toutes;
+    EXPECT_EQ(toutes.find("R1"), std::string::npos) << toutes;
+}
+
 TEST_F(LdListesTest, TheSearchBarDrawsEveryCoilWithItsLetterOrItsGlyphWhole)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
