@@ -184,6 +184,49 @@ TEST_F(FbdPagesProgrammeTest, theTruthTableAndTheBacklightAreEditedInTheirPages)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// Lighting off disables the time and the keys of the backlight page: they
+// are drawn dimmed, no longer in the page's white, and come back with it.
+TEST_F(FbdPagesProgrammeTest, theBacklightControlsTurnedOffLookDisabled)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* lumiere = doc->GetGraphe()->NewBloc(53, doc);
+    ASSERT_NE(lumiere, nullptr);
+    Edite(*lumiere, [this](CIhmDlgParam& dlg) {
+        auto& page = Page<CIhmParamFbdBacklight>(dlg);
+        auto* allumage = static_cast<QCheckBox*>(page.GetDlgItem(CIhmParamFbdBacklight::IDC_ALLUMAGE));
+        ASSERT_TRUE(allumage->isChecked());
+        QWidget* libelle = page.GetDlgItem(CIhmParamFbdBacklight::IDC_LIBELLE_TEMPS);
+        QWidget* temps = page.GetDlgItem(CIhmParamFbdBacklight::IDC_TEMPS);
+        QWidget* touche = page.GetDlgItem(CIhmParamFbdBacklight::IDC_BAS);
+        const auto blancs = [](QWidget* w) {
+            const QImage image = w->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            return n;
+        };
+        const QImage tempsAllume = temps->grab().toImage();
+        const QImage toucheAllumee = touche->grab().toImage();
+        EXPECT_GT(blancs(libelle), 0);
+
+        QTest::mouseClick(allumage, Qt::LeftButton, {}, QPoint(6, allumage->height() / 2));
+        ASSERT_FALSE(allumage->isChecked());
+        for (QWidget* w : {libelle, temps, touche})
+            EXPECT_FALSE(w->isEnabled());
+        EXPECT_EQ(blancs(libelle), 0);
+        EXPECT_NE(temps->grab().toImage(), tempsAllume);
+        EXPECT_NE(touche->grab().toImage(), toucheAllumee);
+
+        QTest::mouseClick(allumage, Qt::LeftButton, {}, QPoint(6, allumage->height() / 2));
+        EXPECT_GT(blancs(libelle), 0);
+        EXPECT_EQ(temps->grab().toImage(), tempsAllume);
+        dlg.GetButton(1)->click();
+    });
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(FbdPagesProgrammeTest, aLanguageFileReplacesTheOperatorIconFromItsIconSection)
 {
     // The "=" operator is an icon: the language file's icon section names
