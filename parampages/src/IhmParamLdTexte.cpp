@@ -276,6 +276,11 @@ CIhmParamLdTexte::CIhmParamLdTexte() : CIhmParamPropPage(IDD)
     m_pEcran->setFixedSize(kColonnes * kCote + 4, kLignes * kCote + 4);
     grille->addWidget(m_pEcran, 1, 0, 1, 3);
     m_pModification = Ctrl(IDC_MODIFICATION, new QCheckBox);
+    // The box comes and goes with the selection; its row stays, so that the
+    // list below never moves under the mouse.
+    QSizePolicy garde = m_pModification->sizePolicy();
+    garde.setRetainSizeWhenHidden(true);
+    m_pModification->setSizePolicy(garde);
     grille->addWidget(m_pModification, 2, 0, 1, 3);
     m_pListe = Ctrl(IDC_VARIABLES, new CIhmCtrlList);
     m_pListe->setColumnCount(3);

@@ -16,6 +16,7 @@
 #include "frames/MainFrame.h"
 #include "parampages/IhmParamLdTexte.h"
 
+#include "controls/IhmCtrlEditDisplay.h"
 #include "controls/IhmCtrlHeader.h"
 #include "controls/IhmCtrlList.h"
 #include "controls/IhmCtrlTheme.h"
@@ -24,7 +25,11 @@
 #include "ladder/FctLdDispatcher.h"
 #include "platform/Text.h"
 
+#include <QCheckBox>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QTest>
@@ -340,3 +345,70 @@ TEST_F(LdListesTest, TheTextPageListsItsVariablesOnTheThemedListNumbersOnThePane
     ProcessEvents();
     EXPECT_TRUE(vu);
 }
+
+namespace {
+
+// The text page's "modification allowed" box comes and goes with the fields
+// selected; the variable list below it stays where it is, so that a second
+// double-click lands on the row aimed at.
+TEST_F(LdListesTest, TheTextPageListStaysInPlaceWhileItsModificationBoxComesAndGoes)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Bobine('X', 1, 0, 0));
+    bool vu = false;
+    AnswerNextDialog([&](QDialog& dialogue) {
+        CIhmParamLdTexte* page = nullptr;
+        for (QWidget* w : dialogue.findChildren<QWidget*>())
+            if (!page)
+                page = dynamic_cast<CIhmParamLdTexte*>(w);
+        if (!page) {
+            ADD_FAILURE() << "no text page";
+            dialogue.reject();
+            return;
+        }
+        page->EnsureInit();
+        for (QObject* w = page; w && w != &dialogue; w = w->parent())
+            if (auto* onglets = qobject_cast<QTabWidget*>(w))
+                onglets->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        CIhmCtrlList* liste = page->GetListe();
+        QCheckBox* boite = page->GetModification();
+        ASSERT_GE(liste->topLevelItemCount(), 1);
+        ASSERT_TRUE(liste->isVisible());
+        EXPECT_FALSE(boite->isVisible());
+        const auto hauteurListe = [&] {
+            QCoreApplication::processEvents();
+            return liste->mapTo(&dialogue, QPoint(0, 0)).y();
+        };
+        const int avant = hauteurListe();
+
+        // The date placed at the first cell: its field is selected and may
+        // be made modifiable, so the box shows.
+        QTreeWidgetItem* date = liste->topLevelItem(0);
+        const QPoint surDate = liste->visualItemRect(date).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, surDate);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, surDate);
+        ASSERT_EQ(page->GetEcran().GetScreenZone().nbChamps, 1);
+        EXPECT_TRUE(boite->isVisible());
+        EXPECT_EQ(hauteurListe(), avant);
+
+        // A click on an empty cell of the last row: no field, no box.
+        CIhmCtrlEditDisplay& ecran = page->GetEcran();
+        CRect cellule;
+        ASSERT_TRUE(ecran.GetCellRect(3, 10, cellule));
+        QTest::mouseClick(ecran.viewport(), Qt::LeftButton, {},
+            QPoint((cellule.left + cellule.right) / 2, (cellule.top + cellule.bottom) / 2));
+        EXPECT_FALSE(boite->isVisible());
+        EXPECT_EQ(hauteurListe(), avant);
+        vu = true;
+        dialogue.reject();
+    });
+    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+        QPoint((rect.left + rect.right) / 2 - s.x, rect.top + rect.Height() / 4 - s.y));
+    ProcessEvents();
+    EXPECT_TRUE(vu);
+}
+
+} // namespace
