@@ -430,6 +430,8 @@ TEST_F(ImportProgrammeTest, oldProjectsBeyondTheNewGridAreRefusedWholeAndOddOnes
         uint32_t key = 0;
         uint8_t p = 0;
         EXPECT_TRUE(projet->GetGrille()->DecodeCellule(1, 0, key, p));
+        // Closed without saving it.
+        AnswerMessage(platform::IDNO);
         ASSERT_TRUE(Run(kClose));
     }
 
@@ -462,6 +464,48 @@ TEST_F(ImportProgrammeTest, oldProjectsBeyondTheNewGridAreRefusedWholeAndOddOnes
         projet->GetGrille()->InitGrille(40);
         EXPECT_EQ(IhmConvertirQ1(extraction, *projet), std::string(c.nom) == "nothing");
     }
+}
+
+} // namespace
+
+namespace {
+
+// An imported program exists nowhere as a project until it is saved:
+// closing it asks first, Cancel keeps it, Yes saves it under a name asked.
+TEST_F(ImportProgrammeTest, closingAnImportedProgramAsksToSaveItFirst)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    const std::filesystem::path ancien = Folder() / "ancien.qrn";
+    fixture.Ecrire(ancien.string());
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kOpen));
+    CIhmLdDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_TRUE(projet->IsModified());
+
+    AnswerMessage(platform::IDCANCEL);
+    Run(kClose);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_NE(messages.Textes()[0].find("ancien"), std::string::npos) << messages.Textes()[0];
+    EXPECT_EQ(messages.calls[0].style & 0xF, unsigned(platform::MB_YESNOCANCEL));
+    ASSERT_EQ(DocumentsOuverts().size(), 1u);
+
+    const std::filesystem::path nouveau = Folder() / "ancien.qy2";
+    AnswerMessage(platform::IDYES);
+    AnswerNextFileDialog(nouveau);
+    ASSERT_TRUE(Run(kClose));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_TRUE(DocumentsOuverts().empty());
+    AnswerNextFileDialog(nouveau);
+    ASSERT_TRUE(Run(kOpen));
+    projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    uint32_t key = 0;
+    uint8_t p = 0;
+    ASSERT_NE(projet->GetGrille(), nullptr);
+    EXPECT_TRUE(projet->GetGrille()->DecodeCellule(1, 0, key, p));
+    EXPECT_FALSE(projet->IsModified());
 }
 
 } // namespace

@@ -168,9 +168,12 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
             MessageBoxLangFormat(IDS_ACCES_FICHIER, path, platform::MB_OK | platform::MB_ICONERROR);
             return false;
         }
-        // An imported program has no file of its own yet: Save asks for a name.
+        // An imported program has no file of its own yet: Save asks for a
+        // name, and until it is saved the program exists nowhere else, so
+        // closing it asks first.
         ClearPathName();
         Afficher();
+        SetModifiedFlag(true);
         return true;
     }
     // The file's bytes are read on a worker while the window's loop turns
