@@ -96,10 +96,17 @@ bool CIhmLdDoc::CheckLiensLd(std::vector<SIhmResultatCheck>& resultats) const
         resultat.colonne = c;
         CFctBase* bloc = grille->GetBlocCellule(r, c);
         if (bloc != nullptr && id != idAnonyme) {
-            const uint16_t numero = bloc->GetNumero();
+            // The element is named as the rungs and the bars name it (its
+            // letter and its number character: "VF", not "V15").
             resultat.id = id;
-            resultat.texte = platform::FormatTextOrShow(LoadLangString(id), static_cast<int>((numero >> 8) & 0x7F),
-                                                  static_cast<int>(numero & 0xFF) + 1);
+            resultat.texte = LoadLangString(id);
+            if (const size_t nom = resultat.texte.find("%c%d"); nom != std::string::npos) {
+                resultat.texte.replace(nom, 4, bloc->GetNom(1));
+            } else {
+                const uint16_t numero = bloc->GetNumero();
+                resultat.texte = platform::FormatTextOrShow(resultat.texte, static_cast<int>((numero >> 8) & 0x7F),
+                                                            static_cast<int>(numero & 0xFF) + 1);
+            }
         } else {
             resultat.id = idAnonyme;
             resultat.texte = LoadLangString(idAnonyme);

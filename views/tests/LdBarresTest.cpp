@@ -1025,3 +1025,32 @@ TEST_F(LdBarresTest, AChannelAlreadyOnTheRungsIsGreyedInTheListAndCannotBeTakenA
     pris("opened again");
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
+
+namespace {
+
+// An element numbered beyond 9 is named by its number character, in the
+// findings as on the rungs and in the bars: VF, never V15.
+TEST_F(LdBarresTest, AFindingNamesTheElementByItsNumberCharacterAsTheRungsDo)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CFctBase* vf = doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('V', 14));
+    ASSERT_NE(vf, nullptr);
+    EXPECT_EQ(vf->GetNom(1), "VF");
+    ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*cadre, *vue, vf, 2, 0));
+    ProcessEvents();
+    const std::string finding = "VF non connect\xE9 avec la cellule de gauche";
+    bool listee = false;
+    for (const CWarning& w : panneau->GetWarnings())
+        listee = listee || w.m_Message == finding;
+    EXPECT_TRUE(listee);
+
+    EXPECT_TRUE(Run(kVerifier));
+    ProcessEvents();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    const std::string rapport = messages.Textes().front();
+    EXPECT_NE(rapport.find(finding), std::string::npos) << rapport;
+    EXPECT_NE(rapport.find("VF non connect\xE9 avec la cellule de droite"), std::string::npos) << rapport;
+    EXPECT_EQ(rapport.find("V15"), std::string::npos) << rapport;
+}
+
+} // namespace
