@@ -111,6 +111,15 @@ protected:
         ProcessEvents();
     }
 
+    // Whether the coherence bar lists the finding.
+    bool Listee(const std::string& finding) const
+    {
+        for (const CWarning& w : panneau->GetWarnings())
+            if (w.m_Message == finding)
+                return true;
+        return false;
+    }
+
     // Program > Verify, its report read and closed as a user does: the
     // report's result line, empty when no report showed.
     std::string Verifier()
@@ -896,10 +905,7 @@ TEST_F(LdBarresTest, VerifyFailsOnAnElementJoinedToNothingOnItsRightWhichStillSi
     // The clock's contact alone in the first cell of the first rung.
     ASSERT_NO_FATAL_FAILURE(Deposer('H', 0, 0));
     const std::string finding = "H1 non connect\xE9 avec la cellule de droite";
-    bool listee = false;
-    for (const CWarning& w : panneau->GetWarnings())
-        listee = listee || w.m_Message == finding;
-    EXPECT_TRUE(listee);
+    EXPECT_TRUE(Listee(finding));
 
     // Verify shows what the bar lists, and no compilation report.
     EXPECT_TRUE(Run(kVerifier));
@@ -914,10 +920,7 @@ TEST_F(LdBarresTest, VerifyFailsOnAnElementJoinedToNothingOnItsRightWhichStillSi
     ASSERT_TRUE(Run(kSimulation));
     ProcessEvents();
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
-    listee = false;
-    for (const CWarning& w : panneau->GetWarnings())
-        listee = listee || w.m_Message == finding;
-    EXPECT_TRUE(listee);
+    EXPECT_TRUE(Listee(finding));
     ASSERT_TRUE(Run(kEdition));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 
@@ -1041,10 +1044,7 @@ TEST_F(LdBarresTest, AFindingNamesTheElementByItsNumberCharacterAsTheRungsDo)
     ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*cadre, *vue, vf, 2, 0));
     ProcessEvents();
     const std::string finding = "VF non connect\xE9 avec la cellule de gauche";
-    bool listee = false;
-    for (const CWarning& w : panneau->GetWarnings())
-        listee = listee || w.m_Message == finding;
-    EXPECT_TRUE(listee);
+    EXPECT_TRUE(Listee(finding));
 
     EXPECT_TRUE(Run(kVerifier));
     ProcessEvents();

@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,32 @@ protected:
     {
         const CFont* police = vue->GetPoliceSymbole(0);
         return police ? police->ToQFont().family() : QString();
+    }
+
+    // A double-click on the text coil of the first rung opens its sheet;
+    // fill sees the text page while the sheet is open, then the sheet is
+    // closed.
+    void EditeTexte(const std::function<void(QDialog&, CIhmParamLdTexte&)>& fill)
+    {
+        bool vu = false;
+        AnswerNextDialog([&](QDialog& dialogue) {
+            CIhmParamLdTexte* page = nullptr;
+            for (QWidget* w : dialogue.findChildren<QWidget*>())
+                if (!page)
+                    page = dynamic_cast<CIhmParamLdTexte*>(w);
+            if (page) {
+                page->EnsureInit();
+                vu = true;
+                fill(dialogue, *page);
+            }
+            dialogue.reject();
+        });
+        const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
+        const CPoint s = vue->GetScrollPos();
+        QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+            QPoint((rect.left + rect.right) / 2 - s.x, rect.top + rect.Height() / 4 - s.y));
+        ProcessEvents();
+        EXPECT_TRUE(vu) << "no text page";
     }
 
     CIhmLdEditFrame* cadre = nullptr;
@@ -302,19 +329,8 @@ TEST_F(LdListesTest, TheTextPageListsItsVariablesOnTheThemedListNumbersOnThePane
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     ASSERT_NO_FATAL_FAILURE(Bobine('X', 1, 0, 0));
-    bool vu = false;
-    AnswerNextDialog([&](QDialog& dialogue) {
-        CIhmParamLdTexte* page = nullptr;
-        for (QWidget* w : dialogue.findChildren<QWidget*>())
-            if (!page)
-                page = dynamic_cast<CIhmParamLdTexte*>(w);
-        if (!page) {
-            ADD_FAILURE() << "no text page";
-            dialogue.reject();
-            return;
-        }
-        page->EnsureInit();
-        CIhmCtrlList* liste = page->GetListe();
+    EditeTexte([&](QDialog&, CIhmParamLdTexte& page) {
+        CIhmCtrlList* liste = page.GetListe();
         ASSERT_GE(liste->topLevelItemCount(), 2);
         EXPECT_NE(dynamic_cast<CIhmCtrlHeader*>(liste->header()), nullptr);
         liste->resize(400, 200);
@@ -335,15 +351,7 @@ TEST_F(LdListesTest, TheTextPageListsItsVariablesOnTheThemedListNumbersOnThePane
         const QString numero = premier->text(0);
         CliquerEnTete(*liste, 0);
         EXPECT_NE(liste->topLevelItem(0)->text(0), numero);
-        vu = true;
-        dialogue.reject();
     });
-    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
-    const CPoint s = vue->GetScrollPos();
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
-        QPoint((rect.left + rect.right) / 2 - s.x, rect.top + rect.Height() / 4 - s.y));
-    ProcessEvents();
-    EXPECT_TRUE(vu);
 }
 
 namespace {
@@ -355,24 +363,13 @@ TEST_F(LdListesTest, TheTextPageListStaysInPlaceWhileItsModificationBoxComesAndG
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     ASSERT_NO_FATAL_FAILURE(Bobine('X', 1, 0, 0));
-    bool vu = false;
-    AnswerNextDialog([&](QDialog& dialogue) {
-        CIhmParamLdTexte* page = nullptr;
-        for (QWidget* w : dialogue.findChildren<QWidget*>())
-            if (!page)
-                page = dynamic_cast<CIhmParamLdTexte*>(w);
-        if (!page) {
-            ADD_FAILURE() << "no text page";
-            dialogue.reject();
-            return;
-        }
-        page->EnsureInit();
-        for (QObject* w = page; w && w != &dialogue; w = w->parent())
+    EditeTexte([&](QDialog& dialogue, CIhmParamLdTexte& page) {
+        for (QObject* w = &page; w && w != &dialogue; w = w->parent())
             if (auto* onglets = qobject_cast<QTabWidget*>(w))
-                onglets->setCurrentWidget(page);
+                onglets->setCurrentWidget(&page);
         QCoreApplication::processEvents();
-        CIhmCtrlList* liste = page->GetListe();
-        QCheckBox* boite = page->GetModification();
+        CIhmCtrlList* liste = page.GetListe();
+        QCheckBox* boite = page.GetModification();
         ASSERT_GE(liste->topLevelItemCount(), 1);
         ASSERT_TRUE(liste->isVisible());
         EXPECT_FALSE(boite->isVisible());
@@ -388,27 +385,19 @@ TEST_F(LdListesTest, TheTextPageListStaysInPlaceWhileItsModificationBoxComesAndG
         const QPoint surDate = liste->visualItemRect(date).center();
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, surDate);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, surDate);
-        ASSERT_EQ(page->GetEcran().GetScreenZone().nbChamps, 1);
+        ASSERT_EQ(page.GetEcran().GetScreenZone().nbChamps, 1);
         EXPECT_TRUE(boite->isVisible());
         EXPECT_EQ(hauteurListe(), avant);
 
         // A click on an empty cell of the last row: no field, no box.
-        CIhmCtrlEditDisplay& ecran = page->GetEcran();
+        CIhmCtrlEditDisplay& ecran = page.GetEcran();
         CRect cellule;
         ASSERT_TRUE(ecran.GetCellRect(3, 10, cellule));
         QTest::mouseClick(ecran.viewport(), Qt::LeftButton, {},
             QPoint((cellule.left + cellule.right) / 2, (cellule.top + cellule.bottom) / 2));
         EXPECT_FALSE(boite->isVisible());
         EXPECT_EQ(hauteurListe(), avant);
-        vu = true;
-        dialogue.reject();
     });
-    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
-    const CPoint s = vue->GetScrollPos();
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
-        QPoint((rect.left + rect.right) / 2 - s.x, rect.top + rect.Height() / 4 - s.y));
-    ProcessEvents();
-    EXPECT_TRUE(vu);
 }
 
 } // namespace
