@@ -5,6 +5,8 @@
 #include "Firmware.h"
 #include "SimMemory.h"
 
+#include <cstring>
+
 namespace quarn::sim {
 
 namespace {
@@ -41,6 +43,30 @@ void TimeFromClockBytes()
 {
     if (const auto t = TimeFromClock(ReadClock()))
         SetLocalTime(*t);
+}
+
+// The intermediate cycles of an advance run phase 7 only, and the
+// housekeeping phase looks for the summer/winter change points at second 0
+// of the hour: a long advance would carry the clock over a change point with
+// no look at it. So a step or a pass that brings the clock into a new hour
+// of a Sunday looks for the change point that hour holds, as the phase does;
+// the clock's shift goes into the local time, to the fraction of a second.
+void ChangePointCrossed(uint8_t previousHour)
+{
+    const uint8_t* c = IS133_Horloge;
+    if (c[2] == previousHour || !ClockPresent() || c[3] != 6)
+        return;
+    if (!(c[2] == 2 && IS133_EteHiver[0] == 2) && !(c[2] == 3 && IS133_EteHiver[0] == 1))
+        return;
+    const ClockBytes before = ReadClock();
+    EvaluateSummerTime();
+    const ClockBytes after = ReadClock();
+    if (std::memcmp(after.b, before.b, sizeof before.b) != 0) {
+        constexpr uint64_t kSecond = 10000000; // 100-ns units
+        const uint64_t fraction = LocalTime() % kSecond;
+        TimeFromClockBytes();
+        SetLocalTime(LocalTime() + fraction);
+    }
 }
 
 // Runs `cycles` cycles in which the program is not executed, keeping the
@@ -140,7 +166,9 @@ int32_t TimeAdvance() noexcept
         const bool check = g_fw.skipQuiet && QuietCheckDue();
         if (check)
             QuietBeforeCycle();
+        const uint8_t hour = IS133_Horloge[2];
         Step(stepMs);
+        ChangePointCrossed(hour);
         Cycle_de_base[0] = 7;
         RunCycle();
         ++i;
@@ -148,7 +176,9 @@ int32_t TimeAdvance() noexcept
         // which runs.
         if (check && intermediate - i > 1) {
             const uint32_t over = QuietCyclesAhead(intermediate - i - 1, stepMs);
+            const uint8_t avant = IS133_Horloge[2];
             PassQuietCycles(over, stepMs);
+            ChangePointCrossed(avant);
             i += over;
         }
     }

@@ -131,6 +131,7 @@ bool Unchanged(const SQuietSkip& s)
 }
 
 constexpr uint64_t kMinute = 600000000; // 100-ns units
+constexpr uint64_t kHour = 60 * kMinute;
 
 } // namespace
 
@@ -191,6 +192,13 @@ uint32_t QuietCyclesAhead(uint32_t most, uint32_t stepMs) noexcept
         // The passes over stay within the clock's present minute.
         const uint64_t now = rd64(NanoHeureLocale);
         cycles = std::min(cycles, (kMinute - 1 - now % kMinute) / step);
+    }
+    if (ClockPresent() && step != 0) {
+        // With the automatic summer/winter change, the passes over stay
+        // within the clock's present hour: the turn of an hour may be a
+        // change point, which the advance looks for at each step.
+        const uint64_t now = rd64(NanoHeureLocale);
+        cycles = std::min(cycles, (kHour - 1 - now % kHour) / step);
     }
     return static_cast<uint32_t>(cycles);
 }

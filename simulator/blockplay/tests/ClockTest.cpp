@@ -120,6 +120,42 @@ TEST_F(ClockTest, summerTimeChangesOverTheYears)
     }
 }
 
+// One advance of many cycles looks at the change points once, at its end:
+// the points it carries the clock over in between are kept all the same,
+// also when it runs over hours at once.
+TEST_F(ClockTest, aLongAdvanceOverAChangePointStillChangesTheTime)
+{
+    sim->SetU8("IS131_Eeprom", 28, 29); // automatic change on, as the loader sets it
+    Boot(ListAsm());
+    for (const int year : {2024, 2031}) {
+        SCOPED_TRACE(year);
+        const int march = LastSunday(year, 3);
+        SetClock({year, 3, march, 1, 59, 55});
+        ASSERT_EQ(State(), 2);
+        AdvanceSeconds(10);
+        EXPECT_EQ(State(), 1);
+        EXPECT_EQ(Clock(), BytesOf(UnixOf({year, 3, march, 3, 0, 5})));
+        EXPECT_EQ(sim->U64("NanoHeureLocale"), FileTimeOf({year, 3, march, 3, 0, 5}));
+        // Two hours in one advance.
+        SetClock({year, 3, march, 1, 30, 0});
+        ASSERT_EQ(State(), 2);
+        AdvanceSeconds(7200);
+        EXPECT_EQ(State(), 1);
+        EXPECT_EQ(Clock(), BytesOf(UnixOf({year, 3, march, 4, 30, 0})));
+
+        const int october = LastSunday(year, 10);
+        SetClock({year, 10, october, 2, 59, 55});
+        ASSERT_EQ(State(), 1);
+        AdvanceSeconds(10);
+        EXPECT_EQ(State(), 2);
+        EXPECT_EQ(Clock(), BytesOf(UnixOf({year, 10, october, 2, 0, 5})));
+        // The hour repeated in winter does not change back again.
+        AdvanceSeconds(3600);
+        EXPECT_EQ(State(), 2);
+        EXPECT_EQ(Clock(), BytesOf(UnixOf({year, 10, october, 3, 0, 5})));
+    }
+}
+
 TEST_F(ClockTest, stateWorkedOutFromAnyDayOfTheChangeMonths)
 {
     Boot(ListAsm());

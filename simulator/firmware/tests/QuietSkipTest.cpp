@@ -259,6 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
         // ten minutes per advance, from Saturday 22:00 to Sunday 4:00.
         SCase{"Spring", 100, 1, 6000, 36, {0, 0, 22, 5, 24, 3, 1}, 1},
         SCase{"Autumn", 100, 1, 6000, 36, {0, 0, 22, 5, 27, 10, 1}, 1},
+        // Advances that end off the hour carry the clock over the change.
+        SCase{"SpringOffTheHour", 100, 1, 6000, 36, {3, 5, 22, 5, 24, 3, 1}, 1},
         // The same in the ladder flavour, with its timers and counter: the
         // first quarter of the year, then the two Sundays.
         SCase{"LadderQuarter", 150, 200, 120, 24 * 90, {}, 64 + 13, true},
