@@ -38,6 +38,11 @@ constexpr size_t kTailleValeur = 104;
 constexpr size_t kNumeriqueIndex = 36;
 constexpr size_t kNumeriquePin = 37;
 constexpr size_t kTailleNumerique = 128;
+// First bit and width of the field of a choice or numeric entry.
+constexpr size_t kPremierBit = 38;
+constexpr size_t kLargeur = 39;
+
+uint64_t Masque(int largeur) { return largeur >= 32 ? 0xFFFFFFFFull : (1ull << largeur) - 1; }
 
 std::string Nom(const uint8_t* p, size_t taille)
 {
@@ -136,6 +141,32 @@ std::string SkipParamPrefix(const std::string& nom)
         ++i;
     }
     return nom.substr(i);
+}
+
+uint32_t LitChampBits(uint32_t mot, int premierBit, int largeur)
+{
+    if (premierBit <= 0 || largeur <= 0) {
+        premierBit = 1;
+        largeur = 32;
+    }
+    if (premierBit > 32) {
+        return 0;
+    }
+    return static_cast<uint32_t>((uint64_t{mot} >> (premierBit - 1)) & Masque(largeur));
+}
+
+uint32_t EcritChampBits(uint32_t mot, int premierBit, int largeur, uint32_t valeur)
+{
+    if (premierBit <= 0 || largeur <= 0) {
+        premierBit = 1;
+        largeur = 32;
+    }
+    if (premierBit > 32) {
+        return mot;
+    }
+    const uint64_t masque = (Masque(largeur) << (premierBit - 1)) & 0xFFFFFFFFull;
+    const uint64_t champ = (uint64_t{valeur} << (premierBit - 1)) & masque;
+    return static_cast<uint32_t>((uint64_t{mot} & ~masque) | champ);
 }
 
 // ---------------------------------------------------------------- definition
@@ -324,13 +355,14 @@ std::string CFctMetier::GetResume(const uint8_t* d) const
     }
     for (int k = 0; k < Nombre(d, DC1A_DESC_NB_128); ++k) {
         const uint8_t* e = d + DC1A_DESC_OFFSET_128 + kTailleNumerique * k;
+        const uint32_t v = LitChampBits(valeur(e[kNumeriqueIndex], e[kNumeriquePin], 0), e[kPremierBit], e[kLargeur]);
         texte += platform::Format("%s%s%d\n", SkipParamPrefix(Nom(e, kNumeriqueIndex)).c_str(), " : ",
-                                  static_cast<int32_t>(valeur(e[kNumeriqueIndex], e[kNumeriquePin], 0)));
+                                  static_cast<int32_t>(v));
     }
     for (int k = 0; k < Nombre(d, DC1A_DESC_NB_372); ++k) {
         const uint8_t* e = d + DC1A_DESC_OFFSET_372 + kTailleChoix * k;
         texte += SkipParamPrefix(Nom(e, kNomChoix)) + " : ";
-        const uint32_t v = valeur(e[kChoixIndex], e[kChoixPin], 0);
+        const uint32_t v = LitChampBits(valeur(e[kChoixIndex], e[kChoixPin], 0), e[kPremierBit], e[kLargeur]);
         for (int c = 0; c < kNbChoix; ++c) {
             const uint8_t* choix = e + kChoixValeurs + kTailleChoixEntree * c;
             if (choix[0] == v) {

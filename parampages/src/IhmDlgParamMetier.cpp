@@ -5,6 +5,7 @@
 #include "parampages/IhmParamSpin.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -128,32 +130,6 @@ int ParseParamNumber(const std::string& nom)
     return numero & 0xFF;
 }
 
-namespace {
-
-uint64_t Masque(int largeur) { return largeur >= 32 ? 0xFFFFFFFFull : (1ull << largeur) - 1; }
-
-} // namespace
-
-uint32_t LitChampBits(uint32_t mot, int premierBit, int largeur)
-{
-    if (premierBit <= 0 || largeur <= 0) {
-        premierBit = 1;
-        largeur = 32;
-    }
-    return static_cast<uint32_t>((uint64_t{mot} >> (premierBit - 1)) & Masque(largeur));
-}
-
-uint32_t EcritChampBits(uint32_t mot, int premierBit, int largeur, uint32_t valeur)
-{
-    if (premierBit <= 0 || largeur <= 0) {
-        premierBit = 1;
-        largeur = 32;
-    }
-    const uint64_t masque = (Masque(largeur) << (premierBit - 1)) & 0xFFFFFFFFull;
-    const uint64_t champ = (uint64_t{valeur} << (premierBit - 1)) & masque;
-    return static_cast<uint32_t>((uint64_t{mot} & ~masque) | champ);
-}
-
 CIhmDlgParamMetier::CIhmDlgParamMetier()
     : CIhmParamPropPage(IDD, 34005), m_pRecord(std::make_unique<FCTMET_DES_PARAM>())
 {
@@ -177,10 +153,15 @@ CIhmDlgParamMetier::CIhmDlgParamMetier()
     grille->setRowStretch(6, 1);
     grille->setColumnStretch(1, 1);
     connect(m_pListe, &QListWidget::currentRowChanged, this, [this](int ligne) { ChangeSelection(ligne); });
-    // Leaving a value field stores it.
+    // Leaving a value field for another control of the page stores it. A
+    // click in the list stores it through the selection change, and the
+    // dialog's buttons through OK or not at all: storing here too would
+    // prompt twice for one value out of range.
     for (int id : {IDC_NOMBRE, IDC_TEXTE}) {
         connect(static_cast<QLineEdit*>(GetDlgItem(id)), &QLineEdit::editingFinished, this, [this] {
-            if (!m_bCancel && IsInitialise())
+            QWidget* focus = QApplication::focusWidget();
+            const bool dansPage = focus != nullptr && focus != m_pListe && isAncestorOf(focus);
+            if (!m_bCancel && IsInitialise() && dansPage)
                 StockeEdition();
         });
     }
@@ -241,10 +222,18 @@ void CIhmDlgParamMetier::ChangeSelection(int ligne)
     if (m_bRetour)
         return;
     if (m_nEdite >= 0 && !StockeEdition()) {
-        // The value being edited does not check: its item stays selected.
-        m_bRetour = true;
-        m_pListe->setCurrentRow(m_nEdite);
-        m_bRetour = false;
+        // The value being edited does not check: its item is selected
+        // again, now and once more when the list has finished the click
+        // that chose another (the click selects its own item last).
+        const auto reprendre = [this] {
+            if (m_nEdite < 0 || m_nEdite >= m_pListe->count())
+                return;
+            m_bRetour = true;
+            m_pListe->setCurrentRow(m_nEdite, QItemSelectionModel::ClearAndSelect);
+            m_bRetour = false;
+        };
+        reprendre();
+        QTimer::singleShot(0, this, reprendre);
         return;
     }
     m_nEdite = ligne;

@@ -104,6 +104,9 @@ TEST_F(MetierPageTest, ANumberChangesOnlyItsBitsAndKeepsItsItemWhenOutOfRange)
     EXPECT_EQ(LitChampBits(0x80000001, 0, 7), 0x80000001u);
     EXPECT_EQ(EcritChampBits(0xFFFFFFFF, 32, 32, 0), 0x7FFFFFFFu);
     EXPECT_EQ(EcritChampBits(0, 1, 32, 0x12345678), 0x12345678u);
+    // A field that starts beyond the word reads nothing and writes nothing.
+    EXPECT_EQ(LitChampBits(0xFFFFFFFF, 40, 4), 0u);
+    EXPECT_EQ(EcritChampBits(0x1234, 200, 8, 0xFF), 0x1234u);
 }
 
 TEST_F(MetierPageTest, ChoicesAndTextsEditTheirEntries)

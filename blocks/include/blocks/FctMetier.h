@@ -128,6 +128,12 @@ enum : uint32_t {
 // The part of a parameter name after "PA" and the digits and underscores
 // that follow it; the whole name when it does not start with "PA".
 std::string SkipParamPrefix(const std::string& nom);
+// The bit field of a value word that a business parameter designates
+// (first bit 1-based; a first bit or a width of 0 means the whole word),
+// and the word with the field replaced. A field that starts beyond the
+// word reads 0 and leaves the word as it is.
+uint32_t LitChampBits(uint32_t mot, int premierBit, int largeur);
+uint32_t EcritChampBits(uint32_t mot, int premierBit, int largeur, uint32_t valeur);
 
 // A block of the type, its definition shared with the prototype of that type
 // when there is one; null without a library.

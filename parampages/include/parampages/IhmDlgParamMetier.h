@@ -44,10 +44,6 @@ struct SParamMetier {
 std::vector<SParamMetier> LitDescriptionMetier(const uint8_t* description);
 // The number of a parameter name read with "PA%d" (low 8 bits; 0 without).
 int ParseParamNumber(const std::string& nom);
-// The bit field of a value word (first bit 1-based; a first bit or a width
-// of 0 means the whole word), and the word with the field replaced.
-uint32_t LitChampBits(uint32_t mot, int premierBit, int largeur);
-uint32_t EcritChampBits(uint32_t mot, int premierBit, int largeur, uint32_t valeur);
 
 class CIhmDlgParamMetier : public CIhmParamPropPage, public IFctPageMetier {
 public:

@@ -99,6 +99,20 @@ void Definition(SDefFonction& def)
     std::strncpy(def.params[0].label, "P1_PROGRAMME", sizeof def.params[0].label - 1);
     def.params[0].typeDonnee = TYPE_DONNEE_U8;
 #endif
+#ifdef METIER_PARAMETRES
+    // The words its description designates: a delay and a mode in P1 and
+    // P2, a name of four characters in P3 to P6, a direction in an operand.
+    def.nbParams = 6;
+    const char* params[6] = {"P1_DELAI", "P2_MODE", "P3_NOM1", "P4_NOM2", "P5_NOM3", "P6_NOM4"};
+    for (int i = 0; i < 6; ++i) {
+        std::strncpy(def.params[i].label, params[i], sizeof def.params[i].label - 1);
+        def.params[i].typeDonnee = i < 2 ? TYPE_DONNEE_U32 : TYPE_DONNEE_U8;
+    }
+    def.nbOperandes = 1;
+    std::strncpy(def.operandes[0].label, "O1R_SENS", sizeof def.operandes[0].label - 1);
+    def.operandes[0].typeDonnee = TYPE_DONNEE_U8;
+    def.operandes[0].valeur = 1;
+#endif
     // Logic pins: a time-program modifier takes what a time switch gives.
     std::strncpy(def.entrees[0].label, "I1L_IN", sizeof def.entrees[0].label - 1);
     def.entrees[0].typeDonnee = TYPE_DONNEE_LOGIQUE;
