@@ -606,10 +606,10 @@ bool CIhmBaseView::RemoveObjFound(CGfxObjet* objet)
     return false;
 }
 
-CGfxSelection* CIhmBaseView::GroupeDe(CGfxObjet* objet)
+CGfxSelection* CIhmBaseView::CadreDans(CGfxGestSelection& selection, CGfxObjet* objet)
 {
-    for (POSITION pos = m_selection2.GetHeadPosition(); pos;) {
-        auto* cadre = dynamic_cast<CGfxSelection*>(m_selection2.GetNext(pos));
+    for (POSITION pos = selection.GetHeadPosition(); pos;) {
+        auto* cadre = dynamic_cast<CGfxSelection*>(selection.GetNext(pos));
         if (!cadre)
             continue;
         CBaseGestObjet membres(false);

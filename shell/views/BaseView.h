@@ -357,9 +357,12 @@ protected:
     // The tooltip naming the object at a point of the viewport (none for
     // the kinds that have no name to show).
     void AfficherInfoBulle(const QPoint& client);
+    // The frame of a selection manager that frames the object, null when
+    // none.
+    static CGfxSelection* CadreDans(CGfxGestSelection& selection, CGfxObjet* objet);
     // The group (a permanent frame of the second selection) an object
     // belongs to, null when none.
-    CGfxSelection* GroupeDe(CGfxObjet* objet);
+    CGfxSelection* GroupeDe(CGfxObjet* objet) { return CadreDans(m_selection2, objet); }
     // Takes the selected groups out of the selection (they stay in the
     // second one) and gives them.
     std::vector<CGfxSelection*> SortirGroupes();

@@ -102,24 +102,6 @@ bool EstEncadrable(uint32_t kind)
     }
 }
 
-// The frame of the selection manager that frames the object, null when none.
-CGfxSelection* CadreDe(CGfxGestSelection& selection, CGfxObjet* objet)
-{
-    for (POSITION pos = selection.GetHeadPosition(); pos;) {
-        auto* cadre = dynamic_cast<CGfxSelection*>(selection.GetNext(pos));
-        if (!cadre)
-            continue;
-        CBaseGestObjet liste(false);
-        CRect r;
-        cadre->GetRectObjets(r, &liste, 1);
-        const bool trouve = liste.Find(objet) != nullptr;
-        liste.RemoveAll();
-        if (trouve)
-            return cadre;
-    }
-    return nullptr;
-}
-
 std::vector<CGfxSelection*> Cadres(CGfxGestSelection& selection)
 {
     std::vector<CGfxSelection*> cadres;
@@ -175,8 +157,8 @@ void CIhmBaseView::mousePressEvent(QMouseEvent* event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const CPoint point = VersLogique(event->position().toPoint());
     CGfxObjet* objet = HitTestObjet(point);
-    CGfxSelection* cadre2 = objet ? CadreDe(m_selection2, objet) : nullptr;
-    CGfxSelection* cadre = objet ? CadreDe(m_selection, objet) : nullptr;
+    CGfxSelection* cadre2 = objet ? CadreDans(m_selection2, objet) : nullptr;
+    CGfxSelection* cadre = objet ? CadreDans(m_selection, objet) : nullptr;
 
     if (cadre2 && !cadre) {
         if (!shift)
@@ -542,8 +524,8 @@ void CIhmBaseView::contextMenuEvent(QContextMenuEvent* event)
     SetObjetForce(objet, point);
     const int mode = GetModeDocument();
     if (mode == FCT_MODE_EDITION && objet) {
-        CGfxSelection* cadre2 = CadreDe(m_selection2, objet);
-        CGfxSelection* cadre = CadreDe(m_selection, objet);
+        CGfxSelection* cadre2 = CadreDans(m_selection2, objet);
+        CGfxSelection* cadre = CadreDans(m_selection, objet);
         if (cadre2 && !cadre) {
             DeselectAll(false);
             SelectObjet(objet);
