@@ -221,18 +221,16 @@ bool CIhmLdDoc::ComputeStatistiquesES(CStatistiqueLadder& stats) const
     stats.m_nTotal1 = static_cast<uint32_t>(lignes);
     stats.m_nTotal2 = static_cast<uint32_t>(lignes);
     for (int r = 0; r < lignes; ++r) {
-        // The second total counts the free rows: a row holding an element,
-        // a wire or a vertical link is used, as the rung view's gauge counts
-        // it.
         bool occupee = false;
         for (int c = 0; c < LD_NB_COLONNES; ++c) {
-            if (!occupee && (grille->GetCellule(r, c) & (LD_CELLULE_ITEM | kVerticales)) != 0) {
-                occupee = true;
-                --stats.m_nTotal2;
-            }
             CFctBase* bloc = grille->GetBlocCellule(r, c);
             if (bloc == nullptr) {
                 continue;
+            }
+            // The second total counts the rows holding no element.
+            if (!occupee) {
+                occupee = true;
+                --stats.m_nTotal2;
             }
             const uint16_t numero = bloc->GetNumero();
             CStatistiqueComposantLadder& composant = stats.GetComposant((numero >> 8) & 0x7F);

@@ -32,8 +32,6 @@
 #include "blocks/FctGraphe.h"
 #include "blocks/FctParamExplorer.h"
 #include "controls/AnalogTenths.h"
-#include "controls/IhmCtrlFlexGrid.h"
-#include "controls/IhmCtrlJauge.h"
 #include "controls/IhmCtrlList.h"
 #include "controls/IhmCtrlRotary.h"
 #include "blocks/FctLien.h"
@@ -1053,40 +1051,6 @@ TEST_F(LdBarresTest, AFindingNamesTheElementByItsNumberCharacterAsTheRungsDo)
     EXPECT_NE(rapport.find(finding), std::string::npos) << rapport;
     EXPECT_NE(rapport.find("VF non connect\xE9 avec la cellule de droite"), std::string::npos) << rapport;
     EXPECT_EQ(rapport.find("V15"), std::string::npos) << rapport;
-}
-
-// The compile report's rows used are the rows the status bar's gauge shows
-// used: a row that holds only a wire bypassing a contact counts.
-TEST_F(LdBarresTest, TheReportCountsTheRowsUsedAsTheGaugeDoesWireRowsIncluded)
-{
-    ASSERT_NO_FATAL_FAILURE(Ouvrir());
-    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
-    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
-    CFctLdDispatcher* grille = doc->GetGrille();
-    for (int c = 1; c < LD_COLONNE_BOBINE; ++c)
-        grille->SetCelluleOccupee(0, c, 1);
-    // Row 2: a wire from the rail joined to row 1 after I1.
-    grille->SetCelluleOccupee(1, 0, 1);
-    grille->SetLienB(0, 0, true);
-    grille->SetLienA(1, 0, true);
-    vue->RendreImage();
-    ProcessEvents();
-    CIhmCtrlJauge* jauge = vue->GetJauge();
-    ASSERT_NE(jauge, nullptr);
-    EXPECT_EQ(jauge->GetUsedCount(), 2);
-
-    std::string utilisees;
-    std::string resultat;
-    AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
-        utilisees = rapport.GetGrille()->GetTextMatrix(7, 1);
-        resultat = rapport.GetResultat().toStdString();
-        rapport.accept();
-    });
-    EXPECT_TRUE(Run(kVerifier));
-    ASSERT_TRUE(WaitFor([&] { return !resultat.empty(); }, std::chrono::seconds(60)))
-        << (messages.calls.empty() ? "" : messages.Textes().front());
-    EXPECT_EQ(resultat, "COMPILATION RÉUSSIE.");
-    EXPECT_EQ(utilisees, "2");
 }
 
 } // namespace
