@@ -259,7 +259,9 @@ std::vector<SItem> Ressource(uint32_t ressource)
         return {Fichier(true), EditionLd(), Mode(), Module(), Simulation(), Transfert(), Options(true),
             Affichage("/&Zoom Y"), Outils(), Dessin(), Fenetre(), Aide()};
     case IDR_MENU_REDUIT:
-        return {P("/&Edition", {C(57643), S, C(57634), C(57642), C(57636)}), P("/&Affichage", {C(59393)}),
+        // The supervision sheet of a ladder program: it takes the rungs'
+        // cells pasted as supervision blocks.
+        return {P("/&Edition", {C(57643), S, C(57634), C(57637), S, C(57642), C(57636)}), P("/&Affichage", {C(59393)}),
             P("/&Commentaires", {C(32941), C(32940)}), Grille(), P("/&Espacement", Plage(32782, 32785)),
             P("/&Zoom", Plage(32945, 32953))};
     default:

@@ -216,12 +216,14 @@ TEST_F(MainFrameTest, theMenuBarFollowsLanguageModeAndViewKind)
         EXPECT_EQ(cadre->m_bVueEdition, c.vueEdition);
     }
 
-    // A ladder document's supervision view takes the reduced edit popup.
+    // A ladder document's supervision view takes the reduced edit popup,
+    // which offers the paste of the rungs' cells.
     ld.SetMode(3);
     cadre->SetVueActive(&ld, 0x10000002);
     QMenu* edition = PopupParTexte(*cadre->menuBar(), IDS_POP_EDITION);
     ASSERT_NE(edition, nullptr);
-    EXPECT_EQ(edition->actions().size(), 5);
+    EXPECT_EQ(edition->actions().size(), 7);
+    EXPECT_TRUE(edition->actions().contains(cadre->Commande(57637)));
 }
 
 TEST_F(MainFrameTest, aFrontPanelDocumentKeepsItsModuleCommandsWithoutTheModulePopup)

@@ -1273,6 +1273,9 @@ bool CIhmLdEditView::CopierCellules(bool couper)
         SaveUndo(IDS_UNDO_COUPER);
     auto* data = new QMimeData;
     data->setData(kMimeCellulesLd, EnregistrerCellules(objets, c0, r0));
+    // The program's own record too: the supervision sheet takes the cells
+    // from it as supervision blocks of their elements.
+    data->setData(kMimeObjetsQuarn, EcrireRecord(couper ? kTransfertCouper : kTransfertCopie, false));
     QGuiApplication::clipboard()->setMimeData(data);
     const bool copiee = QGuiApplication::clipboard()->mimeData()
         && QGuiApplication::clipboard()->mimeData()->hasFormat(kMimeCellulesLd);
@@ -1368,6 +1371,7 @@ QMimeData* CIhmLdEditView::MimeSelection(const CPoint& depuis)
     m_Fond.GetColLigneAt(m_Fond.ClampPoint(depuis), c0, r0);
     auto* data = new QMimeData;
     data->setData(kMimeCellulesLd, EnregistrerCellules(objets, c0, r0));
+    data->setData(kMimeObjetsQuarn, EcrireRecord(kTransfertDrag, true));
     data->setData(kMimeSourceLd, QByteArray::number(reinterpret_cast<quintptr>(this)));
     return data;
 }

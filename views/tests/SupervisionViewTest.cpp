@@ -21,6 +21,7 @@
 #include "graphics/GfxShapes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QAbstractButton>
@@ -470,6 +471,47 @@ TEST_F(SupervisionLadderTest, aPastedLadderCellIsFramedAsItsSupervisionBlockInsi
     boite->GetBoundRect(attendu, 1);
     attendu.InflateRect(cadre->TaillePoignee(), cadre->TaillePoignee());
     EXPECT_EQ(cadre->GetRect(), attendu);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The user's way: the cell copied with Ctrl+C in the rungs, the sheet's
+// window activated with a click, then Edition > Coller.
+TEST_F(SupervisionLadderTest, aLadderCellCopiedWithTheKeysIsPastedOnTheSheetFromTheEditionMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    QMdiSubWindow* rungs = Frame()->GetZoneMdi()->subWindowList().value(0);
+    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+        if (f != Fenetre() && f->isVisible() && qobject_cast<CIhmLdEditFrame*>(f->widget()))
+            rungs = f;
+    ASSERT_NE(rungs, nullptr);
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    Frame()->GetZoneMdi()->setActiveSubWindow(rungs);
+    ProcessEvents();
+    const CRect& cellule = vue->GetCellule(0, 0)->GetRect();
+    const CPoint s = vue->GetScrollPos();
+    const QPoint centre((cellule.left + cellule.right) / 2 - s.x, (cellule.top + cellule.bottom) / 2 - s.y);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(vue->GetSelection().GetCount(), 1u);
+    vue->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(57634)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+    ProcessEvents();
+    const QMimeData* presse = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(presse && presse->hasFormat(kMimeObjetsQuarn)) << "Ctrl+C left nothing on the clipboard";
+
+    Frame()->GetZoneMdi()->setActiveSubWindow(Fenetre());
+    QTest::mouseClick(supervision->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    ProcessEvents();
+    EXPECT_EQ(Frame()->GetKindVueActive(), uint32_t(OBJ_VUE_SUPERVISION));
+    supervision->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(57637)->isEnabled(); }));
+    // Edition > Coller, clicked in the menu bar.
+    ASSERT_TRUE(ChoisirMenu(35093, 57637)) << "Edition offers no paste over the sheet";
+    ProcessEvents();
+    const std::vector<CGfxFctSupervision*> boites = Boites();
+    ASSERT_EQ(boites.size(), 1u) << "the paste put no supervision block on the sheet";
+    EXPECT_EQ(boites.front()->GetFonction(), i1);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
