@@ -294,11 +294,13 @@ void PlacerEnsemble(QMainWindow& cadre, std::vector<QWidget*> ordre)
 }
 
 // What the panels, where they stand, cover of the bars, the other panels
-// and the first rungs in use.
-int64_t CoutCouvert(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
+// and the first rungs in use; with `seul`, what that one of them covers.
+int64_t CoutCouvert(QMainWindow& cadre, const std::vector<QWidget*>& panneaux, const QWidget* seul = nullptr)
 {
     int64_t total = 0;
     for (QWidget* panneau : panneaux) {
+        if (seul && panneau != seul)
+            continue;
         std::vector<SZoneProtegee> zones = ZonesAProteger(cadre, nullptr, panneau);
         std::erase_if(zones, [](const SZoneProtegee& zone) { return zone.poids < kPoidsSurveille; });
         total += Cout(RectDans(*panneau, nullptr), zones);
@@ -306,36 +308,56 @@ int64_t CoutCouvert(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
     // Those being placed are no zone of one another.
     for (size_t i = 0; i < panneaux.size(); ++i)
         for (size_t j = i + 1; j < panneaux.size(); ++j)
-            total += Cout(RectDans(*panneaux[i], nullptr), {{RectDans(*panneaux[j], nullptr), kPoidsPanneau}});
+            if (!seul || panneaux[i] == seul || panneaux[j] == seul)
+                total += Cout(RectDans(*panneaux[i], nullptr), {{RectDans(*panneaux[j], nullptr), kPoidsPanneau}});
     return total;
 }
 
-// The panels placed together; when they cover a bar, each other or the
-// first rungs in use, placed again with the panels of a reduced form in
-// that form, which they keep when they then cover less.
+// The reduced form a panel may still take: that of the recorder's bar or of
+// the front panel's frame, unless it has it or the user chose its form.
+IPanneauReductible* Reductible(QWidget& panneau)
+{
+    QWidget* contenu = nullptr;
+    if (auto* barre = qobject_cast<QDockWidget*>(&panneau))
+        contenu = barre->widget();
+    else if (auto* fenetre = qobject_cast<QMdiSubWindow*>(&panneau))
+        contenu = fenetre->widget();
+    auto* reductible = dynamic_cast<IPanneauReductible*>(contenu);
+    return reductible && !reductible->IsReduit() && !reductible->IsFormeChoisie() ? reductible : nullptr;
+}
+
+// The panels placed together; while they cover a bar, each other or the
+// first rungs in use, each panel that covers some of them and has a reduced
+// form (the recorder first, set now and then, then the front panel, whose
+// keys are pressed during the run) takes it and all are placed again; a
+// reduced form is kept unless the panels then cover more.
 void PlacerOuReduire(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
 {
     PlacerEnsemble(cadre, panneaux);
-    const int64_t entiers = CoutCouvert(cadre, panneaux);
-    if (entiers == 0)
-        return;
-    std::vector<IPanneauReductible*> reduits;
-    for (QWidget* panneau : panneaux) {
-        auto* barre = qobject_cast<QDockWidget*>(panneau);
-        auto* reductible = barre ? dynamic_cast<IPanneauReductible*>(barre->widget()) : nullptr;
-        if (reductible && !reductible->IsReduit()) {
-            reductible->Reduire(true);
-            reduits.push_back(reductible);
+    int64_t cout = CoutCouvert(cadre, panneaux);
+    std::vector<QWidget*> ordre;
+    for (QWidget* panneau : panneaux)
+        if (qobject_cast<QDockWidget*>(panneau))
+            ordre.push_back(panneau);
+    for (QWidget* panneau : panneaux)
+        if (!qobject_cast<QDockWidget*>(panneau))
+            ordre.push_back(panneau);
+    for (QWidget* panneau : ordre) {
+        if (cout == 0)
+            return;
+        IPanneauReductible* reductible = Reductible(*panneau);
+        if (!reductible || CoutCouvert(cadre, panneaux, panneau) == 0)
+            continue;
+        reductible->Reduire(true);
+        PlacerEnsemble(cadre, panneaux);
+        const int64_t reduit = CoutCouvert(cadre, panneaux);
+        if (reduit <= cout) {
+            cout = reduit;
+            continue;
         }
-    }
-    if (reduits.empty())
-        return;
-    PlacerEnsemble(cadre, panneaux);
-    if (CoutCouvert(cadre, panneaux) < entiers)
-        return;
-    for (IPanneauReductible* reductible : reduits)
         reductible->Reduire(false);
-    PlacerEnsemble(cadre, panneaux);
+        PlacerEnsemble(cadre, panneaux);
+    }
 }
 
 // The panels still to be placed are placed (the front panels first: their
@@ -436,7 +458,8 @@ public:
             Qt::QueuedConnection);
     }
 
-    // The document windows and their bars, as they come.
+    // The document windows and their bars, as they come, and the front
+    // panels, whose size follows their zoom.
     void SuivreBarres()
     {
         for (QMainWindow* fenetre : FenetresABarres(*m_pCadre)) {
@@ -445,12 +468,21 @@ public:
                 if (qobject_cast<QDockWidget*>(barre) || qobject_cast<QToolBar*>(barre))
                     Suivre(*barre);
         }
+        for (QMdiSubWindow* face : FacesAvant())
+            Suivre(*face);
     }
 
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
         if (evenement->type() == QEvent::Resize && objet == m_pCadre)
             m_bTailleChangee = true;
+        // A front panel zoomed larger may pass its area's edge or hide a bar;
+        // one moved by the user stays where it was put.
+        if (qobject_cast<QMdiSubWindow*>(objet)) {
+            if (evenement->type() == QEvent::Resize)
+                Prevoir();
+            return QObject::eventFilter(objet, evenement);
+        }
         switch (evenement->type()) {
         case QEvent::Resize:
         case QEvent::Move:

@@ -6,9 +6,10 @@
 // rungs of a ladder program, and the rest of a sheet in use); and where it
 // stays when the main window shrinks (brought back inside its zone, and
 // placed again when it then hides a bar). A panel with a reduced form (the
-// recorder) takes it when no place of the full one leaves the bars, the
-// other panel and the first rungs alone, and the reduced one covers less of
-// them.
+// recorder, the front panel at half size) takes it when no place of the full
+// one leaves the bars, the other panel and the first rungs alone: a free
+// place of the reduced form if there is one, else the one where it covers
+// the least (the recorder first, then the front panel).
 //
 // A panel shown before the bars of a mode are in place is placed once they
 // are: the bars' own geometry changes, the main window's and its area's,
@@ -54,6 +55,8 @@ public:
     // Takes the reduced form or the full one; the panel's window takes the
     // new size.
     virtual void Reduire(bool reduit) = 0;
+    // The user chose the panel's form (its size): placement keeps it.
+    virtual bool IsFormeChoisie() const { return false; }
 };
 
 // The top-left corner, in the zone's coordinates, of a panel of that size

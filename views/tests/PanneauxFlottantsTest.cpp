@@ -13,6 +13,8 @@
 #include "controls/IhmCtrlRotary.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmWndMagneto.h"
+#include "editviews/IhmFaceAvantFrame.h"
+#include "editviews/IhmFaceAvantView.h"
 #include "editviews/IhmLdEditFrame.h"
 #include "editviews/IhmLdEditView.h"
 #include "frames/MainFrame.h"
@@ -27,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -40,6 +43,8 @@ namespace {
 
 constexpr uint32_t kSimulation = 32812;
 constexpr uint32_t kEdition = 32811;
+constexpr uint32_t kIdsPopMode = 35094;
+constexpr uint32_t kZoom100 = 32949;
 
 using Zones = std::vector<std::pair<std::string, QRect>>;
 
@@ -194,6 +199,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, contact, 0, r));
         ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*ld, *rungs, bobine, LD_COLONNE_BOBINE, r));
         TirerFilLd(*rungs, r, 1, 4);
+    }
+
+    // The front panel of the run (not the ladder frame's keyboard entry).
+    CIhmFaceAvantView* FaceAvant() const
+    {
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (auto* cadre = qobject_cast<CIhmFaceAvantFrame*>(fenetre->widget()))
+                return cadre->GetVue();
+        return nullptr;
+    }
+    std::string Lcd() const
+    {
+        std::string texte;
+        for (int i = 0; i < 4; ++i)
+            texte += FaceAvant()->GetLigne(i) + "|";
+        return texte;
     }
 
     CIhmLdEditFrame* ld = nullptr;
@@ -361,5 +382,54 @@ TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
     }
     for (CIhmQ2SimuWndBtn* bouton : entrees->GetBoutons())
         EXPECT_EQ(QApplication::widgetAt(bouton->mapToGlobal(bouton->rect().center())), bouton);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// Six rungs on the smallest screen, ten on a larger one, each an input
+// driving its coil, run from the Mode menu: the front panel finds no place
+// off the bars and the first rungs at full size, and opens at half size
+// where it hides neither (nor the recorder); its keys work there: a click
+// where OK shows presses OK in the simulator, whose menu then shows on the
+// LCD. The user's zoom brings it back to full size, which it keeps.
+TEST_F(PanneauxFlottantsTest, WithNoRoomAtFullSizeTheFrontPanelOpensAtHalfSizeOffTheBarsAndFirstRungs)
+{
+    ASSERT_TRUE(Start());
+    if (!EcranAssezGrand())
+        GTEST_SKIP() << "needs a screen of 1024 x 768 or more";
+    CIhmMainFrame* principal = Frame();
+    const int nombre = principal->screen()->size().width() >= 1400 ? 10 : 6;
+    ASSERT_NO_FATAL_FAILURE(NouveauLadder("Q2M26RDN"));
+    for (int r = 0; r < nombre; ++r)
+        ASSERT_NO_FATAL_FAILURE(PoserRung(r, Element('I', r), Element('Q', r)));
+    // The first rung at the top, as the program shows it opened.
+    rungs->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
+    ASSERT_EQ(ldDoc->GetMode(), IIhmProjetDoc::kSimulation);
+    ProcessEvents();
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    const QSize reduite = face->size();
+    EXPECT_EQ(face->GetZoom(), 0x0102);
+    ASSERT_FALSE(PremiersRungs(*principal).empty());
+    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, PremiersRungs(*principal)));
+
+    ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
+    const std::string avant = Lcd();
+    ASSERT_NO_FATAL_FAILURE(CliquerOuVisible(*face, CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center() / 2));
+    EXPECT_TRUE(WaitFor([&] { return Lcd() != avant; })) << avant;
+
+    // The panel made the active window, then Zoom 100 %.
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget()->parentWidget());
+    ASSERT_NE(fenetre, nullptr);
+    principal->GetZoneMdi()->setActiveSubWindow(fenetre);
+    ProcessEvents();
+    ASSERT_TRUE(Run(kZoom100));
+    ProcessEvents();
+    EXPECT_EQ(face->GetZoom(), 0x0101);
+    // Twice the reduced face, to the pixel that halving it dropped.
+    EXPECT_EQ(face->width() / 2, reduite.width());
+    EXPECT_EQ(face->height() / 2, reduite.height());
+    EXPECT_TRUE(fenetre->mdiArea()->viewport()->rect().contains(fenetre->geometry())) << Texte(fenetre->geometry());
     ASSERT_TRUE(Run(kEdition));
 }

@@ -3,8 +3,10 @@
 // with a caption, a system menu and a minimise box but no sizing border, no
 // maximise and no close; it takes the size of the zoomed picture, names
 // itself after the document kind, and gives the main frame its menus and
-// zooms when activated.
+// zooms when activated. Where the run leaves it no free place at full size,
+// placement shows it at half size, unless the user chose its zoom.
 #include "frames/CadreInterface.h"
+#include "frames/PlacementFlottant.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +16,7 @@
 class CIhmFaceAvantView;
 class QMdiSubWindow;
 
-class CIhmFaceAvantFrame : public QWidget, public IIhmCadreEnfant {
+class CIhmFaceAvantFrame : public QWidget, public IIhmCadreEnfant, public IPanneauReductible {
     Q_OBJECT
 public:
     enum : uint32_t { IDS_FACE_AVANT = 38005, IDS_FACE_AVANT_DISTANTE = 38093 };
@@ -38,6 +40,12 @@ public:
     void OnUpdateFrameTitle(bool modifie) override;
     void OnModeChanged(int /*mode*/) override {}
 
+    // IPanneauReductible: the reduced form is the view's 50 % zoom, the full
+    // one its 100 %.
+    bool IsReduit() const override;
+    void Reduire(bool reduit) override;
+    bool IsFormeChoisie() const override { return m_bZoomChoisi; }
+
 protected:
     bool event(QEvent* event) override;
     // The panel goes with its document: a remote front panel's close is its
@@ -52,4 +60,6 @@ private:
     IIhmProjetDoc& m_Doc;
     CIhmFaceAvantView* m_pVue = nullptr;
     QPointer<QMdiSubWindow> m_pFenetre;
+    // The user set the zoom (the zoom box or the Zoom menu).
+    bool m_bZoomChoisi = false;
 };
