@@ -5,6 +5,8 @@
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmEditView.h"
+#include "editviews/IhmFaceAvantFrame.h"
+#include "editviews/IhmFaceAvantView.h"
 
 #include "documents/IhmMonitorThread.h"
 
@@ -58,6 +60,22 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / bibliotheque, dossier / (nom + ".so"));
     }
 #endif
+    // The front panel of a run, in its own window (not the ladder frame's
+    // keyboard entry), and the four lines its LCD shows.
+    CIhmFaceAvantView* FaceAvant() const
+    {
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (auto* cadreFace = qobject_cast<CIhmFaceAvantFrame*>(fenetre->widget()))
+                return cadreFace->GetVue();
+        return nullptr;
+    }
+    std::string Lcd() const
+    {
+        std::string texte;
+        for (int i = 0; i < 4; ++i)
+            texte += FaceAvant()->GetLigne(i) + "|";
+        return texte;
+    }
     // Starts the program and makes a new FBD project on the module (the
     // fixture's default when empty), then takes its frame, view and document.
     void Ouvrir(const std::string& module = {})

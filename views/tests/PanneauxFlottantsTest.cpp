@@ -201,22 +201,6 @@ protected:
         TirerFilLd(*rungs, r, 1, 4);
     }
 
-    // The front panel of the run (not the ladder frame's keyboard entry).
-    CIhmFaceAvantView* FaceAvant() const
-    {
-        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
-            if (auto* cadre = qobject_cast<CIhmFaceAvantFrame*>(fenetre->widget()))
-                return cadre->GetVue();
-        return nullptr;
-    }
-    std::string Lcd() const
-    {
-        std::string texte;
-        for (int i = 0; i < 4; ++i)
-            texte += FaceAvant()->GetLigne(i) + "|";
-        return texte;
-    }
-
     CIhmLdEditFrame* ld = nullptr;
     CIhmLdEditView* rungs = nullptr;
     CIhmLdDoc* ldDoc = nullptr;

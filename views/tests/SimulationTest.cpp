@@ -38,23 +38,7 @@ namespace {
 enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296, kRunModule = 32926,
                   kStopModule = 32927, kReprendre = 32984, kUnPasMenu = 32985, kMaintien = 32891 };
 
-class SimulationTest : public FeuilleFbdEssai {
-protected:
-    CIhmFaceAvantView* FaceAvant() const
-    {
-        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
-            if (auto* face = fenetre->findChild<CIhmFaceAvantView*>())
-                return face;
-        return nullptr;
-    }
-    std::string Lcd() const
-    {
-        std::string texte;
-        for (int i = 0; i < 4; ++i)
-            texte += FaceAvant()->GetLigne(i) + "|";
-        return texte;
-    }
-};
+class SimulationTest : public FeuilleFbdEssai {};
 
 } // namespace
 
