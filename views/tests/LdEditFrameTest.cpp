@@ -1048,10 +1048,11 @@ TEST_F(LdEditFrameTest, LeavingASimulationAfterAClickOnThePanelBringsBackTheMenu
     const QString outils = TexteLangue(IDS_POP_OUTILS).remove('&');
     const QString simulation = TexteLangue(IDS_POP_SIMULATION).remove('&');
 
-    // A click on the panel's OK key: the panel is the active window, with
-    // its menus.
+    // A click on the panel's OK key, where it shows at the panel's zoom: the
+    // panel is the active window, with its menus.
     QApplication::setActiveWindow(Frame());
-    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    const uint16_t zoom = face->GetZoom();
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center() * (zoom >> 8) / (zoom & 0xFF);
     QTest::mouseClick(face, Qt::LeftButton, {}, ok);
     ProcessEvents();
     ASSERT_EQ(Frame()->GetKindVueActive(), uint32_t(IIhmMainFrame::kVueFaceAvant));

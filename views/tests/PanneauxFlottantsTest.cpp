@@ -400,14 +400,15 @@ TEST_F(PanneauxFlottantsTest, WithNoRoomAtFullSizeTheFrontPanelOpensAtHalfSizeOf
 
     ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
     const std::string avant = Lcd();
+    QApplication::setActiveWindow(principal);
     ASSERT_NO_FATAL_FAILURE(CliquerOuVisible(*face, CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center() / 2));
     EXPECT_TRUE(WaitFor([&] { return Lcd() != avant; })) << avant;
 
-    // The panel made the active window, then Zoom 100 %.
+    // The click made the panel the active window: Zoom 100 % applies to it.
     auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget()->parentWidget());
     ASSERT_NE(fenetre, nullptr);
-    principal->GetZoneMdi()->setActiveSubWindow(fenetre);
     ProcessEvents();
+    ASSERT_EQ(principal->GetZoneMdi()->activeSubWindow(), fenetre);
     ASSERT_TRUE(Run(kZoom100));
     ProcessEvents();
     EXPECT_EQ(face->GetZoom(), 0x0101);
