@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,41 @@ TEST(ColorSheetTest, tabsOnThePageColourTextCutAndButtons)
     EXPECT_TRUE(sheet.GetButton(CIhmCtrlColorPropertySheet::ID_APPLY_NOW)->isHidden());
     EXPECT_TRUE(sheet.GetButton(CIhmCtrlColorPropertySheet::ID_CANCEL)->isHidden());
     EXPECT_FALSE(sheet.GetButton(1)->isHidden());
+}
+
+TEST(ColorSheetTest, theCurrentTabStandsOutAndOpensOntoItsPage)
+{
+    EnsureApp();
+    CIhmCtrlColorPropertySheet sheet("t");
+    sheet.AddPage(new CIhmCtrlColorPropertyPage);
+    sheet.AddPage(new CIhmCtrlColorPropertyPage);
+    CIhmCtrlColorTab* tab = sheet.GetTabControl();
+    tab->setTabText(0, "Commentaires");
+    tab->setTabText(1, "Parametres");
+    sheet.resize(400, 300);
+    sheet.show();
+    // Which tab is current shows: it alone has no line under it and its frame
+    // stands higher; a click on the other tab moves both marks.
+    const auto courantSeul = [&](int courant) {
+        const QImage img = tab->grab().toImage();
+        for (int i = 0; i < 2; ++i) {
+            const QRect r = tab->tabRect(i);
+            const COLORREF dessous = At(img, r.center().x(), tab->height() - 1);
+            const COLORREF haut = At(img, r.center().x(), r.top());
+            if (i == courant) {
+                EXPECT_EQ(dessous, THEME_PAGE_COLOR) << i;
+                EXPECT_EQ(haut, RGB(255, 255, 255)) << i;
+            } else {
+                EXPECT_EQ(dessous, RGB(255, 255, 255)) << i;
+                EXPECT_EQ(haut, THEME_PAGE_COLOR) << i;
+            }
+        }
+    };
+    tab->setCurrentIndex(1);
+    courantSeul(1);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, tab->tabRect(0).center());
+    ASSERT_EQ(tab->currentIndex(), 0);
+    courantSeul(0);
 }
 
 TEST(ColorListTest, scaleOneKeepsTheFontAndLargerScalesTakeTheListFont)
