@@ -19,6 +19,7 @@
 #include "graphics/GfxFonction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -145,10 +146,17 @@ CIhmTableauView::SMesureBloc CIhmTableauView::MesurerBloc(CDC& dc, CFctBase* blo
     // line: a block without a picture keeps its name and title readable.
     const int texte = Mesure(dc, bloc->GetNom(), DT_SINGLELINE).cy;
     mesure.hauteurLigne = std::max({hauteurImage, commentaire.Height(), texte});
-    SFctRect param;
-    bloc->CalcRectParam(fctDc, param);
-    mesure.largeurParam = param.Width();
-    mesure.hauteurParam = param.Height();
+    bloc->CalcRectParam(fctDc, mesure.param);
+    mesure.largeurParam = mesure.param.Width();
+    mesure.hauteurParam = mesure.param.Height();
+    // An area wider than the page (a display's screen picture) is drawn
+    // shrunk to the page's width, from x = 1 to a right rule on the page.
+    const int place = GetTotalSize().cx - 2;
+    if (place > 0 && mesure.largeurParam > place) {
+        mesure.echelle = double(place) / mesure.largeurParam;
+        mesure.largeurParam = place;
+        mesure.hauteurParam = static_cast<int>(std::ceil(mesure.param.Height() * mesure.echelle));
+    }
     return mesure;
 }
 
@@ -276,9 +284,13 @@ int CIhmTableauView::DessinerBloc(CDC& dc, CFctBase* bloc, int y0)
     dc.DrawText(titre, CRect(x2 + 1, y0 + 1, x3, y0 + 1 + h), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     int droite = x3;
     if (!bloc->IsCommentaireVide()) {
+        // A comment wider than the rest of the page wraps within it: the
+        // row is as tall as one word a line.
         const int x4 = x3 + 1 + Mesure(dc, bloc->GetCommentaire(), 0).cx + 10;
-        dc.DrawText(bloc->GetCommentaire(), CRect(x3 + 1, y0 + 1, x4, y0 + 1 + h), DT_CENTER);
-        droite = x4;
+        const int bord = std::max(x3 + 1, GetTotalSize().cx - 1);
+        dc.DrawText(bloc->GetCommentaire(), CRect(x3 + 1, y0 + 1, std::min(x4, bord), y0 + 1 + h),
+            x4 > bord ? DT_CENTER | DT_WORDBREAK : DT_CENTER);
+        droite = std::min(x4, bord);
     }
     const int xR = std::max(droite, m.largeurParam);
     for (int x : {0, x1, x2, xR})
@@ -288,12 +300,12 @@ int CIhmTableauView::DessinerBloc(CDC& dc, CFctBase* bloc, int y0)
     Ligne(dc, 0, y0, xR, y0);
     Ligne(dc, 0, yB, xR, yB);
     // The parameter area under the row, closed by its own rules.
-    SFctRect param;
-    param.left = 1;
-    param.top = yB + 1;
-    param.right = 1 + m.largeurParam;
-    param.bottom = yB + 1 + m.hauteurParam;
+    SFctRect param = m.param;
+    param.Offset(1 - param.left, yB + 1 - param.top);
+    const int niveau = dc.SaveDC();
+    dc.ScaleDrawing(CPoint(param.left, param.top), m.echelle);
     bloc->DrawParam(fctDc, param);
+    dc.RestoreDC(niveau);
     const int bas = yB + m.hauteurParam + 2;
     Ligne(dc, 0, yB, 0, bas);
     Ligne(dc, xR, yB, xR, bas);

@@ -11,6 +11,7 @@
 
 #include "abi/ProgramImage.h"
 #include "blocks/FctDevTextes.h"
+#include "blocks/FctParamBox.h"
 #include "core/BaseObjet.h"
 #include "gdi/Dc.h"
 #include "print/PrintView.h"
@@ -66,8 +67,12 @@ private:
     };
     struct SMesureBloc {
         int hauteurLigne = 0;
+        // The parameter area as the page shows it: the block's own measure
+        // (param), shrunk by echelle when that is wider than the page.
         int largeurParam = 0;
         int hauteurParam = 0;
+        SFctRect param;
+        double echelle = 1.0;
     };
     void Rassembler();
     CFont& Fonte(CDC& dc);

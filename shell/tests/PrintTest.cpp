@@ -820,3 +820,113 @@ TEST(PrintFieldsTest, fieldsAreReplacedEverywhereAndLogoCellsKeptAsTheyAre)
 }
 
 } // namespace
+
+// The words of a PDF's pages as pdftotext places them, in points, with each
+// page's width.
+struct SMotPdf {
+    std::string texte;
+    double gauche = 0;
+    double droite = 0;
+    double largeurPage = 0;
+};
+std::vector<SMotPdf> MotsPdf(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path html = pdf.string() + ".html";
+    const std::string commande = "pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'";
+    std::vector<SMotPdf> mots;
+    if (std::system(commande.c_str()) != 0)
+        return mots;
+    std::ifstream in(html);
+    double largeur = 0;
+    const auto nombre = [](const std::string& ligne, const std::string& nom) {
+        const size_t at = ligne.find(nom + "=\"");
+        return at == std::string::npos ? 0.0 : std::stod(ligne.substr(at + nom.size() + 2));
+    };
+    for (std::string ligne; std::getline(in, ligne);) {
+        if (ligne.find("<page ") != std::string::npos)
+            largeur = nombre(ligne, "width");
+        const size_t debut = ligne.find("\">");
+        const size_t fin = ligne.find("</word>");
+        if (ligne.find("<word ") != std::string::npos && debut != std::string::npos && fin != std::string::npos)
+            mots.push_back({ligne.substr(debut + 2, fin - debut - 2), nombre(ligne, "xMin"), nombre(ligne, "xMax"), largeur});
+    }
+    return mots;
+}
+
+// A display's screen picture of 18 cells a line is wider than a page: the
+// summary prints it whole, shrunk to the page's width, for the FBD display
+// block and the ladder text element alike; the last cells of a line are on
+// the page, within its right margin. A comment wider than the page wraps.
+class PrintEcranTest : public PrintTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrintEcranTest, theSummaryPrintsADisplaysWholeScreenWithinThePage)
+{
+    const bool ladder = GetParam();
+    const std::string texte = "WXYZ";
+    CFctBase* ecran = nullptr;
+    if (ladder) {
+        ASSERT_TRUE(Start());
+        doc = NewProject({}, /*ladder=*/true);
+        ASSERT_NE(doc, nullptr);
+        CBaseGestObjet& blocs = doc->GetGraphe()->GetBlocs();
+        for (POSITION pos = blocs.GetHeadPosition(); pos != nullptr && !ecran;)
+            if (auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos)); bloc && bloc->GetType() == 154)
+                ecran = bloc;
+        ASSERT_NE(ecran, nullptr);
+        // The 72 characters of the screen, line by line: the text in the
+        // last four cells of the second line.
+        for (int k = 0; k < 72; ++k)
+            ecran->SetParamMot(1 + k, uint32_t(k >= 32 && k < 36 ? texte[size_t(k - 32)] : ' '));
+    } else {
+        Ouvrir();
+        ecran = doc->GetGraphe()->NewBloc(uint16_t(7), doc);
+        ASSERT_NE(ecran, nullptr);
+        CGfxFonction* box = GfxCreateGraphiques(ecran, &vue->GetGestVue());
+        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+        box->MoveTo(CPoint(200, 300));
+        // A text at column 15 of the second line (from 1): its last cells
+        // are the line's 17th and 18th.
+        ecran->SetParamMot(0, 16);
+        ecran->SetParamMot(1, 14);
+        ecran->SetParamMot(2, 1);
+        ecran->SetParamMot(3, uint32_t(texte.size()));
+        for (size_t i = 0; i < texte.size(); ++i)
+            ecran->SetParamMot(int(4 + i), uint32_t(texte[i]));
+        ecran->UpdateNbMots();
+        // A comment line longer than the page is wide wraps in its cell.
+        std::string commentaire;
+        for (int i = 0; i < 12; ++i)
+            commentaire += "commentaire" + std::to_string(i) + " ";
+        ecran->SetCommentaire(commentaire + "bout");
+    }
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_bImprimeEdition = false;
+    info.m_bImprimeTableau = true;
+    info.m_bTableauTout = true;
+    const std::filesystem::path pdf = Folder() / "ecran.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    const std::vector<SMotPdf> mots = MotsPdf(pdf);
+    ASSERT_FALSE(mots.empty());
+    // Every character of the text printed once, in order, and every word of
+    // the table within the page's margins.
+    const double marge = info.m_Marges[2] * 72;
+    double avant = 0;
+    for (char c : texte) {
+        const auto mot = std::find_if(mots.begin(), mots.end(), [c](const SMotPdf& m) { return m.texte == std::string(1, c); });
+        ASSERT_NE(mot, mots.end()) << c;
+        EXPECT_GT(mot->gauche, avant) << c;
+        avant = mot->gauche;
+    }
+    if (!ladder) {
+        EXPECT_NE(std::find_if(mots.begin(), mots.end(), [](const SMotPdf& m) { return m.texte == "bout"; }), mots.end());
+    }
+    for (const SMotPdf& mot : mots) {
+        EXPECT_GE(mot.gauche, info.m_Marges[0] * 72 - 1) << mot.texte;
+        EXPECT_LE(mot.droite, mot.largeurPage - marge + 1) << mot.texte;
+    }
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Langages, PrintEcranTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& langage) { return langage.param ? "Ladder" : "Fbd"; });

@@ -173,7 +173,13 @@ QTransform CDC::Mapping() const
         sy = double(m_s.vpExt.cy) / m_s.winExt.cy;
     }
     QTransform t(sx, 0, 0, sy, m_s.vpOrg.x - m_s.winOrg.x * sx, m_s.vpOrg.y - m_s.winOrg.y * sy);
-    return t * m_base;
+    return m_s.scale * t * m_base;
+}
+
+void CDC::ScaleDrawing(CPoint origin, double factor)
+{
+    const QTransform s(factor, 0, 0, factor, origin.x * (1 - factor), origin.y * (1 - factor));
+    m_s.scale = s * m_s.scale;
 }
 
 void CDC::LPtoDP(CPoint& p) const

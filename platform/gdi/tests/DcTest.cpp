@@ -219,6 +219,42 @@ TEST_F(DcTest, anisotropicMappingScalesAndConvertsBothWays)
     EXPECT_FALSE(dc.RestoreDC(-1));
 }
 
+// A drawing scaled about a point lands at that size over the mapping,
+// while fonts and measures stay the unscaled context's: a layout measured
+// at full size draws at the scaled size; RestoreDC ends the scaling.
+TEST_F(DcTest, scaledDrawingShrinksAboutItsOriginAndKeepsMeasures)
+{
+    CMemoryDC dc(200, 100);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(200, 200);
+    CFont avant;
+    avant.CreatePointFont(100, "DejaVu Sans", &dc);
+    dc.SelectObject(TestFont(-10));
+    CRect mesure(0, 0, 0, 0);
+    dc.DrawText("MMMMMMMMMM", mesure, DT_CALCRECT | DT_SINGLELINE);
+    const int niveau = dc.SaveDC();
+    dc.ScaleDrawing(CPoint(10, 10), 0.5);
+    CFont pendant;
+    pendant.CreatePointFont(100, "DejaVu Sans", &dc);
+    EXPECT_EQ(pendant.GetLogFont().lfHeight, avant.GetLogFont().lfHeight);
+    CRect r(0, 0, 0, 0);
+    dc.DrawText("MMMMMMMMMM", r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r, mesure);
+    // Logical 10..30 comes to 10..20 at half size: device 20..40.
+    dc.FillSolidRect(CRect(10, 10, 30, 30), Red);
+    EXPECT_EQ(dc.GetImage().pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(dc.GetImage().pixelColor(39, 39), QColor(Qt::red));
+    EXPECT_EQ(dc.GetImage().pixelColor(41, 41), QColor(Qt::white));
+    dc.TextOut(10, 60, "MMMMMMMMMM");
+    EXPECT_TRUE(dc.RestoreDC(niveau));
+    // The text's ink spans half its measured width on the device (2 x 0.5).
+    const auto [premiere, derniere] = InkColumns(dc);
+    EXPECT_NEAR(derniere - premiere + 1, mesure.Width(), 3);
+    dc.FillSolidRect(CRect(80, 0, 90, 10), Blue);
+    EXPECT_EQ(dc.GetImage().pixelColor(179, 19), QColor(Qt::blue));
+}
+
 TEST_F(DcTest, clippingLimitsDrawingAndReportsItsBox)
 {
     CMemoryDC dc(40, 40);

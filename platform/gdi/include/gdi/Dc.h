@@ -165,6 +165,12 @@ public:
     void LPtoDP(CRect& r) const;
     void DPtoLP(CPoint& p) const;
     void DPtoLP(CRect& r) const;
+    // What is drawn from here on is shrunk or grown by factor about the
+    // logical point origin, over the mapping. The conversions above, fonts
+    // made for the context and text measures stay those of the unscaled
+    // context, so a layout measured here draws at factor times its size.
+    // SaveDC and RestoreDC keep and restore it.
+    void ScaleDrawing(CPoint origin, double factor);
 
     // Clipping: rectangles in logical units, regions in device units.
     int IntersectClipRect(const CRect& r);
@@ -256,6 +262,7 @@ private:
         int mapMode = MM_TEXT;
         CPoint winOrg, vpOrg;
         CSize winExt {1, 1}, vpExt {1, 1};
+        QTransform scale; // logical to logical, before the mapping
         std::optional<QRegion> clip; // device units
         uint64_t clipGen = 0;        // changes with clip; restored with it
         CPoint pos;
