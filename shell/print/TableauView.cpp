@@ -151,7 +151,7 @@ CIhmTableauView::SMesureBloc CIhmTableauView::MesurerBloc(CDC& dc, CFctBase* blo
     mesure.hauteurParam = mesure.param.Height();
     // An area wider than the page (a display's screen picture) is drawn
     // shrunk to the page's width, from x = 1 to a right rule on the page.
-    const int place = GetTotalSize().cx - 2;
+    const int place = GetTotalSize().cx - 3;
     if (place > 0 && mesure.largeurParam > place) {
         mesure.echelle = double(place) / mesure.largeurParam;
         mesure.largeurParam = place;
@@ -292,7 +292,9 @@ int CIhmTableauView::DessinerBloc(CDC& dc, CFctBase* bloc, int y0)
             x4 > bord ? DT_CENTER | DT_WORDBREAK : DT_CENTER);
         droite = std::min(x4, bord);
     }
-    const int xR = std::max(droite, m.largeurParam);
+    // The parameter area runs from x = 1: its right rule stands past it,
+    // clear of the text that ends its widest line.
+    const int xR = std::max(droite, 1 + m.largeurParam);
     for (int x : {0, x1, x2, xR})
         Ligne(dc, x, y0, x, yB);
     if (droite != x3)
