@@ -173,12 +173,21 @@ protected:
         QTest::mouseMove(vue->viewport(), Client(a));
         QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(a));
     }
+    // A point of a cell above its wire, where its element is drawn.
+    QPoint AuDessusDuFil(int c, int r) const
+    {
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        return Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4));
+    }
     // A click on a cell, above its wire.
     void Cliquer(int c, int r, Qt::KeyboardModifiers touches = {})
     {
-        const CRect& rect = vue->GetObjet(c, r)->GetRect();
-        QTest::mouseClick(vue->viewport(), Qt::LeftButton, touches,
-            Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, touches, AuDessusDuFil(c, r));
+    }
+    // A double click on a cell, above its wire: the element's parameters.
+    void DoubleCliquer(int c, int r)
+    {
+        QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, AuDessusDuFil(c, r));
     }
     std::vector<uint16_t> Mots() const
     {
@@ -657,9 +666,7 @@ TEST_F(LdEditFrameTest, TheBacklightCoilOpensTheCommentPageAlone)
         EXPECT_EQ(dlg->GetSheet().GetPage(0)->GetTemplateId(), CIhmParamCommun::IDD);
         dialogue.reject();
     });
-    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
-        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    DoubleCliquer(LD_COLONNE_BOBINE, 0);
     ProcessEvents();
     EXPECT_TRUE(ouvert);
     EXPECT_EQ(PendingDialogAnswers(), 0u);
@@ -675,16 +682,12 @@ TEST_F(LdEditFrameTest, ADoubleClickOnAnElementOpensItsParameters)
         ouvert = true;
         dialogue.reject();
     });
-    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
-        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    DoubleCliquer(LD_COLONNE_BOBINE, 0);
     ProcessEvents();
     EXPECT_TRUE(ouvert);
     EXPECT_EQ(PendingDialogAnswers(), 0u);
     // An empty cell opens nothing.
-    const CRect& vide = vue->GetObjet(2, 3)->GetRect();
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
-        Client(CPoint((vide.left + vide.right) / 2, vide.top + vide.Height() / 4)));
+    DoubleCliquer(2, 3);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
@@ -1118,10 +1121,6 @@ TEST_F(LdEditFrameTest, ContextMenusFollowWhatThePlaceHoldsAndTheRowBandSelectsT
             v.push_back(Frame()->Commande(id));
         return v;
     };
-    const auto haut = [this](int c, int r) {
-        const CRect& rect = vue->GetObjet(c, r)->GetRect();
-        return Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4));
-    };
     // Edition: the menu of one place tells an element, a coil, wires only,
     // an empty cell and a comment apart.
     const std::vector<QAction*> edition = commandes({57634, 57635, 57637});
@@ -1139,16 +1138,16 @@ TEST_F(LdEditFrameTest, ContextMenusFollowWhatThePlaceHoldsAndTheRowBandSelectsT
         {GFX_LD_COLONNE_COMMENTAIRE, 2, edition},
     };
     for (const SCas& c : cas) {
-        EXPECT_EQ(MenuA(vue, haut(c.c, c.r)), c.attendu) << c.c << "," << c.r;
+        EXPECT_EQ(MenuA(vue, AuDessusDuFil(c.c, c.r)), c.attendu) << c.c << "," << c.r;
         ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
         EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), vue->GetObjet(c.c, c.r));
     }
     // Several places: clear only when one of them holds something.
     Cliquer(2, 3);
     Cliquer(3, 3, Qt::ShiftModifier);
-    EXPECT_EQ(MenuA(vue, haut(3, 3)), edition);
+    EXPECT_EQ(MenuA(vue, AuDessusDuFil(3, 3)), edition);
     Cliquer(3, 0, Qt::ShiftModifier);
-    EXPECT_EQ(MenuA(vue, haut(3, 0)), commandes({57634, 57635, 57637, 57632}));
+    EXPECT_EQ(MenuA(vue, AuDessusDuFil(3, 0)), commandes({57634, 57635, 57637, 57632}));
     // The row number: the whole row, and the row commands.
     const CRect& premiere = vue->GetObjet(0, 2)->GetRect();
     EXPECT_EQ(MenuA(vue, Client(CPoint(premiere.left - 10, (premiere.top + premiere.bottom) / 2))),
@@ -1432,17 +1431,12 @@ TEST_F(LdEditFrameTest, SimulationRunsTheRungsAndShowsTheLiveStatesOfContactsAnd
     EXPECT_GT(differents, 0);
     // A click on I1 switches the simulated input on: the closed contact
     // opens and the output drops; a second click switches it off again.
-    const auto cliquer = [this] {
-        const CRect& r = vue->GetObjet(0, 0)->GetRect();
-        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((r.left + r.right) / 2, r.top + r.Height() / 4)));
-    };
-    cliquer();
+    Cliquer(0, 0);
     EXPECT_TRUE(WaitFor([&] { return sortie() == 0 && etat(vue->GetCellule(0, 0)) == 1; }));
-    cliquer();
+    Cliquer(0, 0);
     EXPECT_TRUE(WaitFor([&] { return sortie() == 1 && etat(vue->GetCellule(0, 0)) == 0; }));
     // The run-mode menu of a cell offers the forcing commands.
-    const CRect& i1 = vue->GetObjet(0, 0)->GetRect();
-    const QPoint haut = Client(CPoint((i1.left + i1.right) / 2, i1.top + i1.Height() / 4));
+    const QPoint haut = AuDessusDuFil(0, 0);
     QTimer::singleShot(0, [] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
             menu->close();
@@ -1671,9 +1665,7 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
         EXPECT_NE(page->GetListe()->topLevelItem(0)->text(0), premier);
         dialogue.accept();
     });
-    const CRect& rect = vue->GetObjet(LD_COLONNE_BOBINE, 0)->GetRect();
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
-        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    DoubleCliquer(LD_COLONNE_BOBINE, 0);
     ProcessEvents();
     ASSERT_TRUE(ouvert);
     EXPECT_EQ(texte(Element('X', 1)).substr(0, 6), "MARCHE");
@@ -1701,8 +1693,7 @@ TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)
             }
         dialogue.reject();
     });
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
-        Client(CPoint((rect.left + rect.right) / 2, rect.top + rect.Height() / 4)));
+    DoubleCliquer(LD_COLONNE_BOBINE, 0);
     ProcessEvents();
     EXPECT_EQ(ligne.substr(0, 12), "MARCHE HH:MM") << ligne;
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();

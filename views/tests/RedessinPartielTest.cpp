@@ -13,7 +13,20 @@
 
 namespace {
 
-class RedessinPartielTest : public FeuilleFbdEssai {};
+class RedessinPartielTest : public FeuilleFbdEssai {
+protected:
+    // The sample project, copied and opened from the command line, its view
+    // at 800 x 600.
+    void OuvrirExemple()
+    {
+        const auto projet = Folder() / "fbd.qy2";
+        std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
+        ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
+        Rattacher();
+        vue->resize(800, 600);
+        ProcessEvents();
+    }
+};
 
 TEST_F(RedessinPartielTest, EveryPartDrawnAgainShowsWhatTheWholeWindowShows)
 {
@@ -51,12 +64,7 @@ TEST_F(RedessinPartielTest, EveryPartDrawnAgainShowsWhatTheWholeWindowShows)
 // selected, as it was saved.
 TEST_F(RedessinPartielTest, BlocksMovedByTheArrowKeysLeaveNothingOfTheirLinksBehind)
 {
-    const auto projet = Folder() / "fbd.qy2";
-    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
-    ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
-    Rattacher();
-    vue->resize(800, 600);
-    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(OuvrirExemple());
     ASSERT_EQ(vue->GetSelection().GetCount(), 2);
     ASSERT_EQ(PixelsPerimes(*vue), 0);
 
@@ -80,12 +88,7 @@ TEST_F(RedessinPartielTest, BlocksMovedByTheArrowKeysLeaveNothingOfTheirLinksBeh
 // joins it.
 TEST_F(RedessinPartielTest, AlignedBlocksLeaveNoFrameHandleNorLinkBehind)
 {
-    const auto projet = Folder() / "fbd.qy2";
-    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
-    ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
-    Rattacher();
-    vue->resize(800, 600);
-    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(OuvrirExemple());
     const auto boite = [this](uint16_t numero) {
         for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
             if (auto* box = dynamic_cast<CGfxFonction*>(vue->GetGestVue().GetNext(pos));
