@@ -89,7 +89,8 @@ void CIhmCtrlEditDisplay::ColourRect(const CRect& r, COLORREF text, COLORREF bac
             CGridCtrl::SetCellTextColor(y, x, text);
             CGridCtrl::SetCellBackColor(y, x, back);
         }
-    update();
+    // The cells are drawn by the viewport: it is the one to repaint.
+    viewport()->update();
 }
 
 void CIhmCtrlEditDisplay::DrawZone(const SIhmDisplayZone& zone)
@@ -122,7 +123,8 @@ void CIhmCtrlEditDisplay::RewriteCells(const CRect& given)
             if (GetCellText(y, x) != text)
                 SetCellText(y, x, text);
         }
-    update();
+    // The cells are drawn by the viewport: it is the one to repaint.
+    viewport()->update();
 }
 
 void CIhmCtrlEditDisplay::OnChar(unsigned ch)
@@ -216,6 +218,7 @@ void CIhmCtrlEditDisplay::OnLButtonDown(CPoint point)
         m_grab = CPoint(cell.col, cell.row);
         m_dragOrigin = CPoint(m_dragged.rect.left, m_dragged.rect.top);
         m_bDragging = true;
+        m_bFromOutside = false;
         if (viewport()->isVisible())
             viewport()->grabMouse();
     } else {
@@ -284,12 +287,15 @@ void CIhmCtrlEditDisplay::OnLButtonUp(CPoint point)
         for (int i = 0; i < m_screen.nbChamps; ++i)
             overField = overField || m_screen.champs[i].Meets(m_dragged.rect);
         // A drop outside the editor or on a refused place puts the zone back
-        // where it came from, so that nothing is lost.
-        if (!GetClientRect().PtInRect(point) || overField || !m_screen.PasteZone(m_dragged)) {
+        // where it came from, so that nothing is lost; a zone brought from
+        // outside the editor is then not placed at all.
+        const bool place = GetClientRect().PtInRect(point) && !overField && m_screen.PasteZone(m_dragged);
+        if (!place && !m_bFromOutside)
             RestorePreDrag();
+        if (place || !m_bFromOutside) {
+            DrawZone(m_dragged);
+            SelectRect(m_dragged.rect);
         }
-        DrawZone(m_dragged);
-        SelectRect(m_dragged.rect);
         RewriteCells();
         m_cursor = Qt::ArrowCursor;
         unsetCursor();
@@ -340,6 +346,7 @@ void CIhmCtrlEditDisplay::BeginDrag(const SIhmDisplayZone& zone, int grabCol, in
     m_grab = CPoint(grabCol, grabRow);
     m_dragOrigin = CPoint(zone.rect.left, zone.rect.top);
     m_bDragging = true;
+    m_bFromOutside = true;
     if (viewport()->isVisible())
         viewport()->grabMouse();
 }

@@ -136,12 +136,19 @@ bool SIhmDisplayZone::PasteZone(const SIhmDisplayZone& other)
         kept += champs[i].Meets(other.rect) ? 0 : 1;
     if (kept + other.nbChamps > MAX_CHAMPS)
         return false;
+    texte.resize(size_t(rect.Width() * rect.Height()), ' ');
+    // A field that goes leaves none of its characters behind, also where it
+    // stood out of the pasted rectangle.
     for (int i = nbChamps - 1; i >= 0; --i)
-        if (champs[i].Meets(other.rect))
+        if (champs[i].Meets(other.rect)) {
+            const SIhmDisplayChamp& c = champs[i];
+            for (int k = 0; k < int(c.texte.size()); ++k)
+                if (const int at = GetCellIndex(c.x + k, c.y); at >= 0)
+                    texte[size_t(at)] = ' ';
             RemoveChamp(i);
+        }
     for (int i = 0; i < other.nbChamps; ++i)
         AddChamp(other.champs[i]);
-    texte.resize(size_t(rect.Width() * rect.Height()), ' ');
     for (int y = other.rect.top; y < other.rect.bottom; ++y)
         for (int x = other.rect.left; x < other.rect.right; ++x) {
             int src = other.GetCellIndex(x, y);

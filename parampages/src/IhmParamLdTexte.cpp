@@ -12,15 +12,18 @@
 #include "ladder/LdServices.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +39,8 @@ constexpr uint16_t kTypeComparateur = 151;
 // Cell side of the screen editor.
 constexpr int kCote = 26;
 constexpr uint32_t kCodeCalibration = 3;
+// The timer's pin that holds the unit of its set points.
+constexpr const char* kPinUnite = "O6R_UNITE_CONSIGNE";
 
 QString Texte(const std::string& cp1252) { return QString::fromStdString(platform::Cp1252ToUtf8(cp1252)); }
 
@@ -225,28 +230,35 @@ bool LinkTexteVariable(int v, CFctBase* source, int pin, uint32_t kind, CFctBase
         }
     if (!utilise || !source)
         return false;
-    const auto lier = [&](int entree, uint32_t lien) {
+    const auto lier = [&](int entree, int broche, uint32_t lien) {
         SFctConnexion* connexion = texte->GetEntree(entree);
         if (!connexion)
             return false;
         // The source keeps the link too, so that the program saves it.
         if (lien == FCT_LIEN_PIN_AUX) {
-            SFctPinAuxRec* aux = source->GetPinAux(pin);
+            SFctPinAuxRec* aux = source->GetPinAux(broche);
             if (!aux)
                 return false;
             texte->SetLienEntreeAux(entree, aux);
-            source->AddLienPinAux(pin, connexion);
+            source->AddLienPinAux(broche, connexion);
             return true;
         }
-        if (!source->GetSortie(pin))
+        if (!source->GetSortie(broche))
             return false;
-        texte->SetLienEntree(entree, source->GetSortie(pin));
-        source->AddLienSortie(pin, connexion);
+        texte->SetLienEntree(entree, source->GetSortie(broche));
+        source->AddLienSortie(broche, connexion);
         return true;
     };
-    lier(premiere, kind);
+    lier(premiere, pin, kind);
     const std::string nom = source->GetNom(1);
-    return !nom.empty() && nom.front() == 'T' && lier(premiere + 1, FCT_LIEN_PIN_AUX);
+    if (nom.empty() || nom.front() != 'T')
+        return false;
+    // A timer's value reads in the form of its unit: the format input
+    // follows the unit pin, whichever of the timer's values is shown.
+    for (int unite = 0; unite < source->GetNbPinsAux(); ++unite)
+        if (const char* descr = source->GetPinAuxDescr(unite); descr && std::strcmp(descr, kPinUnite) == 0)
+            return lier(premiere + 1, unite, FCT_LIEN_PIN_AUX);
+    return false;
 }
 
 std::string BuildTexteLcd(const FCTMET_DES_PARAM& record, CFctBase* texte)
@@ -307,10 +319,28 @@ CIhmParamLdTexte::CIhmParamLdTexte() : CIhmParamPropPage(IDD)
     // selected.
     m_pEcran->installEventFilter(this);
     m_pEcran->viewport()->installEventFilter(this);
+    m_pListe->viewport()->installEventFilter(this);
 }
 
 bool CIhmParamLdTexte::eventFilter(QObject* objet, QEvent* evenement)
 {
+    // A row of the variables list pressed and dragged out is carried to
+    // the screen, where its release places it.
+    if (objet == m_pListe->viewport()
+        && (evenement->type() == QEvent::MouseButtonPress || evenement->type() == QEvent::MouseMove)) {
+        const auto* souris = static_cast<QMouseEvent*>(evenement);
+        const QPoint ici = souris->position().toPoint();
+        if (evenement->type() == QEvent::MouseButtonPress) {
+            m_pRangPresse = souris->button() == Qt::LeftButton ? m_pListe->itemAt(ici) : nullptr;
+            m_PointPresse = ici;
+        } else if (m_pRangPresse && (souris->buttons() & Qt::LeftButton) && !m_pEcran->IsDragging()
+                   && (ici - m_PointPresse).manhattanLength() >= QApplication::startDragDistance()) {
+            const int variable = m_pRangPresse->data(0, Qt::UserRole).toInt();
+            m_pRangPresse = nullptr;
+            if (GlisseVariable(variable))
+                return true;
+        }
+    }
     const bool resultat = CIhmParamPropPage::eventFilter(objet, evenement);
     if (evenement->type() == QEvent::MouseButtonRelease || evenement->type() == QEvent::KeyRelease)
         MajModification();
@@ -456,7 +486,7 @@ std::vector<SLdESAna> CIhmParamLdTexte::BuildVariables(CFctBase* texte)
     return variables;
 }
 
-bool CIhmParamLdTexte::PlaceVariable(int i)
+bool CIhmParamLdTexte::ChampsDeVariable(int i, SIhmDisplayZone& champs) const
 {
     if (i < 0 || i >= static_cast<int>(m_Variables.size()) || m_nMode != 3)
         return false;
@@ -466,7 +496,6 @@ bool CIhmParamLdTexte::PlaceVariable(int i)
     const std::string avant = egal == std::string::npos ? std::string() : v.affichage.substr(0, egal + 1);
     const std::string valeur = egal == std::string::npos ? v.affichage : v.affichage.substr(egal + 1);
     const int largeur = static_cast<int>(avant.size() + valeur.size());
-    SIhmDisplayZone champs;
     champs.SetZone(CRect(0, 0, largeur, 1), avant + valeur);
     SIhmDisplayChamp champ;
     champ.x = static_cast<int32_t>(avant.size());
@@ -478,9 +507,27 @@ bool CIhmParamLdTexte::PlaceVariable(int i)
     champ.params[LD_CHAMP_CODE] = v.code;
     champ.params[LD_CHAMP_VARIABLE] = i;
     champs.AddChamp(champ);
+    return true;
+}
+
+bool CIhmParamLdTexte::PlaceVariable(int i)
+{
+    SIhmDisplayZone champs;
+    if (!ChampsDeVariable(i, champs))
+        return false;
     const bool place = m_pEcran->AddField(champs);
     MajModification();
     return place;
+}
+
+bool CIhmParamLdTexte::GlisseVariable(int i)
+{
+    SIhmDisplayZone champs;
+    if (!ChampsDeVariable(i, champs))
+        return false;
+    // Held by the middle of its cells, as it shows under the mouse.
+    m_pEcran->BeginDrag(champs, champs.rect.left + champs.rect.Width() / 2, champs.rect.top);
+    return true;
 }
 
 void CIhmParamLdTexte::ChoisitTexte(int i)

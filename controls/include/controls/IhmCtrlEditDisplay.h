@@ -25,6 +25,9 @@ public:
     void SelectCells(int col1, int row1, int col2, int row2);
     // The selection as a normalised rectangle of at least one cell.
     CRect GetSelection() const;
+    // Starts dragging a zone brought from outside the editor (a page's
+    // list), held by the cell (grabCol, grabRow) of the zone: the mouse
+    // then places it where it is released over the editor.
     void BeginDrag(const SIhmDisplayZone& zone, int grabCol, int grabRow);
     bool AddField(SIhmDisplayZone zone);
     void ClearScreen();
@@ -75,6 +78,7 @@ private:
     SIhmDisplayZone m_saved;
     CPoint m_grab;
     CPoint m_dragOrigin;        // where the dragged zone was cut from
+    bool m_bFromOutside = false; // the dragged zone came from outside the screen (BeginDrag)
     int m_sel[4] = {0, 0, 0, 0};   // first column, first row, last column, last row
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
     QTimer m_timer;

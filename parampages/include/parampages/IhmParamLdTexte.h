@@ -12,10 +12,13 @@
 #include "controls/IhmDisplayZone.h"
 #include "parampages/IhmPropPage.h"
 
+#include <QPoint>
+
 class CIhmCtrlEditDisplay;
 class QCheckBox;
 class QComboBox;
 class CIhmCtrlList;
+class QTreeWidgetItem;
 
 // Field kinds of a ladder text.
 enum : int32_t {
@@ -89,6 +92,9 @@ public:
     // Places variable i at the screen's selection; false when it has no
     // room.
     bool PlaceVariable(int i);
+    // Starts carrying variable i to the screen with the mouse (held by its
+    // middle); false outside edition.
+    bool GlisseVariable(int i);
 
     int GetNbTextes() const { return static_cast<int>(m_Textes.size()); }
     int GetCourant() const { return m_nCourant; }
@@ -110,6 +116,9 @@ private:
     void Garde(FCTMET_DES_PARAM& record);
     void Rafraichit();
     void MajModification();
+    // Variable i's field set: its text up to "=" as plain characters, the
+    // field after it, in a zone of one row from (0, 0).
+    bool ChampsDeVariable(int i, SIhmDisplayZone& champs) const;
 
     std::vector<CFctBase*> m_Textes;
     std::vector<std::unique_ptr<FCTMET_DES_PARAM>> m_Records;
@@ -123,4 +132,7 @@ private:
     QComboBox* m_pBlocs;
     CIhmCtrlList* m_pListe;
     QCheckBox* m_pModification;
+    // The row of the variables list under a press, until a drag starts.
+    QTreeWidgetItem* m_pRangPresse = nullptr;
+    QPoint m_PointPresse;
 };
