@@ -27,6 +27,21 @@ const SItem* EditItemOf(const SScreen* s, uint8_t line)
 
 bool Selectable(const SScreen* s, uint8_t line) { return EditItemOf(s, line) != nullptr; }
 
+uint8_t LcdLine(const SItem& it) { return it.lcd == kListLine ? it.line : it.lcd; }
+
+// The LCD lines a screen's list takes: its line count, or, for a screen
+// whose items stand at LCD lines of their own, the lines they reach.
+uint8_t LcdLines(const SScreen* s)
+{
+    bool placed = false;
+    uint8_t rows = 0;
+    for (uint8_t i = 0; i < s->itemCount; ++i) {
+        placed = placed || s->items[i].lcd != kListLine;
+        rows = std::max<uint8_t>(rows, static_cast<uint8_t>(LcdLine(s->items[i]) + 1));
+    }
+    return placed ? rows : s->lineCount;
+}
+
 void KeepCursorVisible()
 {
     const SScreen* s = g_menu.current;
@@ -37,12 +52,16 @@ void KeepCursorVisible()
     }
     if (g_menu.line >= count)
         g_menu.line = static_cast<uint8_t>(count - 1);
-    if (g_menu.line < g_menu.top)
-        g_menu.top = g_menu.line;
-    if (g_menu.line >= g_menu.top + 4)
-        g_menu.top = static_cast<uint8_t>(g_menu.line - 3);
-    if (g_menu.top + 4 > count)
-        g_menu.top = static_cast<uint8_t>(count > 4 ? count - 4 : 0);
+    // The LCD line of the cursor is the one to keep in view.
+    const SItem* it = EditItemOf(s, g_menu.line);
+    const uint8_t row = it ? LcdLine(*it) : g_menu.line;
+    const uint8_t rows = LcdLines(s);
+    if (row < g_menu.top)
+        g_menu.top = row;
+    if (row >= g_menu.top + 4)
+        g_menu.top = static_cast<uint8_t>(row - 3);
+    if (g_menu.top + 4 > rows)
+        g_menu.top = static_cast<uint8_t>(rows > 4 ? rows - 4 : 0);
 }
 
 // The first selectable line at or after the cursor (the cursor when none).
@@ -315,25 +334,27 @@ void Draw(bool blink)
     KeepCursorVisible();
     for (uint8_t i = 0; i < s->itemCount; ++i) {
         const SItem& it = s->items[i];
-        if (it.line < g_menu.top || it.line >= g_menu.top + 4)
+        const uint8_t row = LcdLine(it);
+        if (row < g_menu.top || row >= g_menu.top + 4)
             continue;
         const bool selected = it.line == g_menu.line && (it.flags & kSelectable);
-        // The edited value of the selected line blinks.
-        if (selected && (it.flags & kEditable) && !blink)
+        // The edited value of the selected line blinks; of a bit field only
+        // the position under the cursor does (the item draws it so).
+        if (selected && (it.flags & kEditable) && it.kind != kBitField && !blink)
             continue;
         if ((it.flags & kBlinkLine) && !blink)
             continue;
-        DrawItem(it, 18u * (it.line - g_menu.top) + it.col, blink);
+        DrawItem(it, 18u * (row - g_menu.top) + it.col, blink);
     }
     if (g_menu.lineMark && Selectable(s, g_menu.line) && !(CurrentLineFlags() & kEditable)) {
         const SItem* it = CurrentEditItem();
         if (it != nullptr && it->col > 0)
-            PutText(18u * (g_menu.line - g_menu.top) + it->col - 1, g_menu.text(g_menu.markRow));
+            PutText(18u * (LcdLine(*it) - g_menu.top) + it->col - 1, g_menu.text(g_menu.markRow));
     }
     if (g_menu.arrows) {
         if (g_menu.top > 0)
             PutChar(17, 26);
-        if (g_menu.top + 4 < s->lineCount)
+        if (g_menu.top + 4 < LcdLines(s))
             PutChar(71, 27);
     }
 }

@@ -38,6 +38,9 @@ enum LineFlags : uint8_t {
 // Key bits.
 enum Keys : uint8_t { kEsc = 0x01, kOk = 0x02, kKeyB = 0x04, kPlus = 0x08, kMinus = 0x10, kKeyA = 0x20 };
 
+// An item drawn on the LCD line of its list line (see SItem::lcd).
+inline constexpr uint8_t kListLine = 0xFF;
+
 struct SItem {
     uint8_t kind;
     uint8_t flags;
@@ -50,7 +53,18 @@ struct SItem {
     int16_t lo;
     int16_t hi;
     const char* chars;  // kInline: the characters; kElement: the family letter
+    // The LCD line the item stands on, when it is not its list line: a
+    // screen laid out as a table puts several lines of its list on one LCD
+    // line (each field its own cursor stop) and then does not scroll.
+    uint8_t lcd = kListLine;
 };
+
+// The item placed at an LCD line of its own.
+inline SItem At(uint8_t lcdLine, SItem it)
+{
+    it.lcd = lcdLine;
+    return it;
+}
 
 struct SScreen;
 // Screen routine: event 0 entered, 1 OK on the cursor line, 2 refresh, 3 a

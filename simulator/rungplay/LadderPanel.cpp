@@ -60,6 +60,7 @@ enum Row : uint16_t {
     kRowProgramA = 194,
     kRowInitModbus = 248,
     kRowVolt = 251,
+    kRowVaEquals = 181,
     kRowVbEquals = 183,
     kRowEqualSign = 193,
     kRowTColon = 208,        // "T:", before the counting direction
@@ -1043,56 +1044,108 @@ void StoreClockValues()
     }
 }
 
+// The screens are laid out as tables: every field stands at its own LCD
+// line and column, and each editable field is a line of the screen's list
+// (a cursor stop of its own), so that two fields may share an LCD line.
+// List line 0 is always the element's symbol at line 0, column 0.
+constexpr uint8_t kCurrentBuf = 20;      // edit-buffer offsets of the RUN forms' current values
+constexpr uint8_t kCurrentBuf2 = 24;
+constexpr uint16_t kRowPictures = 108;   // timer pictures, three rows per type
+constexpr uint16_t kRowCounterPicture = 141;
+constexpr uint16_t kRowSlash = 146;
+constexpr uint16_t kRowColon = 198;
+constexpr uint8_t kPictureBuf = 40;      // edit-buffer offset of the picture's first row
+constexpr uint8_t kPictureCol = 4;       // the rung picture's column, on lines 0-2
+constexpr uint8_t kLockOff = 0x8A;
+constexpr uint8_t kLockOn = 0x8B;
+constexpr uint8_t kRetainMark = 0x07;
+char g_lockMark[2] = {};
+char g_retainMark[2] = {};
+// The coil letters a timer's and a counter's picture names its rows by.
+char g_coilT[2] = {'T', 0};
+char g_coilC[2] = {'C', 0};
+char g_coilR[2] = {'R', 0};
+// The form of the fast counter's screen: with the impulse line (repetitive)
+// or without it (unique).
+bool g_fastRepetitive = false;
+// The items are being built again for values edited on the screen (a new
+// fast-counter choice, timer type or time base): the form follows the
+// values in the edit buffer, which are kept.
+bool g_keepEdits = false;
+// The timer type and time base the timer's items were built for.
+uint16_t g_timerType = 0;
+uint16_t g_timerBase = 0;
+
+// "T" + symbol style: a letter and the element symbol of the element shown.
+SItem Coil(uint8_t line, uint8_t col, const char* letter)
+{
+    return SItem{kSymbol, 0, line, col, 0, 0, 0, 0, 0, 0, letter};
+}
+
+// How a timer's presets and current values read in a time base shown
+// (0-4: "s", "S", "M:S", "H:M", "H").
+struct STimeForm {
+    int16_t hi = 9999;
+    uint8_t point = 0;
+    uint8_t flags = 0;
+};
+
+STimeForm TimeForm(uint16_t base)
+{
+    switch (base) {
+    case 0: return {9999, 2, 0};
+    case 1: return {9999, 1, 0};
+    case 2:
+    case 3: return {5999, 0, kSixTenths | kTime};
+    default: return {9999, 0, 0};
+    }
+}
+
+// Types shown 8-10 (AC, L, I) run two durations: their first current
+// value reads "VA=", the others' "t=".
+bool TwoDurations(uint16_t type) { return type >= 8; }
+
 void ClockItems(uint8_t& n, const SScreen* self)
 {
     auto* s = const_cast<SScreen*>(self);
-    g_paramItems[n++] = Choice(1, 1, 2, kRowProgramA, 0, 3, kEdit);
-    g_paramItems[n++] = Choice(2, 1, 4, kRowClockModes, 0, 1, 0);
+    g_paramItems[n++] = At(0, Choice(1, 3, 2, kRowProgramA, 0, 3, kEdit));
+    // The form follows the program's pair: shown, not chosen.
+    g_paramItems[n++] = At(0, Choice(2, 5, 4, kRowClockModes, 0, 1, 0));
     uint8_t l = 3;
     if (g_clk.dated) {
-        g_paramItems[n++] = Text(l, 0, kRowBeg);
-        g_paramItems[n++] = Number(l++, 4, 8, 2, 0, 31, kEdit);
-        g_paramItems[n++] = Number(l++, 4, 10, 2, 1, 12, kEdit);
-        g_paramItems[n++] = Text(l, 0, kRowEnd);
-        g_paramItems[n++] = Number(l++, 4, 12, 2, 0, 31, kEdit);
-        g_paramItems[n++] = Number(l++, 4, 14, 2, 1, 12, kEdit);
+        g_paramItems[n++] = Text(1, 0, kRowBeg);
+        g_paramItems[n++] = At(1, Number(l++, 3, 8, 2, 0, 31, kEdit));
+        g_paramItems[n++] = Text(1, 5, kRowSlash);
+        g_paramItems[n++] = At(1, Number(l++, 6, 10, 2, 1, 12, kEdit));
+        g_paramItems[n++] = Text(1, 9, kRowEnd);
+        g_paramItems[n++] = At(1, Number(l++, 12, 12, 2, 0, 31, kEdit));
+        g_paramItems[n++] = Text(1, 14, kRowSlash);
+        g_paramItems[n++] = At(1, Number(l++, 15, 14, 2, 1, 12, kEdit));
     } else {
         static constexpr char kDays[] = "0123456";
-        g_paramItems[n++] = SItem{kBitField, kEdit, l++, 4, 0, 0, 6, 0, 0, 0, kDays};
+        g_paramItems[n++] = At(1, SItem{kBitField, kEdit, l++, 4, 0, 0, 6, 0, 0, 0, kDays});
     }
-    g_paramItems[n++] = Text(l, 0, kRowOn);
-    g_paramItems[n++] = Number(l++, 4, 16, 2, 0, 23, kEdit);
-    g_paramItems[n++] = Number(l++, 4, 18, 2, 0, 59, kEdit);
-    g_paramItems[n++] = Text(l, 0, kRowOff);
-    g_paramItems[n++] = Number(l++, 4, 20, 2, 0, 23, kEdit);
-    g_paramItems[n++] = Number(l++, 4, 22, 2, 0, 59, kEdit);
+    // "ON" and "OFF" at the hour and minute "H:M".
+    const uint16_t rows[2] = {kRowOn, kRowOff};
+    for (uint8_t k = 0; k < 2; ++k) {
+        const auto line = static_cast<uint8_t>(2 + k);
+        const auto buf = static_cast<uint8_t>(16 + 4 * k);
+        g_paramItems[n++] = Text(line, 0, rows[k]);
+        g_paramItems[n++] = At(line, Number(l++, 4, buf, 2, 0, 23, kEdit));
+        g_paramItems[n++] = Text(line, 6, kRowColon);
+        g_paramItems[n++] = At(line, Number(l++, 7, static_cast<uint8_t>(buf + 2), 2, 0, 59, kEdit));
+    }
     s->lineCount = l;
     g_pv.count = 11;
     for (uint8_t i = 0; i < 11; ++i)
         g_pv.v[i] = BufU16(static_cast<uint8_t>(2 + 2 * i));
 }
 
-// Marks of the element on line 0: the lock mark (0x8A unlocked, 0x8B locked)
-// and the retain mark (0x07 when the element keeps its values over a power
-// cut, nothing otherwise), by bytes of its parameter record. The retain byte
-// is the one the start-up guard reads: 0 keeps the values, any other value
-// has them start again.
-constexpr uint8_t kCurrentBuf = 20;      // edit-buffer offsets of the RUN forms' current values
-constexpr uint8_t kCurrentBuf2 = 24;
-constexpr uint16_t kRowPictures = 108;   // timer pictures, three rows per type
-constexpr uint16_t kRowCounterPicture = 141;
-constexpr uint8_t kPictureBuf = 40;      // edit-buffer offset of the picture's first row
-constexpr uint8_t kLockOff = 0x8A;
-constexpr uint8_t kLockOn = 0x8B;
-constexpr uint8_t kRetainMark = 0x07;
-char g_lockMark[2] = {};
-// The form of the fast counter's screen: with the impulse line (repetitive)
-// or without it (unique). A change of the choice on the screen rebuilds the
-// screen in the other form, keeping the values being edited.
-bool g_fastRepetitive = false;
-bool g_fastKeepForm = false;
-char g_retainMark[2] = {};
-
+// Marks of the element: the lock mark (0x8A unlocked, 0x8B locked) and the
+// retain mark (0x07 when the element keeps its values over a power cut,
+// nothing otherwise), by bytes of its parameter record. The retain byte is
+// the one the start-up guard reads: 0 keeps the values, any other value has
+// them start again.
 int LockByte(uint8_t code)
 {
     switch (code) {
@@ -1122,27 +1175,32 @@ uint16_t PictureOffset()
     return kRowCounterPicture - kRowPictures;
 }
 
-// The rung picture beside a timer or a counter in the STOP form (the RUN
-// form shows the current values there), and the element's marks on line 0.
-void AddPictureAndMarks(uint8_t& n, SScreen* s)
+// The rung picture of a timer or a counter in the STOP form (the RUN form
+// shows its title and the current values there), and the element's marks:
+// the lock mark at the start of line 3 where the values stand there (timer
+// and counters), else at the end of line 0; the retain mark at the end of
+// line 0.
+void AddPictureAndMarks(uint8_t& n)
 {
     const uint8_t* par = g_currentParams;
     if (par == nullptr)
         return;
-    if (const int at = LockByte(g_current.code); at >= 0) {
+    const uint8_t code = g_current.code;
+    const bool valuesOnLine3 = code == 152 || code == 153 || code == 173;
+    if (const int at = LockByte(code); at >= 0) {
         g_lockMark[0] = static_cast<char>(par[at] ? kLockOn : kLockOff);
-        g_paramItems[n++] = SItem{kInline, 0, 0, 16, 1, 0, 0, 0, 0, 0, g_lockMark};
+        g_paramItems[n++] = valuesOnLine3 ? SItem{kInline, 0, 3, 0, 1, 0, 0, 0, 0, 0, g_lockMark}
+                                          : SItem{kInline, 0, 0, 17, 1, 0, 0, 0, 0, 0, g_lockMark};
     }
-    if (const int at = RetainByte(g_current.code); at >= 0 && par[at] == 0) {
+    if (const int at = RetainByte(code); at >= 0 && par[at] == 0) {
         g_retainMark[0] = static_cast<char>(kRetainMark);
         g_paramItems[n++] = SItem{kInline, 0, 0, 17, 1, 0, 0, 0, 0, 0, g_retainMark};
     }
-    if (Running() || (g_current.code != 153 && g_current.code != 152))
+    if (Running() || (code != 153 && code != 152))
         return;
     for (uint8_t r = 0; r < 3; ++r)
-        g_paramItems[n++] = SItem{kTextByValue, 0, static_cast<uint8_t>(1 + r), 8, 0, 0, kPictureBuf,
+        g_paramItems[n++] = SItem{kTextByValue, 0, r, kPictureCol, 0, 0, kPictureBuf,
                                   static_cast<uint16_t>(kRowPictures + r), 0, 0, nullptr};
-    s->lineCount = std::max<uint8_t>(s->lineCount, 4);
 }
 
 void LoadParamItems(const SScreen* self)
@@ -1157,36 +1215,47 @@ void LoadParamItems(const SScreen* self)
     const uint8_t* par = g_currentParams;
     switch (g_current.code) {
     case 153: {
-        g_paramItems[n++] = Text(0, 4, kRowTimer);
+        // "T" + symbol at line 0; the coils T and R on lines 1-2 beside the
+        // picture; type at line 0 column 14, time base at line 1 column 15;
+        // line 3: lock, "A=" and preset A at column 3, "B=" at column 10
+        // and preset B.
         const uint8_t base = OperandWord(22) ? static_cast<uint8_t>(rd16(OperandWord(22))) : 1;
         g_pv.v[0] = static_cast<uint16_t>(std::clamp<int>(par[1], 1, 11) - 1);
         g_pv.v[1] = static_cast<uint16_t>(std::clamp<int>(base, 1, 5) - 1);
         g_pv.v[2] = OperandWord(14) ? rd16(OperandWord(14)) : 0;
         g_pv.v[3] = OperandWord(18) ? rd16(OperandWord(18)) : 0;
         g_pv.count = 4;
-        // The presets' decimals follow the time base.
-        const uint8_t point = base == 1 ? 2 : base == 2 ? 1 : 0;
-        const bool twoPart = base == 3 || base == 4;
-        g_paramItems[n++] = Choice(1, 1, 2, kRowTypeFirst, 0, 10, kEdit);
-        g_paramItems[n++] = Choice(2, 1, 4, kRowBaseFirst, 0, 4, kEdit);
-        g_paramItems[n++] = Text(3, 0, kRowAEquals);
-        g_paramItems[n++] = Number(3, 3, 6, 4, 0, static_cast<int16_t>(twoPart ? 5999 : 9999),
-                                   static_cast<uint8_t>(kEdit | (twoPart ? kSixTenths | kTime : 0)), point);
-        g_paramItems[n++] = Text(4, 0, kRowBEquals);
-        g_paramItems[n++] = Number(4, 3, 8, 4, 0, static_cast<int16_t>(twoPart ? 5999 : 9999),
-                                   static_cast<uint8_t>(kEdit | (twoPart ? kSixTenths | kTime : 0)), point);
+        // The presets' form and limits follow the time base shown.
+        g_timerType = g_keepEdits ? std::min<uint16_t>(BufU16(2), 10) : g_pv.v[0];
+        g_timerBase = g_keepEdits ? std::min<uint16_t>(BufU16(4), 4) : g_pv.v[1];
+        const STimeForm form = TimeForm(g_timerBase);
+        g_paramItems[n++] = At(0, Choice(1, 14, 2, kRowTypeFirst, 0, 10, kEdit));
+        g_paramItems[n++] = At(1, Choice(2, 15, 4, kRowBaseFirst, 0, 4, kEdit));
+        g_paramItems[n++] = Coil(1, 0, g_coilT);
+        g_paramItems[n++] = Coil(2, 0, g_coilR);
+        g_paramItems[n++] = Text(3, 1, kRowAEquals);
+        g_paramItems[n++] = At(3, Number(3, 3, 6, 4, 0, form.hi, static_cast<uint8_t>(kEdit | form.flags), form.point));
+        g_paramItems[n++] = Text(3, 10, kRowBEquals);
+        g_paramItems[n++] = At(3, Number(4, 12, 8, 4, 0, form.hi, static_cast<uint8_t>(kEdit | form.flags), form.point));
         s->lineCount = 5;
         if (Running()) {
-            // The RUN form adds the current values A and B.
-            g_paramItems[n++] = Text(1, 8, kRowTEquals);
-            g_paramItems[n++] = Number(1, 11, kCurrentBuf, 4, 0, 9999, 0, point);
-            g_paramItems[n++] = Text(2, 8, kRowVbEquals);
-            g_paramItems[n++] = Number(2, 11, kCurrentBuf2, 4, 0, 9999, 0, point);
+            // The RUN form: "TIMER" and the current values in the picture's
+            // place.
+            g_paramItems[n++] = Text(0, kPictureCol, kRowTimer);
+            const bool two = TwoDurations(g_timerType);
+            g_paramItems[n++] = Text(1, kPictureCol, two ? kRowVaEquals : kRowTEquals);
+            g_paramItems[n++] = Number(1, static_cast<uint8_t>(kPictureCol + (two ? 3 : 2)), kCurrentBuf, 4, 0, 9999,
+                                       form.flags & kTime, form.point);
+            g_paramItems[n++] = Text(2, kPictureCol, kRowVbEquals);
+            g_paramItems[n++] = Number(2, kPictureCol + 3, kCurrentBuf2, 4, 0, 9999, form.flags & kTime, form.point);
         }
         break;
     }
     case 173: {
-        g_paramItems[n++] = Text(0, 4, kRowFastCount);
+        // "FAST COUNT"; line 1 the choice "UNIQUE" or "REPETITIVE"; line 2
+        // "I=" (repetitive only) and "P= "; line 3 lock, "DC", "T:" and the
+        // direction.
+        g_paramItems[n++] = Text(0, kPictureCol, kRowFastCount);
         g_pv.v[0] = par[3] ? 1 : 0;
         g_pv.v[1] = rd16(par);
         g_pv.v[2] = OperandWord(14) ? rd16(OperandWord(14)) : 0;
@@ -1194,19 +1263,18 @@ void LoadParamItems(const SScreen* self)
         g_pv.count = 4;
         // The impulse count only means something to a repetitive counter: a
         // unique one has the forms without "I=".
-        if (!g_fastKeepForm)
-            g_fastRepetitive = g_pv.v[0] != 0;
+        g_fastRepetitive = (g_keepEdits ? BufU16(2) : g_pv.v[0]) != 0;
         uint8_t l = 1;
-        g_paramItems[n++] = Choice(l++, 1, 2, kRowUnique, 0, 1, kEdit);
+        g_paramItems[n++] = At(1, Choice(l++, 0, 2, kRowUnique, 0, 1, kEdit));
         if (g_fastRepetitive) {
-            g_paramItems[n++] = Text(l, 0, kRowIEquals);
-            g_paramItems[n++] = Number(l++, 3, 4, 5, 1, 32767, kEdit);
+            g_paramItems[n++] = Text(2, 0, kRowIEquals);
+            g_paramItems[n++] = At(2, Number(l++, 2, 4, 5, 1, 32767, kEdit));
         }
-        g_paramItems[n++] = Text(l, 0, kRowPEquals);
-        g_paramItems[n++] = Number(l++, 3, 6, 5, 0, 32767, kEdit);
-        g_paramItems[n++] = Text(l, 0, kRowDcArrow);
-        g_paramItems[n++] = Text(l, 3, kRowTColon);
-        g_paramItems[n++] = Choice(l++, 5, 8, kRowTo, 0, 1, kEdit);
+        g_paramItems[n++] = Text(2, 8, kRowPEquals);
+        g_paramItems[n++] = At(2, Number(l++, 11, 6, 5, 0, 32767, kEdit));
+        g_paramItems[n++] = Text(3, 1, kRowDcArrow);
+        g_paramItems[n++] = Text(3, 4, kRowTColon);
+        g_paramItems[n++] = At(3, Choice(l++, 6, 8, kRowTo, 0, 1, kEdit));
         s->lineCount = l;
         if (Running()) {
             g_paramItems[n++] = Text(1, 11, kRowVEquals);
@@ -1215,49 +1283,56 @@ void LoadParamItems(const SScreen* self)
         break;
     }
     case 152:
-        g_paramItems[n++] = Text(0, 4, kRowCounterWord);
+        // The coils C and R on lines 1-2 beside the picture; line 3: lock,
+        // "DC", "T:", the direction, "P= " and the preset.
         g_pv.v[0] = par[1] ? 1 : 0;
         g_pv.v[1] = OperandWord(12) ? rd16(OperandWord(12)) : 0;
         g_pv.count = 2;
-        g_paramItems[n++] = Text(1, 0, kRowTColon);
-        g_paramItems[n++] = Choice(1, 2, 2, kRowTo, 0, 1, kEdit);
-        g_paramItems[n++] = Text(2, 0, kRowPEquals);
-        g_paramItems[n++] = Number(2, 3, 4, 5, 0, 32767, kEdit);
-        g_paramItems[n++] = Text(3, 0, kRowDcArrow);
-        s->lineCount = 4;
+        g_paramItems[n++] = Coil(1, 0, g_coilC);
+        g_paramItems[n++] = Coil(2, 0, g_coilR);
+        g_paramItems[n++] = Text(3, 1, kRowDcArrow);
+        g_paramItems[n++] = Text(3, 4, kRowTColon);
+        g_paramItems[n++] = At(3, Choice(1, 6, 2, kRowTo, 0, 1, kEdit));
+        g_paramItems[n++] = Text(3, 10, kRowPEquals);
+        g_paramItems[n++] = At(3, Number(2, 13, 4, 5, 0, 32767, kEdit));
+        s->lineCount = 3;
         if (Running()) {
-            g_paramItems[n++] = Text(1, 8, kRowVEquals);
-            g_paramItems[n++] = Number(1, 11, kCurrentBuf, 5, 0, 32767, 0);
+            g_paramItems[n++] = Text(0, kPictureCol, kRowCounterWord);
+            g_paramItems[n++] = Text(1, kPictureCol, kRowVEquals);
+            g_paramItems[n++] = Number(1, kPictureCol + 2, kCurrentBuf, 5, 0, 32767, 0);
         }
         break;
     case 151: {
-        // Values on the 0-99 scale; channels shown one lower, 255 as "R".
+        // "ANALOG" and the operator number at line 0 column 15, its text on
+        // line 1; lines 2-3: "R=" and "H=" with their values at column 3,
+        // "x1=" and "x2=" with the channels.
         auto channel = [](uint8_t stored) { return static_cast<uint16_t>(stored == 255 ? 0 : stored - 1); };
-        g_paramItems[n++] = Text(0, 4, kRowAnalog);
+        g_paramItems[n++] = Text(0, kPictureCol, kRowAnalog);
         g_pv.v[0] = static_cast<uint16_t>(std::clamp<int>(par[0], 1, 7));
         g_pv.v[1] = OperandWord(14) ? Rescale255To99(rd16(OperandWord(14))) : 0;
         g_pv.v[2] = OperandWord(10) ? Rescale255To99(rd16(OperandWord(10))) : 0;
         g_pv.v[3] = channel(par[1]);
         g_pv.v[4] = channel(par[2]);
         g_pv.count = 5;
-        g_paramItems[n++] = Choice(1, 1, 2, kRowOperatorFirst, 1, 7, kEdit);
-        g_paramItems[n++] = Text(2, 0, kRowREquals);
-        g_paramItems[n++] = Number(2, 3, 4, 2, 0, 99, kEdit, 1);
-        g_paramItems[n++] = Text(3, 0, kRowHEquals);
-        g_paramItems[n++] = Number(3, 3, 6, 2, 0, 99, kEdit, 1);
-        g_paramItems[n++] = Text(4, 0, kRowX1Equals);
-        g_paramItems[n++] = Choice(4, 3, 8, kRowChannelFirst, 0, 6, kEdit);
-        g_paramItems[n++] = Text(5, 0, static_cast<uint16_t>(kRowX1Equals + 1));
-        g_paramItems[n++] = Choice(5, 3, 10, kRowChannelFirst, 0, 6, kEdit);
-        s->lineCount = 6;
-        if (Running()) {
-            // The current values of x1 and x2 on the 0-99 scale.
-            for (uint8_t k = 0; k < 2; ++k) {
-                g_paramItems[n++] = Text(static_cast<uint8_t>(4 + k), 7, kRowEqualSign);
-                g_paramItems[n++] = Number(static_cast<uint8_t>(4 + k), 8,
-                                           k == 0 ? kCurrentBuf : kCurrentBuf2, 2, 0, 99, 0, 1);
+        g_paramItems[n++] = At(0, Number(1, 15, 2, 1, 1, 7, kEdit));
+        g_paramItems[n++] = Choice(1, 3, 2, kRowOperatorFirst, 1, 7, 0);
+        const uint16_t labels[2] = {kRowREquals, kRowHEquals};
+        for (uint8_t k = 0; k < 2; ++k) {
+            const auto line = static_cast<uint8_t>(2 + k);
+            g_paramItems[n++] = Text(line, 1, labels[k]);
+            // The cursor goes along the lines: the value, then the channel.
+            g_paramItems[n++] = At(line, Number(static_cast<uint8_t>(2 + 2 * k), 3, static_cast<uint8_t>(4 + 2 * k), 2,
+                                                0, 99, kEdit, 1));
+            g_paramItems[n++] = Text(line, 8, static_cast<uint16_t>(kRowX1Equals + k));
+            g_paramItems[n++] = At(line, Choice(static_cast<uint8_t>(3 + 2 * k), 11, static_cast<uint8_t>(8 + 2 * k),
+                                                kRowChannelFirst, 0, 6, kEdit));
+            if (Running()) {
+                // The current values of x1 and x2 on the 0-99 scale.
+                g_paramItems[n++] = Text(line, 14, kRowEqualSign);
+                g_paramItems[n++] = Number(line, 15, k == 0 ? kCurrentBuf : kCurrentBuf2, 2, 0, 99, 0, 1);
             }
         }
+        s->lineCount = 6;
         break;
     }
     case 155:
@@ -1267,7 +1342,7 @@ void LoadParamItems(const SScreen* self)
         break;
     case 156:
     case 166:
-        g_paramItems[n++] = Text(0, 4, g_current.code == 156 ? kRowAuxCoil : kRowDiscrOutput);
+        g_paramItems[n++] = Text(0, kPictureCol, g_current.code == 156 ? kRowAuxCoil : kRowDiscrOutput);
         s->lineCount = 1;
         break;
     default:
@@ -1275,11 +1350,34 @@ void LoadParamItems(const SScreen* self)
         s->lineCount = 1;
         break;
     }
-    AddPictureAndMarks(n, s);
+    AddPictureAndMarks(n);
     s->itemCount = n;
     for (uint8_t i = 0; i < g_pv.count; ++i)
         SetBufU16(static_cast<uint8_t>(2 + 2 * i), g_pv.v[i]);
     SetBufU16(kPictureBuf, PictureOffset());
+}
+
+// The items built again for the values edited on the screen, which stay as
+// they are (the presets within the limits of the time base now shown).
+void RebuildKeepingEdits(const SScreen* self)
+{
+    uint16_t edited[12];
+    const uint8_t count = g_pv.count;
+    for (uint8_t i = 0; i < count; ++i)
+        edited[i] = BufU16(static_cast<uint8_t>(2 + 2 * i));
+    const uint8_t line = g_menu.line;
+    g_keepEdits = true;
+    LoadParamItems(self);
+    g_keepEdits = false;
+    for (uint8_t i = 0; i < count; ++i)
+        SetBufU16(static_cast<uint8_t>(2 + 2 * i), edited[i]);
+    if (g_pv.code == 153) {
+        const int16_t hi = TimeForm(g_timerBase).hi;
+        for (uint8_t at : {uint8_t{6}, uint8_t{8}})
+            SetBufU16(at, std::min<uint16_t>(BufU16(at), static_cast<uint16_t>(hi)));
+        SetBufU16(kPictureBuf, PictureOffset());
+    }
+    g_menu.line = line;
 }
 
 bool PendingChange()
@@ -1404,21 +1502,12 @@ int ParamRoutine(uint8_t event, uint8_t, const SScreen* self)
         LoadParamItems(self);
         g_menu.line = line;
     }
-    if (event == 2 && g_menu.current == &g_param && g_pv.code == 173 && (BufU16(2) != 0) != g_fastRepetitive) {
-        uint16_t edites[4];
-        for (uint8_t i = 0; i < 4; ++i)
-            edites[i] = BufU16(static_cast<uint8_t>(2 + 2 * i));
-        const uint8_t line = g_menu.line;
-        g_fastRepetitive = !g_fastRepetitive;
-        g_fastKeepForm = true;
-        LoadParamItems(self);
-        g_fastKeepForm = false;
-        for (uint8_t i = 0; i < 4; ++i)
-            SetBufU16(static_cast<uint8_t>(2 + 2 * i), edites[i]);
-        g_menu.line = line;
-    }
-    if (event == 2 && g_menu.current == &g_param && g_pv.code == 153)
-        SetBufU16(kPictureBuf, PictureOffset()); // the picture follows the type shown
+    // A new choice of the fast counter's cycle, or of the timer's type or
+    // time base, gives the screen the form of what is shown.
+    if (event == 2 && g_menu.current == &g_param
+        && ((g_pv.code == 173 && (BufU16(2) != 0) != g_fastRepetitive)
+            || (g_pv.code == 153 && (BufU16(2) != g_timerType || BufU16(4) != g_timerBase))))
+        RebuildKeepingEdits(self);
     if (event == 2 && Running() && g_menu.current == &g_param) {
         // The current values of the RUN forms: the timer's A and B, the
         // counters' value, the comparator's x1 and x2 on the 0-99 scale.

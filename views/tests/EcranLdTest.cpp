@@ -263,6 +263,141 @@ protected:
 };
 
 
+// The ink of a cell of the panel's screen, drawn at the panel's zoom, in
+// its top and bottom halves: the pixels clearly darker than the cell's
+// lightest.
+std::pair<int, int> Encre(const QImage& image, uint16_t zoom, int ligne, int colonne)
+{
+    const QRectF r = CIhmFaceAvantView::RectCaractere(ligne, colonne);
+    const double echelle = double(zoom >> 8) / double(zoom & 0xFF);
+    const QRect cellule = QRectF(r.topLeft() * echelle, r.size() * echelle).toAlignedRect();
+    int fond = 0;
+    for (int y = cellule.top(); y <= cellule.bottom(); ++y)
+        for (int x = cellule.left(); x <= cellule.right(); ++x)
+            fond = std::max(fond, qGray(image.pixel(x, y)));
+    int haut = 0;
+    int bas = 0;
+    for (int y = cellule.top(); y <= cellule.bottom(); ++y)
+        for (int x = cellule.left(); x <= cellule.right(); ++x)
+            if (qGray(image.pixel(x, y)) + 40 < fond)
+                (y < cellule.center().y() ? haut : bas) += 1;
+    return {haut, bas};
+}
+
+TEST_F(EcranLdTest, TheParameterScreensShowEachFieldAtItsLineAndColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Rung(0, 'I', 1, 'T', 1));
+    ASSERT_NO_FATAL_FAILURE(Rung(1, 'I', 2, 'C', 1));
+    ASSERT_NO_FATAL_FAILURE(Rung(2, 'A', 1, 'Q', 1));
+    ASSERT_NO_FATAL_FAILURE(Rung(3, 'H', 1, 'Q', 2));
+    ASSERT_NO_FATAL_FAILURE(ReglerTempo());
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_NE(Face(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Face()->GetLigne(1).find("RUN") != std::string::npos; })) << Lcd();
+
+    // The timer's RUN form: "TIMER" and the current values where the STOP
+    // form draws the picture; the type at line 0 column 14, the base at
+    // line 1 column 15; line 3 the lock mark, "A=" and preset A at column
+    // 3, "B=" at column 10 and preset B, in the form of the base "s".
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres());
+    ASSERT_NO_FATAL_FAILURE(AllerA("T1"));
+    EXPECT_EQ(Ligne(0, 14).substr(0, 16), "T1  TIMER     A ") << Lcd();
+    EXPECT_EQ(Ligne(1).substr(0, 11), "T1  t=00.00") << Lcd();
+    EXPECT_EQ(Ligne(1).substr(15), "s  ") << Lcd();
+    EXPECT_EQ(Ligne(2), "R1  VB=00.00      ") << Lcd();
+    EXPECT_EQ(Ligne(3), "\x8A" "A=12.34  B=00.00 ") << Lcd();
+
+    // STOP: the rung picture of type A at column 4, beside the coils.
+    ASSERT_TRUE(Run(kStopModule));
+    ASSERT_TRUE(WaitFor([&] { return Face()->GetLigne(1).find("STOP") != std::string::npos; })) << Lcd();
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres());
+    ASSERT_NO_FATAL_FAILURE(AllerA("T1"));
+    EXPECT_EQ(Ligne(0, 14), "T1  \xC4\xC1\xC3\xC3\xC3\xC3L\xC4  A   ") << Lcd();
+    EXPECT_EQ(Ligne(1), "T1  \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4   s  ") << Lcd();
+    EXPECT_EQ(Ligne(2), "R1  \xC4\x13\x12\xC3\xC3\xC3L\xC4      ") << Lcd();
+    // The picture is drawn as the lines of a signal: the high level at the
+    // top of its cell, the low level at the bottom.
+    const QImage image = Face()->Rendre();
+    const auto [hautHaut, basHaut] = Encre(image, Face()->GetZoom(), 0, 7);
+    const auto [hautBas, basBas] = Encre(image, Face()->GetZoom(), 1, 7);
+    EXPECT_GT(hautHaut, 0);
+    EXPECT_EQ(basHaut, 0);
+    EXPECT_EQ(hautBas, 0);
+    EXPECT_GT(basBas, 0);
+
+    // Another time base shown: the presets take its form and its limits at
+    // once, before anything is stored.
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Down)); // the time base
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left));
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left)); // "M:S"
+    EXPECT_EQ(Ligne(1, 15).substr(15), "M:S") << Lcd();
+    EXPECT_EQ(Ligne(3), "\x8A" "A=12:34  B=00:00 ") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left));
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left)); // "H"
+    EXPECT_EQ(Ligne(1, 15).substr(15), "H  ") << Lcd();
+    EXPECT_EQ(Ligne(3), "\x8A" "A=1234   B=0000  ") << Lcd();
+    // Back to "s": nothing to store; OK leaves the screen, to the menu.
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left));
+    EXPECT_EQ(Ligne(3), "\x8A" "A=12.34  B=00.00 ") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Return));
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres(true));
+
+    // The counter: its picture beside the coils C1 and R1; line 3 the lock
+    // mark, "DC", "T:", the direction, "P= " and the preset.
+    ASSERT_NO_FATAL_FAILURE(AllerA("C1"));
+    EXPECT_EQ(Ligne(0).substr(0, 14), "C1  \xC4L\xC4L\xC4L\xC4L\xC4\xC4") << Lcd();
+    EXPECT_EQ(Ligne(1).substr(0, 4), "C1  ") << Lcd();
+    EXPECT_EQ(Ligne(2).substr(0, 4), "R1  ") << Lcd();
+    EXPECT_EQ(Ligne(3, 6), "\x8A" "DC\xDET:TO  P= 00000") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Return));
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres(true));
+
+    // The analogue comparator: "ANALOG", the operator number at line 0
+    // column 15 and its text on line 1; lines 2-3 "R=" and "H=" with their
+    // values at column 3, "x1=" and "x2=" with the channels.
+    ASSERT_NO_FATAL_FAILURE(AllerA("A1"));
+    const std::string analogique = Ligne(0, 15);
+    EXPECT_EQ(analogique.substr(0, 15), "A1  ANALOG     ") << Lcd();
+    EXPECT_GE(analogique[15], '1');
+    EXPECT_LE(analogique[15], '7');
+    EXPECT_EQ(analogique[17], '\x8A');
+    EXPECT_EQ(Ligne(1).substr(0, 5), "   x1") << Lcd();
+    EXPECT_EQ(Ligne(2).substr(0, 6), " R=0.0") << Lcd();
+    EXPECT_EQ(Ligne(2).substr(8, 3), "x1=") << Lcd();
+    EXPECT_EQ(Ligne(3).substr(0, 6), " H=0.0") << Lcd();
+    EXPECT_EQ(Ligne(3).substr(8, 3), "x2=") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Return));
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres(true));
+
+    // The clock: program, form and lock on line 0, the day marks on line
+    // 1, "ON" and "OFF" at "H:M". On the day marks only the day under the
+    // cursor blinks.
+    ASSERT_NO_FATAL_FAILURE(AllerA("H1"));
+    EXPECT_EQ(Ligne(0, 3), "H1 A D/W         \x8A") << Lcd();
+    EXPECT_EQ(Ligne(1), "    -------       ") << Lcd();
+    EXPECT_EQ(Ligne(2), "ON  00:00         ") << Lcd();
+    EXPECT_EQ(Ligne(3), "OFF 00:00         ") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Down)); // the day marks, on the first day
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left)); // the first day set
+    bool eteint = false;
+    bool autres = true;
+    for (int i = 0; i < 40 && !(eteint && i > 20); ++i) {
+        ASSERT_TRUE(WaitForRounds(*doc, 1));
+        const std::string jours = Face()->GetLigne(1).substr(4, 7);
+        eteint = eteint || jours[0] == ' ';
+        autres = autres && jours.substr(1) == "------";
+    }
+    EXPECT_TRUE(eteint) << "the first day blinks";
+    EXPECT_TRUE(autres) << "the other days stay";
+    EXPECT_EQ(Ligne(1, 4), "    0------       ") << Lcd();
+
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}
+
 // A value field placed over another at the same place on the text page:
 // the screen shows each placement at once, and the replaced field leaves
 // none of its cells, neither on the screen nor in the text the module is

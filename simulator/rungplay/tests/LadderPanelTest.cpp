@@ -323,12 +323,14 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     BootStandard();
     Stop();
     MainMenuLine(1); // PARAMETER: the first element with a screen, T1
-    // Unlocked, not retained (retain byte 1); the rung picture of type 1
-    // beside the values.
-    EXPECT_EQ(Line(0), Pad("T1  TIMER").substr(0, 16) + "\x8A ");
-    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A      \xC4\xC1\xC3\xC3\xC3\xC3L\xC4")); // type 1
-    EXPECT_EQ(Line(2), Pad(" S      \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"));     // base 2: tenths
-    EXPECT_EQ(Shown(3, 3, ' '), "A= 005.0\xC4\x13\x12\xC3\xC3\xC3L\xC4 \x1B");
+    // The table's cells: the rung picture of type 1 at column 4 beside the
+    // coils T1 and R1, the type at line 0 column 14, the base at line 1
+    // column 15; line 3 the lock mark (unlocked), "A=" and preset A at
+    // column 3, "B=" at column 10. Not retained (retain byte 1): no mark.
+    EXPECT_EQ(Shown(0, 14, ' '), "T1  \xC4\xC1\xC3\xC3\xC3\xC3L\xC4  A   "); // type 1
+    EXPECT_EQ(Line(1), "T1  \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4   S  ");      // base 2: tenths
+    EXPECT_EQ(Line(2), "R1  \xC4\x13\x12\xC3\xC3\xC3L\xC4      ");
+    EXPECT_EQ(Line(3), "\x8A" "A=005.0  B=000.0 ");
     Press(kMinus);
     Press(kMinus); // preset A
     Press(kA);
@@ -337,7 +339,14 @@ TEST_F(LadderPanelTest, timerPresetChangedFromTheParameterScreen)
     EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
     Press(kOk); // YES
     EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x100), 52);
-    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 8), "A= 005.2");
+    EXPECT_EQ(Shown(3, 3, ' '), "\x8A" "A=005.2  B=000.0 ");
+    // Another time base shown: the presets take its form at once.
+    Press(kPlus);
+    Press(kA); // "M:S"
+    EXPECT_EQ(Shown(1, 15, ' ').substr(15), "M:S");
+    EXPECT_EQ(Line(3), "\x8A" "A=00:52  B=00:00 ");
+    Press(kB); // back to "S": nothing to store
+    EXPECT_EQ(Line(3), "\x8A" "A=005.2  B=000.0 ");
     // OK without a change leaves the screen.
     Press(kOk);
     EXPECT_EQ(Line(1), Pad(">PARAMETER"));
@@ -368,17 +377,20 @@ TEST_F(LadderPanelTest, runFormShowsTheTimersCurrentValue)
     SetB(InputItem(1), true); // I2 drives the command coil of T1
     Advance(100);
     MainMenuLine(1);
-    // "t=" and the value in tenths of a second, "ddd.d".
-    auto tenths = [](const std::string& l) { return std::stoi(l.substr(11, 3)) * 10 + (l[15] - '0'); };
-    const std::string l1 = Shown(1, 1, ' ');
-    EXPECT_EQ(l1.substr(8, 3), "t= ");
-    EXPECT_EQ(l1[14], '.');
+    // "TIMER" and "t=" with the value in tenths of a second, "ddd.d", in
+    // the picture's place.
+    EXPECT_EQ(Line(0).substr(0, 9), "T1  TIMER");
+    auto tenths = [](const std::string& l) { return std::stoi(l.substr(6, 3)) * 10 + (l[10] - '0'); };
+    const std::string l1 = Line(1);
+    EXPECT_EQ(l1.substr(0, 6), "T1  t=");
+    EXPECT_EQ(l1[9], '.');
+    EXPECT_EQ(l1.substr(11), "    S  ");
     const int before = tenths(l1);
     EXPECT_GE(before, 8);
     Advance(50);
-    EXPECT_GT(tenths(Shown(1, 1, ' ')), before);
+    EXPECT_GT(tenths(Line(1)), before);
     // Value B with "VB=" below it, still 0 while A runs.
-    EXPECT_EQ(Shown(2, 1, ' ').substr(8, 8), "VB=000.0");
+    EXPECT_EQ(Line(2), Pad("R1  VB=000.0"));
 }
 
 TEST_F(LadderPanelTest, runFormOfTheAnalogueComparatorShowsItsCurrentValues)
@@ -388,10 +400,11 @@ TEST_F(LadderPanelTest, runFormOfTheAnalogueComparatorShowsItsCurrentValues)
     sim->SetU8("AnaIn", 0, 255);
     Advance(2);
     MainMenuLine(1);
-    for (int i = 0; i < 4; ++i)
-        Press(kMinus); // to x2: lines 2-5 are shown
-    EXPECT_EQ(Line(2), Pad("x1=Ib  =9.9"));
-    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 11), "x2=R   =3.9");
+    // The current values after "=" at the end of lines 2 and 3.
+    EXPECT_EQ(Shown(0, 15, ' '), "A1  ANALOG     3 \x8A");
+    EXPECT_EQ(Line(1), Pad("   x1=x2"));
+    EXPECT_EQ(Line(2), " R=3.9  x1=Ib =9.9");
+    EXPECT_EQ(Line(3), " H=0.0  x2=R  =3.9");
 }
 
 TEST_F(LadderPanelTest, zKeyContactInUseLightsItsKeyIcon)
@@ -462,11 +475,23 @@ TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0), Pad("H1").substr(0, 16) + "\x8A ");
-    EXPECT_EQ(Shown(1, 1, ' '), Pad(" A"));
-    EXPECT_EQ(Line(2), Pad(" D/W"));
-    EXPECT_EQ(Line(3), Pad("    01234--").substr(0, 17) + "\x1B");
+    // The program, its form and the lock on line 0; the day marks; "ON"
+    // and "OFF" at "H:M".
+    EXPECT_EQ(Shown(0, 3, ' '), "H1 A D/W         \x8A");
+    EXPECT_EQ(Line(1), Pad("    01234--"));
+    EXPECT_EQ(Line(2), Pad("ON  08:00"));
+    EXPECT_EQ(Line(3), Pad("OFF 17:30"));
     Press(kMinus); // the day marks, on Monday
+    // Only the day under the cursor blinks.
+    bool monday = false;
+    bool others = true;
+    for (int i = 0; i < 14; ++i) {
+        Advance();
+        monday = monday || Line(1)[4] == ' ';
+        others = others && Line(1).substr(5, 6) == "1234--";
+    }
+    EXPECT_TRUE(monday);
+    EXPECT_TRUE(others);
     for (int i = 0; i < 5; ++i)
         Press(kMinus); // on to Saturday
     Press(kA);
@@ -479,9 +504,10 @@ TEST_F(LadderPanelTest, clockProgramsInTheirWeeklyAndDatedForms)
     for (int i = 0; i < 6; ++i)
         Press(kPlus);
     Press(kA);
-    EXPECT_EQ(Shown(1, 1, ' '), Pad(" B"));
-    EXPECT_EQ(Line(2), Pad(" D/M"));
-    EXPECT_EQ(Line(3), Pad("BEG 01").substr(0, 17) + "\x1B");
+    EXPECT_EQ(Shown(0, 3, ' '), "H1 B D/M         \x8A");
+    EXPECT_EQ(Line(1), Pad("BEG01/06 END31/08"));
+    EXPECT_EQ(Line(2), Pad("ON  08:00"));
+    EXPECT_EQ(Line(3), Pad("OFF 20:00"));
 }
 
 TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
@@ -490,18 +516,15 @@ TEST_F(LadderPanelTest, analogueValuesAreShownOnTheZeroTo99Scale)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0), Pad("A1  ANALOG").substr(0, 16) + "\x8A ");
-    EXPECT_EQ(Shown(1, 1, ' '), Pad(" x1=x2"));
+    EXPECT_EQ(Shown(0, 15, ' '), "A1  ANALOG     3 \x8A");
+    EXPECT_EQ(Line(1), Pad("   x1=x2"));
     Press(kMinus); // reference value: 0 -> 1
     Press(kA);
-    Press(kMinus); // hysteresis: 0 -> 99 (lowering wraps)
-    Press(kB);
-    Press(kMinus); // x1: the list scrolls by one line
-    EXPECT_EQ(Line(2).substr(0, 7), "H= 9.9 ");
-    EXPECT_EQ(Line(1).substr(0, 7), "R= 0.1 ");
-    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 5), "x1=R ");
+    Press(kMinus); // x1's channel, then the hysteresis: 0 -> 99 (lowering wraps)
     Press(kMinus);
-    EXPECT_EQ(Shown(3, 3, ' ').substr(0, 6), "x2=Ib ");
+    Press(kB);
+    EXPECT_EQ(Line(2), Pad(" R=0.1  x1=R"));
+    EXPECT_EQ(Shown(3, 3, ' '), Pad(" H=9.9  x2=Ib"));
     Press(kOk);
     Press(kOk); // YES
     EXPECT_EQ(sim->U16("IS162_ParamNormal", 0x112), 3);   // 1 on the 0-99 scale
@@ -684,11 +707,13 @@ TEST_F(LadderPanelTest, parameterScreensShowLockAndRetainMarksAndRungPictures)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0).substr(16), "\x8B\x07");
+    EXPECT_EQ(Line(0)[17], '\x07');
+    EXPECT_EQ(Line(3)[0], '\x8B');
     // The picture follows the type being edited: type 2 draws rows 111-113.
     Press(kA);
-    EXPECT_EQ(Line(1).substr(8, 8), "\xC4L\xC4\xC4\xC4\xC4\xC4\xC4");
-    EXPECT_EQ(Line(3).substr(8, 8), "\xC4\xC4\x13\x12\xC3\xC3L\xC4");
+    EXPECT_EQ(Line(0).substr(4, 8), "\xC4L\xC4\xC4\xC4\xC4\xC4\xC4");
+    EXPECT_EQ(Line(2).substr(4, 8), "\xC4\xC4\x13\x12\xC3\xC3L\xC4");
+    EXPECT_EQ(Shown(0, 14, ' ')[14], 'a');
     Press(kOk);
     Press(kOk); // YES: type 2 stored
     EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x201), 2);
@@ -699,7 +724,7 @@ TEST_F(LadderPanelTest, parameterScreensShowLockAndRetainMarksAndRungPictures)
     sim->SetU16("IS163_EtatQ2", 0, static_cast<uint16_t>(Etat() | 1u));
     Advance(2);
     MainMenuLine(1);
-    EXPECT_EQ(Shown(2, 1, ' '), Pad(" S      VB=000.0"));
+    EXPECT_EQ(Line(2), Pad("R1  VB=000.0"));
 }
 
 TEST_F(LadderPanelTest, counterScreenShowsItsPictureAndRetainMark)
@@ -717,14 +742,13 @@ TEST_F(LadderPanelTest, counterScreenShowsItsPictureAndRetainMark)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0).substr(0, 2), "C1");
-    EXPECT_EQ(Line(0).substr(16), "\x8A ");
-    EXPECT_EQ(Line(1).substr(8), "\xC4L\xC4L\xC4L\xC4L\xC4\xC4");
-    EXPECT_EQ(Line(2).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
-    EXPECT_EQ(Line(3).substr(8), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1L\xC4");
-    // The labels of the direction and of the counting.
-    EXPECT_EQ(Shown(1, 2, ' ').substr(0, 4), "T:TO");
-    EXPECT_EQ(Line(3).substr(0, 3), "DC\xDE");
+    // The picture at column 4 beside the coils C1 and R1; not retained: no
+    // mark at the end of line 0; line 3: lock, "DC", "T:", the direction,
+    // "P= " and the preset.
+    EXPECT_EQ(Line(0), "C1  \xC4L\xC4L\xC4L\xC4L\xC4\xC4    ");
+    EXPECT_EQ(Line(1), "C1  \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4    ");
+    EXPECT_EQ(Line(2), "R1  \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1L\xC4    ");
+    EXPECT_EQ(Shown(3, 6, ' '), "\x8A" "DC\xDET:TO  P= 00005");
 }
 
 TEST_F(LadderPanelTest, fastCounterScreenShowsTheImpulseOnlyWhenRepetitive)
@@ -744,21 +768,20 @@ TEST_F(LadderPanelTest, fastCounterScreenShowsTheImpulseOnlyWhenRepetitive)
     Advance(2);
     Stop();
     MainMenuLine(1);
-    EXPECT_EQ(Line(0).substr(0, 14), "K1  FAST COUNT");
-    // Unique: no impulse line.
-    EXPECT_EQ(Shown(1, 1, ' ').substr(0, 7), " UNIQUE");
-    EXPECT_EQ(Line(2).substr(0, 3), "P= ");
-    EXPECT_EQ(Line(3).substr(0, 7), "DC\xDET:TO");
-    // Made repetitive on the screen: the impulse line comes in at once.
+    EXPECT_EQ(Line(0), Pad("K1  FAST COUNT"));
+    // Unique: no impulse count.
+    EXPECT_EQ(Shown(1, 0, ' '), Pad("UNIQUE"));
+    EXPECT_EQ(Line(2), Pad("        P= 00005"));
+    EXPECT_EQ(Line(3), Pad("\x8A" "DC\xDET:TO"));
+    // Made repetitive on the screen: the impulse count comes in at once.
     Press(kA);
-    EXPECT_EQ(Shown(1, 1, ' ').substr(0, 11), " REPETITIVE");
-    EXPECT_EQ(Line(2).substr(0, 3), "I= ");
-    EXPECT_EQ(Line(3).substr(0, 3), "P= ");
+    EXPECT_EQ(Shown(1, 0, ' '), Pad("REPETITIVE"));
+    EXPECT_EQ(Line(2), Pad("I=00010 P= 00005"));
     Press(kOk);
     EXPECT_EQ(Line(0), Pad("CONFIRM CHANGES ?"));
     Press(kOk); // YES
     EXPECT_EQ(sim->U8("IS162_ParamNormal", 0x133), 1);
-    EXPECT_EQ(Line(2).substr(0, 3), "I= ");
+    EXPECT_EQ(Line(2).substr(0, 8), "I=00010 ");
 }
 
 } // namespace
