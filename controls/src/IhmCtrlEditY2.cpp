@@ -18,6 +18,9 @@ void CIhmCtrlEditY2::InitFont()
 
 void CIhmCtrlEditY2::OnChar(unsigned ch)
 {
+    // A read-only field keeps its text: nothing typed reaches it.
+    if (isReadOnly())
+        return;
     if (ch <= 30) {
         if (ch == 8)
             backspace();

@@ -68,10 +68,14 @@ CIhmParamFbdDisplay::CIhmParamFbdDisplay() : CIhmParamPropPage(IDD, 34005)
         ga->addWidget(Ctrl(id, new QRadioButton));
     ga->addWidget(Ctrl(IDC_MODIFICATION, new QCheckBox));
     ga->addWidget(Ctrl(IDC_MODE_AFFICHAGE, new QLabel));
-    auto* decimales = new QHBoxLayout;
+    // The decimals are a choice of their own: their buttons stand in their
+    // own widget, so that checking one leaves the kind buttons alone.
+    auto* groupeDecimales = new QWidget;
+    auto* decimales = new QHBoxLayout(groupeDecimales);
+    decimales->setContentsMargins(0, 0, 0, 0);
     for (int id : kBoutonsDecimales)
         decimales->addWidget(Ctrl(id, new QRadioButton));
-    ga->addLayout(decimales);
+    ga->addWidget(groupeDecimales);
     auto* bornes = new QGridLayout;
     ChampEntier(bornes, 0, IDC_LIBELLE_MIN, IDC_MIN, 0, 0);
     ChampEntier(bornes, 1, IDC_LIBELLE_MAX, IDC_MAX, 0, 0);
