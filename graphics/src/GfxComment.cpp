@@ -52,7 +52,7 @@ CRect CGfxComment::GetIconRect() const
 
 bool CGfxComment::HitTestIcon(const CPoint& point) const
 {
-    return GetIconRect().PtInRect(point);
+    return HasTexte() && GetIconRect().PtInRect(point);
 }
 
 void CGfxComment::Refit()
@@ -110,6 +110,11 @@ void CGfxComment::MoveTo(const CPoint&)
 
 void CGfxComment::Draw(CDC& dc)
 {
+    // A block without a comment leaves nothing at its corner: the icon
+    // stands for a comment, shown or hidden.
+    if (!HasTexte()) {
+        return;
+    }
     CGfxForme::Draw(dc);
     if (IsAffiche() && HasTexte()) {
         DrawTexte(dc);

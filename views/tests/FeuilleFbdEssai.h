@@ -22,6 +22,7 @@
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -208,6 +209,16 @@ protected:
         QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, point);
         QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, point);
         ProcessEvents();
+    }
+    // A double click on the middle of an object, as a user makes it (on a
+    // block's box it opens the block's sheet).
+    void DoubleCliquer(CGfxObjet* objet)
+    {
+        const QPoint point = Client(objet->GetRect().CenterPoint());
+        QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, point);
+        ProcessEvents();
+        if (QApplication::mouseButtons() & Qt::LeftButton)
+            QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, point);
     }
     // The live value of a block's output, read under the monitoring
     // thread's lock.

@@ -40,6 +40,7 @@ public:
     bool IsAffiche() const;
     // The icon's rectangle at the top-left corner, scaled by the zoom.
     CRect GetIconRect() const;
+    // Over the icon of a comment that has a text.
     bool HitTestIcon(const CPoint& point) const;
     CGfxObjet* GetOwner() const { return m_pOwner; }
 
