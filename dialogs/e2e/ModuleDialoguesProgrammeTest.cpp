@@ -30,6 +30,7 @@
 #include "documents/IhmProjetDoc.h"
 #include "documents/IhmTransfertServices.h"
 #include "fakemodule/FakeModulePty.h"
+#include "graphics/GfxBitmapFns.h"
 #include "ladder/FctLdDispatcher.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
@@ -585,6 +586,20 @@ TEST_F(ModuleDialoguesProgrammeTest, theRemoteFrontPanelShowsTheModulesScreenSen
     };
     EXPECT_TRUE(WaitFor([&] { return touches().size() >= 2; }));
     EXPECT_EQ(touches(), (std::vector<uint8_t>{0x08, 0x00}));
+    // Over a key the cursor is the hand (picture 305), pressing (306)
+    // while the key is held.
+    const auto curseur = [&](uint32_t id) {
+        const GfxImage image = LoadBitmapResource(id);
+        return image && vue()->testAttribute(Qt::WA_SetCursor)
+            && vue()->cursor().pixmap().toImage() == QPixmap::fromImage(*image).toImage();
+    };
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    QTest::mouseMove(vue(), ok);
+    EXPECT_TRUE(curseur(305));
+    QTest::mousePress(vue(), Qt::LeftButton, {}, ok);
+    EXPECT_TRUE(curseur(306));
+    QTest::mouseRelease(vue(), Qt::LeftButton, {}, ok);
+    EXPECT_TRUE(curseur(305));
 
     // STOP closes the panel, the window answering all along.
     const SCommandeMesuree arret = RunMesure(kFaceAvantArret);

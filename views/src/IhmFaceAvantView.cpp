@@ -7,6 +7,7 @@
 #include "frames/MainFrame.h"
 #include "gdi/Dc.h"
 #include "gdi/Polices.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxNoteMultiPolices.h"
 
 #include <QFocusEvent>
@@ -51,6 +52,15 @@ constexpr SGfxIconeDef kIconesFace[] = {
     {162, 2, 1041}, {173, 1, 1039}, {189, 1, 1025}, {207, 0, 1037},
 };
 
+// The key cursors: a hand over a key (picture 305), the hand pressing it
+// while it is held (306), both with the fingertip as hot spot. Without its
+// picture the system's pointing hand stands in.
+QCursor CurseurImage(uint32_t id)
+{
+    const GfxImage image = LoadBitmapResource(id);
+    return image ? QCursor(QPixmap::fromImage(*image), 10, 5) : QCursor(Qt::PointingHandCursor);
+}
+
 // Numerator and denominator of a zoom key.
 uint8_t Num(uint16_t cle)
 {
@@ -84,10 +94,13 @@ uint8_t BitToucheClavier(int key)
     }
 }
 
-CIhmFaceAvantView::CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent) : QWidget(parent), m_pDoc(doc)
+CIhmFaceAvantView::CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent)
+    : QWidget(parent), m_pDoc(doc), m_curseurs{CurseurImage(305), CurseurImage(306)}
 {
     m_Texte.fill(' ');
     setFocusPolicy(Qt::StrongFocus);
+    // The cursor follows the pointer over the keys.
+    setMouseTracking(true);
     setFixedSize(kLargeur, kHauteur);
     setObjectName("FaceAvant");
     // Drawn over the display's glass: the bar adds its icons, no fill.
@@ -369,11 +382,13 @@ void CIhmFaceAvantView::mousePressEvent(QMouseEvent* event)
 {
     const uint8_t touche = ToucheA(event->position().toPoint());
     if (event->button() == Qt::LeftButton && touche != 0 && !CoupureSecteur()) {
+        setCursor(m_curseurs[1]);
         m_nSouris = touche;
         EnvoieTouches();
     }
     else if (event->button() == Qt::RightButton && (touche == FA_TOUCHE_SHIFT || touche == FA_TOUCHE_OK)) {
         // The right button presses SHIFT and OK together.
+        setCursor(m_curseurs[1]);
         m_nSouris = FA_TOUCHE_SHIFT | FA_TOUCHE_OK;
         EnvoieTouches();
     }
@@ -386,7 +401,27 @@ void CIhmFaceAvantView::mouseReleaseEvent(QMouseEvent* event)
         m_nSouris = 0;
         EnvoieTouches();
     }
+    MajCurseur(event->position().toPoint(), event->buttons());
     QWidget::mouseReleaseEvent(event);
+}
+
+void CIhmFaceAvantView::mouseMoveEvent(QMouseEvent* event)
+{
+    MajCurseur(event->position().toPoint(), event->buttons());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CIhmFaceAvantView::MajCurseur(const QPoint& point, Qt::MouseButtons boutons)
+{
+    // The keys answer only while they reach a module or a simulator.
+    const uint8_t touche = m_pDoc && CibleTouches() >= 0 ? ToucheA(point) : 0;
+    if (touche == 0) {
+        unsetCursor();
+        return;
+    }
+    const bool appui = (boutons & Qt::LeftButton)
+        || ((boutons & Qt::RightButton) && (touche == FA_TOUCHE_SHIFT || touche == FA_TOUCHE_OK));
+    setCursor(m_curseurs[appui ? 1 : 0]);
 }
 
 void CIhmFaceAvantView::keyPressEvent(QKeyEvent* event)

@@ -19,6 +19,7 @@
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
@@ -226,6 +227,42 @@ TEST_F(SimulationTest, TheFrontPanelKeysMakeTheKeyByte)
     QCoreApplication::sendEvent(face, &repetition);
     EXPECT_EQ(face->GetDernierEnvoi(), 0x01);
     EXPECT_EQ(BitToucheClavier(Qt::Key_A), 0);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// Over a key that reaches the simulator the cursor is the hand of picture
+// 305, pressing (306) while a button holds the key; elsewhere the arrow.
+TEST_F(SimulationTest, TheFrontPanelsCursorIsAHandOverAKeyPressingWhileItIsHeld)
+{
+    Ouvrir();
+    ASSERT_TRUE(Run(kSimulation));
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    const auto curseur = [face](uint32_t id) {
+        const GfxImage image = LoadBitmapResource(id);
+        return image && face->testAttribute(Qt::WA_SetCursor) && face->cursor().shape() == Qt::BitmapCursor
+            && face->cursor().pixmap().toImage() == QPixmap::fromImage(*image).toImage();
+    };
+    const QPoint ok = CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center();
+    const QPoint shift = CIhmFaceAvantView::RectTouche(FA_TOUCHE_SHIFT).center();
+    const QPoint haut = CIhmFaceAvantView::RectTouche(FA_TOUCHE_HAUT).center();
+    QTest::mouseMove(face, ok);
+    EXPECT_TRUE(curseur(305));
+    QTest::mousePress(face, Qt::LeftButton, {}, ok);
+    EXPECT_TRUE(curseur(306));
+    QTest::mouseRelease(face, Qt::LeftButton, {}, ok);
+    EXPECT_TRUE(curseur(305));
+    QTest::mouseMove(face, QPoint(4, 4));
+    EXPECT_EQ(face->cursor().shape(), Qt::ArrowCursor);
+    // The right button presses SHIFT and OK over those keys only.
+    QTest::mousePress(face, Qt::RightButton, {}, haut);
+    EXPECT_FALSE(curseur(306));
+    QTest::mouseRelease(face, Qt::RightButton, {}, haut);
+    QTest::mousePress(face, Qt::RightButton, {}, shift);
+    EXPECT_TRUE(curseur(306));
+    QTest::mouseRelease(face, Qt::RightButton, {}, shift);
+    EXPECT_TRUE(curseur(305));
+    EXPECT_EQ(face->GetDernierEnvoi(), 0);
     ASSERT_TRUE(Run(kEdition));
 }
 

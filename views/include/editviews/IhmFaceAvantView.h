@@ -7,6 +7,7 @@
 
 #include "graphics/GfxIconeBar.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QWidget>
 
@@ -86,6 +87,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -99,6 +101,10 @@ private:
     // which writes it to the target before its next round.
     void EnvoieTouches();
     bool CoupureSecteur() const;
+    // The cursor at a point of the face with these buttons down: the key
+    // cursor over a key that answers, pressing while a button holds it;
+    // the arrow elsewhere.
+    void MajCurseur(const QPoint& point, Qt::MouseButtons boutons);
 
     CIhmProjetDoc* m_pDoc;
     std::array<uint8_t, 72> m_Texte{};
@@ -109,4 +115,6 @@ private:
     uint8_t m_nDernierEnvoi = 0;
     uint8_t m_nNum = 1;
     uint8_t m_nDen = 1;
+    // Over a key, and pressing it.
+    QCursor m_curseurs[2];
 };
