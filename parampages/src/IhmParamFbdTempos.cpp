@@ -1,6 +1,7 @@
 #include "parampages/IhmParamFbdTempos.h"
 
 #include "blocks/FctParamExplorer.h"
+#include "graphics/GfxBitmapFns.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -101,9 +104,9 @@ CIhmParamFbdOneShot::CIhmParamFbdOneShot() : CIhmParamPropPage(IDD, 34005)
     auto* grille = new QGridLayout(this);
     auto* sortie = Ctrl(34010, GroupeRadios({Ctrl(IDC_FONCTION_B, new QRadioButton), Ctrl(IDC_FONCTION_H, new QRadioButton)}));
     grille->addWidget(sortie, 0, 0, 1, 5);
-    // The pictures of the two functions.
-    grille->addWidget(Ctrl(1285, new QLabel), 1, 0);
-    grille->addWidget(Ctrl(1286, new QLabel), 1, 1);
+    // The timing diagrams of the two functions, under their choices.
+    grille->addWidget(Ctrl(IDC_IMAGE_B, new QLabel), 1, 0);
+    grille->addWidget(Ctrl(IDC_IMAGE_H, new QLabel), 1, 1);
     ChampEntier(grille, 2, 1284, IDC_DUREE, 1176, 1227, 8249);
     CaseRecup(grille, 3);
     grille->setRowStretch(4, 1);
@@ -130,6 +133,10 @@ void CIhmParamFbdOneShot::OnInitDialog()
     CIhmParamPropPage::OnInitDialog();
     SetTextes({{34045, 34010}, {36350, IDC_RECUP}, {34244, 1284}, {34055, IDC_FONCTION_B}, {34056, IDC_FONCTION_H},
         {34247, 8249}});
+    for (const auto& [controle, image] : {std::pair{IDC_IMAGE_B, 733u}, std::pair{IDC_IMAGE_H, 735u}}) {
+        const GfxImage diagramme = LoadBitmapResource(image);
+        static_cast<QLabel*>(GetDlgItem(controle))->setPixmap(diagramme ? QPixmap::fromImage(*diagramme) : QPixmap());
+    }
     InitSpin(1176, 1227, 0, kMax);
     UpdateData(false);
 }

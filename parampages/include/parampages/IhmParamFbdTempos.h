@@ -36,7 +36,15 @@ protected:
 
 class CIhmParamFbdOneShot : public CIhmParamPropPage {
 public:
-    enum : int { IDD = 2015, IDC_RECUP = 1228, IDC_FONCTION_B = 1011, IDC_FONCTION_H = 1012, IDC_DUREE = 1096 };
+    enum : int {
+        IDD = 2015,
+        IDC_RECUP = 1228,
+        IDC_FONCTION_B = 1011,
+        IDC_FONCTION_H = 1012,
+        IDC_DUREE = 1096,
+        IDC_IMAGE_B = 1285,
+        IDC_IMAGE_H = 1286
+    };
     CIhmParamFbdOneShot();
     void LoadParams(const FCTMET_DES_PARAM& record) override;
     void StoreParams(FCTMET_DES_PARAM& record) override;
