@@ -313,6 +313,16 @@ void CIhmParamCamBloc::OnInitDialog()
 void CIhmParamCamBloc::DoDataExchange(CDataExchange& dx)
 {
     DDX_Check(dx, IDC_RECUP, m_bRecup);
-    // Any whole number is taken: OK brings it within 1 to 50.
-    DDX_TextInt(dx, IDC_PAS, m_nNbPas);
+    // Checked at every change: a count outside 1 to 50 shows the range
+    // prompt at once, and OK brings the count it left within them. A
+    // cleared count is asked for at once too (the exchange would keep the
+    // last one silently).
+    if (dx.m_bSaveAndValidate) {
+        QWidget* champ = dx.PrepareCtrl(IDC_PAS);
+        if (champ != nullptr && champ->property("text").toString().trimmed().isEmpty()) {
+            MessageBoxLang(AFX_IDP_PARSE_INT, platform::MB_ICONWARNING);
+            dx.Fail();
+        }
+    }
+    DDX_Entier(dx, IDC_PAS, m_nNbPas, 1, NB_PAS_MAX);
 }

@@ -8,6 +8,7 @@
 #include "blocks/FctStandard.h"
 #include "controls/IhmCtrlEditGrid.h"
 #include "dialogs/IhmDlgParam.h"
+#include "graphics/GfxBitmapFns.h"
 #include "docs/ProjetDocApp.h"
 #include "documents/IhmProjetDoc.h"
 #include "frames/MainFrame.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -305,7 +307,8 @@ TEST_F(FbdPagesProgrammeTest, theHourMetersFieldsStandRightUnderTheirTitle)
 }
 
 // The cam's step grid puts each of the eight outputs within the mouse's
-// reach, and OK brings a number of steps outside 1 to 50 back within them.
+// reach; a number of steps outside 1 to 50, or none, is prompted for as it
+// is typed, and OK brings a count outside them back within them.
 TEST_F(FbdPagesProgrammeTest, theCamsEightOutputsAreClickedAndItsStepCountIsKeptWithinOneToFifty)
 {
     CIhmProjetDoc* doc = NouveauProjet();
@@ -334,15 +337,65 @@ TEST_F(FbdPagesProgrammeTest, theCamsEightOutputsAreClickedAndItsStepCountIsKept
     EXPECT_EQ(came->GetParamMot(1), 3u);
     EXPECT_EQ(came->GetParamMot(2) & 0xFF, 0x80u);
 
-    for (const auto& [saisi, attendu] : {std::pair{"0", 1u}, std::pair{"99", 50u}}) {
-        SCOPED_TRACE(saisi);
-        Edite(*came, [this, saisi](CIhmDlgParam& dlg) {
-            Champ(Page<CIhmParamCamBloc>(dlg), CIhmParamCamBloc::IDC_PAS)->setText(saisi);
+    const std::string plage = "Entrez un nombre entier compris entre 1 et 50.";
+    const struct {
+        const char* saisi;
+        std::string invite;
+        uint32_t garde;
+    } cas[] = {{"0", plage, 1u}, {"60", plage, 50u}, {"-3", plage, 1u}, {"", "Entrez un nombre entier.", 3u}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.saisi);
+        messages.calls.clear();
+        Edite(*came, [&](CIhmDlgParam& dlg) {
+            auto& page = Page<CIhmParamCamBloc>(dlg);
+            QLineEdit* champ = Champ(page, CIhmParamCamBloc::IDC_PAS);
+            // Pasted over the count, or the count erased.
+            champ->setFocus();
+            champ->selectAll();
+            if (*c.saisi != '\0')
+                champ->insert(c.saisi);
+            else
+                QTest::keyClick(champ, Qt::Key_Backspace);
+            // The prompt shows at once, the field keeping the focus; the
+            // grid keeps its steps.
+            ASSERT_FALSE(messages.calls.empty());
+            EXPECT_EQ(messages.Textes().back(), c.invite);
+            EXPECT_TRUE(champ->hasFocus());
+            EXPECT_EQ(page.GetGrille()->GetNbPas(), 3);
             dlg.GetButton(1)->click();
             EXPECT_FALSE(dlg.isVisible());
         });
-        EXPECT_EQ(came->GetParamMot(1), attendu);
+        // OK stores the count brought within 1 to 50; without a number the
+        // count stays.
+        EXPECT_EQ(came->GetParamMot(1), c.garde);
+        came->SetParamMot(1, 3);
     }
+}
+
+// The monostable page shows the timing diagrams of its two functions.
+TEST_F(FbdPagesProgrammeTest, theMonostablePageShowsTheDiagramsOfItsTwoFunctions)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* monostable = doc->GetGraphe()->NewBloc(24, doc);
+    ASSERT_NE(monostable, nullptr);
+    Edite(*monostable, [](CIhmDlgParam& dlg) {
+        auto& page = Page<CIhmParamFbdOneShot>(dlg);
+        for (const auto& [controle, id] : {std::pair{int(CIhmParamFbdOneShot::IDC_IMAGE_B), 733u},
+                 std::pair{int(CIhmParamFbdOneShot::IDC_IMAGE_H), 735u}}) {
+            SCOPED_TRACE(id);
+            auto* image = static_cast<QLabel*>(page.GetDlgItem(controle));
+            const GfxImage attendue = LoadBitmapResource(id);
+            ASSERT_TRUE(attendue);
+            EXPECT_TRUE(image->isVisible());
+            EXPECT_EQ(image->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                attendue->convertToFormat(QImage::Format_RGB32));
+        }
+        // Each under its choice.
+        const QWidget* b = page.GetDlgItem(CIhmParamFbdOneShot::IDC_FONCTION_B);
+        const QWidget* imageB = page.GetDlgItem(CIhmParamFbdOneShot::IDC_IMAGE_B);
+        EXPECT_GT(imageB->mapTo(&page, QPoint()).y(), b->mapTo(&page, QPoint()).y());
+    });
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
