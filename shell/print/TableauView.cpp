@@ -54,7 +54,12 @@ SImageBloc ImageBloc(CFctBase* bloc)
     if (!boite)
         return {bloc->GetBitmap(), bloc->GetLibelleLigne(0)};
     const uint8_t reglage = boite->GetParamByte();
-    return {bloc->GetBitmapEntree(reglage), bloc->GetLibelleLigne(reglage)};
+    // A setting whose line of the description gives no title (another
+    // picture of an output) keeps the title of the type's first line.
+    std::string titre = bloc->GetLibelleLigne(reglage);
+    if (titre.empty())
+        titre = bloc->GetLibelleLigne(0);
+    return {bloc->GetBitmapEntree(reglage), std::move(titre)};
 }
 
 // Text measured on one line (tabs expanded when asked).

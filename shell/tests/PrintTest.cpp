@@ -212,6 +212,37 @@ protected:
         });
     }
 
+    // An on/off output block on the sheet, its picture chosen as a user
+    // does: a double click on the box opens its sheet, the picture of that
+    // choice is clicked in the list, then OK.
+    CGfxFonction* SortieChoisie(int choix, const CPoint& position)
+    {
+        CFctBase* sortie = doc->GetGraphe()->NewBloc(uint16_t(38), doc);
+        EXPECT_NE(sortie, nullptr);
+        if (sortie == nullptr)
+            return nullptr;
+        CGfxFonction* box = GfxCreateGraphiques(sortie, &vue->GetGestVue());
+        box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+        box->MoveTo(position);
+        AnswerNextDialog<CIhmDlgParam>([choix](CIhmDlgParam& dialogue) {
+            auto* liste = dynamic_cast<QListWidget*>(FindControl(dialogue, CIhmParamCommun::IDC_IMAGES));
+            ASSERT_NE(liste, nullptr);
+            ASSERT_GT(liste->count(), choix);
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(choix)).center());
+            dialogue.GetButton(1)->click();
+        });
+        const CPoint centre = box->GetRect().CenterPoint();
+        const CPoint defile = vue->GetScrollPos();
+        const QPoint surBoite(centre.x - defile.x, centre.y - defile.y);
+        QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, surBoite);
+        ProcessEvents();
+        if (QApplication::mouseButtons() & Qt::LeftButton)
+            QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, surBoite);
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+        EXPECT_EQ(box->GetParamByte(), choix);
+        return box;
+    }
+
     // The whole FBD sheet printed in free mode, without the summary table.
     static CIhmPrintInfo& ModeLibre()
     {
@@ -461,34 +492,13 @@ TEST_F(PrintTest, theSummaryShowsThePictureAndTitleOfTheSettingTheBlocksBoxShows
 {
     ASSERT_NO_FATAL_FAILURE(NommerChoixSortie(Folder()));
     Ouvrir();
-    CFctBase* sortie = doc->GetGraphe()->NewBloc(uint16_t(38), doc);
-    ASSERT_NE(sortie, nullptr);
-    CGfxFonction* box = GfxCreateGraphiques(sortie, &vue->GetGestVue());
-    box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
-    box->MoveTo(CPoint(200, 300));
     static constexpr int kChoix = 2;
+    CGfxFonction* box = SortieChoisie(kChoix, CPoint(200, 300));
+    ASSERT_NE(box, nullptr);
+    CFctBase* sortie = box->GetBloc();
     ASSERT_NE(sortie->GetBitmapEntree(kChoix), sortie->GetBitmapEntree(0));
     const std::string premier = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
     ASSERT_EQ(sortie->GetLibelleLigne(kChoix), "Moteur");
-
-    // A double click on the box opens its sheet; the third picture of the
-    // list is clicked, then OK.
-    AnswerNextDialog<CIhmDlgParam>([](CIhmDlgParam& dialogue) {
-        auto* liste = dynamic_cast<QListWidget*>(FindControl(dialogue, CIhmParamCommun::IDC_IMAGES));
-        ASSERT_NE(liste, nullptr);
-        ASSERT_GT(liste->count(), kChoix);
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(kChoix)).center());
-        dialogue.GetButton(1)->click();
-    });
-    const CPoint centre = box->GetRect().CenterPoint();
-    const CPoint defile = vue->GetScrollPos();
-    const QPoint surBoite(centre.x - defile.x, centre.y - defile.y);
-    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, surBoite);
-    ProcessEvents();
-    if (QApplication::mouseButtons() & Qt::LeftButton)
-        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, surBoite);
-    ASSERT_EQ(PendingDialogAnswers(), 0u);
-    ASSERT_EQ(box->GetParamByte(), kChoix);
 
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     info.m_nZoneEdition = 1;
@@ -510,6 +520,34 @@ TEST_F(PrintTest, theSummaryShowsThePictureAndTitleOfTheSettingTheBlocksBoxShows
     EXPECT_FALSE(ContientImage(images, *autre));
     EXPECT_TRUE(messages.calls.empty());
 
+}
+
+// A choice of picture whose line of the type's description names no title
+// prints the type's title: the table still tells the block's kind.
+TEST_F(PrintTest, theSummaryTitlesAnOutputWhosePictureChoiceHasNoTitleWithItsTypesTitle)
+{
+    Ouvrir();
+    static constexpr int kChoix = 12;
+    CGfxFonction* box = SortieChoisie(kChoix, CPoint(200, 300));
+    ASSERT_NE(box, nullptr);
+    CFctBase* sortie = box->GetBloc();
+    ASSERT_EQ(sortie->GetLibelleLigne(kChoix), "");
+    const std::string titre = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
+    ASSERT_FALSE(titre.empty());
+
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = true;
+    const std::filesystem::path pdf = Folder() / "tableau.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    const std::vector<std::string> pages = PagesPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[1].find(titre), std::string::npos) << titre << pages[1];
+    const GfxImage image = GfxGetBitmap(sortie->GetBitmapEntree(kChoix));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(ContientImage(ImagesPdf(pdf), *image));
+    EXPECT_TRUE(messages.calls.empty());
 }
 
 TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLeavesTheOthers)
