@@ -233,10 +233,12 @@ TEST_F(FbdPagesTest, CamGridEditsOnlyItsStepsOnceReady)
     // Fewer steps: the words beyond them are kept.
     Edit(page, CIhmParamCamBloc::IDC_PAS)->setText("4");
     EXPECT_EQ(g.GetNbPas(), 4);
-    // A count past the most steps a cam has is brought back to it, unasked.
+    // A count past the most steps a cam has is refused with the range
+    // prompt at once; the grid keeps its steps.
     Edit(page, CIhmParamCamBloc::IDC_PAS)->setText("51");
-    EXPECT_TRUE(notes.calls.empty());
-    EXPECT_EQ(g.GetNbPas(), 50);
+    ASSERT_EQ(notes.calls.size(), 1u);
+    EXPECT_EQ(notes.calls[0].text, "Entrez un nombre entier compris entre 1 et 50.");
+    EXPECT_EQ(g.GetNbPas(), 4);
     Edit(page, CIhmParamCamBloc::IDC_PAS)->setText("4");
     EXPECT_TRUE(page.OnOK());
     page.StoreParams(b.record);

@@ -243,6 +243,19 @@ protected:
         return box;
     }
 
+    // The sheet on one page and its summary table printed into a PDF file,
+    // as a user prints them; the file.
+    std::filesystem::path ImprimerAvecTableau()
+    {
+        CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+        info.m_nZoneEdition = 1;
+        info.m_bImprimeTableau = true;
+        const std::filesystem::path pdf = Folder() / "tableau.pdf";
+        ImprimerVers(pdf);
+        EXPECT_TRUE(Run(kPrint));
+        return pdf;
+    }
+
     // The whole FBD sheet printed in free mode, without the summary table.
     static CIhmPrintInfo& ModeLibre()
     {
@@ -500,12 +513,7 @@ TEST_F(PrintTest, theSummaryShowsThePictureAndTitleOfTheSettingTheBlocksBoxShows
     const std::string premier = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
     ASSERT_EQ(sortie->GetLibelleLigne(kChoix), "Moteur");
 
-    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
-    info.m_nZoneEdition = 1;
-    info.m_bImprimeTableau = true;
-    const std::filesystem::path pdf = Folder() / "tableau.pdf";
-    ImprimerVers(pdf);
-    ASSERT_TRUE(Run(kPrint));
+    const std::filesystem::path pdf = ImprimerAvecTableau();
     const std::vector<std::string> pages = PagesPdf(pdf);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[1].find("Moteur"), std::string::npos) << pages[1];
@@ -535,12 +543,7 @@ TEST_F(PrintTest, theSummaryTitlesAnOutputWhosePictureChoiceHasNoTitleWithItsTyp
     const std::string titre = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
     ASSERT_FALSE(titre.empty());
 
-    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
-    info.m_nZoneEdition = 1;
-    info.m_bImprimeTableau = true;
-    const std::filesystem::path pdf = Folder() / "tableau.pdf";
-    ImprimerVers(pdf);
-    ASSERT_TRUE(Run(kPrint));
+    const std::filesystem::path pdf = ImprimerAvecTableau();
     const std::vector<std::string> pages = PagesPdf(pdf);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[1].find(titre), std::string::npos) << titre << pages[1];
