@@ -21,9 +21,11 @@
 
 #include "platform/Notifier.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,26 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The page of class Page among a dialog's widgets, set up and made the
+// current tab of its sheet, so that it shows as a user sees it; null when
+// the dialog holds none.
+template <class Page>
+Page* PageMontree(QDialog& dialogue)
+{
+    Page* page = nullptr;
+    for (QWidget* w : dialogue.findChildren<QWidget*>())
+        if (!page)
+            page = dynamic_cast<Page*>(w);
+    if (!page)
+        return nullptr;
+    page->EnsureInit();
+    for (QObject* w = page; w && w != &dialogue; w = w->parent())
+        if (auto* onglets = qobject_cast<QTabWidget*>(w))
+            onglets->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    return page;
+}
 
 class CAtelierApp;
 class CIhmChoixModule;

@@ -31,7 +31,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -159,16 +158,8 @@ protected:
         bool vu = false;
         AnswerNextDialog([&](QDialog& dialogue) {
             auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
-            CIhmParamLdTexte* page = nullptr;
-            for (QWidget* w : dialogue.findChildren<QWidget*>())
-                if (!page)
-                    page = dynamic_cast<CIhmParamLdTexte*>(w);
+            CIhmParamLdTexte* page = PageMontree<CIhmParamLdTexte>(dialogue);
             if (page && dlg) {
-                page->EnsureInit();
-                for (QObject* w = page; w && w != &dialogue; w = w->parent())
-                    if (auto* onglets = qobject_cast<QTabWidget*>(w))
-                        onglets->setCurrentWidget(page);
-                QCoreApplication::processEvents();
                 vu = true;
                 fill(*page);
                 dlg->GetButton(1)->click();

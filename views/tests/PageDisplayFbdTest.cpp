@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTest>
 
 #include <string>
@@ -92,19 +91,11 @@ TEST_F(PageDisplayFbdTest, TheDecimalsAreOneChoiceAndTheReadOnlyTextTakesNoTypin
     };
     AnswerNextDialog([&](QDialog& dialogue) {
         auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
-        CIhmParamFbdDisplay* page = nullptr;
-        for (QWidget* w : dialogue.findChildren<QWidget*>())
-            if (!page)
-                page = dynamic_cast<CIhmParamFbdDisplay*>(w);
+        CIhmParamFbdDisplay* page = PageMontree<CIhmParamFbdDisplay>(dialogue);
         if (!page || !dlg) {
             dialogue.reject();
             return;
         }
-        page->EnsureInit();
-        for (QObject* w = page; w && w != &dialogue; w = w->parent())
-            if (auto* onglets = qobject_cast<QTabWidget*>(w))
-                onglets->setCurrentWidget(page);
-        QCoreApplication::processEvents();
         vu = true;
         verifier(page);
         dlg->GetButton(1)->click();
