@@ -34,16 +34,18 @@ bool FinitPar(const std::string& path, const std::string& ext)
 
 std::unique_ptr<CIhmDocManager> g_pDocManager;
 
-// Keeps the completion lists of a file dialog from outliving it: the list
-// under the name field may be shown late, as the folder it completes from
-// is read, after the dialog has closed; it would then lie over the window
-// and swallow the next click. A list shown while its dialog is hidden is
-// hidden again.
+// Keeps the completion lists of a file dialog from lying over it or over
+// the window with nothing to offer: the list under the name field may be
+// shown late, as the folder it completes from is read, after the dialog has
+// closed or has entered the folder; it would then swallow the next click. A
+// list shown while its dialog is hidden, or shown empty, is hidden again,
+// and entering a folder closes the lists.
 class CListesDuDialogue : public QObject {
 public:
     explicit CListesDuDialogue(QFileDialog& dialogue) : QObject(&dialogue), m_Dialogue(dialogue)
     {
         setObjectName(kNom);
+        connect(&dialogue, &QFileDialog::directoryEntered, this, [this] { Fermer(); });
     }
     static constexpr const char* kNom = "listesDuDialogue";
 
@@ -64,9 +66,21 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
-        if (evenement->type() == QEvent::Show && !m_Dialogue.isVisible())
-            if (auto* liste = qobject_cast<QWidget*>(objet))
-                QMetaObject::invokeMethod(liste, [liste] { liste->hide(); }, Qt::QueuedConnection);
+        if (evenement->type() != QEvent::Show)
+            return false;
+        auto* liste = qobject_cast<QAbstractItemView*>(objet);
+        if (!liste)
+            return false;
+        const bool vide = !liste->model() || liste->model()->rowCount(liste->rootIndex()) == 0;
+        if (!m_Dialogue.isVisible() || vide)
+            QMetaObject::invokeMethod(
+                liste,
+                [liste, this] {
+                    if (!m_Dialogue.isVisible() || !liste->model() ||
+                        liste->model()->rowCount(liste->rootIndex()) == 0)
+                        liste->hide();
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
@@ -357,7 +371,7 @@ IIhmProjetDoc* CDocManager::OnFileNew()
 IIhmProjetDoc* CIhmDocManager::OnFileNew()
 {
     if (m_Templates.empty()) {
-        MessageBoxLang(AFX_IDP_FAILED_TO_CREATE_DOC);
+        MessageBoxLang(AFX_IDP_FAILED_TO_CREATE_DOC, platform::MB_ICONWARNING);
         return nullptr;
     }
     for (const auto& modele : m_Templates)
@@ -401,7 +415,10 @@ bool CIhmDocManager::DoPromptFileName(std::string& fileName, uint32_t titleId, b
 {
     std::string defaultExt;
     QStringList filtres;
-    for (const auto& filtre : ListeFiltres(modele, fileName.empty(), &defaultExt))
+    // A name that is a pattern ("*.qrn") chooses the filter the dialog
+    // opens on.
+    const bool motif = fileName.rfind("*.", 0) == 0;
+    for (const auto& filtre : ListeFiltres(modele, fileName.empty() || motif, &defaultExt))
         filtres << VersQString(filtre.nom) + " (" + QString::fromStdString(filtre.motif) + ")";
     QWidget* parent = m_pZoneMdi ? m_pZoneMdi->window() : nullptr;
     // Without a window to keep it, the dialog is the call's own.
@@ -422,8 +439,13 @@ bool CIhmDocManager::DoPromptFileName(std::string& fileName, uint32_t titleId, b
     dialogue.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialogue.setNameFilters(filtres);
     dialogue.setDefaultSuffix(defaultExt.size() > 1 ? QString::fromStdString(defaultExt.substr(1)) : QString());
-    if (!fileName.empty())
+    if (motif) {
+        for (const QString& filtre : filtres)
+            if (filtre.endsWith("(" + QString::fromStdString(fileName) + ")", Qt::CaseInsensitive))
+                dialogue.selectNameFilter(filtre);
+    } else if (!fileName.empty()) {
         dialogue.selectFile(QString::fromStdString(fileName));
+    }
     auto* listes = static_cast<CListesDuDialogue*>(
         dialogue.findChild<QObject*>(CListesDuDialogue::kNom, Qt::FindDirectChildrenOnly));
     if (!listes)

@@ -163,10 +163,11 @@ int ReplaceFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     }
     const std::string temporaire(nom.data());
     int err = EcrireTout(fd, bytes);
-    if (err == 0 && existe) {
-        // Kept where the system allows it (the superuser saving another's
-        // file); the file is the user's own otherwise.
-        [[maybe_unused]] const int proprietaire = ::fchown(fd, ancien.st_uid, ancien.st_gid);
+    if (err == 0 && existe && ::fchown(fd, ancien.st_uid, ancien.st_gid) != 0) {
+        // The owner is kept where the system allows it (the superuser saving
+        // another's file); the group where the user belongs to it, so that
+        // a file shared through a group stays shared after a save.
+        [[maybe_unused]] const int groupe = ::fchown(fd, static_cast<uid_t>(-1), ancien.st_gid);
     }
     // mkstemp makes the file private.
     if (err == 0 && ::fchmod(fd, droits) != 0) {

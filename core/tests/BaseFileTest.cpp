@@ -1,5 +1,7 @@
 // The file archive on disk and in memory, and its line reading.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -422,6 +424,46 @@ TEST_F(BaseFileTest, copyFromMovesBytesInChunksAndFailsWhenTheSourceEnds)
 
 // A whole-file save replaces the file the path finally names, keeping its
 // mode, and refuses what it may not replace, leaving it as it was.
+// A user who saves a file of another owner, shared through a group the user
+// belongs to: the file keeps its group (and its mode), so that the others
+// of the group still reach it. Needs the superuser, to play that user.
+TEST_F(BaseFileTest, aSaveByAnotherUserOfTheGroupKeepsTheFilesGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing another user needs the superuser";
+    constexpr uid_t kUtilisateur = 65534;
+    constexpr gid_t kGroupePrincipal = 65534;
+    constexpr gid_t kGroupePartage = 4242;
+    const std::string dossier = m_dir.File("partage");
+    ASSERT_EQ(::chmod(std::filesystem::path(dossier).parent_path().c_str(), 0755), 0);
+    // The group's folder: its members may write there.
+    ASSERT_EQ(::mkdir(dossier.c_str(), 0775), 0);
+    ASSERT_EQ(::chown(dossier.c_str(), 0, kGroupePartage), 0);
+    ASSERT_EQ(::chmod(dossier.c_str(), 0775), 0);
+    const std::string chemin = dossier + "/projet.qy2";
+    WriteFile(chemin, "ancien");
+    ASSERT_EQ(::chown(chemin.c_str(), 0, kGroupePartage), 0);
+    ASSERT_EQ(::chmod(chemin.c_str(), 0664), 0);
+    const pid_t fils = ::fork();
+    ASSERT_GE(fils, 0);
+    if (fils == 0) {
+        // The user: in the shared group besides its own.
+        const gid_t groupes[] = {kGroupePartage};
+        if (::setgroups(1, groupes) != 0 || ::setgid(kGroupePrincipal) != 0 || ::setuid(kUtilisateur) != 0)
+            ::_exit(2);
+        ::_exit(ReplaceFileBytes(chemin, {'n', 'e', 'u', 'f'}) == 0 ? 0 : 1);
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(fils, &etat, 0), fils);
+    ASSERT_TRUE(WIFEXITED(etat));
+    ASSERT_EQ(WEXITSTATUS(etat), 0);
+    EXPECT_EQ(ReadFile(chemin), "neuf");
+    struct stat apres {};
+    ASSERT_EQ(::stat(chemin.c_str(), &apres), 0);
+    EXPECT_EQ(apres.st_gid, kGroupePartage);
+    EXPECT_EQ(apres.st_mode & 07777, 0664u);
+}
+
 TEST_F(BaseFileTest, replaceFileBytesWritesThroughLinksAndRefusesWhatItMayNotReplace)
 {
     namespace fs = std::filesystem;

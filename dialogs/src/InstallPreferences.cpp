@@ -114,9 +114,11 @@ bool EstAncienProjet(const std::string& path)
 // than the open project's is refused.
 void Importer(CIhmMainFrame& cadre)
 {
-    std::string path;
+    // The dialog opens on the previous-generation programs, the files this
+    // command is mostly for.
+    std::string path = "*.qrn";
     const DemandeFichier& demander = DemandeFichierHook();
-    if (!demander || !demander(path, AFX_IDS_OPENFILE, true, nullptr) || path.empty())
+    if (!demander || !demander(path, AFX_IDS_OPENFILE, true, nullptr) || path.empty() || path == "*.qrn")
         return;
     const LecteurLangage& lire = ModelesHooks().lireLangage;
     const int langage = EstAncienProjet(path) ? IIhmProjetDoc::kLangageLd : lire ? lire(path) : 0;

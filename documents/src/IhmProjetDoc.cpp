@@ -3,11 +3,14 @@
 #include "documents/IhmProjetDoc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 #include "IhmTextes.h"
 #include "blocks/FctGraphe.h"
@@ -36,8 +39,8 @@ constexpr size_t kTailleEnTete = 1024;
 
 // The message of a save that failed with err: the refusal of a file the
 // user may not write, or the cause, with the word that the file on disk
-// was kept.
-void MessageEchecSauvegarde(const std::string& path, int err)
+// was kept when there was one.
+void MessageEchecSauvegarde(const std::string& path, int err, bool existait)
 {
     uint32_t cause = 0;
     switch (err) {
@@ -67,7 +70,8 @@ void MessageEchecSauvegarde(const std::string& path, int err)
         break;
     }
     const std::string raison = cause ? LoadLangString(cause) : std::string(std::strerror(err));
-    MessageBoxLangFormat2(IDS_ENREGISTREMENT_ECHOUE, path, raison, platform::MB_OK | platform::MB_ICONERROR);
+    MessageBoxLangFormat2(existait ? IDS_ENREGISTREMENT_ECHOUE : IDS_ENREGISTREMENT_NOUVEAU_ECHOUE, path, raison,
+                          platform::MB_OK | platform::MB_ICONERROR);
 }
 
 bool EndsWithImport(const std::string& path)
@@ -247,16 +251,23 @@ bool CIhmProjetDoc::OnSaveDocument(const std::string& path)
     const bool modifie = IsModified();
     // A failed write into memory leaves the file as it was.
     int err = ok ? 0 : EIO;
+    // Whether a file was there to keep, as the worker found it.
+    auto existait = std::make_shared<std::atomic<bool>>(true);
     if (ok) {
         // A change that a call run by the wait makes marks the document
         // modified again: what is on disk is the document as it was.
         SetModifiedFlag(false);
         // A synced write takes longer than a module's answer: the wait
         // starts at once.
-        err = FichierEnFond([path, octets] { return ReplaceFileBytes(path, *octets); }, false);
+        err = FichierEnFond(
+            [path, octets, existait] {
+                *existait = ::access(path.c_str(), F_OK) == 0;
+                return ReplaceFileBytes(path, *octets);
+            },
+            false);
     }
     if (err != 0) {
-        MessageEchecSauvegarde(path, err);
+        MessageEchecSauvegarde(path, err, *existait);
         // The changes are still unsaved: the modified flag stays.
         if (modifie) {
             SetModifiedFlag(true);

@@ -105,8 +105,9 @@ TEST_F(ProjetFichierTest, AFailedSaveKeepsTheModifiedFlag)
     const std::string chemin = Chemin("absent/essai.qy2");
     EXPECT_FALSE(doc->OnSaveDocument(chemin));
     ASSERT_EQ(recorder.calls.size(), 1u);
-    // The cause is named: the folder is missing, not the file read-only.
-    EXPECT_EQ(recorder.calls[0].text, platform::FormatText(LoadLangString(37610), chemin, LoadLangString(37612)));
+    // The cause is named: the folder is missing, not the file read-only;
+    // no file was there to keep.
+    EXPECT_EQ(recorder.calls[0].text, platform::FormatText(LoadLangString(37620), chemin, LoadLangString(37612)));
     EXPECT_EQ(recorder.calls[0].style, platform::MB_OK | platform::MB_ICONERROR);
     EXPECT_TRUE(doc->IsModified());
 }

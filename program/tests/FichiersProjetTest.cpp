@@ -45,6 +45,7 @@ enum : uint32_t {
     kEchecEnregistrement = 37610,
     kCauseDisquePlein = 37611,
     kCauseLiensPhysiques = 37613,
+    kEchecNouveauFichier = 37620,
 };
 
 fs::path ProjetFbd()
@@ -365,6 +366,18 @@ TEST_F(FichiersProjetTest, saveOntoAFullDiskSaysSoAndKeepsThePreviousFile)
     EXPECT_EQ(Lire(fichier), origine);
     for (const auto& entree : fs::directory_iterator(plein))
         EXPECT_TRUE(entree.path() == fichier || entree.path().filename() == "bourre") << entree.path();
+
+    // Save As to a new name: there was no file to keep, and the message
+    // says only that the save failed and why.
+    messages.calls.clear();
+    const fs::path nouveau = plein / "nouveau.qy2";
+    AnswerNextFileDialog(nouveau);
+    EXPECT_TRUE(Run(kEnregistrerSous));
+    ASSERT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+    EXPECT_EQ(messages.calls[0].text,
+              FormatLang(kEchecNouveauFichier, nouveau.string(), LoadLangString(kCauseDisquePlein)));
+    EXPECT_EQ(messages.calls[0].text.find("conservé"), std::string::npos);
+    EXPECT_FALSE(fs::exists(nouveau));
     projet->SetModifiedFlag(false);
 }
 
