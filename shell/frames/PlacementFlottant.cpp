@@ -405,13 +405,19 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
     // changes size.
     // Those that hide a bar or each other are placed again together.
     std::vector<QWidget*> aReplacer;
+    // The others this code placed: placed again with them, so that one
+    // placed first (before the rungs took the widths of the run) leaves
+    // room for the other.
+    std::vector<QWidget*> donnees;
     const auto ramener = [&](QWidget& panneau, const QRect& place, const QRect& zone) {
         const bool choisie = panneau.property(kPlaceDonnee).toPoint() != panneau.pos();
         RamenerDans(panneau, place, zone);
         if ((!choisie || tailleChangee) && CouvreUneBarre(cadre, panneau))
             aReplacer.push_back(&panneau);
-        else if (!choisie)
+        else if (!choisie) {
             panneau.setProperty(kPlaceDonnee, panneau.pos());
+            donnees.push_back(&panneau);
+        }
     };
     for (QMdiSubWindow* face : faces)
         ramener(*face, face->geometry(), ZoneSousFenetre(*face));
@@ -419,6 +425,7 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
         ramener(*barre, barre->frameGeometry(), Ecran(cadre));
     if (aReplacer.empty())
         return;
+    aReplacer.insert(aReplacer.end(), donnees.begin(), donnees.end());
     // Set apart while they are placed, as panels still to be placed are.
     for (QWidget* panneau : aReplacer)
         panneau->setProperty(kAPlacer, panneau->pos());

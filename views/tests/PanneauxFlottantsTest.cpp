@@ -418,3 +418,34 @@ TEST_F(PanneauxFlottantsTest, WithNoRoomAtFullSizeTheFrontPanelOpensAtHalfSizeOf
     EXPECT_TRUE(fenetre->mdiArea()->viewport()->rect().contains(fenetre->geometry())) << Texte(fenetre->geometry());
     ASSERT_TRUE(Run(kEdition));
 }
+
+// Five short rungs on Q2M20RAD (I1 to I3 driving Q1 to Q3, I4 a timer's
+// coil, I5 a counter's), saved and opened again, run from the Mode menu: the
+// rungs widen to the run's columns after the panels were first placed, and
+// neither panel then hides a contact, wire or coil of the first three rungs
+// (nor a bar, nor the other panel); on the smallest screen the recorder
+// takes its reduced form for it.
+TEST_F(PanneauxFlottantsTest, FiveShortRungsStayInSightOfBothPanels)
+{
+    ASSERT_TRUE(Start());
+    if (!EcranAssezGrand())
+        GTEST_SKIP() << "needs a screen of 1024 x 768 or more";
+    CIhmMainFrame* principal = Frame();
+    ASSERT_NO_FATAL_FAILURE(NouveauLadder("Q2M20RAD"));
+    for (int r = 0; r < 3; ++r)
+        ASSERT_NO_FATAL_FAILURE(PoserRung(r, Element('I', r), Element('Q', r)));
+    ASSERT_NO_FATAL_FAILURE(PoserRung(3, Element('I', 3), Element('T', 0)));
+    ASSERT_NO_FATAL_FAILURE(PoserRung(4, Element('I', 4), Element('C', 0)));
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "cinq.qy2"));
+    ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), ld, rungs, ldDoc));
+
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
+    ASSERT_EQ(ldDoc->GetMode(), IIhmProjetDoc::kSimulation);
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, PremiersRungs(*principal)));
+    ASSERT_NE(Magneto(), nullptr);
+    if (principal->screen()->size().width() < 1400) {
+        EXPECT_TRUE(Magneto()->IsReduit());
+    }
+    ASSERT_TRUE(Run(kEdition));
+}
