@@ -13,12 +13,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <mutex>
 
 namespace {
 
-enum : uint32_t { kSimulation = 32812, kEdition = 32811, kAfficherMagneto = 33001, kUndo = 57643 };
+enum : uint32_t { kSimulation = 32812, kEdition = 32811, kAfficherMagneto = 33001, kUndo = 57643,
+                  kPopMode = 35094, kPauseRun = 32983, kRunModule = 32926, kStopModule = 32927 };
 
 class MagnetoProgrammeTest : public FeuilleFbdEssai {
 protected:
@@ -119,6 +121,53 @@ TEST_F(MagnetoProgrammeTest, fastForwardTakesTheSimulatedDateToThePeriodsEndWher
     EXPECT_EQ(magneto->GetEtatCles(), CIhmWndMagneto::kCleRepos);
     EXPECT_FALSE(barre->isVisible());
     EXPECT_EQ(MagnetoPartage().engage.load(), 0);
+}
+
+// A ladder program's run with the recorder's keys: the simulated module
+// starts at the period's start with the period switched off (not at the
+// firmware's own date); the play/pause key's mark follows the run through
+// the key and the menu's pause.
+TEST_F(MagnetoProgrammeTest, theRunStartsAtThePeriodsStartAndThePlayKeyShowsTheRunsState)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    doc = dynamic_cast<CIhmProjetDoc*>(ProjetActif());
+    ASSERT_NE(doc, nullptr);
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    CIhmMagnetoDisplayWnd* affichage = magneto->GetAffichage();
+    const QDateTime debutVu(magneto->GetDateDebut()->date(), magneto->GetHeureDebut()->time(), Qt::UTC);
+
+    ASSERT_TRUE(ChoisirMenu(kPopMode, kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
+    // The period off: the module's clock starts at the period's start, not
+    // at the firmware's own date.
+    ASSERT_TRUE(WaitFor([&] { return affichage->GetDate() > debutVu; })) << affichage->Texte().toStdString();
+    EXPECT_LT(affichage->GetDate(), debutVu.addSecs(60)) << affichage->Texte().toStdString();
+    EXPECT_FALSE(magneto->IsPeriode());
+
+    // The play/pause key pauses and resumes; the menu's pause too: the key
+    // and the mark show the run's state after each.
+    CIhmMagnetoButton* lecture = magneto->GetCle(CIhmWndMagneto::ID_LECTURE);
+    const auto etatVu = [&](int etatSimu) {
+        return WaitFor([&] {
+            return doc->GetEtatSimu() == etatSimu && !doc->GetMonitor().CommandesEnAttente()
+                   && affichage->GetEtat()
+                          == (etatSimu == IIhmProjetDoc::kSimuPause ? CIhmMagnetoDisplayWnd::kPause
+                                                                     : CIhmMagnetoDisplayWnd::kLecture)
+                   && lecture->isChecked() == (etatSimu == IIhmProjetDoc::kSimuPause);
+        });
+    };
+    QTest::mouseClick(lecture, Qt::LeftButton);
+    EXPECT_TRUE(etatVu(IIhmProjetDoc::kSimuPause));
+    QTest::mouseClick(lecture, Qt::LeftButton);
+    EXPECT_TRUE(etatVu(IIhmProjetDoc::kSimuMarche));
+    ASSERT_TRUE(Run(kPauseRun));
+    EXPECT_TRUE(etatVu(IIhmProjetDoc::kSimuPause));
+    ASSERT_TRUE(Run(kPauseRun));
+    EXPECT_TRUE(etatVu(IIhmProjetDoc::kSimuMarche));
+
+    ASSERT_TRUE(Run(kEdition));
 }
 
 // Days of a time-switch program at the recorder's fast forward: the

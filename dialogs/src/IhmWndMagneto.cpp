@@ -419,9 +419,14 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     m_pPeriode = new QCheckBox(TexteLangue(IDS_PERIODE));
     m_pPeriode->setObjectName(QString::number(IDC_PERIODE));
     grille->addWidget(m_pPeriode, 0, 0, 1, 3);
+    // A date typed digit by digit passes through dates the user does not
+    // mean (a start after the end, a year 0002): the period takes it when
+    // the field is left or Enter is pressed; the arrows and the wheel change
+    // it at once.
     const auto picker = [](auto* edition, const QString& format) {
         edition->setDisplayFormat(format);
         edition->setDateRange(QDate(2000, 1, 1), QDate(2255, 12, 31));
+        edition->setKeyboardTracking(false);
         return edition;
     };
     m_pDateDebut = picker(new QDateEdit, QStringLiteral("dd/MM/yyyy"));
@@ -480,7 +485,10 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     m_pCleReduire->setObjectName("Reduire");
     m_pCleReduire->setAutoRaise(true);
     m_pCleReduire->setToolTip(TexteLangue(IDS_PERIODE));
-    connect(m_pCleReduire, &QToolButton::clicked, this, [this] { Reduire(!m_bReduit); });
+    connect(m_pCleReduire, &QToolButton::clicked, this, [this] {
+        m_bFormeChoisie = true;
+        Reduire(!m_bReduit);
+    });
     cles->addWidget(m_pCleReduire);
     layout->addLayout(cles);
     Reduire(false);
@@ -605,11 +613,26 @@ bool CIhmWndMagneto::CheckPeriode()
     return false;
 }
 
-bool CIhmWndMagneto::LireDate(QDateTime& date)
+bool CIhmWndMagneto::Simulateur(const std::function<bool(IIhmMagnetoSimulateur&)>& travail)
 {
     std::lock_guard<std::mutex> garde(m_Partage.verrou);
+    if (!m_Partage.simulateur)
+        return false;
+    // Between two advances of the monitoring thread: a clock written while
+    // an advance runs is overwritten by its end.
+    bool fait = false;
+    const auto faire = [&] { fait = travail(*m_Partage.simulateur); };
+    if (m_SousVerrou)
+        m_SousVerrou(faire);
+    else
+        faire();
+    return fait;
+}
+
+bool CIhmWndMagneto::LireDate(QDateTime& date)
+{
     uint8_t horloge[7] = {};
-    if (!m_Partage.simulateur || !m_Partage.simulateur->LireHorloge(horloge))
+    if (!Simulateur([&](IIhmMagnetoSimulateur& s) { return s.LireHorloge(horloge); }))
         return false;
     date = DateHorloge(horloge);
     return true;
@@ -619,19 +642,18 @@ void CIhmWndMagneto::EcrireDate(const QDateTime& date)
 {
     if (!date.isValid())
         return;
-    std::lock_guard<std::mutex> garde(m_Partage.verrou);
     uint8_t horloge[7] = {};
     HorlogeDate(date, horloge);
-    if (m_Partage.simulateur)
-        m_Partage.simulateur->EcrireHorloge(horloge);
+    Simulateur([&](IIhmMagnetoSimulateur& s) { return s.EcrireHorloge(horloge); });
 }
 
 void CIhmWndMagneto::SetAccelerationBase(uint32_t acceleration)
 {
     m_Partage.accelerationBase = acceleration;
-    std::lock_guard<std::mutex> garde(m_Partage.verrou);
-    if (m_Partage.simulateur)
-        m_Partage.simulateur->Vitesse(uint8_t(m_Partage.cycles.load()), acceleration, true);
+    Simulateur([&](IIhmMagnetoSimulateur& s) {
+        s.Vitesse(uint8_t(m_Partage.cycles.load()), acceleration, true);
+        return true;
+    });
 }
 
 void CIhmWndMagneto::SetEtatCles(int etat)
@@ -673,15 +695,37 @@ void CIhmWndMagneto::PeriodeChangee(bool debut)
 
 void CIhmWndMagneto::OnLecture()
 {
-    m_pAffichage->SetEtat(m_pAffichage->GetEtat() == CIhmMagnetoDisplayWnd::kLecture ? CIhmMagnetoDisplayWnd::kPause
-                                                                                      : CIhmMagnetoDisplayWnd::kLecture);
-    SetEtatCles(m_nEtatCles == kCleLecture ? kCleEngage : kCleLecture);
-    if (m_Timers[0]->isActive())
+    // The key shows the run's state as the main frame reports it back
+    // (code 4), not a state of its own that could part from the run's.
+    SetEtatCles(m_nEtatCles);
+    if (m_PauseRun)
+        m_PauseRun();
+    else
+        qCritical("Recorder: no pause/run command of the main frame");
+}
+
+void CIhmWndMagneto::SuivreEtatSimu()
+{
+    if (!m_Partage.engage.load())
+        return;
+    const int etat = m_EtatSimu ? m_EtatSimu() : IIhmProjetDoc::kSimuMarche;
+    const bool arrete = etat == IIhmProjetDoc::kSimuPause || etat == IIhmProjetDoc::kSimuCoupure;
+    // Timer 1 follows the simulated date while the module's time runs.
+    if (arrete)
         m_Timers[0]->stop();
     else
         m_Timers[0]->start();
-    if (m_PauseRun)
-        m_PauseRun();
+    // Paused by the play/pause key (pressed), by a power cut (the other
+    // keys but fast forward held off), or running.
+    SetEtatCles(etat == IIhmProjetDoc::kSimuPause ? kCleLecture
+                : etat == IIhmProjetDoc::kSimuCoupure ? kClePause
+                                                      : kCleEngage);
+    const int affichage = arrete ? CIhmMagnetoDisplayWnd::kPause : CIhmMagnetoDisplayWnd::kLecture;
+    // Fast forward held shows its own mark, and the run's when released.
+    if (m_pAffichage->GetEtat() == CIhmMagnetoDisplayWnd::kAvance)
+        m_nEtatAvantAvance = affichage;
+    else
+        m_pAffichage->SetEtat(affichage);
 }
 
 void CIhmWndMagneto::OnDebut()
@@ -750,12 +794,24 @@ void CIhmWndMagneto::OnTimer1()
         if (!periode || date < m_pCurseur->GetFin())
             return;
     }
-    // The end of the period: simulation stops, and says why.
+    // A period that does not start before it ends bounds nothing (the
+    // start is being set past the end): its keys tell so.
+    if (!hors && !(DatePicker(true) < DatePicker(false)))
+        return;
+    // The end of the period: simulation stops, and says why. The run ends
+    // with it: the next run is engaged again, with its display and its
+    // period's end.
     if (m_pAttente)
         m_pAttente->reject();
     if (m_Arreter)
         m_Arreter();
     m_pPeriode->setChecked(false);
+    if (m_Partage.engage.load()) {
+        OnEtatSimu(3);
+        // The next run starts at the period's start, not by a run to the
+        // cursor left at the end.
+        m_pCurseur->SetDate(m_pCurseur->GetDebut());
+    }
     m_Timers[0]->stop();
     if (hors) {
         m_Partage.horsPeriode = 0;
@@ -818,15 +874,20 @@ void CIhmWndMagneto::FinRattrapage()
 void CIhmWndMagneto::OnEtatSimu(int code)
 {
     switch (code) {
-    case 1:
-        if (IsPeriode()) {
-            m_pCurseur->SetPeriode(DatePicker(true), DatePicker(false));
-            EcrireDate(DatePicker(true));
-        }
+    case 1: {
+        // The simulated module starts at the period's start, whether the
+        // period bounds the run or not (its clock otherwise starts at the
+        // firmware's own date).
+        const QDateTime debut = DatePicker(true);
+        m_pCurseur->SetPeriode(debut, DatePicker(false));
+        m_pCurseur->SetDate(debut);
+        m_pAffichage->SetDate(debut);
+        EcrireDate(debut);
         m_Timers[0]->start();
         break;
+    }
     case 2: {
-        if (m_Partage.engage.load())
+            if (m_Partage.engage.load())
             break;
         m_Partage.engage = 1;
         if (m_Cycles)
@@ -839,6 +900,9 @@ void CIhmWndMagneto::OnEtatSimu(int code)
             const QDateTime debut = DatePicker(true);
             m_pCurseur->SetPeriode(debut, DatePicker(false));
             EcrireDate(debut);
+            // A tick that read the date left by the last run (past the
+            // period's end) flagged it before the start was written.
+            m_Partage.horsPeriode = 0;
             const QDateTime curseur = m_pCurseur->GetDate();
             if (curseur > debut) {
                 // The module runs at full speed to the cursor first.
@@ -864,6 +928,10 @@ void CIhmWndMagneto::OnEtatSimu(int code)
         m_pAffichage->SetEtat(CIhmMagnetoDisplayWnd::kLecture);
         ActiverPeriode();
         m_pCurseur->SetDesactive(true);
+        // The display follows the run and the period's end stops it, also
+        // after a run that the end of the period stopped (timer 1 stopped
+        // then).
+        m_Timers[0]->start();
         break;
     }
     case 3:
@@ -881,16 +949,11 @@ void CIhmWndMagneto::OnEtatSimu(int code)
         }
         break;
     case 4:
-        m_Timers[0]->isActive() ? m_Timers[0]->stop() : m_Timers[0]->start();
-        SetEtatCles(m_nEtatCles == kCleLecture ? kCleEngage : kCleLecture);
-        m_pAffichage->SetEtat(m_nEtatCles == kCleLecture ? CIhmMagnetoDisplayWnd::kLecture
-                                                         : CIhmMagnetoDisplayWnd::kPause);
-        break;
     case 5:
-        m_Timers[0]->isActive() ? m_Timers[0]->stop() : m_Timers[0]->start();
-        SetEtatCles(m_nEtatCles == kClePause ? kCleEngage : kClePause);
-        m_pAffichage->SetEtat(m_nEtatCles == kClePause ? CIhmMagnetoDisplayWnd::kPause
-                                                       : CIhmMagnetoDisplayWnd::kLecture);
+        // Paused, resumed, power cut or restored: the keys, the mark and
+        // timer 1 show the run's state as the document now holds it, set
+        // whichever key or command changed it.
+        SuivreEtatSimu();
         break;
     case 6:
         for (QTimer* timer : m_Timers)
@@ -907,6 +970,8 @@ void CIhmWndMagneto::OnEtatSimu(int code)
 namespace {
 
 enum : uint32_t { ID_BARRE_MAGNETO = 59628, ID_AFFICHER_MAGNETO = 33001, IDS_TITRE_BARRE = 36366 };
+// The longest the recorder waits for the monitoring thread's round to end.
+constexpr uint32_t kAttenteVerrouMs = 1000;
 
 // The simulator's clock and speed through the loader, on the target and
 // module of the project simulating. The module is a copy of the project's:
@@ -1008,6 +1073,24 @@ void InstallMagneto()
         };
         magneto->m_Cycles = [] { return int(AppSettings().GetKindSetting()); };
         magneto->m_DureeCycle = [] { return DureeCycle(ProjetActif()); };
+        // The simulator's clock and speed change between two advances of
+        // the monitoring thread of the project simulating.
+        magneto->m_SousVerrou = [](const std::function<void()>& travail) {
+            CIhmProjetDoc* projet = ProjetActif();
+            if (!projet || !projet->GetMonitor().IsVivant()) {
+                travail();
+                return;
+            }
+            CIhmMonitorThread& moniteur = projet->GetMonitor();
+            if (!moniteur.Lock(kAttenteVerrouMs))
+                return;
+            travail();
+            moniteur.Unlock();
+        };
+        magneto->m_EtatSimu = [pCadre] {
+            const IIhmProjetDoc* doc = pCadre->GetActiveProjetDoc();
+            return doc ? doc->GetEtatSimu() : int(IIhmProjetDoc::kSimuAucun);
+        };
         magneto->m_EnMarche = [pCadre] {
             const IIhmProjetDoc* doc = pCadre->GetActiveProjetDoc();
             return doc && doc->GetEtatCible() == CIhmMainFrame::kCibleRun;
@@ -1033,6 +1116,7 @@ void InstallMagneto()
                 // back where the last simulation left it.
                 if (!barre->isVisible()) {
                     // Whole, unless its place makes it smaller.
+                    magneto->OublierForme();
                     magneto->Reduire(false);
                     barre->adjustSize();
                     barre->show();

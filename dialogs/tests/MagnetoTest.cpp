@@ -9,6 +9,8 @@
 #include "core/LangString.h"
 #include "platform/Notifier.h"
 
+#include <QCheckBox>
+#include <QTimer>
 #include <QDateEdit>
 #include <QTest>
 #include <QTimeEdit>
@@ -224,6 +226,68 @@ TEST_F(MagnetoTest, theSliderRunsFromTwoAtItsLeftEdgeToSixtyFiveThousandAtItsRig
     EXPECT_EQ(slider.ValeurX(2000), 65000u);
     slider.SetValeur(1);
     EXPECT_EQ(slider.GetValeur(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A simulated clock that runs a minute per read while the run is engaged.
+class SimulateurCourant : public SimulateurEssai {
+public:
+    SMagnetoPartage* partage = nullptr;
+    bool LireHorloge(uint8_t horloge[7]) override
+    {
+        if (partage && partage->engage.load())
+            date = date.addSecs(60);
+        return SimulateurEssai::LireHorloge(horloge);
+    }
+};
+
+// A period ending stops the run with its message; switched on again, the
+// period bounds the next run the same way: the run starts at the period's
+// start, the display follows it and the end stops it again.
+TEST_F(MagnetoTest, aPeriodEndStopsOneRunAfterAnother)
+{
+    platform::RecordingNotifier messages;
+    platform::ScopedNotifier scoped(messages);
+    SMagnetoPartage partage;
+    auto simulateur = std::make_shared<SimulateurCourant>();
+    simulateur->partage = &partage;
+    partage.simulateur = simulateur;
+    CIhmWndMagneto magneto(partage);
+    int arrets = 0;
+    magneto.m_Arreter = [&arrets] { ++arrets; };
+    magneto.resize(640, 320);
+    magneto.show();
+    QCheckBox* periode = magneto.GetPeriode();
+    const QDateTime debut = kDebut;
+    const QDateTime fin = kDebut.addSecs(600);
+    QTest::mouseClick(periode, Qt::LeftButton, {}, QPoint(8, periode->height() / 2));
+    magneto.GetDateDebut()->setDate(debut.date());
+    magneto.GetHeureDebut()->setTime(debut.time());
+    magneto.GetDateFin()->setDate(fin.date());
+    magneto.GetHeureFin()->setTime(fin.time());
+    magneto.OnEtatSimu(1);
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        messages.calls.clear();
+        magneto.OnEtatSimu(2);
+        // From the period's start (the clock reads a minute on each look).
+        EXPECT_GE(simulateur->date, debut);
+        EXPECT_LT(simulateur->date, debut.addSecs(300));
+        EXPECT_TRUE(magneto.GetTimer(1)->isActive());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.calls.empty(); }, 10000));
+        EXPECT_EQ(messages.calls[0].text, LoadLangString(41222));
+        EXPECT_EQ(arrets, tour + 1);
+        EXPECT_GE(magneto.GetAffichage()->GetDate(), fin);
+        EXPECT_FALSE(magneto.IsPeriode());
+        EXPECT_EQ(partage.engage.load(), 0);
+        EXPECT_EQ(magneto.GetEtatCles(), CIhmWndMagneto::kCleRepos);
+        // Switched on again, as it was.
+        QTest::mouseClick(periode, Qt::LeftButton, {}, QPoint(8, periode->height() / 2));
+        ASSERT_TRUE(magneto.IsPeriode());
+    }
 }
 
 } // namespace

@@ -1262,6 +1262,10 @@ void CIhmMainFrame::RunModule()
         return;
     const int code = m_nEtatCibleCoupure == kCibleStop ? 24 : 23;
     m_nEtatCibleCoupure = kCibleInconnue;
+    // A module the recorder stopped at its period's end runs again: the
+    // thread's rounds run its program, not only its time.
+    if (doc->GetEtatSimu() == IIhmProjetDoc::kSimuCibleArretee)
+        doc->SetEtatSimu(IIhmProjetDoc::kSimuMarche);
     SendTargetCommand(code, true, [this] { EvenementMagneto(2); });
 }
 

@@ -174,6 +174,12 @@ public:
     std::function<int()> m_DureeCycle;
     // Whether the module is in RUN (the cursor follows the date then).
     std::function<bool()> m_EnMarche;
+    // The simulation state of the project simulating (running, paused,
+    // power cut: IIhmProjetDoc's codes), which the keys and the mark show.
+    std::function<int()> m_EtatSimu;
+    // Runs a change of the simulated clock or speed while the monitoring
+    // thread is between two advances.
+    std::function<void(const std::function<void()>&)> m_SousVerrou;
 
     bool IsPeriode() const { return m_pPeriode->isChecked(); }
     QCheckBox* GetPeriode() const { return m_pPeriode; }
@@ -190,6 +196,10 @@ public:
     // whole recorder beside the bars opens it so).
     bool IsReduit() const override { return m_bReduit; }
     void Reduire(bool reduit) override;
+    // The user chose the form with the last key: placement keeps it until
+    // the next simulation opens the recorder whole.
+    bool IsFormeChoisie() const override { return m_bFormeChoisie; }
+    void OublierForme() { m_bFormeChoisie = false; }
     QToolButton* GetCleReduire() const { return m_pCleReduire; }
     int GetEtatCles() const { return m_nEtatCles; }
     QTimer* GetTimer(int n) const { return m_Timers[n - 1]; }
@@ -202,6 +212,8 @@ public:
     void OnAvanceRelache();
 
 private:
+    // The work on the simulator binding, false without one.
+    bool Simulateur(const std::function<bool(IIhmMagnetoSimulateur&)>& travail);
     bool LireDate(QDateTime& date);
     void EcrireDate(const QDateTime& date);
     void SetAccelerationBase(uint32_t acceleration);
@@ -212,6 +224,8 @@ private:
     void OnTimer2();
     void OnTimer3();
     void FinRattrapage();
+    // The keys, the mark and timer 1 set from the run's state.
+    void SuivreEtatSimu();
     // The wait dialog while the module runs to a target; Cancel ends it.
     void AttendreCalculs();
     QDateTime DatePicker(bool debut) const;
@@ -226,6 +240,7 @@ private:
     QWidget* m_pCadrePeriode;
     QToolButton* m_pCleReduire;
     bool m_bReduit = false;
+    bool m_bFormeChoisie = false;
     QDateEdit* m_pDateDebut;
     QTimeEdit* m_pHeureDebut;
     QDateEdit* m_pDateFin;
