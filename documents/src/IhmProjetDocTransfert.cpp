@@ -63,8 +63,10 @@ constexpr uint32_t kAttenteMaxMs = 120000;
 
 constexpr int kAppelantInteractif = 13;
 constexpr uint16_t kTypeTimeProg = 29;
-constexpr uint16_t kTypeDisplay = 42;
-constexpr uint16_t kTypeResetInit = 7;
+// The display block puts text on the module's screen; the resettable
+// initial step is the chart's RESET-INIT.
+constexpr uint16_t kTypeDisplay = 7;
+constexpr uint16_t kTypeResetInit = 42;
 // Octet 58 of the identification record: the firmware's language.
 constexpr size_t kIdentLangage = 58;
 // Bit 4 of image byte 204: the Zx keys are active.

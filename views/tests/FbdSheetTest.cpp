@@ -15,8 +15,10 @@
 
 #include "blocks/FctGraphe.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgTransfert.h"
 #include "documents/IhmMonitorThread.h"
 #include "platform/Notifier.h"
+#include "platform/Text.h"
 #include "core/BaseAbonne.h"
 #include "core/DllDC42.h"
 #include "core/LangString.h"
@@ -56,6 +58,7 @@ enum : uint32_t {
     kCut = 57635,
     kCopy = 57634,
     kPaste = 57637,
+    kVerifier = 32916,
 };
 
 class FbdSheetTest : public FeuilleFbdEssai {
@@ -639,3 +642,38 @@ TEST_F(FbdSheetTest, ANegativeNumberIsShownSignedBesideItsPinInSimulation)
     EXPECT_TRUE(WaitFor([&] { return sortie->GetTexteValeur() == "-150"; })) << sortie->GetTexteValeur();
     ASSERT_TRUE(Run(kEdition));
 }
+
+// The compile report names the special functions the program holds: a
+// resettable initial step as RESET-INIT with its count, a display block as
+// DISPLAY with the watchdog reminder that goes with it.
+TEST_F(FbdSheetTest, TheCompileReportNamesTheResetInitStepAndTheDisplayBlockEachAsItself)
+{
+    Ouvrir("Q2M20RAD");
+    const auto verifier = [&] {
+        std::string avertissements;
+        bool vu = false;
+        AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+            vu = true;
+            avertissements = platform::Cp1252ToUtf8(rapport.GetAvertissements());
+            rapport.accept();
+        });
+        EXPECT_TRUE(Run(kVerifier));
+        EXPECT_TRUE(WaitFor([&] { return vu; }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(messages.Textes());
+        return avertissements;
+    };
+    ASSERT_NE(Deposer(42, CPoint(300, 200)), nullptr);
+    std::string texte = verifier();
+    EXPECT_NE(texte.find("Utilisation de la fonction \"RESET-INIT\""), std::string::npos) << texte;
+    EXPECT_NE(texte.find("La fonction est utilisée 1 fois."), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("DISPLAY"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("Watchdog"), std::string::npos) << texte;
+
+    ASSERT_NE(Deposer(7, CPoint(300, 400)), nullptr);
+    texte = verifier();
+    EXPECT_NE(texte.find("Utilisation de la fonction \"DISPLAY\""), std::string::npos) << texte;
+    EXPECT_NE(texte.find("La fonction DISPLAY allonge la durée du cycle."), std::string::npos) << texte;
+    EXPECT_NE(texte.find("Watchdog"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("La fonction est utilisée 1 fois."), std::string::npos) << texte;
+}
+

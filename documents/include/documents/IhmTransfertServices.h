@@ -36,8 +36,8 @@ struct SIhmRapportCompilation {
     const uint8_t* compil = nullptr; // the 76-byte compile record
     uint32_t code = 0;
     bool timeProg = false;           // blocks of type 29
-    bool display = false;            // blocks of type 42
-    int resetInit = 0;               // blocks of type 7 whose first flag is set
+    bool display = false;            // display blocks (type 7)
+    int resetInit = 0;               // resettable initial steps (type 42)
     bool force = false;              // shown even when the setting is off
     // Ladder only: the rung lines used and offered, and per component
     // letter (in the statistics' order) the elements used and offered.
