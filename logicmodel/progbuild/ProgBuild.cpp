@@ -169,17 +169,16 @@ int32_t Compilateur::Compiler(const uint16_t* codeModule, const uint8_t* codeExt
         conflit = ControlerRessources(*module, codeExt1, codeExt2, rapport);
         if (conflit != 0 && conflit != PROGBUILD_CONFLIT_RESSOURCES)
             return conflit;
-        if (conflit == 0) {
-            // The seven figures go into the image header and the model's.
-            for (SEnteteProgramme* e : {&image.entete, &m_modele.entete}) {
-                e->tailleZone2 = uint16_t(m_tailleZone2);
-                e->tailleZone1 = uint16_t(m_tailleZone1);
-                e->compteurParams = m_params;
-                e->compteurSortiesBit = m_sortiesBit;
-                e->compteurSortiesMot = m_sortiesMot;
-                e->compteurViBit = m_viBit;
-                e->compteurViMot = m_viMot;
-            }
+        // The seven figures go into the image header and the model's, also
+        // after a resource conflict: that image is complete too.
+        for (SEnteteProgramme* e : {&image.entete, &m_modele.entete}) {
+            e->tailleZone2 = uint16_t(m_tailleZone2);
+            e->tailleZone1 = uint16_t(m_tailleZone1);
+            e->compteurParams = m_params;
+            e->compteurSortiesBit = m_sortiesBit;
+            e->compteurSortiesMot = m_sortiesMot;
+            e->compteurViBit = m_viBit;
+            e->compteurViMot = m_viMot;
         }
     }
     // A resource conflict outranks a chart warning: both leave a complete image.

@@ -182,7 +182,9 @@ TEST_F(CatalogueExamplesTest, chartFailuresAndWarnings) {
     }
 }
 
-TEST_F(CatalogueExamplesTest, resourceConflictKeepsTheModelsCounters) {
+// A resource conflict leaves a complete image, whose header carries the
+// program's counters as after a success.
+TEST_F(CatalogueExamplesTest, resourceConflictWritesTheCountersIntoBothHeaders) {
     auto counter = Fetch(5);
     if (!counter)
         GTEST_SKIP() << "the catalogue does not hold this record yet";
@@ -196,12 +198,15 @@ TEST_F(CatalogueExamplesTest, resourceConflictKeepsTheModelsCounters) {
     EXPECT_EQ(report.parametres.classe, 4u);
     EXPECT_EQ(image->zone2[0], 5u); // the image is complete
     for (const SEnteteProgramme* e : {&image->entete, &mb.Model().entete}) {
-        EXPECT_EQ(e->compteurParams, 0x1234);
-        EXPECT_EQ(e->tailleZone2, 0x4321);
+        EXPECT_EQ(e->compteurParams, 7);
+        EXPECT_NE(e->tailleZone2, 0x4321);
+        EXPECT_NE(e->tailleZone2, 0);
     }
+    const uint16_t zone2 = image->entete.tailleZone2;
     SetRealModule([](SDescModule& m) { m.parametres.nombre = 7; });
     EXPECT_EQ(Compile(mb, PROGBUILD_CMD_FBD, 1, nullptr, m_real), 0);
     EXPECT_EQ(mb.Model().entete.compteurParams, 7);
+    EXPECT_EQ(image->entete.tailleZone2, zone2);
 }
 
 TEST_F(CatalogueExamplesTest, ladderGridWithTheBuiltInElements) {

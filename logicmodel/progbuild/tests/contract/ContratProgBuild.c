@@ -5,7 +5,7 @@
 
 #include "contrat/Contrat.h"
 
-enum { IMAGE = 196872, ZONE2 = 65796, NB_PARAMS = 98564, RAPPORT = 76, MODULE = 27632, TAILLE_FLASH = 27604 };
+enum { IMAGE = 196872, ZONE2 = 65796, NB_PARAMS = 98564, RAPPORT = 76, MODULE = 27632, TAILLE_FLASH = 27604, CODE = 256 };
 
 /* The program model: the header, the configuration list and the function
  * list, with the caller's own pointers. */
@@ -64,6 +64,22 @@ int main(int argc, char** argv)
     VERIFIER_EGAL(0, image[ZONE2] | image[ZONE2 + 1] | image[ZONE2 + 2] | image[ZONE2 + 3]);
     VERIFIER_EGAL(0, image[NB_PARAMS] | image[NB_PARAMS + 1]);
     VERIFIER_EGAL(0, rapport[0]);
+
+    /* The same program for module 1, whose memories are all of size 0: even
+     * the empty program's area-2 byte does not fit, a resource conflict. The
+     * image is complete, its header (and the model's) carries the counters:
+     * areas 2 and 1 of one byte each, the five memory counters at 0. */
+    const uint16_t moduleUn = 1;
+    desc[CODE] = 1;
+    VERIFIER_EGAL(0, q2(5, NULL, NULL, desc));
+    memset(image, 0xCC, IMAGE);
+    memset(modele->entete + 216, 0xCC, 14);
+    VERIFIER_EGAL(90, pb(2, NULL, modele, &moduleUn, NULL, NULL, 0, image, rapport, NULL, logicdefs));
+    for (int octet = 216; octet < 230; octet += 2) {
+        const int attendu = octet < 220 ? 1 : 0;
+        VERIFIER_EGAL(attendu, image[octet] | image[octet + 1] << 8);
+        VERIFIER_EGAL(attendu, modele->entete[octet] | modele->entete[octet + 1] << 8);
+    }
     free(desc);
     free(modele);
     free(image);
