@@ -36,9 +36,8 @@ std::string CBaseException::GetErrorMessage() const
     default:
         break;
     }
-    if (!m_strDetail.empty()) {
-        text += text.empty() ? m_strDetail : " (" + m_strDetail + ")";
-    }
+    // The detail is the thrower's own words, in no language file: it stays
+    // out of what the user reads.
     return text;
 }
 

@@ -276,8 +276,10 @@ TEST_F(BaseBufferTest, messagesComeFromTheTextsOfTheirCodes)
         EXPECT_EQ(help, 0u);
     }
     EXPECT_EQ(CBaseException(CBaseException::kDonneesInattendues).GetErrorMessage(), "Donn\xE9""es inattendues");
+    // The thrower's detail is kept for a developer, and stays out of the
+    // message, which the language file gives whole.
     CBaseException detailed(CBaseException::kDonneesInattendues, "type 0x1");
-    const std::string text = LoadLangString(IDS_BASE_ERR_DONNEES);
-    EXPECT_EQ(detailed.GetErrorMessage(), text.empty() ? "type 0x1" : text + " (type 0x1)");
+    EXPECT_EQ(detailed.GetDetail(), "type 0x1");
+    EXPECT_EQ(detailed.GetErrorMessage(), LoadLangString(IDS_BASE_ERR_DONNEES));
     EXPECT_STREQ(detailed.what(), detailed.GetErrorMessage().c_str());
 }

@@ -21,12 +21,13 @@ public:
     explicit CBaseException(uint32_t code = 0, std::string detail = {});
 
     uint32_t GetCode() const { return m_nCode; }
-    // Extra words on what went wrong (an object kind, an identifier), shown
-    // after the text of the code; empty for the plain archive errors.
+    // Extra words on what went wrong (an object kind, an identifier) for a
+    // developer; never part of the user's message. Empty for the plain
+    // archive errors.
     const std::string& GetDetail() const { return m_strDetail; }
 
-    // The user's message (Windows-1252): the language text of the code,
-    // followed by " (detail)" when there is a detail.
+    // The user's message (Windows-1252): the language text of the code
+    // alone, whatever the detail.
     virtual std::string GetErrorMessage() const;
     // The same, cut to fit buffer (at most size - 1 characters and a NUL).
     // helpContext, when given, receives 0. Returns true.
