@@ -302,7 +302,7 @@ int CDevCatalogue::Load(const std::string& path, IDevModeleLogique* modeleLogiqu
             result = 0;
         }
         if (m_pModeleLogique) {
-            Enregistrer();
+            Enregistrer(principal.substr(principal.find_last_of('/') + 1));
         }
     } catch (const CBaseCatalogException& e) {
         platform::CurrentNotifier().Show(e.GetErrorMessage(), platform::MB_OK, 0);
@@ -355,15 +355,18 @@ void CDevCatalogue::LireCatalogue(const std::string& path)
     Reset();
 }
 
-// Every member of a choice category names a module or an extension the file
-// describes: one that does not would be left out of its category without a
-// word.
+// A member of a choice category that names no module or extension of the
+// file stays in its category, where the look-ups pass it over; the user is
+// told, so that a misspelt reference does not go unseen, and the catalogue
+// still loads.
 void CDevCatalogue::VerifierMembres()
 {
     for (const auto& groupe : m_Groupes) {
         for (const std::string& membre : groupe->m_Membres) {
             if (!FindObjetByNom(membre, OBJ_DEV_Q2) && !FindObjetByNom(membre, OBJ_DEV_EXTENSION)) {
-                Throw(5, "", membre);
+                const std::string fichier = m_FichierCourant.substr(m_FichierCourant.find_last_of('/') + 1);
+                const CBaseCatalogException avis(5, m_nLigne, "", membre, 0, fichier);
+                platform::CurrentNotifier().Show(avis.GetErrorMessage(), platform::MB_ICONWARNING, 0);
             }
         }
     }
@@ -997,8 +1000,15 @@ void CDevCatalogue::LireNomsDevices(bool modules)
 
 // ---- Registration -----------------------------------------------------------
 
-void CDevCatalogue::Enregistrer()
+void CDevCatalogue::Enregistrer(const std::string& fichier)
 {
+    // Equivalent references share one description under the same keys: the
+    // logic model keeps one block per key, so a key already registered (by
+    // an equivalent of the same file, or an earlier load) is left as it is.
+    // A refusal names the catalogue file the device comes from.
+    const auto refus = [&fichier](const std::string& nom) {
+        return CBaseCatalogException(2, -1, nom, "", 0, fichier);
+    };
     for (CBaseObjet* objet : DevObjets(*this)) {
         if (auto* module = dynamic_cast<CDevQ2*>(objet)) {
             const auto code = static_cast<uint8_t>(module->GetCode() & 0xFF);
@@ -1008,14 +1018,19 @@ void CDevCatalogue::Enregistrer()
             m_pModeleLogique->SetReportErrors(report);
             if (lu != LOGICDEFS_OK &&
                 m_pModeleLogique->ModeleQ2(LOGICDEFS_CMD_AJOUT_MODULE, code, &module->GetDesc()) != LOGICDEFS_OK) {
-                Throw(2, module->GetNom(), "");
+                throw refus(module->GetNom());
             }
         } else if (auto* extension = dynamic_cast<CDevExtension*>(objet)) {
             SDescExtension& desc = extension->GetDesc();
             DevCopyFixed(desc.designation, sizeof desc.designation, extension->GetLibelle());
-            if (m_pModeleLogique->ModeleX(LOGICDEFS_CMD_AJOUT_EXTENSION, static_cast<uint8_t>(desc.typeCatalogue),
-                                          desc.code, &desc) != LOGICDEFS_OK) {
-                Throw(2, extension->GetNom(), "");
+            const auto type = static_cast<uint8_t>(desc.typeCatalogue);
+            auto existant = std::make_unique<SDescExtension>();
+            bool report = m_pModeleLogique->SetReportErrors(false);
+            uint32_t lu = m_pModeleLogique->ModeleX(LOGICDEFS_CMD_LECTURE_EXTENSION, type, desc.code, existant.get());
+            m_pModeleLogique->SetReportErrors(report);
+            if (lu != LOGICDEFS_OK &&
+                m_pModeleLogique->ModeleX(LOGICDEFS_CMD_AJOUT_EXTENSION, type, desc.code, &desc) != LOGICDEFS_OK) {
+                throw refus(extension->GetNom());
             }
         }
     }

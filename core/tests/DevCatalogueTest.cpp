@@ -382,7 +382,6 @@ const Variante kVariantes[] = {
     {"extensionFamilyLineShort", false, [](auto& l) { return Remplacer(l, "XCS1 0 1.0 1.1", "XCS1 0 1.0"); }, 0},
     {"extensionMissingEnd", false, [](auto& l) { return Remplacer(l, "FIN_CARACTERISTIQUES", "FIN", 1); }, 1},
     {"truncatedAfterExtensions", false, [](auto& l) { int i = IndexOfLine(l, "CATALOGUE_DES_PERFORMANCES_Q2"); l.resize(i + 1); return i; }, 1},
-    {"categoryMemberUnknown", false, [](auto& l) { Remplacer(l, "TQ2B", "TQ2Z"); return IndexOfLine(l, "FIN_CATALOGUE_EXTENSION"); }, 5},
     {"truncatedInCategory", false, [](auto& l) { int i = IndexOfLine(l, "TQ2B"); l.resize(i + 1); return i; }, 1},
     {"textsUnknownModule", true, [](auto& l) { return Remplacer(l, "TQ2B Module_b Second_module", "TQ2Z Module_b Second_module"); }, 5},
     {"textsUnknownCategory", true, [](auto& l) { return Remplacer(l, "CATEGORIE_DE_CHOIX 2", "CATEGORIE_DE_CHOIX 3"); }, 5},
@@ -395,6 +394,25 @@ const Variante kVariantes[] = {
 void PrintTo(const Variante& v, std::ostream* os)
 {
     *os << v.nom;
+}
+
+// A category member that the file does not describe stays in its category
+// and the catalogue loads; the user is warned once, with the file's name.
+TEST_F(DevCatalogueTest, anUnknownCategoryMemberIsKeptWithAWarning)
+{
+    Remplacer(m_Main, "TQ2B", "TQ2Z");
+    CDevCatalogue catalogue;
+    ASSERT_EQ(1, Load(catalogue));
+    ASSERT_EQ(1u, m_Notifier.calls.size());
+    EXPECT_EQ(unsigned(platform::MB_ICONWARNING), m_Notifier.calls[0].style);
+    EXPECT_NE(m_Notifier.calls[0].text.find("TQ2Z"), std::string::npos) << m_Notifier.calls[0].text;
+    EXPECT_EQ(m_Notifier.calls[0].text.rfind("Q2dc15_ctlg.tq2 : ", 0), 0u) << m_Notifier.calls[0].text;
+    bool garde = false;
+    for (const auto& groupe : catalogue.GetGroupes())
+        for (const std::string& membre : groupe->m_Membres)
+            garde |= membre == "TQ2Z";
+    EXPECT_TRUE(garde);
+    EXPECT_EQ(nullptr, catalogue.FindObjetByNom("TQ2Z", OBJ_DEV_Q2));
 }
 
 class DevCatalogueVarianteTest : public DevCatalogueTest, public ::testing::WithParamInterface<Variante> {};

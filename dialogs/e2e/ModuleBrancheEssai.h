@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,12 +143,20 @@ protected:
 
     // The rebuild choice of a program read back, once the dialogs that close
     // themselves have gone by: automatic construction; its message noted.
-    void RepondreConstruction()
+    // autre, when given, answers the dialogs that follow the choice (true
+    // when it took the dialog).
+    void RepondreConstruction(std::function<bool(QDialog&)> autre = {})
     {
-        AnswerNextDialog([this](QDialog& dialogue) {
+        AnswerNextDialog([this, autre](QDialog& dialogue) {
             if (auto* choix = dynamic_cast<CIhmDlgContructionProg*>(&dialogue)) {
                 construction.push_back(choix->GetMessage().toStdString());
                 choix->accept();
+                if (autre)
+                    RepondreConstruction(autre);
+                return;
+            }
+            if (autre && autre(dialogue)) {
+                RepondreConstruction(autre);
                 return;
             }
             if (!dynamic_cast<CIhmDlgAttenteProgress*>(&dialogue) && !dynamic_cast<CIhmDlgAnim*>(&dialogue)) {
@@ -155,7 +164,7 @@ protected:
                 dialogue.reject();
                 return;
             }
-            RepondreConstruction();
+            RepondreConstruction(autre);
         });
     }
 
@@ -164,11 +173,11 @@ protected:
     // from by a title of its own (the new document may take its place in
     // memory). The answers a test queued before (a password) come first;
     // those the read-back left untaken are forgotten.
-    void Relire(CIhmProjetDoc& projet, CIhmProjetDoc*& relu)
+    void Relire(CIhmProjetDoc& projet, CIhmProjetDoc*& relu, std::function<bool(QDialog&)> autre = {})
     {
         messages.calls.clear();
         AnswerMessage(platform::IDNO);
-        RepondreConstruction();
+        RepondreConstruction(std::move(autre));
         projet.SetTitre("Ecrit");
         relu = nullptr;
         ASSERT_TRUE(Run(kModulePc));

@@ -19,6 +19,8 @@
 #include "blocks/FctServices.h"
 #include "core/DevCatalogue.h"
 #include "core/DevQ2.h"
+#include "controls/IhmCtrlList.h"
+#include "dialogs/IhmChoixModule.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmTransfertServices.h"
 #include "platform/Text.h"
@@ -43,6 +45,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -523,9 +526,6 @@ const SCatalogueAbime kCataloguesAbimes[] = {
         "Erreur ligne 34, chaîne incorrecte : 1.3"},
     {"aFileCutAfterItsSixtiethLine", [](auto& l) { l.resize(60); },
         "Erreur ligne 60, chaîne lue : , chaîne attendue : FIN_EQUIVALENTS"},
-    {"aChoiceCategoryNamingAModuleTheFileLacks",
-        [](auto& l) { l[size_t(LigneDe(l, "Q2P10RDN"))] = "Q2M99XXX"; },
-        "L'élément de référence catalogue Q2M99XXX n'existe pas dans le fichier catalogue."},
 };
 
 class CatalogueAbimeTest : public ProgrammeTest, public ::testing::WithParamInterface<SCatalogueAbime> {};
@@ -534,31 +534,13 @@ class CatalogueAbimeTest : public ProgrammeTest, public ::testing::WithParamInte
 
 // A damaged module catalogue stops the start with one message that sends
 // whoever mends it to the place: the file's own line, counted from 1 as an
-// editor counts it, the keyword still to come in a file cut short, and a
-// choice category's member that the file does not describe.
+// editor counts it, and the keyword still to come in a file cut short.
 TEST_P(CatalogueAbimeTest, theStartStopsWithAMessageNamingTheLineAndWhatIsWrongThere)
 {
-    namespace fs = std::filesystem;
-    // The catalogue folder of the program folder's copy becomes a folder of
-    // its own, the main catalogue file a damaged copy.
-    const fs::path dossier = Folder() / "Q2Ctlg";
-    const fs::path livre = fs::read_symlink(dossier);
-    fs::remove(dossier);
-    fs::create_directory(dossier);
-    for (const auto& entree : fs::directory_iterator(livre))
-        if (entree.path().filename() != "Q2dc15_ctlg.tq2")
-            fs::create_symlink(entree.path(), dossier / entree.path().filename());
-    std::vector<std::string> lignes;
-    std::ifstream lu(livre / "Q2dc15_ctlg.tq2");
-    for (std::string ligne; std::getline(lu, ligne);)
-        lignes.push_back(ligne);
-    ASSERT_GT(lignes.size(), 60u);
-    GetParam().abimer(lignes);
-    std::ofstream ecrit(dossier / "Q2dc15_ctlg.tq2");
-    for (const std::string& ligne : lignes)
-        ecrit << ligne << '\n';
-    ecrit.close();
-
+    ASSERT_NO_FATAL_FAILURE(ChangeCatalogueFile("Q2dc15_ctlg.tq2", [this](std::vector<std::string>& lignes) {
+        ASSERT_GT(lignes.size(), 60u);
+        GetParam().abimer(lignes);
+    }));
     EXPECT_FALSE(Start());
     ASSERT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
     const std::string texte = platform::Cp1252ToUtf8(messages.Textes().front());
@@ -568,3 +550,32 @@ TEST_P(CatalogueAbimeTest, theStartStopsWithAMessageNamingTheLineAndWhatIsWrongT
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, CatalogueAbimeTest, ::testing::ValuesIn(kCataloguesAbimes),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// A choice category's member that the file does not describe is told once
+// and stays out of the module choice; the program starts all the same.
+TEST_F(ProgrammeDemarreTest, aChoiceCategoryMemberTheFileDoesNotDescribeIsToldAndTheStartGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(ChangeCatalogueFile("Q2dc15_ctlg.tq2", [](std::vector<std::string>& lignes) {
+        lignes[size_t(LigneDe(lignes, "Q2P10RDN"))] = "Q2M99XXX";
+    }));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+    EXPECT_EQ(platform::Cp1252ToUtf8(messages.Textes().front()),
+              "Q2dc15_ctlg.tq2 : L'élément de référence catalogue Q2M99XXX n'existe pas dans le fichier catalogue.");
+    EXPECT_EQ(messages.calls.front().style & 0xF0u, unsigned(platform::MB_ICONWARNING));
+    // The category lists its two other members, in their order.
+    QStringList listes;
+    AnswerNextDialog<CIhmChoixModule>([&](CIhmChoixModule& assistant) {
+        assistant.ChoisirCategorie(0);
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (auto* module = static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>()))
+                listes << QString::fromStdString(module->GetNom());
+        ASSERT_TRUE(SelectionnerModule(assistant, "Q2M26RDN"));
+        assistant.Terminer();
+    });
+    ASSERT_TRUE(Run(kNew));
+    EXPECT_EQ(listes, (QStringList{"Q2M10RDN", "Q2M26RDN"}));
+    ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+}

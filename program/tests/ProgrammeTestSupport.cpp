@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -398,4 +399,33 @@ bool ProgrammeTest::SaveCloseReopen(const std::filesystem::path& path)
         return false;
     AnswerNextFileDialog(path);
     return Run(kOpen);
+}
+
+void ProgrammeTest::ChangeCatalogueFile(const std::string& fichier,
+                                        const std::function<void(std::vector<std::string>&)>& changer) const
+{
+    namespace fs = std::filesystem;
+    // The catalogue folder becomes a folder of its own whose files are links.
+    const fs::path dossier = Folder() / "Q2Ctlg";
+    if (fs::is_symlink(dossier)) {
+        const fs::path livre = fs::read_symlink(dossier);
+        fs::remove(dossier);
+        fs::create_directory(dossier);
+        for (const auto& entree : fs::directory_iterator(livre))
+            fs::create_symlink(entree.path(), dossier / entree.path().filename());
+    }
+    const fs::path chemin = dossier / fichier;
+    const fs::path source = fs::is_symlink(chemin) ? fs::read_symlink(chemin) : chemin;
+    std::vector<std::string> lignes;
+    {
+        std::ifstream lu(source, std::ios::binary);
+        ASSERT_TRUE(lu) << source;
+        for (std::string ligne; std::getline(lu, ligne);)
+            lignes.push_back(ligne);
+    }
+    changer(lignes);
+    fs::remove(chemin);
+    std::ofstream ecrit(chemin, std::ios::binary);
+    for (const std::string& ligne : lignes)
+        ecrit << ligne << '\n';
 }

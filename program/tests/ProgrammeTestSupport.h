@@ -187,6 +187,11 @@ protected:
 
     // The program folder's copy (each file linked), where the program runs.
     const std::filesystem::path& Folder() const { return m_Dossier; }
+    // A file of the copy's catalogue folder ("Q2dc15_ctlg.tq2") replaced by
+    // a copy of it whose lines changer edits, as a hand edit does; the
+    // delivered file is left as it was. Before Start().
+    void ChangeCatalogueFile(const std::string& fichier,
+                             const std::function<void(std::vector<std::string>&)>& changer) const;
 
     CMessagesEssai messages;
 

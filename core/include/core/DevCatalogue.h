@@ -117,7 +117,7 @@ private:
     void LireNomsCategories();
     void LireNomsDevices(bool modules);
     void VerifierMembres();
-    void Enregistrer();
+    void Enregistrer(const std::string& fichier);
 
     struct SToken {
         std::string texte;
