@@ -12,6 +12,7 @@
 #include "graphics/GfxLien.h"
 #include "views/IhmGrille.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -46,24 +47,53 @@ void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& plac
     std::map<const CFctBase*, CGfxFonction*> boxes;
     // The pin graphics of every box, where each link finds its two ends.
     CBaseGestObjet pins(false);
-    // The places count from the sheet's top-left corner.
+    // The places count from the sheet's top-left corner. They are counted
+    // in steps, while the boxes have sizes of their own: a box stands at
+    // least one gap below the box above it in its column, and a column at
+    // least one gap right of the widest box of the column before, so that
+    // no box covers another and every wire has room between the columns.
     const CRect zone = vue.GetGrilleFeuille().GetBaseArea();
+    const int ecart = std::max(2 * vue.GetGrilleFeuille().GetPas(), 12);
+    int colonne = 0;
+    bool premiere = true;
+    int decalageX = 0;
+    int droiteAvant = zone.left;  // right edge of the previous column's boxes
+    int droite = zone.left;       // of the current column's
+    int basColonne = zone.top;    // bottom of the box above in the column
+    int decalageY = 0;
     for (const SFctPlacement& p : placement) {
         if (!p.pBloc || boxes.count(p.pBloc))
             continue;
+        if (premiere || p.x != colonne) {
+            if (!premiere)
+                droiteAvant = std::max(droiteAvant, droite);
+            premiere = false;
+            colonne = p.x;
+            decalageX = std::max(decalageX, droiteAvant + ecart - (zone.left + p.x));
+            droite = zone.left;
+            basColonne = zone.top;
+            decalageY = 0;
+        }
         CGfxFonction* box = GfxCreateGraphiques(p.pBloc, &gest);
         box->SetZoom(vue.GetNumerateur(), vue.GetDenominateur());
-        box->MoveTo(CPoint(zone.left + p.x, zone.top + p.y));
+        const int haut = zone.top + p.y + decalageY;
+        decalageY += std::max(0, basColonne + (basColonne > zone.top ? ecart : 0) - haut);
+        box->MoveTo(CPoint(zone.left + p.x + decalageX, zone.top + p.y + decalageY));
         if (CGfxPlotES* plot = Terminal(vue, box)) {
             plot->AlignObjet(box);
             ::AddAbonne(plot, box);
             // Drawn over its terminal.
             gest.RemoveObjet(box);
             gest.AddObjet(box);
+        } else {
+            basColonne = box->GetRect().bottom;
+            droite = std::max(droite, static_cast<int>(box->GetRect().right));
         }
         boxes[p.pBloc] = box;
         CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
     }
+    // The wires are routed around the boxes now in place.
+    gest.RebuildMasque();
     for (const auto& [bloc, box] : boxes) {
         for (int e = 0; e < bloc->GetNbEntrees(); ++e) {
             const SFctConnexion* entree = bloc->GetEntree(e);
