@@ -21,6 +21,7 @@
 #include "dialogs/IhmDlgProgrammeModule.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "editviews/IhmEditView.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxLien.h"
@@ -70,25 +71,63 @@ void SansLogiciel(testsupport::FakeModule& module, const CDevQ2& projet)
     module.SetMemory(page::kExtended | 0x01F08C, {boot[0], boot[1], boot[2]});
 }
 
-// The FBD software of the module in the program folder, to be written at
-// 0x012300 of the extended space; its bytes (none without an FBD mode).
-std::vector<uint8_t> LogicielFbd(const std::filesystem::path& dossier, const CDevQ2& module)
+// Module software as it is delivered: bytes 0-1 the complement of the sum
+// of the others (big-endian), bytes 2-4 where it goes in the extended space
+// (0x012300), bytes 11-15 its versions, and a fill; sommeFausse breaks the
+// checksum.
+std::vector<uint8_t> Logiciel(bool sommeFausse = false)
 {
-    const CDevModeFonc* fbd = module.FindModeFonc(2);
-    if (!fbd)
-        return {};
     std::vector<uint8_t> logiciel(600);
     for (size_t i = 0; i < logiciel.size(); ++i)
         logiciel[i] = static_cast<uint8_t>(i * 7);
     logiciel[2] = 0x01;
     logiciel[3] = 0x23;
     logiciel[4] = 0x00;
-    std::filesystem::create_directories(dossier / "Q2dc27");
-    const std::string nom = fbd->m_Nom + "_" + std::to_string(fbd->m_nVersionC) + "_AB_" +
-                            std::to_string(module.GetDesc().caracteristiques) + "_" + std::to_string(fbd->m_nNumero) +
-                            "_012345----.bq2";
-    std::ofstream fichier(dossier / "Q2dc27" / nom, std::ios::binary);
-    fichier.write(reinterpret_cast<const char*>(logiciel.data()), static_cast<std::streamsize>(logiciel.size()));
+    // Versions A-E: 1.5, and 3.2.0, the workshop's own, which the installer
+    // takes without a question.
+    const uint8_t versions[] = {1, 5, 3, 2, 0};
+    std::copy(std::begin(versions), std::end(versions), logiciel.begin() + 11);
+    uint16_t somme = 0;
+    for (size_t i = 2; i < logiciel.size(); ++i)
+        somme = static_cast<uint16_t>(somme + logiciel[i]);
+    somme = static_cast<uint16_t>(~somme + (sommeFausse ? 1 : 0));
+    logiciel[0] = static_cast<uint8_t>(somme >> 8);
+    logiciel[1] = static_cast<uint8_t>(somme & 0xFF);
+    return logiciel;
+}
+
+// The file name the image installer delivers and the update looks for: the
+// FBD mode's software of a module of characteristics number 4 (the 20-point
+// module), version 3.
+constexpr const char* kImageFbd = "Q2dc27_3_05_4_2_012345----.bq2";
+
+void EcrireFichier(const std::filesystem::path& chemin, const std::vector<uint8_t>& octets)
+{
+    std::filesystem::create_directories(chemin.parent_path());
+    std::ofstream fichier(chemin, std::ios::binary | std::ios::trunc);
+    fichier.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
+}
+
+// The name of the FBD software image of a module, as delivered; empty for
+// a module without an FBD mode.
+std::string ImageFbd(const CDevQ2& module)
+{
+    const CDevModeFonc* fbd = module.FindModeFonc(2);
+    if (!fbd)
+        return {};
+    return "Q2dc27_" + std::to_string(fbd->m_nVersionC) + "_05_" + std::to_string(module.GetDesc().caracteristiques) +
+           "_" + std::to_string(fbd->m_nNumero) + "_012345----.bq2";
+}
+
+// The FBD software of the module installed in the program folder; its
+// bytes (none without an FBD mode).
+std::vector<uint8_t> LogicielFbd(const std::filesystem::path& dossier, const CDevQ2& module)
+{
+    const std::string nom = ImageFbd(module);
+    if (nom.empty())
+        return {};
+    const std::vector<uint8_t> logiciel = Logiciel();
+    EcrireFichier(dossier / "Q2dc27" / nom, logiciel);
     return logiciel;
 }
 
@@ -240,6 +279,112 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleKeepsItsExtensionsAnd
     EXPECT_EQ(entete[241], enTete[240]);
     EXPECT_NE(entete[230], 0);
     EXPECT_NE(entete[241], 0);
+}
+
+// Two references of one extension, equivalent in the catalogue (the same
+// code and kind): the catalogue loads, the extension page offers both, and
+// a program read back from a module that holds that extension's code asks
+// which of the two is connected.
+TEST_F(TransfertProgrammeTest, equivalentExtensionReferencesLoadAndTheReadBackAsksWhichOneIsConnected)
+{
+    const auto apres = [](const std::string& ligne, const std::string& nouvelle) {
+        return [ligne, nouvelle](std::vector<std::string>& lignes) {
+            for (auto it = lignes.begin(); it != lignes.end(); ++it)
+                if (*it == ligne)
+                    it = lignes.insert(it + 1, nouvelle);
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(ChangeCatalogueFile("Q2dc15_ctlg.tq2", [&](std::vector<std::string>& lignes) {
+        apres("Q2XE6R04", "Q2XE6R0B")(lignes);     // the category and the modules' lists
+        apres("Q2XE6R04 4", "Q2XE6R0B 4")(lignes); // the equivalents
+    }));
+    for (const auto& [fichier, ligne] :
+         {std::pair<std::string, std::string>{"Q2Txtctl_0.tq2", "Q2XE6R04 EXTENSION_10_E/S_RELAIS Extension_d'entr\xE9""es/sorties"},
+          {"Q2Txtctl_1.tq2", "Q2XE6R04 EXTENSION_10_I/O_RELAY Input/output_extension"}}) {
+        std::string copie = ligne;
+        copie.replace(0, 8, "Q2XE6R0B");
+        copie.replace(copie.find(' ', 9), 0, "_BIS");
+        ASSERT_NO_FATAL_FAILURE(ChangeCatalogueFile(fichier, [&](std::vector<std::string>& lignes) {
+            const size_t avant = lignes.size();
+            for (auto it = lignes.begin(); it != lignes.end(); ++it)
+                if (it->rfind("Q2XE6R04 ", 0) == 0)
+                    it = lignes.insert(it + 1, copie);
+            ASSERT_EQ(lignes.size(), avant + 1) << fichier;
+        }));
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+    CIhmProjetDoc* projet = NouveauProjetAvecExtensions({"Q2XE6R0B"});
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NE(projet->GetModule()->GetExtension(3), nullptr);
+    EXPECT_EQ(projet->GetModule()->GetExtension(3)->GetNom(), "Q2XE6R0B");
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+
+    std::string invite;
+    QStringList proposees;
+    CIhmProjetDoc* relu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu, [&](QDialog& dialogue) {
+        auto* choix = dynamic_cast<CIhmDlgListContExt*>(&dialogue);
+        if (!choix)
+            return false;
+        invite = dialogue.windowTitle().toStdString();
+        CIhmCtrlList* liste = choix->GetListe();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            proposees << liste->topLevelItem(i)->text(1);
+        const auto lignes = liste->findItems("Q2XE6R0B", Qt::MatchExactly, 1);
+        if (lignes.size() == 1)
+            liste->setCurrentItem(lignes.front());
+        choix->accept();
+        return true;
+    }));
+    EXPECT_EQ(invite, "Veuillez indiquer le type de l'extension XT actuellement connectée");
+    EXPECT_EQ(proposees, (QStringList{"Q2XE6R04", "Q2XE6R0B"}));
+    ASSERT_NE(relu->GetModule()->GetExtension(3), nullptr);
+    EXPECT_EQ(relu->GetModule()->GetExtension(3)->GetNom(), "Q2XE6R0B");
+}
+
+// A program read back without its project file is drawn so that it reads
+// as it was written: no box covers another.
+TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
+{
+    namespace fs = std::filesystem;
+    const fs::path fichier = Folder() / "Q2User" / "fbd.qy2";
+    fs::create_directories(fichier.parent_path());
+    fs::copy_file(fs::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", fichier);
+    ASSERT_TRUE(Start({QString::fromStdString(fichier.string())}));
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    RepondreEcriture();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    // The project file moved away: the program is built from the module.
+    fs::remove(fichier);
+    CIhmProjetDoc* relu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
+    auto* vue = dynamic_cast<CIhmEditView*>(relu->GetLiveObjet(GFX_VUE_EDITION));
+    ASSERT_NE(vue, nullptr);
+    std::vector<CGfxFonction*> boxes;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        if (auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos)))
+            boxes.push_back(box);
+    // The sample: an input, a NOT and an AND feeding outputs.
+    ASSERT_GE(boxes.size(), 4u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const CRect a = boxes[i]->GetRect();
+            const CRect b = boxes[j]->GetRect();
+            EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+                << boxes[i]->GetBloc()->GetNom() << " over " << boxes[j]->GetBloc()->GetNom();
+        }
 }
 
 TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHoldsIt)
@@ -653,21 +798,50 @@ TEST_F(TransfertProgrammeTest, aCycleTooLongTakesTheSmallestMultiplierThatFitsUp
     }
 }
 
-TEST_F(TransfertProgrammeTest, theSoftwareUpdateCommandWritesTheModeTheUserChooses)
+// The software update sends the image that the installer delivered at
+// start-up, after a check of its bytes: an image whose checksum is wrong is
+// refused as corrupt before anything reaches the module.
+TEST_F(TransfertProgrammeTest, theSoftwareUpdateSendsTheInstalledImageOfTheModeTheUserChooses)
 {
+    // A delivery waiting beside the program: the catalogue as it is, and
+    // the FBD software image; every question of the installation: Oui.
+    std::filesystem::copy(Folder() / "Q2Ctlg", Folder() / "Q2CtlgNew", std::filesystem::copy_options::recursive);
+    const std::vector<uint8_t> logiciel = Logiciel();
+    EcrireFichier(Folder() / "Q2dc27New" / kImageFbd, logiciel);
     ASSERT_TRUE(Start());
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "Q2dc27" / kImageFbd)) << ::testing::PrintToString(Textes());
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "Q2dc27New"));
     CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
+    ASSERT_EQ(ImageFbd(*projet->GetModule()), kImageFbd);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    const std::vector<uint8_t> logiciel = LogicielFbd(Folder(), *projet->GetModule());
-    ASSERT_FALSE(logiciel.empty());
-    AnswerNextDialog([](QDialog& dialogue) {
-        auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
-        ASSERT_TRUE(choix && choix->GetRadios()) << dialogue.metaObject()->className();
-        // The module's modes in number order: ladder (1), then FBD (2).
-        choix->GetRadios()->button(1)->setChecked(true);
-        choix->accept();
-    });
+    const auto choisirFbd = [this] {
+        AnswerNextDialog([](QDialog& dialogue) {
+            auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
+            ASSERT_TRUE(choix && choix->GetRadios()) << dialogue.metaObject()->className();
+            // The module's modes in number order: ladder (1), then FBD (2).
+            choix->GetRadios()->button(1)->setChecked(true);
+            choix->accept();
+        });
+    };
+
+    // The same image with one byte of checksum wrong: refused, nothing sent.
+    EcrireFichier(Folder() / "Q2dc27" / kImageFbd, Logiciel(true));
+    messages.calls.clear();
+    pty->Module().ClearRequests();
+    choisirFbd();
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kFirmware));
+    ASSERT_TRUE(WaitFor([&] { return !Textes().empty(); }, std::chrono::seconds(60)));
+    ForgetDialogAnswers();
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Le fichier " + std::string(kImageFbd) + " est corrompu."});
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    EXPECT_TRUE(splashs.empty());
+
+    EcrireFichier(Folder() / "Q2dc27" / kImageFbd, logiciel);
+    messages.calls.clear();
+    choisirFbd();
     SuivreDialogues();
     ASSERT_TRUE(Run(kFirmware));
     // The new software is followed by an empty program of its language.

@@ -64,7 +64,9 @@ uint16_t ChoisirMode(const CDevQ2& module)
 }
 
 // The software file read whole behind the loader's 32-bit length; empty
-// (after telling the user) when it is corrupt.
+// (after telling the user) when it is corrupt: unreadable, too long, or
+// its bytes not matching the checksum of its first two. Nothing of a
+// corrupt image ever reaches the module.
 std::vector<uint8_t> LireImage(const CDevBinaireCible& binaire)
 {
     size_t longueur = 0;
@@ -74,7 +76,7 @@ std::vector<uint8_t> LireImage(const CDevBinaireCible& binaire)
         const size_t lu = binaire.ReadImage(enregistrement.data() + 4, longueur);
         const auto n = static_cast<uint32_t>(longueur);
         std::memcpy(enregistrement.data(), &n, 4);
-        if (lu == longueur)
+        if (lu == longueur && binaire.Verify(enregistrement.data() + 4, longueur))
             return enregistrement;
     }
     MessageBoxLangFormat(IDS_CORROMPU, binaire.GetFileName(), platform::MB_OK | platform::MB_ICONERROR);
