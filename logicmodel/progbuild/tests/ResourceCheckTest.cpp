@@ -44,7 +44,7 @@ TEST_F(ResourceCheckTest, successWritesTheSevenCountersIntoBothHeaders) {
     EXPECT_EQ(report.periodeBase, 10u);
 }
 
-TEST_F(ResourceCheckTest, conflictGives90WithTheImageAndTheModelsCounters) {
+TEST_F(ResourceCheckTest, conflictGives90WithACompleteImageAndTheCountersInBothHeaders) {
     struct Case {
         const char* what;
         std::function<void(SDescModule&)> change;
@@ -63,9 +63,11 @@ TEST_F(ResourceCheckTest, conflictGives90WithTheImageAndTheModelsCounters) {
         mb.Model().entete.tailleZone1 = 0x2222;
         EXPECT_EQ(Compile(mb), 90) << c.what;
         EXPECT_EQ(image->zone2[0], 5u) << c.what;
-        EXPECT_EQ(image->entete.compteurParams, 0x1111) << c.what;
-        EXPECT_EQ(mb.Model().entete.compteurParams, 0x1111) << c.what;
-        EXPECT_EQ(mb.Model().entete.tailleZone1, 0x2222) << c.what;
+        // The image is complete: both headers take the program's counters.
+        EXPECT_EQ(image->entete.compteurParams, 7) << c.what; // the counter's 7 bytes
+        EXPECT_EQ(mb.Model().entete.compteurParams, 7) << c.what;
+        EXPECT_EQ(mb.Model().entete.tailleZone1, 43) << c.what;
+        EXPECT_EQ(image->entete.tailleZone1, 43) << c.what;
     }
     EXPECT_EQ(report.programme.classe, 4u);
     EXPECT_EQ(report.programme.utilise, 43u + 10u); // area 1 beyond its own 10 bytes
