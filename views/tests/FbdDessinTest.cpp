@@ -181,6 +181,34 @@ TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(FbdDessinTest, WhereAGroupsWiresPartTheWindowShowsARoundDotAtEveryZoom)
+{
+    Ouvrir();
+    CGfxFonction* entree = Bloc(35, CPoint(120, 96));
+    CGfxFonction* haut = Bloc(23, CPoint(300, 60));
+    CGfxFonction* bas = Bloc(23, CPoint(300, 240));
+    Tirer(PinDe(entree, GFX_PIN_SORTIE), PinDe(haut, GFX_PIN_ENTREE));
+    Tirer(PinDe(entree, GFX_PIN_SORTIE), PinDe(bas, GFX_PIN_ENTREE));
+    const auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(liens.size(), 2u);
+    for (const auto& [num, den] : {std::pair<uint8_t, uint8_t>(1, 1), {3, 2}}) {
+        vue->SetZoom(num, den);
+        ProcessEvents();
+        const CPoint jonction = liens[0]->GetPointJonction(*liens[1]);
+        ASSERT_NE(jonction, CPoint()) << int(num);
+        // What the window paints: around the junction, a dot 10 pixels
+        // across at 1/1 (15 at 3/2) in the wire's colour, where the wires
+        // themselves are 2 (3) pixels wide.
+        const QImage image = vue->viewport()->grab().toImage();
+        const QPoint centre = Client(jonction);
+        const int r = 3 * num / den;
+        for (const QPoint& d : {QPoint(r, r), QPoint(-r, r), QPoint(r, -r), QPoint(-r, -r)})
+            EXPECT_NE(image.pixelColor(centre + d), QColor(Qt::white)) << int(num) << " " << d.x() << "," << d.y();
+        EXPECT_EQ(image.pixelColor(centre + QPoint(4 * r, 4 * r)), QColor(Qt::white)) << int(num);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(FbdDessinTest, WhileALinkIsDrawnThePinsThatWouldRefuseItShowNoEntry)
 {
     Ouvrir();

@@ -507,6 +507,20 @@ bool CDC::LineTo(int x, int y)
             m_painter->setPen(MakePen(m_s.pen));
         }
         CosmeticLine(from, m_s.pos);
+    } else if (from == m_s.pos) {
+        // A wide pen's zero-length line is its end cap alone (a round or
+        // square dot), which the painter would leave out.
+        const int cap = m_s.pen.Style() & PS_ENDCAP_MASK;
+        if (cap != PS_ENDCAP_FLAT) {
+            const double d = m_s.pen.Width();
+            const QRectF point(from.x - d / 2, from.y - d / 2, d, d);
+            m_painter->setPen(Qt::NoPen);
+            m_painter->setBrush(QBrush(ToQColor(m_s.pen.Color())));
+            if (cap == PS_ENDCAP_SQUARE)
+                m_painter->drawRect(point);
+            else
+                m_painter->drawEllipse(point);
+        }
     } else {
         m_painter->drawLine(QPoint(from.x, from.y), QPoint(x, y));
     }

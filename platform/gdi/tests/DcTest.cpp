@@ -107,6 +107,33 @@ TEST_F(DcTest, dottedPenLeavesGapsAndGeometricPenIsWide)
     EXPECT_EQ(dc.GetPixel(15, 24), White);
 }
 
+TEST_F(DcTest, aWidePensZeroLengthLineIsADotOfItsWidthAndAThinOnesIsNothing)
+{
+    CMemoryDC dc(60, 30);
+    // Round caps by default: a round dot 10 pixels across.
+    dc.SelectObject(CPen(PS_SOLID, 10, Red));
+    dc.MoveTo(15, 15);
+    dc.LineTo(15, 15);
+    EXPECT_EQ(dc.GetPixel(15, 15), Red);
+    EXPECT_EQ(dc.GetPixel(11, 15), Red);
+    EXPECT_EQ(dc.GetPixel(15, 19), Red);
+    EXPECT_EQ(dc.GetPixel(10, 10), White);
+    EXPECT_EQ(dc.GetPixel(21, 15), White);
+    // Square caps: a square; flat caps: nothing.
+    dc.SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 10, Blue));
+    dc.MoveTo(40, 15);
+    dc.LineTo(40, 15);
+    EXPECT_EQ(dc.GetPixel(36, 11), Blue);
+    dc.SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 10, Black));
+    dc.MoveTo(40, 15);
+    dc.LineTo(40, 15);
+    EXPECT_EQ(dc.GetPixel(40, 15), Blue);
+    dc.SelectObject(CPen(PS_SOLID, 1, Black));
+    dc.MoveTo(52, 5);
+    dc.LineTo(52, 5);
+    EXPECT_EQ(dc.GetPixel(52, 5), White);
+}
+
 TEST_F(DcTest, aScrolledPainterPlacesOnePixelLinesWhereItPlacesWideOnes)
 {
     // A scrolled window draws its logical coordinates through a painter
