@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -594,6 +595,30 @@ bool Couleurs(CIhmProjetDoc& document)
     return true;
 }
 
+// A forcing dialog opens beside the object forced: its top-left corner at
+// the object's bottom-right corner on the screen, kept on the screen. An
+// object in no view leaves the dialog where the window system puts it.
+void PlacerAuPres(QDialog& dialogue, CGfxObjet* objet)
+{
+    IGfxGestVue* gest = objet ? objet->GetGestVue() : nullptr;
+    auto* vue = gest ? dynamic_cast<CIhmBaseView*>(gest->GetVueGfx()) : nullptr;
+    if (!vue)
+        return;
+    const CRect r = objet->GetRect();
+    const CPoint defilement = vue->GetScrollPos();
+    const QPoint coin = vue->viewport()->mapToGlobal(QPoint(r.right - defilement.x, r.bottom - defilement.y));
+    dialogue.adjustSize();
+    QRect place(coin, dialogue.frameGeometry().size());
+    if (const QScreen* ecran = vue->screen()) {
+        const QRect zone = ecran->availableGeometry();
+        place.moveRight(std::min(place.right(), zone.right()));
+        place.moveBottom(std::min(place.bottom(), zone.bottom()));
+        place.moveLeft(std::max(place.left(), zone.left()));
+        place.moveTop(std::max(place.top(), zone.top()));
+    }
+    dialogue.move(place.topLeft());
+}
+
 } // namespace
 
 void InstallPetitsDialogues()
@@ -610,8 +635,9 @@ void InstallPetitsDialogues()
             cadre.Executer(commande);
     };
     SGfxDocument& gfx = GfxDocument();
-    gfx.forcageAnal = [](CGfxObjet*, int32_t mini, int32_t maxi, uint32_t& valeur) {
+    gfx.forcageAnal = [](CGfxObjet* objet, int32_t mini, int32_t maxi, uint32_t& valeur) {
         CIhmDlgForcageAnal dialogue(static_cast<int16_t>(mini), static_cast<int16_t>(maxi), ParentDialogues());
+        PlacerAuPres(dialogue, objet);
         const auto courante = static_cast<int16_t>(valeur);
         if (courante >= mini && courante <= maxi)
             dialogue.SetValeur(courante);
@@ -620,8 +646,9 @@ void InstallPetitsDialogues()
         valeur = static_cast<uint16_t>(dialogue.GetValeur());
         return true;
     };
-    gfx.forcagePermanent = [](CGfxObjet*, uint32_t& valeur) {
+    gfx.forcagePermanent = [](CGfxObjet* objet, uint32_t& valeur) {
         CIhmDlgForcagePermanent dialogue(ParentDialogues());
+        PlacerAuPres(dialogue, objet);
         if (dialogue.exec() != QDialog::Accepted)
             return false;
         valeur = static_cast<uint32_t>(dialogue.GetChoix());

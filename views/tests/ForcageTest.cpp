@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -66,10 +67,17 @@ TEST_F(ForcageTest, APinIsHeldByTheUsersChoiceThenReleasedAndTheProgramFollows)
     EXPECT_TRUE(IsEnabled(kMaintien));
     EXPECT_TRUE(IsEnabled(kRelache));
 
-    // Held ON: the NOT's output goes off and stays off.
-    AnswerNextDialog([](QDialog& fenetre) {
+    // Held ON: the NOT's output goes off and stays off. The dialog opens
+    // beside the pin, not at one fixed place of the screen.
+    const CRect rectPin = pinEntree->GetRect();
+    const QRect pinEcran(vue->viewport()->mapToGlobal(Client(rectPin.TopLeft())), QSize(rectPin.Width(), rectPin.Height()));
+    AnswerNextDialog([pinEcran](QDialog& fenetre) {
         auto* dialogue = dynamic_cast<CIhmDlgForcagePermanent*>(&fenetre);
         ASSERT_NE(dialogue, nullptr) << fenetre.metaObject()->className();
+        const QRect place = dialogue->frameGeometry();
+        const int ecartX = std::max({0, place.left() - pinEcran.right(), pinEcran.left() - place.right()});
+        const int ecartY = std::max({0, place.top() - pinEcran.bottom(), pinEcran.top() - place.bottom()});
+        EXPECT_LE(ecartX + ecartY, 4) << place.x() << "," << place.y() << " pin " << pinEcran.x() << "," << pinEcran.y();
         dialogue->GetRadios()->button(1)->click();
         dialogue->accept();
     });
