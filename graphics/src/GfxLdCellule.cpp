@@ -525,7 +525,11 @@ CGfxLdCellule::SEtatMontre CGfxLdCellule::EtatMontre() const
     // The element's pin read once: its live state and its forcing.
     int groupe = 0;
     const int pin = GetPin(groupe);
-    const uint32_t etat = pin >= 0 && m_pFonction->GetPinValeur(pin, groupe) != 0 ? 1 : 0;
+    const bool gauche = (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0;
+    // A coil is energised when its rung feeds it: its input carries no live
+    // value of its own, the rung's power flow is what the program gives it.
+    const uint32_t etat = IsBobine() ? (gauche ? 1 : 0)
+                                     : pin >= 0 && m_pFonction->GetPinValeur(pin, groupe) != 0 ? 1 : 0;
     const uint32_t forcage = pin >= 0 ? m_pFonction->GetPinEtat(pin, groupe) : 0;
     const bool live = IsModeLive(GfxModeDocument());
     e.inverse = !IsEtat();
@@ -538,7 +542,6 @@ CGfxLdCellule::SEtatMontre CGfxLdCellule::EtatMontre() const
         e.couleurs.fill(doc.crLive);
     } else {
         const bool droite = (m_nFlags & GFX_LD_ALIMENTE_DROITE) != 0;
-        const bool gauche = (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0;
         const bool conducteur = (etat == 1) != e.inverse;
         e.couleurs[0] = gauche ? doc.crActif : doc.crLive;
         e.couleurs[1] = droite ? doc.crActif : doc.crLive;

@@ -249,6 +249,45 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+TEST_F(RafraichissementLadderTest, AnEnergisedCoilsSymbolAndLabelTakeTheEnergisedColourWithItsRung)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Simuler());
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    // The pixels of the energised colour in the coil's symbol and in its
+    // label, above it, as the window shows them.
+    const auto energises = [&](int r) {
+        auto* cellule = dynamic_cast<CGfxLdCellule*>(vue->GetObjet(LD_COLONNE_BOBINE, r));
+        EXPECT_NE(cellule, nullptr);
+        if (!cellule)
+            return -1;
+        const CRect symbole = cellule->GetRectSymbole();
+        const CRect& rect = cellule->GetRect();
+        const QRect zone(Client(CPoint(symbole.left - 1, rect.top + 1)), Client(CPoint(symbole.right, symbole.bottom)));
+        const COLORREF a = GfxLdDocument().crActif;
+        const QColor actif(GetRValue(a), GetGValue(a), GetBValue(a));
+        const QImage image = vue->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x)
+                n += image.pixelColor(x, y) == actif;
+        return n;
+    };
+    EXPECT_EQ(energises(0), 0);
+    // I1 on: Q1's rung is fed, its coil square and label turn with it.
+    Basculer(0);
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    EXPECT_GT(energises(0), 40);
+    EXPECT_EQ(energises(1), 0);
+    // I1 off again: back to the live colour.
+    Basculer(0);
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 0; }));
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    EXPECT_EQ(energises(0), 0);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsThatChangedAndLeavesNothingStale)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
