@@ -255,6 +255,7 @@ void CGfxLien::Route(int dx, int dy, bool logique, bool type3)
     if (!fait) {
         m_P = plain;
     }
+    const std::array<CPoint, 4> propose = m_P;
 
     const bool neuf = (m_Route.empty() || ancien != m_bArriere) && !m_bDecaleCoudes;
     if (!neuf) {
@@ -291,6 +292,22 @@ void CGfxLien::Route(int dx, int dy, bool logique, bool type3)
             }
         }
         m_bDecaleCoudes = false;
+        // An earlier shape that now runs through a block gives way to the
+        // route that goes around it.
+        if (!BendsLibres(ax, s, d, m_bArriere)) {
+            m_P = propose;
+        }
+    }
+    // A forward route whose one vertical segment cannot avoid the blocks
+    // between the pins (a block across both rows) goes around them with four
+    // bends, as a backward route does.
+    if (!m_bArriere && fait && !BendsLibres(ax, s, d, false)) {
+        const std::array<CPoint, 4> avant = m_P;
+        if (RouteArriere(ax, s, d) && BendsLibres(ax, s, d, true)) {
+            m_bArriere = true;
+        } else {
+            m_P = avant;
+        }
     }
     for (CPoint& p : m_P) {
         p = ax.T(p);
@@ -387,6 +404,38 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
         }
     }
     return true;
+}
+
+bool CGfxLien::BendsLibres(const SAxes& ax, CPoint s, CPoint d, bool quatre) const
+{
+    CGfxGestVue* gest = GestVueRoute();
+    IGfxVue* vue = gest != nullptr ? gest->GetVue() : nullptr;
+    IGfxMasque* masque = gest != nullptr ? gest->GetMasque() : nullptr;
+    CIhmZone* zone = gest != nullptr ? gest->GetZoneMasque() : nullptr;
+    if (vue == nullptr || masque == nullptr || zone == nullptr || zone->GetPasX() == 0) {
+        return true;
+    }
+    auto libre = [&](const CPoint& a, const CPoint& b) {
+        CPoint atteint;
+        return masque->FindObstacle(ax.T(a), ax.T(b), atteint) == 0;
+    };
+    if (quatre) {
+        return libre(m_P[0], m_P[1]) && libre(m_P[1], m_P[2]) && libre(m_P[2], m_P[3]);
+    }
+    // The horizontal segments from the column after the source's to the one
+    // before the destination's: the pins' own blocks do not count.
+    const int vn = vue->GetNumerateur();
+    const int vd = std::max(1, static_cast<int>(vue->GetDenominateur()));
+    const int pasG = zone->GetPasX();
+    auto col = [&](const CPoint& p) {
+        const SIhmCellule c = zone->GetCellule(ax.T(p));
+        return ax.t ? c.nLigne : c.nColonne;
+    };
+    const int a = (col(s) + 1) * pasG;
+    const int b = (col(CPoint(d.x - ax.largeurPin * vn / vd, d.y)) - 1) * pasG;
+    const CPoint debut(std::min(a, m_P[0].x), s.y);
+    const CPoint fin(std::max(b - ax.largeurPin * vn / vd, m_P[1].x), d.y);
+    return libre(debut, m_P[0]) && libre(m_P[0], m_P[1]) && libre(m_P[1], fin);
 }
 
 bool CGfxLien::RouteArriere(const SAxes& ax, CPoint s, CPoint d)

@@ -88,6 +88,10 @@ private:
     void Route(int dx, int dy, bool logique, bool type3);
     bool RouteAvant(const SAxes& ax, CPoint s, CPoint d);
     bool RouteArriere(const SAxes& ax, CPoint s, CPoint d);
+    // Whether the bends (transposed by ax) cross no marked cell of the
+    // sheet, with one pair (forward) or two (four bends); true when the
+    // sheet cannot tell.
+    bool BendsLibres(const SAxes& ax, CPoint s, CPoint d, bool quatre) const;
     bool OverlapsOtherLink(const CPoint& p1, const CPoint& p2) const;
     bool OverlapsOtherLinks(bool premierSeul) const;
     CGfxGestVue* GestVueRoute() const;
