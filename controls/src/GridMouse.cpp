@@ -205,6 +205,7 @@ void CGridCtrl::OnMouseMove(CPoint point, bool leftDown)
 void CGridCtrl::OnLButtonUp(CPoint point)
 {
     m_bLMouseButtonDown = false;
+    const bool capture = m_bCapture;
     if (m_bCapture) {
         m_bCapture = false;
         m_timer.stop();
@@ -237,6 +238,10 @@ void CGridCtrl::OnLButtonUp(CPoint point)
     }
     m_MouseMode = MOUSE_NOTHING;
     viewport()->setCursor(Qt::ArrowCursor);
+    // Releasing the capture is a move of the pointer where it stands: still
+    // over a divider, the grid is ready for a double click on it.
+    if (capture)
+        OnMouseMove(point, false);
     if (IsValid(m_LeftClickDownCell)) {
         if (IGridNotifySink* sink = Receiver())
             sink->OnGridCommand(*this, m_nID, 0);

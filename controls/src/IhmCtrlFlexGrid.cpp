@@ -10,6 +10,9 @@ CIhmCtrlFlexGrid::CIhmCtrlFlexGrid(int rows, int cols, int fixedRows, int fixedC
     : CGridCtrl(rows, cols, fixedRows, fixedCols, parent)
 {
     SetOwner(this);
+    // A click on the current cell is a click: the grid edits no cell in
+    // place, its owner changes the texts.
+    SetEditable(false);
 }
 
 IGridNotifySink* CIhmCtrlFlexGrid::ParentSink() const

@@ -116,7 +116,11 @@ TEST(GridMouseTest, columnDividerDragSetsTheWidth)
         EXPECT_EQ(f.grid->GetMouseMode(), CGridCtrl::MOUSE_SIZING_COL);
         QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, Pt(c.releaseX, 10));
         EXPECT_EQ(f.grid->GetColWidth(2), c.expected) << c.releaseX;
-        EXPECT_EQ(f.grid->GetMouseMode(), CGridCtrl::MOUSE_NOTHING);
+        // Released where the column's new divider stands, the pointer is
+        // over it again.
+        EXPECT_EQ(f.grid->GetMouseMode(),
+            c.releaseX == 100 + c.expected ? CGridCtrl::MOUSE_OVER_COL_DIVIDE : CGridCtrl::MOUSE_NOTHING)
+            << c.releaseX;
     }
 }
 
@@ -134,6 +138,27 @@ TEST(GridMouseTest, doubleClickOnADividerAutoSizesTheColumn)
     EXPECT_EQ(f.grid->GetColWidth(2), f.grid->FindCell(3, 2)->GetCellExtent(&dc).cx);
     (void)extent;
     ASSERT_FALSE(f.parent->Codes(GVN_DBLCLK).empty());
+}
+
+TEST(GridMouseTest, aDoubleClickOnADividerWithNoMoveBetweenTheClicksAutoSizesTheColumn)
+{
+    GridFixture f;
+    f.grid->SetCellText(3, 2, "a much longer text than fits");
+    // The pointer comes to the divider, then the two clicks: press,
+    // release, double click, release, all at one point.
+    QTest::mouseMove(f.grid->viewport(), Pt(150, 10));
+    QMouseEvent hover(QEvent::MouseMove, QPointF(150, 10), f.grid->viewport()->mapToGlobal(QPointF(150, 10)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.grid->viewport(), &hover);
+    QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, Pt(150, 10));
+    QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, Pt(150, 10));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(150, 10), f.grid->viewport()->mapToGlobal(QPointF(150, 10)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.grid->viewport(), &dbl);
+    QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, Pt(150, 10));
+    CMemoryDC dc(1, 1);
+    EXPECT_EQ(f.grid->GetColWidth(2), f.grid->FindCell(3, 2)->GetCellExtent(&dc).cx);
+    EXPECT_GT(f.grid->GetColWidth(2), 100);
 }
 
 TEST(GridMouseTest, wheelScrollsWholeLines)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -201,6 +202,43 @@ TEST_F(FbdPagesTest, BooleanTableShowsItsRowsAndShadesTheConnectedCombinations)
     page.StoreParams(b.record);
     EXPECT_EQ(b.record.params[0].nValeur, 0x0003u);
     EXPECT_EQ(b.record.params[1].nValeur, 1u);
+}
+
+TEST_F(FbdPagesTest, ClicksOnAWhiteOutputCellToggleItEachTimeAndNoCellIsEditedInPlace)
+{
+    RecordBuilder b;
+    b.Param("P1", 0).Param("P2", 1);
+    b.record.connectees[0] = 1;
+    b.record.connectees[1] = 1;
+    CIhmParamBooleen page;
+    page.LoadParams(b.record);
+    page.EnsureInit();
+    page.resize(500, 600);
+    page.show();
+    CIhmCtrlEditGrid& g = page.GetGrille();
+    QTRY_VERIFY_WITH_TIMEOUT(g.m_bToggleEnabled, 30000);
+    // The mouse on a cell's middle, as the user clicks it.
+    const auto cliquer = [&g](int r, int c) {
+        CRect rect;
+        ASSERT_TRUE(g.GetCellRect(r, c, rect));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    };
+    // Row 3 (white): 0, then 1, then 0 again on the click that finds the
+    // cell already current.
+    ASSERT_EQ(g.GetTextMatrix(3, 4), "0");
+    cliquer(3, 4);
+    EXPECT_EQ(g.GetTextMatrix(3, 4), "1");
+    cliquer(3, 4);
+    EXPECT_EQ(g.GetTextMatrix(3, 4), "0");
+    cliquer(3, 4);
+    EXPECT_EQ(g.GetTextMatrix(3, 4), "1");
+    // Column 0 and a grey row change nothing.
+    cliquer(3, 0);
+    EXPECT_EQ(g.GetTextMatrix(3, 0), "0");
+    cliquer(5, 4);
+    EXPECT_EQ(g.GetTextMatrix(5, 4), "0");
+    EXPECT_EQ(g.viewport()->findChild<QLineEdit*>(), nullptr);
 }
 
 TEST_F(FbdPagesTest, CamGridEditsOnlyItsStepsOnceReady)
