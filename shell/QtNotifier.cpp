@@ -4,6 +4,7 @@
 
 #include "core/LangString.h"
 #include "platform/Text.h"
+#include "platform/Travail.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -67,10 +68,8 @@ int CQtNotifier::Show(const std::string& text, unsigned style, unsigned)
     case platform::MB_ICONWARNING: icon = QMessageBox::Warning; break;
     case platform::MB_ICONINFORMATION: icon = QMessageBox::Information; break;
     default:
-        // Boxes without an icon of their own get the exclamation mark, except
-        // the abort/retry/ignore and retry/cancel sets.
-        if (type != platform::MB_ABORTRETRYIGNORE && type != platform::MB_RETRYCANCEL)
-            icon = QMessageBox::Warning;
+        // A box that asks for no icon shows none; the framework's own
+        // prompts ask for the exclamation mark themselves.
         break;
     }
     const SButtons set = ButtonsFor(type);
@@ -93,6 +92,9 @@ int CNotifierThreadIhm::Show(const std::string& text, unsigned style, unsigned h
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
         return m_Affichage.Show(text, style, helpId);
+    // Work whose wait the user cancelled tells nothing more.
+    if (const platform::Travail* travail = platform::Travail::Courant(); travail && travail->IsAbandonne())
+        return platform::DefaultAnswer(style);
     platform::Notifier* affichage = &m_Affichage;
     QMetaObject::invokeMethod(
         app, [affichage, text, style, helpId] { affichage->Show(text, style, helpId); }, Qt::QueuedConnection);

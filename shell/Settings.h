@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "WindowPlacement.h"
+#include "platform/SerialPort.h"
 #include "print/PrintInfo.h"
 
 class CBaseBuffer;
@@ -44,7 +45,7 @@ public:
     // port name a file may give; a longer one keeps the setting in force.
     static constexpr size_t kDossierMax = 4096;
     static constexpr size_t kTexteMax = 255;
-    static constexpr size_t kPortMax = 7;
+    static constexpr size_t kPortMax = platform::kSerialPortNameMax;
 
     CAppSettings();
 

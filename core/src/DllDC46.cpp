@@ -100,14 +100,34 @@ uint8_t* LiaisonCom()
 
 bool SetPortLiaison(const std::string& port)
 {
-    constexpr size_t taille = sizeof(SLinkPortRecord::portName);
-    if (port.empty() || port.size() >= taille || port.find('\0') != std::string::npos) {
+    if (platform::SerialDevicePath(port).empty()) {
         return false;
     }
+    constexpr size_t taille = sizeof(SLinkPortRecord::portName);
+    constexpr size_t tailleLongue = sizeof(SLinkPortRecordLong::longPortName);
+    static_assert(platform::kSerialPortNameMax < tailleLongue);
     uint8_t* nom = LiaisonCom() + offsetof(SLinkPortRecord, portName);
+    uint8_t* nomLong = LiaisonCom() + offsetof(SLinkPortRecordLong, longPortName);
     std::memset(nom, 0, taille);
-    std::memcpy(nom, port.data(), port.size());
+    std::memset(nomLong, 0, tailleLongue);
+    if (port.size() < taille) {
+        std::memcpy(nom, port.data(), port.size());
+    } else {
+        std::memcpy(nom, SERIALLINK_LONG_NAME_MARK, std::strlen(SERIALLINK_LONG_NAME_MARK));
+        std::memcpy(nomLong, port.data(), port.size());
+    }
     return true;
+}
+
+std::string GetPortLiaison()
+{
+    const auto* nom = reinterpret_cast<const char*>(LiaisonCom() + offsetof(SLinkPortRecord, portName));
+    const std::string court(nom, strnlen(nom, sizeof(SLinkPortRecord::portName)));
+    if (court != SERIALLINK_LONG_NAME_MARK) {
+        return court;
+    }
+    const auto* nomLong = reinterpret_cast<const char*>(LiaisonCom() + offsetof(SLinkPortRecordLong, longPortName));
+    return std::string(nomLong, strnlen(nomLong, sizeof(SLinkPortRecordLong::longPortName)));
 }
 
 namespace {
@@ -171,12 +191,30 @@ bool CibleInjoignable(int32_t cible)
 }
 
 namespace {
-
-std::string NomPortLiaison()
-{
-    const auto* nom = reinterpret_cast<const char*>(LiaisonCom() + offsetof(SLinkPortRecord, portName));
-    return std::string(nom, strnlen(nom, sizeof(SLinkPortRecord::portName)));
+std::atomic<bool> s_bPanneDite{false};
 }
+
+bool DireErreurLiaison(int32_t cible, bool erreurLiaison)
+{
+    if (!CibleModule(cible) || !erreurLiaison) {
+        return true;
+    }
+    return !s_bPanneDite.exchange(true);
+}
+
+void NoterLiaisonEtablie(int32_t cible)
+{
+    if (CibleModule(cible)) {
+        s_bPanneDite = false;
+    }
+}
+
+void NouvelleCommandeModule()
+{
+    s_bPanneDite = false;
+}
+
+namespace {
 
 // After a link failure on a port opened for each block: whether the port
 // could not be opened at all (its errno), which the user mends elsewhere
@@ -188,7 +226,7 @@ int ErreurPortLiaison(int32_t cible, int32_t code)
         || LiaisonCom()[offsetof(SLinkPortRecord, portState)] != kParBloc) {
         return 0;
     }
-    return platform::SerialPortOpenError(NomPortLiaison());
+    return platform::SerialPortOpenError(GetPortLiaison());
 }
 
 void MessagePort(int erreur)
@@ -213,7 +251,7 @@ void MessagePort(int erreur)
     default:
         break;
     }
-    MessageBoxLangFormat2(DC46_MSG_PORT, NomPortLiaison(),
+    MessageBoxLangFormat2(DC46_MSG_PORT, GetPortLiaison(),
         cause ? LoadLangString(cause) : std::string(std::strerror(erreur)), platform::MB_OK | platform::MB_ICONERROR);
 }
 
@@ -230,6 +268,17 @@ void CDllDC46::Unload()
     CDllBase::Unload();
     m_pEntree = nullptr;
     m_pEntreeArretable = nullptr;
+}
+
+int CDllDC46::GetPortError(int32_t cible, int32_t code)
+{
+    platform::CriticalSectionLock lock(LoaderLock());
+    return ErreurPortLiaison(cible, code);
+}
+
+void CDllDC46::ShowPortError(int erreur)
+{
+    MessagePort(erreur);
 }
 
 int CDllDC46::ShowError(uint32_t code, uint32_t detailId)
@@ -309,6 +358,7 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
         *out = uint32_t(code);
     }
     if (std::find(succes.begin(), succes.end(), code) != succes.end()) {
+        NoterLiaisonEtablie(a.cible);
         return true;
     }
     // A transfer stopped at the user's request is no error: whoever asked
@@ -318,8 +368,8 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
         // A port that cannot be opened is told as such, with the system's
         // reason, apart from a line that does not answer.
         if (erreurPort != 0) {
-            MessagePort(erreurPort);
-        } else {
+            ShowPortError(erreurPort);
+        } else if (DireErreurLiaison(a.cible, code == PROGLOAD_ERR_LIAISON || code == PROGLOAD_ERR_LIAISON_2)) {
             ShowError(uint32_t(code), 0);
         }
     }

@@ -392,7 +392,7 @@ int32_t CBaseTapi::AttendreReponse(int32_t requete)
     m_nRequeteAttendue = requete;
     m_bReponseRecue = false;
     m_nResultatReponse = LINEERR_OPERATIONFAILED;
-    while (!m_bReponseRecue && m_bAppelEnCours && g_nAttente == attente) {
+    while (!m_bReponseRecue && m_bAppelEnCours && g_nAttente == attente && !m_bAbandon) {
         Pump(kTrancheMs);
         if (!m_bReponseRecue && m_Pompe) {
             m_Pompe();
@@ -411,7 +411,7 @@ int CBaseTapi::WaitForCallState(uint32_t etat, int delaiMs)
         if (etat != 0 ? m_nEtatAppel == etat : m_bEtatChange) {
             return 0;
         }
-        if (!m_bAppelEnCours || g_nAttente != attente) {
+        if (!m_bAppelEnCours || g_nAttente != attente || m_bAbandon) {
             return 1;
         }
         if (platform::RemainingMs(limite) == 0) {
@@ -422,6 +422,11 @@ int CBaseTapi::WaitForCallState(uint32_t etat, int delaiMs)
             m_Pompe();
         }
     }
+}
+
+void CBaseTapi::SetAttentesAbandonnees(bool abandon)
+{
+    m_bAbandon = abandon;
 }
 
 bool CBaseTapi::HangUp()
@@ -436,7 +441,7 @@ bool CBaseTapi::HangUp()
         if (requete > 0) {
             AttendreReponse(requete);
         }
-        if (m_nEtatAppel != LINECALLSTATE_IDLE) {
+        if (m_nEtatAppel != LINECALLSTATE_IDLE && !m_bAbandon) {
             WaitForCallState(LINECALLSTATE_IDLE);
         }
     }
@@ -542,7 +547,7 @@ int CBaseTapi::HandleLineError(int32_t resultat)
     if (resultat == 0) {
         return 1;
     }
-    if (resultat > 0) {
+    if (resultat > 0 || m_bAbandon) {
         return 0;
     }
     switch (resultat) {

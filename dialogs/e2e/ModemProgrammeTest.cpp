@@ -11,13 +11,17 @@
 
 #include "core/ModemLignes.h"
 #include "dialogs/IhmDlgComConfig.h"
+#include "dialogs/IhmDlgTransfert.h"
 #include "fakemodem/FakeModem.h"
 #include "fakemodule/FakeModule.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -213,6 +217,55 @@ TEST_F(ModemProgrammeTest, hangingUpATestCallLeavesTheWindowAliveThroughTheModem
     EXPECT_FALSE(modem.InDataMode());
     EXPECT_EQ(modem.Data().find("ATH0"), std::string::npos) << modem.Data();
     EXPECT_GT(topsAvantAth0, 0);
+}
+
+// A hang-up on a modem that stays silent to "ATH0": once the wait lasts,
+// the wait dialog shows and takes the input (keys typed on the
+// communication dialog meanwhile are neither taken nor replayed later), and
+// its "Annuler" ends the wait at once, the dialog disconnected.
+TEST_F(ModemProgrammeTest, aHangUpOnASilentModemShowsTheWaitAndCanBeCancelled)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    SModemConfig config;
+    config.delaiGarde = 300;
+    config.delaiCommande = 30000;
+    const std::vector<uint8_t> bloc = config.Encode();
+    AppSettings().SetModemBlock(bloc.data(), bloc.size());
+    bool attenteVue = false;
+    bool annule = false;
+    bool raccroche = false;
+    QString numero;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& dialogue) {
+        QPushButton* tester = dialogue.GetBouton(CIhmDlgComConfig::IDC_TESTER);
+        QTest::mouseClick(tester, Qt::LeftButton);
+        ASSERT_TRUE(dialogue.IsConnecte());
+        modem.SetReply("ATH", "");
+        numero = dialogue.GetTelephone()->text();
+        AnswerNextDialog<CIhmDlgAnim>([&](CIhmDlgAnim& attente) {
+            attenteVue = attente.isVisible() && attente.isModal();
+            // The user types on the communication dialog behind it.
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(dialogue.windowHandle(), Qt::Key_9);
+            QCoreApplication::processEvents();
+            auto* annuler = attente.findChild<QPushButton*>();
+            ASSERT_NE(annuler, nullptr);
+            EXPECT_EQ(annuler->text(), "Annuler");
+            annule = true;
+            QTest::mouseClick(annuler, Qt::LeftButton);
+        });
+        // Raccrocher.
+        QTest::mouseClick(tester, Qt::LeftButton);
+        raccroche = !dialogue.IsConnecte() && dialogue.GetBouton(1)->isEnabled();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogue.GetTelephone()->text(), numero);
+        dialogue.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_TRUE(attenteVue);
+    EXPECT_TRUE(annule);
+    EXPECT_TRUE(raccroche);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
 }
 
 TEST_F(ModemProgrammeTest, aCallThatDoesNotConnectIsToldAndNothingIsWritten)

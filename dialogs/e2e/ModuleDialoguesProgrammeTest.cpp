@@ -26,6 +26,8 @@
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "dialogs/ModemPanel.h"
+#include "core/ModemLignes.h"
 #include "documents/IhmLdDoc.h"
 #include "documents/IhmProjetDoc.h"
 #include "documents/IhmTransfertServices.h"
@@ -47,7 +49,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -56,7 +60,7 @@ namespace {
 
 enum : uint32_t { kHorloge = 32921, kHorlogeSimu = 32989, kDiagnostic = 32837, kCommunication = 33085,
                   kSimulation = 32812, kEdition = 32811, kEffacer = 33064, kFaceAvantMarche = 32954,
-                  kFaceAvantArret = 32955, kFermer = 57602, kLangueModule = 33087 };
+                  kFaceAvantArret = 32955, kFermer = 57602, kLangueModule = 33087, kModulePc = 32843 };
 
 namespace page = testsupport::page;
 
@@ -453,6 +457,74 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKee
     AppSettings().m_bModem = false;
 }
 
+// A port name longer than seven characters: a link of 12 characters to the
+// module's line is typed in full, tested, kept by OK, used by the module
+// commands and found again in the settings file; a port typed and not saved
+// stays through the refill that follows the declaration of a modem.
+TEST_F(ModuleDialoguesProgrammeTest, aPortNameOfTwelveCharactersIsTypedTestedKeptAndSaved)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    char nom[32] = {};
+    std::snprintf(nom, sizeof nom, "/tmp/q2p%04d", static_cast<int>(::getpid() % 10000));
+    ASSERT_EQ(std::strlen(nom), 12u);
+    std::error_code ignore;
+    std::filesystem::remove(nom, ignore);
+    std::filesystem::create_symlink("/dev/" + pty->PortName(), nom);
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        QLineEdit* champ = d.GetPorts()->lineEdit();
+        champ->selectAll();
+        QTest::keyClicks(champ, nom);
+        EXPECT_EQ(champ->text().toStdString(), nom);
+        QTest::mouseClick(d.GetBouton(CIhmDlgComConfig::IDC_TESTER), Qt::LeftButton);
+        QTest::mouseClick(d.GetBouton(1), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Connexion réussie"});
+    EXPECT_EQ(AppSettings().m_strPort, nom);
+    EXPECT_EQ(GetPortLiaison(), nom);
+
+    // A module command goes through it.
+    testsupport::FakeModule& m = pty->Module();
+    m.SetMemory(page::kLanguages, {1, 2, 1, 1, 1, 1, 0, 0, 0, 0});
+    m.ClearRequests();
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kLangueModule + 3));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(m.Memory(page::kLanguages, 10), (std::vector<uint8_t>{1, 1, 1, 2, 1, 1, 0, 0, 0, 0}));
+
+    // The settings file keeps it for the next start.
+    const std::string infos = (Folder() / "Infos-essai.env").string();
+    ASSERT_TRUE(CAtelierApp::WriteSettingsFile(infos, AppSettings()));
+    CAppSettings relu;
+    CAtelierApp::ReadSettingsFile(infos, relu);
+    EXPECT_EQ(relu.m_strPort, nom);
+
+    // A port typed, then a modem declared: the lists are refilled and the
+    // port typed is still the one shown.
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        QLineEdit* champ = d.GetPorts()->lineEdit();
+        champ->selectAll();
+        QTest::keyClicks(champ, "ttyUSB10");
+        AnswerNextDialog([](QDialog& panneau) {
+            if (auto* modem = panneau.findChild<QLineEdit*>(CIhmModemPanneau::kNom))
+                modem->setText("Modem essai");
+            if (auto* port = panneau.findChild<QLineEdit*>(CIhmModemPanneau::kPort))
+                port->setText("ttyS3");
+            panneau.accept();
+        });
+        d.GetRadio(true)->click();
+        QTest::mouseClick(d.GetBouton(CIhmDlgComConfig::IDC_CONFIGURER), Qt::LeftButton);
+        EXPECT_GT(d.findChild<QComboBox*>(QString::number(CIhmDlgComConfig::IDC_LISTE_MODEMS))->count(), 0);
+        EXPECT_EQ(d.GetPorts()->currentText().toStdString(), "ttyUSB10");
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(AppSettings().m_strPort, nom);
+    ModemsDeclares().clear();
+    std::filesystem::remove(nom, ignore);
+}
+
 // The link test through a port that cannot be opened names the port and
 // why; a port that opens but whose line stays silent keeps the message of a
 // module that does not answer.
@@ -482,6 +554,73 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestTellsAPortThatWillNotOpenFromASi
         EXPECT_EQ(Textes(), std::vector<std::string>{c.message});
     }
     ::unsetenv(SERIALLINK_TIMEOUT_ENV);
+}
+
+// The module password is typed as a number of 0 to 9999: an empty field or
+// letters get the integer prompt, five digits the range prompt, and each
+// keeps the dialog open with nothing sent to the module (no try spent); the
+// right number then opens the sheet.
+TEST_F(ModuleDialoguesProgrammeTest, thePasswordFieldTakesOnlyANumberAndSpendsNoTryOnAnEntryItRefuses)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = Brancher();
+    ASSERT_NE(projet, nullptr);
+    pty->Module().SetProgramPresent(true);
+    pty->Module().SetPassword(1234);
+    const std::string entier = "Entrez un nombre entier.";
+    const std::string plage = "Entrez un nombre entier compris entre 0 et 9999.";
+    const struct {
+        const char* saisie;
+        std::string message;
+    } refus[] = {{"", entier}, {"12a", entier}, {"  ", entier}, {"10000", plage}, {"-1", plage}};
+    std::vector<std::string> vus;
+    int essaisPendant = -1;
+    AnswerNextDialog<CIhmDlgPassword>([&](CIhmDlgPassword& d) {
+        for (const auto& r : refus) {
+            messages.calls.clear();
+            d.GetChamp()->selectAll();
+            QTest::keyClicks(d.GetChamp(), r.saisie);
+            QTest::keyClick(d.GetChamp(), Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()) << r.saisie;
+            EXPECT_TRUE(d.GetChamp()->hasFocus()) << r.saisie;
+            EXPECT_EQ(Textes(), std::vector<std::string>{r.message}) << r.saisie;
+        }
+        essaisPendant = pty->Module().Tries();
+        d.GetChamp()->selectAll();
+        QTest::keyClicks(d.GetChamp(), "1234");
+        QTest::keyClick(d.GetChamp(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    bool ouvert = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet&) { ouvert = true; });
+    ASSERT_TRUE(Run(kDiagnostic));
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(essaisPendant, 0);
+    EXPECT_EQ(pty->Module().Tries(), 0);
+}
+
+// A port that exists but cannot be opened as a link is told as such by the
+// module commands too (their quiet probe of the module), not as a module
+// that does not answer.
+TEST_F(ModuleDialoguesProgrammeTest, aModuleCommandOnAPortThatWillNotOpenNamesThePortAndWhy)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    const std::string pasSerie =
+        "Le port null ne peut pas être ouvert : " + platform::Cp1252ToUtf8(LoadLangString(37619)) + ".";
+    const std::string absent =
+        "Le port ttyQ9 ne peut pas être ouvert : " + platform::Cp1252ToUtf8(LoadLangString(37617)) + ".";
+    for (const uint32_t commande : {uint32_t(kHorloge), uint32_t(kDiagnostic), uint32_t(kEffacer),
+                                    uint32_t(kLangueModule + 3), uint32_t(kModulePc)}) {
+        for (const auto& [port, message] : {std::pair{"null", pasSerie}, std::pair{"ttyQ9", absent}}) {
+            SCOPED_TRACE(std::to_string(commande) + " " + port);
+            ASSERT_TRUE(SetPortLiaison(port));
+            messages.calls.clear();
+            ASSERT_TRUE(Run(commande));
+            ProcessEvents();
+            EXPECT_EQ(Textes(), std::vector<std::string>{message});
+        }
+    }
 }
 
 // Transfert > Effacer le programme: in STOP, asked and then erased, told in
@@ -527,6 +666,36 @@ TEST_F(ModuleDialoguesProgrammeTest, theEraseCommandAsksThenErasesOnlyAModuleInS
         EXPECT_EQ(pty->Module().Running(), c.run);
         EXPECT_EQ(splash, c.efface ? "Le contenu du module a été effacé." : "");
     }
+}
+
+// The erase with a module that stays silent: once the probe lasts, the
+// wait dialog shows; its "Annuler" ends the command at once, and nothing is
+// told afterwards when the probe given up on ends.
+TEST_F(ModuleDialoguesProgrammeTest, anEraseWaitingForASilentModuleShowsTheWaitAndCanBeCancelled)
+{
+    // The link's time-outs shortened, so that the probe given up on ends
+    // within the test (it still lasts longer than the wait takes to show).
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "1000", 1);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Brancher(), nullptr);
+    pty->Module().SetProgramPresent(true);
+    pty->Module().PushFault(testsupport::Fault::Silence, 100000);
+    bool attenteVue = false;
+    AnswerNextDialog<CIhmDlgAnim>([&](CIhmDlgAnim& attente) {
+        attenteVue = attente.isVisible() && attente.isModal();
+        auto* annuler = attente.findChild<QPushButton*>();
+        ASSERT_NE(annuler, nullptr);
+        QTest::mouseClick(annuler, Qt::LeftButton);
+    });
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kEffacer));
+    EXPECT_TRUE(attenteVue);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+    // The probe given up on ends on its own, unheard.
+    WaitFor([] { return false; }, std::chrono::seconds(8));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(pty->Module().ProgramPresent());
+    ::unsetenv(SERIALLINK_TIMEOUT_ENV);
 }
 
 // Transfert > Contrôle distant de la face avant > RUN: the project closes,

@@ -183,6 +183,65 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenWithTheRunOptionStartsTheModuleAnd
     ForgetDialogAnswers();
 }
 
+// Both options ticked: the module is put in RUN, then the monitoring starts
+// on it.
+TEST_F(TransfertProgrammeTest, aProgramWrittenWithRunAndMonitoringRunsTheModuleAndMonitorsIt)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
+        options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
+        // A click on each box's tick.
+        for (const int id : {CIhmDlgOptionEcriture::IDC_RUN, CIhmDlgOptionEcriture::IDC_MONITORING}) {
+            QCheckBox* caseACocher = options.Case(id);
+            QTest::mouseClick(caseACocher, Qt::LeftButton, {}, QPoint(6, caseACocher->height() / 2));
+            EXPECT_TRUE(caseACocher->isChecked()) << id;
+        }
+        options.accept();
+    });
+    AnswerMessage(platform::IDYES);
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kPcModule));
+    ASSERT_TRUE(WaitFor([&] { return projet->GetMode() == IIhmProjetDoc::kSupervision && pty->Module().Running(); },
+                        std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes()) << ::testing::PrintToString(splashs) << pty->Module().Running();
+    EXPECT_EQ(splashs[0], "Ecriture dans le module réussie.");
+    ASSERT_TRUE(Run(32811));
+    EXPECT_EQ(projet->GetMode(), IIhmProjetDoc::kEdition);
+    ForgetDialogAnswers();
+}
+
+// "0000" is no password: the write options refuse it, as their hint says,
+// and keep the dialog open.
+TEST_F(TransfertProgrammeTest, theWriteOptionsRefuseZeroAsAPassword)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    bool resteOuvert = false;
+    AnswerNextDialog<CIhmDlgOptionEcriture>([&](CIhmDlgOptionEcriture& options) {
+        QCheckBox* protection = options.Case(CIhmDlgOptionEcriture::IDC_PROTECTION);
+        QTest::mouseClick(protection, Qt::LeftButton, {}, QPoint(6, protection->height() / 2));
+        ASSERT_TRUE(protection->isChecked());
+        QTest::keyClicks(options.GetChampMotDePasse(), "0000");
+        QTest::keyClicks(options.GetChampConfirmation(), "0000");
+        messages.calls.clear();
+        options.accept();
+        resteOuvert = options.isVisible();
+        EXPECT_TRUE(options.GetChampMotDePasse()->hasFocus());
+        options.reject();
+    });
+    ASSERT_TRUE(Run(kPcModule));
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_EQ(Textes().at(0), "Tapez 4 chiffres (\"0000\" n'est pas un mot de passe valide).");
+    EXPECT_FALSE(pty->Module().ProgramPresent());
+}
+
 TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual)
 {
     ASSERT_TRUE(Start());

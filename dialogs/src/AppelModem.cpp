@@ -11,12 +11,17 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
+#include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgTransfert.h"
+
 #include "core/DllDC46.h"
 #include "core/LangString.h"
 #include "core/ModemTapi.h"
 #include "platform/SerialPort.h"
 #include "platform/Sync.h"
+#include "platform/Travail.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -116,6 +121,7 @@ bool CAppelModem::Etablir()
     if (!tapi.Initialize(this))
         return false;
     const std::vector<uint8_t>& bloc = settings.m_ModemBloc;
+    CAttenteModem attente(tapi);
     // A call that cannot be placed has told the user why.
     if (!tapi.MakeCall(settings.m_strModem, settings.m_strTelephone, bloc.empty() ? nullptr : bloc.data(),
                        bloc.size())) {
@@ -128,10 +134,12 @@ bool CAppelModem::Etablir()
         comm = tapi.GetComm();
     auto* port = comm ? dynamic_cast<platform::SerialPort*>(comm->port) : nullptr;
     if (!port) {
-        // Busy, no answer, no carrier: the module cannot be reached.
+        // Busy, no answer, no carrier: the module cannot be reached; a
+        // dial the user gave up on ends without a word.
         tapi.HangUp();
         tapi.Shutdown();
-        MessageBoxLang(IDS_LIGNE_COUPEE);
+        if (!attente.IsAnnulee())
+            MessageBoxLang(IDS_LIGNE_COUPEE);
         return false;
     }
     SetLiaisonTenue(port->Handle());
@@ -172,12 +180,52 @@ void CAppelModem::Raccrocher()
         if (!IsLiaisonPerdue())
             SetLiaisonTenue(-1);
     }
-    TapiProgramme().HangUp();
-    TapiProgramme().Shutdown();
+    {
+        CAttenteModem attente(TapiProgramme());
+        TapiProgramme().HangUp();
+        TapiProgramme().Shutdown();
+    }
     MontrerEtat(kModemDeconnecte);
 }
 
 } // namespace
+
+namespace {
+CAttenteModem* s_pAttenteModem = nullptr;
+}
+
+CAttenteModem::CAttenteModem(CBaseTapi& tapi)
+    : m_Tapi(tapi), m_pPrecedente(s_pAttenteModem), m_pTravail(std::make_shared<platform::Travail>())
+{
+    m_Ecoule.start();
+    s_pAttenteModem = this;
+}
+
+CAttenteModem::~CAttenteModem()
+{
+    s_pAttenteModem = m_pPrecedente;
+    m_pTravail->Terminer(0);
+    m_pDialogue.reset();
+    if (m_bAnnulee)
+        m_Tapi.SetAttentesAbandonnees(false);
+}
+
+void CAttenteModem::PomperModem()
+{
+    CAttenteModem* attente = s_pAttenteModem;
+    if (attente && !attente->m_pDialogue && !attente->m_bAnnulee && attente->m_Ecoule.elapsed() >= kAttenteVisibleMs) {
+        attente->m_pDialogue = std::make_unique<CIhmDlgAnim>(attente->m_pTravail, ParentDialogues(), true);
+        QObject::connect(attente->m_pDialogue.get(), &QDialog::rejected, [attente] {
+            if (attente->m_pDialogue && attente->m_pDialogue->IsAnnule()) {
+                attente->m_bAnnulee = true;
+                attente->m_Tapi.SetAttentesAbandonnees(true);
+            }
+        });
+        attente->m_pDialogue->show();
+    }
+    const bool visible = attente && attente->m_pDialogue && attente->m_pDialogue->isVisible();
+    QCoreApplication::processEvents(visible ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
 
 CBaseTapi& TapiProgramme()
 {
@@ -187,6 +235,8 @@ CBaseTapi& TapiProgramme()
 
 bool LiaisonModule()
 {
+    // A failure of the link met by this command is told again.
+    NouvelleCommandeModule();
     // A command after a lost line starts on the link of the settings again.
     {
         platform::CriticalSectionLock verrou(LoaderLock());

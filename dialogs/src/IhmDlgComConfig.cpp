@@ -9,6 +9,7 @@
 #include "core/DllEnsemble.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
+#include "platform/SerialPort.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -57,12 +58,6 @@ W* Nomme(W* w, int id)
 
 } // namespace
 
-std::string GetPortLiaison()
-{
-    const char* nom = reinterpret_cast<const char*>(LiaisonCom() + offsetof(SLinkPortRecord, portName));
-    return std::string(nom, strnlen(nom, sizeof(SLinkPortRecord::portName)));
-}
-
 // The modem combo as the telephony service fills it.
 class CIhmDlgComConfig::CListeModems : public IModemListe {
 public:
@@ -92,8 +87,8 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     m_pPort = Nomme(new QRadioButton(T(IDS_PORT), this), IDC_PORT);
     m_pPorts = Nomme(new QComboBox(this), IDC_LISTE_PORTS);
     m_pPorts->setEditable(true);
-    // A port name is a device name under /dev of at most 7 characters.
-    m_pPorts->lineEdit()->setMaxLength(7);
+    // A port name: a device name under /dev, or a device's full path.
+    m_pPorts->lineEdit()->setMaxLength(int(platform::kSerialPortNameMax));
     m_pPorts->setMinimumWidth(180);
     m_pModem = Nomme(new QRadioButton(T(IDS_MODEM), this), IDC_MODEM);
     m_pModems = Nomme(new QComboBox(this), IDC_LISTE_MODEMS);
@@ -215,6 +210,9 @@ std::string CIhmDlgComConfig::Telephone() const
 
 void CIhmDlgComConfig::RemplirListes()
 {
+    // A port the user typed and has not saved yet stays through a refill.
+    if (m_pPorts->count() > 0 && !Port().empty())
+        m_strPort = Port();
     // The telephony service starts again for this window; the user is
     // offered to declare a modem only when a modem is the link chosen.
     m_Tapi.Shutdown();
@@ -314,14 +312,20 @@ void CIhmDlgComConfig::Tester()
     }
     if (!VerifierModem())
         return;
+    // The modem's waits show the wait dialog when they last, and the user
+    // may give them up.
     if (m_bConnecte) {
-        m_Tapi.HangUp();
-        m_Tapi.Shutdown();
+        {
+            CAttenteModem attente(m_Tapi);
+            m_Tapi.HangUp();
+            m_Tapi.Shutdown();
+        }
         SetConnecte(false);
         return;
     }
     m_Tapi.Shutdown();
     m_Tapi.Initialize(this);
+    CAttenteModem attente(m_Tapi);
     if (m_Tapi.MakeCall(NomModem(), Telephone(), m_ModemBloc.empty() ? nullptr : m_ModemBloc.data(),
                         m_ModemBloc.size())) {
         SetConnecte(true);

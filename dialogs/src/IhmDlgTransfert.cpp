@@ -4,6 +4,7 @@
 #include "controls/IhmCtrlFlexGrid.h"
 #include "controls/IhmCtrlProgress.h"
 #include "core/DllDC42.h"
+#include "DataExchange.h"
 #include "core/LangString.h"
 #include "platform/Notifier.h"
 #include "platform/Sync.h"
@@ -72,7 +73,6 @@ enum : uint32_t {
     IDS_TITRE_MDP = 36035,
     IDS_ANNULER = 36016,
     IDS_PROTEGE = 38027,
-    IDS_PLAGE_ENTIER = 61714,
 };
 
 // The display names of the functions the warnings name.
@@ -94,8 +94,8 @@ W* Nomme(W* w, int id)
 
 // ---------------------------------------------------------------- animation
 
-CIhmDlgAnim::CIhmDlgAnim(std::shared_ptr<platform::Travail> travail, QWidget* parent)
-    : QDialog(parent), m_pTravail(std::move(travail))
+CIhmDlgAnim::CIhmDlgAnim(std::shared_ptr<platform::Travail> travail, QWidget* parent, bool annulable)
+    : QDialog(parent), m_pTravail(std::move(travail)), m_bAnnulable(annulable)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Quarnware 2"));
@@ -106,10 +106,23 @@ CIhmDlgAnim::CIhmDlgAnim(std::shared_ptr<platform::Travail> travail, QWidget* pa
     couche->addWidget(m_pAnimation);
     m_pTexte = Nomme(new QLabel(T(IDS_TRAVAIL), this), IDC_TEXTE);
     couche->addWidget(m_pTexte);
+    if (annulable) {
+        auto* annuler = new QPushButton(T(IDS_ANNULER), this);
+        annuler->setAutoDefault(false);
+        connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+        couche->addWidget(annuler, 0, Qt::AlignBottom);
+    }
     m_pAnimation->installEventFilter(this);
     auto* minuterie = new QTimer(this);
     connect(minuterie, &QTimer::timeout, this, [this] { Tick(); });
     minuterie->start(kPeriode);
+    // The end of the work closes the dialog at once, between two frames.
+    auto* fin = new QTimer(this);
+    connect(fin, &QTimer::timeout, this, [this] {
+        if (m_pTravail->IsTermine())
+            accept();
+    });
+    fin->start(10);
 }
 
 void CIhmDlgAnim::Tick()
@@ -125,7 +138,13 @@ void CIhmDlgAnim::Tick()
 void CIhmDlgAnim::reject()
 {
     // A compilation cannot stop half-way: the dialog stays until it ends.
-    if (m_pTravail->IsTermine())
+    // A wait the user may give up on is abandoned: the work ends on its
+    // own, unwatched.
+    if (m_bAnnulable && !m_pTravail->IsTermine()) {
+        m_bAnnule = true;
+        m_pTravail->Abandonner();
+    }
+    if (m_bAnnulable || m_pTravail->IsTermine())
         QDialog::reject();
 }
 
@@ -589,6 +608,14 @@ void CIhmDlgOptionEcriture::accept()
         focaliser(m_pMotDePasse);
         return;
     }
+    // The module takes 0 as "no password": "0000" would leave the program
+    // unprotected while the box says it is, so it is refused, as the
+    // dialog's hint says.
+    if (mdp.toInt() == 0) {
+        MessageBoxLang(IDS_QUATRE_CHIFFRES, platform::MB_OK | platform::MB_ICONWARNING);
+        focaliser(m_pMotDePasse);
+        return;
+    }
     m_nMotDePasse = static_cast<uint16_t>(mdp.toInt());
     CIhmDlgHelp::accept();
 }
@@ -613,6 +640,7 @@ CIhmDlgPassword::CIhmDlgPassword(int essai, QWidget* parent) : QDialog(parent)
     couche->addWidget(m_pMessage);
     couche->addWidget(Nomme(new QLabel(T(IDS_MOT_DE_PASSE), this), IDC_LIBELLE));
     m_pChamp = Nomme(new QLineEdit(this), IDC_MOT_DE_PASSE);
+    SetControlId(*m_pChamp, IDC_MOT_DE_PASSE);
     m_pChamp->setEchoMode(QLineEdit::Password);
     couche->addWidget(m_pChamp);
     couche->addWidget(Nomme(new QLabel(T(IDS_QUATRE_CHIFFRES), this), IDC_AIDE));
@@ -641,17 +669,21 @@ QString CIhmDlgPassword::GetMessage() const
 
 void CIhmDlgPassword::accept()
 {
-    // An integer from 0 to 9999; anything else is refused and the dialog
-    // stays open.
-    const QString texte = m_pChamp->text().trimmed();
-    bool ok = false;
-    const int valeur = texte.isEmpty() ? 0 : texte.toInt(&ok);
-    if ((!texte.isEmpty() && !ok) || valeur < 0 || valeur > 9999) {
-        std::string texte = LoadLangString(IDS_PLAGE_ENTIER);
-        for (const auto& [cle, valeur] : {std::pair<const char*, const char*>{"%1", "0"}, {"%2", "9999"}})
-            if (const size_t pos = texte.find(cle); pos != std::string::npos)
-                texte.replace(pos, 2, valeur);
-        MessageBoxStr(texte, platform::MB_ICONWARNING);
+    // The field is exchanged as an integer, then checked to 0..9999: an
+    // empty or non-numeric field gets the integer prompt, a number outside
+    // the range the range prompt, and the dialog stays open with nothing
+    // sent to the module.
+    int valeur = -1;
+    const bool lu = UpdateData(*this, true, [&](CDataExchange& dx) {
+        if (m_pChamp->text().trimmed().isEmpty()) {
+            MessageBoxLang(AFX_IDP_PARSE_INT, platform::MB_ICONWARNING);
+            dx.Fail();
+        }
+        DDX_TextInt(dx, IDC_MOT_DE_PASSE, valeur);
+        if (valeur < 0 || valeur > 9999)
+            DDV_FailMinMax(dx, 0, 9999, "%ld", AFX_IDP_PARSE_INT_RANGE);
+    });
+    if (!lu) {
         m_pChamp->setFocus();
         m_pChamp->selectAll();
         return;

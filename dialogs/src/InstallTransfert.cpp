@@ -59,6 +59,9 @@ enum : uint32_t {
     IDS_MODULE_EFFACE = 38030,
 };
 
+// How often a wait for the module looks at its work.
+constexpr int kPasAttenteMs = 10;
+
 CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
 {
     auto* doc = cadre ? dynamic_cast<CIhmProjetDocApp*>(cadre->GetActiveProjetDoc()) : nullptr;
@@ -68,26 +71,30 @@ CIhmProjetDoc* Projet(CIhmMainFrame* cadre)
 } // namespace
 
 // The wait of a short exchange with the module on a worker: the wait
-// cursor, the window painting and its timers running, user input held back,
-// until the work ends.
+// cursor, the window painting and its timers running. Most exchanges end
+// within a few tens of milliseconds, and for them user input is held back;
+// once a wait lasts, it shows: the animation dialog, modal, takes the input
+// while it waits, and its "Annuler" lets the user give up waiting (the
+// exchange then ends on its own, unwatched, and the command ends).
 void AttendreEchangeIhm(const std::shared_ptr<platform::Travail>& travail)
 {
-    // The link's own time-outs end an exchange within seconds; the bound
-    // only keeps a hung library from holding the program for ever.
-    constexpr qint64 kAttenteMaxMs = 120000;
-    constexpr int kPasMs = 10;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop boucle;
     QTimer pas;
     QElapsedTimer ecoule;
     ecoule.start();
     QObject::connect(&pas, &QTimer::timeout, &boucle, [&] {
-        if (travail->IsTermine() || ecoule.elapsed() >= kAttenteMaxMs)
+        if (travail->IsTermine() || ecoule.elapsed() >= kAttenteVisibleMs)
             boucle.quit();
     });
-    pas.start(kPasMs);
+    pas.start(kPasAttenteMs);
     if (!travail->IsTermine())
         boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    pas.stop();
+    if (!travail->IsTermine()) {
+        CIhmDlgAnim dialogue(travail, ParentDialogues(), true);
+        dialogue.exec();
+    }
     QApplication::restoreOverrideCursor();
     // A message the worker asked for is shown now, before the command that
     // waited goes on.
@@ -107,19 +114,39 @@ bool ProbeModuleCadre(bool demander)
     if (!demander)
         return true;
     CDllDC46& chargeur = g_DllChargeur;
-    uint32_t etat = 0;
+    struct SSonde {
+        bool finie = false;
+        uint32_t etat = 0;
+        // Why the port cannot be opened, when that is why nothing answered.
+        int erreurPort = 0;
+    } sonde;
     const bool ancien = chargeur.SetReportErrors(false);
-    const bool repondu = EchangerEnFond(etat, [](uint32_t& e) {
+    const bool repondu = EchangerEnFond(sonde, [](SSonde& s) {
         uint8_t tampon[4] = {};
-        return g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &e);
+        s.finie = true;
+        if (g_DllChargeur.ProbeCible(PROGLOAD_CIBLE_MODULE, tampon, &s.etat))
+            return true;
+        if (s.etat != PROGLOAD_SANS_CODE)
+            s.erreurPort = g_DllChargeur.GetPortError(PROGLOAD_CIBLE_MODULE, int32_t(s.etat));
+        return false;
     });
     chargeur.SetReportErrors(ancien);
     if (!repondu) {
-        if (etat == PROGLOAD_SANS_CODE)
+        // A wait the user gave up on ends the command without a word.
+        if (!sonde.finie)
+            return false;
+        if (sonde.etat == PROGLOAD_SANS_CODE)
             return true;
-        // A lost line was told by its own layer.
-        if (ancien && !CibleInjoignable(PROGLOAD_CIBLE_MODULE))
-            chargeur.ShowError(etat != 0 ? etat : uint32_t(PROGLOAD_ERR_LIAISON), 0);
+        // A lost line was told by its own layer; a port that cannot be
+        // opened is told as such, apart from a line that does not answer.
+        if (ancien && !CibleInjoignable(PROGLOAD_CIBLE_MODULE)) {
+            const uint32_t code = sonde.etat != 0 ? sonde.etat : uint32_t(PROGLOAD_ERR_LIAISON);
+            if (sonde.erreurPort != 0)
+                chargeur.ShowPortError(sonde.erreurPort);
+            else if (DireErreurLiaison(PROGLOAD_CIBLE_MODULE,
+                                       code == PROGLOAD_ERR_LIAISON || code == PROGLOAD_ERR_LIAISON_2))
+                chargeur.ShowError(code, 0);
+        }
         return false;
     }
     return EchangerEnFond([] {
@@ -210,12 +237,13 @@ void InstallerServices(CIhmMainFrame& cadre)
     };
     s.probeModule = &ProbeModuleCadre;
     s.attendreEchange = &AttendreEchangeIhm;
-    // While a module command dials the modem, the window goes on painting
-    // and running its timers, user input held back; it is a command's wait,
-    // under which no document closes.
+    // While a module command dials the modem or hangs up, the window goes
+    // on painting and running its timers; a wait that lasts shows the wait
+    // dialog (CAttenteModem). It is a command's wait, under which no
+    // document closes.
     TapiProgramme().SetMessagePump([] {
         const CAttenteCommande attente;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        CAttenteModem::PomperModem();
     });
     s.motDePasse = [](int essai, uint16_t& valeur) {
         CIhmDlgPassword dialogue(essai, ParentDialogues());

@@ -1,10 +1,17 @@
 #pragma once
 // What the transfer commands' files share inside the dialogs folder.
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <memory>
 
 class CBaseTapi;
 class CDevQ2;
+class CIhmDlgAnim;
 class CIhmMainFrame;
+namespace platform {
+class Travail;
+}
 
 // The telephony service of the program.
 CBaseTapi& TapiProgramme();
@@ -30,4 +37,33 @@ bool ChargerFirmware(CIhmMainFrame& cadre, int mode, CDevQ2* module = nullptr);
 struct SCurseurAttente {
     SCurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~SCurseurAttente() { QApplication::restoreOverrideCursor(); }
+};
+
+// How long a wait for the module holds user input back before it shows the
+// wait dialog.
+inline constexpr qint64 kAttenteVisibleMs = 400;
+
+// A wait of the telephony service (a dial, a hang-up) made visible, for the
+// length of the scope: the service's pump (PomperModem) holds user input
+// back for a moment, then shows the animation dialog, modal, which takes
+// the input meanwhile; its "Annuler" ends the service's waits at once
+// (CBaseTapi::SetAttentesAbandonnees).
+class CAttenteModem {
+public:
+    explicit CAttenteModem(CBaseTapi& tapi);
+    ~CAttenteModem();
+    CAttenteModem(const CAttenteModem&) = delete;
+    CAttenteModem& operator=(const CAttenteModem&) = delete;
+    bool IsAnnulee() const { return m_bAnnulee; }
+
+    // One round of the telephony service's waits: the window's events.
+    static void PomperModem();
+
+private:
+    CBaseTapi& m_Tapi;
+    CAttenteModem* m_pPrecedente;
+    QElapsedTimer m_Ecoule;
+    std::shared_ptr<platform::Travail> m_pTravail;
+    std::unique_ptr<CIhmDlgAnim> m_pDialogue;
+    bool m_bAnnulee = false;
 };

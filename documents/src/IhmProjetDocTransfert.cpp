@@ -596,9 +596,11 @@ bool CIhmProjetDoc::OnTransfertPcModule()
             return pChargeur->WriteHeureEte(PROGLOAD_CIBLE_MODULE, &h, &c, module);
         }))
         return true;
-    if (options.run && services.runModule) {
+    // The two options are two steps: the module is put in RUN, then the
+    // monitoring starts.
+    if (options.run && services.runModule)
         services.runModule(*this);
-    } else if (options.monitoring && services.demarrerSupervision) {
+    if (options.monitoring && services.demarrerSupervision) {
         if (!services.demarrerSupervision(*this))
             SetMode(FCT_MODE_EDITION);
     }

@@ -100,8 +100,7 @@ bool ReadLineErrorCount(int fd, std::uint64_t* count)
 
 std::string SerialDevicePath(std::string_view name)
 {
-    if (name.empty() || name.size() > 7 || name.front() == '/' ||
-        name.find("..") != std::string_view::npos)
+    if (name.empty() || name.size() > kSerialPortNameMax || name.find("..") != std::string_view::npos)
         return {};
     for (const char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -109,6 +108,9 @@ std::string SerialDevicePath(std::string_view name)
         if (!ok)
             return {};
     }
+    // A full path names the device itself.
+    if (name.front() == '/')
+        return std::string(name);
     return "/dev/" + std::string(name);
 }
 
@@ -391,7 +393,7 @@ std::vector<std::string> ListSerialPorts(const std::string& devDir, const std::s
     for (std::filesystem::directory_iterator it(devDir, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > 7 || !IsSerialName(name))
+        if (name.size() > kSerialPortNameMax || !IsSerialName(name))
             continue;
         if (!HasHardware(std::filesystem::path(sysClassTty) / name))
             continue;

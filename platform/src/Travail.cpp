@@ -6,12 +6,25 @@
 
 namespace platform {
 
+namespace {
+thread_local Travail* t_pCourant = nullptr;
+} // namespace
+
+Travail* Travail::Courant()
+{
+    return t_pCourant;
+}
+
 bool Travail::Lancer(const std::shared_ptr<Travail>& travail, std::function<uint32_t(Travail&)> fn)
 {
     if (!travail || !fn)
         return false;
     try {
-        std::thread([travail, fn = std::move(fn)] { travail->Terminer(fn(*travail)); }).detach();
+        std::thread([travail, fn = std::move(fn)] {
+            t_pCourant = travail.get();
+            travail->Terminer(fn(*travail));
+            t_pCourant = nullptr;
+        }).detach();
     } catch (const std::system_error&) {
         return false;
     }

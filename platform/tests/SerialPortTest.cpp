@@ -16,11 +16,17 @@ TEST(SerialPortTest, deviceNamesMapUnderDev)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"ttyS0", "/dev/ttyS0"}, {"pts/3", "/dev/pts/3"}, {"ttyUSB0", "/dev/ttyUSB0"},
-        {"", ""}, {"ttyUSB10", ""}, {"/ttyS0", ""}, {"../tty", ""}, {"pts/..", ""},
+        {"ttyUSB10", "/dev/ttyUSB10"}, {"/dev/pts/9", "/dev/pts/9"},
+        {"serial/by-id/usb-0403_6001-if00-port0", "/dev/serial/by-id/usb-0403_6001-if00-port0"},
+        {"", ""}, {"../tty", ""}, {"pts/..", ""}, {"/dev/../etc/x", ""},
         {"a b", ""}, {"COM1;", ""},
     };
     for (const auto& [name, path] : cases)
         EXPECT_EQ(SerialDevicePath(name), path) << name;
+    // The longest name, and one character more.
+    const std::string longest(kSerialPortNameMax, 'x');
+    EXPECT_EQ(SerialDevicePath(longest), "/dev/" + longest);
+    EXPECT_EQ(SerialDevicePath(longest + "x"), "");
 }
 
 // A pseudo-terminal pair: the port under test opens the slave by name, the
@@ -152,7 +158,7 @@ TEST(SerialPortListTest, listsSerialDevicesWithHardwareInNaturalOrder)
     entry("ttyS10", true, "4");
     entry("ttyACM0", false, nullptr);
 
-    const std::vector<std::string> expected = {"ttyS0", "ttyS2", "ttyS10", "ttyUSB0"};
+    const std::vector<std::string> expected = {"ttyS0", "ttyS2", "ttyS10", "ttyUSB0", "ttyUSB12345"};
     EXPECT_EQ(ListSerialPorts(dev.string(), sys.string()), expected);
     EXPECT_TRUE(ListSerialPorts((root / "missing").string(), sys.string()).empty());
     fs::remove_all(root);

@@ -36,7 +36,7 @@ inline constexpr std::int32_t SERIALLINK_MAX_COUNT = 255;
 #pragma pack(push, 1)
 struct SLinkPortRecord {
     std::uint8_t linkState[256];
-    char portName[8];          // device name under /dev, NUL-terminated ("ttyS0", "pts/3")
+    char portName[8];          // device name under /dev, NUL-terminated ("ttyS0", "pts/3"), or the long-name mark
     std::int32_t portHandle;   // little-endian
     std::uint8_t portState;    // 0 closed between requests, 1 held open, 3 held elsewhere
 };
@@ -45,6 +45,23 @@ QUARN_ASSERT_SIZE(SLinkPortRecord, 269);
 QUARN_ASSERT_OFFSET(SLinkPortRecord, portName, 256);
 QUARN_ASSERT_OFFSET(SLinkPortRecord, portHandle, 264);
 QUARN_ASSERT_OFFSET(SLinkPortRecord, portState, 268);
+
+// Added to the record: a port name longer than portName can hold (8 to
+// 127 characters, such as "ttyUSB10" or "serial/by-id/usb-..."). The caller
+// then writes SERIALLINK_LONG_NAME_MARK into portName and the name,
+// NUL-terminated, into longPortName; its record is at least
+// sizeof(SLinkPortRecordLong) bytes. A record whose portName is anything
+// else is read as before, and its bytes past 268 are never read.
+inline constexpr const char* SERIALLINK_LONG_NAME_MARK = "*";
+#pragma pack(push, 1)
+struct SLinkPortRecordLong {
+    SLinkPortRecord head;
+    std::uint8_t reserved[3];
+    char longPortName[128];    // NUL-terminated
+};
+#pragma pack(pop)
+QUARN_ASSERT_SIZE(SLinkPortRecordLong, 400);
+QUARN_ASSERT_OFFSET(SLinkPortRecordLong, longPortName, 272);
 
 // SERIALLINK(command, version record, port record, count, address, buffer).
 // The version record is used by command 0 only; the port record by commands

@@ -10,6 +10,7 @@
 
 #include "abi/DescModule.h"
 #include "abi/ProgLoad.h"
+#include "abi/SerialLink.h"
 #include "core/DllBase.h"
 #include "platform/Sync.h"
 #include "platform/Travail.h"
@@ -32,10 +33,14 @@ platform::CriticalSection& LoaderLock();
 // bytes 0-255 the link state the loader and the serial library keep between
 // calls (cleared at start-up), then the serial port's device name.
 inline constexpr size_t TAILLE_LIAISON_COM = 512;
+static_assert(TAILLE_LIAISON_COM >= sizeof(SLinkPortRecordLong));
 uint8_t* LiaisonCom();
-// Sets the port name (a device name under /dev, at most 7 characters);
-// false when the name does not fit.
+// Sets the port name (platform::SerialDevicePath's port name: a device
+// name under /dev or a device's full path); false when it is none. A name
+// longer than the record's short field goes into its long-name field.
 bool SetPortLiaison(const std::string& port);
+// The port name the loader and the serial link use now.
+std::string GetPortLiaison();
 // A link the program holds open itself (the port of a dialled modem call):
 // the loader then neither opens nor closes a port, and the serial library
 // carries the requests on that descriptor. -1 gives the link back to the
@@ -54,6 +59,16 @@ bool ConstaterLiaisonPerdue(int32_t cible);
 // Whether a call to that target goes over the link (the module, not a
 // simulator) while the link is lost: the call is then not made.
 bool CibleInjoignable(int32_t cible);
+// One failure of the link to the module is told once. After a call to the
+// module failed on its link (erreurLiaison) and that was told, the same
+// failure of the calls that follow it (the monitoring's next rounds, the
+// end of its forcing session) is not told again, until a call to the
+// module gets through (NoterLiaisonEtablie) or a new module command starts
+// (NouvelleCommandeModule). Whether to tell this failure; other failures and
+// other targets are always told.
+bool DireErreurLiaison(int32_t cible, bool erreurLiaison);
+void NoterLiaisonEtablie(int32_t cible);
+void NouvelleCommandeModule();
 
 // A long transfer on a worker thread. The worker uses only what this record
 // owns (copies of the caller's image, data and module description) and
@@ -81,6 +96,14 @@ public:
     // 11 is a success that keeps no version.
     bool ReadVersion(SDllVersion* version) override;
     virtual int ShowError(uint32_t code, uint32_t detailId);
+    // After a command on the target answered code: the system's reason
+    // (an errno) when the link failed because its port cannot be opened,
+    // else 0. It opens the port: call it where the command ran, off the
+    // user-interface thread.
+    int GetPortError(int32_t cible, int32_t code);
+    // Tells the user why the port cannot be opened (GetPortError's reason),
+    // apart from a line that does not answer.
+    void ShowPortError(int erreur);
 
     // Each command method: *out receives the loader's code (after the 11
     // rule); true for the method's success codes. A method that needs the

@@ -94,6 +94,12 @@ public:
     // Called between two rounds of every wait so that the user interface
     // stays alive.
     void SetMessagePump(std::function<void()> pompe) { m_Pompe = std::move(pompe); }
+    // The user gave up waiting: while set, every wait of the service ends at
+    // once as ended by another, a hang-up no longer waits for the modem's
+    // answers (its line is closed, which ends the call), and a line error
+    // met meanwhile is not told. Cleared by the one who set it.
+    void SetAttentesAbandonnees(bool abandon);
+    bool IsAttentesAbandonnees() const { return m_bAbandon; }
 
     bool IsCallInProgress() const { return m_bAppelEnCours; }
     // Whether the user was told that the line of the last call was cut.
@@ -132,6 +138,7 @@ private:
     // A shutdown asked while a hang-up waits (its wait runs the window's
     // events): the registration ends once the hang-up has.
     bool m_bArretDiffere = false;
+    bool m_bAbandon = false;
     bool m_bInitialisation = false;
     bool m_bAppelEnCours = false;
     uint32_t m_hAppel = 0;

@@ -94,6 +94,3 @@ private:
     QTimer* m_pPompe = nullptr;
 };
 
-// The port name the loader and the serial link use now (the program-wide
-// port buffer).
-std::string GetPortLiaison();

@@ -30,8 +30,12 @@ class CIhmDlgAnim : public QDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 412, IDC_ANIMATION = 8259, IDC_TEXTE = 8260, kPeriode = 200 };
-    CIhmDlgAnim(std::shared_ptr<platform::Travail> travail, QWidget* parent = nullptr);
+    // annulable: an "Annuler" button lets the user stop waiting for the
+    // work (it is then abandoned, Travail::Abandonner); without it the
+    // dialog stays until the work ends.
+    CIhmDlgAnim(std::shared_ptr<platform::Travail> travail, QWidget* parent = nullptr, bool annulable = false);
     void reject() override;
+    bool IsAnnule() const { return m_bAnnule; }
     // The animation's current frame (0 to 11); it advances on every tick.
     int GetImage() const { return m_nImage; }
     bool IsJoue() const { return m_bJoue; }
@@ -47,6 +51,8 @@ private:
     QWidget* m_pAnimation = nullptr;
     int m_nImage = 0;
     bool m_bJoue = false;
+    bool m_bAnnulable = false;
+    bool m_bAnnule = false;
 };
 
 // The wait dialog of the loader's long operations. The worker reports its

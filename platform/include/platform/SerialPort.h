@@ -93,9 +93,14 @@ private:
 // removed), whether or not characters it received are still waiting.
 bool IsLineGone(int fd);
 
-// "/dev/<name>" for a valid port name, else empty: 1..7 characters from
-// letters, digits, '_', '-', '.' and '/', not starting with '/' and without
-// "..".
+// The longest port name.
+inline constexpr size_t kSerialPortNameMax = 127;
+
+// The device of a valid port name, else empty. A port name is 1 to
+// kSerialPortNameMax characters from letters, digits, '_', '-', '.' and '/',
+// without "..": the device's name under /dev ("ttyS0", "pts/3",
+// "serial/by-id/..."), which gives "/dev/<name>", or the device's full path
+// ("/dev/pts/3"), given as it is.
 std::string SerialDevicePath(std::string_view name);
 
 // Why the port of that name cannot be opened for a link: 0 when it can (it

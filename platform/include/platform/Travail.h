@@ -41,6 +41,14 @@ public:
     void DemanderArret() { m_bArret = true; }
     bool IsArretDemande() const { return m_bArret.load(); }
 
+    // The caller gave up waiting (the user cancelled the wait): the work
+    // still runs to its end, but what it would tell the user is no longer
+    // wanted.
+    void Abandonner() { m_bAbandon = true; }
+    bool IsAbandonne() const { return m_bAbandon.load(); }
+    // The work the calling thread runs, null outside a worker of Lancer.
+    static Travail* Courant();
+
     // Progress as the worker reports it: the total, the highest position of
     // the current attempt, the attempt (the low byte of its argument). A new
     // attempt starts again from the position it reports. Nothing is kept for
@@ -59,6 +67,7 @@ private:
     std::atomic<uint32_t> m_nResultat{0};
     std::atomic<bool> m_bInterruptible{false};
     std::atomic<bool> m_bArret{false};
+    std::atomic<bool> m_bAbandon{false};
     std::mutex m_Verrou;
     SAvancement m_Avancement;
     bool m_bNouveau = false;

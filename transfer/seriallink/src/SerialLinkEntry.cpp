@@ -77,7 +77,16 @@ std::int32_t Open(std::uint8_t* record)
     SetHandle(record, -1);
     if (length == kNameSize)
         return SERIALLINK_FAILED;   // not NUL-terminated
-    auto port = platform::SerialPort::Open(std::string_view(name, length), ModuleLine());
+    std::string_view nom(name, length);
+    if (nom == SERIALLINK_LONG_NAME_MARK) {
+        // A longer name, in the record's long-name field.
+        const char* longName = reinterpret_cast<const char*>(record + offsetof(SLinkPortRecordLong, longPortName));
+        constexpr std::size_t kLongSize = sizeof(SLinkPortRecordLong::longPortName);
+        nom = std::string_view(longName, strnlen(longName, kLongSize));
+        if (nom.size() == kLongSize)
+            return SERIALLINK_FAILED;
+    }
+    auto port = platform::SerialPort::Open(nom, ModuleLine());
     if (!port)
         return SERIALLINK_FAILED;
     const int fd = port->Handle();
