@@ -104,11 +104,10 @@ bool CDllDC43::Appel(int32_t cible, int32_t commande, SBlocSupervise* const* blo
         }
     }
     if (code == 0) {
-        NoterLiaisonEtablie(cible);
         return true;
     }
-    // A lost line is told of by its own layer; a failure of the link, once.
-    if (GetReportErrors() && !coupee && DireErreurLiaison(cible, code == LIVEWATCH_ERR_LIAISON)) {
+    // A lost line is told of by its own layer.
+    if (GetReportErrors() && !coupee) {
         ShowError(uint32_t(code), 0);
     }
     return false;

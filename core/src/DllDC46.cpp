@@ -191,30 +191,6 @@ bool CibleInjoignable(int32_t cible)
 }
 
 namespace {
-std::atomic<bool> s_bPanneDite{false};
-}
-
-bool DireErreurLiaison(int32_t cible, bool erreurLiaison)
-{
-    if (!CibleModule(cible) || !erreurLiaison) {
-        return true;
-    }
-    return !s_bPanneDite.exchange(true);
-}
-
-void NoterLiaisonEtablie(int32_t cible)
-{
-    if (CibleModule(cible)) {
-        s_bPanneDite = false;
-    }
-}
-
-void NouvelleCommandeModule()
-{
-    s_bPanneDite = false;
-}
-
-namespace {
 
 // After a link failure on a port opened for each block: whether the port
 // could not be opened at all (its errno), which the user mends elsewhere
@@ -358,7 +334,6 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
         *out = uint32_t(code);
     }
     if (std::find(succes.begin(), succes.end(), code) != succes.end()) {
-        NoterLiaisonEtablie(a.cible);
         return true;
     }
     // A transfer stopped at the user's request is no error: whoever asked
@@ -369,7 +344,7 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
         // reason, apart from a line that does not answer.
         if (erreurPort != 0) {
             ShowPortError(erreurPort);
-        } else if (DireErreurLiaison(a.cible, code == PROGLOAD_ERR_LIAISON || code == PROGLOAD_ERR_LIAISON_2)) {
+        } else {
             ShowError(uint32_t(code), 0);
         }
     }

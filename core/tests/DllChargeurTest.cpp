@@ -158,7 +158,11 @@ TEST_F(DllChargeurTest, argumentsReachTheirPositions)
     EXPECT_EQ(0, a[17]);
     // The port name follows the link state.
     EXPECT_STREQ("ttyS0", reinterpret_cast<const char*>(LiaisonCom() + 256));
-    EXPECT_FALSE(SetPortLiaison("ttyUSB10"));
+    EXPECT_FALSE(SetPortLiaison("a b"));
+    // A longer name goes into the record's long-name field.
+    EXPECT_TRUE(SetPortLiaison("ttyUSB10"));
+    EXPECT_STREQ("*", reinterpret_cast<const char*>(LiaisonCom() + 256));
+    EXPECT_EQ(GetPortLiaison(), "ttyUSB10");
     EXPECT_TRUE(SetPortLiaison("pts/3"));
     EXPECT_STREQ("pts/3", reinterpret_cast<const char*>(LiaisonCom() + 256));
     EXPECT_TRUE(SetPortLiaison("ttyS0"));

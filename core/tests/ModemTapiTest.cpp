@@ -296,7 +296,7 @@ TEST_F(ModemTapiTest, modemListAndConfiguration)
 {
     SModemDeclare sansPort;
     sansPort.nom = "Sans port";
-    sansPort.port = "/etc/passwd";
+    sansPort.port = "a b";
     ModemsDeclares().push_back(sansPort);
     ASSERT_TRUE(m_tapi.Initialize(&m_fenetre));
     CListeTest liste;

@@ -235,8 +235,6 @@ CBaseTapi& TapiProgramme()
 
 bool LiaisonModule()
 {
-    // A failure of the link met by this command is told again.
-    NouvelleCommandeModule();
     // A command after a lost line starts on the link of the settings again.
     {
         platform::CriticalSectionLock verrou(LoaderLock());

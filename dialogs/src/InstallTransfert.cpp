@@ -143,8 +143,7 @@ bool ProbeModuleCadre(bool demander)
             const uint32_t code = sonde.etat != 0 ? sonde.etat : uint32_t(PROGLOAD_ERR_LIAISON);
             if (sonde.erreurPort != 0)
                 chargeur.ShowPortError(sonde.erreurPort);
-            else if (DireErreurLiaison(PROGLOAD_CIBLE_MODULE,
-                                       code == PROGLOAD_ERR_LIAISON || code == PROGLOAD_ERR_LIAISON_2))
+            else
                 chargeur.ShowError(code, 0);
         }
         return false;

@@ -146,9 +146,9 @@ TEST_F(ComConfigTest, anEmptyPortSelectsTheDefaultPortAddedToTheList)
     dialogue.SetConfig("", "ttyUSB0", "", false);
     EXPECT_EQ(dialogue.GetPorts()->count(), 2);
     EXPECT_EQ(dialogue.GetPorts()->currentText(), "ttyUSB0");
-    // A port name is at most 7 characters, and a serial link needs one.
+    // A port name may be longer than 7 characters, and a serial link needs one.
     dialogue.GetPorts()->setEditText("ttyUSB12345");
-    EXPECT_EQ(dialogue.GetPorts()->currentText(), "ttyUSB1");
+    EXPECT_EQ(dialogue.GetPorts()->currentText(), "ttyUSB12345");
     dialogue.GetPorts()->setEditText("");
     dialogue.accept();
     EXPECT_TRUE(dialogue.isVisible());

@@ -205,7 +205,7 @@ TEST_F(SettingsFileTest, aBadFileKeepsWhatWasReadIsToldAndDeleted)
 TEST_F(SettingsFileTest, valuesOutOfTheirRangeKeepTheSettingInForce)
 {
     CAppSettings written;
-    written.m_strPort = "ttyUSB0123";
+    written.m_strPort = std::string(CAppSettings::kPortMax + 1, 'p');
     written.m_strTelephone = std::string(300, '1');
     written.m_strDossierUtilisateur = std::string(5000, 'd');
     written.m_nPeriodeSimuLd = 0;

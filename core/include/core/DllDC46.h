@@ -59,16 +59,6 @@ bool ConstaterLiaisonPerdue(int32_t cible);
 // Whether a call to that target goes over the link (the module, not a
 // simulator) while the link is lost: the call is then not made.
 bool CibleInjoignable(int32_t cible);
-// One failure of the link to the module is told once. After a call to the
-// module failed on its link (erreurLiaison) and that was told, the same
-// failure of the calls that follow it (the monitoring's next rounds, the
-// end of its forcing session) is not told again, until a call to the
-// module gets through (NoterLiaisonEtablie) or a new module command starts
-// (NouvelleCommandeModule). Whether to tell this failure; other failures and
-// other targets are always told.
-bool DireErreurLiaison(int32_t cible, bool erreurLiaison);
-void NoterLiaisonEtablie(int32_t cible);
-void NouvelleCommandeModule();
 
 // A long transfer on a worker thread. The worker uses only what this record
 // owns (copies of the caller's image, data and module description) and
