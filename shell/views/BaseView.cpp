@@ -92,6 +92,19 @@ CIhmBaseView::~CIhmBaseView()
     m_selection.DeleteAll();
     m_gestVue.SetAutoDelete(true);
     m_gestVue.DeleteAll();
+    for (const auto& [bloc, id] : m_blocsAffiches)
+        if (IsObjetAlive(bloc, id))
+            delete bloc;
+}
+
+bool CIhmBaseView::ReprendreBlocAffiche(CFctBase* bloc)
+{
+    const auto it = std::find_if(m_blocsAffiches.begin(), m_blocsAffiches.end(),
+        [bloc](const auto& affiche) { return affiche.first == bloc && IsObjetAlive(bloc, affiche.second); });
+    if (it == m_blocsAffiches.end())
+        return false;
+    m_blocsAffiches.erase(it);
+    return true;
 }
 
 void CIhmBaseView::SetDocument(CIhmProjetDoc* doc)

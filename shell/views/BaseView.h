@@ -30,8 +30,10 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
+class CFctBase;
 class CGfxConnexion;
 class CGfxLdFond;
 class QPrinter;
@@ -411,6 +413,12 @@ protected:
     CGfxObjet* m_pObjetDeplace = nullptr;
     uint32_t m_nIdObjetDeplace = 0;
     std::list<CGfxLien*> m_liens;
+    // The blocks that boxes pasted on this sheet show without their being
+    // blocks of the program (a supervision copy of a block gone since):
+    // the view owns them, and they go with their box or with the view.
+    std::vector<std::pair<CFctBase*, uint32_t>> m_blocsAffiches;
+    // Whether the block is one of those, taken out of the view's keeping.
+    bool ReprendreBlocAffiche(CFctBase* bloc);
     // The object a forcing acts on, and where it was clicked.
     CGfxObjet* m_pObjetForce = nullptr;
     uint32_t m_nIdObjetForce = 0;

@@ -233,7 +233,8 @@ bool CIhmBaseView::AccepteSource(bool& copieSeule, uint8_t code) const
         if (source == GFX_VUE_EDITION || source == GFX_VUE_LD_EDITION) {
             // Only from an editing view of this same document, never a cut.
             copieSeule = true;
-            return code != kTransfertCouper && m_pDoc && m_pDoc->GetLiveObjet(source) != nullptr;
+            auto* edition = m_pDoc ? dynamic_cast<CIhmBaseView*>(m_pDoc->GetLiveObjet(source)) : nullptr;
+            return code != kTransfertCouper && edition && m_hwndSource == JetonFenetre(edition);
         }
         if (source == GFX_VUE_BARRE) {
             copieSeule = true;
@@ -305,16 +306,28 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
             CBaseBuffer::ThrowError(CBaseException::kDonneesInattendues, "objet hors de la feuille");
         // Blocks read with their boxes join the document's graph under new
         // numbers; a box whose block the graph refused goes with its pins
-        // and labels.
+        // and labels. The supervision sheet only shows the program: its
+        // boxes show the program's own blocks, and a copy of a block that
+        // no longer lives stays there as a picture the sheet keeps, never
+        // a block of the program.
         CFctGraphe* graphe = m_pDoc ? m_pDoc->GetGraphe() : nullptr;
+        const bool supervision = GetKind() == GFX_VUE_SUPERVISION;
         for (CGfxObjet* objet : charges)
             if (objet->GetKind() == OBJ_GFX_FONCTION && graphe) {
                 CFctBase* bloc = static_cast<CGfxFonction*>(objet)->GetBloc();
                 if (!bloc)
                     orphelines.push_back(objet);
-                else if (!graphe->GetBlocs().Find(bloc))
+                else if (!graphe->GetBlocs().Find(bloc) && !supervision)
                     graphe->AddBloc(bloc, 1);
             }
+        if (supervision && graphe) {
+            CBaseGestObjet blocs(false);
+            CollectLoadedByKind(OBJ_FONCTION, &blocs);
+            for (POSITION pos = blocs.GetHeadPosition(); pos;)
+                if (CBaseObjet* bloc = CBaseGestObjet::GetNext(pos); !graphe->GetBlocs().Find(bloc))
+                    m_blocsAffiches.emplace_back(static_cast<CFctBase*>(bloc), bloc->GetId());
+            blocs.RemoveAll();
+        }
         // Ending the load lets every block resolve what it refers to; a
         // block of a type this program does not have leaves the program
         // then, with its box and pins. What is gone is not placed.

@@ -928,8 +928,12 @@ void CIhmBaseView::DeleteSelection()
         DeleteAbonnes(objet, 1, 0);
         m_gestVue.Remove(objet);
         delete objet;
-        // The block goes with its box.
-        if (bloc && graphe) {
+        // The block goes with its box on the editing sheet. A box of
+        // another sheet only shows its block: the program keeps it, and
+        // a block the sheet keeps for its box alone goes with it.
+        if (bloc && ReprendreBlocAffiche(bloc))
+            delete bloc;
+        else if (bloc && graphe && GetKind() == GFX_VUE_EDITION) {
             graphe->RemoveObjet(bloc);
             delete bloc;
         }

@@ -13,6 +13,9 @@
 #include "core/BaseKinds.h"
 #include "documents/IhmProjetDoc.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgTransfert.h"
+#include "controls/IhmCtrlFlexGrid.h"
+#include "core/LangString.h"
 #include "documents/IhmLdDoc.h"
 #include "documents/IhmMonitorThread.h"
 #include "graphics/GfxFctSupervision.h"
@@ -271,6 +274,73 @@ TEST_F(SupervisionFeuilleTest, anInputCopiedWithoutItsLinkIsForcedThroughTheEdit
     EXPECT_TRUE(WaitFor([&] { return Valeur(non->GetBloc(), 0) == 0; }));
     EXPECT_TRUE(WaitFor([&] { return entreeNon->GetTexteValeur() == "ON"; })) << entreeNon->GetTexteValeur();
     ASSERT_TRUE(Run(32811));
+}
+
+// A block copied, then deleted from the program: pasted on the supervision
+// sheet, its copy shows there as an unknown function, beside the copy of
+// a block that lives, which shows that block. Neither is a block of the
+// program: the check's report and the program stay as they were, and
+// clearing the boxes from the sheet leaves the program's blocks.
+TEST_F(SupervisionFeuilleTest, aCopyOfABlockGoneSincePastedOnTheSheetStaysOutOfTheProgram)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(true);
+    vue->SelectObjet(entree);
+    vue->SelectObjet(non);
+    ASSERT_TRUE(Run(57634));
+    vue->DeselectAll(true);
+    vue->SelectObjet(non);
+    ASSERT_TRUE(Run(57632));
+    const size_t blocs = static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount());
+    ASSERT_EQ(blocs, 2u);
+    // The check's report: its resource table, cell by cell.
+    const auto rapport = [this] {
+        std::vector<std::string> cellules;
+        AnswerNextDialog<CIhmDlgCompilation>([&cellules](CIhmDlgCompilation& dialogue) {
+            const CIhmCtrlFlexGrid* grille = dialogue.GetGrille();
+            for (long r = 0; grille && r < grille->GetRows(); ++r)
+                for (long c = 0; c < grille->GetCols(); ++c)
+                    cellules.push_back(grille->GetTextMatrix(r, c));
+            dialogue.reject();
+        });
+        EXPECT_TRUE(Run(32916));
+        return cellules;
+    };
+    const std::vector<std::string> avant = rapport();
+    ASSERT_FALSE(avant.empty());
+
+    CIhmSupervisionView* supervision = nullptr;
+    QMdiSubWindow* fenetre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirSupervision(supervision, fenetre));
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    Cliquer(*supervision, CPoint(60, 30));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(57637)->isEnabled(); }));
+    ASSERT_TRUE(ChoisirMenu(35093, 57637));
+    std::vector<CGfxFonction*> boites;
+    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        if (auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos)))
+            boites.push_back(box);
+    ASSERT_EQ(boites.size(), 2u);
+    CGfxFonction* vivante = BoiteDe(*supervision, entree->GetBloc());
+    ASSERT_NE(vivante, nullptr);
+    CGfxFonction* inconnue = boites[0] == vivante ? boites[1] : boites[0];
+    ASSERT_NE(inconnue->GetBloc(), nullptr);
+    EXPECT_EQ(inconnue->GetBloc()->GetType(), 23);
+    EXPECT_EQ(inconnue->GetBloc()->GetCommentaire(), LoadLangString(37102));
+    EXPECT_EQ(doc->GetGraphe()->GetBlocs().Find(inconnue->GetBloc()), nullptr);
+    EXPECT_EQ(static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()), blocs);
+    EXPECT_EQ(rapport(), avant);
+
+    // Both boxes cleared from the sheet: the program keeps its input.
+    Frame()->GetZoneMdi()->setActiveSubWindow(fenetre);
+    supervision->SelectionnerTout();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(57632)->isEnabled(); }));
+    ASSERT_TRUE(Run(57632));
+    EXPECT_EQ(BoiteDe(*supervision, entree->GetBloc()), nullptr);
+    EXPECT_NE(doc->GetGraphe()->GetBlocs().Find(entree->GetBloc()), nullptr);
+    EXPECT_EQ(static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()), blocs);
+    EXPECT_EQ(rapport(), avant);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)
