@@ -1,6 +1,7 @@
 #include "graphics/GfxSelection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "core/BaseAbonne.h"
@@ -618,6 +619,33 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
             }
         }
     };
+    // When neither walk finds room, the zone is searched step by step for
+    // the free place nearest to where the copy started: the diagonals miss
+    // the room a crowded sheet leaves beside them.
+    const auto chercher = [&](const CRect& zone, const CPoint& pres, CPoint& fin) {
+        if (bornes.Width() > zone.Width() || bornes.Height() > zone.Height()) {
+            return false;
+        }
+        const int saut = std::max(pasGrille, pas);
+        bool trouve = false;
+        int64_t meilleur = 0;
+        for (int y = zone.top; y + bornes.Height() <= zone.bottom; y += saut) {
+            for (int x = zone.left; x + bornes.Width() <= zone.right; x += saut) {
+                const CPoint essai = grille->SnapPoint(CPoint(x, y) - ecartBornes);
+                const int64_t dx = essai.x - pres.x;
+                const int64_t dy = essai.y - pres.y;
+                const int64_t distance = dx * dx + dy * dy;
+                if ((trouve && distance >= meilleur) || !dansZone(zone, essai)
+                    || !grille->IsPlacable(place(essai))) {
+                    continue;
+                }
+                trouve = true;
+                meilleur = distance;
+                fin = essai;
+            }
+        }
+        return trouve;
+    };
     // The copy starts from its own places brought inside the area, where
     // the user sees it, and walks from there, then from the area's corner.
     // An area with no free room (or none: a view not shown) leaves the
@@ -635,8 +663,12 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
             continue;
         }
         CPoint fin;
-        if (marcher(zone, ramener(zone, depart), fin) || marcher(zone, ramener(zone, zone.TopLeft() - ecartBornes), fin)) {
+        const CPoint debut = ramener(zone, depart);
+        if (marcher(zone, debut, fin) || marcher(zone, ramener(zone, zone.TopLeft() - ecartBornes), fin)) {
             point = fin;
+            trouve = true;
+        } else if (CPoint libre; chercher(zone, debut, libre)) {
+            point = libre;
             trouve = true;
         } else if (i == 0) {
             point = ramener(zone, fin);

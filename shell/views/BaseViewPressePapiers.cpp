@@ -405,11 +405,15 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
                     || std::find(charges.begin(), charges.end(), autre) != charges.end())
                     continue;
                 const CRect r = autre->GetRect();
-                if (!IsCodeMasqueLibre(autre->GetCodeMasque()) && !(r & place).IsRectEmpty())
+                // Pins and number labels stand beside their box: a copy, or
+                // a pin or label of a copy, over them hides them.
+                const bool occupe = !IsCodeMasqueLibre(autre->GetCodeMasque()) || autre->GetKind() == OBJ_GFX_NOTE
+                    || autre->GetKind() == OBJ_GFX_CONNEXION;
+                if (occupe && !(r & place).IsRectEmpty())
                     return false;
                 for (CRect copie : places) {
                     copie.OffsetRect(place.left - depart.left, place.top - depart.top);
-                    if (copie == r)
+                    if (copie == r || (occupe && !(copie & r).IsRectEmpty()))
                         return false;
                 }
             }

@@ -488,6 +488,84 @@ TEST_F(EditFrameTest, BlocksPastedIntoAnotherProjectLandOnItsSheetWhereTheWindow
     ASSERT_EQ(messages.calls.size(), 1u);
 }
 
+// Two large blocks copied in one project and pasted again and again into
+// the next, whose sheet is saved and reopened between the pastes: every
+// copy finds a place where it covers no other block, pin or number label,
+// and stays inside the sheet.
+TEST_F(EditFrameTest, PastesOfOneCopyCoverNothingBeforeAndAfterAReopen)
+{
+    Ouvrir();
+    const std::vector<uint16_t> permis = TypesFbdPermis();
+    for (uint16_t type : {uint16_t(82), uint16_t(9)})
+        ASSERT_NE(std::find(permis.begin(), permis.end(), type), permis.end()) << type;
+    CGfxFonction* came = Bloc(82, CPoint(120, 100));
+    CGfxFonction* gain = Bloc(9, CPoint(120 + came->GetRect().Width() + 60, 100));
+    vue->SelectObjet(came);
+    vue->SelectObjet(gain);
+    ASSERT_TRUE(Run(kCopy));
+    AnswerMessage(platform::IDNO);
+    ASSERT_NE(NewProject({}, false), nullptr);
+    Rattacher();
+    vue->resize(800, 600);
+
+    // What each box takes on the sheet: its own place, its pins and its
+    // number label.
+    const auto emprises = [this] {
+        std::vector<std::vector<CRect>> pieces;
+        for (CGfxFonction* box : Boites()) {
+            std::vector<CRect> rects{box->GetRect()};
+            CBaseGestObjet abonnes(false);
+            CollectAbonnes(box, &abonnes, 1, 0);
+            for (POSITION pos = abonnes.GetHeadPosition(); pos;)
+                if (auto* objet = dynamic_cast<CGfxObjet*>(CBaseGestObjet::GetNext(pos)); objet && objet->IsVisible())
+                    rects.push_back(objet->GetRect());
+            abonnes.RemoveAll();
+            pieces.push_back(rects);
+        }
+        return pieces;
+    };
+    const auto coller = [this, &emprises](int fois) {
+        for (int i = 0; i < fois; ++i) {
+            // A click on an empty place low in the window, then Ctrl+V.
+            Frame()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+            QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, QPoint(60, vue->viewport()->height() - 40));
+            vue->setFocus();
+            ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kPaste)->isEnabled(); }));
+            const size_t avant = Boites().size();
+            QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(Boites().size(), avant + 2);
+            const std::vector<std::vector<CRect>> pieces = emprises();
+            const CRect feuille = vue->GetGrilleFeuille().GetRect();
+            for (size_t a = 0; a < pieces.size(); ++a) {
+                EXPECT_EQ(pieces[a][0] | feuille, feuille) << "box " << a << " leaves the sheet";
+                for (size_t b = a + 1; b < pieces.size(); ++b)
+                    for (const CRect& pa : pieces[a])
+                        for (const CRect& pb : pieces[b])
+                            EXPECT_TRUE((pa & pb).IsRectEmpty())
+                                << "paste " << i << ": box " << a << " at " << pieces[a][0].left << ","
+                                << pieces[a][0].top << " covers box " << b << " at " << pieces[b][0].left << ","
+                                << pieces[b][0].top;
+            }
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(coller(2));
+    const std::filesystem::path chemin = Folder() / "Q2User" / "collages.qy2";
+    ASSERT_TRUE(SaveCloseReopen(chemin));
+    Rattacher();
+    vue->resize(800, 600);
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(coller(2));
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "collages2.qy2"));
+    Rattacher();
+    vue->resize(800, 600);
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(coller(2));
+    EXPECT_EQ(NbBlocs(), 12u);
+    // At most the question whether to save the project the copy came from.
+    EXPECT_LE(messages.calls.size(), 1u);
+}
+
 TEST_F(EditFrameTest, TheSheetIsSavedWithTheProjectAndReadBack)
 {
     Ouvrir();
