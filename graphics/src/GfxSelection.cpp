@@ -108,7 +108,11 @@ void CGfxSelection::MoveTo(const CPoint& point)
         IGfxVue* vue = gest != nullptr ? gest->GetVueGfx() : nullptr;
         IGfxGrille* grille = vue != nullptr ? vue->GetGrille() : nullptr;
         if (grille != nullptr && grille->GetPas() != 0) {
-            const CSize taille = premier->GetRect().Size();
+            // The side itself is found for the point (no width): the
+            // terminal's width is taken off below, once, so that it stands
+            // beside the sheet as the terminals of the module do. Its height
+            // keeps it within the sheet vertically.
+            const CSize taille(0, premier->GetRect().Height());
             if (premier->GetCodeMasque() == kCodePlotGauche) {
                 cible.x = 0;
                 grille->SnapToSide(cible, taille);
@@ -118,6 +122,9 @@ void CGfxSelection::MoveTo(const CPoint& point)
                 grille->SnapToSide(cible, taille);
                 cible.x -= m_nNumerateur / m_nDenominateur;
             }
+            // That is the terminal's own left edge: the frame's corner may
+            // stand left of it, around the terminal's label.
+            cible.x -= premier->GetRect().left - GetPosition().x;
         }
     }
     if (m_nForme != GFX_CADRE_SANS_MARGE) {

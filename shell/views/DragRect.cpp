@@ -238,8 +238,10 @@ bool CIhmDragRect::TestOutline(const CPoint& decalage, const CGfxGestVue* gest, 
     bool tout = true;
     if (refuses)
         refuses->assign(m_rects.size(), false);
-    const auto teste = [&](CRect r, uint32_t code, bool secondaire) {
-        r.OffsetRect(decalage);
+    const auto teste = [&](CRect r, uint32_t code, bool secondaire, bool plot) {
+        // A terminal only moves down its side of the sheet: its place is
+        // the one in its own column, where it will land.
+        r.OffsetRect(plot ? 0 : decalage.x, decalage.y);
         uint32_t m = 0;
         if (gest && gest->GetMasque())
             m = gest->GetMasque()->GetMasqueRect(r);
@@ -259,9 +261,10 @@ bool CIhmDragRect::TestOutline(const CPoint& decalage, const CGfxGestVue* gest, 
     };
     for (size_t i = 0; i < m_rects.size(); ++i) {
         const CIhmRect& rect = *m_rects[i];
-        bool ok = teste(rect.GetRectDepart(), rect.GetValeur(), false);
+        const bool plot = rect.GetValeur() == GFX_MASQUE_PLOT_ENTREE || rect.GetValeur() == GFX_MASQUE_PLOT_SORTIE;
+        bool ok = teste(rect.GetRectDepart(), rect.GetValeur(), false, plot);
         for (int k = 0; k < rect.GetRectCount(); ++k)
-            ok = teste(rect.GetRectAt(k), rect.GetValeurAt(k), true) && ok;
+            ok = teste(rect.GetRectAt(k), rect.GetValeurAt(k), true, plot) && ok;
         if (!ok) {
             tout = false;
             if (refuses)

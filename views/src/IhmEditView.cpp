@@ -410,6 +410,16 @@ CGfxObjet* CIhmEditView::BlocDuCadre(CGfxSelection* cadre) const
     return box;
 }
 
+CRect CIhmEditView::ZoneBlocEtCadre(CGfxObjet* box, CGfxSelection* cadre)
+{
+    // The pins and the number label stand outside the box.
+    CRect zone;
+    box->GetBoundRect(zone, 1);
+    zone.UnionRect(zone, cadre->GetRect());
+    zone.InflateRect(1, 1);
+    return zone;
+}
+
 void CIhmEditView::DetacherPlot(CGfxObjet* box, CGfxPlotES* plot, bool eloigner)
 {
     ::RemoveAbonne(plot, box);
@@ -470,10 +480,13 @@ bool CIhmEditView::AttachToPlot(CGfxSelection* cadre)
         if (!gagnant->AcceptsBlock(box->GetBloc())) {
             MessageBoxLang(IDS_TYPES_INCOMPATIBLES);
             // The sheet was painted under the message with the block on the
-            // terminal: that place is painted again once the block has left.
-            InvalidateObjet(box);
-            InvalidateObjet(cadre);
+            // terminal: the block, its pins, its number label and its frame
+            // are painted again where they stood and where they go.
+            CRect zone = ZoneBlocEtCadre(box, cadre);
             DetacherPlot(box, gagnant, true);
+            cadre->SetRectCadre(box->GetRect());
+            zone.UnionRect(zone, ZoneBlocEtCadre(box, cadre));
+            InvalidateRectLogique(zone);
         } else {
             gagnant->AlignObjet(box);
             ::AddAbonne(gagnant, box);

@@ -311,21 +311,105 @@ private:
     QWidget* m_pVue;
 };
 
+// At 100 % and at 150 %: the block, its number label, its pins and its
+// frame are painted where the block went, and nothing of them stays where
+// it was dropped.
 TEST_F(FbdSheetTest, ABlockATerminalRefusesLeavesNoPictureOfItselfOverTheTerminal)
 {
     Ouvrir("Q2M20RAD");
     ProcessEvents();
-    CGfxPlotES* i3 = Plots(1)[2];
-    MessagePeint message(vue->viewport());
-    const platform::ScopedNotifier garde(message);
-    // An analog input dropped onto a discrete input's terminal.
-    CGfxFonction* analogique = Deposer(33, CPoint(i3->GetRect().left + 6, i3->GetRect().top + 6));
-    ASSERT_NE(analogique, nullptr);
-    ASSERT_EQ(message.textes.size(), 1u);
-    EXPECT_EQ(message.textes[0], LoadLangString(37125));
-    EXPECT_EQ(analogique->GetTerminal(), nullptr);
-    ProcessEvents();
-    EXPECT_EQ(PixelsPerimes(*vue), 0);
+    for (const uint32_t zoom : {32949u, 32947u}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(Run(zoom));
+        ProcessEvents();
+        vue->RendreImage();
+        CGfxPlotES* i3 = Plots(1)[2];
+        MessagePeint message(vue->viewport());
+        const platform::ScopedNotifier garde(message);
+        // An analog input dropped onto a discrete input's terminal.
+        CGfxFonction* analogique = Deposer(33, CPoint(i3->GetRect().left + 6, i3->GetRect().top + 6));
+        ASSERT_NE(analogique, nullptr);
+        ASSERT_EQ(message.textes.size(), 1u);
+        EXPECT_EQ(message.textes[0], LoadLangString(37125));
+        EXPECT_EQ(analogique->GetTerminal(), nullptr);
+        ProcessEvents();
+        EXPECT_EQ(PixelsPerimes(*vue), 0);
+        ASSERT_TRUE(Run(kClear));
+        ProcessEvents();
+    }
+}
+
+// A terminal pressed and dragged down and across the sheet, at 100 % and at
+// 150 %, on either side: it keeps its place beside the sheet and only moves
+// down its side, clear of the terminal before it.
+TEST_F(FbdSheetTest, ADraggedTerminalOnlyMovesDownItsSideOfTheSheet)
+{
+    Ouvrir("Q2M20RAD");
+    struct Cas {
+        uint32_t zoom;
+        uint8_t direction;
+        int dx;     // the drag's sideways move, into the sheet
+        size_t fin; // which terminal, from the last of the side
+    };
+    // Each terminal goes down into the free room below it.
+    const Cas cas[] = {{32949, 1, 100, 1}, {32949, 0, -100, 1}, {32947, 1, 120, 2}, {32947, 0, -120, 2}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.zoom) + (c.direction ? " input" : " output"));
+        ASSERT_TRUE(Run(c.zoom));
+        ProcessEvents();
+        const std::vector<CGfxPlotES*> plots = Plots(c.direction);
+        ASSERT_GE(plots.size(), 2u);
+        CGfxPlotES* borne = plots[plots.size() - c.fin];
+        const CRect avant = borne->GetRect();
+        const CPoint prise = avant.CenterPoint();
+        const CPoint lacher(prise.x + c.dx, prise.y + avant.Height() + 12 * avant.Height() / 36);
+        vue->DeselectAll(true);
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(prise));
+        ASSERT_TRUE(vue->IsSelectionPlots());
+        QMimeData data;
+        data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+        const Qt::DropActions effets = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent entre(Client(prise), effets, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &entre);
+        QDragMoveEvent bouge(Client(lacher), effets, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &bouge);
+        ASSERT_TRUE(bouge.isAccepted());
+        QDropEvent depose(Client(lacher), effets, &data, Qt::LeftButton, {});
+        depose.setDropAction(entre.dropAction());
+        QApplication::sendEvent(vue->viewport(), &depose);
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(lacher));
+        const CRect apres = borne->GetRect();
+        EXPECT_EQ(apres.left, avant.left);
+        EXPECT_EQ(apres.Width(), avant.Width());
+        EXPECT_GT(apres.top, avant.bottom);
+        // Beside the sheet as the other terminals of its side.
+        EXPECT_EQ(apres.left, plots.front()->GetRect().left);
+        for (CGfxPlotES* autre : plots) {
+            if (autre != borne) {
+                EXPECT_TRUE((autre->GetRect() & apres).IsRectEmpty()) << "over terminal " << autre->GetRect().top;
+            }
+        }
+        // Dragged across the sheet to the height of the terminal before it,
+        // it has no place there: the outline is refused.
+        vue->DeselectAll(true);
+        const CPoint reprise = apres.CenterPoint();
+        const CRect voisin = plots[plots.size() - c.fin - 1]->GetRect();
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(reprise));
+        ASSERT_TRUE(vue->IsSelectionPlots());
+        QMimeData encore;
+        encore.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+        QDragEnterEvent revient(Client(reprise), effets, &encore, Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &revient);
+        QDragMoveEvent dessus(Client(CPoint(reprise.x + c.dx, voisin.CenterPoint().y)), effets, &encore,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(vue->viewport(), &dessus);
+        EXPECT_FALSE(dessus.isAccepted());
+        QDragLeaveEvent quitte;
+        QApplication::sendEvent(vue->viewport(), &quitte);
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, Client(reprise));
+        EXPECT_EQ(borne->GetRect(), apres);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 // With the mask display asked for at start-up, the sheet paints the cells

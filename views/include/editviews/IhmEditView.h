@@ -156,6 +156,8 @@ private:
     void NoterLienCourant(const CPoint& point);
 
     void DetacherPlot(CGfxObjet* box, CGfxPlotES* plot, bool eloigner);
+    // What a block and its frame cover on the sheet, pins and labels with.
+    static CRect ZoneBlocEtCadre(CGfxObjet* box, CGfxSelection* cadre);
     CGfxObjet* BlocDuCadre(CGfxSelection* cadre) const;
 
     CIhmMasque m_masque;
