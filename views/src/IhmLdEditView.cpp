@@ -101,7 +101,9 @@ struct SCelluleCopiee {
     QByteArray texte;
 };
 
-QByteArray EcrireCopie(const std::vector<SCelluleCopiee>& cellules)
+// The places, then the place (column, row) their offsets start from, where
+// a paste with nothing selected puts them back.
+QByteArray EcrireCopie(const std::vector<SCelluleCopiee>& cellules, int c0, int r0)
 {
     QByteArray record;
     QDataStream out(&record, QIODevice::WriteOnly);
@@ -109,10 +111,13 @@ QByteArray EcrireCopie(const std::vector<SCelluleCopiee>& cellules)
     for (const SCelluleCopiee& c : cellules)
         out << qint32(c.dc) << qint32(c.dr) << c.bobine << c.commentaire << quint16(c.numero)
             << quint32(c.indexBobine) << quint32(c.etat) << c.texte;
+    out << qint32(c0) << qint32(r0);
     return record;
 }
 
-std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
+// The places of a copy; with origine, the place their offsets start from
+// ((0, 0) when the record does not say).
+std::vector<SCelluleCopiee> LireCopie(const QByteArray& record, CPoint* origine = nullptr)
 {
     std::vector<SCelluleCopiee> cellules;
     QDataStream in(record);
@@ -135,6 +140,12 @@ std::vector<SCelluleCopiee> LireCopie(const QByteArray& record)
         c.indexBobine = index;
         c.etat = etat;
         cellules.push_back(std::move(c));
+    }
+    if (origine) {
+        qint32 c0 = 0;
+        qint32 r0 = 0;
+        in >> c0 >> r0;
+        *origine = in.status() == QDataStream::Ok ? CPoint(c0, r0) : CPoint(0, 0);
     }
     return cellules;
 }
@@ -1251,7 +1262,7 @@ QByteArray CIhmLdEditView::EnregistrerCellules(const std::vector<CGfxObjet*>& ob
         }
         copie.push_back(std::move(place));
     }
-    return EcrireCopie(copie);
+    return EcrireCopie(copie, c0, r0);
 }
 
 bool CIhmLdEditView::CopierCellules(bool couper)
@@ -1299,12 +1310,13 @@ void CIhmLdEditView::CollerCellules()
     if (!Edition() || !data || !data->hasFormat(kMimeCellulesLd) || !Reconstruire())
         return;
     const QByteArray record = data->data(kMimeCellulesLd);
-    if (!CopieValide(LireCopie(record), m_Fond.GetNbLignes(), m_pDoc->GetGraphe()))
+    CPoint origine;
+    if (!CopieValide(LireCopie(record, &origine), m_Fond.GetNbLignes(), m_pDoc->GetGraphe()))
         return;
     // The block lands on the first selected place; without a selection on
-    // the first row.
-    int c0 = 0;
-    int r0 = 0;
+    // the places it was copied from.
+    int c0 = origine.x;
+    int r0 = origine.y;
     if (const std::vector<CGfxObjet*> selection = ObjetsLdSelectionnes(); !selection.empty())
         m_Fond.FindCellule(selection.front(), c0, r0);
     SaveUndo(IDS_UNDO_COLLER);
@@ -1368,7 +1380,9 @@ QMimeData* CIhmLdEditView::MimeSelection(const CPoint& depuis)
     int r0 = 0;
     if (objets.empty() || !m_Fond.IsConstruit())
         return nullptr;
-    m_Fond.GetColLigneAt(m_Fond.ClampPoint(depuis), c0, r0);
+    // The places are kept from the cell pressed, whichever column it is:
+    // a coil or a comment keeps its own column when it is dropped.
+    m_Fond.GetColLigneAt(depuis, c0, r0);
     auto* data = new QMimeData;
     data->setData(kMimeCellulesLd, EnregistrerCellules(objets, c0, r0));
     data->setData(kMimeObjetsQuarn, EcrireRecord(kTransfertDrag, true));
@@ -1383,19 +1397,25 @@ int CIhmLdEditView::DeposerCellules(const QMimeData& data, const CPoint& point)
     const QByteArray record = data.data(kMimeCellulesLd);
     if (!CopieValide(LireCopie(record), m_Fond.GetNbLignes(), m_pDoc->GetGraphe()))
         return 0;
+    // The column under the drop point, the coil and comment columns too:
+    // a contact dropped on the coil column finds no place there.
     int c0 = 0;
     int r0 = 0;
-    m_Fond.GetColLigneAt(m_Fond.ClampPoint(point), c0, r0);
+    m_Fond.GetColLigneAt(point, c0, r0);
     const bool deplacement = data.data(kMimeSourceLd) == QByteArray::number(reinterpret_cast<quintptr>(this));
-    if (deplacement) {
+    int placables = 0;
+    for (const SCelluleCopiee& place : LireCopie(record)) {
+        const bool libre = PlaceLibre(c0 + place.dc, r0 + place.dr, place.commentaire, place.bobine);
+        placables += libre ? 1 : 0;
         // A move that would leave a cell or a comment without a place is
         // refused whole: what it carries would be lost.
-        for (const SCelluleCopiee& place : LireCopie(record)) {
-            const bool vide = place.commentaire ? place.texte.isEmpty() : place.numero == 0 && place.etat == 0;
-            if (!vide && !PlaceLibre(c0 + place.dc, r0 + place.dr, place.commentaire, place.bobine))
-                return 0;
-        }
+        const bool vide = place.commentaire ? place.texte.isEmpty() : place.numero == 0 && place.etat == 0;
+        if (deplacement && !vide && !libre)
+            return 0;
     }
+    // Nothing lands: nothing changes, and no step is taken.
+    if (placables == 0)
+        return 0;
     SaveUndo(deplacement ? IDS_UNDO_DEPLACER : IDS_UNDO_DEPOSER);
     if (deplacement) {
         // The places left are emptied first: a cell dropped partly over its

@@ -1292,6 +1292,98 @@ TEST_F(LdEditFrameTest, CellsDraggedInsideTheViewMoveAsOneUndoStep)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// A cell pressed and dragged to another cell of the rungs: a contact
+// dropped on the coil column is refused and changes nothing; a coil finds
+// its place in the coil column of another row, a contact in the last
+// contact column.
+TEST_F(LdEditFrameTest, ACellDraggedLandsOnlyInAColumnOfItsKind)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    struct Cas {
+        const char* nom;
+        int c, r;   // the cell pressed
+        int vc, vr; // the cell it is dropped on
+        bool pris;
+    };
+    const Cas cas[] = {
+        {"contact onto the coil column", 0, 0, LD_COLONNE_BOBINE, 2, false},
+        {"coil onto the coil column of row 3", LD_COLONNE_BOBINE, 0, LD_COLONNE_BOBINE, 3, true},
+        {"contact onto contact column 5", 0, 0, 4, 2, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CFctBase* element = vue->GetCellule(c.c, c.r)->GetFonction();
+        ASSERT_NE(element, nullptr);
+        const std::vector<uint16_t> avant = Mots();
+        const int undo = doc->GetNbUndo();
+        Cliquer(c.c, c.r);
+        ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+        const QPoint de = AuDessusDuFil(c.c, c.r);
+        const QPoint a = AuDessusDuFil(c.vc, c.vr);
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, de);
+        // The record the drag carries, taken where the press was.
+        const CPoint s = vue->GetScrollPos();
+        std::unique_ptr<QMimeData> data(vue->MimeSelection(CPoint(de.x() + s.x, de.y() + s.y)));
+        ASSERT_NE(data, nullptr);
+        QDragEnterEvent entree(a, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &entree);
+        QDragMoveEvent survol(a, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &survol);
+        QDropEvent drop(a, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(vue->viewport(), &drop);
+        QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, a);
+        EXPECT_EQ(drop.isAccepted(), c.pris);
+        if (c.pris) {
+            EXPECT_EQ(vue->GetCellule(c.vc, c.vr)->GetFonction(), element);
+            EXPECT_EQ(vue->GetCellule(c.c, c.r)->GetFonction(), nullptr);
+            EXPECT_EQ(doc->GetUndoLibelleId(), 39007u);
+        } else {
+            EXPECT_EQ(Mots(), avant);
+            EXPECT_EQ(vue->GetCellule(c.c, c.r)->GetFonction(), element);
+            EXPECT_EQ(doc->GetNbUndo(), undo);
+        }
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Cut with Ctrl+X, then pasted with Ctrl+V while nothing is selected: the
+// cells come back where they were cut from. With a cell selected they land
+// from that cell.
+TEST_F(LdEditFrameTest, CellsPastedWithNothingSelectedComeBackToTheirOwnPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 2, 1));
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 3, 2));
+    CFctLdDispatcher* grille = doc->GetGrille();
+    Cliquer(2, 1);
+    Cliquer(3, 2, Qt::ShiftModifier);
+    ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 4u);
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    vue->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(57635)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(vue->GetCellule(2, 1)->GetFonction(), nullptr);
+    // A click in the margin right of the rungs empties the selection.
+    const CRect fond = vue->GetFond().GetRect();
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(fond.right + 5, Centre(0, 3).y)));
+    ASSERT_TRUE(vue->ObjetsLdSelectionnes().empty());
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kPaste)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(vue->GetCellule(2, 1)->GetFonction(), Element('I', 1));
+    EXPECT_EQ(vue->GetCellule(3, 2)->GetFonction(), Element('I', 2));
+    EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), nullptr);
+    EXPECT_EQ(grille->GetCellule(0, 0), 0);
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39009u);
+    // From a selected cell, the block's top left lands there.
+    Cliquer(0, 5);
+    QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(vue->GetCellule(0, 5)->GetFonction(), Element('I', 1));
+    EXPECT_EQ(vue->GetCellule(1, 6)->GetFonction(), Element('I', 2));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(LdEditFrameTest, TheEditBarSwitchesViewsAndTheHeaderBarShowsOverTheRungs)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
