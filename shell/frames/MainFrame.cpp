@@ -42,6 +42,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -286,6 +287,10 @@ QAction* CIhmMainFrame::Commande(uint32_t id)
         const QString bulle = TexteInfoBulle(id);
         if (!bulle.isEmpty())
             action->setToolTip(bulle);
+        // The pointer on the command's menu item puts its prompt in the
+        // status line (event()).
+        if (const std::string texte = LoadLangString(id); texte.find('\n') != std::string::npos)
+            action->setStatusTip(VersQString(texte.substr(0, texte.find('\n'))));
         // The frame holds every command, so that its key works whether its
         // menu is on the bar or not.
         if (const QKeySequence touche = RaccourciCommande(id); !touche.isEmpty()) {
@@ -604,6 +609,19 @@ void CIhmMainFrame::SetVueActive(IIhmProjetDoc* doc, uint32_t kind)
     if (doc)
         RebuildMenus(doc->GetMode(), kind);
     MettreAJourCommandes();
+}
+
+bool CIhmMainFrame::event(QEvent* event)
+{
+    // A menu item's prompt goes to the prompt pane, beside the link's
+    // panes, where the bars' buttons put theirs; the item left, the line is
+    // idle again.
+    if (event->type() == QEvent::StatusTip) {
+        if (m_pPaneInvite)
+            m_pPaneInvite->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)

@@ -257,6 +257,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     // A document window that hides while it is the active one gives the
     // activation to the window shown before it (SuivreFenetreActive).
     bool eventFilter(QObject* objet, QEvent* event) override;
