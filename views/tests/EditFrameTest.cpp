@@ -352,7 +352,8 @@ TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
         EXPECT_EQ(NbLiens(), liens);
         EXPECT_EQ(NbBlocs(), 2u);
         ASSERT_EQ(messages.calls.size(), 1u);
-        EXPECT_NE(messages.Textes()[0].find("abonn"), std::string::npos) << messages.Textes()[0];
+        // The archive message names no detail: the language text of its code alone.
+        EXPECT_NE(messages.Textes()[0].find("inattendues"), std::string::npos) << messages.Textes()[0];
         // The supervision sheet of the document refuses it alike.
         auto* supervision = dynamic_cast<CIhmBaseView*>(doc->GetLiveObjet(OBJ_VUE_SUPERVISION));
         ASSERT_NE(supervision, nullptr);
@@ -360,7 +361,7 @@ TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
         supervision->OnPaste();
         EXPECT_EQ(supervision->GetGestVue().GetCount(), 0);
         ASSERT_EQ(messages.calls.size(), 1u);
-        EXPECT_NE(messages.Textes()[0].find("abonn"), std::string::npos) << messages.Textes()[0];
+        EXPECT_NE(messages.Textes()[0].find("inattendues"), std::string::npos) << messages.Textes()[0];
     }
     // The sheet still works (the undo made its boxes anew): its blocks move
     // and notify as before.
