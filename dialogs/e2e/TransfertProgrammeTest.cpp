@@ -992,8 +992,10 @@ TEST_F(TransfertProgrammeTest, aBadLineAWrongPasswordAnotherModuleOrATooLargePro
          "Le périphérique cible ne réagit pas."},
         {"noisy line", [&] { pty->Module().PushFault(testsupport::Fault::BadLrc, 1000); },
          "Le périphérique cible ne réagit pas."},
-        {"vanished port", [&] { pty.reset(); }, "Le périphérique cible ne réagit pas."},
-        {"bad port name", [&] { ASSERT_TRUE(SetPortLiaison("ttyQZ9")); }, "Le périphérique cible ne réagit pas."},
+        // A port that cannot be opened is named, with why, apart from a silent line.
+        {"vanished port", [&] { pty.reset(); }, "ne peut pas être ouvert : il n'existe pas sur cet ordinateur."},
+        {"bad port name", [&] { ASSERT_TRUE(SetPortLiaison("ttyQZ9")); },
+         "Le port ttyQZ9 ne peut pas être ouvert : il n'existe pas sur cet ordinateur."},
         {"wrong password",
          [&] {
              pty->Module().SetPassword(1234);
