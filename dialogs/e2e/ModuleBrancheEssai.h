@@ -94,6 +94,17 @@ protected:
     // The fake module answers as the project's module.
     void Brancher(CDevQ2& module) { BrancherModule(*pty, module); }
 
+    // The program started, a new project holding the program above and the
+    // fake module answering as its module: where most write tests start.
+    void ProjetBranche(CIhmProjetDoc*& projet)
+    {
+        ASSERT_TRUE(Start());
+        projet = NewProject();
+        ASSERT_NE(projet, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+        ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    }
+
     // Answers the write options (no save, no RUN, no monitoring), the
     // confirmation and the wait dialog, which closes itself.
     void RepondreEcriture()

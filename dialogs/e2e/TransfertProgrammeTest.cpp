@@ -133,11 +133,8 @@ std::vector<uint8_t> LogicielFbd(const std::filesystem::path& dossier, const CDe
 
 TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmationAndProgress)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
 
     // PC > Module: the write options, the confirmation, the transfer.
     RepondreEcriture();
@@ -155,11 +152,8 @@ TEST_F(TransfertProgrammeTest, pcToModuleWritesTheProgramWithItsOptionsConfirmat
 
 TEST_F(TransfertProgrammeTest, aProgramWrittenWithTheRunOptionStartsTheModuleAndStopModuleStopsIt)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
     AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
         options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
         options.Case(CIhmDlgOptionEcriture::IDC_RUN)->setChecked(true);
@@ -187,11 +181,8 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenWithTheRunOptionStartsTheModuleAnd
 // on it.
 TEST_F(TransfertProgrammeTest, aProgramWrittenWithRunAndMonitoringRunsTheModuleAndMonitorsIt)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
     AnswerNextDialog<CIhmDlgOptionEcriture>([](CIhmDlgOptionEcriture& options) {
         options.Case(CIhmDlgOptionEcriture::IDC_SAUVER)->setChecked(false);
         // A click on each box's tick.
@@ -218,11 +209,8 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenWithRunAndMonitoringRunsTheModuleA
 // and keep the dialog open.
 TEST_F(TransfertProgrammeTest, theWriteOptionsRefuseZeroAsAPassword)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
     bool resteOuvert = false;
     AnswerNextDialog<CIhmDlgOptionEcriture>([&](CIhmDlgOptionEcriture& options) {
         QCheckBox* protection = options.Case(CIhmDlgOptionEcriture::IDC_PROTECTION);
@@ -244,11 +232,8 @@ TEST_F(TransfertProgrammeTest, theWriteOptionsRefuseZeroAsAPassword)
 
 TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
     RepondreEcriture();
     ASSERT_TRUE(Run(kPcModule));
     ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
@@ -712,11 +697,8 @@ TEST_F(TransfertProgrammeTest, aBusinessFunctionOfAnotherVersionInTheModuleIsSho
     const std::filesystem::path dossier = Folder() / "Q2DC1A" / "Q2DC1A00201";
     std::filesystem::create_directories(dossier);
     std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / "metier_201.so", dossier / "Q2DC1A00201.so");
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
     pty->Module().SetWord(page::kSlotTable, 201);
     pty->Module().SetMemory(page::kSlotPages + 3, {1, 7});
 
@@ -926,11 +908,8 @@ TEST_F(TransfertProgrammeTest, theSoftwareUpdateSendsTheInstalledImageOfTheModeT
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
     pty->Module().SetRunning(true);
     pty->Module().ClearRequests();
     // "Voulez-vous arrêter le module ?" No.
@@ -946,11 +925,8 @@ TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
 
 TEST_F(TransfertProgrammeTest, aLinePulledInTheMiddleOfAWriteIsReportedAndNeverAsWritten)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
     // The line goes away after a few blocks of the program.
     pty->Module().PushFaultAfter(40, testsupport::Fault::Vanish);
     RepondreEcriture();
