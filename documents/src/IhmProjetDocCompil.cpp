@@ -2,6 +2,7 @@
 // thread, the image written to a target, and an image read back turned into
 // the document's program.
 #include "documents/IhmProjetDoc.h"
+#include "documents/IhmTransfertServices.h"
 
 #include <cstring>
 
@@ -133,7 +134,9 @@ bool CIhmProjetDoc::EcrireProgramme(int32_t cible, uint32_t* code)
 {
     const auto* image = reinterpret_cast<const SImageProgramme*>(m_Image.data());
     const PTransfert ecriture = GetBibliotheques().chargeur.BeginWriteProgramme(cible, *image, m_pModule.get());
-    const bool fini = ecriture && ecriture->Attendre(kAttenteMaxMs);
+    // The window goes on painting while the loader writes (a simulator makes
+    // its code from the image meanwhile).
+    const bool fini = ecriture && (AttendreEchange(ecriture) || ecriture->Attendre(kAttenteMaxMs));
     // A write given up on does not go on.
     if (ecriture && !fini)
         ecriture->DemanderArret();

@@ -60,6 +60,19 @@ void LireEtatThreadModule(CIhmMonitorThread& monitor)
     });
 }
 
+// The wait for a monitoring thread just started to report that it runs
+// (twenty seconds at most): made on a worker, so that a thread slow to get
+// a processor on a busy machine leaves the window painting meanwhile.
+void AttendreMarche(CIhmMonitorThread& monitor)
+{
+    CIhmMonitorThread* m = &monitor;
+    EchangerEnFond([m] {
+        for (int i = 0; i < 20000 && !m->IsRunning() && m->IsVivant(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    });
+}
+
 // A parameter word of a decompiled record, as the block made from it
 // holds it.
 uint32_t MotDecompile(const SFctCompil& record, int i)
@@ -240,8 +253,7 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
         SetEtatSimu(4);
     }
     m_Monitor.ReadEtatCible();
-    for (int i = 0; i < 1000 && !m_Monitor.IsRunning() && m_Monitor.IsVivant(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AttendreMarche(m_Monitor);
     m_nEtatCible = pause ? IHM_ETAT_STOP : PROGLOAD_RUN;
     RefreshSimu();
     return true;

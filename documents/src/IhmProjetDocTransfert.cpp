@@ -376,8 +376,10 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
     CDllDC42& compilateur = GetBibliotheques().compilateur;
     bool constats = false;
     for (int essai = 0;; ++essai) {
-        resultat =
-            CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreTravail(travail, 0); });
+        // The compiler works on its thread while the window goes on painting
+        // and running its timers (user input held back); a compilation that
+        // lasts shows the wait.
+        resultat = CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreEchange(travail); });
         if (resultat == IHM_COMPIL_NON_LANCEE)
             return false;
         if (NommeBlocs(resultat)) {
