@@ -21,6 +21,7 @@ enum : uint32_t {
     DC46_CAUSE_PORT_ABSENT = 37617,
     DC46_CAUSE_PORT_OCCUPE = 37618,
     DC46_CAUSE_PORT_PAS_SERIE = 37619,
+    DC46_MSG_REFUS = 37621, // "La cible a refusé la demande."
 };
 
 uint32_t TexteCode(uint32_t code)
@@ -33,6 +34,8 @@ uint32_t TexteCode(uint32_t code)
     case 15: return 37052;
     case 16: return 37054;
     case 17: return 37055;
+    // The module answered, refusing the request: no silent line.
+    case PROGLOAD_ERR_LIAISON_2: return DC46_MSG_REFUS;
     case 20: return 37041;
     case 23: return 37042;
     case 50: return 37008;
@@ -198,7 +201,7 @@ namespace {
 // open already (held by a call, or by the loader across a transfer).
 int ErreurPortLiaison(int32_t cible, int32_t code)
 {
-    if ((code != PROGLOAD_ERR_LIAISON && code != PROGLOAD_ERR_LIAISON_2) || !CibleModule(cible)
+    if (code != PROGLOAD_ERR_LIAISON || !CibleModule(cible)
         || LiaisonCom()[offsetof(SLinkPortRecord, portState)] != kParBloc) {
         return 0;
     }

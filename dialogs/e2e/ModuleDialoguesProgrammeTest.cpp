@@ -162,7 +162,8 @@ TEST_F(ModuleDialoguesProgrammeTest, aFailedClockWriteKeepsTheButtonAndSendsNoDr
         d.reject();
     });
     ASSERT_TRUE(Run(kHorloge));
-    EXPECT_FALSE(messages.calls.empty());
+    // The module answered: its refusal is told as such, not as a silent line.
+    EXPECT_EQ(Textes(), std::vector<std::string>{"La cible a refusé la demande.\n(erreur n° DC46_18)"});
     EXPECT_EQ(m.Byte(page::kDrift), 7);
 }
 

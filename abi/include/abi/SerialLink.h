@@ -20,10 +20,15 @@ enum SerialLinkCommand : std::int32_t {
     SERIALLINK_NOP = 5,
 };
 
-// Every command answers one of these two.
+// Every command answers one of these. SERIALLINK_REFUSED is an addition:
+// a read or write that the module answered with an exception reply (the
+// request's function byte with bit 7 set), so that a caller can tell a
+// module that refused the request from a line that carried no answer; a
+// caller that takes any non-zero answer for a failure is served as before.
 enum SerialLinkResult : std::int32_t {
     SERIALLINK_OK = 0,
     SERIALLINK_FAILED = 1,
+    SERIALLINK_REFUSED = 2,
 };
 
 // Reads and writes carry 1..255 bytes.

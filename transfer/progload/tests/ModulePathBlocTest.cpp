@@ -107,7 +107,7 @@ TEST_F(ModulePathBlocTest, aLongLiveImageIsReadWholeInParts) {
         EXPECT_EQ(lu, attendu) << c.n;
     }
     // A part that fails after its three attempts fails the whole read.
-    Module().PushFaultAfter(2, Fault::Exception, 3);
+    Module().PushFaultAfter(2, Fault::BadLrc, 3);
     std::vector<uint8_t> lu(320);
     EXPECT_EQ(Lien().LireImageVivante(320, lu.data()), PROGLOAD_ERR_LIAISON);
 }
@@ -173,7 +173,7 @@ TEST_F(ModulePathBlocTest, aFailedRequestRetriesTheWholeBlockThreeTimes) {
     auto lien = Lien();
     lien.Progression() = {192, 0};
     const auto donnees = Donnees(192, 0);
-    Module().PushFaultAfter(1, Fault::Exception);
+    Module().PushFaultAfter(1, Fault::BadLrc);
     ASSERT_EQ(lien.EcrireBloc(0x1400, 192, donnees.data()), PROGLOAD_OK);
     // The counter starts again with the block: 64 by the first attempt, then 64 and 128 by the second.
     std::vector<std::pair<uint32_t, uint32_t>> vus;
@@ -187,6 +187,13 @@ TEST_F(ModulePathBlocTest, aFailedRequestRetriesTheWholeBlockThreeTimes) {
     uint8_t lu[4];
     EXPECT_EQ(lien.LireBloc(0x6900, 4, lu), PROGLOAD_ERR_LIAISON);
     EXPECT_EQ(Module().Requests().size(), 3u);
+
+    // A request the module refuses is not sent again: the block reports the
+    // refusal at once.
+    Module().ClearRequests();
+    Module().PushFault(Fault::Exception);
+    EXPECT_EQ(lien.LireBloc(0x6900, 4, lu), PROGLOAD_ERR_LIAISON_2);
+    EXPECT_EQ(Module().Requests().size(), 1u);
 }
 
 // With port state 0 the port is opened and closed around each block; a

@@ -94,8 +94,7 @@ TEST_F(ModulePathCommandTest, probeBytes) {
 // link failure with the caller's buffer untouched. One bad reply is mended.
 TEST_F(ModulePathCommandTest, badRepliesGiveTheLinkFailureAfterThreeAttempts) {
     Module().SetMemory(0x8001F08C, {0xAB, 0xCD, 0xEF});
-    for (Fault f : {Fault::BadLrc, Fault::LowerCaseHex, Fault::CountTooLarge, Fault::OverLong, Fault::Exception,
-                    Fault::Split}) {
+    for (Fault f : {Fault::BadLrc, Fault::LowerCaseHex, Fault::CountTooLarge, Fault::OverLong, Fault::Split}) {
         Module().PushFault(f, 3);
         uint8_t arg[4] = {0xEE, 0xEE, 0xEE, 0xEE};
         const bool accepte = f == Fault::Split;
@@ -109,9 +108,16 @@ TEST_F(ModulePathCommandTest, badRepliesGiveTheLinkFailureAfterThreeAttempts) {
         EXPECT_EQ(Commande(PROGLOAD_CMD_VERSION_BOOT, arg), PROGLOAD_OK) << int(f);
         EXPECT_EQ(arg[2], 0xEF);
     }
-    // A write answered with an exception is a failure too.
-    Module().PushFault(Fault::Exception, 3);
-    EXPECT_EQ(Commande(PROGLOAD_CMD_STOP), PROGLOAD_ERR_LIAISON);
+    // A read or a write answered with an exception is the module's refusal,
+    // told apart from the link failure and not tried again.
+    Module().ClearRequests();
+    Module().PushFault(Fault::Exception);
+    uint8_t arg[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(Commande(PROGLOAD_CMD_VERSION_BOOT, arg), PROGLOAD_ERR_LIAISON_2);
+    EXPECT_EQ(arg[0], 0xEE);
+    Module().PushFault(Fault::Exception);
+    EXPECT_EQ(Commande(PROGLOAD_CMD_STOP), PROGLOAD_ERR_LIAISON_2);
+    EXPECT_EQ(Module().Requests().size(), 2u);
 }
 
 TEST_F(ModulePathCommandTest, clockPagesAndTheDayByteLeftAlone) {
@@ -349,7 +355,7 @@ TEST_F(ModulePathCommandTest, slotErasesReportEveryFailure) {
     EXPECT_EQ(Module().CommandWords(), attendus);
     EXPECT_EQ(Module().Memory(page::kSlotTable, 16), std::vector<uint8_t>(16, 0));
 
-    Module().PushFaultAfter(2, Fault::Exception, 3);
+    Module().PushFaultAfter(2, Fault::BadLrc, 3);
     EXPECT_EQ(Commande(PROGLOAD_CMD_EFFACER_SLOTS), PROGLOAD_ERR_LIAISON);
 
     // One function in slots 2-4; command 38 takes exactly its run.
@@ -366,8 +372,9 @@ TEST_F(ModulePathCommandTest, slotErasesReportEveryFailure) {
     }
     Module().ClearRequests();
     uint8_t run[2] = {2, 3};
-    Module().PushFaultAfter(2 + 1 + 3 + 1, Fault::Exception, 3);
-    EXPECT_EQ(Commande(PROGLOAD_CMD_EFFACER_METIER, run), PROGLOAD_ERR_LIAISON);
+    // The module refuses the second slot's table write: the command stops there.
+    Module().PushFaultAfter(2 + 1 + 3 + 1, Fault::Exception);
+    EXPECT_EQ(Commande(PROGLOAD_CMD_EFFACER_METIER, run), PROGLOAD_ERR_LIAISON_2);
     EXPECT_EQ(Module().Word(page::kSlotTable + 4), 0);
     EXPECT_EQ(Module().Word(page::kSlotTable + 6), 0xFFFF);
     Module().SetWord(page::kSlotTable + 4, 241);

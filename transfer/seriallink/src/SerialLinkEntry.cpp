@@ -127,6 +127,8 @@ std::int32_t Transfer(std::int32_t command, std::uint8_t* record, std::int32_t c
     seriallink::SerialMaster master(TimeoutMs());
     const int result = command == SERIALLINK_READ ? master.Read(*port, address, count, buffer)
                                                   : master.Write(*port, address, count, buffer);
+    if (result == seriallink::SerialMaster::kRefused)
+        return SERIALLINK_REFUSED;
     return result == 0 ? SERIALLINK_OK : SERIALLINK_FAILED;
 }
 

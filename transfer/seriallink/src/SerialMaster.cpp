@@ -105,6 +105,10 @@ int SerialMaster::Read(platform::ISerialPort& port, std::uint32_t address, int c
     std::vector<std::uint8_t> reply;
     if (!Exchange(port, BuildReadRequest(address, std::uint8_t(count)), &reply))
         return 1;
+    // An exception reply: slave, the function with bit 7 set, the exception
+    // code, LRC. The module heard the request and refused it.
+    if (reply.size() == 4 && reply[0] == kSlave && reply[1] == (kFunctionRead | 0x80))
+        return kRefused;
     // slave, function, byte count C, C data bytes, LRC; C must be what was
     // asked, or the copy would overrun the caller's buffer.
     if (reply.size() < 4 || reply[0] != kSlave || reply[1] != kFunctionRead || reply[2] != count ||
@@ -128,7 +132,7 @@ int SerialMaster::Write(platform::ISerialPort& port, std::uint32_t address, int 
     // no answer.
     if (reply.size() < 2)
         return 1;
-    return (reply[1] & 0x80) ? 1 : 0;
+    return (reply[1] & 0x80) ? kRefused : 0;
 }
 
 } // namespace seriallink

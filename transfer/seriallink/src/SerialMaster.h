@@ -16,15 +16,18 @@ public:
 
     // Reads count (1..255) bytes at address into buffer. The buffer is
     // written only when the reply is right and carries exactly count bytes.
-    // Returns 0 or 1.
+    // Returns 0, 2 when the module answered with an exception reply, or 1.
     int Read(platform::ISerialPort& port, std::uint32_t address, int count, std::uint8_t* buffer);
     // Writes count (1..255) bytes at address. Returns 0 when the module
-    // echoed the request, 1 on an exception reply or any failure.
+    // echoed the request, 2 on an exception reply, 1 on any other failure.
     int Write(platform::ISerialPort& port, std::uint32_t address, int count,
               const std::uint8_t* buffer);
 
     // Attempts made by the last read or write (1..3).
     int Attempts() const noexcept { return m_attempt; }
+
+    // Result of a read or write that the module refused.
+    static constexpr int kRefused = 2;
 
 private:
     // Sends the request and gathers the decoded reply with a right LRC.

@@ -207,8 +207,8 @@ TEST_F(SerialLinkTest, injectedFaultsGiveTheirResultAndTheLinkRecovers)
     const Case cases[] = {
         {Fault::Noise, false, 0},        {Fault::Split, false, 0},
         {Fault::Noise, true, 0},         {Fault::LowerCaseHex, false, 1},
-        {Fault::BadLrc, false, 1},       {Fault::Exception, false, 1},
-        {Fault::Exception, true, 1},     {Fault::OverLong, false, 1},
+        {Fault::BadLrc, false, 1},       {Fault::Exception, false, 2},
+        {Fault::Exception, true, 2},     {Fault::OverLong, false, 1},
         {Fault::CountTooLarge, false, 1}, {Fault::Silence, false, 1},
         {Fault::Silence, true, 1},       {Fault::TinyReply, true, 1},
     };
@@ -242,12 +242,12 @@ TEST_F(SerialLinkTest, injectedFaultsGiveTheirResultAndTheLinkRecovers)
     EXPECT_EQ(pty.Module().Memory(0x6E00, 4), std::vector<std::uint8_t>(4, 0x5A));
 }
 
-TEST_F(SerialLinkTest, writeAnsweredWithException90Fails)
+TEST_F(SerialLinkTest, writeAnsweredWithException90IsRefused)
 {
     OpenPort();
     pty.Module().PushFault(Fault::Exception);
     std::uint8_t stop[2] = {1, 0};
-    EXPECT_EQ(Call(SERIALLINK_WRITE, 2, 0x6C00, stop), 1);
+    EXPECT_EQ(Call(SERIALLINK_WRITE, 2, 0x6C00, stop), SERIALLINK_REFUSED);
     EXPECT_TRUE(pty.Module().CommandWords().empty());
 }
 

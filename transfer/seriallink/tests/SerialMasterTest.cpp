@@ -53,7 +53,8 @@ TEST_F(SerialMasterTest, onlyLineErrorsAreResent)
         module.ClearRequests();
         module.PushFault(fault);
         std::uint8_t buffer[5] = {};
-        EXPECT_EQ(master.Read(port, 0x1400, 5, buffer), 1);
+        // An exception reply is the module's refusal, told apart.
+        EXPECT_EQ(master.Read(port, 0x1400, 5, buffer), fault == Fault::Exception ? 2 : 1);
         EXPECT_EQ(module.Requests().size(), 1u);
     }
 }
@@ -90,7 +91,7 @@ TEST_F(SerialMasterTest, writeRepliesTooShortOrExceptionalFail)
     module.PushFault(Fault::TinyReply);
     EXPECT_EQ(master.Write(port, 0x6E00, 2, data), 1);
     module.PushFault(Fault::Exception);
-    EXPECT_EQ(master.Write(port, 0x6E00, 2, data), 1);
+    EXPECT_EQ(master.Write(port, 0x6E00, 2, data), 2);
     EXPECT_EQ(master.Write(port, 0x6E00, 2, data), 0);
 }
 

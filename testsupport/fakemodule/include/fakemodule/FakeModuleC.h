@@ -14,7 +14,7 @@ extern "C" {
 typedef struct FakeModuleC FakeModuleC;
 
 /* Faults of one reply (as testsupport::Fault). */
-enum { FAKEMODULE_EXCEPTION = 2, FAKEMODULE_SILENCE = 3 };
+enum { FAKEMODULE_BAD_LRC = 1, FAKEMODULE_EXCEPTION = 2, FAKEMODULE_SILENCE = 3 };
 
 /* A served module; null when no pseudo-terminal can be had. */
 FakeModuleC* fakemodule_ouvrir(void);

@@ -191,7 +191,7 @@ static void module(void* logicdefs, void* seriallink)
     /* The third data request fails: the whole block again, as attempt 2,
      * its counter started again. */
     fakemodule_effacer_requetes(m);
-    fakemodule_defaut_apres(m, 4, FAKEMODULE_EXCEPTION);
+    fakemodule_defaut_apres(m, 4, FAKEMODULE_BAD_LRC);
     nbAppels = 0;
     VERIFIER_EGAL(0, appeler(&a));
     static const uint32_t attendus[][2] = {{64, 1}, {128, 1}, {64, 2}, {128, 2}, {192, 2}, {256, 2}};
@@ -201,6 +201,13 @@ static void module(void* logicdefs, void* seriallink)
         VERIFIER_EGAL(attendus[i][0], appels[i].fait);
         VERIFIER_EGAL(attendus[i][1], appels[i].essai);
     }
+
+    /* The module refuses the third data request (the serial master's
+     * answer 2): 18, and the block is not sent again. */
+    fakemodule_defaut_apres(m, 4, FAKEMODULE_EXCEPTION);
+    nbAppels = 0;
+    VERIFIER_EGAL(18, appeler(&a));
+    VERIFIER_EGAL(2, nbAppels);
 
     /* A read of two requests in a command without a total shows no progress. */
     uint8_t ident[102] = {0};

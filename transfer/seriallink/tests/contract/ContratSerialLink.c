@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     VERIFIER_EGAL(7, fakemodule_octet(m, 0x6990));
     fakemodule_defaut_apres(m, 0, FAKEMODULE_EXCEPTION);
     derive = 9;
-    VERIFIER_EGAL(1, serie(4, NULL, port, 1, 0x6990, &derive));
+    /* A refusal by the module is told apart from a silent line. */
+    VERIFIER_EGAL(2, serie(4, NULL, port, 1, 0x6990, &derive));
     VERIFIER_EGAL(7, fakemodule_octet(m, 0x6990));
 
     VERIFIER_EGAL(0, serie(2, NULL, port, 0, 0, NULL));
