@@ -106,8 +106,9 @@ bool CDllDC43::Appel(int32_t cible, int32_t commande, SBlocSupervise* const* blo
     if (code == 0) {
         return true;
     }
-    // A lost line is told of by its own layer.
-    if (GetReportErrors() && !coupee) {
+    // A lost line is told of by its own layer; a line that falls silent in
+    // a monitoring session is told once.
+    if (GetReportErrors() && !coupee && (code != LIVEWATCH_ERR_LIAISON || DireEchecLiaison(cible))) {
         ShowError(uint32_t(code), 0);
     }
     return false;

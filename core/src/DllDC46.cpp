@@ -195,6 +195,31 @@ bool CibleInjoignable(int32_t cible)
 
 namespace {
 
+enum : int { kHorsSession, kSession, kSessionEchecDit };
+std::atomic<int> s_nSessionSurveillance{kHorsSession};
+
+} // namespace
+
+void DebuterSessionSurveillance()
+{
+    s_nSessionSurveillance = kSession;
+}
+
+void FinirSessionSurveillance()
+{
+    s_nSessionSurveillance = kHorsSession;
+}
+
+bool DireEchecLiaison(int32_t cible)
+{
+    if (!CibleModule(cible))
+        return true;
+    int etat = kSession;
+    return s_nSessionSurveillance.compare_exchange_strong(etat, kSessionEchecDit) || etat == kHorsSession;
+}
+
+namespace {
+
 // After a link failure on a port opened for each block: whether the port
 // could not be opened at all (its errno), which the user mends elsewhere
 // than a line that does not answer. 0 when it opens, or when the port was
@@ -342,7 +367,8 @@ bool CDllDC46::Executer(SArgsChargeur& a, uint32_t* out, const SDescModule* desc
     // A transfer stopped at the user's request is no error: whoever asked
     // for the stop tells the user; nor is a lost line, which its own layer
     // tells of.
-    if (GetReportErrors() && code != PROGLOAD_INTERROMPU && !coupee) {
+    if (GetReportErrors() && code != PROGLOAD_INTERROMPU && !coupee
+        && (code != PROGLOAD_ERR_LIAISON || DireEchecLiaison(a.cible))) {
         // A port that cannot be opened is told as such, with the system's
         // reason, apart from a line that does not answer.
         if (erreurPort != 0) {

@@ -132,6 +132,46 @@ TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAnd
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
 }
 
+// The module falls silent while it is monitored: the program returns to
+// edition and says so once, though the monitoring rounds, the screen and
+// state reads and the end of forcing all fail on the silent line; the next
+// command the user starts tells its own failure.
+TEST_F(SupervisionProgrammeTest, aModuleFallingSilentInMonitoringIsToldOnceAndTheNextCommandTellsItsOwn)
+{
+    // A silent line is given up quickly.
+    ::setenv(SERIALLINK_TIMEOUT_ENV, "200", 1);
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kMonitoring));
+    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
+    ASSERT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
+    ForgetDialogAnswers();
+    messages.calls.clear();
+
+    pty->Module().PushFault(testsupport::Fault::Silence, 1000000);
+    ASSERT_TRUE(WaitFor([&] { return projet->GetMode() == IIhmProjetDoc::kEdition; }, std::chrono::seconds(60)))
+        << ::testing::PrintToString(Textes());
+    ASSERT_TRUE(WaitFor([&] { return !projet->GetMonitor().IsVivant(); }));
+    // The end of forcing ran on a worker behind the return to edition; a
+    // second message would come within a moment.
+    EXPECT_FALSE(WaitFor([&] { return Textes().size() > 1; }, std::chrono::seconds(1)));
+    ASSERT_EQ(Textes().size(), 1u) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(Contient("(erreur n° DC4")) << Textes()[0];
+
+    // Module > Réglage de l'horloge on the still silent module: its own failure.
+    enum : uint32_t { kHorloge = 32921 };
+    messages.calls.clear();
+    ASSERT_TRUE(Run(kHorloge));
+    ProcessEvents();
+    EXPECT_EQ(Textes().size(), 1u) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    ::unsetenv(SERIALLINK_TIMEOUT_ENV);
+}
+
 TEST_F(SupervisionProgrammeTest, aModuleWhoseProgramDiffersIsNotMonitored)
 {
     ASSERT_TRUE(Start());

@@ -496,6 +496,8 @@ bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
     const PTransfert ouverture = chargeur.BeginStartForcage(PROGLOAD_CIBLE_MODULE, module);
     if (!AttendreTravail(ouverture, IDS_DEMARRAGE_MONITORING) || ouverture->GetResultat() != PROGLOAD_OK)
         return false; // the loader's binding told the user
+    // From here to the end of forcing, the line falling silent is told once.
+    DebuterSessionSurveillance();
     *m_pValeurs = SValeursCible{};
     m_pGraphe->ClearSortiesLive();
     m_pGraphe->ResetValeursLive();
@@ -506,6 +508,7 @@ bool CIhmProjetDoc::StartSupervision(CDevQ2* module)
             uint32_t out = 0;
             return pChargeur->EndForcage(PROGLOAD_CIBLE_MODULE, &out, module);
         });
+        FinirSessionSurveillance();
         return false;
     }
     LireEtatThreadModule(m_Monitor);
@@ -525,9 +528,13 @@ bool CIhmProjetDoc::StartFaceAvantDistante()
     if (!SetUp() || !m_pModule->CopyModule(*identifie))
         return false;
     *m_pValeurs = SValeursCible{};
+    // The panel's reads of the module are one monitoring session.
+    DebuterSessionSurveillance();
     if (!m_Monitor.Start(IHM_SURVEILLANCE_MODULE, nullptr, m_pValeurs.get(), m_nPeriodeSurveillance, m_pModule.get(),
-                         false, true))
+                         false, true)) {
+        FinirSessionSurveillance();
         return false;
+    }
     LireEtatThreadModule(m_Monitor);
     if (m_Monitor.GetEtatRunStop() == PROGLOAD_RUN)
         m_nEtatCible = PROGLOAD_RUN;
@@ -537,6 +544,7 @@ bool CIhmProjetDoc::StartFaceAvantDistante()
 void CIhmProjetDoc::StopFaceAvantDistante()
 {
     m_Monitor.StopEnFond();
+    FinirSessionSurveillance();
     m_nEtatCible = IHM_ETAT_STOP;
 }
 
@@ -607,10 +615,12 @@ bool CIhmProjetDoc::StopSimulation(int32_t cible)
         uint32_t out = 0;
         return pChargeur->EndForcage(cible, &out, module);
     };
-    if (cible == PROGLOAD_CIBLE_MODULE)
+    if (cible == PROGLOAD_CIBLE_MODULE) {
         EchangerEnFond(finir);
-    else
+        FinirSessionSurveillance();
+    } else {
         finir();
+    }
     if (m_pGraphe) {
         if (m_pGraphe->HasValeursLive() &&
             MessageBoxLang(IDS_GARDER_PARAMETRES, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {

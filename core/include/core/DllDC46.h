@@ -60,6 +60,18 @@ bool ConstaterLiaisonPerdue(int32_t cible);
 // simulator) while the link is lost: the call is then not made.
 bool CibleInjoignable(int32_t cible);
 
+// A monitoring session of the module, from the opening of its forcing to
+// the end of it: while one lasts, the line's failure is told once. The
+// monitoring rounds, the screen and state reads and the closing of forcing
+// that meet the same silent line say nothing more; the session's end lets
+// every later call tell its own failure again.
+void DebuterSessionSurveillance();
+void FinirSessionSurveillance();
+// After a call to that target that failed on the link: whether the failure
+// is to be told, false when the monitoring session told one already (the
+// first one of a session is told and marks it).
+bool DireEchecLiaison(int32_t cible);
+
 // A long transfer on a worker thread. The worker uses only what this record
 // owns (copies of the caller's image, data and module description) and
 // leaves what it reads here, so that a caller that stops waiting leaves
