@@ -774,7 +774,18 @@ PTransfert CDllDC46::BeginReadProgramme(int32_t cible, CDevQ2* module)
     std::memset(transfert->image.get(), 0, sizeof(SImageProgramme));
     transfert->SetInterruptible(true);
     return Demarrer(std::move(transfert), module, [this, cible](CTransfert& t, uint32_t* r) {
-        ReadProgrammeDesc(cible, nullptr, t.image.get(), t.entete.data(), r, t.desc.get());
+        if (!ReadProgrammeDesc(cible, nullptr, t.image.get(), t.entete.data(), r, t.desc.get())) {
+            return;
+        }
+        // An erased module may keep its header's mark over empty areas: a
+        // program without a single function is no program, told as that of a
+        // module without the mark is.
+        if (t.image->zone1[0] == 0 && t.image->zone2[0] == 0) {
+            *r = PROGLOAD_SANS_PROGRAMME;
+            if (GetReportErrors()) {
+                ShowError(PROGLOAD_SANS_PROGRAMME, 0);
+            }
+        }
     });
 }
 

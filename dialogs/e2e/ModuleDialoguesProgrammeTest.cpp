@@ -282,6 +282,20 @@ TEST_F(ModuleDialoguesProgrammeTest, theDiagnosticsShowTheModuleRunningItsErrorA
     ASSERT_TRUE(Run(kDiagnostic));
     ASSERT_TRUE(vu);
     EXPECT_EQ(Textes(), std::vector<std::string>{"La cible ne contient pas de programme."});
+
+    // An erased module that kept its header's mark over empty areas holds
+    // no program either.
+    pty->Module().SetProgramPresent(true);
+    messages.calls.clear();
+    vu = false;
+    RepondreDiagnostic([&](CIhmDiagnostiqueSheet& d) {
+        vu = true;
+        EXPECT_EQ(Texte(d.GetApplication(), CIhmDiagnostiqueApplicationPage::IDC_NOM), "?");
+        EXPECT_EQ(d.GetApplication()->GetMemoires()->GetTextMatrix(1, 1), "?");
+    });
+    ASSERT_TRUE(Run(kDiagnostic));
+    ASSERT_TRUE(vu);
+    EXPECT_EQ(Textes(), std::vector<std::string>{"La cible ne contient pas de programme."});
 }
 
 TEST_F(ModuleDialoguesProgrammeTest, aModuleTakingNoExtensionShowsNoExtensionRows)

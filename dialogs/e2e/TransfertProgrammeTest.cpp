@@ -284,6 +284,29 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
                              IHM_TAILLE_IMAGE - IMAGE_TAILLE_ENTETE));
 }
 
+// An erased module that kept its header's mark over empty areas: Module >
+// PC tells that the module holds no program, and the open project stays as
+// it was, nothing asked and nothing opened.
+TEST_F(TransfertProgrammeTest, aModuleErasedUnderItsHeaderMarkReadsAsNoProgramAndOpensNothing)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
+    pty->Module().SetMemory(page::kInitialProgram, std::vector<uint8_t>(page::kHeader - page::kInitialProgram, 0));
+    pty->Module().SetMemory(page::kParameters, std::vector<uint8_t>(page::kParametersEnd - page::kParameters, 0));
+    ASSERT_TRUE(pty->Module().ProgramPresent());
+    auto* ouvert = Frame()->GetActiveProjetDoc();
+    const auto blocs = projet->GetGraphe()->GetBlocs().GetCount();
+    messages.calls.clear();
+    SuivreDialogues();
+    ASSERT_TRUE(Run(kModulePc));
+    ProcessEvents();
+    ForgetDialogAnswers();
+    EXPECT_EQ(Textes(), std::vector<std::string>{"La cible ne contient pas de programme.\n(erreur n° DC46_17)"});
+    EXPECT_EQ(Frame()->GetActiveProjetDoc(), ouvert);
+    EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
+}
+
 TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleKeepsItsExtensionsAndTheirSettings)
 {
     ASSERT_TRUE(Start());

@@ -12,6 +12,9 @@
 //   password N          the program's password (0: none)
 //   tries N             the failed password tries already counted
 //   program 0|1         the program-present mark
+//   blank               the program's areas emptied, the header's mark kept
+//   silent N            no answer to the next N requests
+//   refuse N            an exception reply to the next N requests
 //   log                 the requests received since the last "log"
 //   quit                (or the end of the input) stops serving
 #include "ModuleIdentite.h"
@@ -120,6 +123,15 @@ int main(int argc, char** argv)
             m.SetTries(static_cast<uint8_t>(valeur));
         else if (commande == "program")
             m.SetProgramPresent(valeur != 0);
+        else if (commande == "blank") {
+            m.SetMemory(testsupport::page::kInitialProgram,
+                        std::vector<uint8_t>(testsupport::page::kHeader - testsupport::page::kInitialProgram, 0));
+            m.SetMemory(testsupport::page::kParameters,
+                        std::vector<uint8_t>(testsupport::page::kParametersEnd - testsupport::page::kParameters, 0));
+        } else if (commande == "silent")
+            m.PushFault(testsupport::Fault::Silence, static_cast<int>(valeur));
+        else if (commande == "refuse")
+            m.PushFault(testsupport::Fault::Exception, static_cast<int>(valeur));
         else if (commande == "log") {
             for (const testsupport::ModuleRequest& r : m.Requests())
                 std::cout << r.frame.substr(0, r.frame.find('\r')) << "\n";
