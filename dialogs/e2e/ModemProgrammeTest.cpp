@@ -322,12 +322,7 @@ TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSoOnc
     ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     ASSERT_TRUE(Raccroche());
     module.SetRunning(true);
-    SuivreDialogues();
-    ASSERT_TRUE(Run(kMonitoring));
-    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
-    ASSERT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
-    ForgetDialogAnswers();
-    messages.calls.clear();
+    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
     const size_t blocs = projet->GetGraphe()->GetBlocs().GetCount();
     const bool modifie = projet->IsModified();
 

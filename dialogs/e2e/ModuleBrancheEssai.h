@@ -40,6 +40,7 @@ protected:
         kPcModule = 32842,
         kComparer = 32928,
         kModulePc = 32843,
+        kMonitoring = 32813,
     };
 
     CIhmProjetDoc* Projet() const
@@ -103,6 +104,19 @@ protected:
         ASSERT_NE(projet, nullptr);
         ASSERT_NO_FATAL_FAILURE(Programme(*projet));
         ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    }
+
+    // Mode > Monitoring on the module that runs the program written: the
+    // document is in supervision and has read the module's RUN; the answers
+    // and messages of the start are forgotten.
+    void Surveiller(CIhmProjetDoc& projet)
+    {
+        SuivreDialogues();
+        ASSERT_TRUE(Run(kMonitoring));
+        ASSERT_EQ(projet.GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
+        ASSERT_TRUE(WaitFor([&] { return projet.GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
+        ForgetDialogAnswers();
+        messages.calls.clear();
     }
 
     // Answers the write options (no save, no RUN, no monitoring), the

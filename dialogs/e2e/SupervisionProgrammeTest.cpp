@@ -144,12 +144,7 @@ TEST_F(SupervisionProgrammeTest, aModuleFallingSilentInMonitoringIsToldOnceAndTh
     CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
-    SuivreDialogues();
-    ASSERT_TRUE(Run(kMonitoring));
-    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSupervision) << ::testing::PrintToString(Textes());
-    ASSERT_TRUE(WaitFor([&] { return projet->GetEtatCible() == PROGLOAD_RUN; }, std::chrono::seconds(30)));
-    ForgetDialogAnswers();
-    messages.calls.clear();
+    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
 
     pty->Module().PushFault(testsupport::Fault::Silence, 1000000);
     ASSERT_TRUE(WaitFor([&] { return projet->GetMode() == IIhmProjetDoc::kEdition; }, std::chrono::seconds(60)))
