@@ -80,9 +80,9 @@ bool EcrireForcage(int32_t cible, const SFctForcage& forcage)
     return cible == PROGLOAD_CIBLE_MODULE ? EchangerEnFond(ecrire) : ecrire();
 }
 
-// A forcing writes pin records that the document's monitoring thread also
-// writes: it waits for the thread's pass to end, a second at most, and is
-// dropped when the thread stays busy.
+// A forcing or a parameter changed live writes pin records that the
+// document's monitoring thread also writes: the work waits for the thread's
+// pass to end, and the user is told when it stays busy.
 bool SousVerrouPins(IFctDocument* document, const std::function<void()>& travail)
 {
     CIhmProjetDoc* projet = ProjetDe(document);
@@ -90,12 +90,7 @@ bool SousVerrouPins(IFctDocument* document, const std::function<void()>& travail
         travail();
         return true;
     }
-    CIhmMonitorThread& moniteur = projet->GetMonitor();
-    if (!moniteur.Lock(1000))
-        return false;
-    travail();
-    moniteur.Unlock();
-    return true;
+    return projet->SousVerrouPins(travail);
 }
 
 // A parameter changed live: the graph's parameter values (its blocks'
@@ -120,7 +115,7 @@ void EcrireParams(int32_t cible, CFctGraphe* graphe)
     if (cible == PROGLOAD_CIBLE_MODULE)
         EchangerEnFond(ecrire);
     else if (!moniteur.Commander(ecrire, 0, nullptr))
-        SousVerrouPins(projet, [&ecrire] { ecrire(); });
+        projet->SousVerrouPins([&ecrire] { ecrire(); });
 }
 
 // The execution cycle of the active document: the header's number of base

@@ -39,6 +39,7 @@ enum : uint32_t {
     IDS_DETAIL_SIMULATION = 37071,
     IDS_GARDER_PARAMETRES = 38096,
     IDS_DEMARRAGE_MONITORING = 41235,
+    IDS_MONITORING_OCCUPE = 61920,
     // The undo step of a program entered on the module's panel.
     IDS_UNDO_SAISIE_MODULE = 39030,
 };
@@ -597,6 +598,17 @@ bool CIhmProjetDoc::RefreshSimu()
     if (m.GetEtatRunStop() == PROGLOAD_RUN || m.GetEtatRunStop() == PROGLOAD_STOP)
         m_nEtatCible = m.GetEtatRunStop();
     m.Unlock();
+    return true;
+}
+
+bool CIhmProjetDoc::SousVerrouPins(const std::function<void()>& travail)
+{
+    if (!m_Monitor.Lock(1000)) {
+        MessageBoxLang(IDS_MONITORING_OCCUPE, platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    travail();
+    m_Monitor.Unlock();
     return true;
 }
 

@@ -832,7 +832,10 @@ void CIhmProjetDoc::OnRelacherTout()
         if (etat == 1 || etat == 2)
             etat = 3;
     };
-    if (SFctData** table = m_pGraphe ? m_pGraphe->GetTableEntete() : nullptr) {
+    const auto relacherPins = [this, &relacher] {
+        SFctData** table = m_pGraphe ? m_pGraphe->GetTableEntete() : nullptr;
+        if (!table)
+            return;
         for (int i = 0; i < 256; ++i) {
             SFctData* bloc = table[i];
             if (!bloc)
@@ -844,8 +847,8 @@ void CIhmProjetDoc::OnRelacherTout()
                 if (bloc->pinsAux[a].pRec)
                     relacher(bloc->pinsAux[a].pRec->nEtat);
         }
-    }
-    // One change record: release everything; to the module, on a worker.
+    };
+    // One change record: release everything.
     CDllDC46* pChargeur = &GetBibliotheques().chargeur;
     CDevQ2* module = m_pModule.get();
     const auto toutRelacher = [pChargeur, cible, module] {
@@ -854,9 +857,18 @@ void CIhmProjetDoc::OnRelacherTout()
         uint32_t code = 0;
         return pChargeur->WriteForcage(cible, reinterpret_cast<SForcage*>(changement), &code, module);
     };
+    // The monitoring thread writes the same pin records, and runs the
+    // simulator's cycles, under its lock: the records change while it is
+    // held off, and the simulator's forcing table between two of its
+    // rounds (without a thread, at once). To the module, on a worker.
+    const bool relaches = SousVerrouPins([&] {
+        relacherPins();
+        if (cible != PROGLOAD_CIBLE_MODULE && !m_Monitor.Commander(toutRelacher, 0, nullptr))
+            toutRelacher();
+    });
+    if (!relaches)
+        return;
     if (cible == PROGLOAD_CIBLE_MODULE)
         EchangerEnFond(toutRelacher);
-    else
-        toutRelacher();
     RedrawViews(1, 1);
 }

@@ -2,7 +2,9 @@
 // in the simulator, in the running program: the new mode reaches the
 // simulated module between two of its cycles and the program then runs in
 // it; the run, step by step, is the one the simulator's interpreter gives
-// (QUARN_SIM_NO_CODEGEN) where it runs the program as machine code.
+// (QUARN_SIM_NO_CODEGEN) where it runs the program as machine code. Every
+// forcing released between two steps ("Relâcher tout") reaches it the same
+// way.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
@@ -24,14 +26,17 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296 };
+enum : uint32_t { kEdition = 32811, kSimulation = 32812, kPauseRun = 32983, kUnPas = 1296, kRelacheTout = 32893 };
 
 class ParametresLiveTest : public ProgrammeTest {
 protected:
@@ -92,21 +97,63 @@ protected:
     // The program (I1 commands timer T1 in mode 1, 3 hundredths; T1 drives
     // Q1) run in the simulator with the machine code or the interpreter:
     // paused, I1 switched on, steps, the mode changed to 6 (on and off in
-    // turn), more steps. The outputs after each step.
+    // turn), more steps, Q1 held off by a forcing, steps, every forcing
+    // released, more steps. The outputs after each step.
     std::vector<std::string> Parcours(bool machine)
     {
         std::vector<std::string> sorties;
         const size_t messagesAvant = messages.calls.size();
+        if (!Simuler(machine))
+            return sorties;
+        for (int pas = 0; pas < 8; ++pas) {
+            Pas();
+            sorties.push_back(Sorties());
+        }
+        // Mode 6 chosen on the page while the run is held.
+        EditerTempo([](CIhmParamLdTimer& page) {
+            Item<QAbstractButton>(page, CIhmParamLdTimer::IDC_FONCTION_1 + 5)->click();
+        });
+        for (int pas = 0; pas < 16; ++pas) {
+            Pas();
+            sorties.push_back(Sorties());
+        }
+        // Q1 held off by a forcing, then every forcing released: Q1
+        // follows the timer again.
+        EXPECT_EQ(Element('Q', 1)->ForcePin(0, FCT_GROUPE_SORTIE, 2, 0), 1);
+        for (int pas = 0; pas < 3; ++pas) {
+            Pas();
+            sorties.push_back(Sorties());
+        }
+        AnswerMessage(platform::IDYES);
+        EXPECT_TRUE(Run(kRelacheTout));
+        const uint32_t etat = Element('Q', 1)->GetSortie(0)->nEtat;
+        EXPECT_TRUE(etat == 3 || etat == 4) << etat;
+        for (int pas = 0; pas < 6; ++pas) {
+            Pas();
+            sorties.push_back(Sorties());
+        }
+        AnswerMessage(platform::IDNO);
+        EXPECT_TRUE(Run(kEdition));
+        // Only the two questions: release everything, and whether the
+        // changed values become the initial ones.
+        EXPECT_LE(messages.calls.size() - messagesAvant, 2u) << messages.Textes().back();
+        return sorties;
+    }
+
+    // The program built, started in the simulator (the machine code or the
+    // interpreter) and held, with I1 switched on by a click on its contact.
+    bool Simuler(bool machine)
+    {
         if (!machine)
             setenv("QUARN_SIM_NO_CODEGEN", "1", 1);
         const bool demarre = Start();
         unsetenv("QUARN_SIM_NO_CODEGEN");
         EXPECT_TRUE(demarre);
         if (!demarre || NewProject({}, /*ladder=*/true) == nullptr)
-            return sorties;
+            return false;
         PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc);
         if (!doc)
-            return sorties;
+            return false;
         Frame()->GetZoneMdi()->activeSubWindow()->resize(1200, 800);
         ProcessEvents();
         vue->RendreImage();
@@ -130,7 +177,7 @@ protected:
         EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation)
             << (messages.calls.empty() ? "" : messages.Textes().front());
         if (doc->GetMode() != IIhmProjetDoc::kSimulation)
-            return sorties;
+            return false;
         CIhmMonitorThread& m = doc->GetMonitor();
         EXPECT_TRUE(Run(kPauseRun));
         EXPECT_TRUE(WaitFor([&] { return m.IsFige() && !m.CommandesEnAttente(); }));
@@ -139,23 +186,7 @@ protected:
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
                           Client(CPoint((contact.left + contact.right) / 2, contact.top + contact.Height() / 4)));
         ProcessEvents();
-        for (int pas = 0; pas < 8; ++pas) {
-            Pas();
-            sorties.push_back(Sorties());
-        }
-        // Mode 6 chosen on the page while the run is held.
-        EditerTempo([](CIhmParamLdTimer& page) {
-            Item<QAbstractButton>(page, CIhmParamLdTimer::IDC_FONCTION_1 + 5)->click();
-        });
-        for (int pas = 0; pas < 16; ++pas) {
-            Pas();
-            sorties.push_back(Sorties());
-        }
-        AnswerMessage(platform::IDNO);
-        EXPECT_TRUE(Run(kEdition));
-        // Only the question whether the changed values become the initial ones.
-        EXPECT_LE(messages.calls.size() - messagesAvant, 1u) << messages.Textes().back();
-        return sorties;
+        return true;
     }
 
     CIhmLdEditFrame* cadre = nullptr;
@@ -166,7 +197,7 @@ protected:
 TEST_F(ParametresLiveTest, ATimersModeChangedOnItsPageDuringTheRunReachesTheModuleAndRunsAsInterpreted)
 {
     const std::vector<std::string> machine = Parcours(true);
-    ASSERT_EQ(machine.size(), 24u);
+    ASSERT_EQ(machine.size(), 33u);
     // The program once more, in a fresh start of the program, interpreted.
     TearDown();
     SetUp();
@@ -175,9 +206,50 @@ TEST_F(ParametresLiveTest, ATimersModeChangedOnItsPageDuringTheRunReachesTheModu
     // Mode 1: the output comes on and stays on while I1 is on.
     EXPECT_EQ(machine[7], "11");
     // Mode 6: on and off in turn.
-    const std::vector<std::string> apres(machine.begin() + 8, machine.end());
+    const std::vector<std::string> apres(machine.begin() + 8, machine.begin() + 24);
     EXPECT_NE(std::find(apres.begin(), apres.end(), "00"), apres.end());
     EXPECT_NE(std::find(apres.begin(), apres.end(), "11"), apres.end());
+    // Q1 held off while the timer goes on and off, then released: it
+    // follows the timer again.
+    for (size_t k = 24; k < 27; ++k)
+        EXPECT_EQ(machine[k][1], '0') << ::testing::PrintToString(machine);
+    const std::vector<std::string> relache(machine.begin() + 27, machine.end());
+    EXPECT_NE(std::find(relache.begin(), relache.end(), "11"), relache.end()) << ::testing::PrintToString(machine);
+}
+
+// A parameter changed while the monitoring thread keeps the live values
+// busy (a pass longer than a second) is not lost without a word: the user
+// is told, and the run goes on with the value it had.
+TEST_F(ParametresLiveTest, AParameterChangeTheBusyRunCannotTakeIsToldAndChangesNothing)
+{
+    ASSERT_TRUE(Simuler(true));
+    for (int pas = 0; pas < 8; ++pas)
+        Pas();
+    ASSERT_EQ(Sorties(), "11");
+    CIhmMonitorThread& m = doc->GetMonitor();
+    std::atomic<bool> tenu{false};
+    std::thread passeLongue([&] {
+        m.Lock(platform::kInfinite);
+        tenu = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        m.Unlock();
+    });
+    while (!tenu)
+        std::this_thread::yield();
+    messages.calls.clear();
+    EditerTempo([](CIhmParamLdTimer& page) {
+        Item<QAbstractButton>(page, CIhmParamLdTimer::IDC_FONCTION_1 + 5)->click();
+    });
+    passeLongue.join();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_NE(messages.Textes()[0].find("la modification n'a pas"), std::string::npos) << messages.Textes()[0];
+    // Still mode 1: the output stays on while I1 is on.
+    for (int pas = 0; pas < 8; ++pas) {
+        Pas();
+        EXPECT_EQ(Sorties(), "11") << pas;
+    }
+    AnswerMessage(platform::IDNO);
+    EXPECT_TRUE(Run(kEdition));
 }
 
 } // namespace

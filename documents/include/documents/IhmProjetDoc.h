@@ -164,6 +164,11 @@ public:
     bool VerifierElementsLd(CListeWarnings* warnings);
     CDevQ2* GetModule() const { return m_pModule.get(); }
     CIhmMonitorThread& GetMonitor() { return m_Monitor; }
+    // Runs the work while the monitoring thread is held off: it writes the
+    // live pin records and runs the target's cycles under its lock. It waits
+    // a second at most; when the thread stays busy the work is not run, the
+    // user is told so, and the answer is false.
+    bool SousVerrouPins(const std::function<void()>& travail);
     // The monitoring thread's pass length in 100 ms units (at least 1):
     // the thread running now takes it, and so do the next ones.
     void SetPeriodeSurveillance(int32_t periode);
