@@ -341,4 +341,32 @@ void X64::Call(void (*fn)())
         Byte(b);
 }
 
+RefusedPrograms::Digest& RefusedPrograms::Digest::Add(const void* bytes, size_t n) noexcept
+{
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < n; ++i) {
+        m_value ^= p[i];
+        m_value *= 0x100000001b3ull;
+    }
+    return *this;
+}
+
+bool RefusedPrograms::Has(uint64_t digest) const noexcept
+{
+    for (unsigned i = 0; i < m_count; ++i)
+        if (m_digests[i] == digest)
+            return true;
+    return false;
+}
+
+void RefusedPrograms::Add(uint64_t digest) noexcept
+{
+    if (Has(digest))
+        return;
+    m_digests[m_next] = digest;
+    m_next = (m_next + 1) % kKept;
+    if (m_count < kKept)
+        ++m_count;
+}
+
 } // namespace quarn::sim

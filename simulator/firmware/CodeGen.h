@@ -61,6 +61,32 @@ private:
     size_t m_size = 0;
 };
 
+// The programs whose code was refused (over its budget, a template or the
+// pages refused), by a digest of what the code is written from, so that a
+// program compiled again as it was is not written again only to be refused
+// again: it keeps the interpreter until it changes. The last few are kept,
+// so that a program that goes to and fro between two forms is caught too.
+class RefusedPrograms {
+public:
+    // FNV-1a over the parts, in order.
+    class Digest {
+    public:
+        Digest& Add(const void* bytes, size_t n) noexcept;
+        uint64_t Value() const noexcept { return m_value; }
+
+    private:
+        uint64_t m_value = 0xcbf29ce484222325ull;
+    };
+    bool Has(uint64_t digest) const noexcept;
+    void Add(uint64_t digest) noexcept;
+
+private:
+    static constexpr unsigned kKept = 8;
+    uint64_t m_digests[kKept] = {};
+    unsigned m_count = 0;
+    unsigned m_next = 0;
+};
+
 // The x86-64 instructions the generated code uses, appended to a buffer.
 // Registers by number (0 rax, 1 rcx, 2 rdx, 4 rsp, 6 rsi, 7 rdi, 8-15
 // r8-r15); byte instructions name the low byte of the register (al, cl,

@@ -154,6 +154,8 @@ struct SCompiledList {
     bool notedQuiet = false;
     // The machine code of the runs of entries that have it.
     GeneratedCode code;
+    // The lists whose code was refused.
+    RefusedPrograms refused;
 };
 
 SCompiledList g_list;
@@ -293,8 +295,9 @@ constexpr size_t kListCodeBudget = 256 * 1024;
 // walk runs in its place. Only a walk that runs outside the start cycles
 // runs it, as the templates do their work. The code the runs share (the
 // rung program) follows them, written once. No code at all when it would
-// outgrow the budget, when a template is refused, or when memory runs out.
-void EmitRunsWithin(uint32_t steps)
+// outgrow the budget, when the shared code or the pages are refused (the
+// answer is then true), or when memory runs out.
+bool EmitRunsWithin(uint32_t steps)
 {
     const SCodeTable& codes = *g_fw.flavour->codes;
     X64 x;
@@ -328,7 +331,7 @@ void EmitRunsWithin(uint32_t steps)
                 break;
             }
             if (x.bytes.size() > kListCodeBudget)
-                return;
+                return true;
         }
         if (j == k) {
             x.bytes.resize(start);
@@ -343,7 +346,7 @@ void EmitRunsWithin(uint32_t steps)
         k = j;
     }
     if (runs.empty())
-        return;
+        return false;
     for (const SSharedCode& c : shared) {
         for (size_t at : c.calls)
             x.Bind(at);
@@ -351,18 +354,30 @@ void EmitRunsWithin(uint32_t steps)
         c.write(e);
         x.Ret();
         if (!e.ok || x.refused)
-            return;
+            return true;
     }
     if (x.bytes.size() > kListCodeBudget)
-        return;
+        return true;
     g_list.code = GeneratedCode::Install(x.bytes);
     if (!g_list.code)
-        return;
+        return true;
     for (const SRun& r : runs) {
         SStep& step = g_list.steps[r.first];
         step.code = reinterpret_cast<const SStep* (*)()>(const_cast<void*>(g_list.code.At(r.at)));
         step.label = g_list.labels.generated;
     }
+    return false;
+}
+
+// What the list's code is written from: the list and its execution bits as
+// compiled, and the settings its forms were chosen by.
+uint64_t ListDigest()
+{
+    RefusedPrograms::Digest d;
+    d.Add(g_list.image, g_list.imageLength).Add(g_list.execImage, sizeof g_list.execImage);
+    for (uint32_t i = 0; i < g_list.settingCount; ++i)
+        d.Add(&g_list.settings[i].value, 1);
+    return d.Value();
 }
 
 void EmitRuns(uint32_t steps) noexcept
@@ -372,8 +387,14 @@ void EmitRuns(uint32_t steps) noexcept
     const SCodeTable& codes = *g_fw.flavour->codes;
     if (!g_fw.generatedCode || g_list.labels.generated == nullptr || !codes.threadedOutsideStart)
         return;
+    // A list whose code was refused as it stands runs its compiled handlers
+    // until it changes.
+    const uint64_t digest = ListDigest();
+    if (g_list.refused.Has(digest))
+        return;
     try {
-        EmitRunsWithin(steps);
+        if (EmitRunsWithin(steps))
+            g_list.refused.Add(digest);
     } catch (const std::bad_alloc&) {
         // No code: the compiled handlers run.
         g_list.code.Drop();
@@ -492,12 +513,12 @@ void EmitRuns(uint32_t steps) noexcept
     g_list.stepCount = steps;
     g_list.code.Drop();
     g_list.codePending = !writesProgram && settling;
-    if (!writesProgram && !settling)
-        EmitRuns(steps);
-    g_list.writtenForms = g_fw.writtenFormsGeneration;
     std::memcpy(g_list.image, list, seen);
     std::memcpy(g_list.execImage, IS161_Bits_Exec, sizeof g_list.execImage);
     g_list.imageLength = seen;
+    if (!writesProgram && !settling)
+        EmitRuns(steps);
+    g_list.writtenForms = g_fw.writtenFormsGeneration;
     uint32_t k = 0;
     while (g_list.info[k].kind == StepKind::Fast)
         ++k;

@@ -73,6 +73,8 @@ struct SRungProgram {
     // evaluated by EvaluateSteps, not written out again and again.
     uint32_t compiledPass = 0;
     bool codePending = false;
+    // The step lists whose code was refused.
+    RefusedPrograms refused;
 };
 
 SRungProgram g_rungs;
@@ -504,10 +506,15 @@ void WriteSteps(X64& x, const X64::Reg kBits)
 constexpr size_t kRungCodeBudget = 64 * 1024;
 
 // The steps as a function of their own, rdx the bit memory; none past the
-// budget or when memory runs out.
+// budget, when the pages are refused or when memory runs out. Steps whose
+// code was refused as they stand are evaluated by EvaluateSteps until the
+// list changes.
 GeneratedCode EmitSteps() noexcept
 {
 #if QUARN_CODEGEN
+    const uint64_t digest = RefusedPrograms::Digest().Add(g_rungs.image, 3 * g_rungs.entries + 2).Value();
+    if (g_rungs.refused.Has(digest))
+        return {};
     try {
         X64 x;
         x.bytes.reserve(4096);
@@ -515,9 +522,12 @@ GeneratedCode EmitSteps() noexcept
         x.MovImm64(X64::Dx, reinterpret_cast<uintptr_t>(IS161_Bits));
         WriteSteps(x, X64::Dx);
         x.Ret();
-        if (x.refused || x.bytes.size() > kRungCodeBudget)
-            return {};
-        return GeneratedCode::Install(x.bytes);
+        GeneratedCode code;
+        if (!x.refused && x.bytes.size() <= kRungCodeBudget)
+            code = GeneratedCode::Install(x.bytes);
+        if (!code)
+            g_rungs.refused.Add(digest);
+        return code;
     } catch (const std::bad_alloc&) {
         return {};
     }
