@@ -262,6 +262,15 @@ private:
     std::vector<SGap> m_gaps;
 };
 
+// Where the shared variable `name` lies in a Memory.
+size_t VarIndex(const char* name)
+{
+    size_t i = 0;
+    while (std::string(kVars[i].name) != name)
+        ++i;
+    return i;
+}
+
 enum class Walk { Generated, Interpreted, Checked };
 
 // Runs the scenario in a freshly loaded module, walking the cyclic list
@@ -298,6 +307,11 @@ Memory RunScenario(const SScenario& s, Walk walk)
     sim.SetU32("Coeff_Acceleration", 0, 1);
     sim.ColdStart();
 
+    // The bytes of the parameter area the program's blocks use.
+    std::vector<uint32_t> used;
+    for (uint32_t i = 0; i < s.params.size(); ++i)
+        if (s.params[i] != 0)
+            used.push_back(i);
     std::mt19937 events(s.seed);
     auto below = [&events](uint32_t n) { return static_cast<uint32_t>(events() % n); };
     for (unsigned a = 0; a < s.advances; ++a) {
@@ -333,6 +347,21 @@ Memory RunScenario(const SScenario& s, Walk walk)
             // A parameter changed while the program runs.
             sim.SetU8("IS162_ParamNormal", below(0x1000), static_cast<uint8_t>(events()));
         }
+        if (below(12) == 0 && !s.everyCycle) {
+            // Every forcing released between two rounds, as the loader's
+            // command does: the latched table emptied, the forcing mode left
+            // as it stands.
+            const SVar& verrou = kVars[VarIndex("ForceVerrouSimu")];
+            sim.SetBytes(verrou.name, 0, std::vector<uint8_t>(verrou.room, 0));
+            sim.SetU16("NbrForcageSimu", 0, 0);
+        }
+        if (below(8) == 0 && !used.empty()) {
+            // A parameter of the program changed live between two rounds,
+            // as the monitoring library writes the area: one of the bytes
+            // its blocks use (their settings among them) takes a new value.
+            sim.SetU8("IS162_ParamNormal", used[below(static_cast<uint32_t>(used.size()))],
+                      static_cast<uint8_t>(events()));
+        }
         if (!s.changed.empty() && a == s.advances / 2)
             sim.SetProgram(s.changed);
         sim.Advance();
@@ -346,14 +375,6 @@ Memory RunScenario(const SScenario& s, Walk walk)
     return m;
 }
 
-// Where the shared variable `name` lies in a Memory.
-size_t VarIndex(const char* name)
-{
-    size_t i = 0;
-    while (std::string(kVars[i].name) != name)
-        ++i;
-    return i;
-}
 
 // The memory the walks leave, as the compiled walk's machine code left it.
 Memory ExpectSameMemory(const SScenario& s, const std::string& what)
