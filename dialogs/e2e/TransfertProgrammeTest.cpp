@@ -417,7 +417,7 @@ TEST_F(TransfertProgrammeTest, equivalentExtensionReferencesLoadAndTheReadBackAs
 }
 
 // A program read back without its project file is drawn so that it reads
-// as it was written: no box covers another.
+// as it was written: no box covers another, and no wire runs over a box.
 TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
 {
     namespace fs = std::filesystem;
@@ -452,6 +452,29 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
             EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
                 << boxes[i]->GetBloc()->GetNom() << " over " << boxes[j]->GetBloc()->GetNom();
         }
+    // Each wire's segments (horizontal or vertical) stay off every box, its
+    // edges included.
+    size_t liens = 0;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;) {
+        auto* lien = dynamic_cast<CGfxLien*>(CBaseGestObjet::GetNext(pos));
+        if (!lien)
+            continue;
+        ++liens;
+        const std::vector<CPoint>& route = lien->GetRoute();
+        for (size_t k = 0; k + 1 < route.size(); ++k) {
+            const CPoint p = route[k];
+            const CPoint q = route[k + 1];
+            for (CGfxFonction* box : boxes) {
+                const CRect r = box->GetRect();
+                const bool croise = std::max(p.x, q.x) >= r.left && std::min(p.x, q.x) <= r.right
+                                    && std::max(p.y, q.y) >= r.top && std::min(p.y, q.y) <= r.bottom;
+                EXPECT_FALSE(croise) << box->GetBloc()->GetNom() << " [" << r.left << "," << r.top << " "
+                                     << r.right << "," << r.bottom << "] crossed by (" << p.x << "," << p.y
+                                     << ")-(" << q.x << "," << q.y << ")";
+            }
+        }
+    }
+    EXPECT_GE(liens, 3u);
 }
 
 TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHoldsIt)
