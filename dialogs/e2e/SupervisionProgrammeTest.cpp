@@ -91,7 +91,7 @@ TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAnd
 
     // A forcing writes the pin records the monitoring thread writes: while
     // the thread's pass holds them, the forcing waits, and is dropped with
-    // nothing changed when the pass does not end.
+    // nothing changed when the pass does not end, the user told so.
     {
         std::promise<void> pris;
         std::promise<void> fin;
@@ -108,6 +108,9 @@ TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAnd
         EXPECT_EQ(non->GetSortie(0)->nEtat, etat);
         fin.set_value();
         passe.join();
+        ASSERT_EQ(Textes().size(), 1u);
+        EXPECT_NE(Textes()[0].find("la modification n'a pas"), std::string::npos) << Textes()[0];
+        messages.calls.clear();
     }
 
     // Forcing the output and holding it, then releasing it: both go to the
