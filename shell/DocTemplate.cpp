@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,9 +39,11 @@ std::unique_ptr<CIhmDocManager> g_pDocManager;
 // Keeps the completion lists of a file dialog from lying over it or over
 // the window with nothing to offer: the list under the name field may be
 // shown late, as the folder it completes from is read, after the dialog has
-// closed or has entered the folder; it would then swallow the next click. A
-// list shown while its dialog is hidden, or shown empty, is hidden again,
-// and entering a folder closes the lists.
+// closed or has entered the folder; and a list shown while the name was
+// typed is emptied, still open, when the dialog enters the folder (its
+// prefix is then the folder itself). An open list takes the next click for
+// itself. A list shown while its dialog is hidden, shown empty or emptied
+// while it shows is hidden again, and entering a folder closes the lists.
 class CListesDuDialogue : public QObject {
 public:
     explicit CListesDuDialogue(QFileDialog& dialogue) : QObject(&dialogue), m_Dialogue(dialogue)
@@ -52,9 +56,25 @@ public:
     // Every completion list the dialog has now.
     void Suivre()
     {
-        for (QCompleter* completion : m_Dialogue.findChildren<QCompleter*>())
-            if (QAbstractItemView* liste = completion->popup())
-                liste->installEventFilter(this);
+        for (QCompleter* completion : m_Dialogue.findChildren<QCompleter*>()) {
+            QAbstractItemView* liste = completion->popup();
+            if (!liste)
+                continue;
+            liste->installEventFilter(this);
+            QAbstractItemModel* modele = liste->model();
+            if (!modele || m_Modeles.contains(modele))
+                continue;
+            m_Modeles.insert(modele);
+            const QPointer<QAbstractItemView> suivie(liste);
+            const auto verifier = [this, suivie] {
+                if (suivie)
+                    VerifierPlusTard(suivie);
+            };
+            connect(modele, &QAbstractItemModel::modelReset, this, verifier);
+            connect(modele, &QAbstractItemModel::rowsRemoved, this, verifier);
+            connect(modele, &QAbstractItemModel::layoutChanged, this, verifier);
+            connect(modele, &QObject::destroyed, this, [this, modele] { m_Modeles.remove(modele); });
+        }
     }
     void Fermer()
     {
@@ -66,26 +86,37 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
-        if (evenement->type() != QEvent::Show)
-            return false;
-        auto* liste = qobject_cast<QAbstractItemView*>(objet);
-        if (!liste)
-            return false;
-        const bool vide = !liste->model() || liste->model()->rowCount(liste->rootIndex()) == 0;
-        if (!m_Dialogue.isVisible() || vide)
-            QMetaObject::invokeMethod(
-                liste,
-                [liste, this] {
-                    if (!m_Dialogue.isVisible() || !liste->model() ||
-                        liste->model()->rowCount(liste->rootIndex()) == 0)
-                        liste->hide();
-                },
-                Qt::QueuedConnection);
+        if (evenement->type() == QEvent::Show)
+            if (auto* liste = qobject_cast<QAbstractItemView*>(objet))
+                VerifierPlusTard(liste);
         return false;
     }
 
 private:
+    // A list that shows for nothing: its dialog hidden, or nothing in it.
+    bool EnTrop(const QAbstractItemView& liste) const
+    {
+        return liste.isVisible()
+               && (!m_Dialogue.isVisible() || !liste.model() || liste.model()->rowCount(liste.rootIndex()) == 0);
+    }
+    // Looked at once the completion in progress has ended: the list may be
+    // filled again by then.
+    void VerifierPlusTard(QAbstractItemView* liste)
+    {
+        if (!EnTrop(*liste))
+            return;
+        const QPointer<QAbstractItemView> suivie(liste);
+        QMetaObject::invokeMethod(
+            this,
+            [this, suivie] {
+                if (suivie && EnTrop(*suivie))
+                    suivie->hide();
+            },
+            Qt::QueuedConnection);
+    }
+
     QFileDialog& m_Dialogue;
+    QSet<QAbstractItemModel*> m_Modeles;
 };
 
 } // namespace

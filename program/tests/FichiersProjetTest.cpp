@@ -12,7 +12,11 @@
 #include "core/LangString.h"
 #include "documents/IhmProjetDoc.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -418,5 +422,50 @@ TEST_F(FichiersProjetTest, afterAnOpenWithATypedPathOnlyTheMainWindowIsLeftAndTh
     AnswerNextDialog<QFileDialog>(taper);
     ASSERT_TRUE(Run(kImporter));
     EXPECT_EQ(DocumentsOuverts().size(), 2u);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+}
+
+
+// File > Import, a folder's path typed and Return pressed twice, as a user
+// enters a folder: the first Return takes the completion, the second enters
+// the folder. No completion list is left over the dialog then, and one
+// click on Cancel closes it (a list left open took that click).
+TEST_F(FichiersProjetTest, afterEnteringATypedFolderOneClickOnCancelClosesTheFileDialog)
+{
+    const fs::path dossier = Folder() / "Q2User" / "anciens";
+    fs::create_directories(dossier);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    bool ferme = false;
+    AnswerNextDialog<QFileDialog>([&](QFileDialog& dialogue) {
+        auto* nom = dialogue.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nom, nullptr);
+        nom->setFocus();
+        QTest::keyClicks(nom, QString::fromStdString(dossier.string()));
+        // The completion list is filled as the folder is read.
+        WaitFor([] { return false; }, std::chrono::milliseconds(300));
+        QTest::keyClick(nom, Qt::Key_Return);
+        WaitFor([] { return false; }, std::chrono::milliseconds(300));
+        QTest::keyClick(nom, Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return QDir(dialogue.directory()) == QDir(QString::fromStdString(dossier.string())); }))
+            << dialogue.directory().absolutePath().toStdString();
+        WaitFor([] { return false; }, std::chrono::milliseconds(300));
+        for (QCompleter* completion : dialogue.findChildren<QCompleter*>())
+            EXPECT_FALSE(completion->popup()->isVisible())
+                << completion->popup()->model()->rowCount(completion->popup()->rootIndex()) << " rows";
+        QDialogButtonBox* boutons = dialogue.findChild<QDialogButtonBox*>();
+        ASSERT_NE(boutons, nullptr);
+        QPushButton* annuler = boutons->button(QDialogButtonBox::Cancel);
+        ASSERT_NE(annuler, nullptr);
+        // Through the dialog's window, as the window system hands a click
+        // over: an open popup takes it first.
+        QTest::mouseClick(dialogue.windowHandle(), Qt::LeftButton, {}, annuler->mapTo(&dialogue, annuler->rect().center()));
+        ferme = WaitFor([&] { return !dialogue.isVisible(); }, std::chrono::milliseconds(500));
+        if (!ferme)
+            dialogue.reject();
+    });
+    ASSERT_TRUE(Run(kImporter));
+    EXPECT_TRUE(ferme) << "the first click on Cancel did not close the dialog";
+    EXPECT_EQ(DocumentsOuverts().size(), 1u);
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
 }
