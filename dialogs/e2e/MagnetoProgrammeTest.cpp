@@ -8,7 +8,9 @@
 #include "bars/Q2Button.h"
 #include "core/LangString.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QTest>
 #include <QTimer>
@@ -20,7 +22,8 @@
 namespace {
 
 enum : uint32_t { kSimulation = 32812, kEdition = 32811, kAfficherMagneto = 33001, kUndo = 57643,
-                  kPopMode = 35094, kPauseRun = 32983, kRunModule = 32926, kStopModule = 32927 };
+                  kPopMode = 35094, kPauseRun = 32983, kRunModule = 32926, kStopModule = 32927,
+                  kPopSimulation = 35165, kInitRun = 32982, kStop = 32986 };
 
 class MagnetoProgrammeTest : public FeuilleFbdEssai {
 protected:
@@ -56,6 +59,15 @@ protected:
         const QDateTime atteinte = magneto->GetAffichage()->GetDate();
         EXPECT_GE(atteinte, fin);
         EXPECT_LT(atteinte, fin.addSecs(30));
+    }
+    // The simulated module's clock, read through the recorder's binding.
+    static QDateTime HorlogeSimulee()
+    {
+        std::lock_guard<std::mutex> garde(MagnetoPartage().verrou);
+        uint8_t horloge[7] = {};
+        if (!MagnetoPartage().simulateur || !MagnetoPartage().simulateur->LireHorloge(horloge))
+            return {};
+        return DateHorloge(horloge);
     }
     // Whether the simulator's first output of the block reads 1, read under
     // the monitoring thread's lock.
@@ -167,6 +179,98 @@ TEST_F(MagnetoProgrammeTest, theRunStartsAtThePeriodsStartAndThePlayKeyShowsTheR
     ASSERT_TRUE(Run(kPauseRun));
     EXPECT_TRUE(etatVu(IIhmProjetDoc::kSimuMarche));
 
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// A ladder program's runs bounded by the recorder's period, all through the
+// recorder's own widgets: the period ticked and shortened with the keys,
+// the slider at its right edge, fast forward held on its key. The run goes
+// to the period's end at full speed and stops there (not one advance of
+// some 6,500 simulated seconds beyond), the module stopped, with 41222;
+// ticked again, the period bounds the next run the same way, the display
+// following the date from the period's start.
+TEST_F(MagnetoProgrammeTest, aLadderRunStopsAtThePeriodsEndAndSoDoesTheNextRun)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    doc = dynamic_cast<CIhmProjetDoc*>(ProjetActif());
+    ASSERT_NE(doc, nullptr);
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    CIhmMagnetoDisplayWnd* affichage = magneto->GetAffichage();
+    const auto cliquer = [](QWidget* w, QPoint p = {}) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, p.isNull() ? w->rect().center() : p);
+    };
+
+    ASSERT_TRUE(ChoisirMenu(kPopMode, kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
+    // The period is set while the module is stopped.
+    ASSERT_TRUE(ChoisirMenu(kPopSimulation, kStop));
+    ASSERT_TRUE(WaitFor([&] { return magneto->GetEtatCles() == CIhmWndMagneto::kCleRepos; }));
+    if (magneto->IsReduit()) {
+        ASSERT_NO_FATAL_FAILURE(cliquer(magneto->GetCleReduire()));
+    }
+    QCheckBox* periode = magneto->GetPeriode();
+    ASSERT_NO_FATAL_FAILURE(cliquer(periode, QPoint(8, periode->height() / 2)));
+    ASSERT_TRUE(magneto->IsPeriode());
+    // The start brought forward to a day before the end (a week at first),
+    // with the Up key on the day of its date; the end as it opened.
+    QDateEdit* dateDebut = magneto->GetDateDebut();
+    QDateEdit* dateFin = magneto->GetDateFin();
+    ASSERT_TRUE(dateDebut->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(cliquer(dateDebut->findChild<QLineEdit*>(), QPoint(6, dateDebut->height() / 2)));
+    for (int i = 0; i < 7 && dateDebut->date().addDays(1) < dateFin->date(); ++i)
+        QTest::keyClick(dateDebut, Qt::Key_Up);
+    const QDateTime debut(magneto->GetDateDebut()->date(), magneto->GetHeureDebut()->time(), Qt::UTC);
+    const QDateTime fin(dateFin->date(), magneto->GetHeureFin()->time(), Qt::UTC);
+    ASSERT_LT(debut, fin);
+    ASSERT_LE(debut.daysTo(fin), 7);
+    // Full speed: the slider pressed at its right edge.
+    CIhmMagnetoSlider* slider = magneto->GetSlider();
+    ASSERT_NO_FATAL_FAILURE(cliquer(slider, QPoint(slider->width() - 1, slider->height() / 2)));
+    ASSERT_EQ(slider->GetValeur(), uint32_t(CIhmMagnetoSlider::kMax));
+
+    CIhmMagnetoButton* avance = magneto->GetCle(CIhmWndMagneto::ID_AVANCE);
+    ASSERT_NE(avance, nullptr);
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        messages.calls.clear();
+        ASSERT_TRUE(ChoisirMenu(kPopSimulation, kInitRun));
+        ASSERT_TRUE(WaitFor([&] { return magneto->GetEtatCles() == CIhmWndMagneto::kCleEngage; }))
+            << magneto->GetEtatCles() << " " << doc->GetEtatCible() << " " << ::testing::PrintToString(messages.Textes());
+        EXPECT_FALSE(dateFin->isEnabled());
+        // The display follows the run from the period's start.
+        QDateTime vue;
+        ASSERT_TRUE(WaitFor([&] {
+            vue = affichage->GetDate();
+            return vue >= debut && vue < std::min(fin, debut.addSecs(600));
+        })) << affichage->Texte().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return affichage->GetDate() > vue; })) << affichage->Texte().toStdString();
+        // Fast forward held to the end.
+        QTest::mousePress(avance, Qt::LeftButton, {}, avance->rect().center());
+        ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); }, std::chrono::seconds(400)));
+        QTest::mouseRelease(avance, Qt::LeftButton, {}, avance->rect().center());
+        EXPECT_EQ(messages.Textes()[0], LoadLangString(41222));
+        // Reached, not passed: the information icon.
+        EXPECT_EQ(messages.calls[0].style & 0xF0u, unsigned(platform::MB_ICONINFORMATION));
+        EXPECT_TRUE(WaitFor([&] { return doc->GetEtatCible() == IHM_ETAT_STOP; }));
+        EXPECT_FALSE(magneto->IsPeriode());
+        // Stopped at the end, within a few cycles of it.
+        QDateTime atteinte;
+        ASSERT_TRUE(WaitFor([&] {
+            atteinte = affichage->GetDate();
+            return atteinte >= fin;
+        })) << affichage->Texte().toStdString();
+        EXPECT_LT(atteinte, fin.addSecs(30)) << affichage->Texte().toStdString();
+        // The simulated module's own clock, where it stopped.
+        const QDateTime horloge = HorlogeSimulee();
+        EXPECT_GE(horloge, fin);
+        EXPECT_LT(horloge, fin.addSecs(30)) << horloge.toString().toStdString();
+        // Ticked again for the next run, the period as it was.
+        ASSERT_NO_FATAL_FAILURE(cliquer(periode, QPoint(8, periode->height() / 2)));
+        ASSERT_TRUE(magneto->IsPeriode());
+    }
     ASSERT_TRUE(Run(kEdition));
 }
 

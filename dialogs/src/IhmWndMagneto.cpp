@@ -526,13 +526,12 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
         connect(edition, &QDateTimeEdit::dateTimeChanged, this, [this] { PeriodeChangee(false); });
 
     m_pValeur->setText(QString::number(m_pSlider->GetValeur()));
-    const QDateTime maintenant = Maintenant();
-    SetPickers(maintenant, maintenant.addDays(7));
+    // The period the pickers show is also the one the tick slows the run
+    // down to: without it the run went on at full speed to the period's
+    // end and beyond, by up to one advance.
+    InitPeriode();
     ActiverPeriode();
     SetEtatCles(kCleRepos);
-    m_pCurseur->SetPeriode(DatePicker(true), DatePicker(false));
-    m_pCurseur->SetDate(DatePicker(true));
-    m_pAffichage->SetDate(DatePicker(true));
     SetAccelerationBase(1);
 }
 
