@@ -109,9 +109,11 @@ protected:
     void ExpectWithinResources() const
     {
         for (const STripletRessource* t : {&report.parametres, &report.memoireBit, &report.memoireMot,
-                                           &report.programme, &report.temps}) {
+                                           &report.programme}) {
             EXPECT_LE(t->utilise, t->disponible);
         }
+        // The time used is in microseconds, the time allowed in milliseconds.
+        EXPECT_LE(report.temps.utilise, uint64_t(report.temps.disponible) * 1000);
     }
 
     void* m_progbuild = nullptr;
@@ -159,7 +161,7 @@ TEST_F(DevCompileTest, everyModuleAndModeCompilesWithinItsResources)
         const int32_t result = Compile(mb, PROGBUILD_CMD_FBD, module.GetCode());
         EXPECT_EQ(PROGBUILD_CONFLIT_RESSOURCES, result) << source->GetNom();
         EXPECT_GT(report.programme.utilise, report.programme.disponible);
-        EXPECT_LE(report.temps.utilise, report.temps.disponible);
+        EXPECT_LE(report.temps.utilise, uint64_t(report.temps.disponible) * 1000); // microseconds against ms
         EXPECT_LE(report.parametres.utilise, report.parametres.disponible);
     }
 }

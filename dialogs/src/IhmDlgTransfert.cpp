@@ -43,6 +43,7 @@ enum : uint32_t {
     IDS_FORMAT_COMPOSANTS = 36369,
     IDS_COMPOSANT = 36390,
     IDS_LIBELLE_COMPOSANTS = 36367,
+    IDS_ZONES_MEMOIRE = 36269,
     IDS_AFFICHER = 36209,
     IDS_AIDE = 36271,
     IDS_NON_CONFORMES = 36200,
@@ -290,6 +291,7 @@ void CIhmDlgCompilation::Initialiser()
     tete->addWidget(m_pResultat, 1);
     couche->addLayout(tete);
 
+    couche->addWidget(Nomme(new QLabel(T(IDS_ZONES_MEMOIRE), this), IDC_ZONES_MEMOIRE));
     m_pGrille = Nomme(new CIhmCtrlFlexGrid(0, 0, 1, 1, this), IDC_GRILLE);
     couche->addWidget(m_pGrille);
     RemplirGrille();

@@ -132,12 +132,16 @@ int32_t Compilateur::ControlerRessources(const SDescModule& module, const uint8_
     if (module.categPerf != 0) {
         const int64_t cycle = int64_t(m_modele.entete.nbPeriodesBase) * module.cycleTotal -
                               int64_t(module.cycleNonDispo) - int64_t(partsExtensions);
-        rapport.temps.disponible = Borne32(cycle > 0 ? uint64_t(cycle) * 1000 : 0);
+        // The report gives the time allowed in milliseconds, as the module's
+        // periods are; the blocks' times are in microseconds, so the class
+        // compares the sum with a thousand times the allowed figure.
+        const uint64_t disponibleMs = cycle > 0 ? uint64_t(cycle) : 0;
+        rapport.temps.disponible = Borne32(disponibleMs);
         uint64_t somme = 0;
         if (SommeTemps(module, somme)) {
             tempsCalcule = true;
             rapport.temps.utilise = Borne32(somme);
-            rapport.temps.classe = ClasseRessource(rapport.temps.disponible, rapport.temps.utilise);
+            rapport.temps.classe = ClasseRessource(Borne32(disponibleMs * 1000), rapport.temps.utilise);
         }
     }
 

@@ -16,6 +16,7 @@
 #include "blocks/FctGraphe.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgTransfert.h"
+#include "controls/IhmCtrlFlexGrid.h"
 #include "documents/IhmMonitorThread.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -759,5 +761,31 @@ TEST_F(FbdSheetTest, TheCompileReportNamesTheResetInitStepAndTheDisplayBlockEach
     EXPECT_NE(texte.find("La fonction DISPLAY allonge la durée du cycle."), std::string::npos) << texte;
     EXPECT_NE(texte.find("Watchdog"), std::string::npos) << texte;
     EXPECT_NE(texte.find("La fonction est utilisée 1 fois."), std::string::npos) << texte;
+}
+
+// The report gives the time a cycle leaves the program in milliseconds (the
+// module's 10 ms base period less the 2 ms its system keeps) beside the
+// program's estimated time, and titles the memory zones above its grid.
+TEST_F(FbdSheetTest, TheCompileReportGivesTheTimeAllowedInMillisecondsUnderItsZonesTitle)
+{
+    Ouvrir("Q2M20RAD");
+    ASSERT_NE(Deposer(42, CPoint(300, 200)), nullptr);
+    std::string titre;
+    std::string disponible;
+    bool vu = false;
+    AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+        vu = true;
+        if (auto* label = rapport.findChild<QLabel*>(QString::number(CIhmDlgCompilation::IDC_ZONES_MEMOIRE)))
+            titre = label->isVisibleTo(&rapport) ? label->text().toStdString() : "(hidden)";
+        if (auto* grille = rapport.findChild<CIhmCtrlFlexGrid*>(QString::number(CIhmDlgCompilation::IDC_GRILLE)))
+            for (long ligne = 0; ligne < grille->GetRows(); ++ligne)
+                if (grille->GetTextMatrix(ligne, 0).find("e estim") != std::string::npos)
+                    disponible = grille->GetTextMatrix(ligne, 2);
+        rapport.accept();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(WaitFor([&] { return vu; }, std::chrono::seconds(60))) << ::testing::PrintToString(messages.Textes());
+    EXPECT_EQ(titre, "Zones mémoire");
+    EXPECT_EQ(disponible, "8");
 }
 

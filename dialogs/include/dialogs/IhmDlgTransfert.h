@@ -99,7 +99,7 @@ class CIhmDlgCompilation : public CIhmDlgHelp {
 public:
     enum : int {
         IDD = 266, IDC_RESULTAT = 36019, IDC_AFFICHER = 36135, IDC_GRILLE = 1060, IDC_COMPOSANTS = 8536,
-        IDC_LIBELLE_COMPOSANTS = 36032, IDC_NON_CONFORMES = 1255, IDC_AVERTISSEMENTS = 8251, IDC_AIDE = 8263,
+        IDC_LIBELLE_COMPOSANTS = 36032, IDC_NON_CONFORMES = 1255, IDC_ZONES_MEMOIRE = 1256, IDC_AVERTISSEMENTS = 8251, IDC_AIDE = 8263,
         kContexteAide = 10002
     };
     // Statuses of a zone: 2 just conforming (blue), 3 and 4 not conforming (red).

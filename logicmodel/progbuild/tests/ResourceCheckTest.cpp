@@ -83,7 +83,7 @@ TEST_F(ResourceCheckTest, executionTimeAgainstTheCycle) {
     mb.Model().entete.nbPeriodesBase = 2;
     AddPerformances(3, {{5, 500}});
     ASSERT_EQ(Compile(mb), 0);
-    EXPECT_EQ(report.temps.disponible, 15000u); // (2 x 10 - 5) ms in microseconds
+    EXPECT_EQ(report.temps.disponible, 15u); // (2 x 10 - 5) ms, the blocks' times in microseconds
     EXPECT_EQ(report.temps.utilise, 500u);
     EXPECT_EQ(report.temps.classe, 1u);
 
