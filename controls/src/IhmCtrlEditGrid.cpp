@@ -26,7 +26,9 @@ void CIhmCtrlEditGrid::OnClickEvent()
     if (GetCellBackColor() != 0xFFFFFF)
         return;
     SetText(GetText() == "0" ? "1" : "0");
-    update();
+    // The cells are drawn on the viewport: a click on the cell already
+    // current changes no selection, so only this repaints the new value.
+    RedrawCell(GetRow(), col);
 }
 
 void CIhmCtrlEditGrid::keyPressEvent(QKeyEvent* e)

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -239,6 +240,45 @@ TEST_F(FbdPagesTest, ClicksOnAWhiteOutputCellToggleItEachTimeAndNoCellIsEditedIn
     cliquer(5, 4);
     EXPECT_EQ(g.GetTextMatrix(5, 4), "0");
     EXPECT_EQ(g.viewport()->findChild<QLineEdit*>(), nullptr);
+
+    // A click on the cell already current repaints it with its new value,
+    // and a double click toggles it twice: what the table shows is what OK
+    // stores.
+    struct Peintures : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } peintures;
+    g.viewport()->installEventFilter(&peintures);
+    CRect rect;
+    ASSERT_TRUE(g.GetCellRect(4, 4, rect));
+    const QPoint milieu(rect.CenterPoint().x, rect.CenterPoint().y);
+    ASSERT_EQ(g.GetTextMatrix(4, 4), "0");
+    cliquer(4, 4);
+    ASSERT_EQ(g.GetTextMatrix(4, 4), "1");
+    QApplication::processEvents();
+    peintures.region = QRegion();
+    cliquer(4, 4);
+    EXPECT_EQ(g.GetTextMatrix(4, 4), "0");
+    EXPECT_TRUE(peintures.region.contains(milieu)) << "the cell kept its old value on the screen";
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    peintures.region = QRegion();
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, milieu);
+    QApplication::processEvents();
+    const std::string apresDouble = g.GetTextMatrix(4, 4);
+    if (apresDouble != "0") {
+        EXPECT_TRUE(peintures.region.contains(milieu)) << "the cell kept its old value on the screen";
+    }
+    EXPECT_EQ(g.viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(page.OnOK());
+    RecordBuilder lu;
+    lu.Param("P1", 0).Param("P2", 1);
+    page.StoreParams(lu.record);
+    EXPECT_EQ((lu.record.params[0].nValeur >> 3) & 1u, apresDouble == "1" ? 1u : 0u) << apresDouble;
 }
 
 TEST_F(FbdPagesTest, CamGridEditsOnlyItsStepsOnceReady)
