@@ -373,6 +373,56 @@ TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
         }
 }
 
+// Edition > Coller, as a user pastes, of a copy whose box record names a
+// kind no object has: refused whole, with the language text of the archive
+// error's code alone. The same kind in the selection's note of its first
+// object's kind (the first 0x40000020 of the record, before any object
+// record) is no record kind: that copy pastes as it is, without a message.
+TEST_F(EditFrameTest, ARecordOfAnUnknownKindPastedFromTheMenuIsRefusedWithItsMessage)
+{
+    using namespace record_essai;
+    Ouvrir();
+    const SProgrammeNon programme = ProgrammeNon(false);
+    vue->SelectObjet(programme.entree);
+    vue->SelectObjet(programme.non);
+    const QByteArray copie = vue->EcrireRecord(CIhmBaseView::kTransfertCopie, false);
+    // The box's own record: its kind, then the box's id.
+    qsizetype boite = -1;
+    for (int n = 0; (boite = TrouverObjet(copie, OBJ_GFX_FONCTION, n)) >= 0; ++n)
+        if (LireDWord(copie, boite + 4) == programme.entree->GetId())
+            break;
+    ASSERT_GE(boite, 0);
+    const qsizetype note = TrouverObjet(copie, OBJ_GFX_FONCTION);
+    ASSERT_LT(note, boite);
+    for (const bool refuse : {true, false}) {
+        SCOPED_TRACE(refuse ? "the box's record" : "the selection's note");
+        QByteArray record = copie;
+        PoserDWord(record, refuse ? boite : note, 0x40000099);
+        auto* data = new QMimeData;
+        data->setData(kMimeObjetsQuarn, record);
+        QGuiApplication::clipboard()->setMimeData(data);
+        const std::vector<CGfxFonction*> avant = Boites();
+        const int liens = NbLiens();
+        messages.calls.clear();
+        vue->setFocus();
+        ASSERT_TRUE(ChoisirMenu(35093, kPaste)) << "Edition offers no paste";
+        if (!refuse) {
+            EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+            EXPECT_EQ(Nouvelles(avant).size(), 2u);
+            EXPECT_EQ(NbLiens(), liens + 1);
+            continue;
+        }
+        ASSERT_TRUE(WaitFor([&] { return !messages.calls.empty(); })) << "no message";
+        ASSERT_EQ(messages.calls.size(), 1u);
+        // The text of code 2 alone, no reader's detail after it.
+        const std::string texte = messages.Textes()[0];
+        EXPECT_TRUE(texte.starts_with("Donn") && texte.ends_with("es inattendues")) << texte;
+        EXPECT_TRUE(Nouvelles(avant).empty());
+        EXPECT_EQ(NbLiens(), liens);
+        EXPECT_EQ(NbBlocs(), 2u);
+    }
+}
+
 TEST_F(EditFrameTest, TheUsualKeysSelectCopyPasteAndUndo)
 {
     Ouvrir();
