@@ -55,6 +55,23 @@ protected:
         if (!HasFatalFailure())
             vue->resize(800, 600);
     }
+    // The sheet opened with an input linked to a NOT, both copied: the
+    // program and the copy's clipboard record.
+    QByteArray CopieProgrammeNon(SProgrammeNon& programme)
+    {
+        Ouvrir();
+        programme = ProgrammeNon(false);
+        vue->SelectObjet(programme.entree);
+        vue->SelectObjet(programme.non);
+        return vue->EcrireRecord(CIhmBaseView::kTransfertCopie, false);
+    }
+    // A record put on the clipboard as another program would put it.
+    static void PresserPapiers(const QByteArray& record)
+    {
+        auto* data = new QMimeData;
+        data->setData(kMimeObjetsQuarn, record);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
     // The boxes of the view.
     std::vector<CGfxFonction*> Boites() const
     {
@@ -269,16 +286,11 @@ TEST_F(EditFrameTest, CopyAndPasteGiveNewBlocksWithTheirPinsAndTheLinkBetweenThe
 TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
 {
     using namespace record_essai;
-    Ouvrir();
-    const SProgrammeNon programme = ProgrammeNon(false);
-    vue->SelectObjet(programme.entree);
-    vue->SelectObjet(programme.non);
-    const QByteArray copie = vue->EcrireRecord(CIhmBaseView::kTransfertCopie, false);
+    SProgrammeNon programme{};
+    const QByteArray copie = CopieProgrammeNon(programme);
     ASSERT_FALSE(copie.isEmpty());
     const auto coller = [&](const QByteArray& record) {
-        auto* data = new QMimeData;
-        data->setData(kMimeObjetsQuarn, record);
-        QGuiApplication::clipboard()->setMimeData(data);
+        PresserPapiers(record);
         messages.calls.clear();
         return Run(kPaste);
     };
@@ -381,11 +393,8 @@ TEST_F(EditFrameTest, CraftedRecordsArePastedSafelyOrRefusedWithTheirMessage)
 TEST_F(EditFrameTest, ARecordOfAnUnknownKindPastedFromTheMenuIsRefusedWithItsMessage)
 {
     using namespace record_essai;
-    Ouvrir();
-    const SProgrammeNon programme = ProgrammeNon(false);
-    vue->SelectObjet(programme.entree);
-    vue->SelectObjet(programme.non);
-    const QByteArray copie = vue->EcrireRecord(CIhmBaseView::kTransfertCopie, false);
+    SProgrammeNon programme{};
+    const QByteArray copie = CopieProgrammeNon(programme);
     // The box's own record: its kind, then the box's id.
     qsizetype boite = -1;
     for (int n = 0; (boite = TrouverObjet(copie, OBJ_GFX_FONCTION, n)) >= 0; ++n)
@@ -398,9 +407,7 @@ TEST_F(EditFrameTest, ARecordOfAnUnknownKindPastedFromTheMenuIsRefusedWithItsMes
         SCOPED_TRACE(refuse ? "the box's record" : "the selection's note");
         QByteArray record = copie;
         PoserDWord(record, refuse ? boite : note, 0x40000099);
-        auto* data = new QMimeData;
-        data->setData(kMimeObjetsQuarn, record);
-        QGuiApplication::clipboard()->setMimeData(data);
+        PresserPapiers(record);
         const std::vector<CGfxFonction*> avant = Boites();
         const int liens = NbLiens();
         messages.calls.clear();
