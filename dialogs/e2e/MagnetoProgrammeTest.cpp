@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QDockWidget>
 #include <QTest>
@@ -212,8 +213,13 @@ TEST_F(MagnetoProgrammeTest, aLadderRunStopsAtThePeriodsEndAndSoDoesTheNextRun)
         ASSERT_NO_FATAL_FAILURE(cliquer(magneto->GetCleReduire()));
     }
     QCheckBox* periode = magneto->GetPeriode();
+    // The pickers and their labels are off until the box is ticked.
+    auto* libelle = magneto->findChild<QLabel*>(QString::number(CIhmWndMagneto::IDC_LIBELLE_DEBUT));
+    ASSERT_NE(libelle, nullptr);
+    EXPECT_FALSE(libelle->isEnabled());
     ASSERT_NO_FATAL_FAILURE(cliquer(periode, QPoint(8, periode->height() / 2)));
     ASSERT_TRUE(magneto->IsPeriode());
+    EXPECT_TRUE(libelle->isEnabled());
     // The start brought forward to a day before the end (a week at first),
     // with the Up key on the day of its date; the end as it opened.
     QDateEdit* dateDebut = magneto->GetDateDebut();
@@ -240,6 +246,7 @@ TEST_F(MagnetoProgrammeTest, aLadderRunStopsAtThePeriodsEndAndSoDoesTheNextRun)
         ASSERT_TRUE(WaitFor([&] { return magneto->GetEtatCles() == CIhmWndMagneto::kCleEngage; }))
             << magneto->GetEtatCles() << " " << doc->GetEtatCible() << " " << ::testing::PrintToString(messages.Textes());
         EXPECT_FALSE(dateFin->isEnabled());
+        EXPECT_FALSE(libelle->isEnabled());
         // The display follows the run from the period's start.
         QDateTime vue;
         ASSERT_TRUE(WaitFor([&] {

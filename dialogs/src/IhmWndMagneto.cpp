@@ -433,10 +433,14 @@ CIhmWndMagneto::CIhmWndMagneto(SMagnetoPartage& partage, QWidget* parent) : QWid
     m_pHeureDebut = picker(new QTimeEdit, QStringLiteral("HH:mm:ss"));
     m_pDateFin = picker(new QDateEdit, QStringLiteral("dd/MM/yyyy"));
     m_pHeureFin = picker(new QTimeEdit, QStringLiteral("HH:mm:ss"));
-    grille->addWidget(new QLabel(TexteLangue(IDS_DEBUT)), 1, 0);
+    auto* libelleDebut = new QLabel(TexteLangue(IDS_DEBUT));
+    libelleDebut->setObjectName(QString::number(IDC_LIBELLE_DEBUT));
+    grille->addWidget(libelleDebut, 1, 0);
     grille->addWidget(m_pDateDebut, 1, 1);
     grille->addWidget(m_pHeureDebut, 1, 2);
-    grille->addWidget(new QLabel(TexteLangue(IDS_FIN)), 2, 0);
+    auto* libelleFin = new QLabel(TexteLangue(IDS_FIN));
+    libelleFin->setObjectName(QString::number(IDC_LIBELLE_FIN));
+    grille->addWidget(libelleFin, 2, 0);
     grille->addWidget(m_pDateFin, 2, 1);
     grille->addWidget(m_pHeureFin, 2, 2);
     layout->addWidget(periode);
@@ -672,6 +676,10 @@ void CIhmWndMagneto::ActiverPeriode()
     for (QWidget* w : {static_cast<QWidget*>(m_pDateDebut), static_cast<QWidget*>(m_pHeureDebut),
              static_cast<QWidget*>(m_pDateFin), static_cast<QWidget*>(m_pHeureFin)})
         w->setEnabled(actif);
+    // Their labels with them.
+    for (int id : {IDC_LIBELLE_DEBUT, IDC_LIBELLE_FIN})
+        if (auto* libelle = m_pCadrePeriode->findChild<QLabel*>(QString::number(id)))
+            libelle->setEnabled(actif);
 }
 
 void CIhmWndMagneto::PeriodeChangee(bool debut)

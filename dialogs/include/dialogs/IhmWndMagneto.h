@@ -147,7 +147,8 @@ class CIhmWndMagneto : public QWidget, public IPanneauReductible {
     Q_OBJECT
 public:
     // Keys of the control strip and controls of the period.
-    enum : int { ID_LECTURE = 101, ID_DEBUT = 102, ID_FIN = 103, ID_AVANCE = 105, IDC_PERIODE = 8576 };
+    enum : int { ID_LECTURE = 101, ID_DEBUT = 102, ID_FIN = 103, ID_AVANCE = 105, IDC_PERIODE = 8576,
+                 IDC_LIBELLE_DEBUT = 8562, IDC_LIBELLE_FIN = 8561 };
     // The first of the four faces of each key.
     enum : uint32_t { IDB_LECTURE = 4070, IDB_DEBUT = 4074, IDB_FIN = 4078, IDB_AVANCE = 4082 };
     // Key states: idle, engaged, playing, fast forward held, paused by the
