@@ -61,6 +61,15 @@ protected:
         EXPECT_GE(atteinte, fin);
         EXPECT_LT(atteinte, fin.addSecs(30));
     }
+    // The program started with a new ladder project, the test's document:
+    // the recorder, null when any of it failed.
+    CIhmWndMagneto* NouveauLadder()
+    {
+        if (!Start() || NewProject({}, /*ladder=*/true) == nullptr)
+            return nullptr;
+        doc = dynamic_cast<CIhmProjetDoc*>(ProjetActif());
+        return doc ? Magneto() : nullptr;
+    }
     // The simulated module's clock, read through the recorder's binding.
     static QDateTime HorlogeSimulee()
     {
@@ -142,11 +151,7 @@ TEST_F(MagnetoProgrammeTest, fastForwardTakesTheSimulatedDateToThePeriodsEndWher
 // the key and the menu's pause.
 TEST_F(MagnetoProgrammeTest, theRunStartsAtThePeriodsStartAndThePlayKeyShowsTheRunsState)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
-    doc = dynamic_cast<CIhmProjetDoc*>(ProjetActif());
-    ASSERT_NE(doc, nullptr);
-    CIhmWndMagneto* magneto = Magneto();
+    CIhmWndMagneto* magneto = NouveauLadder();
     ASSERT_NE(magneto, nullptr);
     CIhmMagnetoDisplayWnd* affichage = magneto->GetAffichage();
     const QDateTime debutVu(magneto->GetDateDebut()->date(), magneto->GetHeureDebut()->time(), Qt::UTC);
@@ -192,11 +197,7 @@ TEST_F(MagnetoProgrammeTest, theRunStartsAtThePeriodsStartAndThePlayKeyShowsTheR
 // following the date from the period's start.
 TEST_F(MagnetoProgrammeTest, aLadderRunStopsAtThePeriodsEndAndSoDoesTheNextRun)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
-    doc = dynamic_cast<CIhmProjetDoc*>(ProjetActif());
-    ASSERT_NE(doc, nullptr);
-    CIhmWndMagneto* magneto = Magneto();
+    CIhmWndMagneto* magneto = NouveauLadder();
     ASSERT_NE(magneto, nullptr);
     CIhmMagnetoDisplayWnd* affichage = magneto->GetAffichage();
     const auto cliquer = [](QWidget* w, QPoint p = {}) {
