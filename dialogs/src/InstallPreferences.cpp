@@ -14,6 +14,7 @@
 
 #include "core/LangString.h"
 #include "documents/IhmDocServices.h"
+#include "documents/IhmTransfertServices.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -74,13 +75,19 @@ void Preferences(CIhmMainFrame& cadre)
     avant.pause = settings.m_bSimuEnPause;
     avant.periode = settings.m_bAffichePeriode;
     // The module languages: those the simulator knows, as in the language
-    // menus.
+    // menus. Asked on a worker: the loader answers them once an exchange
+    // still running on the link has let it go (a link test left on a silent
+    // port holds it for seconds), and the window goes on painting meanwhile.
     std::vector<unsigned> languesModule;
-    for (unsigned n = 0; n < kNombreLangues; ++n) {
-        int etat = 0;
-        if (cadre.m_EtatLangue && cadre.m_EtatLangue(n, etat) && etat != CIhmMainFrame::kCibleInconnue)
-            languesModule.push_back(n);
-    }
+    if (const auto etatLangue = cadre.m_EtatLangue)
+        EchangerEnFond(languesModule, [etatLangue](std::vector<unsigned>& langues) {
+            for (unsigned n = 0; n < kNombreLangues; ++n) {
+                int etat = 0;
+                if (etatLangue(n, etat) && etat != CIhmMainFrame::kCibleInconnue)
+                    langues.push_back(n);
+            }
+            return true;
+        });
     const IIhmProjetDoc* doc = cadre.GetActiveProjetDoc();
     const bool ladder = doc && doc->GetLangage() == IIhmProjetDoc::kLangageLd;
     CIhmDlgPreferences dialogue(avant, CIhmDlgPreferences::LanguesInstallees(platform::ProgramFolder()),
