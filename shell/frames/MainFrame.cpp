@@ -18,6 +18,8 @@
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QActionEvent>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -133,6 +135,11 @@ bool CIhmMainFrame::Creer()
     // The document windows are children of the area's viewport: each one is
     // watched for its hiding as it comes.
     m_pZoneMdi->viewport()->installEventFilter(this);
+    // The menu bar's popups are watched as they join it, for Escape.
+    menuBar()->installEventFilter(this);
+    for (QAction* action : menuBar()->actions())
+        if (QMenu* popup = action->menu())
+            popup->installEventFilter(this);
 
     // Status bar: the prompt of the command under the mouse, then the link
     // pane.
@@ -629,6 +636,20 @@ bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)
     if (m_pZoneMdi && objet == m_pZoneMdi->viewport() && event->type() == QEvent::ChildAdded) {
         if (auto* fenetre = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
             fenetre->installEventFilter(this);
+    } else if (objet == menuBar() && event->type() == QEvent::ActionAdded) {
+        if (QMenu* popup = static_cast<QActionEvent*>(event)->action()->menu())
+            popup->installEventFilter(this);
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+               qobject_cast<QMenu*>(objet) && menuBar()->actions().contains(static_cast<QMenu*>(objet)->menuAction())) {
+        // Escape closes the menu and gives the keys back to the window that
+        // had them, rather than leaving the menu bar waiting for arrows.
+        QTimer::singleShot(0, this, [this] {
+            QMenuBar* barre = menuBar();
+            if (barre->hasFocus() && !QApplication::activePopupWidget()) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(barre, &escape);
+            }
+        });
     } else if (event->type() == QEvent::Hide && m_pZoneMdi && objet == m_pZoneMdi->currentSubWindow()) {
         // After whatever hid it has run to its end.
         QTimer::singleShot(0, this, [this] { SuivreFenetreActive(); });

@@ -348,6 +348,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -438,6 +439,10 @@ protected:
     bool SuivreBord(const QPoint& client);
     bool m_bRepetTouche = false;
     int m_nCompteurFleche = 0;
+    // The arrow keys held down (bits of BitFleche), kept from their presses
+    // and releases.
+    uint8_t m_nFlechesTenues = 0;
+    static uint8_t BitFleche(int key);
     int m_nCompteurDefilement = 1;
     QPointer<CIhmCtrlColorEdit> m_pEditTexte;
     // The text the editor gives back when it closes.

@@ -611,28 +611,18 @@ void CIhmBaseView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down: {
+        m_nFlechesTenues |= BitFleche(event->key());
         if (m_selection.GetCount() == 0)
             break;
         if (!m_bRepetTouche)
             m_nCompteurFleche = 1;
         m_bRepetTouche = true;
         const int s = PasFleche(m_nCompteurFleche++, std::max<uint8_t>(m_numZoom, 1), std::max<uint8_t>(m_denZoom, 1));
-        int dx = 0;
-        int dy = 0;
-        switch (event->key()) {
-        case Qt::Key_Left:
-            dx = -s;
-            break;
-        case Qt::Key_Right:
-            dx = s;
-            break;
-        case Qt::Key_Up:
-            dy = -s;
-            break;
-        default:
-            dy = s;
-            break;
-        }
+        // Every arrow held at this moment moves along its axis: Right and
+        // Down held together go down and to the right.
+        const auto tenue = [this](int key) { return (m_nFlechesTenues & BitFleche(key)) != 0 ? 1 : 0; };
+        const int dx = (tenue(Qt::Key_Right) - tenue(Qt::Key_Left)) * s;
+        const int dy = (tenue(Qt::Key_Down) - tenue(Qt::Key_Up)) * s;
         SaveUndo(IDS_UNDO_DEPLACER);
         DeplacerFleches(dx, dy);
         return;
@@ -643,13 +633,33 @@ void CIhmBaseView::keyPressEvent(QKeyEvent* event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+uint8_t CIhmBaseView::BitFleche(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return 1;
+    case Qt::Key_Right: return 2;
+    case Qt::Key_Up: return 4;
+    case Qt::Key_Down: return 8;
+    default: return 0;
+    }
+}
+
 void CIhmBaseView::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!event->isAutoRepeat()
-        && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up
-            || event->key() == Qt::Key_Down))
+    if (!event->isAutoRepeat() && BitFleche(event->key()) != 0) {
+        m_nFlechesTenues &= uint8_t(~BitFleche(event->key()));
         m_bRepetTouche = false;
+    }
     QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void CIhmBaseView::focusOutEvent(QFocusEvent* event)
+{
+    // The releases of keys held while the focus went elsewhere come to
+    // another window: none is held any more here.
+    m_nFlechesTenues = 0;
+    m_bRepetTouche = false;
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 void CIhmBaseView::DeplacerFleches(int dx, int dy)

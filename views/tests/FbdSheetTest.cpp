@@ -12,6 +12,7 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
+#include "frames/Menus.h"
 
 #include "blocks/FctGraphe.h"
 #include "dialogs/IhmDlgHelp.h"
@@ -35,11 +36,15 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -582,6 +587,123 @@ TEST_F(FbdSheetTest, AnArrowKeyMoveStopsAgainstTheNextBlockInsteadOfBeingRefused
     QTest::keyPress(vue, Qt::Key_Left);
     QTest::keyRelease(vue, Qt::Key_Left);
     EXPECT_EQ(vue->RectSelection().left, arrivee.left - 2);
+}
+
+TEST_F(FbdSheetTest, ArrowKeysHeldTogetherMoveTheSelectionAlongBothAxes)
+{
+    Ouvrir("Q2M20RAD");
+    CGfxFonction* a = Deposer(23, CPoint(240, 240));
+    ASSERT_NE(a, nullptr);
+    vue->DeselectAll(true);
+    vue->SelectObjet(a);
+    const CRect depart = vue->RectSelection();
+    vue->setFocus();
+    // The keys as the keyboard gives them: Right pressed and held, then
+    // Down pressed and held, Down repeating (a repeat is a release and a
+    // press both marked so), then both let go.
+    const auto touche = [this](QEvent::Type type, int key, bool repetee) {
+        QKeyEvent e(type, key, Qt::NoModifier, QString(), repetee);
+        QApplication::sendEvent(vue, &e);
+    };
+    touche(QEvent::KeyPress, Qt::Key_Right, false);  // step 2, right
+    touche(QEvent::KeyPress, Qt::Key_Down, false);   // step 4, both
+    touche(QEvent::KeyRelease, Qt::Key_Down, true);
+    touche(QEvent::KeyPress, Qt::Key_Down, true);    // step 6, both
+    touche(QEvent::KeyRelease, Qt::Key_Down, false);
+    touche(QEvent::KeyRelease, Qt::Key_Right, false);
+    const CRect arrivee = vue->RectSelection();
+    EXPECT_EQ(arrivee.left - depart.left, 2 + 4 + 6);
+    EXPECT_EQ(arrivee.top - depart.top, 4 + 6);
+    // Once let go, one key moves along its own axis only.
+    touche(QEvent::KeyPress, Qt::Key_Up, false);
+    touche(QEvent::KeyRelease, Qt::Key_Up, false);
+    EXPECT_EQ(vue->RectSelection().left, arrivee.left);
+    EXPECT_EQ(vue->RectSelection().top, arrivee.top - 2);
+
+    // A menu opened with the mouse and closed with Escape gives the keys
+    // back to the sheet: the very next arrow moves the selection.
+    Frame()->activateWindow();
+    vue->setFocus();
+    ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == vue; }));
+    QMenuBar* barre = Frame()->menuBar();
+    QMenu* edition = PopupParTexte(*barre, 35093);
+    ASSERT_NE(edition, nullptr);
+    QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(edition->menuAction()).center());
+    ASSERT_TRUE(WaitFor([edition] { return edition->isVisible(); }));
+    QTest::keyClick(edition, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([edition] { return !edition->isVisible(); }));
+    ProcessEvents();
+    const CRect avantMenu = vue->RectSelection();
+    QWidget* cible = QApplication::focusWidget();
+    ASSERT_NE(cible, nullptr);
+    QTest::keyClick(cible, Qt::Key_Right);
+    ProcessEvents();
+    EXPECT_EQ(cible, vue) << cible->metaObject()->className();
+    EXPECT_EQ(vue->RectSelection().left, avantMenu.left + 2);
+}
+
+TEST_F(FbdSheetTest, ABlockDraggedNextToAnotherOnItsRowIsReachedAroundItNotThroughIt)
+{
+    // The sample project: B00 feeds B01 on its row and B03 further down.
+    const auto projet = Folder() / "fbd.qy2";
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
+    ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
+    Rattacher();
+    CGfxFonction* b01 = nullptr;
+    CGfxFonction* b03 = nullptr;
+    for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION)) {
+        const uint16_t type = box->GetBloc()->GetType();
+        if (type == 23) {
+            b01 = box;
+        } else if (type != 35 && type != 38) {
+            b03 = box;
+        }
+    }
+    ASSERT_TRUE(b01 && b03);
+    CGfxLien* lien = nullptr;
+    for (CGfxLien* l : Objets<CGfxLien>(OBJ_GFX_LIEN))
+        if (l->GetDestination() && l->GetDestination()->GetBloc() == b03->GetBloc())
+            lien = l;
+    ASSERT_NE(lien, nullptr);
+    // B03 dragged with the mouse to the right of B01, on its row.
+    vue->DeselectAll(true);
+    const CRect avant = b03->GetRect();
+    const CPoint prise = avant.CenterPoint();
+    const CPoint cible(b01->GetRect().right + 120 + avant.Width() / 2, b01->GetRect().top + avant.Height() / 2);
+    QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(prise));
+    ASSERT_EQ(vue->GetSelection().GetCount(), 1);
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
+    const Qt::DropActions effets = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent entre(Client(prise), effets, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(vue->viewport(), &entre);
+    QDragMoveEvent bouge(Client(cible), effets, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(vue->viewport(), &bouge);
+    QDropEvent depose(Client(cible), effets, &data, Qt::LeftButton, {});
+    depose.setDropAction(entre.dropAction());
+    QApplication::sendEvent(vue->viewport(), &depose);
+    ProcessEvents();
+    ASSERT_GT(b03->GetRect().left, b01->GetRect().right) << "B03 did not land right of B01";
+    ASSERT_LT(b03->GetRect().top, b01->GetRect().bottom);
+    // Every segment of B00-B03 keeps out of B01's box (and of B03's own,
+    // its pin aside).
+    const std::vector<CPoint>& route = lien->GetRoute();
+    ASSERT_GE(route.size(), 4u);
+    const auto traverse = [](CRect boite, const CPoint& a, const CPoint& b) {
+        boite.DeflateRect(1, 1);
+        const CRect segment(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        return !(boite & segment).IsRectEmpty();
+    };
+    for (size_t i = 1; i < route.size(); ++i) {
+        EXPECT_TRUE(route[i].x == route[i - 1].x || route[i].y == route[i - 1].y) << "segment " << i;
+        EXPECT_FALSE(traverse(b01->GetRect(), route[i - 1], route[i]))
+            << "segment " << i << " (" << route[i - 1].x << "," << route[i - 1].y << ")-(" << route[i].x << ","
+            << route[i].y << ") crosses B01";
+        if (i + 1 < route.size()) {
+            EXPECT_FALSE(traverse(b03->GetRect(), route[i - 1], route[i])) << "segment " << i << " crosses B03";
+        }
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(FbdSheetTest, ATerminalDraggedWithCtrlIsNotCopied)
