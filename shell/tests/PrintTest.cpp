@@ -58,7 +58,7 @@
 
 namespace {
 
-enum : uint32_t { kPrint = 57607, kPrintSetup = 57606, kPreview = 57609, kSaveAs = 57604, kClose = 57602 };
+enum : uint32_t { kZoom150 = 32947, kPrint = 57607, kPrintSetup = 57606, kPreview = 57609, kSaveAs = 57604, kClose = 57602 };
 
 // The text of a PDF file as pdftotext reads it, pages separated by form
 // feeds.
@@ -600,6 +600,52 @@ TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
     const int pages = int(info.m_Pages[0] * info.m_Pages[1]);
     EXPECT_GT(pages, 1);
     EXPECT_NE(texte.find(platform::Format("%d/%d", pages, pages)), std::string::npos) << texte;
+}
+
+TEST_F(PrintTest, theWholeSheetPrintsTheSameWhateverTheViewsZoomAndScrollPosition)
+{
+    Ouvrir();
+    vue->resize(700, 500);
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_nFeuillesEdition = 1;
+    info.m_nZoneEdition = 1;
+    info.m_bImprimeTableau = false;
+    // A block far down the sheet, out of the window's sight at first.
+    CFctBase* bloc = doc->GetGraphe()->NewBloc(uint16_t(1), doc);
+    ASSERT_NE(bloc, nullptr);
+    CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+    box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+    box->MoveTo(CPoint(500, 640));
+    // File > Print at 100 % scrolled to the top, then at 150 % scrolled to
+    // the bottom right.
+    const auto imprimer = [&](const std::string& nom) {
+        const std::filesystem::path pdf = Folder() / nom;
+        ImprimerVers(pdf);
+        EXPECT_TRUE(Run(kPrint));
+        return pdf;
+    };
+    const std::filesystem::path haut = imprimer("haut.pdf");
+    ASSERT_TRUE(Run(kZoom150));
+    ASSERT_EQ(vue->GetNumerateur(), 3);
+    vue->verticalScrollBar()->setValue(vue->verticalScrollBar()->maximum());
+    vue->horizontalScrollBar()->setValue(vue->horizontalScrollBar()->maximum());
+    ProcessEvents();
+    ASSERT_GT(vue->GetScrollPos().y, 0);
+    const std::filesystem::path bas = imprimer("bas.pdf");
+    const std::vector<std::string> pagesHaut = PagesPdf(haut);
+    ASSERT_EQ(pagesHaut.size(), 1u);
+    EXPECT_EQ(PagesPdf(bas), pagesHaut);
+    // The same picture: the blocks at the same places, up to the outlines
+    // of letters drawn from a larger font.
+    const QImage a = PagePdf(haut, 50);
+    const QImage b = PagePdf(bas, 50);
+    ASSERT_EQ(a.size(), b.size());
+    int differents = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differents += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96;
+    EXPECT_LT(differents, a.width() * a.height() / 200) << differents;
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 // Margins that the settings file may hold but no page can: they leave the

@@ -65,6 +65,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -757,6 +759,50 @@ TEST_F(LdEditFrameTest, TextsViewListsEveryFamilyOrTheElementsInUse)
 
     ASSERT_TRUE(Run(kSaisieLadder));
     EXPECT_EQ(cadre->centralWidget(), vue);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(LdEditFrameTest, TheTextsGridsLastColumnFillsTheWindowAtEverySizeAndADividersDoubleClickFitsItsColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const int n = grille->GetColumnCount();
+    ASSERT_EQ(n, 3);
+    // The window made narrower, wider, then back: the comment column ends at
+    // the grid's right edge each time, no scroll bar, no grey band.
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    for (const QSize& taille : {QSize(700, 600), QSize(1300, 900), QSize(900, 700)}) {
+        fenetre->resize(taille);
+        ProcessEvents();
+        int total = 0;
+        for (int c = 0; c < n; ++c)
+            total += grille->GetColWidth(c);
+        EXPECT_EQ(total, grille->viewport()->width()) << taille.width();
+        EXPECT_FALSE(grille->horizontalScrollBar()->isVisible()) << taille.width();
+    }
+    // "Bloc" dragged wider, then its divider double-clicked without a move
+    // between the clicks: it takes its contents' width back.
+    const int bloc = grille->GetColWidth(1);
+    const int x = grille->GetColWidth(0) + bloc;
+    const QPoint divider(x, grille->GetRowHeight(0) / 2);
+    QTest::mouseMove(grille->viewport(), divider);
+    QMouseEvent survol(QEvent::MouseMove, QPointF(divider), grille->viewport()->mapToGlobal(QPointF(divider)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grille->viewport(), &survol);
+    QTest::mousePress(grille->viewport(), Qt::LeftButton, {}, divider);
+    QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, divider + QPoint(60, 0));
+    ASSERT_EQ(grille->GetColWidth(1), bloc + 60);
+    const QPoint nouveau = divider + QPoint(60, 0);
+    QTest::mousePress(grille->viewport(), Qt::LeftButton, {}, nouveau);
+    QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, nouveau);
+    QMouseEvent double_(QEvent::MouseButtonDblClick, QPointF(nouveau), grille->viewport()->mapToGlobal(QPointF(nouveau)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grille->viewport(), &double_);
+    QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, nouveau);
+    EXPECT_EQ(grille->GetColWidth(1), bloc);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
