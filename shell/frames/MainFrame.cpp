@@ -639,15 +639,24 @@ bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)
     } else if (objet == menuBar() && event->type() == QEvent::ActionAdded) {
         if (QMenu* popup = static_cast<QActionEvent*>(event)->action()->menu())
             popup->installEventFilter(this);
+    } else if (event->type() == QEvent::Show && qobject_cast<QMenu*>(objet) &&
+               menuBar()->actions().contains(static_cast<QMenu*>(objet)->menuAction())) {
+        // The window that has the keys before the menu takes them.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && !qobject_cast<QMenu*>(focus) && focus != menuBar())
+            m_pFocusAvantMenu = focus;
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
                qobject_cast<QMenu*>(objet) && menuBar()->actions().contains(static_cast<QMenu*>(objet)->menuAction())) {
         // Escape closes the menu and gives the keys back to the window that
         // had them, rather than leaving the menu bar waiting for arrows.
         QTimer::singleShot(0, this, [this] {
             QMenuBar* barre = menuBar();
-            if (barre->hasFocus() && !QApplication::activePopupWidget()) {
+            const QWidget* popup = QApplication::activePopupWidget();
+            if (barre->hasFocus() && (!popup || !popup->isVisible())) {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(barre, &escape);
+                if (m_pFocusAvantMenu && (!QApplication::focusWidget() || barre->hasFocus()))
+                    m_pFocusAvantMenu->setFocus(Qt::PopupFocusReason);
             }
         });
     } else if (event->type() == QEvent::Hide && m_pZoneMdi && objet == m_pZoneMdi->currentSubWindow()) {

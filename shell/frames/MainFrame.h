@@ -261,6 +261,8 @@ protected:
     // A document window that hides while it is the active one gives the
     // activation to the window shown before it (SuivreFenetreActive).
     bool eventFilter(QObject* objet, QEvent* event) override;
+    // The widget that had the keys when a menu of the bar opened.
+    QPointer<QWidget> m_pFocusAvantMenu;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -247,6 +247,7 @@ CIhmLdTextesView::CIhmLdTextesView(CIhmProjetDoc* doc, QWidget* parent)
     fond.setColor(QPalette::Window, QColor(0x31, 0x65, 0x9C));
     setPalette(fond);
     m_pGrille->Create(CRect(0, 0, 0, 0), this, ID_GRILLE);
+    m_pGrille->viewport()->installEventFilter(this);
     // The rows keep the elements' numbers: the element is looked up in the
     // program as it is when its comment is typed.
     m_pGrille->trouverElement = [this](uint16_t numero) -> CFctBase* {
@@ -263,6 +264,15 @@ CIhmLdTextesView::CIhmLdTextesView(CIhmProjetDoc* doc, QWidget* parent)
     m_pListe->addItem(QString::fromStdString(platform::Cp1252ToUtf8(Texte(IDS_BLOCS_UTILISES))));
     m_pListe->setCurrentIndex(0);
     connect(m_pListe, &QComboBox::currentIndexChanged, this, [this](int index) { SetFiltre(index); });
+}
+
+bool CIhmLdTextesView::eventFilter(QObject* objet, QEvent* event)
+{
+    // A window resized while hidden tells its grid its size only when it
+    // shows again, after this view's own resize has stretched the column.
+    if (objet == m_pGrille->viewport() && event->type() == QEvent::Resize)
+        m_pGrille->StretchLastColumn();
+    return QWidget::eventFilter(objet, event);
 }
 
 void CIhmLdTextesView::SetFiltre(int filtre)

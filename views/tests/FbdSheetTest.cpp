@@ -621,8 +621,13 @@ TEST_F(FbdSheetTest, ArrowKeysHeldTogetherMoveTheSelectionAlongBothAxes)
     EXPECT_EQ(vue->RectSelection().top, arrivee.top - 2);
 
     // A menu opened with the mouse and closed with Escape gives the keys
-    // back to the sheet: the very next arrow moves the selection.
+    // back to the sheet: the very next arrow moves the selection. (The
+    // palette the block came from is put away first, as a click does.)
+    if (QWidget* palette = QApplication::activePopupWidget())
+        palette->close();
     Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QApplication::setActiveWindow(Frame());
     vue->setFocus();
     ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == vue; }));
     QMenuBar* barre = Frame()->menuBar();

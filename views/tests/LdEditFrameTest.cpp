@@ -76,6 +76,8 @@
 #include <QPainter>
 #include <QApplication>
 
+#include <functional>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -771,17 +773,25 @@ TEST_F(LdEditFrameTest, TheTextsGridsLastColumnFillsTheWindowAtEverySizeAndADivi
     CIhmGrilleSaisieTextes* grille = textes->GetGrille();
     const int n = grille->GetColumnCount();
     ASSERT_EQ(n, 3);
-    // The window made narrower, wider, then back: the comment column ends at
-    // the grid's right edge each time, no scroll bar, no grey band.
+    // The window maximised, restored, made narrower, wider and maximised
+    // again: the comment column ends at the grid's right edge each time, no
+    // scroll bar, no grey band.
     QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-    for (const QSize& taille : {QSize(700, 600), QSize(1300, 900), QSize(900, 700)}) {
-        fenetre->resize(taille);
+    const std::vector<std::function<void()>> etapes = {
+        [fenetre] { fenetre->showMaximized(); },
+        [fenetre] { fenetre->showNormal(); },
+        [fenetre] { fenetre->resize(700, 600); },
+        [fenetre] { fenetre->resize(1300, 900); },
+        [fenetre] { fenetre->showMaximized(); },
+    };
+    for (size_t etape = 0; etape < etapes.size(); ++etape) {
+        etapes[etape]();
         ProcessEvents();
         int total = 0;
         for (int c = 0; c < n; ++c)
             total += grille->GetColWidth(c);
-        EXPECT_EQ(total, grille->viewport()->width()) << taille.width();
-        EXPECT_FALSE(grille->horizontalScrollBar()->isVisible()) << taille.width();
+        EXPECT_EQ(total, grille->viewport()->width()) << "step " << etape;
+        EXPECT_FALSE(grille->horizontalScrollBar()->isVisible()) << "step " << etape;
     }
     // "Bloc" dragged wider, then its divider double-clicked without a move
     // between the clicks: it takes its contents' width back.

@@ -78,6 +78,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The grid's client area resized (the window's size, or a scroll bar
+    // come or gone): its last column fills it again.
+    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     CIhmProjetDoc* m_pDoc;
