@@ -407,8 +407,7 @@ void CIhmBaseView::Dessiner(CDC& dc, const CRect& visible)
         m_dragRect.TestOutline(m_decalageDrag, &m_gestVue, &m_grille, &refuses);
         const CBrush ancienBrush = dc.SelectObject(CBrush::Null());
         for (size_t i = 0; i < m_dragRect.GetRects().size(); ++i) {
-            CRect r = m_dragRect.GetRects()[i]->GetRectDepart();
-            r.OffsetRect(m_decalageDrag);
+            const CRect r = m_dragRect.GetRects()[i]->GetRectDeplace(m_decalageDrag);
             const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, refuses[i] ? RGB(255, 0, 0) : RGB(0, 0, 0)));
             dc.Rectangle(r);
             dc.SelectObject(ancien);

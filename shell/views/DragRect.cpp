@@ -114,6 +114,23 @@ void CIhmRect::SetRect(const CRect& rect, bool depart, uint32_t valeur)
     m_nValeur = valeur;
 }
 
+bool CIhmRect::IsPlot() const
+{
+    return m_nValeur == GFX_MASQUE_PLOT_ENTREE || m_nValeur == GFX_MASQUE_PLOT_SORTIE;
+}
+
+CPoint CIhmRect::GetDecalage(const CPoint& decalage) const
+{
+    return CPoint(IsPlot() ? 0 : decalage.x, decalage.y);
+}
+
+CRect CIhmRect::GetRectDeplace(const CPoint& decalage) const
+{
+    CRect r = m_rectDepart;
+    r.OffsetRect(GetDecalage(decalage));
+    return r;
+}
+
 void CIhmRect::Reset()
 {
     m_rect = m_rectDepart = CRect();
@@ -238,10 +255,11 @@ bool CIhmDragRect::TestOutline(const CPoint& decalage, const CGfxGestVue* gest, 
     bool tout = true;
     if (refuses)
         refuses->assign(m_rects.size(), false);
-    const auto teste = [&](CRect r, uint32_t code, bool secondaire, bool plot) {
-        // A terminal only moves down its side of the sheet: its place is
-        // the one in its own column, where it will land.
-        r.OffsetRect(plot ? 0 : decalage.x, decalage.y);
+    // A terminal only moves down its side of the sheet: its place is the
+    // one in its own column, where it will land and where its outline is
+    // drawn (GetDecalage).
+    const auto teste = [&](CRect r, const CPoint& d, uint32_t code, bool secondaire) {
+        r.OffsetRect(d);
         uint32_t m = 0;
         if (gest && gest->GetMasque())
             m = gest->GetMasque()->GetMasqueRect(r);
@@ -261,10 +279,10 @@ bool CIhmDragRect::TestOutline(const CPoint& decalage, const CGfxGestVue* gest, 
     };
     for (size_t i = 0; i < m_rects.size(); ++i) {
         const CIhmRect& rect = *m_rects[i];
-        const bool plot = rect.GetValeur() == GFX_MASQUE_PLOT_ENTREE || rect.GetValeur() == GFX_MASQUE_PLOT_SORTIE;
-        bool ok = teste(rect.GetRectDepart(), rect.GetValeur(), false, plot);
+        const CPoint d = rect.GetDecalage(decalage);
+        bool ok = teste(rect.GetRectDepart(), d, rect.GetValeur(), false);
         for (int k = 0; k < rect.GetRectCount(); ++k)
-            ok = teste(rect.GetRectAt(k), rect.GetValeurAt(k), true, plot) && ok;
+            ok = teste(rect.GetRectAt(k), d, rect.GetValeurAt(k), true) && ok;
         if (!ok) {
             tout = false;
             if (refuses)

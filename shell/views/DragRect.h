@@ -47,6 +47,11 @@ public:
     void Reset();
     const CRect& GetRect() const { return m_rect; }
     const CRect& GetRectDepart() const { return m_rectDepart; }
+    // Where the outline stands when the drag has moved by decalage: a sheet
+    // terminal only moves down its side, so it keeps its column.
+    CRect GetRectDeplace(const CPoint& decalage) const;
+    CPoint GetDecalage(const CPoint& decalage) const;
+    bool IsPlot() const;
     uint32_t GetValeur() const { return m_nValeur; }
     int GetRectCount() const { return static_cast<int>(m_secondaires.size()); }
     CRect GetRectAt(int i) const;

@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -367,20 +368,38 @@ TEST_F(FbdSheetTest, ADraggedTerminalOnlyMovesDownItsSideOfTheSheet)
         const std::vector<CGfxPlotES*> plots = Plots(c.direction);
         ASSERT_GE(plots.size(), 2u);
         CGfxPlotES* borne = plots[plots.size() - c.fin];
+        // The terminal and the room below it in sight.
+        vue->horizontalScrollBar()->setValue(borne->GetRect().left - 300);
+        vue->verticalScrollBar()->setValue(borne->GetRect().top - 300);
+        ProcessEvents();
         const CRect avant = borne->GetRect();
         const CPoint prise = avant.CenterPoint();
         const CPoint lacher(prise.x + c.dx, prise.y + avant.Height() + 12 * avant.Height() / 36);
         vue->DeselectAll(true);
         QTest::mousePress(vue->viewport(), Qt::LeftButton, {}, Client(prise));
         ASSERT_TRUE(vue->IsSelectionPlots());
+        const CRect cadre = vue->RectSelection();
         QMimeData data;
         data.setData(kMimeObjetsQuarn, vue->EcrireRecord(CIhmBaseView::kTransfertDrag, true));
         const Qt::DropActions effets = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent entre(Client(prise), effets, &data, Qt::LeftButton, {});
         QApplication::sendEvent(vue->viewport(), &entre);
+        const QImage surPlace = vue->RendreImage().copy();
         QDragMoveEvent bouge(Client(lacher), effets, &data, Qt::LeftButton, {});
         QApplication::sendEvent(vue->viewport(), &bouge);
         ASSERT_TRUE(bouge.isAccepted());
+        // While dragged, its outline is drawn where it will land: in its
+        // column, not under the mouse across the sheet.
+        const QImage enRoute = vue->RendreImage().copy();
+        ASSERT_EQ(surPlace.size(), enRoute.size());
+        QRect change;
+        for (int y = 0; y < enRoute.height(); ++y)
+            for (int x = 0; x < enRoute.width(); ++x)
+                if (surPlace.pixel(x, y) != enRoute.pixel(x, y))
+                    change |= QRect(x, y, 1, 1);
+        EXPECT_GT(change.bottom(), Client(avant.BottomRight()).y());
+        EXPECT_GE(change.left(), Client(cadre.TopLeft()).x() - 1);
+        EXPECT_LE(change.right(), Client(cadre.BottomRight()).x() + 1);
         QDropEvent depose(Client(lacher), effets, &data, Qt::LeftButton, {});
         depose.setDropAction(entre.dropAction());
         QApplication::sendEvent(vue->viewport(), &depose);
