@@ -631,6 +631,12 @@ bool CIhmMainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+bool CIhmMainFrame::IsMenuDeLaBarre(const QObject* objet) const
+{
+    const auto* menu = qobject_cast<const QMenu*>(objet);
+    return menu != nullptr && menuBar()->actions().contains(menu->menuAction());
+}
+
 bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)
 {
     if (m_pZoneMdi && objet == m_pZoneMdi->viewport() && event->type() == QEvent::ChildAdded) {
@@ -639,26 +645,18 @@ bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)
     } else if (objet == menuBar() && event->type() == QEvent::ActionAdded) {
         if (QMenu* popup = static_cast<QActionEvent*>(event)->action()->menu())
             popup->installEventFilter(this);
-    } else if (event->type() == QEvent::Show && qobject_cast<QMenu*>(objet) &&
-               menuBar()->actions().contains(static_cast<QMenu*>(objet)->menuAction())) {
-        // The window that has the keys before the menu takes them.
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && !qobject_cast<QMenu*>(focus) && focus != menuBar())
-            m_pFocusAvantMenu = focus;
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-               qobject_cast<QMenu*>(objet) && menuBar()->actions().contains(static_cast<QMenu*>(objet)->menuAction())) {
-        // Escape closes the menu and gives the keys back to the window that
-        // had them, rather than leaving the menu bar waiting for arrows.
-        QTimer::singleShot(0, this, [this] {
-            QMenuBar* barre = menuBar();
-            const QWidget* popup = QApplication::activePopupWidget();
-            if (barre->hasFocus() && (!popup || !popup->isVisible())) {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(barre, &escape);
-                if (m_pFocusAvantMenu && (!QApplication::focusWidget() || barre->hasFocus()))
-                    m_pFocusAvantMenu->setFocus(Qt::PopupFocusReason);
-            }
-        });
+    } else if (IsMenuDeLaBarre(objet) && event->type() == QEvent::Show) {
+        // Opened from the keyboard the bar has the keys; with the mouse the
+        // window under it keeps them.
+        m_bMenuOuvertAuClavier = menuBar()->hasFocus();
+    } else if (IsMenuDeLaBarre(objet) && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_bMenuOuvertAuClavier) {
+        // A menu opened with the mouse and closed with Escape gives the keys
+        // back to the window that had them, as a click beside it does; left
+        // to itself it would put the bar in keyboard navigation, and the
+        // next arrow would go to the bar.
+        static_cast<QMenu*>(objet)->hide();
+        return true;
     } else if (event->type() == QEvent::Hide && m_pZoneMdi && objet == m_pZoneMdi->currentSubWindow()) {
         // After whatever hid it has run to its end.
         QTimer::singleShot(0, this, [this] { SuivreFenetreActive(); });

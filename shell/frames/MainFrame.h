@@ -261,8 +261,10 @@ protected:
     // A document window that hides while it is the active one gives the
     // activation to the window shown before it (SuivreFenetreActive).
     bool eventFilter(QObject* objet, QEvent* event) override;
-    // The widget that had the keys when a menu of the bar opened.
-    QPointer<QWidget> m_pFocusAvantMenu;
+    // A menu of the menu bar (not one of its submenus).
+    bool IsMenuDeLaBarre(const QObject* objet) const;
+    // The menu of the bar shown last was opened from the keyboard.
+    bool m_bMenuOuvertAuClavier = false;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

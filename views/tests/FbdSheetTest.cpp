@@ -656,6 +656,10 @@ TEST_F(FbdSheetTest, ArrowKeysHeldTogetherMoveTheSelectionAlongBothAxes)
     ASSERT_TRUE(WaitFor([edition] { return edition->isVisible(); }));
     QTest::keyClick(edition, Qt::Key_Escape);
     ASSERT_TRUE(WaitFor([edition] { return !edition->isVisible(); }));
+    // A closed popup gives the activation back to the window under it on a
+    // desktop; the offscreen platform leaves it with the popup.
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
     ProcessEvents();
     const CRect avantMenu = vue->RectSelection();
     QWidget* cible = QApplication::focusWidget();
@@ -664,6 +668,7 @@ TEST_F(FbdSheetTest, ArrowKeysHeldTogetherMoveTheSelectionAlongBothAxes)
     ProcessEvents();
     EXPECT_EQ(cible, vue) << cible->metaObject()->className();
     EXPECT_EQ(vue->RectSelection().left, avantMenu.left + 2);
+    EXPECT_EQ(barre->activeAction(), nullptr);
 }
 
 TEST_F(FbdSheetTest, ABlockDraggedNextToAnotherOnItsRowIsReachedAroundItNotThroughIt)
