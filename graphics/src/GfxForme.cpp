@@ -94,10 +94,20 @@ void CGfxForme::Draw(CDC& dc)
         m_rect.right = m_rect.left + 2;
         SetSize(CSize(deuxPixels, m_rectLogique.Height()));
     }
+    DrawForme(dc, RectTrace(), m_nForme, LargeurZoom(), m_bCreux, m_bBordure, m_crPen, m_crFond);
+}
+
+CRect CGfxForme::RectTrace() const
+{
     CRect r = m_rect;
     const int retrait = m_nLargeurPen * m_nNumerateur / (2 * m_nDenominateur);
     r.DeflateRect(retrait, retrait);
-    DrawForme(dc, r, m_nForme, LargeurZoom(), m_bCreux, m_bBordure, m_crPen, m_crFond);
+    return r;
+}
+
+void CGfxForme::DrawBordure(CDC& dc) const
+{
+    DrawForme(dc, RectTrace(), m_nForme, LargeurZoom(), true, m_bBordure, m_crPen, m_crFond);
 }
 
 void DrawForme(CDC& dc, const CRect& rect, uint8_t forme, int largeur, bool creux, bool bordure,

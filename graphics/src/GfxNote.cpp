@@ -70,6 +70,12 @@ void CGfxNote::Draw(CDC& dc)
     CGfxForme::Draw(dc);
     if (HasTexte()) {
         DrawTexte(dc);
+        // On paper the page's scale takes the text's background half over
+        // the border's right and bottom lines, which then vanish: the border
+        // is drawn once more over the text.
+        if (dc.IsPrinting()) {
+            DrawBordure(dc);
+        }
     }
 }
 

@@ -178,6 +178,47 @@ bool CarreNoir(const QImage& page, int cote)
     return false;
 }
 
+// Whether a pixel of a picture is black (a line or a letter).
+bool Noir(const QImage& image, int x, int y)
+{
+    return image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 60;
+}
+
+// The rectangle around the black pixels of a picture.
+QRect Encre(const QImage& image)
+{
+    QRect r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Noir(image, x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// The black pixels of picture a within ra that have no black pixel near the
+// same place of picture b within rb, b being ab times as large; then the
+// count of a's black pixels there.
+std::pair<int, int> EncreSeule(const QImage& a, const QRect& ra, const QImage& b, const QRect& rb, double ab)
+{
+    int encres = 0;
+    int seules = 0;
+    const int rayon = 1 + int(ab);
+    for (int y = ra.top(); y <= ra.bottom(); ++y)
+        for (int x = ra.left(); x <= ra.right(); ++x) {
+            if (!Noir(a, x, y))
+                continue;
+            ++encres;
+            const int bx = rb.left() + int((x - ra.left()) * ab);
+            const int by = rb.top() + int((y - ra.top()) * ab);
+            bool trouvee = false;
+            for (int dy = -rayon; dy <= rayon && !trouvee; ++dy)
+                for (int dx = -rayon; dx <= rayon && !trouvee; ++dx)
+                    trouvee = Noir(b, bx + dx, by + dy);
+            seules += !trouvee;
+        }
+    return {seules, encres};
+}
+
 class PrintTest : public ProgrammeTest {
 protected:
     void Ouvrir()
@@ -637,14 +678,62 @@ TEST_F(PrintTest, theWholeSheetPrintsTheSameWhateverTheViewsZoomAndScrollPositio
     EXPECT_EQ(PagesPdf(bas), pagesHaut);
     // The same picture: the blocks at the same places, up to the outlines
     // of letters drawn from a larger font.
+    // The same picture: the same lines and letters at the same places, up
+    // to a pixel of rounding.
     const QImage a = PagePdf(haut, 50);
     const QImage b = PagePdf(bas, 50);
     ASSERT_EQ(a.size(), b.size());
-    int differents = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differents += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96;
-    EXPECT_LT(differents, a.width() * a.height() / 200) << differents;
+    const auto [seulesA, encreA] = EncreSeule(a, a.rect(), b, b.rect(), 1);
+    const auto [seulesB, encreB] = EncreSeule(b, b.rect(), a, a.rect(), 1);
+    EXPECT_GT(encreA, 0);
+    EXPECT_LT(seulesA * 50, encreA) << seulesA << " of " << encreA;
+    EXPECT_LT(seulesB * 50, encreB) << seulesB << " of " << encreB;
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The visible portion, the default print area: the page holds what the
+// window shows at 150 % scrolled, the blocks it cuts cut at the same place,
+// and nothing of what lies out of its sight.
+TEST_F(PrintTest, theVisiblePortionPrintsWhatTheWindowShows)
+{
+    Ouvrir();
+    vue->resize(700, 500);
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    EXPECT_EQ(info.m_nZoneEdition, 0u);
+    info.m_nFeuillesEdition = 1;
+    info.m_bImprimeTableau = false;
+    // A third block far down, out of sight.
+    CFctBase* bloc = doc->GetGraphe()->NewBloc(uint16_t(1), doc);
+    ASSERT_NE(bloc, nullptr);
+    CGfxFonction* loin = GfxCreateGraphiques(bloc, &vue->GetGestVue());
+    loin->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
+    loin->MoveTo(CPoint(300, 700));
+    ASSERT_TRUE(Run(kZoom150));
+    ASSERT_EQ(vue->GetNumerateur(), 3);
+    vue->horizontalScrollBar()->setValue(200);
+    vue->verticalScrollBar()->setValue(120);
+    ProcessEvents();
+    ASSERT_EQ(vue->GetScrollPos(), CPoint(200, 120));
+    const QImage fenetre = vue->RendreImage().copy();
+    const std::filesystem::path pdf = Folder() / "visible.pdf";
+    ImprimerVers(pdf);
+    ASSERT_TRUE(Run(kPrint));
+    // The drawing of the window (its black lines and letters) on the page,
+    // scaled to the page's width: as far as the window reaches on every side
+    // (the terminals' column cut at its right edge, B00 cut at its left) and
+    // no further, and the same ink at the same places.
+    const QImage page = PagePdf(pdf, 100);
+    ASSERT_FALSE(page.isNull());
+    const QRect dansFenetre = Encre(fenetre);
+    const QRect surPage = Encre(page);
+    ASSERT_GT(dansFenetre.width(), fenetre.width() * 9 / 10);
+    ASSERT_FALSE(surPage.isEmpty());
+    const double echelle = double(surPage.width()) / dansFenetre.width();
+    EXPECT_NEAR(surPage.height(), dansFenetre.height() * echelle, 3);
+    const auto [surPageSeule, encrePage] = EncreSeule(page, surPage, fenetre, dansFenetre, 1 / echelle);
+    const auto [dansFenetreSeule, encreFenetre] = EncreSeule(fenetre, dansFenetre, page, surPage, echelle);
+    EXPECT_LT(surPageSeule * 20, encrePage) << surPageSeule << " of " << encrePage;
+    EXPECT_LT(dansFenetreSeule * 20, encreFenetre) << dansFenetreSeule << " of " << encreFenetre;
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

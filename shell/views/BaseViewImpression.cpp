@@ -98,6 +98,10 @@ struct SJobImpression {
     // The section and the body of the page printing, in printer pixels.
     SSectionImpression* courante = nullptr;
     CRect corps;
+    // The page's tile of the window's extent, in its logical units: a page
+    // shows that and nothing of the window around it, also where the scale
+    // that fits the tile leaves the body room to spare.
+    CRect tuile;
     // A ladder sheet: its size before it was laid out for printing, its row
     // height and header band in logical units.
     QSize tailleLd;
@@ -371,6 +375,8 @@ bool CIhmBaseView::OnPrepareDC(CDC& dc, int page, int pages)
         x0 = etendue.left * sx + colonne * (w * sx / travers);
         y0 = etendue.top * sy + ligne * (h * sy / bas);
     }
+    m_pJob->tuile = CRect(etendue.left + colonne * w / travers, etendue.top + ligne * h / bas,
+        etendue.left + (colonne + 1) * w / travers, etendue.top + (ligne + 1) * h / bas);
     const int gauche = int(m[0] * dpiX);
     const int haut = int((m[1] + enTete) * dpiY);
     m_pJob->corps = CRect(gauche, haut, gauche + int(wb), haut + int(hb));
@@ -393,13 +399,16 @@ void CIhmBaseView::OnPrint(CDC& dc)
     if (section.code == CIhmPrintInfo::kSectionTableau) {
         m_pJob->tableau->OnDraw(dc, int(info.m_nPageSection));
     } else if (CIhmBaseView* vue = section.vue) {
-        // The page's part of the sheet, clipped to the body.
+        // The page's part of the sheet, clipped to the body and to the
+        // page's tile.
         CRect visible = corps;
         dc.DPtoLP(visible);
         visible.NormalizeRect();
         CGfxLdFond* fond = vue->GetFondLd();
         int premiereLigneY = 0;
-        if (fond) {
+        if (!fond) {
+            visible = visible & m_pJob->tuile;
+        } else {
             // The header band over the page's first row; nothing below its
             // last row.
             const int page = int(info.m_nPageSection);

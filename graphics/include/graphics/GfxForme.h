@@ -40,6 +40,10 @@ public:
 protected:
     // The border width at the current zoom.
     int LargeurZoom() const { return m_nLargeurPen * m_nNumerateur / m_nDenominateur; }
+    // The border alone, where Draw puts it.
+    void DrawBordure(CDC& dc) const;
+    // The displayed rectangle less half the border: where the border runs.
+    CRect RectTrace() const;
 
     uint8_t m_nLargeurPen = 1;
     COLORREF m_crPen = 0x000000;
