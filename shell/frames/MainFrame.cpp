@@ -211,7 +211,18 @@ bool CIhmMainFrame::Creer()
     SetCommande(32774, [this] { m_pBarreDessin->setVisible(m_pBarreDessin->isHidden()); });
     SetCommande(59393, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     SetCommande(57650, [this] { m_pZoneMdi->cascadeSubWindows(); });
-    SetCommande(57651, [this] { m_pZoneMdi->tileSubWindows(); });
+    SetCommande(57651, [this] {
+        // The tiles share the area as it is. The area's tiler widens the
+        // main window, past the screen, to give every tile the largest
+        // minimum of the windows (the front panel keeps its own size)
+        // unless the area may scroll: it may while it tiles, and the
+        // windows that the tiles cannot hold run past its edge.
+        m_pZoneMdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_pZoneMdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_pZoneMdi->tileSubWindows();
+        m_pZoneMdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_pZoneMdi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    });
     SetCommande(57649, [this] { ArrangerIcones(); });
     SetCommande(57665, [this] { close(); });
     // Help at the last command's topic; the help and About commands open

@@ -11,6 +11,7 @@
 
 #include "editviews/IhmLdEditView.h"
 #include "frames/MainFrame.h"
+#include "frames/Menus.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
@@ -38,6 +39,7 @@ namespace {
 
 constexpr uint32_t kSimulation = 32812;
 constexpr uint32_t kEdition = 32811;
+constexpr uint32_t kMosaique = 57651;
 
 // What shows cut in the bars of the window: each fault named by its bar
 // and its item.
@@ -203,6 +205,30 @@ TEST_F(PetitEcranTest, TheFirstWindowHoldsALadderFrameWithItsBarsAndTitlesWithin
         EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
         ASSERT_TRUE(Run(kEdition));
     }
+}
+
+// Fenêtre > Mosaïque in a ladder simulation sets the rungs' window and the
+// front panel, which keeps its size, side by side: the main window keeps its
+// size and stays on the screen, and the area scrolls to what its tiles
+// cannot hold.
+TEST_F(PetitEcranTest, TilingTheWindowsOfALadderSimulationKeepsTheMainWindowOnTheScreen)
+{
+    ASSERT_TRUE(Start());
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    if (ecran->size() != QSize(1024, 768))
+        GTEST_SKIP() << "needs a 1024 x 768 screen";
+    CIhmMainFrame* cadre = Frame();
+    ASSERT_NE(NewProject({}, true), nullptr);
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    const QRect fenetre = cadre->frameGeometry();
+    ASSERT_TRUE(ecran->availableGeometry().contains(fenetre));
+    ASSERT_GE(cadre->GetZoneMdi()->subWindowList().size(), 2);
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_FENETRE, kMosaique));
+    ProcessEvents();
+    EXPECT_EQ(cadre->frameGeometry(), fenetre);
+    for (QMdiSubWindow* document : cadre->GetZoneMdi()->subWindowList())
+        EXPECT_FALSE(document->isMaximized()) << document->windowTitle().toStdString();
 }
 
 // A ladder project opened again, through File > Ouvrir and through the list of
