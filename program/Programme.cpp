@@ -5,6 +5,7 @@
 #include "bars/InstallBarres.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/FrameHooks.h"
+#include "frames/Menus.h"
 
 #include "dialogs/InstallDialogues.h"
 #include "editviews/InstallVues.h"
@@ -25,8 +26,10 @@ void InstallerProgramme(SAppHooks& hooks)
     // QUARN_AFFICHE_MASQUE set, the sheets show their occupancy masks.
     InstallerVues();
     AfficherMasques(qEnvironmentVariableIsSet("QUARN_AFFICHE_MASQUE"));
-    // The bars: what they learn of the document in use.
+    // The bars: what they learn of the document in use; the menus: a
+    // disabled item shows its prompt as an enabled one does.
     InstallerBarres();
+    InstallerStyleMenus();
     // The main frame, the document templates and the file commands.
     InstallerHooksCadre(hooks);
     InstallerHooksDocuments(hooks);

@@ -6,6 +6,7 @@
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 #include "frames/EditFrame.h"
+#include "frames/Menus.h"
 #include "bars/BarFct.h"
 #include "bars/FctPalette.h"
 #include "bars/Q2ToolBar.h"
@@ -37,6 +38,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -63,7 +67,7 @@
 
 namespace {
 
-enum : uint32_t { kNew = 57600, kOpen = 57601, kClose = 57602, kSaveAs = 57604 };
+enum : uint32_t { kNew = 57600, kOpen = 57601, kClose = 57602, kSaveAs = 57604, kCut = 57635, kSelectAll = 57642 };
 
 class ProgrammeDemarreTest : public ProgrammeTest {};
 
@@ -496,6 +500,48 @@ TEST_F(ProgrammeDemarreTest, thePointerOverABarsButtonPutsItsCommandsPromptInThe
 
     bouger(ouvrir, QPoint(-5, -5));
     EXPECT_TRUE(WaitFor([&] { return invite->text().isEmpty(); }, std::chrono::seconds(5))) << invite->text().toStdString();
+}
+
+// The pointer resting on a menu item puts the item's prompt in the status
+// line, whether the command can be run or not: in a new program with
+// nothing selected, Sélectionner tout can be chosen and Couper cannot, and
+// each tells what it does.
+TEST_F(ProgrammeDemarreTest, thePointerOnAMenuItemPutsItsPromptInTheStatusLineEnabledOrNot)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    CIhmMainFrame* cadre = Frame();
+    QLabel* invite = cadre->GetPaneInvite();
+    ASSERT_NE(invite, nullptr);
+    QMenuBar* barre = cadre->menuBar();
+    QMenu* edition = PopupParTexte(*barre, IDS_POP_EDITION);
+    ASSERT_NE(edition, nullptr);
+    QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(edition->menuAction()).center());
+    ASSERT_TRUE(WaitFor([edition] { return edition->isVisible(); }));
+    const struct {
+        uint32_t commande;
+        bool active;
+        const char* invite;
+    } items[] = {
+        {kSelectAll, true, "Sélectionne le document entier"},
+        {kCut, false, "Supprime la sélection et la place dans le Presse-papiers"},
+        {kSelectAll, true, "Sélectionne le document entier"},
+    };
+    for (const auto& item : items) {
+        QAction* action = cadre->Commande(item.commande);
+        ASSERT_TRUE(edition->actions().contains(action)) << item.commande;
+        EXPECT_EQ(action->isEnabled(), item.active) << item.commande;
+        QTest::mouseMove(edition, edition->actionGeometry(action).center());
+        ProcessEvents();
+        EXPECT_EQ(edition->activeAction(), action) << item.commande;
+        EXPECT_EQ(invite->text(), QString::fromUtf8(item.invite)) << item.commande;
+    }
+    // A click on the disabled item runs nothing and leaves the menu up.
+    QTest::mouseClick(edition, Qt::LeftButton, {}, edition->actionGeometry(cadre->Commande(kCut)).center());
+    ProcessEvents();
+    EXPECT_TRUE(edition->isVisible());
+    EXPECT_TRUE(messages.calls.empty());
+    edition->close();
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QWidget>
 
 #include <initializer_list>
@@ -465,4 +467,27 @@ uint32_t TexteSousPopup(int code)
     default:
         return 0;
     }
+}
+
+namespace {
+
+// The platform's style, where a disabled menu item can be the menu's
+// current item: the pointer on it shows it so and its prompt is shown.
+class CStyleMenus final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* retour) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
+
+} // namespace
+
+void InstallerStyleMenus()
+{
+    if (!dynamic_cast<CStyleMenus*>(QApplication::style()))
+        QApplication::setStyle(new CStyleMenus);
 }

@@ -89,6 +89,11 @@ bool IsFichierRecent(uint32_t commande);
 void TraduireMenu(QWidget& menu);
 // Removes, without deleting them, the sub-popups of a menu.
 void RemoveSubPopups(QMenu& menu);
+// Gives the application the program's style: the platform's own, except
+// that a disabled menu item takes the pointer as an enabled one does, so
+// that it shows as the item under the pointer and its prompt goes to the
+// status line. Installed once at start-up.
+void InstallerStyleMenus();
 
 // One entry of a context menu: a command, a separator (no command, no
 // popup) or a sub-popup shared with the menu bar (its code); mask 0 keeps
