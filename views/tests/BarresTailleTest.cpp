@@ -11,7 +11,6 @@
 
 #include "editviews/IhmLdEditView.h"
 #include "frames/MainFrame.h"
-#include "frames/Menus.h"
 #include "gdi/Dc.h"
 #include "graphics/GfxLdFond.h"
 #include "ladder/FctLdDispatcher.h"
@@ -40,6 +39,7 @@ namespace {
 constexpr uint32_t kSimulation = 32812;
 constexpr uint32_t kEdition = 32811;
 constexpr uint32_t kMosaique = 57651;
+constexpr uint32_t kIdsPopFenetre = 35108;
 
 // What shows cut in the bars of the window: each fault named by its bar
 // and its item.
@@ -224,7 +224,7 @@ TEST_F(PetitEcranTest, TilingTheWindowsOfALadderSimulationKeepsTheMainWindowOnTh
     const QRect fenetre = cadre->frameGeometry();
     ASSERT_TRUE(ecran->availableGeometry().contains(fenetre));
     ASSERT_GE(cadre->GetZoneMdi()->subWindowList().size(), 2);
-    ASSERT_TRUE(ChoisirMenu(IDS_POP_FENETRE, kMosaique));
+    ASSERT_TRUE(ChoisirMenu(kIdsPopFenetre, kMosaique));
     ProcessEvents();
     EXPECT_EQ(cadre->frameGeometry(), fenetre);
     for (QMdiSubWindow* document : cadre->GetZoneMdi()->subWindowList())
