@@ -236,7 +236,9 @@ CBaseTapi& TapiProgramme()
 bool LiaisonModule()
 {
     // A command after a lost line starts on the link of the settings again.
-    {
+    // The loader's lock is taken only then: an exchange still running on a
+    // silent port holds it for seconds, and the window must not wait on it.
+    if (IsLiaisonPerdue()) {
         platform::CriticalSectionLock verrou(LoaderLock());
         if (IsLiaisonPerdue())
             SetLiaisonTenue(-1);

@@ -39,6 +39,7 @@ namespace {
 
 // A modal dialog that no answer takes is closed after this time.
 constexpr auto kDelaiDialogue = std::chrono::seconds(10);
+constexpr auto kDelaiAttente = std::chrono::seconds(60);
 
 } // namespace
 
@@ -376,7 +377,9 @@ void ProgrammeTest::SurveillerDialogues()
         return;
     }
     const auto vu = repondu == m_Repondus.end() ? m_VuDepuis : (*repondu)->depuis;
-    if (maintenant - vu > kDelaiDialogue) {
+    // A wait left to end by itself lasts what its work lasts: a module
+    // that does not answer costs the link's time-outs and tries.
+    if (maintenant - vu > (EstAttente(*dialogue) ? kDelaiAttente : kDelaiDialogue)) {
         ADD_FAILURE() << "a modal dialog stayed open unanswered: " << dialogue->metaObject()->className() << " \""
                       << dialogue->windowTitle().toStdString() << "\"";
         dialogue->reject();

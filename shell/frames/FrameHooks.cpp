@@ -29,6 +29,7 @@ void InstallerHooksCadre(SAppHooks& hooks)
     hooks.demarrerCadre = [](QMainWindow& fenetre) {
         if (auto* cadre = qobject_cast<CIhmMainFrame*>(&fenetre)) {
             // The bars where the user left them, then those of edition.
+            cadre->ChargerEtatsLangues();
             cadre->LoadBarState();
             cadre->ShowModeBars(IIhmProjetDoc::kEdition);
             cadre->SetModeLabel(IIhmProjetDoc::kEdition);

@@ -16,6 +16,7 @@
 #include "graphics/GfxLdCellule.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/Travail.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -998,17 +999,79 @@ void CIhmMainFrame::ChoisirZoom(int index)
     CheckZoomItem();
 }
 
-void CIhmMainFrame::FillLanguageMenu(QMenu& menu, uint32_t premier)
+namespace {
+
+// The loader's state of every language on the simulator, 11 (unknown) where
+// the hook answers false.
+std::vector<int> EtatsLangues(const std::function<bool(unsigned, int&)>& etatLangue)
 {
-    menu.clear();
+    std::vector<int> etats(kNombreLangues, CIhmMainFrame::kCibleInconnue);
     for (unsigned langue = 0; langue < kNombreLangues; ++langue) {
         int etat = 0;
-        if (!m_EtatLangue || !m_EtatLangue(langue, etat) || etat == kCibleInconnue)
+        if (etatLangue && etatLangue(langue, etat))
+            etats[langue] = etat;
+    }
+    return etats;
+}
+
+} // namespace
+
+void CIhmMainFrame::ChargerEtatsLangues()
+{
+    m_EtatsLangues = EtatsLangues(m_EtatLangue);
+}
+
+void CIhmMainFrame::FillLanguageMenu(QMenu& menu, uint32_t premier)
+{
+    std::erase_if(m_MenusLangues, [&](const auto& m) { return !m.first || m.first == &menu; });
+    m_MenusLangues.emplace_back(&menu, premier);
+    if (m_EtatsLangues.empty())
+        ChargerEtatsLangues();
+    else
+        RafraichirEtatsLangues();
+    RemplirMenuLangues(menu, premier);
+}
+
+void CIhmMainFrame::RemplirMenuLangues(QMenu& menu, uint32_t premier)
+{
+    menu.clear();
+    for (unsigned langue = 0; langue < m_EtatsLangues.size(); ++langue) {
+        if (m_EtatsLangues[langue] == kCibleInconnue)
             continue;
         QAction* action = Commande(premier + langue);
         action->setText(VersQString(GetLanguageName(langue)));
         menu.addAction(action);
     }
+}
+
+void CIhmMainFrame::RafraichirEtatsLangues()
+{
+    if (m_bEtatsLanguesDemandes || !m_EtatLangue)
+        return;
+    m_bEtatsLanguesDemandes = true;
+    auto travail = std::make_shared<platform::Travail>();
+    const bool lance = platform::Travail::Lancer(
+        travail, [etatLangue = m_EtatLangue, cadre = QPointer<CIhmMainFrame>(this)](platform::Travail&) -> uint32_t {
+            std::vector<int> etats = EtatsLangues(etatLangue);
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    application, [cadre, etats] { if (cadre) cadre->PrendreEtatsLangues(etats); },
+                    Qt::QueuedConnection);
+            return 0;
+        });
+    if (!lance)
+        m_bEtatsLanguesDemandes = false;
+}
+
+void CIhmMainFrame::PrendreEtatsLangues(const std::vector<int>& etats)
+{
+    m_bEtatsLanguesDemandes = false;
+    if (etats == m_EtatsLangues)
+        return;
+    m_EtatsLangues = etats;
+    for (const auto& [menu, premier] : m_MenusLangues)
+        if (menu)
+            RemplirMenuLangues(*menu, premier);
 }
 
 void CIhmMainFrame::ShowModeBars(int mode)

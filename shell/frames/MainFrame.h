@@ -164,8 +164,15 @@ public:
     void SetImportMenus() override;
     // Fills a language popup with the languages that the loader knows on the
     // simulator (the hook answers false, or the state 11, for the others).
+    // The states are those last asked: a language popup is filled on the
+    // window's thread while an exchange on the link may hold the loader for
+    // seconds, so the states are asked again on a worker, and the popups
+    // filled again when they changed.
     void FillLanguageMenu(QMenu& menu, uint32_t premier);
     std::function<bool(unsigned langue, int& etat)> m_EtatLangue;
+    // Asks the states at once: at start-up, before any exchange can hold
+    // the loader.
+    void ChargerEtatsLangues();
 
     // The simulation bar's refresh period goes to the active document's
     // monitoring thread (in 100 ms units).
@@ -309,6 +316,12 @@ private:
     uint16_t m_nZoomCourant = 0;
     int m_nIndexZoom = -1;
     int m_nEtatAnimation = kCibleInconnue;
+    std::vector<int> m_EtatsLangues;
+    bool m_bEtatsLanguesDemandes = false;
+    std::vector<std::pair<QPointer<QMenu>, uint32_t>> m_MenusLangues;
+    void RafraichirEtatsLangues();
+    void PrendreEtatsLangues(const std::vector<int>& etats);
+    void RemplirMenuLangues(QMenu& menu, uint32_t premier);
     // The modem's link state (2 connected).
     int m_nEtatModem = 0;
     uint32_t m_nDerniereCommande = 0;
