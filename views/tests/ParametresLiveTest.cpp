@@ -227,11 +227,16 @@ TEST_F(ParametresLiveTest, AParameterChangeTheBusyRunCannotTakeIsToldAndChangesN
         Pas();
     ASSERT_EQ(Sorties(), "11");
     CIhmMonitorThread& m = doc->GetMonitor();
+    // The pass holds the lock until the page has been answered, however
+    // long the page takes to open on a slow machine.
     std::atomic<bool> tenu{false};
+    std::atomic<bool> repondu{false};
     std::thread passeLongue([&] {
         m.Lock(platform::kInfinite);
         tenu = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!repondu && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         m.Unlock();
     });
     while (!tenu)
@@ -240,6 +245,7 @@ TEST_F(ParametresLiveTest, AParameterChangeTheBusyRunCannotTakeIsToldAndChangesN
     EditerTempo([](CIhmParamLdTimer& page) {
         Item<QAbstractButton>(page, CIhmParamLdTimer::IDC_FONCTION_1 + 5)->click();
     });
+    repondu = true;
     passeLongue.join();
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_NE(messages.Textes()[0].find("la modification n'a pas"), std::string::npos) << messages.Textes()[0];
