@@ -205,7 +205,10 @@ void CIhmFaceAvantView::MajLcd()
     if (!m_pDoc)
         return;
     CIhmMonitorThread& m = m_pDoc->GetMonitor();
-    if (!m.IsVivant() || !m.Lock(200))
+    // Only taken when free: a screen the monitoring thread holds now (an
+    // exchange can keep it for seconds) is read at the next refresh, and
+    // the window does not wait on it.
+    if (!m.IsVivant() || !m.Lock(0))
         return;
     const SEcranSupervision& ecran = m.GetEcran();
     std::array<uint8_t, 72> texte{};
