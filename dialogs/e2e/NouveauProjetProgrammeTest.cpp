@@ -23,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -36,6 +38,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -246,6 +249,94 @@ TEST_F(NouveauProjetProgrammeTest, cancellingTheModuleChoiceOpensNothing)
     ASSERT_TRUE(Run(kNew));
     EXPECT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
     EXPECT_TRUE(DocumentsOuverts().empty());
+}
+
+// The control of that number on the wizard's page shown.
+template <class Controle>
+Controle* SurLaPage(CIhmChoixModule& assistant, int id)
+{
+    auto* pages = assistant.findChild<QStackedWidget*>();
+    return pages && pages->currentWidget() ? pages->currentWidget()->findChild<Controle*>(QString::number(id))
+                                           : nullptr;
+}
+
+TEST_F(NouveauProjetProgrammeTest, theWizardShowsTheModulesPictureThenItsSupplyAndTheLanguageChosenUnderBase)
+{
+    ASSERT_TRUE(Start());
+    const auto image = [this](const char* reference) {
+        return QImage(QString::fromStdString((Folder() / "Q2Ctlg" / (std::string(reference) + ".PNG")).string()));
+    };
+    const auto cliquerModule = [](CIhmChoixModule& assistant, const char* reference) {
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                == reference)
+                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                    liste->visualItemRect(liste->topLevelItem(i)).center());
+        return assistant.GetModule() && assistant.GetModule()->GetNom() == reference;
+    };
+    std::vector<std::pair<std::string, QImage>> images;
+    std::vector<std::vector<QString>> pages3;
+    AnswerNextDialog<CIhmChoixModule>([&](CIhmChoixModule& assistant) {
+        // A module with a screen (second category), then one without (first):
+        // the extensions' page shows each one's own picture.
+        for (const auto& [categorie, reference] : {std::pair{1, "Q2M20RAD"}, std::pair{0, "Q2M26RDN"}}) {
+            if (assistant.GetPage() != 1)
+                QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZBACK), Qt::LeftButton);
+            QTest::mouseClick(assistant.GetBoutonsCategories()[categorie], Qt::LeftButton);
+            ASSERT_TRUE(cliquerModule(assistant, reference));
+            QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
+            ASSERT_EQ(assistant.GetPage(), 2) << reference;
+            auto* photo = SurLaPage<QLabel>(assistant, CIhmChoixModule::IDC_IMAGE_MODULE);
+            ASSERT_NE(photo, nullptr);
+            EXPECT_TRUE(photo->isVisible());
+            images.emplace_back(reference, photo->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+        // The communication extension, then the type's page: the base
+        // module's summary carries its supply; its language is the one
+        // chosen, ladder as preset, then FBD once clicked.
+        CIhmCtrlList* compatibles = assistant.GetListeCompatibles();
+        QTest::mouseClick(compatibles->viewport(), Qt::LeftButton, {},
+            compatibles->visualItemRect(Ligne(compatibles, "Q2XCOM01", 1)).center());
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_AJOUTER), Qt::LeftButton);
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
+        ASSERT_EQ(assistant.GetPage(), 3);
+        const auto lire = [&] {
+            std::vector<QString> textes;
+            for (int id : {8333, 8339, 8328, 8335, 8336})
+                textes.push_back(SurLaPage<QLabel>(assistant, id) ? SurLaPage<QLabel>(assistant, id)->text() : "?");
+            auto* base = SurLaPage<QGroupBox>(assistant, 8338);
+            textes.push_back(base ? base->title() : "?");
+            // What stands under "Base" is the summary.
+            textes.push_back(base && base->isAncestorOf(SurLaPage<QLabel>(assistant, 8339)) ? "dedans" : "dehors");
+            return textes;
+        };
+        pages3.push_back(lire());
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_FBD), Qt::LeftButton);
+        pages3.push_back(lire());
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZFINISH), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Run(kNew));
+    ASSERT_EQ(images.size(), 2u);
+    for (const auto& [reference, montree] : images) {
+        EXPECT_FALSE(montree.isNull()) << reference;
+        EXPECT_EQ(montree, image(reference.c_str()).convertToFormat(QImage::Format_RGB32)) << reference;
+    }
+    EXPECT_NE(images[0].second.size(), images[1].second.size());
+    const auto* module = dynamic_cast<const CDevQ2*>(DevCatalogue().FindObjetByNom("Q2M26RDN", OBJ_DEV_Q2));
+    ASSERT_NE(module, nullptr);
+    const QString type = QString::fromStdString(platform::Cp1252ToUtf8(module->GetLibelle()));
+    const QString alimentation = QString::fromStdString(platform::Cp1252ToUtf8(module->GetCaracteristique(true)));
+    const QString extension = "EXTENSION COMMUNICATION";
+    EXPECT_EQ(pages3, (std::vector<std::vector<QString>>{
+                          {type, alimentation, "Ladder", extension, QString::fromUtf8("Non sélectionné"), "Base",
+                              "dedans"},
+                          {type, alimentation, "FBD", extension, QString::fromUtf8("Non sélectionné"), "Base",
+                              "dedans"}}));
+    CIhmProjetDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M26RDN");
+    EXPECT_EQ(projet->GetLangage(), 2);
 }
 
 } // namespace

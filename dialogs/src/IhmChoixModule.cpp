@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,6 +86,8 @@ constexpr SColonne kColonnesExtensions[4] = {{130, IDS_TYPE}, {70, IDS_REFERENCE
                                              {120, IDS_SORTIES}};
 
 constexpr int kRoleObjet = Qt::UserRole;
+// A module's picture in the catalogue folder: its reference and this.
+constexpr const char* kExtensionImage = ".PNG";
 
 using textesqt::Q;
 using textesqt::T;
@@ -642,22 +645,37 @@ void CIhmChoixModule::TrierColonne(int colonne)
 // ---------------------------------------------------------------------------
 // Page 2: extensions
 
-QWidget* CIhmChoixModule::Resume(QWidget* parent, bool avecAlimentation)
+QWidget* CIhmChoixModule::Resume(QWidget* parent, bool choixLangage)
 {
+    // Each value carries its control's number. On the type's page the
+    // supply stands in 8339 (8335 and 8336 name the extensions there), the
+    // language is the one chosen and the total of inputs and outputs is not
+    // shown.
+    struct SLigne {
+        uint32_t titre;
+        int valeur;
+    };
+    const SLigne lignes[] = {{IDS_TYPE, 8333}, {IDS_ALIMENTATION, choixLangage ? 8339 : 8335}, {IDS_ENTREES, 8332},
+        {IDS_SORTIES, 8330}, {IDS_HORLOGE, 8329}, {IDS_LANGUE, 8328}, {IDS_TOTAL_ES, 8336}};
     auto* resume = new QWidget(parent);
     auto* grille = new QGridLayout(resume);
-    const uint32_t titres[] = {IDS_TYPE, IDS_ALIMENTATION, IDS_ENTREES, IDS_SORTIES, IDS_HORLOGE, IDS_LANGUE, IDS_TOTAL_ES};
     int ligne = 0;
-    for (uint32_t titre : titres) {
-        if (titre == IDS_ALIMENTATION && !avecAlimentation)
+    for (const SLigne& l : lignes) {
+        if (l.titre == IDS_TOTAL_ES && choixLangage)
             continue;
-        grille->addWidget(new QLabel(T(titre), resume), ligne, 0);
+        grille->addWidget(new QLabel(T(l.titre), resume), ligne, 0);
         auto* valeur = new QLabel(resume);
-        valeur->setProperty("titre", titre);
+        valeur->setObjectName(QString::number(l.valeur));
         grille->addWidget(valeur, ligne, 1);
-        m_Resumes.push_back(valeur);
+        if (l.titre == IDS_LANGUE && choixLangage)
+            m_pTexteLangage = valeur;
+        else {
+            valeur->setProperty("titre", l.titre);
+            m_Resumes.push_back(valeur);
+        }
         ++ligne;
     }
+    grille->setColumnStretch(1, 1);
     return resume;
 }
 
@@ -694,8 +712,13 @@ void CIhmChoixModule::CreerPage2()
     auto* haut = new QHBoxLayout;
     auto* courante = new QVBoxLayout;
     courante->addWidget(new QLabel(T(IDS_SELECTION_COURANTE), page));
-    courante->addWidget(Resume(page, true));
+    courante->addWidget(Resume(page, false));
     haut->addLayout(courante, 1);
+    // The module's picture beside its summary.
+    m_pImageModule = new QLabel(page);
+    m_pImageModule->setObjectName(QString::number(IDC_IMAGE_MODULE));
+    m_pImageModule->setAlignment(Qt::AlignCenter);
+    haut->addWidget(m_pImageModule, 0, Qt::AlignVCenter);
     layout->addLayout(haut);
     layout->addWidget(new QLabel(T(IDS_SELECTION_EXTENSIONS), page));
     // The two lists stand one above the other, each as wide as the page,
@@ -756,6 +779,12 @@ void CIhmChoixModule::ActiverPage2()
             if (auto* x = dynamic_cast<CDevExtension*>(CBaseGestObjet::GetNext(pos)))
                 LigneExtension(*m_pChoisies, x);
         m_pModuleVu = m_pModule;
+        // The module's picture: the catalogue folder's file named after its
+        // reference; none when the file is missing.
+        QPixmap image;
+        image.load(QString::fromStdString(
+            platform::ResolvePath(CDevCatalogue::GetCatalogueFolder() + m_pModule->GetNom() + kExtensionImage)));
+        m_pImageModule->setPixmap(image);
         Elargir(*m_pCompatibles);
         Elargir(*m_pChoisies);
         if (m_pCompatibles->topLevelItemCount() > 0)
@@ -823,20 +852,26 @@ void CIhmChoixModule::CreerPage3()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(T(IDS_SELECTION_COURANTE), page));
-    layout->addWidget(Resume(page, true));
-    auto* grille = new QGridLayout;
-    grille->addWidget(new QLabel(T(IDS_BASE), page), 0, 0);
-    m_pTexteLangage = new QLabel(page);
-    m_pTexteLangage->setObjectName("8328");
-    grille->addWidget(m_pTexteLangage, 0, 1);
-    grille->addWidget(new QLabel(T(IDS_EXTENSIONS), page), 1, 0);
-    m_pExtension2 = new QLabel(page);
+    // The base module's summary under "Base", the extensions chosen (or
+    // the word that none is) under "Extensions".
+    auto* base = new QGroupBox(T(IDS_BASE), page);
+    base->setObjectName("8338");
+    auto* dansBase = new QVBoxLayout(base);
+    dansBase->addWidget(Resume(base, true));
+    auto* extensions = new QGroupBox(T(IDS_EXTENSIONS), page);
+    extensions->setObjectName("8308");
+    auto* dansExtensions = new QVBoxLayout(extensions);
+    m_pExtension2 = new QLabel(extensions);
     m_pExtension2->setObjectName("8335");
-    m_pExtension3 = new QLabel(page);
+    m_pExtension3 = new QLabel(extensions);
     m_pExtension3->setObjectName("8336");
-    grille->addWidget(m_pExtension2, 1, 1);
-    grille->addWidget(m_pExtension3, 2, 1);
-    layout->addLayout(grille);
+    dansExtensions->addWidget(m_pExtension2);
+    dansExtensions->addWidget(m_pExtension3);
+    dansExtensions->addStretch();
+    auto* selection = new QHBoxLayout;
+    selection->addWidget(base, 3);
+    selection->addWidget(extensions, 2);
+    layout->addLayout(selection);
     layout->addWidget(new QLabel(T(IDS_TYPE_PROGRAMMATION), page));
     auto* boutons = new QHBoxLayout;
     QFont gras = font();
@@ -891,10 +926,10 @@ void CIhmChoixModule::ActiverPage3()
 {
     if (!m_pFbd)
         return;
-    // Each picture shows whether its type is the one chosen (neither is
-    // until one is).
+    // The picture of FBD shows it chosen when it is; that of ladder
+    // whenever FBD is not.
     m_pFbd->setIcon(ImageLangage(true, m_nChoix == kChoixFbd));
-    m_pLd->setIcon(ImageLangage(false, m_nChoix == kChoixLd));
+    m_pLd->setIcon(ImageLangage(false, m_nChoix != kChoixFbd));
     m_pTexteLangage->setText(GetLangage() == 2 ? T(IDS_FBD) : GetLangage() == 1 ? T(IDS_LADDER) : QString());
     const uint32_t vide = m_pModule && m_pModule->CountExtensionsCompatibles() > 0 ? IDS_NON_SELECTIONNE
                                                                                     : IDS_NON_DISPONIBLE;

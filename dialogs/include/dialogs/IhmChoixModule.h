@@ -39,6 +39,7 @@ public:
         IDC_SUPPRIMER = 8310,
         IDC_FBD = 1011,
         IDC_LD = 1012,
+        IDC_IMAGE_MODULE = 8334,
         kPremiereCommande = 50000,
         kAideContexte = 10007,
         kMaxExtensions = 3,
@@ -113,7 +114,9 @@ private:
     void RafraichirPage2();
     void ActiverPage3();
     void ElaguerExtensions();
-    QWidget* Resume(QWidget* parent, bool avecAlimentation);
+    // The chosen module's summary; that of the type's page shows the
+    // language chosen.
+    QWidget* Resume(QWidget* parent, bool choixLangage);
     void RemplirResume();
 
     QStackedWidget* m_pPages = nullptr;
@@ -144,6 +147,7 @@ private:
     QPushButton* m_pAjouter = nullptr;
     QPushButton* m_pSupprimer = nullptr;
     const CDevQ2* m_pModuleVu = nullptr;
+    QLabel* m_pImageModule = nullptr;
     std::vector<QLabel*> m_Resumes;
 
     // Page 3.
