@@ -224,10 +224,7 @@ protected:
         chemin = (Folder() / "Q2User" / "usine.qy2").string();
         ASSERT_TRUE(projet->OnSaveDocument(chemin));
         projet->SetPathName(chemin);
-        RepondreEcriture();
-        ASSERT_TRUE(Run(kPcModule));
-        ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
-        ForgetDialogAnswers();
+        ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     }
 
     // As EcrireProjetSauve, then the file is saved again with its last

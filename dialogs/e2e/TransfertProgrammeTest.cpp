@@ -234,10 +234,7 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
 {
     CIhmProjetDoc* projet = nullptr;
     ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)));
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     std::vector<uint8_t> image(projet->GetImage(), projet->GetImage() + IHM_TAILLE_IMAGE);
 
     // Compare: identical.
@@ -320,11 +317,7 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleKeepsItsExtensionsAnd
     projet->UpdateEnteteModule();
     ASSERT_NO_FATAL_FAILURE(Programme(*projet));
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
 
     // Module > PC, the project closed unsaved, the program rebuilt.
     CIhmProjetDoc* relu = nullptr;
@@ -387,11 +380,7 @@ TEST_F(TransfertProgrammeTest, equivalentExtensionReferencesLoadAndTheReadBackAs
     EXPECT_EQ(projet->GetModule()->GetExtension(3)->GetNom(), "Q2XE6R0B");
     ASSERT_NO_FATAL_FAILURE(Programme(*projet));
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
 
     std::string invite;
     QStringList proposees;
@@ -428,11 +417,7 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
     CIhmProjetDoc* projet = Projet();
     ASSERT_NE(projet, nullptr);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    RepondreEcriture();
-    ASSERT_TRUE(Run(kPcModule));
-    ASSERT_TRUE(WaitFor([&] { return !splashs.empty(); }, std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     // The project file moved away: the program is built from the module.
     fs::remove(fichier);
     CIhmProjetDoc* relu = nullptr;
