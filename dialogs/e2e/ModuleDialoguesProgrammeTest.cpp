@@ -11,6 +11,8 @@
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
+#include "frames/Menus.h"
+#include "Language.h"
 
 #include "abi/ProgLoad.h"
 #include "blocks/FctBase.h"
@@ -38,6 +40,8 @@
 #include "platform/Text.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +53,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -211,10 +216,25 @@ TEST_F(ModuleDialoguesProgrammeTest, theSimulatorsClockIsSetFromTheSimulationMen
 // The module language sub-menu: the language chosen becomes the module's
 // only active one, written back into its language page; the active one
 // chosen again changes nothing and nothing is written.
+// The language popups, filled at start-up, ask the loader nothing while
+// the menus are rebuilt as windows come and go; a language command asks
+// again, on a worker.
 TEST_F(ModuleDialoguesProgrammeTest, theModuleLanguageChosenInTheMenuBecomesTheModulesActiveLanguage)
 {
     ASSERT_TRUE(Start());
+    auto questions = std::make_shared<std::atomic<int>>(0);
+    Frame()->m_EtatLangue = [etat = Frame()->m_EtatLangue, questions](unsigned langue, int& e) {
+        ++*questions;
+        return etat(langue, e);
+    };
+    ASSERT_NE(NewProject(), nullptr);
     ASSERT_NE(Brancher(), nullptr);
+    QMenu* module = PopupParTexte(*Frame()->menuBar(), IDS_POP_MODULE);
+    ASSERT_NE(module, nullptr);
+    QMenu* langues = PopupParTexte(*module, IDS_POP_LANGUE_MODULE);
+    ASSERT_NE(langues, nullptr);
+    EXPECT_FALSE(langues->actions().isEmpty());
+    EXPECT_EQ(*questions, 0);
     testsupport::FakeModule& m = pty->Module();
     // Six languages present, the second one active.
     m.SetMemory(page::kLanguages, {1, 2, 1, 1, 1, 1, 0, 0, 0, 0});
@@ -233,6 +253,8 @@ TEST_F(ModuleDialoguesProgrammeTest, theModuleLanguageChosenInTheMenuBecomesTheM
     EXPECT_EQ(page[0].count, 10);
     EXPECT_EQ(page[1].function, 16);
     EXPECT_EQ(page[1].data, (std::vector<uint8_t>{1, 1, 1, 2, 1, 1, 0, 0, 0, 0}));
+    EXPECT_TRUE(WaitFor([&] { return *questions == static_cast<int>(kNombreLangues); }, std::chrono::seconds(30)))
+        << *questions;
 
     // The active language again: the page stays as it is.
     m.ClearRequests();

@@ -85,7 +85,7 @@ std::vector<uint8_t> LireImage(const CDevBinaireCible& binaire)
 
 } // namespace
 
-bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
+bool ChargerFirmware(CIhmMainFrame& cadre, int modeVoulu, CDevQ2* moduleDonne)
 {
     if (!LiaisonModule())
         return false;
@@ -191,6 +191,8 @@ bool ChargerFirmware(CIhmMainFrame&, int modeVoulu, CDevQ2* moduleDonne)
             uint32_t c = 0;
             return g_DllChargeur.SetLangue(PROGLOAD_CIBLE_MODULE, static_cast<uint8_t>(langue), &c);
         });
+    // New software brings its languages: the language popups ask again.
+    cadre.DemanderEtatsLangues();
     ShowSplashMessage(IDS_FIRMWARE_CHARGE, 2000);
     return true;
 }

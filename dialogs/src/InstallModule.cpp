@@ -104,8 +104,8 @@ void ConfigurerCommunication(CIhmMainFrame& cadre)
 }
 
 // The language that the module shows its menus in: after a probe, on the
-// module.
-void LangueModule(uint8_t langue)
+// module. The language popups ask their states again afterwards.
+void LangueModule(CIhmMainFrame& cadre, uint8_t langue)
 {
     if (!ProbeModuleCadre(true))
         return;
@@ -113,6 +113,7 @@ void LangueModule(uint8_t langue)
         uint32_t code = 0;
         return g_DllChargeur.SetLangue(PROGLOAD_CIBLE_MODULE, langue, &code);
     });
+    cadre.DemanderEtatsLangues();
 }
 
 // The language of the simulated module: on the simulator of the program's
@@ -124,6 +125,7 @@ void LangueSimulation(CIhmMainFrame& cadre, uint8_t langue)
         return;
     uint32_t code = 0;
     g_DllChargeur.SetLangue(doc->GetCibleSimulation(), langue, &code);
+    cadre.DemanderEtatsLangues();
 }
 
 void Diagnostiquer()
@@ -141,7 +143,7 @@ void InstallerCommandes(CIhmMainFrame& cadre)
     cadre.SetCommande(ID_HORLOGE_SIMU, [pCadre] { ReglerHorloge(*pCadre); });
     cadre.SetCommande(ID_COMMUNICATION, [pCadre] { ConfigurerCommunication(*pCadre); });
     for (uint8_t langue = 0; langue < kNombreLangues; ++langue) {
-        cadre.SetCommande(ID_LANGUE_MODULE + langue, [langue] { LangueModule(langue); });
+        cadre.SetCommande(ID_LANGUE_MODULE + langue, [pCadre, langue] { LangueModule(*pCadre, langue); });
         cadre.SetCommande(ID_LANGUE_SIMULATION + langue, [pCadre, langue] { LangueSimulation(*pCadre, langue); });
     }
     cadre.SetCommande(ID_DIAGNOSTIC, [pCadre] {

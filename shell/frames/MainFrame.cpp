@@ -1027,8 +1027,6 @@ void CIhmMainFrame::FillLanguageMenu(QMenu& menu, uint32_t premier)
     m_MenusLangues.emplace_back(&menu, premier);
     if (m_EtatsLangues.empty())
         ChargerEtatsLangues();
-    else
-        RafraichirEtatsLangues();
     RemplirMenuLangues(menu, premier);
 }
 
@@ -1044,10 +1042,16 @@ void CIhmMainFrame::RemplirMenuLangues(QMenu& menu, uint32_t premier)
     }
 }
 
-void CIhmMainFrame::RafraichirEtatsLangues()
+void CIhmMainFrame::DemanderEtatsLangues()
 {
-    if (m_bEtatsLanguesDemandes || !m_EtatLangue)
+    if (!m_EtatLangue)
         return;
+    // A question under way may have read the states before the change that
+    // asks again: the next one follows its answer.
+    if (m_bEtatsLanguesDemandes) {
+        m_bEtatsLanguesRedemandes = true;
+        return;
+    }
     m_bEtatsLanguesDemandes = true;
     auto travail = std::make_shared<platform::Travail>();
     const bool lance = platform::Travail::Lancer(
@@ -1066,6 +1070,10 @@ void CIhmMainFrame::RafraichirEtatsLangues()
 void CIhmMainFrame::PrendreEtatsLangues(const std::vector<int>& etats)
 {
     m_bEtatsLanguesDemandes = false;
+    if (m_bEtatsLanguesRedemandes) {
+        m_bEtatsLanguesRedemandes = false;
+        DemanderEtatsLangues();
+    }
     if (etats == m_EtatsLangues)
         return;
     m_EtatsLangues = etats;

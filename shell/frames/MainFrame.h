@@ -166,13 +166,17 @@ public:
     // simulator (the hook answers false, or the state 11, for the others).
     // The states are those last asked: a language popup is filled on the
     // window's thread while an exchange on the link may hold the loader for
-    // seconds, so the states are asked again on a worker, and the popups
-    // filled again when they changed.
+    // seconds, and the states change only when languages are installed or
+    // made active, so a menu rebuild asks nothing.
     void FillLanguageMenu(QMenu& menu, uint32_t premier);
     std::function<bool(unsigned langue, int& etat)> m_EtatLangue;
     // Asks the states at once: at start-up, before any exchange can hold
     // the loader.
     void ChargerEtatsLangues();
+    // Asks the states again on a worker, after a language command or an
+    // installation of module software, and fills the popups again when they
+    // changed; one question at a time.
+    void DemanderEtatsLangues();
 
     // The simulation bar's refresh period goes to the active document's
     // monitoring thread (in 100 ms units).
@@ -318,8 +322,8 @@ private:
     int m_nEtatAnimation = kCibleInconnue;
     std::vector<int> m_EtatsLangues;
     bool m_bEtatsLanguesDemandes = false;
+    bool m_bEtatsLanguesRedemandes = false;
     std::vector<std::pair<QPointer<QMenu>, uint32_t>> m_MenusLangues;
-    void RafraichirEtatsLangues();
     void PrendreEtatsLangues(const std::vector<int>& etats);
     void RemplirMenuLangues(QMenu& menu, uint32_t premier);
     // The modem's link state (2 connected).
