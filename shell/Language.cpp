@@ -115,9 +115,10 @@ bool LoadLanguageSetting(bool bWrite, unsigned langue)
     unsigned courante = LangueSysteme();
     const std::string valeur = OpenProfile()->value("Lang").toString().toStdString();
     unsigned lue = 0;
-    // Only a language number replaces the system's language: a value that
-    // reads as no number, or as one past the ten languages, leaves it.
-    if (!valeur.empty() && std::sscanf(valeur.c_str(), "%u", &lue) == 1 && lue < kNombreLangues)
+    // Any number replaces the system's language (a language past the ten
+    // named ones takes its texts from its own file, else the program's
+    // own); a value that reads as no number leaves it.
+    if (!valeur.empty() && std::sscanf(valeur.c_str(), "%u", &lue) == 1)
         courante = lue;
     SetLangue(courante);
     CAppSettings& settings = AppSettings();

@@ -211,15 +211,16 @@ void CFctGraphe::IndexBlocs(std::map<uint16_t, CFctBase*>& map) const
     ForEach([&](CFctBase* bloc) { map[bloc->GetNumero()] = bloc; });
 }
 
+bool CFctGraphe::TexteCorrespond(const std::string& candidat, const std::string& texte, bool casse, bool entier)
+{
+    const std::string s = casse ? candidat : Upper(candidat);
+    const std::string wanted = casse ? texte : Upper(texte);
+    return entier ? s == wanted : s.find(wanted) != std::string::npos;
+}
+
 void CFctGraphe::FindTexte(const std::string& texte, CBaseGestObjet& results, bool casse, bool entier, int kind)
 {
-    const std::string wanted = casse ? texte : Upper(texte);
-    auto matches = [&](std::string s) {
-        if (!casse) {
-            s = Upper(std::move(s));
-        }
-        return entier ? s == wanted : s.find(wanted) != std::string::npos;
-    };
+    auto matches = [&](const std::string& s) { return TexteCorrespond(s, texte, casse, entier); };
     ForEach([&](CFctBase* bloc) {
         if (matches(bloc->GetNom(1)) || matches(bloc->GetCommentaire())) {
             CollectAbonnes(bloc, &results, 1, kind == 1 ? OBJ_GFX_LD_CELLULE : OBJ_GFX_FONCTION);

@@ -6,6 +6,8 @@
 #include "Language.h"
 #include "Settings.h"
 #include "frames/MainFrame.h"
+#include "frames/EditFrame.h"
+#include "bars/BarStatus.h"
 
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlList.h"
@@ -528,6 +530,59 @@ TEST_F(NouveauProjetProgrammeTest, aLadderModuleWithFewerLinesAsksFirst)
 
 #ifdef QUARN_FAKELIBS_DIR
 namespace {
+
+// The module bar at the bottom of the editing frame names the module and
+// each of its extensions, when the project is made and once it is opened
+// again; a project without extension leaves both fields out.
+TEST_F(NouveauProjetProgrammeTest, theModuleBarShowsTheModuleAndItsExtensionsReferences)
+{
+    ASSERT_TRUE(Start());
+    const auto nouveau = [this](std::vector<const char*> extensions) {
+        AnswerNextDialog<CIhmChoixModule>([extensions](CIhmChoixModule& assistant) {
+            ASSERT_TRUE(SelectionnerModule(assistant, "Q2M20RAD"));
+            QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
+            while (CIhmCtrlList* choisies = assistant.GetListeChoisies()) {
+                if (choisies->topLevelItemCount() == 0)
+                    break;
+                choisies->setCurrentItem(choisies->topLevelItem(0));
+                QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_SUPPRIMER), Qt::LeftButton);
+            }
+            for (const char* reference : extensions) {
+                QTreeWidgetItem* ligne = Ligne(assistant.GetListeCompatibles(), reference, 1);
+                ASSERT_NE(ligne, nullptr) << reference;
+                assistant.GetListeCompatibles()->setCurrentItem(ligne);
+                QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_AJOUTER), Qt::LeftButton);
+            }
+            QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
+            QTest::mouseClick(assistant.GetButton(CIhmChoixModule::IDC_FBD), Qt::LeftButton);
+            QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZFINISH), Qt::LeftButton);
+        });
+        return Run(kNew);
+    };
+    // The shown references of the visible editing frame's module bar.
+    const auto references = [this] {
+        std::vector<QString> textes;
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+            if (auto* cadre = dynamic_cast<CIhmEditFrame*>(fenetre->widget()); cadre && fenetre->isVisible())
+                if (CIhmQ2BarStatus* barre = cadre->GetBarreStatus())
+                    for (uint32_t id : {uint32_t(CIhmQ2BarStatus::ID_MODULE), uint32_t(CIhmQ2BarStatus::ID_EXTENSION1),
+                             uint32_t(CIhmQ2BarStatus::ID_EXTENSION2)}) {
+                        QWidget* bouton = barre->GetItem(id);
+                        if (bouton && bouton->isVisible())
+                            textes.push_back(barre->GetTexte(id));
+                    }
+        return textes;
+    };
+    const std::vector<QString> attendu{"Q2M20RAD", "Q2XCOM01", "Q2XE8T08"};
+    ASSERT_TRUE(nouveau({"Q2XCOM01", "Q2XE8T08"}));
+    ASSERT_NE(Projet()->GetModule()->GetExtension(3), nullptr);
+    EXPECT_EQ(references(), attendu);
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "extensions.qy2"));
+    EXPECT_EQ(references(), attendu);
+
+    ASSERT_TRUE(nouveau({}));
+    EXPECT_EQ(references(), std::vector<QString>{"Q2M20RAD"});
+}
 
 TEST_F(NouveauProjetProgrammeTest, anExtensionWithABusinessFunctionGetsItsBlockAndFindsItAgainAfterOpening)
 {

@@ -66,13 +66,19 @@ struct SNomHorloge {
     int Largeur() const { return std::max(largeurGlyphe, largeurEspaces) + largeurReste - largeurEspaces; }
 };
 
-bool MesurerNomHorloge(CDC& dc, const std::string& nom, int espaces, SNomHorloge& n)
+// The symbol fonts given, else the document's.
+const FnPolicesLd& PolicesLd(const FnPolicesLd& donnees)
+{
+    return donnees ? donnees : GfxLdDocument().policeSymbole;
+}
+
+bool MesurerNomHorloge(CDC& dc, const std::string& nom, int espaces, SNomHorloge& n, const FnPolicesLd& donnees)
 {
     int police = 0;
     if (nom.empty() || !GlypheLdDuCode(static_cast<uint8_t>(nom[0]), n.glyphe, police)) {
         return false;
     }
-    const auto& polices = GfxLdDocument().policeSymbole;
+    const auto& polices = PolicesLd(donnees);
     n.glyphes = polices ? polices(police) : nullptr;
     if (n.glyphes == nullptr) {
         return false;
@@ -89,10 +95,11 @@ bool MesurerNomHorloge(CDC& dc, const std::string& nom, int espaces, SNomHorloge
 
 } // namespace
 
-bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, unsigned format, int espaces)
+bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, unsigned format, int espaces,
+                            const FnPolicesLd& polices)
 {
     SNomHorloge n;
-    if (!MesurerNomHorloge(dc, nom, espaces, n)) {
+    if (!MesurerNomHorloge(dc, nom, espaces, n, polices)) {
         return false;
     }
     int x = zone.left;
@@ -111,10 +118,10 @@ bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, 
     return true;
 }
 
-int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces)
+int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces, const FnPolicesLd& polices)
 {
     SNomHorloge n;
-    return MesurerNomHorloge(dc, nom, espaces, n) ? n.Largeur() : 0;
+    return MesurerNomHorloge(dc, nom, espaces, n, polices) ? n.Largeur() : 0;
 }
 
 namespace {
@@ -122,10 +129,10 @@ namespace {
 // The text's width in runs: the plain characters between two codes in dc's
 // font, each code as its glyph in its symbol font; each run is also drawn
 // in the zone when one is given.
-int TexteLd(CDC& dc, const CRect* zone, const std::string& texte, unsigned format)
+int TexteLd(CDC& dc, const CRect* zone, const std::string& texte, unsigned format, const FnPolicesLd& donnees)
 {
     const unsigned gauche = (format & ~static_cast<unsigned>(DT_CENTER | DT_RIGHT)) | DT_SINGLELINE | DT_NOPREFIX;
-    const auto& polices = GfxLdDocument().policeSymbole;
+    const auto& polices = PolicesLd(donnees);
     int x = 0;
     const auto morceau = [&](const std::string& t, const CFont* police) {
         CFont ancienne;
@@ -159,14 +166,15 @@ int TexteLd(CDC& dc, const CRect* zone, const std::string& texte, unsigned forma
 
 } // namespace
 
-void GfxLdDessineTexte(CDC& dc, const CRect& zone, const std::string& texte, unsigned format)
+void GfxLdDessineTexte(CDC& dc, const CRect& zone, const std::string& texte, unsigned format,
+                       const FnPolicesLd& polices)
 {
-    TexteLd(dc, &zone, texte, format);
+    TexteLd(dc, &zone, texte, format, polices);
 }
 
-int GfxLdLargeurTexte(CDC& dc, const std::string& texte)
+int GfxLdLargeurTexte(CDC& dc, const std::string& texte, const FnPolicesLd& polices)
 {
-    return TexteLd(dc, nullptr, texte, 0);
+    return TexteLd(dc, nullptr, texte, 0, polices);
 }
 
 // ---------------------------------------------------------------- cell

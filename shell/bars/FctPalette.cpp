@@ -162,7 +162,7 @@ void CIhmQ2FctView::FillListe(const std::vector<CFctBase*>& elements)
     for (CGfxIcone* icone : icones) {
         // The element's comment beside its icon, following it.
         auto* texte = new CGfxTexte;
-        texte->SetFont("Arial", 9, &dc);
+        texte->SetFont("Arial", 90, &dc);
         texte->SetCouleurTexte(RGB(49, 101, 156));
         texte->SetBordure(false);
         texte->SetTexte(icone->GetFonction()->GetCommentaire());

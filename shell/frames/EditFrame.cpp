@@ -12,6 +12,7 @@
 #include "ProjetDocInterface.h"
 #include "docs/ProjetDocApp.h"
 
+#include "core/DevExtension.h"
 #include "core/DevQ2.h"
 #include "documents/IhmTransfertServices.h"
 #include "core/LangString.h"
@@ -126,11 +127,17 @@ CIhmQ2BarStatus* CIhmEditFrame::GetBarreStatus() const
 
 void CIhmEditFrame::MajModule()
 {
-    std::string module;
+    // The module's reference, then those of its extensions in positions 2
+    // and 3 (empty where there is none).
+    std::string references[3];
     if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc))
-        if (CDevQ2* q2 = projet->Doc().GetModule())
-            module = q2->GetNom();
-    ShowModuleReferences(module, {}, {});
+        if (CDevQ2* q2 = projet->Doc().GetModule()) {
+            references[0] = q2->GetNom();
+            for (uint32_t position : {2u, 3u})
+                if (const CDevExtension* extension = q2->GetExtension(position))
+                    references[position - 1] = extension->GetNom();
+        }
+    ShowModuleReferences(references[0], references[1], references[2]);
 }
 
 void CIhmEditFrame::ShowModuleReferences(const std::string& module, const std::string& extension1,

@@ -43,6 +43,7 @@ enum : uint32_t {
     IDS_POP_TYPE_CABLAGE = 35121,
     IDS_POP_LANGUE_SIMU = 35174,
     IDS_POP_LANGUE_MODULE = 35178,
+    IDS_POP_FENETRE = 35108,
 };
 
 // The language text id of a command id; 0 for a command without one.

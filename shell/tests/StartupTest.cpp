@@ -12,6 +12,7 @@
 #include "blocks/FctStandard.h"
 #include "core/DevCatalogue.h"
 #include "core/DllEnsemble.h"
+#include "core/LangString.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
@@ -242,9 +243,19 @@ TEST_F(StartupLanguageTest, aLanguageThatIsNoNumberLeavesTheSystemLanguage)
     SetLang("abc");
     LoadLanguageSetting(false);
     EXPECT_EQ(GetLangue(), LangueSysteme());
+}
+
+TEST_F(StartupLanguageTest, aLanguageNumberPastTheNamedOnesIsTakenWithFrenchTexts)
+{
+    // Language 12 has its number, the further settings English, and with no
+    // text file of its own the program's French texts.
     SetLang("12");
     LoadLanguageSetting(false);
-    EXPECT_EQ(GetLangue(), LangueSysteme());
+    EXPECT_EQ(GetLangue(), 12u);
+    EXPECT_EQ(GetLangueTextes(), 0u);
+    EXPECT_EQ(AppSettings().m_nLangue2, 1u);
+    EXPECT_EQ(AppSettings().m_nLangue3, 1u);
+    EXPECT_EQ(LoadLangString(34181), "Fran\xE7" "ais");
 }
 
 TEST_F(StartupLanguageTest, theChosenLanguageIsWrittenOrTheFailureTold)

@@ -167,8 +167,21 @@ CIhmBaseView::STaillesFontes CIhmBaseView::TaillesFontes(uint8_t num, uint8_t de
         break;
     }
     t.lcd = t.normale * 140 / 100;
-    t.glyf = num == 1 && den == 1 ? 15 : t.normale / 6;
+    t.glyf = num == 1 && den == 1 ? kHauteurGlyf : t.normale / 6;
     return t;
+}
+
+CFont CIhmBaseView::FonteGlyf(int hauteur)
+{
+    LOGFONT lf;
+    lf.lfHeight = -hauteur;
+    lf.lfWeight = 400;
+    lf.lfOutPrecision = 3;
+    lf.lfClipPrecision = 2;
+    lf.lfQuality = 1;
+    lf.lfPitchAndFamily = 49;
+    lf.SetFaceName("Glyf1");
+    return CFont(lf);
 }
 
 void CIhmBaseView::CreateFonts(uint8_t num, uint8_t den)
@@ -176,21 +189,11 @@ void CIhmBaseView::CreateFonts(uint8_t num, uint8_t den)
     if (num == 0 || den == 0)
         num = den = 1;
     const STaillesFontes t = TaillesFontes(num, den);
-    const auto glyf = [](int hauteur) {
-        LOGFONT lf;
-        lf.lfHeight = -hauteur;
-        lf.lfWeight = 400;
-        lf.lfOutPrecision = 3;
-        lf.lfClipPrecision = 2;
-        lf.lfQuality = 1;
-        lf.lfPitchAndFamily = 49;
-        lf.SetFaceName("Glyf1");
-        return CFont(lf);
-    };
+    const auto glyf = &CIhmBaseView::FonteGlyf;
     m_fonts[0].CreatePointFont(t.petite, "Arial");
     m_fonts[1].CreatePointFont(t.normale, "Arial");
     m_fonts[2].CreatePointFont(140, "Q2normalFont");
-    m_fonts[3] = glyf(15);
+    m_fonts[3] = glyf(kHauteurGlyf);
     m_fonts[4] = glyf(t.glyf);
     m_fonts[5].CreatePointFont(t.lcd, "Q2normalFont");
 }

@@ -118,6 +118,10 @@ public:
         int glyf;
     };
     static STaillesFontes TaillesFontes(uint8_t num, uint8_t den);
+    // The symbol font "Glyf1", that many pixels high; at 1/1 both symbol
+    // fonts of a view are 15 pixels high.
+    static CFont FonteGlyf(int hauteur);
+    enum : int { kHauteurGlyf = 15 };
     const CFont& GetFontePetite() const { return m_fonts[0]; }
     const CFont& GetFonteNormale() const { return m_fonts[1]; }
 

@@ -6,6 +6,7 @@
 #include "core/LangString.h"
 #include "documents/IhmProjetDoc.h"
 #include "graphics/GfxConnexion.h"
+#include "graphics/GfxLdCellule.h"
 #include "graphics/GfxLien.h"
 #include "graphics/GfxNote.h"
 #include "platform/Text.h"
@@ -27,6 +28,16 @@ enum : uint32_t {
     IDS_CASSE = 61903,
     IDS_SUIVANT = 61904,
 };
+
+// The rectangle that frames a found object: just inside a block or a cell,
+// around a pin.
+CRect RectMarque(CGfxObjet* objet)
+{
+    CRect rect = objet->GetRectLogique();
+    if (objet->GetKind() != OBJ_GFX_CONNEXION)
+        rect.DeflateRect(2, 2);
+    return rect;
+}
 
 QString Texte(uint32_t id)
 {
@@ -83,12 +94,35 @@ std::vector<CGfxObjet*> CIhmRecherche::Chercher(CIhmBaseView& vue, CIhmProjetDoc
     bool casse, bool entier)
 {
     std::vector<CGfxObjet*> trouves;
+    const auto ajouter = [&trouves](CGfxObjet* objet) {
+        if (std::find(trouves.begin(), trouves.end(), objet) == trouves.end())
+            trouves.push_back(objet);
+    };
+    // In the rungs: the cells that hold an element, by their text, then the
+    // rows' comments, by theirs.
+    if (doc.GetLangage() == FCT_LANGAGE_LADDER) {
+        for (uint32_t kind : {uint32_t(OBJ_GFX_LD_CELLULE), uint32_t(OBJ_GFX_LD_TEXTE)})
+            for (POSITION pos = vue.GetGestVue().GetHeadPosition(); pos;) {
+                auto* objet = dynamic_cast<CGfxObjet*>(vue.GetGestVue().GetNext(pos));
+                if (!objet || objet->GetKind() != kind)
+                    continue;
+                if (auto* cellule = dynamic_cast<CGfxLdCellule*>(objet)) {
+                    if (cellule->GetFonction()
+                        && CFctGraphe::TexteCorrespond(cellule->GetTexte(true), texte, casse, entier))
+                        ajouter(objet);
+                } else if (auto* commentaire = dynamic_cast<CGfxLdTexte*>(objet)) {
+                    if (CFctGraphe::TexteCorrespond(commentaire->GetTexteNote(), texte, casse, entier))
+                        ajouter(objet);
+                }
+            }
+    }
+    // The program's blocks, by their name and their comment.
     if (CFctGraphe* graphe = doc.GetGraphe()) {
         CBaseGestObjet blocs(false);
         graphe->FindTexte(texte, blocs, casse, entier, doc.GetLangage() == FCT_LANGAGE_LADDER ? 1 : 2);
         for (POSITION pos = blocs.GetHeadPosition(); pos;)
             if (CGfxObjet* objet = GfxObjetOf(CBaseGestObjet::GetNext(pos)); objet && vue.GetGestVue().Find(objet))
-                trouves.push_back(objet);
+                ajouter(objet);
         blocs.RemoveAll();
     }
     if (doc.GetLangage() == FCT_LANGAGE_FBD)
@@ -96,8 +130,7 @@ std::vector<CGfxObjet*> CIhmRecherche::Chercher(CIhmBaseView& vue, CIhmProjetDoc
             if (auto* lien = dynamic_cast<CGfxLien*>(vue.GetGestVue().GetNext(pos)))
                 for (bool fin : {false, true})
                     if (CGfxConnexion* pin = lien->FindByPinName(texte, casse, entier ? 2 : 0, fin))
-                        if (std::find(trouves.begin(), trouves.end(), pin) == trouves.end())
-                            trouves.push_back(pin);
+                        ajouter(pin);
     return trouves;
 }
 
@@ -132,17 +165,22 @@ void CIhmRecherche::Marquer(CIhmBaseView& vue, CGfxObjet* objet)
     if (objet->GetKind() != OBJ_GFX_CONNEXION)
         vue.SelectObjet(objet);
     vue.MontreObjet(objet);
+    // One marker at a time: the one before goes from its view.
+    if (m_pMarqueur && m_pVueMarqueur) {
+        if (m_pVueMarqueur == &vue)
+            vue.InvalidateRectLogique(m_pMarqueur->GetRect());
+        else
+            m_pVueMarqueur->viewport()->update();
+    }
     // The marker frames it, in blue, where the view shows it.
-    if (m_pMarqueur)
-        vue.InvalidateRectLogique(m_pMarqueur->GetRect());
-    CRect rect = objet->GetRectLogique();
-    if (objet->GetKind() != OBJ_GFX_CONNEXION)
-        rect.DeflateRect(2, 2);
     m_pMarqueur = CreateGfxObjFound(CPoint(), CSize(), 0xFF0000, 2, 1);
-    m_pMarqueur->SetRectLogique(rect);
     m_pMarqueur->SetZoom(vue.GetNumerateur(), vue.GetDenominateur());
+    m_pMarqueur->SetRectLogique(RectMarque(objet));
     m_nKindMarqueur = vue.GetKind();
-    rect = m_pMarqueur->GetRect();
+    m_pObjetMarque = objet;
+    m_nIdMarque = objet->GetId();
+    m_pVueMarqueur = &vue;
+    CRect rect = m_pMarqueur->GetRect();
     rect.InflateRect(20, 20);
     vue.InvalidateRectLogique(rect);
 }
@@ -154,11 +192,22 @@ void CIhmRecherche::Effacer()
     m_nIndex = 0;
     m_pMarqueur.reset();
     m_nKindMarqueur = 0x10000000;
+    m_pObjetMarque = nullptr;
+    m_pVueMarqueur = nullptr;
 }
 
 CGfxObjFound* CIhmRecherche::GetMarqueur(uint32_t kindVue) const
 {
-    return m_pMarqueur && kindVue == m_nKindMarqueur ? m_pMarqueur.get() : nullptr;
+    if (!m_pMarqueur || kindVue != m_nKindMarqueur)
+        return nullptr;
+    // The view lays its objects out again as its window is sized (the
+    // rungs' columns follow its width): the marker follows its object.
+    if (!m_pObjetMarque || !IsObjetAlive(m_pObjetMarque, m_nIdMarque))
+        return nullptr;
+    const CRect rect = RectMarque(m_pObjetMarque);
+    if (rect != m_pMarqueur->GetRectLogique())
+        m_pMarqueur->SetRectLogique(rect);
+    return m_pMarqueur.get();
 }
 
 bool CIhmBaseView::ChercherSuivant(CIhmRecherche& recherche, const std::string& texte, bool casse, bool entier)

@@ -3,6 +3,7 @@
 // list of objects found for its text and options, and the marker that frames
 // the current one in the view that shows it.
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -58,7 +59,8 @@ public:
     void Marquer(CIhmBaseView& vue, CGfxObjet* objet);
     // Forgets the results and takes the marker away.
     void Effacer();
-    // The marker, when the view of this kind shows it.
+    // The marker, when the view of this kind shows it, framing its object
+    // where the view places it now; none once the object is gone.
     CGfxObjFound* GetMarqueur(uint32_t kindVue) const;
 
 private:
@@ -70,4 +72,8 @@ private:
     bool m_bEntier = false;
     std::unique_ptr<CGfxObjFound> m_pMarqueur;
     uint32_t m_nKindMarqueur = 0x10000000;
+    // The object marked and the view that shows it.
+    CGfxObjet* m_pObjetMarque = nullptr;
+    uint32_t m_nIdMarque = 0;
+    QPointer<CIhmBaseView> m_pVueMarqueur;
 };

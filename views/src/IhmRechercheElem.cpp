@@ -48,7 +48,10 @@ constexpr int kBlancsGlyphe = 4;
 
 // The themed list of the elements, whose I/O texts are written as the
 // rungs show them: a leading mark (a coil's code, a clock's "H") drawn as
-// its glyph in the rung view's symbol font, a coil's letter as a letter.
+// its glyph in the symbol font, a coil's letter as a letter. The list has
+// its own symbol font, the rungs' at 1/1: its glyphs and its columns keep
+// their size whatever the rungs' zoom, and are there before the rungs are
+// first drawn.
 class CIhmRechercheElemListCtrl final : public CIhmCtrlList {
 public:
     using CIhmCtrlList::CIhmCtrlList;
@@ -61,8 +64,8 @@ public:
         constexpr unsigned kFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
         // The blanks after the glyph are drawn over it: they leave it seen.
         dc.SetBkMode(TRANSPARENT);
-        if (!GfxLdDessineNomHorloge(dc, zone, texte, kFormat, kBlancsGlyphe))
-            GfxLdDessineTexte(dc, zone, texte, kFormat);
+        if (!GfxLdDessineNomHorloge(dc, zone, texte, kFormat, kBlancsGlyphe, m_polices))
+            GfxLdDessineTexte(dc, zone, texte, kFormat, m_polices);
     }
     int ItemTextWidth(const QModelIndex& index) const override
     {
@@ -70,10 +73,16 @@ public:
             return CIhmCtrlList::ItemTextWidth(index);
         const std::string texte = index.data(kRoleTexte).toByteArray().toStdString();
         return MeasureText([&](CDC& dc) {
-            const int glyphe = GfxLdLargeurNomHorloge(dc, texte, kBlancsGlyphe);
-            return glyphe > 0 ? glyphe : GfxLdLargeurTexte(dc, texte);
+            const int glyphe = GfxLdLargeurNomHorloge(dc, texte, kBlancsGlyphe, m_polices);
+            return glyphe > 0 ? glyphe : GfxLdLargeurTexte(dc, texte, m_polices);
         });
     }
+
+private:
+    CFont m_glyphes = CIhmBaseView::FonteGlyf(CIhmBaseView::kHauteurGlyf);
+    FnPolicesLd m_polices = [this](int index) -> const CFont* {
+        return index == 0 || index == 1 ? &m_glyphes : nullptr;
+    };
 
 protected:
     // The last column keeps filling the list as it is sized.
@@ -204,8 +213,8 @@ void CIhmRechercheElem::paintEvent(QPaintEvent* event)
 void CIhmRechercheElem::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The list fills the bar less its frame, two pixels more at the bottom.
-    m_pListe->setGeometry(rect().adjusted(2, 2, -2, -4));
+    // The list fills the bar less its frame, two pixels taller.
+    m_pListe->setGeometry(rect().adjusted(2, 2, -2, 0));
     update();
 }
 

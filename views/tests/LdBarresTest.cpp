@@ -544,6 +544,7 @@ TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOne
             canaux = k;
     }
     ASSERT_GE(entrees, 0);
+    doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('I', 0))->SetCommentaire("Bouton");
     CIhmQ2Button* bouton = barre->GetBouton(CIhmQ2BarFct::ID_PREMIER_GROUPE + uint32_t(entrees));
     bouton->click();
     CIhmQ2FctWnd* palette = cadre->GetPalette();
@@ -566,6 +567,25 @@ TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOne
         textes += liste.GetGestVue().GetNext(pos)->GetKind() == OBJ_GFX_TEXTE ? 1 : 0;
     EXPECT_EQ(textes, int(icones.size()));
     EXPECT_TRUE(Dessinee(liste.RendreImage()));
+    // I1's comment is written beside it in 9-point steel blue: its
+    // letters' ink fills more than a speck of its rectangle.
+    {
+        const QImage image = liste.RendreImage();
+        CGfxObjet* commentaire = nullptr;
+        for (POSITION pos = liste.GetGestVue().GetHeadPosition(); pos;)
+            if (auto* objet = dynamic_cast<CGfxObjet*>(liste.GetGestVue().GetNext(pos));
+                objet && objet->GetKind() == OBJ_GFX_TEXTE && objet->GetRectLogique().top == icones[0]->GetRectLogique().top)
+                commentaire = objet;
+        ASSERT_NE(commentaire, nullptr);
+        const CRect r = commentaire->GetRect();
+        int encre = 0;
+        for (int y = std::max(0, int(r.top)); y < std::min(image.height(), int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(image.width(), int(r.right)); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                encre += c.blue() > c.red() + 40 && c.red() < 160 ? 1 : 0;
+            }
+        EXPECT_GT(encre, 40) << "the comment's letters";
+    }
 
     // The name cell of I1 is taken, and dropped on a cell of the rungs.
     const SGfxCelluleIcone& nom = icones[0]->GetCellules()[1];

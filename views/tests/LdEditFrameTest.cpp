@@ -16,6 +16,8 @@
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
 #include "editviews/IhmRechercheElem.h"
+#include "bars/BarMain.h"
+#include "views/Recherche.h"
 #include "dialogs/IhmDlgParam.h"
 #include "parampages/IhmParamCommun.h"
 #include "parampages/IhmParamLdTexte.h"
@@ -68,6 +70,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSettings>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -75,6 +79,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QApplication>
+#include <QFontMetrics>
 
 #include <functional>
 
@@ -1266,6 +1271,51 @@ TEST_F(LdEditFrameTest, TypingOnASelectedCommentStartsItsTextWithTheCharacter)
     EXPECT_EQ(vue->GetEditTexte(), nullptr);
 }
 
+// Rechercher in the rungs finds a row's comment as typed, whatever its
+// case, then the elements and comments that hold the text, and says when
+// there is no other.
+TEST_F(LdEditFrameTest, FindWalksTheRowCommentsAndTheElementsThatHoldTheText)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    Cliquer(GFX_LD_COLONNE_COMMENTAIRE, 2);
+    vue->setFocus();
+    QTest::keyClicks(vue, "p");
+    ASSERT_NE(vue->GetEditTexte(), nullptr);
+    QTest::keyClicks(vue->GetEditTexte(), "ompe");
+    QTest::keyClick(vue->GetEditTexte(), Qt::Key_Return);
+    Cliquer(2, 4);
+    ASSERT_EQ(*vue->GetFond().GetCommentaire(2), "pompe");
+    Element('Q', 1)->SetCommentaire("Pompe de relevage");
+
+    ASSERT_TRUE(Run(57636));
+    CIhmDlgRecherche* dialogue = Frame()->GetDlgRecherche();
+    ASSERT_NE(dialogue, nullptr);
+    QPushButton* suivant = nullptr;
+    for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
+        if (bouton->text() == "Suivant")
+            suivant = bouton;
+    ASSERT_NE(suivant, nullptr);
+    dialogue->GetChamp()->clear();
+    QTest::keyClicks(dialogue->GetChamp(), "POMPE");
+    // The comment of row 3, then Q1's coil by its element's comment.
+    QTest::mouseClick(suivant, Qt::LeftButton);
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsSelectionnes().front(), vue->GetObjet(GFX_LD_COLONNE_COMMENTAIRE, 2));
+    ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
+    QTest::mouseClick(suivant, Qt::LeftButton);
+    ASSERT_EQ(vue->ObjetsSelectionnes().size(), 1u);
+    EXPECT_EQ(vue->ObjetsSelectionnes().front(), vue->GetObjet(LD_COLONNE_BOBINE, 0));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    QTest::mouseClick(suivant, Qt::LeftButton);
+    EXPECT_EQ(messages.Textes().back(), "Pas d'autre bloc");
+    // With the whole word asked, only the comment that is nothing else.
+    QTest::mouseClick(dialogue->findChildren<QCheckBox*>().front(), Qt::LeftButton);
+    QTest::mouseClick(suivant, Qt::LeftButton);
+    EXPECT_EQ(vue->ObjetsSelectionnes().front(), vue->GetObjet(GFX_LD_COLONNE_COMMENTAIRE, 2));
+    dialogue->reject();
+}
+
 // An element dropped while a comment is still typed in place: the comment
 // ends first as an undo step of its own, then the drop takes its step.
 TEST_F(LdEditFrameTest, AnElementDroppedWhileACommentIsTypedEndsTheCommentAsAStepOfItsOwnFirst)
@@ -1749,7 +1799,81 @@ TEST_F(LdEditFrameTest, TheSearchBarListsTheUsedElementsAndADoubleClickMarksTheC
     ASSERT_NE(Frame()->GetMarqueur(vue->GetKind()), nullptr);
     CRect commun;
     EXPECT_TRUE(commun.IntersectRect(Frame()->GetMarqueur(vue->GetKind())->GetRect(), vue->GetObjet(0, 3)->GetRect()));
+
+    // Fenêtre > Mosaïque: the rungs are laid out again at the frame's new
+    // width, and the marker still frames I2's cell.
+    const CRect avant = vue->GetObjet(0, 3)->GetRect();
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_FENETRE, 57651));
+    ProcessEvents();
+    vue->RendreImage();
+    ASSERT_FALSE(vue->GetObjet(0, 3)->GetRect() == avant);
+    CGfxObjFound* marqueur = Frame()->GetMarqueur(vue->GetKind());
+    ASSERT_NE(marqueur, nullptr);
+    CRect dedans = vue->GetObjet(0, 3)->GetRect();
+    dedans.DeflateRect(2, 2);
+    EXPECT_TRUE(marqueur->GetRect() == dedans);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A project saved with its rungs at 50 % and opened again: the search bar
+// shows a plain coil's name within the E/S column (nothing of it in the
+// last pixels before the next column), and the clock's name as wide as at
+// 100 %; the list fills the bar two pixels taller than the bar's inside.
+TEST_F(LdEditFrameTest, TheSearchBarKeepsItsNamesWithinTheirColumnAfterAnOpenAtHalfZoom)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    ASSERT_NO_FATAL_FAILURE(Deposer('H', 1, 0, 2));
+    const auto ligneDe = [](QTreeWidget* liste, const QString& texte) {
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (liste->topLevelItem(i)->text(1).contains(texte))
+                return liste->topLevelItem(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    const auto largeurHorloge = [&] {
+        auto* liste = static_cast<CIhmCtrlList*>(cadre->GetRecherche()->GetListe());
+        QTreeWidgetItem* h = nullptr;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (liste->topLevelItem(i)->text(0).toStdString() == platform::Cp1252ToUtf8(Element('H', 1)->GetNomType()))
+                h = liste->topLevelItem(i);
+        EXPECT_NE(h, nullptr);
+        return h ? liste->ItemTextWidth(liste->model()->index(liste->indexOfTopLevelItem(h), 1)) : 0;
+    };
+    cadre->MettreAJourRecherche();
+    const int horloge = largeurHorloge();
+    // The zoom box, from 100 % three steps down: 50 %.
+    auto* barre = qobject_cast<CIhmQ2BarMain*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    ASSERT_NE(barre, nullptr);
+    QComboBox* zoom = barre->GetZoom();
+    ASSERT_EQ(zoom->currentText(), "100%");
+    zoom->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(zoom, Qt::Key_Down);
+    ASSERT_EQ(zoom->currentText(), "50%");
+    uint8_t num = 0;
+    uint8_t den = 0;
+    vue->GetZoom(num, den);
+    ASSERT_EQ(2 * num, den);
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "demi.qy2"));
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+
+    ASSERT_TRUE(Run(33086));
+    ProcessEvents();
+    CIhmRechercheElem* recherche = cadre->GetRecherche();
+    ASSERT_TRUE(recherche->isVisible());
+    QTreeWidget* liste = recherche->GetListe();
+    EXPECT_EQ(liste->geometry(), recherche->rect().adjusted(2, 2, -2, 0));
+    QTreeWidgetItem* q1 = ligneDe(liste, "Q1");
+    ASSERT_NE(q1, nullptr);
+    const QRect rang = liste->visualItemRect(q1);
+    const int bord = liste->header()->sectionViewportPosition(2);
+    const QImage image = liste->viewport()->grab().toImage();
+    int encre = 0;
+    for (int y = rang.top(); y <= rang.bottom(); ++y)
+        for (int x = bord - 3; x < bord; ++x)
+            encre += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_EQ(encre, 0) << "the coil's name runs into the next column";
+    EXPECT_EQ(largeurHorloge(), horloge);
 }
 
 TEST_F(LdEditFrameTest, TheTextPageEditsEveryTextOfTheProgramInOneSheet)

@@ -156,6 +156,9 @@ public:
     void CollectSortiesType5(std::vector<SFctPinRef>& liste);
     void IndexBlocs(std::map<uint16_t, CFctBase*>& map) const;
     void FindTexte(const std::string& texte, CBaseGestObjet& results, bool casse, bool entier, int kind);
+    // Whether a candidate text answers a search: equal to it under whole
+    // word, else holding it; both upper-cased unless the case matters.
+    static bool TexteCorrespond(const std::string& candidat, const std::string& texte, bool casse, bool entier);
     CFctBase* FindEntreeSource(const SFctConnexion* e, int& entree) const;
 
     // ------------------------------------------------ header and tables

@@ -72,17 +72,21 @@ constexpr char kGfxGlypheHorloge = static_cast<char>(0x98);
 // pushes the rest along), the whole placed in the zone as the format's DT_LEFT, DT_CENTER or DT_RIGHT places a text.
 // False, with nothing drawn, for a name whose first character marks nothing
 // or without the symbol font.
-bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, unsigned format, int espaces);
+// The symbol fonts come from `polices` when given, else from the document.
+using FnPolicesLd = std::function<const CFont*(int index)>;
+bool GfxLdDessineNomHorloge(CDC& dc, const CRect& zone, const std::string& nom, unsigned format, int espaces,
+                            const FnPolicesLd& polices = {});
 // The width the clock's name takes so drawn; 0 when it would not be.
-int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces);
+int GfxLdLargeurNomHorloge(CDC& dc, const std::string& nom, int espaces, const FnPolicesLd& polices = {});
 // Draws the text from the zone's left on one line (the format's vertical
 // placement kept), each code of a coil that has no letter (LdTexteLisible)
 // as its glyph in the rung view's symbol
 // font and the rest in the font selected in dc, as the rungs show a coil's
 // name; without the symbol font, the text as LdTexteLisible writes it.
-void GfxLdDessineTexte(CDC& dc, const CRect& zone, const std::string& texte, unsigned format);
+void GfxLdDessineTexte(CDC& dc, const CRect& zone, const std::string& texte, unsigned format,
+                       const FnPolicesLd& polices = {});
 // The width the text takes so drawn.
-int GfxLdLargeurTexte(CDC& dc, const std::string& texte);
+int GfxLdLargeurTexte(CDC& dc, const std::string& texte, const FnPolicesLd& polices = {});
 // The ladder symbol style of the application: 0 switches, 1 boxes, 2 bars
 // and round coils.
 int& GfxLdStyleSymbole();
