@@ -4,7 +4,9 @@
 // it; the run, step by step, is the one the simulator's interpreter gives
 // (QUARN_SIM_NO_CODEGEN) where it runs the program as machine code. Every
 // forcing released between two steps ("Relâcher tout") reaches it the same
-// way.
+// way. Where the system refuses the pages of the machine code, a program
+// whose code was refused runs interpreted and its code is not written again
+// until the program changes.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 
@@ -25,14 +27,44 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <dlfcn.h>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// The system's answers to a request for executable pages: refused while
+// g_refuserCode is set, and counted.
+std::atomic<bool> g_refuserCode{false};
+std::atomic<int> g_pagesDemandees{0};
+
+} // namespace
+
+// The simulator's libraries find this mprotect before the system's (the
+// test program exports it): the code pages it is asked to make executable
+// are refused on request, as a system that forbids them does.
+extern "C" [[gnu::visibility("default")]] int mprotect(void* adresse, size_t longueur, int protection) noexcept
+{
+    using Systeme = int (*)(void*, size_t, int);
+    static const auto systeme = reinterpret_cast<Systeme>(dlsym(RTLD_NEXT, "mprotect"));
+    if ((protection & PROT_EXEC) != 0) {
+        ++g_pagesDemandees;
+        if (g_refuserCode) {
+            errno = EACCES;
+            return -1;
+        }
+    }
+    return systeme(adresse, longueur, protection);
+}
 
 namespace {
 
@@ -254,6 +286,45 @@ TEST_F(ParametresLiveTest, AParameterChangeTheBusyRunCannotTakeIsToldAndChangesN
         Pas();
         EXPECT_EQ(Sorties(), "11") << pas;
     }
+    AnswerMessage(platform::IDNO);
+    EXPECT_TRUE(Run(kEdition));
+}
+
+// Pages refused: the program runs interpreted, and its machine code is
+// written again only for a program whose code was not refused before.
+TEST_F(ParametresLiveTest, ProgramsWhoseCodeWasRefusedRunInterpretedAndAreNotWrittenAgainUntilTheyChange)
+{
+    g_refuserCode = true;
+    struct Remettre {
+        ~Remettre() { g_refuserCode = false; }
+    } remettre;
+    ASSERT_TRUE(Simuler(true));
+    for (int pas = 0; pas < 8; ++pas)
+        Pas();
+    // Mode 1: the output comes on and stays on while I1 is on.
+    EXPECT_EQ(Sorties(), "11");
+    // The timer's mode is part of what the code is written from. The pages
+    // asked for so far, after the mode is chosen on the page and a few
+    // steps.
+    const auto mode = [&](int fonction) {
+        EditerTempo([fonction](CIhmParamLdTimer& page) {
+            Item<QAbstractButton>(page, CIhmParamLdTimer::IDC_FONCTION_1 + fonction - 1)->click();
+        });
+        for (int pas = 0; pas < 6; ++pas)
+            Pas();
+        return static_cast<int>(g_pagesDemandees);
+    };
+    const int avant = g_pagesDemandees;
+    const int mode6 = mode(6);
+    EXPECT_GT(mode6, avant) << "a changed program gets its code written";
+    const int mode2 = mode(2);
+    EXPECT_GT(mode2, mode6) << "a changed program gets its code written";
+    // Back to programs whose code was refused as they stand: not written
+    // again.
+    EXPECT_EQ(mode(6), mode2);
+    EXPECT_EQ(mode(2), mode2);
+    // A program not met before gets its code written again.
+    EXPECT_GT(mode(3), mode2);
     AnswerMessage(platform::IDNO);
     EXPECT_TRUE(Run(kEdition));
 }
