@@ -330,7 +330,9 @@ void CIhmDlgCompilation::Initialiser()
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     boutons->addWidget(ok);
-    // The one help button, with the report's own control id.
+    // The help button of every dialog with help, and the report's own
+    // "Aide" button, which opens the same help.
+    boutons->addWidget(BoutonAide(this));
     boutons->addWidget(Nomme(BoutonAide(this), IDC_AIDE));
     couche->addLayout(boutons);
     // The report is read, not edited: Entrée closes it wherever the focus is.

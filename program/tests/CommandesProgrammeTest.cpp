@@ -82,23 +82,39 @@ TEST_F(CommandesProgrammeTest, helpSaysThatNoHelpIsInstalledFromTheMenuAndFromAD
     // The French help, as the program speaks French.
     EXPECT_NE(messages.Textes().front().find("Quarn2_0.chm"), std::string::npos) << messages.Textes().front();
 
-    // The compilation report: one help button, and Entrée closes it.
+    // The compilation report: Entrée closes it; the help button of the
+    // dialogs with help and the report's own "Aide" button both open its
+    // help.
     ASSERT_NE(NewProject(), nullptr);
     bool vu = false;
     AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
         vu = true;
-        QList<QPushButton*> aides;
-        for (QPushButton* bouton : rapport.findChildren<QPushButton*>())
-            if (bouton->text() == "Aide")
-                aides << bouton;
-        ASSERT_EQ(aides.size(), 1);
-        aides.front()->click();
-        EXPECT_EQ(AidesAbsentes(), 2u);
         QApplication::setActiveWindow(&rapport);
         QWidget* focus = rapport.focusWidget() ? rapport.focusWidget() : &rapport;
         QTest::keyClick(focus, Qt::Key_Return);
         EXPECT_FALSE(rapport.isVisible()) << "Entrée left the report open, focus on "
                                           << focus->metaObject()->className();
+        if (rapport.isVisible())
+            rapport.reject();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(vu);
+    vu = false;
+    AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+        vu = true;
+        auto* aide = rapport.findChild<QPushButton*>(QString::number(CIhmDlgHelp::ID_HELP));
+        auto* aideRapport = rapport.findChild<QPushButton*>(QString::number(CIhmDlgCompilation::IDC_AIDE));
+        ASSERT_NE(aide, nullptr);
+        ASSERT_NE(aideRapport, nullptr);
+        EXPECT_EQ(aideRapport->text().toStdString(), "Aide");
+        QTest::mouseClick(aide, Qt::LeftButton);
+        EXPECT_EQ(AidesAbsentes(), 2u);
+        QTest::mouseClick(aideRapport, Qt::LeftButton);
+        EXPECT_EQ(AidesAbsentes(), 3u);
+        for (QPushButton* bouton : rapport.findChildren<QPushButton*>())
+            if (bouton->text() == "OK")
+                QTest::mouseClick(bouton, Qt::LeftButton);
+        EXPECT_FALSE(rapport.isVisible());
         if (rapport.isVisible())
             rapport.reject();
     });
