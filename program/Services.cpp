@@ -254,6 +254,7 @@ void InstallerServicesProgramme()
     SetBitmapResourceProvider(&ImageProgramme);
     static CIhmModemPanneau panneauModem;
     SetModemPanneau(&panneauModem);
+    CIhmModemPanneau::LireModems();
     CIhmDlgParam::LireImageBloc() = &ImageBloc;
     CIhmDlgParam::AfficheAide() = [](uint32_t contexte) {
         if (CIhmMainFrame* cadre = CadreProgramme())

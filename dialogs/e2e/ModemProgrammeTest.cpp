@@ -5,22 +5,28 @@
 // the call while they watch the module.
 #include "ModuleBrancheEssai.h"
 
+#include "Language.h"
 #include "Settings.h"
 
 #include "editviews/IhmFaceAvantView.h"
 
 #include "core/ModemLignes.h"
+#include "dialogs/ModemPanel.h"
 #include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "fakemodem/FakeModem.h"
 #include "fakemodule/FakeModule.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QSettings>
 #include <QLineEdit>
 #include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -339,6 +345,94 @@ TEST_F(ModemProgrammeTest, aLineLostDuringMonitoringReturnsToEditionAndSaysSoOnc
     EXPECT_EQ(Textes(), std::vector<std::string>{"Erreur la ligne a été coupée"});
     EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), blocs);
     EXPECT_EQ(projet->IsModified(), modifie);
+}
+
+// A modem declared in the communication dialog (Configurer... with no modem
+// yet) is kept in the profile, as the system keeps the modems installed on
+// it.
+TEST_F(ModemProgrammeTest, aModemDeclaredInTheDialogIsKeptInTheProfile)
+{
+    ModemsDeclares().clear();
+    ASSERT_TRUE(Start());
+    const QString port = QString::fromStdString(modem.PortName());
+    QStringList liste;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        AnswerNextDialog([&](QDialog& panneau) {
+            auto* nom = panneau.findChild<QLineEdit*>(CIhmModemPanneau::kNom);
+            auto* ports = panneau.findChild<QComboBox*>(CIhmModemPanneau::kPort);
+            auto* boutons = panneau.findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(nom && ports && boutons);
+            QTest::keyClicks(nom, "Modem bureau");
+            ports->lineEdit()->selectAll();
+            QTest::keyClicks(ports->lineEdit(), port);
+            QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        // On the radio's mark, at its left: the button is wider than it.
+        QRadioButton* parModem = d.GetRadio(true);
+        QTest::mouseClick(parModem, Qt::LeftButton, {}, QPoint(6, parModem->height() / 2));
+        ASSERT_TRUE(parModem->isChecked());
+        QTest::mouseClick(d.GetBouton(CIhmDlgComConfig::IDC_CONFIGURER), Qt::LeftButton);
+        auto* modems = d.findChild<QComboBox*>(QString::number(CIhmDlgComConfig::IDC_LISTE_MODEMS));
+        for (int i = 0; modems && i < modems->count(); ++i)
+            liste << modems->itemText(i);
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(liste, QStringList{"Modem bureau"}) << ::testing::PrintToString(Textes());
+    ProfilPtr profil = OpenProfile();
+    ASSERT_EQ(profil->beginReadArray("Modems"), 1);
+    profil->setArrayIndex(0);
+    EXPECT_EQ(profil->value("Nom").toString(), "Modem bureau");
+    EXPECT_EQ(profil->value("Port").toString(), port);
+    EXPECT_EQ(profil->value("Init").toString(), "ATZ");
+    profil->endArray();
+}
+
+// The modems kept in the profile are declared again at start-up: the
+// communication dialog lists them and a test call goes through one; entries
+// the panel would refuse (no name, a port name too long) are left out.
+TEST_F(ModemProgrammeTest, theModemsKeptInTheProfileAreDeclaredAgainAtStartUp)
+{
+    ModemsDeclares().clear();
+    {
+        ProfilPtr profil = OpenProfile();
+        const std::pair<QString, QString> entrees[] = {
+            {"Modem bureau", QString::fromStdString(modem.PortName())}, {"", "ttyS1"}, {"Trop long", "ttyUSB12345"}};
+        profil->beginWriteArray("Modems", 3);
+        for (int i = 0; i < 3; ++i) {
+            profil->setArrayIndex(i);
+            profil->setValue("Nom", entrees[i].first);
+            profil->setValue("Port", entrees[i].second);
+        }
+        profil->endArray();
+    }
+    ASSERT_TRUE(Start());
+    QStringList liste;
+    bool connecte = false;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        // On the radio's mark, at its left: the button is wider than it.
+        QRadioButton* parModem = d.GetRadio(true);
+        QTest::mouseClick(parModem, Qt::LeftButton, {}, QPoint(6, parModem->height() / 2));
+        ASSERT_TRUE(parModem->isChecked());
+        auto* modems = d.findChild<QComboBox*>(QString::number(CIhmDlgComConfig::IDC_LISTE_MODEMS));
+        ASSERT_NE(modems, nullptr);
+        for (int i = 0; i < modems->count(); ++i)
+            liste << modems->itemText(i);
+        modems->setCurrentIndex(0);
+        d.GetTelephone()->clear();
+        QTest::keyClicks(d.GetTelephone(), "0123456789");
+        QPushButton* tester = d.GetBouton(CIhmDlgComConfig::IDC_TESTER);
+        QTest::mouseClick(tester, Qt::LeftButton);
+        connecte = d.IsConnecte();
+        if (connecte)
+            QTest::mouseClick(tester, Qt::LeftButton);
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(liste, QStringList{"Modem bureau"});
+    EXPECT_TRUE(connecte) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(Appels(), 1);
+    EXPECT_TRUE(Raccroche());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "dialogs/ModemPanel.h"
 
 #include "AtelierApp.h"
+#include "Language.h"
 
 #include "platform/Text.h"
 
@@ -11,6 +12,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -50,7 +52,72 @@ struct SFormulaire {
     }
 };
 
+// Where the profile keeps the declared modems: an array of name, port and
+// initialisation string.
+constexpr const char* kGroupeModems = "Modems";
+constexpr const char* kCleNom = "Nom";
+constexpr const char* kClePort = "Port";
+constexpr const char* kCleInit = "Init";
+
+// A modem can be declared with a name and a port name of 1 to 7 characters.
+bool ModemValide(const std::string& nom, const std::string& port)
+{
+    return !nom.empty() && !port.empty() && port.size() <= 7;
+}
+
+// The modem joins the list, replacing the one of its name.
+void Declarer(std::vector<SModemDeclare>& modems, const SModemDeclare& modem)
+{
+    const auto meme = std::find_if(modems.begin(), modems.end(), [&](const SModemDeclare& m) { return m.nom == modem.nom; });
+    if (meme != modems.end())
+        *meme = modem;
+    else
+        modems.push_back(modem);
+}
+
+QString VersProfil(const std::string& texte)
+{
+    return QString::fromStdString(platform::Cp1252ToUtf8(texte));
+}
+
+std::string DuProfil(const QVariant& valeur)
+{
+    return platform::Utf8ToCp1252(valeur.toString().trimmed().toStdString());
+}
+
+void EcrireModems()
+{
+    const std::vector<SModemDeclare>& modems = ModemsDeclares();
+    ProfilPtr profil = OpenProfile();
+    profil->remove(kGroupeModems);
+    profil->beginWriteArray(kGroupeModems, static_cast<int>(modems.size()));
+    for (size_t i = 0; i < modems.size(); ++i) {
+        profil->setArrayIndex(static_cast<int>(i));
+        profil->setValue(kCleNom, VersProfil(modems[i].nom));
+        profil->setValue(kClePort, VersProfil(modems[i].port));
+        profil->setValue(kCleInit, VersProfil(modems[i].init));
+    }
+    profil->endArray();
+}
+
 } // namespace
+
+void CIhmModemPanneau::LireModems()
+{
+    ProfilPtr profil = OpenProfile();
+    std::vector<SModemDeclare>& modems = ModemsDeclares();
+    const int nombre = profil->beginReadArray(kGroupeModems);
+    for (int i = 0; i < nombre; ++i) {
+        profil->setArrayIndex(i);
+        SModemDeclare modem;
+        modem.nom = DuProfil(profil->value(kCleNom));
+        modem.port = DuProfil(profil->value(kClePort));
+        modem.init = DuProfil(profil->value(kCleInit, QStringLiteral("ATZ")));
+        if (ModemValide(modem.nom, modem.port))
+            Declarer(modems, modem);
+    }
+    profil->endArray();
+}
 
 bool CIhmModemPanneau::AjouterModem()
 {
@@ -69,8 +136,7 @@ bool CIhmModemPanneau::AjouterModem()
     f.formulaire->addRow(Texte("Cha\xEEne d'initialisation"), init);
     auto valide = [&] {
         f.boutons->button(QDialogButtonBox::Ok)
-            ->setEnabled(!nom->text().trimmed().isEmpty() && !port->currentText().trimmed().isEmpty()
-                         && port->currentText().trimmed().size() <= 7);
+            ->setEnabled(ModemValide(nom->text().trimmed().toStdString(), port->currentText().trimmed().toStdString()));
     };
     QObject::connect(nom, &QLineEdit::textChanged, &f.dialogue, valide);
     QObject::connect(port, &QComboBox::currentTextChanged, &f.dialogue, valide);
@@ -81,12 +147,8 @@ bool CIhmModemPanneau::AjouterModem()
     modem.nom = platform::Utf8ToCp1252(nom->text().trimmed().toStdString());
     modem.port = port->currentText().trimmed().toStdString();
     modem.init = platform::Utf8ToCp1252(init->text().trimmed().toStdString());
-    auto& modems = ModemsDeclares();
-    const auto meme = std::find_if(modems.begin(), modems.end(), [&](const SModemDeclare& m) { return m.nom == modem.nom; });
-    if (meme != modems.end())
-        *meme = modem;
-    else
-        modems.push_back(modem);
+    Declarer(ModemsDeclares(), modem);
+    EcrireModems();
     return true;
 }
 

@@ -19,7 +19,13 @@ public:
     static constexpr const char* kFormat = "format";
 
     // A declared modem needs a name and a port; the same name replaces the
-    // modem declared before under it.
+    // modem declared before under it. The modems declared are kept in the
+    // profile, as the system keeps the modems installed on it.
     bool AjouterModem() override;
     bool EditerConfiguration(const SModemDeclare& modem, SModemConfig& config) override;
+
+    // The modems kept in the profile are declared again, at start-up; an
+    // entry without a name or with no port, or a port name too long for a
+    // port, is left out.
+    static void LireModems();
 };
