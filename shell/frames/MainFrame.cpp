@@ -175,6 +175,9 @@ bool CIhmMainFrame::Creer()
         m_Menus[ressource] = conteneur;
         for (QMenu* popup : conteneur->findChildren<QMenu*>())
             connect(popup, &QMenu::aboutToShow, this, &CIhmMainFrame::MettreAJourCommandes);
+        // The window popup ends with the list of the document windows.
+        if (QMenu* fenetres = PopupParTexte(*conteneur, IDS_POP_FENETRE))
+            connect(fenetres, &QMenu::aboutToShow, this, [this, fenetres] { ListerFenetres(*fenetres); });
     }
     InstallerMenu(IDR_MENU_SANS_DOC);
 
@@ -243,6 +246,7 @@ bool CIhmMainFrame::Creer()
     // the bars and keys show them.
     auto* veille = new QTimer(this);
     connect(veille, &QTimer::timeout, this, [this] {
+        SuivreEtatCible();
         if (isActiveWindow())
             MettreAJourCommandes();
     });
@@ -1137,10 +1141,25 @@ void CIhmMainFrame::SetModeLabel(int mode)
 
 void CIhmMainFrame::SetCommAnimation(int etat)
 {
+    const bool change = etat != m_nEtatAnimation;
     m_bAnimation = etat == kCibleRun;
     m_nEtatAnimation = etat;
     if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
         barre->GetAnimation()->Jouer(m_bAnimation);
+    // A target that comes to RUN or STOP is the document's target state.
+    if (change && (etat == kCibleRun || etat == kCibleStop))
+        if (IIhmProjetDoc* doc = GetActiveProjetDoc())
+            doc->SetEtatCible(etat);
+}
+
+void CIhmMainFrame::SuivreEtatCible()
+{
+    IIhmProjetDoc* doc = GetActiveProjetDoc();
+    if (!doc || (doc->GetMode() == IIhmProjetDoc::kEdition && !doc->IsFaceAvant()))
+        return;
+    const int etat = doc->GetEtatCible();
+    if ((etat == kCibleRun || etat == kCibleStop) && etat != m_nEtatAnimation)
+        SetCommAnimation(etat);
 }
 
 bool CIhmMainFrame::SwitchMode(uint32_t commande)
@@ -1203,7 +1222,44 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
     }
     doc->SetMode(nouveau);
     OnModeDocument();
+    SuivreEtatCible();
     return true;
+}
+
+void CIhmMainFrame::ListerFenetres(QMenu& popup)
+{
+    for (QAction* action : popup.actions())
+        if (action->property("fenetre").isValid())
+            delete action;
+    // Below a separator, each shown window numbered from 1 by its title,
+    // the active one checked; choosing one brings it up, restored from its
+    // icon, maximised when the active one is.
+    QMdiSubWindow* active = m_pZoneMdi->activeSubWindow();
+    int numero = 0;
+    for (QMdiSubWindow* fenetre : m_pZoneMdi->subWindowList()) {
+        if (fenetre->isHidden() || numero == 9)
+            continue;
+        if (numero == 0)
+            popup.addSeparator()->setProperty("fenetre", true);
+        QAction* action = popup.addAction(QStringLiteral("&%1 %2").arg(++numero).arg(fenetre->windowTitle()));
+        action->setProperty("fenetre", true);
+        action->setCheckable(true);
+        action->setChecked(fenetre == active);
+        QPointer<QMdiSubWindow> cible(fenetre);
+        connect(action, &QAction::triggered, this, [this, cible] {
+            if (!cible)
+                return;
+            QMdiSubWindow* avant = m_pZoneMdi->activeSubWindow();
+            const bool agrandir = avant && avant != cible && avant->isMaximized()
+                && (cible->windowFlags() & Qt::WindowMaximizeButtonHint);
+            if (agrandir)
+                cible->showMaximized();
+            else if (cible->isMinimized())
+                cible->showNormal();
+            m_pZoneMdi->setActiveSubWindow(cible);
+            cible->raise();
+        });
+    }
 }
 
 void CIhmMainFrame::ArrangerIcones()
@@ -1292,9 +1348,12 @@ bool CIhmMainFrame::CommanderSimulateur(IIhmProjetDoc& doc, std::function<bool()
     auto fin = [this, d, commande, lectureMs, relance, apres](bool reussie, int etat) {
         if (etat == kCibleRun || etat == kCibleStop)
             d->SetEtatCible(etat);
-        // The commands' states and marks follow the target's.
-        if (d == GetActiveProjetDoc())
+        // The commands' states and marks, and the animation, follow the
+        // target's.
+        if (d == GetActiveProjetDoc()) {
+            SuivreEtatCible();
             MettreAJourCommandes();
+        }
         if (reussie && relance && etat == kCibleStop && d->GetMode() == IIhmProjetDoc::kSimulation
             && MessageBoxLang(37544, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES
             && CommanderSimulateur(*d, commande, lectureMs, relance, apres))
@@ -1335,6 +1394,8 @@ bool CIhmMainFrame::SendTargetCommand(int code, bool rapport, std::function<void
             int etat = kCibleInconnue;
             if (!m_pCible->LireEtat(0, etat))
                 return false;
+            if (etat == kCibleRun || etat == kCibleStop)
+                SetCommAnimation(etat);
             if (etat != kCibleStop) {
                 if (rapport)
                     m_pCible->Annoncer(IDS_DEMARRAGE_REUSSI, 1000);
@@ -1362,6 +1423,7 @@ bool CIhmMainFrame::StopTarget(bool rapport, std::function<void()> apres)
             return pret == 1;
         if (!m_pCible->Arreter(0))
             return false;
+        SetCommAnimation(kCibleStop);
         if (rapport)
             m_pCible->Annoncer(IDS_ARRET_REUSSI, 1000);
         return true;

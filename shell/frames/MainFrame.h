@@ -190,6 +190,9 @@ public:
     // 21 plays the communication animation, other states stop it; the last
     // state is kept.
     void SetCommAnimation(int etat);
+    // The animation follows the target state that the active document's
+    // run last read (its RUN or STOP), while the document runs.
+    void SuivreEtatCible();
     int GetCommAnimation() const { return m_nEtatAnimation; }
     bool IsAnimationEnCours() const { return m_bAnimation; }
 
@@ -286,6 +289,9 @@ private:
     // its view's menus and commands.
     void SuivreFenetreActive();
     QMenu* Popup(uint32_t ressource, uint32_t textId) const;
+    // The window popup's list of the shown document windows, made again
+    // each time the popup opens.
+    void ListerFenetres(QMenu& popup);
     QMenu* PopupZoom() const;
     void ChoisirZoom(int index);
     // A command of the document's simulator, run on its monitoring thread;

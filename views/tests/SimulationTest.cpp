@@ -10,6 +10,7 @@
 #include "editviews/IhmFaceAvantView.h"
 
 #include "docs/ProjetDocApp.h"
+#include "bars/BarMain.h"
 #include "bars/BarStatus.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QTest>
@@ -178,26 +180,45 @@ TEST_F(SimulationTest, StopAndRunModuleStopAndRestartTheSimulatedModule)
     EXPECT_TRUE(run->isEnabled());
     EXPECT_TRUE(run->isChecked());
     EXPECT_FALSE(stop->isChecked());
+    // The main bar's link animation turns while the simulated module runs.
+    auto* barre = qobject_cast<CIhmQ2BarMain*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    ASSERT_NE(barre, nullptr);
+    CIhmAnimationComm* animation = barre->GetAnimation();
+    const auto tourne = [&](bool enCours) {
+        return WaitFor([&] {
+            ProcessEvents();
+            return animation->IsEnCours() == enCours;
+        });
+    };
+    EXPECT_TRUE(tourne(true));
 
-    // STOP: the simulated module stops, and the marks follow it.
+    // STOP: the simulated module stops, and the marks and the animation
+    // follow it.
     ASSERT_TRUE(Run(kStopModule));
     EXPECT_TRUE(WaitFor([&] {
         ProcessEvents();
         return doc->GetEtatCible() == IHM_ETAT_STOP && stop->isChecked();
     }));
     EXPECT_FALSE(run->isChecked());
+    EXPECT_TRUE(tourne(false));
+    EXPECT_EQ(animation->GetImage(), 0);
     // RUN starts it again, its program from the start.
     ASSERT_TRUE(Run(kRunModule));
     EXPECT_TRUE(WaitFor([&] {
         ProcessEvents();
         return doc->GetEtatCible() == PROGLOAD_RUN && run->isChecked();
     }));
+    EXPECT_TRUE(tourne(true));
     EXPECT_TRUE(WaitFor([&] { return Valeur(blocNon, 0) == 1; }));
-    // Paused, neither can be used.
+    // Paused, neither can be used, and the animation stands still.
     ASSERT_TRUE(Run(kPauseRun));
     EXPECT_FALSE(IsEnabled(kRunModule));
     EXPECT_FALSE(IsEnabled(kStopModule));
+    EXPECT_TRUE(tourne(false));
+    ASSERT_TRUE(Run(kPauseRun));
+    EXPECT_TRUE(tourne(true));
     ASSERT_TRUE(Run(kEdition));
+    EXPECT_FALSE(animation->IsEnCours());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
@@ -435,5 +456,53 @@ TEST_F(SimulationTest, KeysTappedWhileTheRunIsHeldBackStillReachTheModule)
     ASSERT_TRUE(WaitForRounds(*doc, 3));
     EXPECT_EQ(face->GetLigne(1).rfind(">RUN / STOP", 0), 0u) << Lcd();
     ASSERT_TRUE(Run(kEdition));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// After a run, the supervision sheet lies minimised under the maximised
+// editor: the window popup lists the document's windows, the active one
+// checked, and choosing the sheet brings it up maximised like the editor.
+TEST_F(SimulationTest, TheWindowPopupListsTheSupervisionSheetAndBringsItUp)
+{
+    Ouvrir();
+    ProgrammeNon(false);
+    QMdiSubWindow* editeur = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_NE(editeur, nullptr);
+    editeur->showMaximized();
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_TRUE(Run(kEdition));
+    QMdiSubWindow* supervision = nullptr;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        if (fenetre->windowTitle() == "Supervision")
+            supervision = fenetre;
+    ASSERT_NE(supervision, nullptr);
+    ASSERT_TRUE(supervision->isMinimized());
+
+    QMenuBar* barre = Frame()->menuBar();
+    QMenu* popup = PopupParTexte(*barre, IDS_POP_FENETRE);
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(popup->menuAction()).center());
+    ASSERT_TRUE(WaitFor([popup] { return popup->isVisible(); }));
+    QAction* choix = nullptr;
+    QStringList titres;
+    for (QAction* action : popup->actions())
+        if (action->property("fenetre").isValid() && !action->isSeparator()) {
+            titres << action->text();
+            if (action->text().endsWith("Supervision"))
+                choix = action;
+            if (action->text().contains(editeur->windowTitle())) {
+                EXPECT_TRUE(action->isChecked());
+            }
+        }
+    ASSERT_NE(choix, nullptr) << titres.join(", ").toStdString();
+    EXPECT_TRUE(titres.front().startsWith("&1 "));
+    EXPECT_FALSE(choix->isChecked());
+    const QPoint centre = popup->actionGeometry(choix).center();
+    QTest::mouseMove(popup, centre);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, centre);
+    ProcessEvents();
+    EXPECT_EQ(Frame()->GetZoneMdi()->activeSubWindow(), supervision);
+    EXPECT_FALSE(supervision->isMinimized());
+    EXPECT_TRUE(supervision->isMaximized());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
