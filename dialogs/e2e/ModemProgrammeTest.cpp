@@ -5,6 +5,7 @@
 // the call while they watch the module.
 #include "ModuleBrancheEssai.h"
 
+#include "AtelierApp.h"
 #include "Language.h"
 #include "Settings.h"
 
@@ -13,12 +14,14 @@
 #include "core/ModemLignes.h"
 #include "dialogs/ModemPanel.h"
 #include "dialogs/IhmDlgComConfig.h"
+#include "dialogs/IhmDlgHelp.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "fakemodem/FakeModem.h"
 #include "fakemodule/FakeModule.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QSettings>
 #include <QLineEdit>
@@ -433,6 +436,42 @@ TEST_F(ModemProgrammeTest, theModemsKeptInTheProfileAreDeclaredAgainAtStartUp)
     EXPECT_TRUE(connecte) << ::testing::PrintToString(Textes());
     EXPECT_EQ(Appels(), 1);
     EXPECT_TRUE(Raccroche());
+}
+
+// A module command chosen in the welcome dialog runs before the window's
+// event loop: the call it dialled is hung up once the program waits in that
+// loop, as after the same command chosen in a menu.
+TEST_F(ModemProgrammeTest, aCallDialledFromTheWelcomeDialogIsHungUpOnceTheWindowRuns)
+{
+    CAppSettings reglages;
+    reglages.m_bModem = true;
+    reglages.m_strModem = "Modem essai";
+    reglages.m_strTelephone = "0123456789";
+    reglages.m_bBienvenue = true;
+    ASSERT_TRUE(CAtelierApp::WriteSettingsFile((Folder() / "Infos.env").string(), reglages));
+    bool vu = false;
+    AnswerNextDialog<CIhmDlgDebutant>([&](CIhmDlgDebutant& d) {
+        // "Télécharger un programme depuis un module".
+        QPushButton* lire = d.GetBouton(8343);
+        ASSERT_NE(lire, nullptr);
+        vu = true;
+        QTest::mouseClick(lire, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(vu);
+    EXPECT_EQ(Appels(), 1);
+    // The window's event loop, as the program runs once started.
+    QEventLoop boucle;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, &boucle, [&] {
+        if (!modem.OffHook())
+            boucle.quit();
+    });
+    regard.start(50);
+    QTimer::singleShot(30000, &boucle, &QEventLoop::quit);
+    boucle.exec();
+    EXPECT_FALSE(modem.OffHook());
+    ForgetDialogAnswers();
 }
 
 } // namespace

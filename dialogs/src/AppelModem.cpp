@@ -26,6 +26,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 enum : uint32_t {
@@ -60,6 +62,13 @@ public:
     bool Etablir();
     void Raccrocher();
     bool IsEnLigne() const { return m_bEnLigne; }
+    // The command that dialled ran before the window's event loop: the
+    // program is back where it started once that loop runs.
+    void RevenirALaBoucle()
+    {
+        if (m_bEnLigne)
+            m_nNiveau = std::max(m_nNiveau, 1);
+    }
 
     // The call's states, posted by the telephony service: a call that ends
     // while the program holds it was lost. The link is lost at once, before
@@ -254,4 +263,9 @@ void RaccrocherModem()
 bool AppelModemEnCours()
 {
     return Appel().IsEnLigne();
+}
+
+void CommandesDemarrageFinies()
+{
+    Appel().RevenirALaBoucle();
 }

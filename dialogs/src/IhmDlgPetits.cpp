@@ -2,6 +2,7 @@
 // two forcing values.
 #include "dialogs/IhmDlgHelp.h"
 #include "TextesQt.h"
+#include "TransfertInterne.h"
 
 #include "Settings.h"
 #include "docs/NouveauProjet.h"
@@ -633,6 +634,9 @@ void InstallPetitsDialogues()
             OuvrirProjet(&cadre, dialogue.GetFichier());
         for (uint32_t commande : dialogue.GetCommandes())
             cadre.Executer(commande);
+        // They ran before the window's event loop: a modem call they left
+        // up is hung up once the program is back in that loop.
+        CommandesDemarrageFinies();
     };
     SGfxDocument& gfx = GfxDocument();
     gfx.forcageAnal = [](CGfxObjet* objet, int32_t mini, int32_t maxi, uint32_t& valeur) {

@@ -22,6 +22,10 @@ bool LiaisonModule();
 // Hangs up the call of the module commands, when one is up.
 void RaccrocherModem();
 bool AppelModemEnCours();
+// The commands run before the window's event loop (those the welcome dialog
+// asks for at start-up) are over: the call they left up is the window's
+// loop's, hung up there once no document watches the module.
+void CommandesDemarrageFinies();
 
 // The probe before a module command (see InstallTransfert.cpp).
 bool ProbeModuleCadre(bool demander);
