@@ -41,10 +41,15 @@ public:
     CIhmQ2ToolBar(const QString& titre, std::vector<SQ2ItemBarre> items, FnCommande commande,
         QWidget* parent = nullptr);
 
+    ~CIhmQ2ToolBar() override;
+
     // Makes the buttons of the descriptors, then the subclass's items.
     bool CreateBar();
-    // Slot widths and window places, for the bar's width now.
+    // Slot widths and window places, for the bar's width now: the slots
+    // that do not fit go to further rows.
     void RecalcLayout();
+    // The rows that the last layout made.
+    int GetRangees() const { return m_nRangeesPlacees; }
     // The window of the first descriptor of that id, hidden or not.
     QWidget* GetItem(uint32_t id) const;
     // Shows or hides an item; a hidden one takes no room.
@@ -68,6 +73,9 @@ protected:
     // The descriptor of an id, null when none.
     SQ2ItemBarre* Item(uint32_t id);
     QWidget* Contenu() const { return m_pContenu; }
+    // Each slot's width without stretching: its window's width + 4, its
+    // own width, 0 when hidden.
+    std::vector<int> LargeursSlots() const;
 
     std::vector<SQ2ItemBarre> m_items;
     FnCommande m_commande;
@@ -77,6 +85,9 @@ private:
     class CContenu;
     QWidget* m_pContenu;
     std::vector<QRect> m_places;
+    // The rows whose height the bar asks, and those of the last layout.
+    int m_nRangees = 1;
+    int m_nRangeesPlacees = 1;
     QColor m_fond{49, 101, 156};
     QImage m_motif;
 };

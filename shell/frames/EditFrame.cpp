@@ -36,6 +36,8 @@ constexpr uint32_t kCmdBarreFonctions = 32790;
 constexpr uint32_t IDS_BARRE_FONCTIONS = 36010;
 constexpr const char* kEtatSimu = "DockState_EditFrame_Simu";
 constexpr const char* kEtatSimuMagneto = "DockState_EditFrame_Simu/Magneto";
+// The recorder's form (reduced or whole) that goes with that place.
+constexpr const char* kEtatSimuMagnetoReduit = "DockState_EditFrame_Simu/MagnetoReduit";
 
 QString VersQString(const std::string& cp1252)
 {
@@ -189,15 +191,25 @@ void CIhmEditFrame::PlacerMagneto(int mode)
     if (!magneto || m_Doc.IsImport())
         return;
     auto profil = OpenProfile();
+    // The bar's place goes with its form: a place kept for the reduced
+    // recorder would put the whole one partly off the screen.
+    auto* forme = dynamic_cast<IPanneauReductible*>(magneto->widget());
     if (mode == IIhmProjetDoc::kEdition) {
         // Only a place the bar had in a simulation is worth keeping.
-        if (m_bModeMarche)
+        if (m_bModeMarche) {
             profil->setValue(kEtatSimuMagneto, magneto->saveGeometry());
+            if (forme)
+                profil->setValue(kEtatSimuMagnetoReduit, forme->IsReduit());
+        }
         m_bModeMarche = false;
         return;
     }
-    if (profil->contains(kEtatSimuMagneto) && magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray()))
-        GarderPlace(*magneto);
+    if (profil->contains(kEtatSimuMagneto)) {
+        if (forme && profil->contains(kEtatSimuMagnetoReduit))
+            forme->Reduire(profil->value(kEtatSimuMagnetoReduit).toBool());
+        if (magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray()))
+            GarderPlace(*magneto);
+    }
     m_bModeMarche = true;
 }
 

@@ -180,6 +180,8 @@ TEST_F(Q2ButtonTest, BarSlotsTakeTheirWidthsAStretchingGapTakesTheRestAndHiddenI
     // The bar is as tall as its tallest item plus 7.
     EXPECT_EQ(barre.GetHauteur(), 20 + 7);
     barre.resize(300, barre.GetHauteur());
+    // Shown: a bar runs its items in rows only once it is on the screen.
+    fenetre->show();
     barre.show();
     QWidget* contenu = barre.GetItem(11)->parentWidget();
     contenu->resize(300, barre.GetHauteur());
@@ -199,10 +201,27 @@ TEST_F(Q2ButtonTest, BarSlotsTakeTheirWidthsAStretchingGapTakesTheRestAndHiddenI
     ASSERT_NE(barre.GetItem(11), nullptr);
     EXPECT_FALSE(barre.GetItem(11)->isVisibleTo(contenu));
     EXPECT_EQ(barre.GetPlaces()[2].width(), 300 - 15 - 44);
-    // Narrower than its items, the stretching gap keeps its minimum.
-    contenu->resize(50, barre.GetHauteur());
-    barre.RecalcLayout();
-    EXPECT_EQ(barre.GetPlaces()[2].width(), 20);
+    // Narrower than its items, the bar runs them in rows of its height:
+    // the last button on a second row, the stretching gap taking the rest
+    // of the first; the bar asks for both rows and for no more width than
+    // its widest slot.
+    // (The bar's own layout gives its strip the bar's width less its
+    // handle and margins; the height of the rows is asked once the layouts
+    // under way are done.)
+    barre.resize(barre.width() - contenu->width() + 50, barre.height());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(contenu->width(), 50);
+    EXPECT_EQ(barre.GetRangees(), 2);
+    EXPECT_EQ(barre.GetPlaces()[2].width(), 50 - 15);
+    EXPECT_EQ(barre.GetPlaces()[3].topLeft(), QPoint(0, barre.GetHauteur()));
+    EXPECT_EQ(barre.GetItem(12)->geometry().topLeft(), QPoint(2, barre.GetHauteur() + 3));
+    EXPECT_EQ(contenu->sizeHint(), QSize(15 + 20 + 44, 2 * barre.GetHauteur()));
+    EXPECT_EQ(contenu->minimumSizeHint().width(), 44);
+    // Wide enough again: one row.
+    barre.resize(barre.width() - contenu->width() + 300, barre.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barre.GetRangees(), 1);
+    EXPECT_EQ(contenu->sizeHint().height(), barre.GetHauteur());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 // stacked docks. On a 1024 x 768 screen the first window holds all of it.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
+#include "bars/Q2ToolBar.h"
+#include "Settings.h"
 #include "TextesPeints.h"
 
 #include "editviews/IhmLdEditView.h"
@@ -190,6 +192,8 @@ TEST_F(PetitEcranTest, TheFirstWindowHoldsALadderFrameWithItsBarsAndTitlesWithin
     CIhmMainFrame* cadre = Frame();
     ProcessEvents();
     EXPECT_TRUE(ecran->availableGeometry().contains(cadre->frameGeometry()));
+    // The simulation bar with its sentence and both numbers.
+    AppSettings().m_bAffichePeriode = true;
 
     for (const bool ladder : {true, false}) {
         ASSERT_NE(NewProject({}, ladder), nullptr);
@@ -198,12 +202,26 @@ TEST_F(PetitEcranTest, TheFirstWindowHoldsALadderFrameWithItsBarsAndTitlesWithin
         EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
         EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
         EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << "ladder " << ladder;
+        const QRect fenetre = cadre->frameGeometry();
         ASSERT_TRUE(Run(kSimulation));
         ProcessEvents();
+        EXPECT_EQ(cadre->frameGeometry(), fenetre) << "simulation, ladder " << ladder;
         EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
         EXPECT_EQ(TitresCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
         EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << "simulation, ladder " << ladder;
+        // A narrower window runs the bars' items in more rows, every one
+        // still within its bar.
+        cadre->resize(700, cadre->height());
+        ProcessEvents();
+        EXPECT_EQ(cadre->width(), 700) << "ladder " << ladder;
+        EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{}) << "700 pixels wide, ladder " << ladder;
+        auto* simu = qobject_cast<CIhmQ2ToolBar*>(cadre->GetBarre(CIhmMainFrame::ID_BARRE_SIMU));
+        ASSERT_NE(simu, nullptr);
+        EXPECT_GT(simu->GetRangees(), 1);
         ASSERT_TRUE(Run(kEdition));
+        cadre->setGeometry(cadre->geometry().adjusted(0, 0, fenetre.width() - cadre->frameGeometry().width(), 0));
+        ProcessEvents();
+        EXPECT_TRUE(ecran->availableGeometry().contains(cadre->frameGeometry())) << "edition, ladder " << ladder;
     }
 }
 

@@ -58,7 +58,10 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
         ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
-        Frame()->GetZoneMdi()->activeSubWindow()->resize(1200, 800);
+        // The document's window is maximised in the main window: the main
+        // window gives it its size.
+        ASSERT_TRUE(Frame()->GetZoneMdi()->activeSubWindow()->isMaximized());
+        Frame()->resize(1200, 900);
         ProcessEvents();
         vue->RendreImage();
         for (int r = 0; r < 2; ++r) {
@@ -204,6 +207,8 @@ TEST_F(RafraichissementLadderTest, ARefreshDrawsOnlyTheCellsWhoseStateChangedAnd
         const int fenetre = vue->viewport()->width() * vue->viewport()->height();
         EXPECT_FALSE(peintures.region.isEmpty());
         EXPECT_LT(Surface(peintures.region), fenetre / 8);
+        const QRect rung = Interieur(0, 0, 0).united(Interieur(LD_COLONNE_BOBINE, 0, 0)).adjusted(-1, -1, 1, 1);
+        EXPECT_TRUE((peintures.region - rung).isEmpty()) << Surface(peintures.region - rung);
         EXPECT_TRUE(peintures.region.intersects(Interieur(LD_COLONNE_BOBINE, 0, 4)));
         for (int c = 0; c <= LD_COLONNE_BOBINE; ++c)
             EXPECT_FALSE(peintures.region.intersects(Interieur(c, 1, 2))) << c;
