@@ -286,16 +286,50 @@ auto ChampPin(const CFctBase& bloc, int i, int groupe, Field field) -> decltype(
     return nullptr;
 }
 
-// The state word of a pin; an input's is its source's.
+// A ladder element's logic input that no pin feeds: its rung gives it a bit
+// of its own (a coil's input). Null for any other pin.
+SFctConnexion* EntreeLibreLd(const CFctBase& bloc, int i, int groupe)
+{
+    if (groupe != FCT_GROUPE_ENTREE || !bloc.IsLadder() || bloc.GetEntreeType(i) != TYPE_DONNEE_LOGIQUE) {
+        return nullptr;
+    }
+    SFctConnexion* c = bloc.GetEntree(i);
+    return c != nullptr && c->pSource == nullptr && c->pSourceAux == nullptr ? c : nullptr;
+}
+
+// The state word of a pin; an input's is its source's, a free ladder
+// input's its own.
 uint32_t* EtatPin(const CFctBase& bloc, int i, int groupe)
 {
+    if (SFctConnexion* libre = EntreeLibreLd(bloc, i, groupe)) {
+        return &libre->nEtat;
+    }
     return ChampPin(bloc, i, groupe, [](auto& rec) { return &rec.nEtat; });
 }
 
-// The address word of a pin; an input's is its source's.
-const uint16_t* AdressePin(const CFctBase& bloc, int i, int groupe)
+// The address word of a pin, false when it has none; an input's is its
+// source's. A free ladder input's bit follows the element's output bit, one
+// for each logic input before it and itself, as the compiler lays them out.
+bool AdressePin(const CFctBase& bloc, int i, int groupe, uint16_t& adresse)
 {
-    return ChampPin(bloc, i, groupe, [](auto& rec) -> const uint16_t* { return &rec.nAdresse; });
+    if (EntreeLibreLd(bloc, i, groupe) != nullptr) {
+        const int sortie = bloc.GetNbSorties() > 0 ? bloc.GetPinType2ParRang(FCT_GROUPE_SORTIE, 0) : -1;
+        const SFctSortieRec* rec = sortie >= 0 ? bloc.GetSortie(sortie) : nullptr;
+        if (rec == nullptr || bloc.GetSortieType(sortie) != TYPE_DONNEE_LOGIQUE) {
+            return false;
+        }
+        int rang = 0;
+        for (int k = 0; k < i; ++k) {
+            rang += bloc.GetEntreeType(k) == TYPE_DONNEE_LOGIQUE || bloc.GetEntreeType(k) == TYPE_DONNEE_JETON ? 1 : 0;
+        }
+        adresse = static_cast<uint16_t>(rec->nAdresse + 1 + rang);
+        return true;
+    }
+    const uint16_t* p = ChampPin(bloc, i, groupe, [](auto& rec) -> const uint16_t* { return &rec.nAdresse; });
+    if (p != nullptr) {
+        adresse = *p;
+    }
+    return p != nullptr;
 }
 
 } // namespace
@@ -472,8 +506,8 @@ int CFctBase::ForcePin(int i, int groupe, int action, uint32_t valeur)
 int CFctBase::EcrireForcage(int i, int groupe, int action, uint32_t valeur, int mode, bool ladder)
 {
     uint32_t* etat = EtatPin(*this, i, groupe);
-    const uint16_t* adresse = AdressePin(*this, i, groupe);
-    if (etat == nullptr || adresse == nullptr) {
+    uint16_t adresse = 0;
+    if (etat == nullptr || !AdressePin(*this, i, groupe, adresse)) {
         // An input without a source, or no such pin: nothing to force.
         return 0;
     }
@@ -502,8 +536,8 @@ int CFctBase::EcrireForcage(int i, int groupe, int action, uint32_t valeur, int 
     SFctForcage forcage{};
     forcage.octets[0] = GetPinType(groupe, i) == TYPE_DONNEE_S16 ? 2 : 0;
     forcage.octets[1] = static_cast<uint8_t>(action);
-    forcage.octets[2] = static_cast<uint8_t>(*adresse >> 8);
-    forcage.octets[3] = static_cast<uint8_t>(*adresse & 0xFF);
+    forcage.octets[2] = static_cast<uint8_t>(adresse >> 8);
+    forcage.octets[3] = static_cast<uint8_t>(adresse & 0xFF);
     forcage.octets[4] = static_cast<uint8_t>((valeur >> 8) & 0xFF);
     forcage.octets[5] = static_cast<uint8_t>(valeur & 0xFF);
     int32_t cible = 0;

@@ -846,6 +846,10 @@ void CIhmProjetDoc::OnRelacherTout()
             for (size_t a = 0; a < bloc->nPinsAux && a < bloc->pinsAux.size(); ++a)
                 if (bloc->pinsAux[a].pRec)
                     relacher(bloc->pinsAux[a].pRec->nEtat);
+            // A ladder coil's input holds its own forcing.
+            for (size_t e = 0; e < bloc->nEntrees && e < bloc->entrees.size(); ++e)
+                if (bloc->entrees[e].pRec)
+                    relacher(bloc->entrees[e].pRec->nEtat);
         }
     };
     // One change record: release everything.

@@ -505,6 +505,16 @@ uint32_t CGfxLdCellule::GetEtatElement() const
     return pin >= 0 && m_pFonction->GetPinValeur(pin, groupe) != 0 ? 1 : 0;
 }
 
+uint32_t CGfxLdCellule::EtatVivant() const
+{
+    // A coil is energised when its rung feeds it: its input carries no live
+    // value of its own, the rung's power flow is what the program gives it.
+    if (IsBobine()) {
+        return (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0 ? 1 : 0;
+    }
+    return GetEtatElement();
+}
+
 uint32_t CGfxLdCellule::GetForcage() const
 {
     int groupe = 0;
@@ -530,14 +540,11 @@ CGfxLdCellule::SEtatMontre CGfxLdCellule::EtatMontre() const
     e.fonction = m_pFonction;
     e.indexBobine = m_nIndexBobine;
     GetEtat(&e.fils);
-    // The element's pin read once: its live state and its forcing.
+    // The element's pin: its forcing.
     int groupe = 0;
     const int pin = GetPin(groupe);
     const bool gauche = (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0;
-    // A coil is energised when its rung feeds it: its input carries no live
-    // value of its own, the rung's power flow is what the program gives it.
-    const uint32_t etat = IsBobine() ? (gauche ? 1 : 0)
-                                     : pin >= 0 && m_pFonction->GetPinValeur(pin, groupe) != 0 ? 1 : 0;
+    const uint32_t etat = EtatVivant();
     const uint32_t forcage = pin >= 0 ? m_pFonction->GetPinEtat(pin, groupe) : 0;
     const bool live = IsModeLive(GfxModeDocument());
     e.inverse = !IsEtat();
@@ -758,7 +765,7 @@ void CGfxLdCellule::UpdateEtat(uint32_t action, uint32_t mode)
     if (pin < 0) {
         return;
     }
-    uint32_t valeur = GetEtatElement();
+    uint32_t valeur = EtatVivant();
     const uint32_t forcage = GetForcage();
     if ((action == 1 || action == 5) && forcage != 1 && forcage != 2) {
         valeur ^= 1;

@@ -9,6 +9,7 @@
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmFaceAvantFrame.h"
+#include "editviews/IhmFaceAvantView.h"
 #include "editviews/IhmSupervisionView.h"
 
 #include "docs/ProjetDocApp.h"
@@ -18,6 +19,7 @@
 #include "core/BaseKinds.h"
 #include "dialogs/IhmDlgHelp.h"
 #include "documents/IhmMonitorThread.h"
+#include "graphics/GfxConnexion.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdCellule.h"
 #include "graphics/GfxLdFond.h"
@@ -46,6 +48,7 @@ enum : uint32_t {
     kPauseRun = 32983,
     kMaintien = 32891,
     kRelacher = 32892,
+    kRelacherTout = 32893,
     kZoom150 = 32947,
 };
 
@@ -392,4 +395,64 @@ TEST_F(RafraichissementLadderTest, TheSupervisionSheetDrawsOnlyTheValueFieldsTha
     EXPECT_EQ(PixelsPerimes(*supervision), 0);
     EXPECT_EQ(PixelsParTuiles(*supervision), 0);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+TEST_F(RafraichissementLadderTest, ACoilHeldDrivesItsOutputAndShowsForcedOnItsLabelAndOnTheFrontPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Simuler());
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    CIhmFaceAvantView* face = nullptr;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        if (auto* panneau = qobject_cast<CIhmFaceAvantFrame*>(fenetre->widget()))
+            face = panneau->GetVue();
+    ASSERT_NE(face, nullptr);
+    // The module's screen shows its outputs on its last line, Q1 first.
+    const auto q1Affiche = [&] { return face->GetLigne(3).substr(0, 1); };
+    const std::string q1Eteint = q1Affiche();
+    // The pixels of the forcing colour on Q1's label, above its coil, as the
+    // window shows them.
+    const auto forces = [&] {
+        auto* cellule = vue->GetCellule(LD_COLONNE_BOBINE, 0);
+        const CRect symbole = cellule->GetRectSymbole();
+        const CRect& rect = cellule->GetRect();
+        const QRect zone(Client(CPoint(rect.left + 1, rect.top + 1)), Client(CPoint(rect.right - 1, symbole.top)));
+        const COLORREF f = GfxDocument().crForcage;
+        const QColor force(GetRValue(f), GetGValue(f), GetBValue(f));
+        const QImage image = vue->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x)
+                n += image.pixelColor(x, y) == force;
+        return n;
+    };
+    EXPECT_EQ(forces(), 0);
+    // Q1's rung is not fed; held on, its output comes on all the same, its
+    // label stands on the forcing colour and the module's screen shows Q1
+    // on, until the hold is released.
+    const auto tenir = [&] {
+        ASSERT_NO_FATAL_FAILURE(Designer(LD_COLONNE_BOBINE, 0));
+        ASSERT_NO_FATAL_FAILURE(Maintenir(1));
+        ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+        ASSERT_NO_FATAL_FAILURE(Laisser());
+        EXPECT_GT(forces(), 20);
+        EXPECT_TRUE(WaitFor([&] { return q1Affiche() != q1Eteint; })) << face->GetLigne(3);
+        EXPECT_EQ(Bobine(2), 0u);
+    };
+    const auto relache = [&] {
+        ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 0; }));
+        ASSERT_NO_FATAL_FAILURE(Laisser());
+        EXPECT_EQ(forces(), 0);
+        EXPECT_TRUE(WaitFor([&] { return q1Affiche() == q1Eteint; })) << face->GetLigne(3);
+    };
+    ASSERT_NO_FATAL_FAILURE(tenir());
+    ASSERT_NO_FATAL_FAILURE(Designer(LD_COLONNE_BOBINE, 0));
+    ASSERT_TRUE(Run(kRelacher));
+    ASSERT_NO_FATAL_FAILURE(relache());
+    // Released with every other forcing.
+    ASSERT_NO_FATAL_FAILURE(tenir());
+    AnswerMessage(platform::IDYES);
+    ASSERT_TRUE(Run(kRelacherTout));
+    ASSERT_NO_FATAL_FAILURE(relache());
+    EXPECT_EQ(messages.calls.size(), 1u) << messages.Textes().front();
 }

@@ -81,6 +81,9 @@ struct SFctConnexion {
     SFctSortieRec* pSource = nullptr;   // the fan-out record of an output
     SFctPinAuxRec* pSourceAux = nullptr; // the record of a third-group pin
     uint32_t nReserve = 0;
+    // The forcing state of a ladder element's free logic input (a coil's),
+    // which its rung feeds through a bit of its own: no source holds it.
+    uint32_t nEtat = FCT_ETAT_INITIAL;
 };
 
 // Fan-out record of an output.

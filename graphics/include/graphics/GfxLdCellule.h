@@ -209,6 +209,9 @@ private:
     // The binary pin shown by the cell: group and index, -1 when none.
     int GetPin(int& groupe) const;
     uint32_t GetForcage() const;
+    // The live state the cell shows: a contact's element state, a coil's
+    // feed by its rung.
+    uint32_t EtatVivant() const;
     void LierBlocVoisin();
     // A label's leading marker byte: drawn as its symbol-font glyph, then
     // taken off the text, the rest of the label starting after the glyph.
