@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "blocks/FctPasseGraphiques.h"
 #include "core/BaseAbonne.h"
@@ -183,6 +184,46 @@ void CFctGraphe::RefreshBlocs()
 void CFctGraphe::ClearSortiesLive()
 {
     ForEach([](CFctBase* bloc) { bloc->ResetSorties(); });
+}
+
+void CFctGraphe::ForEachEtatPin(const std::function<void(uint32_t&)>& f)
+{
+    SFctData** table = GetTableEntete();
+    if (table == nullptr) {
+        return;
+    }
+    for (size_t b = 0; b < FCT_NB_TABLE_BLOCS; ++b) {
+        SFctData* data = table[b];
+        if (data == nullptr) {
+            continue;
+        }
+        for (size_t i = 0; i < data->nSorties && i < data->sorties.size(); ++i) {
+            if (data->sorties[i].pRec) {
+                f(data->sorties[i].pRec->nEtat);
+            }
+        }
+        for (size_t i = 0; i < data->nPinsAux && i < data->pinsAux.size(); ++i) {
+            if (data->pinsAux[i].pRec) {
+                f(data->pinsAux[i].pRec->nEtat);
+            }
+        }
+        // A ladder coil's input holds its own forcing.
+        for (size_t i = 0; i < data->nEntrees && i < data->entrees.size(); ++i) {
+            if (data->entrees[i].pRec) {
+                f(data->entrees[i].pRec->nEtat);
+            }
+        }
+    }
+}
+
+void CFctGraphe::OublierForcages()
+{
+    // The target's forcing session closed with the run: no pin stays held.
+    ForEachEtatPin([](uint32_t& etat) {
+        if (etat == 1 || etat == 2) {
+            etat = FCT_ETAT_INITIAL;
+        }
+    });
 }
 
 void CFctGraphe::CollectSortiesType(std::vector<SFctPinRef>& liste, uint16_t type)

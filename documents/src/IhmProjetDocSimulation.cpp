@@ -640,6 +640,7 @@ bool CIhmProjetDoc::StopSimulation(int32_t cible)
             SetModifiedFlag(true);
         }
         m_pGraphe->ClearSortiesLive();
+        m_pGraphe->OublierForcages();
         m_pGraphe->ResetValeursLive();
         m_pGraphe->RefreshBlocs();
     }

@@ -833,24 +833,8 @@ void CIhmProjetDoc::OnRelacherTout()
             etat = 3;
     };
     const auto relacherPins = [this, &relacher] {
-        SFctData** table = m_pGraphe ? m_pGraphe->GetTableEntete() : nullptr;
-        if (!table)
-            return;
-        for (int i = 0; i < 256; ++i) {
-            SFctData* bloc = table[i];
-            if (!bloc)
-                continue;
-            for (size_t s = 0; s < bloc->nSorties && s < bloc->sorties.size(); ++s)
-                if (bloc->sorties[s].pRec)
-                    relacher(bloc->sorties[s].pRec->nEtat);
-            for (size_t a = 0; a < bloc->nPinsAux && a < bloc->pinsAux.size(); ++a)
-                if (bloc->pinsAux[a].pRec)
-                    relacher(bloc->pinsAux[a].pRec->nEtat);
-            // A ladder coil's input holds its own forcing.
-            for (size_t e = 0; e < bloc->nEntrees && e < bloc->entrees.size(); ++e)
-                if (bloc->entrees[e].pRec)
-                    relacher(bloc->entrees[e].pRec->nEtat);
-        }
+        if (m_pGraphe)
+            m_pGraphe->ForEachEtatPin(relacher);
     };
     // One change record: release everything.
     CDllDC46* pChargeur = &GetBibliotheques().chargeur;

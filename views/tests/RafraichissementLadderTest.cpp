@@ -44,6 +44,7 @@
 namespace {
 
 enum : uint32_t {
+    kEdition = 32811,
     kSimulation = 32812,
     kPauseRun = 32983,
     kMaintien = 32891,
@@ -455,4 +456,15 @@ TEST_F(RafraichissementLadderTest, ACoilHeldDrivesItsOutputAndShowsForcedOnItsLa
     ASSERT_TRUE(Run(kRelacherTout));
     ASSERT_NO_FATAL_FAILURE(relache());
     EXPECT_EQ(messages.calls.size(), 1u) << messages.Textes().front();
+    // A hold ends with its run: back in edition and in the next run, Q1 is
+    // free and its label plain.
+    ASSERT_NO_FATAL_FAILURE(tenir());
+    ASSERT_TRUE(Run(kEdition));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    ProcessEvents();
+    EXPECT_EQ(forces(), 0);
+    ASSERT_NO_FATAL_FAILURE(Simuler());
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    EXPECT_EQ(forces(), 0);
+    EXPECT_EQ(Bobine(1), 0u);
 }

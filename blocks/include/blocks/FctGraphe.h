@@ -152,6 +152,11 @@ public:
     void ResetValeursLive();
     void RefreshBlocs();
     void ClearSortiesLive();
+    // Every pin's forcing state word: outputs', third-group pins' and the
+    // ladder coils' inputs'.
+    void ForEachEtatPin(const std::function<void(uint32_t&)>& f);
+    // Every forced pin back to free, once the run that held it has ended.
+    void OublierForcages();
     void CollectSortiesType(std::vector<SFctPinRef>& liste, uint16_t type);
     void CollectSortiesType5(std::vector<SFctPinRef>& liste);
     void IndexBlocs(std::map<uint16_t, CFctBase*>& map) const;
