@@ -223,7 +223,7 @@ int32_t CIhmMonitorThread::GetProfondeurVerrou()
 }
 
 bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCible* valeurs, int32_t periode,
-                              CDevQ2* module, bool pause, bool ecranSeul)
+                              CDevQ2* module, bool pause, bool ecranSeul, bool reglages)
 {
     if (m_Thread.joinable()) {
         // A thread that ended, or one still running that is asked to end:
@@ -244,7 +244,7 @@ bool CIhmMonitorThread::Start(int32_t mode, SFctData* const* table, SValeursCibl
     m_nEtatRunStop = 22;
     m_nPeriodeCycle = 1;
     m_bCycle = 1;
-    m_Table.Build(table);
+    m_Table.Build(table, reglages);
     m_pValeurs = valeurs;
     m_nCycleFait = 0;
     m_pModule = module;

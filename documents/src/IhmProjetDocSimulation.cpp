@@ -234,7 +234,12 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
     *m_pValeurs = SValeursCible{};
     const int32_t mode = cible == PROGLOAD_CIBLE_SIMU_LADDER ? IHM_SURVEILLANCE_SIMU_LADDER : IHM_SURVEILLANCE_SIMU_FBD;
     m_Monitor.SetTick(IhmDocServices().recorderTick);
-    if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), m_nPeriodeSurveillance, module, pause)) {
+    // A ladder run follows the elements' settings, which the module's
+    // parameter screens change (a timer's type, a comparator's reference);
+    // the program entered on the panel comes back whole when it ends.
+    const bool reglages = cible == PROGLOAD_CIBLE_SIMU_LADDER && !m_bDemarrageSaisie;
+    if (!m_Monitor.Start(mode, m_pGraphe->GetTableEntete(), m_pValeurs.get(), m_nPeriodeSurveillance, module, pause,
+            false, reglages)) {
         chargeur.EndForcage(cible, &out, module);
         return false;
     }
@@ -279,7 +284,10 @@ bool CIhmProjetDoc::StartSaisieFaceAvant(uint8_t langue)
         return false;
     // The program goes in as for a paused run; the panel's menus then run
     // on the stopped module at the finest time step.
-    if (!StartSimulation(true, langue)) {
+    m_bDemarrageSaisie = true;
+    const bool demarre = StartSimulation(true, langue);
+    m_bDemarrageSaisie = false;
+    if (!demarre) {
         chargeur.EndSaisie(PROGLOAD_CIBLE_SIMU_LADDER, &out);
         return false;
     }

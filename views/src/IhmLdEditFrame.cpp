@@ -82,9 +82,15 @@ enum : uint32_t {
     IDS_BARRE_GROUPES = 36010,
 };
 
-// Ladder element types of the element bars.
+// Ladder element types of the element bars and of the function blocks.
 enum : uint16_t {
     kTypeComparateur = 151,
+    kTypeCompteur = 152,
+    kTypeTemporisateur = 153,
+    kTypeTexte = 154,
+    kTypeHorloge = 155,
+    kTypeComparateurCompteur = 157,
+    kTypeCompteurRapide = 173,
     kTypeMemoire = 156,
     kTypeEntree = 161,
     kTypeTouche = 162,
@@ -819,16 +825,18 @@ CIhmLdParamView* CIhmLdEditFrame::GetVueParametres() const
 std::vector<CFctBase*> CIhmLdEditFrame::FonctionsUtilisees() const
 {
     struct SCollecte : IFctVisiteur {
-        void Visit(CFctBase* bloc) override
-        {
-            if (BarreDuType(bloc->GetType()) == ID_BARRE_BLOCS)
-                blocs.push_back(bloc);
-        }
+        void Visit(CFctBase* bloc) override { blocs.push_back(bloc); }
         std::vector<CFctBase*> blocs;
     } collecte;
+    // The function blocks placed in the rungs, family by family: timers,
+    // counters, clocks, analogue comparators, counter comparators, fast
+    // counters, texts.
+    constexpr uint16_t kFamilles[] = {kTypeTemporisateur, kTypeCompteur, kTypeHorloge, kTypeComparateur,
+        kTypeComparateurCompteur, kTypeCompteurRapide, kTypeTexte};
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     if (CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr)
-        graphe->ForEachElementLd(&collecte, 0);
+        for (uint16_t type : kFamilles)
+            graphe->ForEachElementLd(&collecte, type);
     return collecte.blocs;
 }
 

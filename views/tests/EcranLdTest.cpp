@@ -9,8 +9,11 @@
 #include "PeinturesEssai.h"
 #include "ProgrammeTestSupport.h"
 
+#include "editviews/IhmBlocBarreFonct.h"
 #include "editviews/IhmFaceAvantFrame.h"
 #include "editviews/IhmFaceAvantView.h"
+#include "editviews/IhmLdEditFrame.h"
+#include "editviews/IhmLdParamView.h"
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
@@ -20,6 +23,7 @@
 #include "parampages/IhmParamLdCompteurs.h"
 #include "parampages/IhmParamLdTexte.h"
 #include "parampages/IhmParamPropSheet.h"
+#include "platform/Text.h"
 
 #include "controls/IhmCtrlEditDisplay.h"
 #include "controls/IhmCtrlList.h"
@@ -539,6 +543,54 @@ TEST_F(EcranLdTest, ATimersValueShownByATextReadsInTheTimersUnitOnTheModule)
     EXPECT_NE(ligne.find("=02:30"), std::string::npos) << Lcd();
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
+}
+
+// The function blocks list of the run has a row for each function block
+// placed in the rungs, family by family (the timer, the counter, the clock,
+// then the analogue comparator, which stands only as a contact); a timer's
+// type changed from the module's keys shows in it as the module takes it,
+// as its preset does.
+TEST_F(EcranLdTest, TheRunsFunctionBlocksListHasEachPlacedFamilyAndFollowsATypeChangedFromTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Rung(0, 'A', 1, 'M', 1));
+    ASSERT_NO_FATAL_FAILURE(Rung(1, 'I', 1, 'C', 1));
+    ASSERT_NO_FATAL_FAILURE(Rung(2, 'H', 1, 'Q', 1));
+    ASSERT_NO_FATAL_FAILURE(Rung(3, 'I', 2, 'T', 1));
+    ASSERT_NO_FATAL_FAILURE(ReglerTempo());
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_TRUE(WaitFor([&] { return Face()->GetLigne(1).find("RUN") != std::string::npos; })) << Lcd();
+    CIhmBlocBarreFonct* panneau = cadre->GetFonctionsUtilisees();
+    ASSERT_NE(panneau, nullptr);
+    QTreeWidget* liste = panneau->GetListe().GetListe();
+    const auto colonne = [&](int c) {
+        std::vector<std::string> textes;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            textes.push_back(platform::Utf8ToCp1252(liste->topLevelItem(i)->text(c).toStdString()));
+        return textes;
+    };
+    EXPECT_EQ(colonne(2), (std::vector<std::string>{"T1", "C1", "H1", "A1"}));
+    EXPECT_EQ(colonne(1)[3], Element('A', 1)->GetTexteColonne(1));
+    ASSERT_EQ(colonne(3)[0].substr(0, 2), "A:");
+
+    // PARAMETER, T1: the type one step on ("a"), OK, and YES to store it.
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres());
+    ASSERT_NO_FATAL_FAILURE(AllerA("T1"));
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left));
+    ASSERT_EQ(Ligne(0, 14).substr(14, 2), "a ") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Return));
+    ASSERT_NE(Ligne(0).find("CONFIRM"), std::string::npos) << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] { return colonne(3)[0].substr(0, 2) == "a:"; })) << colonne(3)[0];
+    EXPECT_EQ(colonne(4)[0], "T1 = 12.34 s");
+
+    // Leaving the run asks whether the values changed there become the
+    // program's.
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_EQ(messages.Textes().size(), 1u);
 }
 
 } // namespace

@@ -115,9 +115,11 @@ public:
     // Starts a thread on a program's block table and live area, with a pass
     // length in 100 ms units; a thread still running is stopped first. With
     // ecranSeul the thread only follows the target's screen and RUN/STOP
-    // state (a remote front panel: no program is watched).
+    // state (a remote front panel: no program is watched). With reglages
+    // the blocks' settings are read too, so that what the module's keys
+    // change in them shows.
     bool Start(int32_t mode, SFctData* const* table, SValeursCible* valeurs, int32_t periode, CDevQ2* module,
-               bool pause, bool ecranSeul = false);
+               bool pause, bool ecranSeul = false, bool reglages = false);
     // Asks the thread to end and waits at most 10 s for it.
     void Stop();
     // Stop in two halves, for a caller that waits elsewhere: the request

@@ -534,6 +534,8 @@ private:
     bool m_bImportModele = false;
     bool m_bFaceAvant = false;
     bool m_bSaisieFaceAvant = false;
+    // The panel entry's start is under way (its simulation starting).
+    bool m_bDemarrageSaisie = false;
     int m_nDerniereVueLd = 2;
     bool m_bProgrammeSeul = false;
     size_t m_nCroissanceUndo = 2048;
