@@ -56,11 +56,52 @@
 
 namespace {
 
-class TransfertProgrammeTest : public ModuleBrancheTest {};
+enum : uint32_t { kFirmware = 32922 };
+
+class TransfertProgrammeTest : public ModuleBrancheTest {
+protected:
+    // The software update's mode choice, answered FBD as a user does; then
+    // the dialogs that close themselves are followed.
+    void ChoisirFbd()
+    {
+        AnswerNextDialog([](QDialog& dialogue) {
+            auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
+            ASSERT_TRUE(choix && choix->GetRadios()) << dialogue.metaObject()->className();
+            // The module's modes in number order: ladder (1), then FBD (2).
+            choix->GetRadios()->button(1)->setChecked(true);
+            choix->accept();
+        });
+        SuivreDialogues();
+    }
+
+    // The software update, FBD chosen, followed to the message that stops
+    // it: nothing reaches the module.
+    void MiseAJourRefusee()
+    {
+        messages.calls.clear();
+        pty->Module().ClearRequests();
+        ChoisirFbd();
+        ASSERT_TRUE(Run(kFirmware));
+        ASSERT_TRUE(WaitFor([&] { return !Textes().empty(); }, std::chrono::seconds(60)));
+        ForgetDialogAnswers();
+        for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+            EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    }
+
+    // The software update, FBD chosen, followed until the new software and
+    // the empty program of its language written after it are reported.
+    void MiseAJourJusquauxMessages()
+    {
+        messages.calls.clear();
+        ChoisirFbd();
+        ASSERT_TRUE(Run(kFirmware));
+        ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(60)))
+            << ::testing::PrintToString(Textes());
+        ForgetDialogAnswers();
+    }
+};
 using testsupport::FakeModulePty;
 namespace page = testsupport::page;
-
-enum : uint32_t { kFirmware = 32922 };
 
 // A module without executable code: it answers its probe with 0xB2 and
 // tells its boot version, the project module's, from the extended space.
@@ -74,18 +115,19 @@ void SansLogiciel(testsupport::FakeModule& module, const CDevQ2& projet)
 // Module software as it is delivered: bytes 0-1 the complement of the sum
 // of the others (big-endian), bytes 2-4 where it goes in the extended space
 // (0x012300), bytes 11-15 its versions, and a fill; sommeFausse breaks the
-// checksum.
-std::vector<uint8_t> Logiciel(bool sommeFausse = false)
+// checksum, versionB is the version byte that ranks images, graine shifts
+// the fill so that two images tell apart.
+std::vector<uint8_t> Logiciel(bool sommeFausse = false, uint8_t versionB = 5, uint8_t graine = 0)
 {
     std::vector<uint8_t> logiciel(600);
     for (size_t i = 0; i < logiciel.size(); ++i)
-        logiciel[i] = static_cast<uint8_t>(i * 7);
+        logiciel[i] = static_cast<uint8_t>(i * 7 + graine);
     logiciel[2] = 0x01;
     logiciel[3] = 0x23;
     logiciel[4] = 0x00;
     // Versions A-E: 1.5, and 3.2.0, the workshop's own, which the installer
     // takes without a question.
-    const uint8_t versions[] = {1, 5, 3, 2, 0};
+    const uint8_t versions[] = {1, versionB, 3, 2, 0};
     std::copy(std::begin(versions), std::end(versions), logiciel.begin() + 11);
     uint16_t somme = 0;
     for (size_t i = 2; i < logiciel.size(); ++i)
@@ -887,39 +929,15 @@ TEST_F(TransfertProgrammeTest, theSoftwareUpdateSendsTheInstalledImageOfTheModeT
     ASSERT_NE(projet, nullptr);
     ASSERT_EQ(ImageFbd(*projet->GetModule()), kImageFbd);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
-    const auto choisirFbd = [this] {
-        AnswerNextDialog([](QDialog& dialogue) {
-            auto* choix = dynamic_cast<CIhmDlgChoixMode*>(&dialogue);
-            ASSERT_TRUE(choix && choix->GetRadios()) << dialogue.metaObject()->className();
-            // The module's modes in number order: ladder (1), then FBD (2).
-            choix->GetRadios()->button(1)->setChecked(true);
-            choix->accept();
-        });
-    };
 
     // The same image with one byte of checksum wrong: refused, nothing sent.
     EcrireFichier(Folder() / "Q2dc27" / kImageFbd, Logiciel(true));
-    messages.calls.clear();
-    pty->Module().ClearRequests();
-    choisirFbd();
-    SuivreDialogues();
-    ASSERT_TRUE(Run(kFirmware));
-    ASSERT_TRUE(WaitFor([&] { return !Textes().empty(); }, std::chrono::seconds(60)));
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(MiseAJourRefusee());
     EXPECT_EQ(Textes(), std::vector<std::string>{"Le fichier " + std::string(kImageFbd) + " est corrompu."});
-    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
-        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
     EXPECT_TRUE(splashs.empty());
 
     EcrireFichier(Folder() / "Q2dc27" / kImageFbd, logiciel);
-    messages.calls.clear();
-    choisirFbd();
-    SuivreDialogues();
-    ASSERT_TRUE(Run(kFirmware));
-    // The new software is followed by an empty program of its language.
-    ASSERT_TRUE(WaitFor([&] { return splashs.size() >= 2; }, std::chrono::seconds(60)))
-        << ::testing::PrintToString(Textes());
-    ForgetDialogAnswers();
+    ASSERT_NO_FATAL_FAILURE(MiseAJourJusquauxMessages());
     EXPECT_EQ(splashs, (std::vector<std::string>{"Chargement du firmware réussi.", "Ecriture dans le module réussie."}));
     EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, logiciel.size()), logiciel);
     // Bracketed by the module's start and end of a software load.
@@ -935,6 +953,51 @@ TEST_F(TransfertProgrammeTest, theSoftwareUpdateSendsTheInstalledImageOfTheModeT
                         "Initialisation de la zone programme en cours...\nVeuillez patienter !"),
               attentes.end());
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+}
+
+// The software update looks for the images of the module's mode in the
+// program's image folder. With none there, the user is told the pattern it
+// searched, wild cards included, and nothing is sent. Among several, an
+// image too short to hold its versions is reported and passed over, and the
+// highest version byte wins, the last listed on a tie.
+TEST_F(TransfertProgrammeTest, theSoftwareUpdateNamesThePatternItFoundNothingForAndElseSendsTheLatestImage)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
+    ASSERT_EQ(ImageFbd(*projet->GetModule()), kImageFbd);
+    const std::filesystem::path dossier = Folder() / "Q2dc27";
+    std::filesystem::remove_all(dossier);
+    const auto commencePar = [](const std::string& texte, const std::string& debut) {
+        return texte.compare(0, debut.size(), debut) == 0;
+    };
+    const auto finitPar = [](const std::string& texte, const std::string& fin) {
+        return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(MiseAJourRefusee());
+    ASSERT_EQ(Textes().size(), 1u) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(commencePar(Textes()[0], "Le firmware /")) << Textes()[0];
+    EXPECT_TRUE(finitPar(Textes()[0], "/Q2dc27/Q2DC27_3_??_4_2_012345----.bq2 est introuvable.")) << Textes()[0];
+    EXPECT_EQ(messages.calls[0].style & 0xF0u, unsigned(platform::MB_ICONERROR));
+
+    // Listed in name order: the unreadable one first, then versions 3, 5,
+    // 5 and 4; the second 5 is sent.
+    const auto nom = [](const char* jokers) {
+        std::string n = kImageFbd;
+        return n.replace(9, 2, jokers);
+    };
+    EcrireFichier(dossier / nom("00"), {1, 2, 3, 4, 5});
+    EcrireFichier(dossier / nom("01"), Logiciel(false, 3, 0));
+    EcrireFichier(dossier / nom("02"), Logiciel(false, 5, 1));
+    const std::vector<uint8_t> retenu = Logiciel(false, 5, 2);
+    EcrireFichier(dossier / nom("03"), retenu);
+    EcrireFichier(dossier / nom("04"), Logiciel(false, 4, 3));
+    ASSERT_NO_FATAL_FAILURE(MiseAJourJusquauxMessages());
+    ASSERT_EQ(Textes().size(), 1u) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(commencePar(Textes()[0], "Erreur lors de la lecture du binaire cible /")) << Textes()[0];
+    EXPECT_TRUE(finitPar(Textes()[0], "/" + nom("00") + ".")) << Textes()[0];
+    EXPECT_EQ(splashs[0], "Chargement du firmware réussi.");
+    EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, retenu.size()), retenu);
 }
 
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
