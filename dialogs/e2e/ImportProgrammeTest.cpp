@@ -509,3 +509,52 @@ TEST_F(ImportProgrammeTest, closingAnImportedProgramAsksToSaveItFirst)
 }
 
 } // namespace
+
+namespace {
+
+// Cells naming elements the module does not have stay empty, and the user
+// is told how many once the old project is open: an old text used as a
+// contact past the first column (its relay sixteen numbers on does not
+// exist) and a coil on an output the module lacks. A text contact in the
+// first column and a coil of an unknown function are no such loss.
+TEST_F(ImportProgrammeTest, cellsOfElementsTheModuleLacksAreToldOnceAndTheProjectOpens)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    fixture.reference = "QR1-20RDN";
+    fixture.pages[0].valeurs = {"I1X3--SQ1", "X1----SQ2", "I2----SQ9", "I3----?Q3"};
+    fixture.pages[0].liens = "000";
+    const std::filesystem::path ancien = Folder() / "perdus.qrn";
+    fixture.Ecrire(ancien.string());
+
+    AnswerMessage(platform::IDOK);
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(Run(kOpen));
+    CIhmLdDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], platform::FormatText(LoadLangString(37622), 2));
+    EXPECT_EQ(messages.calls[0].style & platform::MB_ICONMASK, unsigned(platform::MB_ICONWARNING));
+    EXPECT_TRUE(messages.answers.empty());
+
+    CFctLdDispatcher* grille = projet->GetGrille();
+    ASSERT_NE(grille, nullptr);
+    uint32_t key = 0;
+    uint8_t p = 0;
+    // I1, a wire, then the lost X3: the rest of the rung is as it was.
+    EXPECT_TRUE(grille->DecodeCellule(1, 0, key, p));
+    EXPECT_TRUE(grille->IsCelluleOccupee(1, 1));
+    EXPECT_FALSE(grille->DecodeCellule(1, 2, key, p));
+    EXPECT_EQ(grille->GetCellule(1, 2), 0);
+    EXPECT_TRUE(grille->DecodeCellule(1, LD_COLONNE_BOBINE, key, p));
+    // The text contact in the first column stays.
+    ASSERT_TRUE(grille->DecodeCellule(2, 0, key, p));
+    EXPECT_EQ(p, 0);
+    // The coil on the output the module lacks and the coil of no known
+    // function both stay empty.
+    EXPECT_FALSE(grille->DecodeCellule(3, LD_COLONNE_BOBINE, key, p));
+    EXPECT_FALSE(grille->DecodeCellule(4, LD_COLONNE_BOBINE, key, p));
+    EXPECT_TRUE(projet->IsModified());
+}
+
+} // namespace

@@ -25,6 +25,7 @@
 #include "ladder/FctLdElements.h"
 #include "ladder/IhmQ1Extraction.h"
 #include "ladder/LdServices.h"
+#include "IhmTextes.h"
 
 namespace {
 
@@ -529,25 +530,32 @@ private:
         // becomes the internal relay sixteen numbers on.
         if (c > 0 && (lettre == 'X' || lettre == 'x')) {
             const int n = NumeroElement(numero, true);
-            if (n < 0) {
+            CFctBase* relais =
+                n < 0 ? nullptr : m_Graphe.GetBloc(CFctBase::MakeNumeroBlocLd('M', static_cast<uint8_t>(n + 16)));
+            if (relais == nullptr) {
+                ++m_nCellulesVides;
                 return;
             }
             lettre = lettre == 'X' ? 'M' : 'm';
-            CFctBase* relais = m_Graphe.GetBloc(CFctBase::MakeNumeroBlocLd('M', static_cast<uint8_t>(n + 16)));
-            if (relais == nullptr) {
-                return;
-            }
             relais->SetCommentaire(LoadLangString(IDS_REFERENCE_TEXT) + " : " + texte);
             m_Grille.SetCelluleElement(r, c, static_cast<uint8_t>(lettre), static_cast<uint8_t>(relais->GetNumero() & 0xFF));
             return;
         }
         char cellule = 0;
         int n = 0;
-        if (CFctBase* bloc = Element(lettre, numero, true, &cellule, &n)) {
-            m_Grille.SetCelluleElement(r, c, static_cast<uint8_t>(cellule), static_cast<uint8_t>(n));
-            (void)bloc;
+        if (Element(lettre, numero, true, &cellule, &n) == nullptr) {
+            ++m_nCellulesVides;
+            return;
         }
+        m_Grille.SetCelluleElement(r, c, static_cast<uint8_t>(cellule), static_cast<uint8_t>(n));
     }
+
+public:
+    // The cells of the old lines left empty because the element they named
+    // does not exist on the module.
+    int CellulesVides() const { return m_nCellulesVides; }
+
+private:
 
     // An old text element: its two screen lines, translated for the new
     // display, fill the text's parameters from parameter 1; each old line
@@ -664,6 +672,7 @@ private:
         CFctBase* bloc = Element(texte[1], texte[2], false, &cellule, &n);
         const SEnregistrementLd* famille = bloc != nullptr ? FindFamilleLd(bloc) : nullptr;
         if (famille == nullptr) {
+            ++m_nCellulesVides;
             return;
         }
         const int s = SousElementBobine(*famille, texte[0]);
@@ -676,11 +685,12 @@ private:
     CIhmQ1Extraction& m_Q1;
     CFctGraphe& m_Graphe;
     CFctLdDispatcher& m_Grille;
+    int m_nCellulesVides = 0;
 };
 
 } // namespace
 
-bool IhmConvertirQ1(CIhmQ1Extraction& extraction, CIhmLdDoc& document)
+bool IhmConvertirQ1(CIhmQ1Extraction& extraction, CIhmLdDoc& document, int* cellulesVides)
 {
     CFctGraphe* graphe = document.GetGraphe();
     CFctLdDispatcher* grille = document.GetGrille();
@@ -702,6 +712,8 @@ bool IhmConvertirQ1(CIhmQ1Extraction& extraction, CIhmLdDoc& document)
     document.UpdateLiensLd();
     convertisseur.LierTextes();
     document.UpdateBarres();
+    if (cellulesVides != nullptr)
+        *cellulesVides = convertisseur.CellulesVides();
     return true;
 }
 
@@ -731,5 +743,14 @@ bool IhmImporterQ1(CIhmProjetDoc& document, const std::string& path)
     if (!document.SetModuleExtension(*module, {})) {
         return false;
     }
-    return IhmConvertirQ1(extraction, *ld);
+    int cellulesVides = 0;
+    if (!IhmConvertirQ1(extraction, *ld, &cellulesVides)) {
+        return false;
+    }
+    // The program opens all the same, but the user learns that it lost
+    // cells and must be checked before it runs on a module.
+    if (cellulesVides > 0) {
+        MessageBoxLangFormat(IDS_ELEMENTS_ABSENTS_IMPORT, cellulesVides, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    return true;
 }

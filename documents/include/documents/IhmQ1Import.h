@@ -16,5 +16,7 @@ bool IhmImporterQ1(CIhmProjetDoc& document, const std::string& path);
 // Places a loaded extraction into the ladder document's rung grid (the
 // extraction keeps the old texts' variables on the way); false when the
 // document has no grid, or a line that holds something or a links record
-// falls beyond the grid.
-bool IhmConvertirQ1(CIhmQ1Extraction& extraction, CIhmLdDoc& document);
+// falls beyond the grid. cellulesVides, when given, receives the number of
+// old cells left empty because the element they name does not exist on the
+// module.
+bool IhmConvertirQ1(CIhmQ1Extraction& extraction, CIhmLdDoc& document, int* cellulesVides = nullptr);
