@@ -12,6 +12,7 @@
 #include "editviews/IhmLdEditView.h"
 #include "editviews/IhmLdParamView.h"
 #include "editviews/IhmLdTextesView.h"
+#include "editviews/IhmSupervisionView.h"
 
 #include "AtelierApp.h"
 #include "QtNotifier.h"
@@ -1372,6 +1373,17 @@ std::vector<std::string> Singe::Empreinte()
     CIhmProjetDoc* doc = DocDe(cadre);
     if (!doc || !doc->GetGraphe())
         return lignes;
+    // The document's views are those of its editing frame, whichever of its
+    // windows is active: a document saved from its supervision sheet opens
+    // again in its editing frame.
+    if (qobject_cast<CIhmSupervisionFrame*>(cadre))
+        for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList()) {
+            auto* autre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+            if (autre && !qobject_cast<CIhmSupervisionFrame*>(autre) && DocDe(autre) == doc) {
+                cadre = autre;
+                break;
+            }
+        }
     lignes.push_back("module " + (doc->GetModule() ? doc->GetModule()->GetNom() : std::string("-")) + " language "
         + std::to_string(doc->GetLangage()));
     for (CBaseGestObjet* liste : {&doc->GetGraphe()->GetBlocs(), &doc->GetGraphe()->GetBlocsExt()})
