@@ -97,6 +97,14 @@ protected:
         Element('T', 1)->EditParam(0);
         EXPECT_TRUE(vu);
     }
+    // Mode > Simulation, and the simulated module's screen showing RUN.
+    void SimulerEnRun()
+    {
+        ASSERT_TRUE(Run(kSimulation));
+        ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+        ASSERT_NE(Face(), nullptr);
+        ASSERT_TRUE(WaitFor([&] { return Face()->GetLigne(1).find("RUN") != std::string::npos; })) << Lcd();
+    }
     CIhmFaceAvantView* Face() const
     {
         for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
@@ -288,10 +296,7 @@ TEST_F(EcranLdTest, TheParameterScreensShowEachFieldAtItsLineAndColumn)
     ASSERT_NO_FATAL_FAILURE(Rung(3, 'H', 1, 'Q', 2));
     ASSERT_NO_FATAL_FAILURE(ReglerTempo());
 
-    ASSERT_TRUE(Run(kSimulation));
-    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
-    ASSERT_NE(Face(), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Face()->GetLigne(1).find("RUN") != std::string::npos; })) << Lcd();
+    ASSERT_NO_FATAL_FAILURE(SimulerEnRun());
 
     // The timer's RUN form: "TIMER" and the current values where the STOP
     // form draws the picture; the type at line 0 column 14, the base at
@@ -559,9 +564,7 @@ TEST_F(EcranLdTest, TheRunsFunctionBlocksListHasEachPlacedFamilyAndFollowsATypeC
     ASSERT_NO_FATAL_FAILURE(Rung(3, 'I', 2, 'T', 1));
     ASSERT_NO_FATAL_FAILURE(ReglerTempo());
 
-    ASSERT_TRUE(Run(kSimulation));
-    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
-    ASSERT_TRUE(WaitFor([&] { return Face()->GetLigne(1).find("RUN") != std::string::npos; })) << Lcd();
+    ASSERT_NO_FATAL_FAILURE(SimulerEnRun());
     CIhmBlocBarreFonct* panneau = cadre->GetFonctionsUtilisees();
     ASSERT_NE(panneau, nullptr);
     QTreeWidget* liste = panneau->GetListe().GetListe();
