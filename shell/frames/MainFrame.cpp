@@ -106,6 +106,33 @@ bool Parmi(uint32_t id, const uint32_t (&ids)[N])
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
+// The simulation bar stands beside the main bar when both fit on one row of
+// the window, else on a row of its own: beside it, on a row too narrow for
+// both, the dock area would squeeze it to its widest slot, in more rows than
+// it needs on its own, and the top of the window would grow. The choice
+// follows the window's width and each bar's width on one row, never the rows
+// the area gave them last, so that it never swings. Only a break put here is
+// taken away again (the bar's property "coupureSimu"), when the bars fit or
+// the simulation bar hides: the layout kept in the profile is the user's.
+void RangerBarreSimu(QMainWindow& cadre, QToolBar* principale, QToolBar* simu)
+{
+    if (!principale || !simu)
+        return;
+    const bool cote = !simu->isHidden() && !principale->isHidden() && !simu->isFloating()
+        && !principale->isFloating() && cadre.toolBarArea(simu) == Qt::TopToolBarArea
+        && cadre.toolBarArea(principale) == Qt::TopToolBarArea;
+    const bool couper = cote && principale->sizeHint().width() + simu->sizeHint().width() > cadre.width();
+    constexpr const char* kCoupure = "coupureSimu";
+    if (couper && !cadre.toolBarBreak(simu)) {
+        cadre.insertToolBarBreak(simu);
+        simu->setProperty(kCoupure, true);
+    } else if (!couper && simu->property(kCoupure).toBool()) {
+        if (cadre.toolBarBreak(simu))
+            cadre.removeToolBarBreak(simu);
+        simu->setProperty(kCoupure, false);
+    }
+}
+
 } // namespace
 
 CIhmMainFrame::CIhmMainFrame(QWidget* parent)
@@ -644,6 +671,10 @@ bool CIhmMainFrame::event(QEvent* event)
             m_pPaneInvite->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    // Before the bars are laid out for the new width or for the bars'
+    // new sizes.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        RangerBarreSimu(*this, m_pBarrePrincipale, m_pBarreSimu);
     return QMainWindow::event(event);
 }
 
@@ -1095,6 +1126,9 @@ void CIhmMainFrame::ShowModeBars(int mode)
     }
     if (m_pBarreSimu)
         m_pBarreSimu->setVisible(g_bBarreSimuVisible);
+    // Hidden, the bar leaves the rows as they were: the layout kept in the
+    // profile is the user's.
+    RangerBarreSimu(*this, m_pBarrePrincipale, m_pBarreSimu);
 }
 
 void CIhmMainFrame::AppliquerVitesseSimu()

@@ -7,6 +7,8 @@
 // stacked docks. On a 1024 x 768 screen the first window holds all of it.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
+#include "bars/BarSimu.h"
+#include "documents/IhmProjetDoc.h"
 #include "bars/Q2ToolBar.h"
 #include "Settings.h"
 #include "TextesPeints.h"
@@ -24,10 +26,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -42,6 +46,7 @@ constexpr uint32_t kSimulation = 32812;
 constexpr uint32_t kEdition = 32811;
 constexpr uint32_t kMosaique = 57651;
 constexpr uint32_t kIdsPopFenetre = 35108;
+constexpr uint32_t kIdsPopMode = 35094;
 
 // What shows cut in the bars of the window: each fault named by its bar
 // and its item.
@@ -263,7 +268,6 @@ TEST_P(DocksRouvertsTest, TheBarsOfAReopenedLadderProjectShowTheirCaptionsWhole)
     constexpr uint32_t kEnregistrerSous = 57604;
     constexpr uint32_t kRecent1 = 57616;
     constexpr uint32_t kIdsPopFichier = 35092;
-    constexpr uint32_t kIdsPopMode = 35094;
     ASSERT_TRUE(Start());
     CIhmMainFrame* cadre = Frame();
     cadre->resize(GetParam());
@@ -323,7 +327,6 @@ class OngletsApresSimulationTest : public ProgrammeTest {
 
 TEST_F(OngletsApresSimulationTest, TheStackedBarsKeepTheirTabTitlesWholeThroughSimulationAndReopen)
 {
-    constexpr uint32_t kIdsPopMode = 35094;
     ASSERT_TRUE(Start());
     const QSize ecran = QGuiApplication::primaryScreen()->size();
     if (ecran.width() < 1024 || ecran.height() < 768)
@@ -355,5 +358,82 @@ TEST_F(OngletsApresSimulationTest, TheStackedBarsKeepTheirTabTitlesWholeThroughS
     ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kEdition));
     onglets("reopened, back from simulation");
 }
+
+// Mode > Simulation, chosen in the menu bar, in a window too narrow for the
+// main bar and the simulation bar side by side: the simulation bar takes a
+// row of its own below the main bar, where the dock area squeezed it beside
+// the main bar to its widest slot, in more rows than it needs (3 at 800
+// pixels, 5 at 640); the top of the window is as tall as its bars, every item
+// shows whole, and a click on Pause reaches the simulator. Back in edition the
+// top is as it was; in a window wide enough the two bars share a row.
+class BarreSimuRangeeTest : public ProgrammeTest,
+                            public ::testing::WithParamInterface<std::tuple<int, bool, int, int>> {
+};
+
+TEST_P(BarreSimuRangeeTest, TheSimulationBarTakesARowOfItsOwnWhenBothBarsDoNotFitSideBySide)
+{
+    const auto [largeur, periode, rangeesPrincipale, rangeesSimu] = GetParam();
+    ASSERT_TRUE(Start());
+    AppSettings().m_bAffichePeriode = periode;
+    CIhmMainFrame* cadre = Frame();
+    cadre->show();
+    CIhmProjetDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    auto* principale = qobject_cast<CIhmQ2ToolBar*>(cadre->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    auto* simu = qobject_cast<CIhmQ2ToolBar*>(cadre->GetBarre(CIhmMainFrame::ID_BARRE_SIMU));
+    ASSERT_NE(principale, nullptr);
+    ASSERT_NE(simu, nullptr);
+    // The top of the window ends with its lowest bar.
+    const auto basDesBarres = [cadre] {
+        int bas = cadre->menuBar()->geometry().bottom();
+        for (QToolBar* barre : cadre->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (barre->isVisible() && cadre->toolBarArea(barre) == Qt::TopToolBarArea)
+                bas = std::max(bas, barre->geometry().bottom());
+        return bas;
+    };
+    cadre->resize(largeur, cadre->height());
+    ProcessEvents();
+    ASSERT_EQ(cadre->width(), largeur);
+    const int hauteurEdition = cadre->GetZoneMdi()->y();
+    EXPECT_EQ(hauteurEdition, basDesBarres() + 1);
+
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
+    ProcessEvents();
+    EXPECT_EQ(principale->GetRangees(), rangeesPrincipale);
+    EXPECT_EQ(simu->GetRangees(), rangeesSimu);
+    EXPECT_EQ(simu->x(), 0);
+    EXPECT_GT(simu->y(), principale->geometry().bottom());
+    EXPECT_EQ(cadre->GetZoneMdi()->y(), basDesBarres() + 1);
+    EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{});
+    auto* pause = qobject_cast<CIhmQ2Button*>(simu->GetItem(CIhmQ2BarSimu::ID_PAUSE));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->isVisibleTo(cadre));
+    QTest::mouseClick(pause, Qt::LeftButton, {}, pause->GetForme().boundingRect().center());
+    ProcessEvents();
+    EXPECT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuPause);
+
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kEdition));
+    ProcessEvents();
+    EXPECT_EQ(cadre->GetZoneMdi()->y(), hauteurEdition);
+
+    cadre->resize(1500, cadre->height());
+    ProcessEvents();
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
+    ProcessEvents();
+    EXPECT_EQ(simu->y(), principale->y()) << "1500 pixels wide";
+    EXPECT_EQ(simu->GetRangees(), 1);
+    EXPECT_EQ(principale->GetRangees(), 1);
+    EXPECT_EQ(ElementsCoupes(*cadre), std::vector<std::string>{});
+    ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kEdition));
+}
+
+// The width of the window, the refresh period shown or not, and the rows that
+// the main bar and the simulation bar take.
+INSTANTIATE_TEST_SUITE_P(Largeurs, BarreSimuRangeeTest,
+    ::testing::Values(std::make_tuple(800, false, 1, 1), std::make_tuple(640, false, 2, 1),
+        std::make_tuple(800, true, 1, 1), std::make_tuple(640, true, 2, 2)),
+    [](const auto& info) {
+        return std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_Periode" : "");
+    });
 
 } // namespace
