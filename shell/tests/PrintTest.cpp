@@ -643,51 +643,73 @@ TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
     EXPECT_NE(texte.find(platform::Format("%d/%d", pages, pages)), std::string::npos) << texte;
 }
 
+// The sample project (blocks, links, a comment, notes) printed whole on one
+// sheet from its window at 100 % scrolled to the top left, at 150 % scrolled
+// to each other corner and at 50 %: every page holds the same picture, the
+// notes' texts within their frames as at 1/1.
 TEST_F(PrintTest, theWholeSheetPrintsTheSameWhateverTheViewsZoomAndScrollPosition)
 {
-    Ouvrir();
+    const auto projet = Folder() / "fbd.qy2";
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
+    ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_NE(fenetre, nullptr);
+    auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
+    ASSERT_NE(cadre, nullptr);
+    vue = qobject_cast<CIhmBaseView*>(cadre->GetVue());
+    ASSERT_NE(vue, nullptr);
     vue->resize(700, 500);
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     info.m_nFeuillesEdition = 1;
     info.m_nZoneEdition = 1;
     info.m_bImprimeTableau = false;
-    // A block far down the sheet, out of the window's sight at first.
-    CFctBase* bloc = doc->GetGraphe()->NewBloc(uint16_t(1), doc);
-    ASSERT_NE(bloc, nullptr);
-    CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
-    box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
-    box->MoveTo(CPoint(500, 640));
-    // File > Print at 100 % scrolled to the top, then at 150 % scrolled to
-    // the bottom right.
-    const auto imprimer = [&](const std::string& nom) {
-        const std::filesystem::path pdf = Folder() / nom;
-        ImprimerVers(pdf);
-        EXPECT_TRUE(Run(kPrint));
-        return pdf;
+    struct Cas {
+        uint32_t zoom;
+        bool droite;
+        bool bas;
     };
-    const std::filesystem::path haut = imprimer("haut.pdf");
-    ASSERT_TRUE(Run(kZoom150));
-    ASSERT_EQ(vue->GetNumerateur(), 3);
-    vue->verticalScrollBar()->setValue(vue->verticalScrollBar()->maximum());
-    vue->horizontalScrollBar()->setValue(vue->horizontalScrollBar()->maximum());
-    ProcessEvents();
-    ASSERT_GT(vue->GetScrollPos().y, 0);
-    const std::filesystem::path bas = imprimer("bas.pdf");
-    const std::vector<std::string> pagesHaut = PagesPdf(haut);
-    ASSERT_EQ(pagesHaut.size(), 1u);
-    EXPECT_EQ(PagesPdf(bas), pagesHaut);
-    // The same picture: the blocks at the same places, up to the outlines
-    // of letters drawn from a larger font.
-    // The same picture: the same lines and letters at the same places, up
-    // to a pixel of rounding.
-    const QImage a = PagePdf(haut, 50);
-    const QImage b = PagePdf(bas, 50);
-    ASSERT_EQ(a.size(), b.size());
-    const auto [seulesA, encreA] = EncreSeule(a, a.rect(), b, b.rect(), 1);
-    const auto [seulesB, encreB] = EncreSeule(b, b.rect(), a, a.rect(), 1);
-    EXPECT_GT(encreA, 0);
-    EXPECT_LT(seulesA * 50, encreA) << seulesA << " of " << encreA;
-    EXPECT_LT(seulesB * 50, encreB) << seulesB << " of " << encreB;
+    const Cas cas[] = {{32949, false, false}, {kZoom150, true, true}, {kZoom150, true, false},
+        {kZoom150, false, true}, {32952, true, true}, {32949, true, true}};
+    std::vector<std::string> textes;
+    QImage reference;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.zoom << (c.droite ? " right" : " left") << (c.bas ? " bottom" : " top"));
+        ASSERT_TRUE(Run(c.zoom));
+        QScrollBar* h = vue->horizontalScrollBar();
+        QScrollBar* v = vue->verticalScrollBar();
+        h->setValue(c.droite ? h->maximum() : 0);
+        v->setValue(c.bas ? v->maximum() : 0);
+        ProcessEvents();
+        const uint8_t num = vue->GetNumerateur();
+        const CPoint defile = vue->GetScrollPos();
+        if (c.zoom == kZoom150) {
+            ASSERT_EQ(defile.x > 0, c.droite);
+            ASSERT_EQ(defile.y > 0, c.bas);
+        }
+        const std::filesystem::path pdf = Folder() / "tout.pdf";
+        ImprimerVers(pdf);
+        ASSERT_TRUE(Run(kPrint));
+        // The window keeps its zoom and place.
+        EXPECT_EQ(vue->GetNumerateur(), num);
+        EXPECT_EQ(vue->GetScrollPos(), defile);
+        const std::vector<std::string> pages = PagesPdf(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        for (const char* texte : {"B00", "B01", "B02", "B03", "Texte de la feuille", "I1", "IC", "Q8"})
+            EXPECT_NE(pages[0].find(texte), std::string::npos) << texte << " in " << pages[0];
+        // The same lines and letters at the same places, up to a pixel of
+        // rounding.
+        const QImage page = PagePdf(pdf, 50);
+        if (reference.isNull()) {
+            reference = page;
+            continue;
+        }
+        ASSERT_EQ(page.size(), reference.size());
+        const auto [seulesA, encreA] = EncreSeule(reference, reference.rect(), page, page.rect(), 1);
+        const auto [seulesB, encreB] = EncreSeule(page, page.rect(), reference, reference.rect(), 1);
+        EXPECT_GT(encreA, 0);
+        EXPECT_LT(seulesA * 50, encreA) << seulesA << " of " << encreA;
+        EXPECT_LT(seulesB * 50, encreB) << seulesB << " of " << encreB;
+    }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -90,6 +91,12 @@ struct SSectionImpression {
     int travers = 0;
     int bas = 0;
     int Pages() const { return travers * bas; }
+    // An FBD window drawn at 1/1 for the job: its zoom and scroll position,
+    // given back when the job ends.
+    bool zoomRendu = false;
+    uint8_t num = 1;
+    uint8_t den = 1;
+    CPoint defilement;
 };
 
 struct SJobImpression {
@@ -133,6 +140,28 @@ bool GrilleFeuilles(uint32_t feuilles, int& travers, int& bas)
     case 4: travers = 2, bas = 2; return true;
     default: return false;
     }
+}
+
+// The extent of a section's window. The whole FBD sheet, or its selection,
+// prints as at 1/1 whatever the window's zoom: the window is drawn at 1/1
+// for the job. Below 1/1 the screen draws the sheet's letters larger than
+// the zoom, which on paper cut a note's text at its frame and moved the
+// labels against their blocks. The visible portion prints what the window
+// shows, at its zoom.
+CRect EtendueAUnSurUn(SSectionImpression& section)
+{
+    CIhmBaseView& vue = *section.vue;
+    const uint8_t num = std::max<uint8_t>(vue.GetNumerateur(), 1);
+    const uint8_t den = std::max<uint8_t>(vue.GetDenominateur(), 1);
+    const CRect etendue = vue.GetPrintExtent(section.zone);
+    if (etendue.IsRectEmpty() || vue.GetFondLd() || (section.zone != 1 && section.zone != 2) || (num == 1 && den == 1))
+        return etendue;
+    section.zoomRendu = true;
+    section.num = num;
+    section.den = den;
+    section.defilement = vue.GetScrollPos();
+    vue.SetZoom(1, 1);
+    return vue.GetPrintExtent(section.zone);
 }
 
 } // namespace
@@ -213,7 +242,7 @@ bool CIhmBaseView::OnPreparePrinting()
     const auto mesurer = [](SSectionImpression& section, uint32_t message, bool& vide) {
         if (!section.imprime)
             return;
-        section.etendue = section.vue ? section.vue->GetPrintExtent(section.zone) : CRect(0, 0, 0, 0);
+        section.etendue = section.vue ? EtendueAUnSurUn(section) : CRect(0, 0, 0, 0);
         if (section.etendue.IsRectEmpty()) {
             if (section.vue)
                 MessageBoxLang(message, platform::MB_OK | platform::MB_ICONWARNING);
@@ -457,6 +486,12 @@ void CIhmBaseView::OnEndPrinting()
         for (const SSectionImpression& section : m_pJob->sections)
             if (section.vue && section.vue->GetFondLd() && m_pJob->tailleLd.isValid())
                 section.vue->resize(m_pJob->tailleLd);
+        for (const SSectionImpression& section : m_pJob->sections)
+            if (section.vue && section.zoomRendu) {
+                section.vue->SetZoom(section.num, section.den);
+                section.vue->horizontalScrollBar()->setValue(section.defilement.x);
+                section.vue->verticalScrollBar()->setValue(section.defilement.y);
+            }
         for (const SSectionImpression& section : m_pJob->sections)
             if (section.vue)
                 section.vue->viewport()->update();
