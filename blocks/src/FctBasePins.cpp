@@ -193,6 +193,26 @@ bool CFctBase::IsEntreeConnectee(int i) const
     return c && (c->pSource != nullptr || c->pSourceAux != nullptr);
 }
 
+namespace {
+
+// A ladder element's logic input that no pin feeds: its rung gives it a bit
+// of its own (a coil's input). Null for any other pin.
+SFctConnexion* EntreeLibreLd(const CFctBase& bloc, int i, int groupe)
+{
+    if (groupe != FCT_GROUPE_ENTREE || !bloc.IsLadder() || bloc.GetEntreeType(i) != TYPE_DONNEE_LOGIQUE) {
+        return nullptr;
+    }
+    SFctConnexion* c = bloc.GetEntree(i);
+    return c != nullptr && c->pSource == nullptr && c->pSourceAux == nullptr ? c : nullptr;
+}
+
+bool EstForce(uint32_t etat)
+{
+    return etat == 1 || etat == 2;
+}
+
+} // namespace
+
 uint32_t CFctBase::GetPinValeur(int i, int groupe) const
 {
     switch (groupe) {
@@ -202,6 +222,12 @@ uint32_t CFctBase::GetPinValeur(int i, int groupe) const
         }
         break;
     case FCT_GROUPE_ENTREE:
+        if (const SFctConnexion* c = EntreeLibreLd(*this, i, groupe)) {
+            // A free ladder input's value is its rung's, which no record
+            // holds: only a forcing that holds it gives it one, kept in the
+            // record's spare word.
+            return EstForce(c->nEtat) ? c->nReserve : 0;
+        }
         if (const SFctConnexion* c = GetEntree(i)) {
             if (c->pSource) {
                 return c->pSource->nValeur;
@@ -231,7 +257,9 @@ void CFctBase::SetPinValeur(int i, int groupe, uint32_t valeur, bool both)
         }
         break;
     case FCT_GROUPE_ENTREE:
-        if (SFctConnexion* c = GetEntree(i)) {
+        if (SFctConnexion* c = EntreeLibreLd(*this, i, groupe)) {
+            c->nReserve = valeur;
+        } else if (SFctConnexion* c = GetEntree(i)) {
             if (c->pSource) {
                 c->pSource->nValeur = valeur;
             } else if (c->pSourceAux) {
@@ -284,17 +312,6 @@ auto ChampPin(const CFctBase& bloc, int i, int groupe, Field field) -> decltype(
         break;
     }
     return nullptr;
-}
-
-// A ladder element's logic input that no pin feeds: its rung gives it a bit
-// of its own (a coil's input). Null for any other pin.
-SFctConnexion* EntreeLibreLd(const CFctBase& bloc, int i, int groupe)
-{
-    if (groupe != FCT_GROUPE_ENTREE || !bloc.IsLadder() || bloc.GetEntreeType(i) != TYPE_DONNEE_LOGIQUE) {
-        return nullptr;
-    }
-    SFctConnexion* c = bloc.GetEntree(i);
-    return c != nullptr && c->pSource == nullptr && c->pSourceAux == nullptr ? c : nullptr;
 }
 
 // The state word of a pin; an input's is its source's, a free ladder
@@ -517,7 +534,7 @@ int CFctBase::EcrireForcage(int i, int groupe, int action, uint32_t valeur, int 
     switch (action) {
     case 1:
     case 5:
-        if (*etat == 1 || *etat == 2) {
+        if (EstForce(*etat)) {
             return 0;
         }
         SetPinValeur(i, groupe, valeur, false);

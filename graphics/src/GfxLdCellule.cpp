@@ -508,8 +508,12 @@ uint32_t CGfxLdCellule::GetEtatElement() const
 uint32_t CGfxLdCellule::EtatVivant() const
 {
     // A coil is energised when its rung feeds it: its input carries no live
-    // value of its own, the rung's power flow is what the program gives it.
+    // value of its own, the rung's power flow is what the program gives it,
+    // unless a forcing holds the input at its own value.
     if (IsBobine()) {
+        const uint32_t forcage = GetForcage();
+        if (forcage == 1 || forcage == 2)
+            return GetEtatElement();
         return (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0 ? 1 : 0;
     }
     return GetEtatElement();

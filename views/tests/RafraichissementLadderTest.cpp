@@ -174,6 +174,21 @@ protected:
         ProcessEvents();
     }
 
+    // The pixels of a colour in the upper half of a coil's square, where
+    // no lead nor label is drawn, as the window shows them.
+    int PixelsDuCarre(int r, COLORREF couleur) const
+    {
+        const CRect s = vue->GetCellule(LD_COLONNE_BOBINE, r)->GetRectSymbole();
+        const QRect zone(Client(CPoint(s.left - 1, s.top - 1)), Client(CPoint(s.right + 1, (s.top + s.bottom) / 2 - 2)));
+        const QColor cherchee(GetRValue(couleur), GetGValue(couleur), GetBValue(couleur));
+        const QImage image = vue->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x)
+                n += image.pixelColor(x, y) == cherchee;
+        return n;
+    }
+
     CIhmLdEditFrame* cadre = nullptr;
     CIhmLdEditView* vue = nullptr;
     CIhmLdDoc* doc = nullptr;
@@ -467,4 +482,42 @@ TEST_F(RafraichissementLadderTest, ACoilHeldDrivesItsOutputAndShowsForcedOnItsLa
     ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(forces(), 0);
     EXPECT_EQ(Bobine(1), 0u);
+}
+
+// A held coil's square shows the value it is held at, as its output takes
+// it: held on without its rung, in the colour of an element on with no feed;
+// held on with its rung fed, energised; held off on a fed rung, not
+// energised; released, its rung's again.
+TEST_F(RafraichissementLadderTest, AHeldCoilsSquareShowsTheHeldValueWhateverItsRung)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Simuler());
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    const SGfxLdDocument& couleurs = GfxLdDocument();
+    ASSERT_NE(couleurs.crActif, couleurs.crActifGlobal);
+    const auto carre = [&](COLORREF attendue) {
+        ASSERT_NO_FATAL_FAILURE(Laisser());
+        for (COLORREF c : {couleurs.crActif, couleurs.crActifGlobal})
+            if (c == attendue)
+                EXPECT_GT(PixelsDuCarre(0, c), 15) << std::hex << c;
+            else
+                EXPECT_EQ(PixelsDuCarre(0, c), 0) << std::hex << c;
+    };
+    ASSERT_NO_FATAL_FAILURE(carre(couleurs.crLive));
+    ASSERT_NO_FATAL_FAILURE(Designer(LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(Maintenir(1));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(carre(couleurs.crActifGlobal));
+    Basculer(0);
+    ASSERT_NO_FATAL_FAILURE(carre(couleurs.crActif));
+    ASSERT_NO_FATAL_FAILURE(Designer(LD_COLONNE_BOBINE, 0));
+    ASSERT_NO_FATAL_FAILURE(Maintenir(0));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 0; }));
+    ASSERT_NO_FATAL_FAILURE(carre(couleurs.crLive));
+    // Released, its fed rung energises it.
+    ASSERT_NO_FATAL_FAILURE(Designer(LD_COLONNE_BOBINE, 0));
+    ASSERT_TRUE(Run(kRelacher));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(carre(couleurs.crActif));
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
