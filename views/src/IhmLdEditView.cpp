@@ -274,6 +274,7 @@ void CIhmLdEditView::OnInitialUpdate()
 
 void CIhmLdEditView::RetirerCellules()
 {
+    m_nExtension = 0;
     m_pAncreClavier = m_pFinClavier = nullptr;
     if (!m_Fond.IsConstruit())
         return;
@@ -553,15 +554,20 @@ void CIhmLdEditView::OnDraw(CDC& dc, const CRect& visible)
     }
     if (m_nEtat == kEtatTrace && m_Trace.IsValide())
         m_Trace.Draw(dc);
-    if (m_nEtat == kEtatBandeCellules || m_nEtat == kEtatBandeLignes) {
-        CRect r(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
+    // The band of the mouse, or of the keyboard while Shift is held.
+    const auto bande = [&dc](const CPoint& de, const CPoint& a) {
+        CRect r(de.x, de.y, a.x, a.y);
         r.NormalizeRect();
         const CPen ancien = dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 128)));
         const CBrush ancienBrush = dc.SelectObject(CBrush::Null());
         dc.Rectangle(r);
         dc.SelectObject(ancienBrush);
         dc.SelectObject(ancien);
-    }
+    };
+    if (m_nEtat == kEtatBandeCellules || m_nEtat == kEtatBandeLignes)
+        bande(m_ptDebut, m_ptCourant);
+    else if (m_nExtension == 2 && m_pAncreClavier && m_pFinClavier)
+        bande(Centre(m_pAncreClavier), Centre(m_pFinClavier));
 }
 
 const CFont* CIhmLdEditView::GetPoliceSymbole(int index) const
@@ -638,6 +644,7 @@ void CIhmLdEditView::mousePressEvent(QMouseEvent* event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const CPoint point = VersLogique(event->position().toPoint());
+    m_nExtension = 0;
     m_pAncreClavier = m_pFinClavier = nullptr;
     m_bDragEnAttenteLd = false;
 
@@ -1447,9 +1454,9 @@ void CIhmLdEditView::LancerDrag()
 // ---------------------------------------------------------------------------
 // Keyboard
 
-void CIhmLdEditView::DeplacerSelection(int mouvement, bool etendre)
+void CIhmLdEditView::DeplacerSelection(int mouvement, bool controle)
 {
-    CGfxObjet* depart = etendre && m_pFinClavier ? m_pFinClavier : DernierSelectionne();
+    CGfxObjet* depart = m_nExtension == 2 && m_pFinClavier ? m_pFinClavier : DernierSelectionne();
     if (!Edition() || !depart)
         return;
     const int hauteur = std::max(1, m_Fond.GetHauteurLigne(0));
@@ -1457,16 +1464,19 @@ void CIhmLdEditView::DeplacerSelection(int mouvement, bool etendre)
     CGfxObjet* cible = m_Fond.GetCelluleVoisine(Centre(depart), mouvement, page);
     if (!cible)
         return;
-    if (etendre) {
-        if (!m_pAncreClavier) {
-            m_pAncreClavier = depart;
+    if (m_nExtension == 1) {
+        // The band starts on the last selected cell, which stays selected
+        // alone unless Control is held.
+        m_nExtension = 2;
+        if (!controle) {
+            DeselectAll(true);
+            SelectObjet(depart);
         }
+        m_pAncreClavier = depart;
+    }
+    if (m_nExtension == 2)
         m_pFinClavier = cible;
-        DeselectAll(true);
-        SelectObjet(m_pAncreClavier);
-        SelectionnerBande(Centre(m_pAncreClavier), Centre(cible), false);
-    } else {
-        m_pAncreClavier = m_pFinClavier = nullptr;
+    else {
         DeselectAll(true);
         SelectObjet(cible);
     }
@@ -1491,8 +1501,11 @@ void CIhmLdEditView::keyPressEvent(QKeyEvent* event)
         CIhmBaseView::keyPressEvent(event);
         return;
     }
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
+    case Qt::Key_Shift:
+        if (!event->isAutoRepeat() && m_nEtat == kEtatAucun && m_nExtension == 0 && !ObjetsLdSelectionnes().empty())
+            m_nExtension = 1;
+        break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace: {
         // Only cells holding something are cleared by the key.
@@ -1532,10 +1545,34 @@ void CIhmLdEditView::keyPressEvent(QKeyEvent* event)
     };
     for (const auto& [touche, sens] : kDeplacements)
         if (event->key() == touche) {
-            DeplacerSelection(sens, shift);
+            DeplacerSelection(sens, event->modifiers() & Qt::ControlModifier);
             return;
         }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CIhmLdEditView::FinirExtension()
+{
+    if (m_nExtension == 2 && m_pAncreClavier && m_pFinClavier)
+        SelectionnerBande(Centre(m_pAncreClavier), Centre(m_pFinClavier), false);
+    if (m_nExtension != 0)
+        viewport()->update();
+    m_nExtension = 0;
+    m_pAncreClavier = m_pFinClavier = nullptr;
+}
+
+void CIhmLdEditView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat())
+        FinirExtension();
+    CIhmFormeView::keyReleaseEvent(event);
+}
+
+void CIhmLdEditView::focusOutEvent(QFocusEvent* event)
+{
+    // Shift's release comes to another window: the band ends here.
+    FinirExtension();
+    CIhmFormeView::focusOutEvent(event);
 }
 
 // ---------------------------------------------------------------------------

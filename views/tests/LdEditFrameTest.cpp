@@ -88,6 +88,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -192,6 +193,16 @@ protected:
     void Cliquer(int c, int r, Qt::KeyboardModifiers touches = {})
     {
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, touches, AuDessusDuFil(c, r));
+    }
+    // A key pressed and released on the view while the modifiers given are
+    // held: their own presses and releases are the test's to send, where
+    // QTest sends them around each key.
+    void Touche(Qt::Key touche, Qt::KeyboardModifiers tenues)
+    {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent evenement(type, touche, tenues);
+            QCoreApplication::sendEvent(vue, &evenement);
+        }
     }
     // A double click on a cell, above its wire: the element's parameters.
     void DoubleCliquer(int c, int r)
@@ -529,8 +540,12 @@ TEST_F(LdEditFrameTest, KeysMoveTheCellSpaceTogglesDeleteClearsAndCopyPastesARun
     QTest::keyClick(vue, Qt::Key_Space);
     EXPECT_FALSE(grille->IsCelluleFlag(0, 0));
 
-    // Shift+End extends the selection to the last row of the column.
-    QTest::keyClick(vue, Qt::Key_End, Qt::ShiftModifier);
+    // Shift held, End draws a band to the last row of the column; its
+    // cells are selected when Shift is released.
+    QTest::keyPress(vue, Qt::Key_Shift);
+    Touche(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+    QTest::keyRelease(vue, Qt::Key_Shift);
     EXPECT_EQ(static_cast<int>(vue->ObjetsLdSelectionnes().size()), doc->GetNbLignes());
 
     // The whole first rung copied onto the second row.
@@ -566,6 +581,61 @@ TEST_F(LdEditFrameTest, KeysMoveTheCellSpaceTogglesDeleteClearsAndCopyPastesARun
     for (int c = 0; c < LD_NB_COLONNES; ++c)
         EXPECT_EQ(grille->GetCellule(2, c), 0) << c;
     EXPECT_EQ(doc->GetUndoLibelleId(), 39006u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Shift held, the moving keys draw a band from the last selected cell, which
+// is selected alone; the band's cells are selected when Shift is released.
+// With Control held too, the cells selected before stay selected.
+TEST_F(LdEditFrameTest, ShiftAndTheMovingKeysDrawABandWhoseCellsAreSelectedWhenShiftIsReleased)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    const auto selection = [&] {
+        std::set<std::pair<int, int>> places;
+        for (CGfxObjet* objet : vue->ObjetsLdSelectionnes())
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < LD_NB_COLONNES; ++c)
+                    if (vue->GetObjet(c, r) == objet)
+                        places.insert({c, r});
+        return places;
+    };
+    // The band's dotted frame, as the window shows it, between the centres
+    // of two cells.
+    const auto bande = [&](int c0, int r0, int c1, int r1) {
+        const QImage image = vue->viewport()->grab().toImage();
+        const QColor trait(0, 0, 128);
+        int n = 0;
+        for (int y = Client(Centre(c0, r0)).y(); y <= Client(Centre(c1, r1)).y(); ++y)
+            n += image.pixelColor(Client(Centre(c0, r0)).x(), y) == trait;
+        return n;
+    };
+    Cliquer(0, 0);
+    Cliquer(3, 3, Qt::ControlModifier);
+    ASSERT_EQ(selection().size(), 2u);
+    vue->setFocus();
+    QTest::keyPress(vue, Qt::Key_Shift);
+    Touche(Qt::Key_Right, Qt::ShiftModifier);
+    Touche(Qt::Key_Down, Qt::ShiftModifier);
+    // Until Shift is released, only the band grows.
+    EXPECT_EQ(selection(), (std::set<std::pair<int, int>>{{3, 3}}));
+    EXPECT_GT(bande(3, 3, 4, 4), 5);
+    QTest::keyRelease(vue, Qt::Key_Shift);
+    EXPECT_EQ(selection(), (std::set<std::pair<int, int>>{{3, 3}, {4, 3}, {3, 4}, {4, 4}}));
+    EXPECT_EQ(bande(3, 3, 4, 4), 0);
+
+    // Control and Shift: the band is added to what was selected.
+    Cliquer(0, 0);
+    Cliquer(3, 3, Qt::ControlModifier);
+    vue->setFocus();
+    QTest::keyPress(vue, Qt::Key_Control);
+    QTest::keyPress(vue, Qt::Key_Shift, Qt::ControlModifier);
+    Touche(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(vue, Qt::Key_Shift, Qt::ControlModifier);
+    QTest::keyRelease(vue, Qt::Key_Control);
+    EXPECT_EQ(selection(), (std::set<std::pair<int, int>>{{0, 0}, {3, 3}, {3, 4}}));
+    // Without Shift, a moving key selects the next cell alone.
+    QTest::keyClick(vue, Qt::Key_Down);
+    EXPECT_EQ(selection(), (std::set<std::pair<int, int>>{{3, 5}}));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

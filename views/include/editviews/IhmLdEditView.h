@@ -138,9 +138,11 @@ public:
     // The tool tip of a logical point: a cell's element, a row's comment.
     QString InfoBulle(const CPoint& point);
     // Moves the selection by a move code of the grid (1 up, 2 down, 3 left,
-    // 4 right, 5 first row, 6 last row, 7 page up, 8 page down); extending
-    // keeps the first selected cell and selects the band to the new one.
-    void DeplacerSelection(int mouvement, bool etendre);
+    // 4 right, 5 first row, 6 last row, 7 page up, 8 page down). While Shift
+    // is held the band grows from the last selected cell to the new one
+    // instead; the selection is reduced to that cell first unless Control
+    // is held.
+    void DeplacerSelection(int mouvement, bool controle);
     // The symbol fonts whose glyphs stand for the label markers: 0 at the
     // normal size, 1 at the zoom.
     const CFont* GetPoliceSymbole(int index) const;
@@ -168,6 +170,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -184,6 +188,8 @@ private:
     void DeplacerLigne(int de, int a);
     void SelectionnerLigne(int ligne);
     void SelectionnerBande(const CPoint& de, const CPoint& a, bool lignes);
+    // Ends the keyboard's extension: the cells inside its band are selected.
+    void FinirExtension();
     CGfxObjet* DernierSelectionne();
     bool Edition() const;
     // Places copied cells with their offsets from a place, by the placement
@@ -203,9 +209,10 @@ private:
     // Whether the pointer moved since the press that started the trace: a
     // click without a move traces nothing.
     bool m_bTraceTiree = false;
-    CPoint m_ptAncre;
-    CRect m_rectBande;
-    // The first and last cells of a keyboard extension, null when none.
+    // The keyboard's extension of the selection: 0 none, 1 Shift held, 2 a
+    // band drawn from its first cell's centre to its last's, whose cells
+    // are selected when Shift is released.
+    int m_nExtension = 0;
     CGfxObjet* m_pAncreClavier = nullptr;
     CGfxObjet* m_pFinClavier = nullptr;
     // The live values changed since the last redraw.
