@@ -174,12 +174,11 @@ protected:
         ProcessEvents();
     }
 
-    // The pixels of a colour in the upper half of a coil's square, where
-    // no lead nor label is drawn, as the window shows them.
-    int PixelsDuCarre(int r, COLORREF couleur) const
+    // The pixels of a colour in a zone of the rungs (logical corners,
+    // both inside), as the window shows them.
+    int Pixels(const CPoint& de, const CPoint& a, COLORREF couleur) const
     {
-        const CRect s = vue->GetCellule(LD_COLONNE_BOBINE, r)->GetRectSymbole();
-        const QRect zone(Client(CPoint(s.left - 1, s.top - 1)), Client(CPoint(s.right + 1, (s.top + s.bottom) / 2 - 2)));
+        const QRect zone(Client(de), Client(a));
         const QColor cherchee(GetRValue(couleur), GetGValue(couleur), GetBValue(couleur));
         const QImage image = vue->viewport()->grab().toImage();
         int n = 0;
@@ -187,6 +186,13 @@ protected:
             for (int x = zone.left(); x <= zone.right(); ++x)
                 n += image.pixelColor(x, y) == cherchee;
         return n;
+    }
+    // The pixels of a colour in the upper half of a coil's square, where
+    // no lead nor label is drawn.
+    int PixelsDuCarre(int r, COLORREF couleur) const
+    {
+        const CRect s = vue->GetCellule(LD_COLONNE_BOBINE, r)->GetRectSymbole();
+        return Pixels(CPoint(s.left - 1, s.top - 1), CPoint(s.right + 1, (s.top + s.bottom) / 2 - 2), couleur);
     }
 
     CIhmLdEditFrame* cadre = nullptr;
@@ -287,15 +293,7 @@ TEST_F(RafraichissementLadderTest, AnEnergisedCoilsSymbolAndLabelTakeTheEnergise
             return -1;
         const CRect symbole = cellule->GetRectSymbole();
         const CRect& rect = cellule->GetRect();
-        const QRect zone(Client(CPoint(symbole.left - 1, rect.top + 1)), Client(CPoint(symbole.right, symbole.bottom)));
-        const COLORREF a = GfxLdDocument().crActif;
-        const QColor actif(GetRValue(a), GetGValue(a), GetBValue(a));
-        const QImage image = vue->viewport()->grab().toImage();
-        int n = 0;
-        for (int y = zone.top(); y <= zone.bottom(); ++y)
-            for (int x = zone.left(); x <= zone.right(); ++x)
-                n += image.pixelColor(x, y) == actif;
-        return n;
+        return Pixels(CPoint(symbole.left - 1, rect.top + 1), symbole.BottomRight(), GfxLdDocument().crActif);
     };
     EXPECT_EQ(energises(0), 0);
     // I1 on: Q1's rung is fed, its coil square and label turn with it.
@@ -432,15 +430,7 @@ TEST_F(RafraichissementLadderTest, ACoilHeldDrivesItsOutputAndShowsForcedOnItsLa
         auto* cellule = vue->GetCellule(LD_COLONNE_BOBINE, 0);
         const CRect symbole = cellule->GetRectSymbole();
         const CRect& rect = cellule->GetRect();
-        const QRect zone(Client(CPoint(rect.left + 1, rect.top + 1)), Client(CPoint(rect.right - 1, symbole.top)));
-        const COLORREF f = GfxDocument().crForcage;
-        const QColor force(GetRValue(f), GetGValue(f), GetBValue(f));
-        const QImage image = vue->viewport()->grab().toImage();
-        int n = 0;
-        for (int y = zone.top(); y <= zone.bottom(); ++y)
-            for (int x = zone.left(); x <= zone.right(); ++x)
-                n += image.pixelColor(x, y) == force;
-        return n;
+        return Pixels(CPoint(rect.left + 1, rect.top + 1), CPoint(rect.right - 1, symbole.top), GfxDocument().crForcage);
     };
     EXPECT_EQ(forces(), 0);
     // Q1's rung is not fed; held on, its output comes on all the same, its
