@@ -732,6 +732,15 @@ TEST_F(FbdSheetTest, ABlockDraggedNextToAnotherOnItsRowIsReachedAroundItNotThrou
             EXPECT_FALSE(traverse(b03->GetRect(), route[i - 1], route[i])) << "segment " << i << " crosses B03";
         }
     }
+    // No link of the sheet runs across a terminal's box.
+    for (CGfxLien* l : Objets<CGfxLien>(OBJ_GFX_LIEN)) {
+        const std::vector<CPoint>& points = l->GetRoute();
+        for (uint8_t cote : {uint8_t(0), uint8_t(1)})
+            for (CGfxPlotES* borne : Plots(cote))
+                for (size_t i = 1; i < points.size(); ++i)
+                    EXPECT_FALSE(traverse(borne->GetRect(), points[i - 1], points[i]))
+                        << "a link crosses the terminal at " << borne->GetRect().top;
+    }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
