@@ -433,6 +433,44 @@ void CIhmEditView::DetacherPlot(CGfxObjet* box, CGfxPlotES* plot, bool eloigner)
     }
 }
 
+void CIhmEditView::EcarterDesAutres(CGfxObjet* box, CGfxSelection* cadre, int sens)
+{
+    // What moves with the block: its pins, number label and comment.
+    std::vector<CGfxObjet*> propres {box};
+    const std::vector<CGfxObjet*> dependants = Dependants(propres);
+    propres.insert(propres.end(), dependants.begin(), dependants.end());
+    const auto libre = [&](const CRect& place) {
+        for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
+            CGfxObjet* autre = GfxObjetOf(m_gestVue.GetNext(pos));
+            if (!autre || !autre->IsVisible() || autre->GetKind() == OBJ_GFX_LIEN
+                || std::find(propres.begin(), propres.end(), autre) != propres.end())
+                continue;
+            // Another block's pins, number label and comment count too: the
+            // block would hide them.
+            const uint32_t kind = autre->GetKind();
+            const bool occupe = !IsCodeMasqueLibre(autre->GetCodeMasque()) || kind == OBJ_GFX_CONNEXION
+                || kind == OBJ_GFX_NUM_BLOCK || kind == OBJ_GFX_COMMENT;
+            if (occupe && !(autre->GetRect() & place).IsRectEmpty())
+                return false;
+        }
+        return true;
+    };
+    const CRect depart = ZoneBlocEtCadre(box, cadre);
+    const int pas = std::max(1, m_grille.GetPas());
+    for (CPoint d(0, 0);; d.x += sens * pas) {
+        CRect place = depart;
+        place.OffsetRect(d);
+        // No free place across the sheet: it stays beside the terminal.
+        if (m_grille.IsOutside(place))
+            return;
+        if (libre(place)) {
+            if (d.x != 0)
+                cadre->MoveTo(cadre->GetPosition() + d);
+            return;
+        }
+    }
+}
+
 void CIhmEditView::AttachDroppedObjets()
 {
     bool change = false;
@@ -485,6 +523,7 @@ bool CIhmEditView::AttachToPlot(CGfxSelection* cadre)
             CRect zone = ZoneBlocEtCadre(box, cadre);
             DetacherPlot(box, gagnant, true);
             cadre->SetRectCadre(box->GetRect());
+            EcarterDesAutres(box, cadre, gagnant->GetDirection() != 0 ? 1 : -1);
             zone.UnionRect(zone, ZoneBlocEtCadre(box, cadre));
             InvalidateRectLogique(zone);
         } else {

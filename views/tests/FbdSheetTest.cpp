@@ -321,17 +321,24 @@ private:
 
 // At 100 % and at 150 %: the block, its number label, its pins and its
 // frame are painted where the block went, and nothing of them stays where
-// it was dropped.
+// it was dropped. Where another block stands beside the terminal, the
+// refused one goes past it, clear of its box, pins and number label.
 TEST_F(FbdSheetTest, ABlockATerminalRefusesLeavesNoPictureOfItselfOverTheTerminal)
 {
     Ouvrir("Q2M20RAD");
     ProcessEvents();
-    for (const uint32_t zoom : {32949u, 32947u}) {
-        SCOPED_TRACE(zoom);
-        ASSERT_TRUE(Run(zoom));
+    struct Cas {
+        uint32_t zoom;
+        bool voisin;
+    };
+    for (const Cas c : {Cas {32949u, false}, Cas {32947u, false}, Cas {32949u, true}, Cas {32947u, true}}) {
+        SCOPED_TRACE(testing::Message() << c.zoom << (c.voisin ? " beside a block" : ""));
+        ASSERT_TRUE(Run(c.zoom));
+        ProcessEvents();
+        CGfxPlotES* i3 = Plots(1)[2];
+        CGfxFonction* voisin = c.voisin ? Deposer(23, CPoint(i3->GetRect().right + 16, i3->GetRect().top)) : nullptr;
         ProcessEvents();
         vue->RendreImage();
-        CGfxPlotES* i3 = Plots(1)[2];
         MessagePeint message(vue->viewport());
         const platform::ScopedNotifier garde(message);
         // An analog input dropped onto a discrete input's terminal.
@@ -342,6 +349,18 @@ TEST_F(FbdSheetTest, ABlockATerminalRefusesLeavesNoPictureOfItselfOverTheTermina
         EXPECT_EQ(analogique->GetTerminal(), nullptr);
         ProcessEvents();
         EXPECT_EQ(PixelsPerimes(*vue), 0);
+        EXPECT_GT(analogique->GetRect().left, i3->GetRect().right);
+        if (voisin) {
+            CRect place;
+            analogique->GetBoundRect(place, 1);
+            // The neighbour's box, pins and number label.
+            CRect occupe;
+            voisin->GetBoundRect(occupe, 1);
+            EXPECT_TRUE((place & occupe).IsRectEmpty())
+                << place.left << "," << place.top << " " << place.right << "," << place.bottom << " over "
+                << occupe.left << "," << occupe.top << " " << occupe.right << "," << occupe.bottom;
+            vue->SelectObjet(voisin);
+        }
         ASSERT_TRUE(Run(kClear));
         ProcessEvents();
     }

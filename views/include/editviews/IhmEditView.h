@@ -156,6 +156,9 @@ private:
     void NoterLienCourant(const CPoint& point);
 
     void DetacherPlot(CGfxObjet* box, CGfxPlotES* plot, bool eloigner);
+    // A block a terminal refused, set beside it, goes further into the sheet
+    // (sens 1 rightward, -1 leftward) past the objects that hold its place.
+    void EcarterDesAutres(CGfxObjet* box, CGfxSelection* cadre, int sens);
     // What a block and its frame cover on the sheet, pins and labels with.
     static CRect ZoneBlocEtCadre(CGfxObjet* box, CGfxSelection* cadre);
     CGfxObjet* BlocDuCadre(CGfxSelection* cadre) const;
