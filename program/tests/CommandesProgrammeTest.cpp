@@ -53,14 +53,25 @@ protected:
         return app ? &app->Doc() : nullptr;
     }
     // The texts of a popup of the menu bar's popup.
-    QStringList Langues(uint32_t popup, uint32_t sousPopup) const
+    // The languages a language popup shows, opened as a user does: a click
+    // on the popup's title, the pointer on the languages' item.
+    QStringList Langues(uint32_t popup, uint32_t sousPopup)
     {
         QStringList textes;
-        QMenu* menu = PopupParTexte(*Frame()->menuBar(), popup);
-        QMenu* langues = menu ? PopupParTexte(*menu, sousPopup) : nullptr;
-        if (langues)
-            for (QAction* action : langues->actions())
-                textes << action->text();
+        QMenuBar* barre = Frame()->menuBar();
+        QMenu* menu = PopupParTexte(*barre, popup);
+        if (!menu)
+            return textes;
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(menu->menuAction()).center());
+        QMenu* langues = WaitFor([menu] { return menu->isVisible(); }) ? PopupParTexte(*menu, sousPopup) : nullptr;
+        if (langues) {
+            QTest::mouseMove(menu, menu->actionGeometry(langues->menuAction()).center());
+            if (WaitFor([langues] { return langues->isVisible(); }, std::chrono::seconds(2)))
+                for (QAction* action : langues->actions())
+                    textes << action->text();
+        }
+        menu->close();
+        ProcessEvents();
         return textes;
     }
     size_t AidesAbsentes() const
@@ -125,13 +136,17 @@ TEST_F(CommandesProgrammeTest, helpSaysThatNoHelpIsInstalledFromTheMenuAndFromAD
 TEST_F(CommandesProgrammeTest, theRecentFileEntryShowsTheFileAndOpensIt)
 {
     ASSERT_TRUE(Start());
+    // With no file kept the entry is greyed: it would open nothing.
+    EXPECT_FALSE(ChoisirMenu(IDS_POP_FICHIER, kRecent1));
     ASSERT_NE(NewProject(), nullptr);
+    EXPECT_FALSE(IsEnabled(kRecent1));
     const std::filesystem::path fichier = Folder() / "recent.qy2";
     AnswerNextFileDialog(fichier);
     ASSERT_TRUE(Run(57604));
     ASSERT_TRUE(std::filesystem::exists(fichier));
     // Shown with its path while the project is open, and after it is closed.
     QAction* entree = Frame()->Commande(kRecent1);
+    EXPECT_TRUE(IsEnabled(kRecent1));
     EXPECT_TRUE(entree->text().contains("recent.qy2")) << entree->text().toStdString();
     ASSERT_TRUE(Run(kFermer));
     EXPECT_TRUE(entree->text().contains("recent.qy2")) << entree->text().toStdString();
@@ -144,10 +159,12 @@ TEST_F(CommandesProgrammeTest, theRecentFileEntryShowsTheFileAndOpensIt)
 TEST_F(CommandesProgrammeTest, theLanguageMenusListTheModulesLanguagesAndSwitchTheSimulatedModule)
 {
     ASSERT_TRUE(Start());
+    // The module's languages, named, without a document and in edition.
+    const QStringList sansDocument = Langues(IDS_POP_MODULE, IDS_POP_LANGUE_MODULE);
     ASSERT_NE(NewProject(), nullptr);
-    // The module's languages, named, in edition.
     const QStringList module = Langues(IDS_POP_MODULE, IDS_POP_LANGUE_MODULE);
     ASSERT_EQ(module.size(), 6) << module.join(", ").toStdString();
+    EXPECT_EQ(sansDocument, module);
     EXPECT_EQ(module.front().toStdString(), platform::Cp1252ToUtf8(GetLanguageName(0)));
     EXPECT_TRUE(Frame()->AGestionnaire(kLangueModule));
 

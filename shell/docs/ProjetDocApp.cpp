@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Settings.h"
 #include "frames/CadreInterface.h"
+#include "frames/Menus.h"
 #include "frames/PlacementFlottant.h"
 #include "views/VueInterface.h"
 
@@ -170,6 +171,8 @@ void MettreAJourMenuRecents()
     QAction* premiere = Cadre()->Commande(ID_FILE_MRU_FILE1);
     if (!premiere->property("texteVide").isValid())
         premiere->setProperty("texteVide", premiere->text());
+    // With no file kept the first entry, which opens nothing, is greyed.
+    premiere->setProperty(kProprieteAucunRecent, recents.empty());
     for (int i = 0; i < kNbRecents; ++i) {
         QAction* action = Cadre()->Commande(ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i));
         if (i > 0)
@@ -699,6 +702,7 @@ void AjouterFichierRecent(const std::string& path)
     if (recents.size() > kNbRecents)
         recents.resize(kNbRecents);
     EcrireRecents(recents);
+    MettreAJourMenuRecents();
 }
 
 void RetirerFichierRecent(const std::string& path)
@@ -706,6 +710,7 @@ void RetirerFichierRecent(const std::string& path)
     std::vector<std::string> recents = FichiersRecents();
     std::erase(recents, path);
     EcrireRecents(recents);
+    MettreAJourMenuRecents();
 }
 
 bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander)

@@ -170,9 +170,10 @@ void CIhmEditFrame::SetModeBars(int mode)
         barre->HideAffichageButtons();
         barre->ShowItem(CIhmQ2BarStatus::ID_MAGNETO, mode == IIhmProjetDoc::kSimulation);
     }
-    // The function bar serves edition only.
-    if (m_pBarreFonctions && !m_pBarreFonctions->actions().isEmpty())
-        m_pBarreFonctions->setVisible(mode == IIhmProjetDoc::kEdition);
+    // Blocks are placed in edition only: in the other modes the function
+    // bar stays, its families greyed.
+    if (m_pBarreFonctions)
+        m_pBarreFonctions->setEnabled(mode == IIhmProjetDoc::kEdition);
     // The bars keep one layout for simulation and monitoring, taken up
     // again at the next of them.
     {
@@ -270,7 +271,9 @@ CIhmQ2FctWnd* CIhmEditFrame::GetPalette() const
 void CIhmEditFrame::OuvrirPalette(uint32_t id, QWidget* bouton)
 {
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
-    if (!projet)
+    // Blocks are placed in edition only (the bar is greyed in the other
+    // modes, and so are its families' commands).
+    if (!projet || m_Doc.GetMode() != IIhmProjetDoc::kEdition)
         return;
     const uint32_t famille = CIhmQ2BarFct::FamilleDe(id);
     if (!m_pPalette)

@@ -65,6 +65,12 @@ constexpr uint32_t kCmdMonitoring = 32813;
 constexpr uint32_t kCmdFaceAvantArret = 32955;
 constexpr uint32_t kCmdChoisirTrait = 33062;
 constexpr uint32_t kCmdChoisirFond = 33063;
+constexpr uint32_t kCmdBarreFonctions = 32790;
+constexpr uint32_t kCmdProprietes = 33111;
+// The module bar's reference buttons: the module, then three extensions.
+constexpr uint32_t kReferenceModule = 32976;
+constexpr uint32_t IDS_REFERENCE_MODULE = 32994;
+constexpr uint32_t IDS_REFERENCE_EXTENSION = 32993;
 // The context menu of the line widths.
 constexpr int kMenuEpaisseur = 6;
 
@@ -207,6 +213,11 @@ bool CIhmMainFrame::Creer()
             connect(fenetres, &QMenu::aboutToShow, this, [this, fenetres] { ListerFenetres(*fenetres); });
     }
     InstallerMenu(IDR_MENU_SANS_DOC);
+    // Without a document the module's languages are offered all the same:
+    // they are the module's, not a document's.
+    if (QMenu* module = Popup(IDR_MENU_SANS_DOC, IDS_POP_MODULE))
+        if (QMenu* langues = PopupParTexte(*module, IDS_POP_LANGUE_MODULE))
+            connect(module, &QMenu::aboutToShow, this, [this, langues] { FillLanguageMenu(*langues, 33087); });
 
     auto* barreSimu = new CIhmQ2BarSimu(VersQString(LoadLangString(IDS_BARRE_SIMU)),
         [this](uint32_t id) { return Commande(id); }, this);
@@ -341,6 +352,10 @@ QAction* CIhmMainFrame::Commande(uint32_t id)
         // status line (event()).
         if (const std::string texte = LoadLangString(id); texte.find('\n') != std::string::npos)
             action->setStatusTip(VersQString(texte.substr(0, texte.find('\n'))));
+        // The program's properties have no text of their own: they take the
+        // program configuration's.
+        if (id == kCmdProprietes)
+            action->setStatusTip(TexteProprietesProgramme());
         // The frame holds every command, so that its key works whether its
         // menu is on the bar or not.
         if (const QKeySequence touche = RaccourciCommande(id); !touche.isEmpty()) {
@@ -480,8 +495,10 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
     case 32828:
     case 32907:
         return m_bRenumerotation && doc;
-    case 32790:
+    case kCmdBarreFonctions:
         return m_bVueEdition;
+    case ID_FICHIER_RECENT_1:
+        return !action.property(kProprieteAucunRecent).toBool();
     case 32983: {
         const int etat = doc ? doc->GetEtatSimu() : 0;
         action.setCheckable(true);
@@ -556,7 +573,10 @@ void CIhmMainFrame::MettreAJourCommandes()
                 // Over the ladder texts view the edit popup is away, but its
                 // clipboard commands still act on the comment being typed.
                 const bool presse = m_nKindVue == kVueLdTextes && (id == 57634 || id == 57635 || id == 57637);
-                action->setEnabled(ui.enabled && (m_bCommandesEdition || presse || !Parmi(id, kEdition)));
+                // The function bar's item of the view popup serves editing
+                // only, whichever frame shows the bar.
+                const bool vue = id != kCmdBarreFonctions || m_bVueEdition;
+                action->setEnabled(ui.enabled && vue && (m_bCommandesEdition || presse || !Parmi(id, kEdition)));
                 if (ui.checkable) {
                     action->setCheckable(true);
                     action->setChecked(ui.checked);
@@ -1590,6 +1610,14 @@ QString CIhmMainFrame::TexteInfoBulle(uint32_t id) const
 {
     if (id == 0 || (id == 59648 && !GetActiveProjetDoc()))
         return {};
+    // The editing frames' own tips: the program's properties, and the
+    // references of the module and of its extensions in the module bar.
+    if (id == kCmdProprietes)
+        return TexteProprietesProgramme();
+    if (id == kReferenceModule)
+        return TexteLangue(IDS_REFERENCE_MODULE).left(80);
+    if (id > kReferenceModule && id <= kReferenceModule + 3)
+        return TexteLangue(IDS_REFERENCE_EXTENSION).left(80);
     const std::string texte = LoadLangString(id);
     const size_t lf = texte.find('\n');
     if (lf == std::string::npos)

@@ -58,6 +58,10 @@ uint32_t PopupTextId(const QString& titreRessource);
 QString TexteCommande(uint32_t commande);
 // A language text for the user interface.
 QString TexteLangue(uint32_t id);
+// The prompt and the tool tip of the program's properties (33111), whose
+// own text is empty: the text of the program configuration (32915) from its
+// second line on.
+QString TexteProprietesProgramme();
 
 // The command id an action carries (0 for a popup or a separator).
 uint32_t CommandeDe(const QAction* action);
@@ -83,6 +87,9 @@ void RenameCommand(uint32_t commande, QWidget& menu);
 // The recent-file entries (16 ids from the first): each shows its file's
 // path, which no language text replaces.
 enum : uint32_t { ID_FICHIER_RECENT_1 = 57616 };
+// The property of the first recent-file entry that is true while no file is
+// kept: the entry, which then opens nothing, is greyed.
+inline constexpr const char* kProprieteAucunRecent = "aucunRecent";
 bool IsFichierRecent(uint32_t commande);
 // Renames every popup title of the resources and every command item of
 // menu and of its popups to the user's language (the recent-file entries

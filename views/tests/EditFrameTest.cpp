@@ -8,7 +8,9 @@
 #include "editviews/IhmEditView.h"
 
 #include "docs/ProjetDocApp.h"
+#include "bars/BarFct.h"
 #include "bars/BarStatus.h"
+#include "bars/FctPalette.h"
 #include "core/DevQ2.h"
 #include "frames/EditFrame.h"
 #include "frames/MainFrame.h"
@@ -28,6 +30,8 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -45,6 +49,9 @@ enum : uint32_t {
     kClear = 57632,
     kZoom50 = 32952,
     kSimulation = 32812,
+    kEdition = 32811,
+    kBarreFonctions = 32790,
+    kProprietes = 33111,
 };
 
 class EditFrameTest : public FeuilleFbdEssai {
@@ -856,4 +863,62 @@ TEST_F(EditFrameTest, BlockNumbersAreHiddenAndShownAllAtOnceAsOneUndoStep)
     EXPECT_EQ(doc->GetUndoLibelleId(), 39021u);
     ASSERT_TRUE(Run(33109));
     EXPECT_TRUE(numero->IsVisible());
+}
+
+TEST_F(EditFrameTest, TheFunctionBarOpensItsFamiliesInEditionOnly)
+{
+    Ouvrir();
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(cadre->findChild<QToolBar*>("59640"));
+    ASSERT_NE(barre, nullptr);
+    CIhmQ2Button* entrees = barre->GetBouton(CIhmQ2BarFct::ID_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    const auto paletteMontree = [this] { return cadre->GetPalette() && cadre->GetPalette()->isVisible(); };
+    QTest::mouseClick(entrees, Qt::LeftButton, {}, entrees->rect().center());
+    ProcessEvents();
+    ASSERT_TRUE(paletteMontree());
+    cadre->GetPalette()->hide();
+
+    // In simulation the bar stays, greyed: a click on a family opens no
+    // palette, and the view popup's item of the bar is greyed.
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), FCT_MODE_SIMULATION);
+    EXPECT_TRUE(barre->isVisible());
+    EXPECT_FALSE(entrees->isEnabled());
+    QTest::mouseClick(entrees, Qt::LeftButton, {}, entrees->rect().center());
+    ProcessEvents();
+    EXPECT_FALSE(paletteMontree());
+    EXPECT_FALSE(ChoisirMenu(IDS_POP_AFFICHAGE, kBarreFonctions));
+    EXPECT_TRUE(barre->isVisible());
+
+    ASSERT_TRUE(Run(kEdition));
+    EXPECT_TRUE(entrees->isEnabled());
+    QTest::mouseClick(entrees, Qt::LeftButton, {}, entrees->rect().center());
+    ProcessEvents();
+    EXPECT_TRUE(paletteMontree());
+    // Back in edition the item hides and shows the bar.
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_AFFICHAGE, kBarreFonctions));
+    EXPECT_FALSE(barre->isVisible());
+}
+
+TEST_F(EditFrameTest, TheModuleBarsReferencesAndThePropertiesHaveTheirTips)
+{
+    Ouvrir();
+    auto* module = qobject_cast<CIhmQ2BarStatus*>(cadre->findChild<QToolBar*>("59639"));
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->GetItem(CIhmQ2BarStatus::ID_MODULE)->toolTip(), "Référence du contrôleur");
+    for (uint32_t id : {CIhmQ2BarStatus::ID_EXTENSION1, CIhmQ2BarStatus::ID_EXTENSION2})
+        EXPECT_EQ(module->GetItem(id)->toolTip(), "Référence de l'extension") << id;
+    // The pointer over Fichier > Propriétés puts the program configuration's
+    // prompt into the status line.
+    QMenuBar* menus = Frame()->menuBar();
+    QMenu* fichier = PopupParTexte(*menus, IDS_POP_FICHIER);
+    ASSERT_NE(fichier, nullptr);
+    QTest::mouseClick(menus, Qt::LeftButton, {}, menus->actionGeometry(fichier->menuAction()).center());
+    ASSERT_TRUE(WaitFor([fichier] { return fichier->isVisible(); }));
+    QTest::mouseMove(fichier, fichier->actionGeometry(Frame()->Commande(kProprietes)).center());
+    ProcessEvents();
+    const QList<QLabel*> panes = Frame()->statusBar()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(panes.begin(), panes.end(),
+        [](const QLabel* pane) { return pane->text() == "Configuration du programme"; }));
+    fichier->close();
 }

@@ -968,3 +968,23 @@ TEST_F(FbdSheetTest, TheCompileReportGivesTheTimeAllowedInMillisecondsUnderItsZo
     EXPECT_EQ(disponible, "8");
 }
 
+
+TEST_F(FbdSheetTest, ArrowKeysMoveASelectedTerminalUpAndDownOnly)
+{
+    Ouvrir("Q2M10RDN");
+    CGfxPlotES* i1 = Plots(1)[0];
+    const CRect depart = i1->GetRect();
+    // A click on the terminal selects it, as a user does.
+    const CPoint s = vue->GetScrollPos();
+    const CPoint centre = depart.CenterPoint();
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, QPoint(centre.x - s.x, centre.y - s.y));
+    ASSERT_TRUE(vue->IsSelectionPlots());
+    QTest::keyClick(vue, Qt::Key_Right);
+    EXPECT_EQ(i1->GetRect(), depart);
+    QTest::keyClick(vue, Qt::Key_Down);
+    CRect attendu = depart;
+    attendu.OffsetRect(0, 2);
+    EXPECT_EQ(i1->GetRect(), attendu);
+    QTest::keyClick(vue, Qt::Key_Up);
+    EXPECT_EQ(i1->GetRect(), depart);
+}
