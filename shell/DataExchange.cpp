@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kControlId = "quarnControlId";
@@ -137,5 +139,6 @@ void CenterWindowOnScreen(QWidget& window)
         return;
     const QSize size = screen->size();
     const QRect frame = window.frameGeometry();
-    window.move((size.width() - frame.width()) / 2, (size.height() - frame.height()) / 2);
+    // A window larger than the screen keeps its top left corner on it.
+    window.move(std::max(0, (size.width() - frame.width()) / 2), std::max(0, (size.height() - frame.height()) / 2));
 }

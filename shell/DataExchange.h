@@ -72,6 +72,6 @@ void DDV_FailMinMax(CDataExchange& dx, long min, long max, const char* format, u
 // When saving: a value outside min..max fails as above; 0 shows 37072 and fails.
 void DDV_MinMaxIntNonZero(CDataExchange& dx, int value, int min, int max);
 
-// Moves window so that its centre is the primary screen's centre; its size
-// stays.
+// Moves window so that its centre is the primary screen's centre, its top
+// left corner kept on the screen; its size stays.
 void CenterWindowOnScreen(QWidget& window);

@@ -143,7 +143,8 @@ int CIhmDlgParam::Run(CFctBase* bloc, const std::string& titre, SPagesParam& pag
     // The dialog opens on the block's first page rather than the comment.
     if (m_pSheet->GetPageCount() >= 2)
         m_pSheet->GetTabControl()->setCurrentIndex(1);
-    CenterWindowOnScreen(*this);
+    // Centred when it shows: its pages lay themselves out only then.
+    installEventFilter(this);
     const int resultat = exec() == QDialog::Accepted ? FCT_IDOK : FCT_IDCANCEL;
     if (resultat == FCT_IDOK && page && bloc != nullptr) {
         page->OnOK();
@@ -183,6 +184,16 @@ void CIhmDlgParam::reject()
 
 bool CIhmDlgParam::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == this && e->type() == QEvent::Show) {
+        // The pages have been shown and have laid themselves out, the window
+        // not yet: it takes their size and opens centred at it, so that a
+        // sheet wider than a default window (the clock's) opens wholly on
+        // the screen.
+        removeEventFilter(this);
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
+        CenterWindowOnScreen(*this);
+    }
     if (o == m_pCancel && e->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         AnnulePages();

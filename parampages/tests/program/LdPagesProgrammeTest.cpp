@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "blocks/FctGraphe.h"
 #include "controls/IhmCtrlClockGrid.h"
@@ -268,6 +270,17 @@ TEST_F(LdPagesProgrammeTest, eachLadderElementOpensItsOwnPage)
             // The memory bits and coils have the ladder retain page.
             if (c.dialogue == CIhmParamLdMem::IDD) {
                 EXPECT_NE(dynamic_cast<CIhmParamLdMem*>(dlg->GetSheet().GetPage(1)), nullptr);
+            }
+            // The sheet opens centred at the size it shows (the clock's is
+            // wider than a default window): on a screen that can hold it,
+            // wholly on it, its buttons within reach.
+            const QRect ecran = dialogue.screen()->geometry();
+            const QRect cadre = dialogue.frameGeometry();
+            EXPECT_TRUE(ecran.contains(cadre.topLeft()));
+            if (cadre.width() <= ecran.width() && cadre.height() <= ecran.height()) {
+                EXPECT_TRUE(ecran.contains(cadre)) << cadre.x() << "," << cadre.y() << " " << cadre.width() << "x"
+                                                   << cadre.height();
+                EXPECT_LE(std::abs(cadre.center().x() - ecran.center().x()), 1);
             }
             vu = true;
             dlg->reject();
