@@ -13,11 +13,7 @@ CIhmCtrlEditDisplay::CIhmCtrlEditDisplay(int rows, int cols, QWidget* parent)
 
 void CIhmCtrlEditDisplay::PreSubclassWindow()
 {
-    // The cells hold codes of the module's screen character set: the
-    // display font draws each code as the character the screen shows.
-    LOGFONT lf = GetGridFont() ? *GetGridFont() : LogFontFromQFont(font());
-    lf.SetFaceName("Q2normalFont");
-    SetGridFont(lf);
+    UseDisplayFont();
     const long cols = GetCols();
     if (cols > 0) {
         const long width = long(GetClientRect().Width()) * 1440 / PixelsPerInchX() / cols;

@@ -190,6 +190,13 @@ void CIhmCtrlFlexGrid::SetTextArray(long index, const std::string& text)
         SetCellText(int(index / cols), int(index % cols), text);
 }
 
+void CIhmCtrlFlexGrid::UseDisplayFont()
+{
+    LOGFONT lf = GetGridFont() ? *GetGridFont() : LogFontFromQFont(font());
+    lf.SetFaceName("Q2normalFont");
+    SetGridFont(lf);
+}
+
 int CIhmCtrlFlexGrid::PixelsPerInchX() const { return std::max(1, logicalDpiX()); }
 
 int CIhmCtrlFlexGrid::PixelsPerInchY() const { return std::max(1, logicalDpiY()); }

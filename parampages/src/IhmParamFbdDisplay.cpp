@@ -98,6 +98,8 @@ CIhmParamFbdDisplay::CIhmParamFbdDisplay() : CIhmParamPropPage(IDD, 34005)
     // The screen with every display block's item.
     m_pEcran = Ctrl(IDC_ECRAN, new CIhmCtrlFlexGrid(FCT_ECRAN_LIGNES, FCT_ECRAN_COLONNES, 0, 0));
     m_pEcran->SetDlgCtrlID(IDC_ECRAN);
+    // A text is kept in the screen's codes, as the text field shows it.
+    m_pEcran->UseDisplayFont();
     // Square cells of equal width across the whole screen.
     for (int c = 0; c < FCT_ECRAN_COLONNES; ++c)
         m_pEcran->CGridCtrl::SetColWidth(c, kCote);

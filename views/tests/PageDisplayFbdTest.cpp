@@ -1,6 +1,7 @@
 // The FBD display block's page in the running program: a value shown by
 // the block offers its decimals as one choice, and the page's text field,
-// read-only while a value is shown, takes no typing.
+// read-only while a value is shown, takes no typing; a typed text shows on
+// the screen grid as on the module's screen.
 #include "FeuilleFbdEssai.h"
 
 #include "controls/IhmCtrlFlexGrid.h"
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -21,7 +23,28 @@ namespace {
 constexpr uint16_t kConstante = 49;
 constexpr uint16_t kAffichage = 7;
 
-class PageDisplayFbdTest : public FeuilleFbdEssai {};
+class PageDisplayFbdTest : public FeuilleFbdEssai {
+protected:
+    // The block's sheet opened as the program opens it, its display page
+    // shown and handed to fill; whether it opened.
+    bool Editer(CGfxFonction* bloc, const std::function<void(CIhmDlgParam&, CIhmParamFbdDisplay&)>& fill)
+    {
+        bool vu = false;
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+            CIhmParamFbdDisplay* page = PageMontree<CIhmParamFbdDisplay>(dialogue);
+            if (!page || !dlg) {
+                dialogue.reject();
+                return;
+            }
+            vu = true;
+            fill(*dlg, *page);
+        });
+        bloc->GetBloc()->EditParam(0);
+        ProcessEvents();
+        return vu;
+    }
+};
 
 TEST_F(PageDisplayFbdTest, TheDecimalsAreOneChoiceAndTheReadOnlyTextTakesNoTyping)
 {
@@ -44,7 +67,6 @@ TEST_F(PageDisplayFbdTest, TheDecimalsAreOneChoiceAndTheReadOnlyTextTakesNoTypin
     ProcessEvents();
     ASSERT_TRUE(affichage->GetBloc()->IsEntreeConnectee(1));
 
-    bool vu = false;
     const auto verifier = [&](CIhmParamFbdDisplay* page) {
         const int decimales[] = {CIhmParamFbdDisplay::IDC_DECIMALES_0, 34084, 34085, 34086,
                                  CIhmParamFbdDisplay::IDC_DECIMALES_4};
@@ -89,24 +111,40 @@ TEST_F(PageDisplayFbdTest, TheDecimalsAreOneChoiceAndTheReadOnlyTextTakesNoTypin
             apres += grille->GetTextMatrix(0, c);
         EXPECT_EQ(apres, ligne);
     };
-    AnswerNextDialog([&](QDialog& dialogue) {
-        auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
-        CIhmParamFbdDisplay* page = PageMontree<CIhmParamFbdDisplay>(dialogue);
-        if (!page || !dlg) {
-            dialogue.reject();
-            return;
-        }
-        vu = true;
-        verifier(page);
-        dlg->GetButton(1)->click();
-    });
-    affichage->GetBloc()->EditParam(0);
-    ProcessEvents();
-    ASSERT_TRUE(vu);
+    ASSERT_TRUE(Editer(affichage, [&](CIhmDlgParam& dlg, CIhmParamFbdDisplay& page) {
+        verifier(&page);
+        dlg.GetButton(1)->click();
+    }));
     FCTMET_DES_PARAM record{};
     affichage->GetBloc()->GetParams(record);
     EXPECT_EQ(record.params[5].nValeur, 1u) << "one decimal stored";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A text is typed in the screen's own codes: the text field and the screen
+// grid both show them in the display font, so that "$" shows as "$" in
+// both, as the module's screen shows it.
+TEST_F(PageDisplayFbdTest, TheScreenGridShowsATypedTextInTheDisplayFontOfItsField)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CGfxFonction* affichage = Bloc(kAffichage, CPoint(320, 100));
+    ASSERT_NE(affichage, nullptr);
+    EXPECT_TRUE(Editer(affichage, [&](CIhmDlgParam& dlg, CIhmParamFbdDisplay& page) {
+        auto* texte = static_cast<QLineEdit*>(page.GetDlgItem(CIhmParamFbdDisplay::IDC_TEXTE));
+        auto* grille = static_cast<CIhmCtrlFlexGrid*>(page.GetDlgItem(CIhmParamFbdDisplay::IDC_ECRAN));
+        ASSERT_FALSE(texte->isReadOnly());
+        texte->setFocus();
+        QTest::keyClick(texte, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(texte, "A$");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grille->GetTextMatrix(0, 0), "A");
+        EXPECT_EQ(grille->GetTextMatrix(0, 1), "\xA2") << "the screen's code of $";
+        const LOGFONT* police = grille->GetCellFont(0, 1);
+        ASSERT_NE(police, nullptr);
+        EXPECT_EQ(police->FaceName(), texte->font().family().toStdString());
+        EXPECT_EQ(police->FaceName(), "Q2normalFont");
+        dlg.GetButton(2)->click();
+    }));
 }
 
 } // namespace

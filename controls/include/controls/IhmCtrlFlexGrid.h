@@ -60,6 +60,10 @@ public:
     // Adds a row (cells separated by tabs) before position, at the end for -1.
     void AddItem(const std::string& text, long position = -1);
 
+    // The cells hold codes of the module's screen character set: the display
+    // font draws each code as the character the screen shows.
+    void UseDisplayFont();
+
     // Screen pixels per inch across and down.
     int PixelsPerInchX() const;
     int PixelsPerInchY() const;
