@@ -9,6 +9,8 @@
 #include "graphics/GfxLdCellule.h"
 #include "platform/Text.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -28,6 +31,8 @@ constexpr SColonne kColonnes[8] = {{36501, 30}, {36502, 75}, {36503, 40}, {36504
 constexpr int kColonneLabel = 2;
 // How far in from its cell's left edge a text is drawn.
 constexpr int kRetrait = 4;
+// How far in from its section's left edge the header draws a heading.
+constexpr int kRetraitTitre = 5;
 constexpr int kColonneCourante = 5;
 // How long the rows wait for the monitoring thread: a new row, and a
 // refresh (a busy thread leaves that tick out).
@@ -106,10 +111,17 @@ void CIhmFonctUtilListCtrl::InitColonnes(int mode)
     m_pListe->setRootIsDecorated(false);
     m_pListe->setSortingEnabled(false);
     m_pListe->header()->setSectionsClickable(true);
+    // The widths are those of a smaller font: a column is at least as wide
+    // as its heading, which the list's header draws 5 pixels in, with the
+    // column's frame and a pixel after it ("Verrou" was cut).
+    // The header draws with the application's font made a device font.
+    const QFontMetricsF titre(CFont(LogFontFromQFont(QApplication::font())).ToQFont());
     m_nLargeur = 0;
     for (size_t c = 0; c < m_Colonnes.size(); ++c) {
-        m_pListe->setColumnWidth(int(c), kColonnes[m_Colonnes[c]].largeur);
-        m_nLargeur += kColonnes[m_Colonnes[c]].largeur;
+        const int largeur =
+            std::max(kColonnes[m_Colonnes[c]].largeur, int(std::ceil(titre.horizontalAdvance(titres[int(c)]))) + kRetraitTitre + 2);
+        m_pListe->setColumnWidth(int(c), largeur);
+        m_nLargeur += largeur;
     }
 }
 

@@ -7,6 +7,7 @@
 // blocks in use with their current values, which the user may change.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
+#include "TextesPeints.h"
 
 #include "editviews/IhmBlocBarreFonct.h"
 #include "editviews/IhmLdEditFrame.h"
@@ -465,6 +466,17 @@ TEST_F(LdBarresTest, InSimulationTheFunctionBlocksBarShowsCurrentValuesAndItsVal
     });
     panneau->resize(1200, 200);
     ProcessEvents();
+    // Every heading is drawn whole within its column, clear of the column's
+    // frame.
+    const std::vector<STextePeint> titres = CTextesPeints::De(*liste->header());
+    for (int c = 0; c < liste->columnCount(); ++c) {
+        const QString titre = liste->headerItem()->text(c);
+        const auto peint = std::find_if(
+            titres.begin(), titres.end(), [&](const STextePeint& t) { return t.texte == titre; });
+        ASSERT_NE(peint, titres.end()) << titre.toStdString();
+        EXPECT_LE(peint->droite + 2, liste->header()->sectionViewportPosition(c) + liste->header()->sectionSize(c))
+            << titre.toStdString();
+    }
     const QRect ligne = liste->visualItemRect(liste->topLevelItem(0));
     const int courante = liste->header()->sectionViewportPosition(5) + 10;
     QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, QPoint(courante, ligne.center().y()));
