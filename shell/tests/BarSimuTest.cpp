@@ -13,8 +13,16 @@
 #include "core/LangString.h"
 #include "platform/Text.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProxyStyle>
+#include <QStyleOptionSpinBox>
 #include <QSpinBox>
+#include <QTest>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -84,4 +92,97 @@ TEST_F(BarSimuTest, InSimulationTheBarRunsTheSimulatorsCommandsAndSetsTheRefresh
     EXPECT_TRUE(pause->isVisibleTo(barre));
     ASSERT_TRUE(Run(kEdition));
     EXPECT_FALSE(barre->isVisibleTo(Frame()));
+}
+
+// An arrow held on the bar's numbers steps further the longer it is held:
+// the refresh period by 100 ms at once, by 200 after a second and by 300 after
+// three; the simulation step by one base step, then ten after a second. A new
+// press starts again at the first step.
+TEST_F(BarSimuTest, AHeldArrowStepsTheNumbersFurtherTheLongerItIsHeld)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    AppSettings().m_bAffichePeriode = true;
+    ASSERT_TRUE(Run(kSimulation));
+    auto* barre = qobject_cast<CIhmQ2BarSimu*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_SIMU));
+    ASSERT_NE(barre, nullptr);
+    const int base = CIhmQ2BarSimu::PasBaseDe(Frame()->GetActiveProjetDoc());
+    ASSERT_GT(base, 0);
+
+    // Repeats slower than the platform's, so that a hold of more than three
+    // seconds stays within the period's range.
+    class CRepetitionLente : public QProxyStyle {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+            QStyleHintReturn* retour) const override
+        {
+            if (hint == SH_SpinBox_ClickAutoRepeatThreshold)
+                return 350;
+            if (hint == SH_SpinBox_ClickAutoRepeatRate)
+                return 500;
+            return QProxyStyle::styleHint(hint, option, widget, retour);
+        }
+    } lente;
+    // The up arrow held down with the mouse so long: each step taken, with
+    // the time it came, by the clock from before the press.
+    struct SPas {
+        qint64 quand;
+        int valeur;
+    };
+    const auto tenir = [](QSpinBox& nombre, int ms) {
+        std::vector<SPas> pas;
+        QElapsedTimer tenu;
+        int avant = nombre.value();
+        const auto lien = QObject::connect(&nombre, &QSpinBox::valueChanged, [&](int valeur) {
+            pas.push_back({tenu.elapsed(), valeur - avant});
+            avant = valeur;
+        });
+        QStyleOptionSpinBox option;
+        option.initFrom(&nombre);
+        option.subControls = QStyle::SC_All;
+        const QPoint haut =
+            nombre.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &nombre).center();
+        tenu.start();
+        QTest::mousePress(&nombre, Qt::LeftButton, {}, haut);
+        QTest::qWait(ms);
+        QTest::mouseRelease(&nombre, Qt::LeftButton, {}, haut);
+        QObject::disconnect(lien);
+        return pas;
+    };
+    // The steps by how long the key had been held when they came, those
+    // within 20 ms of a change of step left out.
+    const auto parDuree = [](const std::vector<SPas>& pas, const std::vector<qint64>& limites) {
+        std::vector<std::set<int>> valeurs(limites.size() + 1);
+        for (const SPas& p : pas) {
+            size_t tranche = 0;
+            bool bord = false;
+            for (qint64 limite : limites) {
+                bord = bord || std::abs(p.quand - limite) < 20;
+                tranche += p.quand >= limite;
+            }
+            if (!bord)
+                valeurs[tranche].insert(p.valeur);
+        }
+        return valeurs;
+    };
+
+    QSpinBox& periode = *barre->GetPeriode();
+    periode.setStyle(&lente);
+    periode.setValue(100);
+    const auto periodes = tenir(periode, 3800);
+    ASSERT_FALSE(periodes.empty());
+    EXPECT_EQ(periodes.front().valeur, 100);
+    EXPECT_EQ(parDuree(periodes, {1000, 3000}), (std::vector<std::set<int>>{{100}, {200}, {300}}));
+    // A new press (the up key): 100 again.
+    const int avant = periode.value();
+    QTest::keyClick(&periode, Qt::Key_Up);
+    EXPECT_EQ(periode.value() - avant, 100);
+
+    QSpinBox& pas = *barre->GetPas();
+    pas.setStyle(&lente);
+    pas.setValue(base);
+    EXPECT_EQ(parDuree(tenir(pas, 1600), {1000}), (std::vector<std::set<int>>{{base}, {10 * base}}));
+    periode.setStyle(nullptr);
+    pas.setStyle(nullptr);
+    ASSERT_TRUE(Run(kEdition));
 }
