@@ -227,6 +227,12 @@ void CIhmBarreFonction::CreateButtons(const std::vector<CFctBase*>& elements)
     LayoutButtons();
 }
 
+void CIhmBarreFonction::SetParLigne(int parLigne)
+{
+    m_nParLigne = std::max(1, parLigne);
+    LayoutButtons();
+}
+
 void CIhmBarreFonction::SetLargeurMinimale(int largeur)
 {
     m_nLargeurMinimale = largeur;
@@ -246,8 +252,8 @@ void CIhmBarreFonction::LayoutButtons()
     int droite = 0;
     int bas = 0;
     for (size_t k = 0; k < controles.size(); ++k) {
-        const int ligne = static_cast<int>(k) / kParLigne;
-        const int colonne = static_cast<int>(k) % kParLigne;
+        const int ligne = static_cast<int>(k) / m_nParLigne;
+        const int colonne = static_cast<int>(k) % m_nParLigne;
         const QPoint place(27 + colonne * (b.width() + 15), 36 + ligne * (b.height() + 45));
         controles[k].first->move(place);
         droite = std::max(droite, place.x() + b.width());
@@ -282,9 +288,9 @@ void CIhmBarreFonction::paintEvent(QPaintEvent*)
     if (controles.empty())
         return;
     const QSize b = controles.front().first->size();
-    const int lignes = (static_cast<int>(controles.size()) + kParLigne - 1) / kParLigne;
+    const int lignes = (static_cast<int>(controles.size()) + m_nParLigne - 1) / m_nParLigne;
     for (int r = 0; r < lignes; ++r) {
-        const int n = std::min<int>(kParLigne, static_cast<int>(controles.size()) - r * kParLigne);
+        const int n = std::min<int>(m_nParLigne, static_cast<int>(controles.size()) - r * m_nParLigne);
         const QRect bande(12, 27 + r * (b.height() + 45), 27 + n * (b.width() + 15) - 12, b.height() + 18);
         peintre.fillRect(bande, kBande);
         peintre.setPen(Qt::white);
@@ -298,8 +304,8 @@ void CIhmBarreFonction::paintEvent(QPaintEvent*)
     for (size_t k = 0; k < controles.size(); ++k) {
         if (controles[k].second.isEmpty())
             continue;
-        const int ligne = static_cast<int>(k) / kParLigne;
-        const int colonne = static_cast<int>(k) % kParLigne;
+        const int ligne = static_cast<int>(k) / m_nParLigne;
+        const int colonne = static_cast<int>(k) % m_nParLigne;
         const QRect zone(27 + colonne * (b.width() + 15) - 7, 9 + ligne * (b.height() + 45), b.width() + 14, 18);
         peintre.drawText(zone, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, controles[k].second);
     }
@@ -345,6 +351,7 @@ CIhmDialogBar* DockBarre(QMainWindow& cadre, const SBarreBoutons& b, bool creer,
     if (!dock && creer) {
         auto* panneau = new CIhmBarreFonction;
         panneau->SetMinuscules(b.minuscules);
+        panneau->SetParLigne(b.parLigne);
         dock = new CIhmDialogBar(QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(b.titre))), panneau,
             b.id, &cadre);
         dock->setObjectName(NomBarre(b.id));

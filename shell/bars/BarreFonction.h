@@ -77,6 +77,8 @@ public:
     void RedrawButtons(CFctBase* element = nullptr);
     // Names with all but their first character in lower case.
     void SetMinuscules(bool minuscules) { m_bMinuscules = minuscules; }
+    // The buttons of a row (kParLigne unless a bar asks for more).
+    void SetParLigne(int parLigne);
     // The bar is at least that wide, whatever it holds (its dock's title).
     void SetLargeurMinimale(int largeur);
     const std::vector<CIhmQ2SimuWndBtn*>& GetBoutons() const { return m_boutons; }
@@ -108,6 +110,7 @@ private:
     // The buttons follow the live values while the bar shows.
     QTimer* m_pRafraichir;
     bool m_bMinuscules = false;
+    int m_nParLigne = kParLigne;
     QSize m_taille{60, 60};
     int m_nLargeurMinimale = 0;
 };
@@ -118,6 +121,7 @@ struct SBarreBoutons {
     uint32_t id = 0;
     uint32_t titre = 0;
     bool minuscules = false;
+    int parLigne = CIhmBarreFonction::kParLigne;
 };
 // Outside simulation the bars hide; in simulation each bar whose family the
 // program uses shows with its elements (barreDe gives the bar of an element).

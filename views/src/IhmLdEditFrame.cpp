@@ -715,12 +715,12 @@ void CIhmLdEditFrame::SetModeBars(int mode)
             if (barre.dock)
                 barre.dock->hide();
     // In simulation each family the rungs use gets a bar of buttons that
-    // switch its elements.
+    // switch its elements, six to a row, the relays fourteen.
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
     const bool simulation = mode == IIhmProjetDoc::kSimulation;
     AfficherBarresBoutons(*this, projet ? projet->Doc().GetGraphe() : nullptr,
-        {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false}, {ID_BARRE_SORTIES, 36363, false},
-            {ID_BARRE_TOUCHES, 36360, false}},
+        {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false, 14},
+            {ID_BARRE_SORTIES, 36363, false}, {ID_BARRE_TOUCHES, 36360, false}},
         [](CFctBase* element) { return BarreDuType(element->GetType()); }, simulation);
     AfficherEntreesAnalogiques(simulation);
     if (CIhmBarreFonction* entrees = GetBarreBoutons(*this, ID_BARRE_ENTREES))

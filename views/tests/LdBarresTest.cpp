@@ -20,6 +20,7 @@
 #include "editviews/IhmLdEditView.h"
 
 #include "bars/BarEdit.h"
+#include "bars/BarMain.h"
 #include "bars/BarFct.h"
 #include "bars/BarStatus.h"
 #include "bars/BarreCoherence.h"
@@ -45,6 +46,7 @@
 #include "graphics/GfxTexte.h"
 #include "ladder/FctLdDispatcher.h"
 
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDebug>
 #include <QDockWidget>
@@ -103,10 +105,12 @@ protected:
         ASSERT_NE(panneau, nullptr);
     }
     // The element dropped on a cell from its element bar, as a drag does.
-    void Deposer(char lettre, int c, int r)
+    // The element of that letter and index (0 for the first) dropped onto
+    // the cell.
+    void Deposer(char lettre, int c, int r, int index = 0)
     {
-        ASSERT_NO_FATAL_FAILURE(
-            DeposerElementLd(*cadre, *vue, doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), 0)), c, r));
+        ASSERT_NO_FATAL_FAILURE(DeposerElementLd(*cadre, *vue,
+            doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(index))), c, r));
         ProcessEvents();
     }
 
@@ -264,6 +268,52 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     // Back in edition the bars go.
     ASSERT_TRUE(Run(kEdition));
     EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
+}
+
+// Seven inputs take two rows of the inputs bar, six buttons and one, each
+// under its name on its row's band; seven relays take one row of the coils
+// bar, which holds fourteen to a row.
+TEST_F(LdBarresTest, TheInputsBarHoldsSixButtonsToARowAndTheCoilsBarFourteen)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    for (int r = 0; r < 7; ++r) {
+        ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, r, r));
+        ASSERT_NO_FATAL_FAILURE(Deposer('M', LD_COLONNE_BOBINE, r, r));
+    }
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    const auto places = [](const CIhmBarreFonction& barre) {
+        std::vector<QPoint> p;
+        for (const CIhmQ2SimuWndBtn* bouton : barre.GetBoutons())
+            p.push_back(bouton->pos());
+        return p;
+    };
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(entrees, nullptr);
+    ASSERT_EQ(entrees->GetBoutons().size(), 7u);
+    const QSize b = entrees->GetBoutons().front()->size();
+    std::vector<QPoint> attendues;
+    for (int k = 0; k < 7; ++k)
+        attendues.emplace_back(27 + k % 6 * (b.width() + 15), 36 + k / 6 * (b.height() + 45));
+    EXPECT_EQ(places(*entrees), attendues);
+    EXPECT_EQ(entrees->sizeHint().height(), 36 + (b.height() + 45) + b.height() + 21);
+    // The names over the buttons, the seventh over the second row.
+    const std::vector<STextePeint> noms = CTextesPeints::De(*entrees);
+    const auto nom = std::find_if(noms.begin(), noms.end(), [](const STextePeint& t) { return t.texte == "I7"; });
+    ASSERT_NE(nom, noms.end());
+    EXPECT_GT(nom->y, 36 + b.height());
+    EXPECT_LT(nom->y, 36 + b.height() + 45);
+
+    CIhmBarreFonction* bobines = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_BOBINES);
+    ASSERT_NE(bobines, nullptr);
+    ASSERT_EQ(bobines->GetBoutons().size(), 7u);
+    const QSize m = bobines->GetBoutons().front()->size();
+    attendues.clear();
+    for (int k = 0; k < 7; ++k)
+        attendues.emplace_back(27 + k * (m.width() + 15), 36);
+    EXPECT_EQ(places(*bobines), attendues);
+    EXPECT_EQ(bobines->sizeHint().height(), 36 + m.height() + 21);
+    ASSERT_TRUE(Run(kEdition));
 }
 
 // An analogue input that a comparator reads gets a knob in the analogue
