@@ -891,8 +891,13 @@ void CIhmMainFrame::UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint
 {
     m_pComboZoom->clear();
     m_pComboZoom->setEnabled(true);
-    if (!zooms || !GetActiveProjetDoc())
+    if (!zooms || !GetActiveProjetDoc()) {
+        // A view without zoom steps: no empty box on the main bar.
+        m_pComboZoom->setEnabled(false);
+        if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
+            barre->ShowZoom(false);
         return;
+    }
     if (QMenu* affichage = Popup(m_nMenuInstalle, IDS_POP_AFFICHAGE))
         if (QMenu* grille = PopupParTexte(*affichage, IDS_POP_GRILLE))
             grille->menuAction()->setEnabled(m_bVueEdition);

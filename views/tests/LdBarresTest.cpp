@@ -916,8 +916,16 @@ TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeA
     EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
     EXPECT_TRUE(textes->isChecked());
     EXPECT_EQ(textes->GetFaceCourante(), CIhmQ2Button::kEnfonce);
+    // The texts view has no zoom steps: the main bar shows no empty zoom
+    // box; back on the rungs it shows their steps.
+    auto* principale = qobject_cast<CIhmQ2BarMain*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    ASSERT_NE(principale, nullptr);
+    QComboBox* zoom = principale->GetZoom();
+    EXPECT_FALSE(zoom->isVisibleTo(principale)) << zoom->count() << " steps";
     qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_SAISIE_LADDER))->click();
     EXPECT_FALSE(textes->isChecked());
+    EXPECT_TRUE(zoom->isVisibleTo(principale));
+    EXPECT_GT(zoom->count(), 0);
 
     CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
     ASSERT_NE(etat, nullptr);
