@@ -69,7 +69,7 @@ enum : uint32_t {
     ID_FORCAGE_MAINTIEN = 32891,
     ID_FORCAGE_RELACHE = 32892,
     ID_GRILLE_12 = 32782,
-    ID_GRILLE_60 = 32785,
+    ID_GRILLE_48 = 32785,
     ID_COMMENTAIRES_AUCUN = 32940,
     ID_COMMENTAIRES_TOUS = 32941,
     ID_NUMEROS_TOUS = 33109,
@@ -1118,9 +1118,9 @@ bool CIhmBaseView::OnCmdMsg(uint32_t id, SCmdUI* ui)
     default:
         break;
     }
-    // Grid spacing: the items name 12, 24, 48 and 60 pixels; the spacings
-    // they set and check are 12, 24, 36 and 48.
-    if (id >= ID_GRILLE_12 && id <= ID_GRILLE_60) {
+    // Grid spacing: the four items set and check 12, 24, 36 and 48 pixels,
+    // the spacings they name.
+    if (id >= ID_GRILLE_12 && id <= ID_GRILLE_48) {
         const int pas = 12 * static_cast<int>(id - ID_GRILLE_12 + 1);
         if (ui) {
             ui->Enable(m_grille.GetZone() != nullptr && (!cadre || cadre->m_bGrille));

@@ -16,6 +16,7 @@
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
 #include "views/Recherche.h"
+#include "graphics/IhmZone.h"
 
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
@@ -921,4 +922,38 @@ TEST_F(EditFrameTest, TheModuleBarsReferencesAndThePropertiesHaveTheirTips)
     EXPECT_TRUE(std::any_of(panes.begin(), panes.end(),
         [](const QLabel* pane) { return pane->text() == "Configuration du programme"; }));
     fichier->close();
+}
+
+TEST_F(EditFrameTest, TheGridSpacingItemsReadAsTheSpacingsTheySet)
+{
+    Ouvrir();
+    QMenuBar* barre = Frame()->menuBar();
+    QMenu* affichage = PopupParTexte(*barre, IDS_POP_AFFICHAGE);
+    ASSERT_NE(affichage, nullptr);
+    QMenu* grille = PopupParTexte(*affichage, IDS_POP_GRILLE);
+    ASSERT_NE(grille, nullptr);
+    constexpr uint32_t kPopEspacement = 35086;
+    QMenu* espacement = PopupParTexte(*grille, kPopEspacement);
+    ASSERT_NE(espacement, nullptr);
+    const QStringList attendus = {"12px", "24px", "36px", "48px"};
+    for (int i = 0; i < attendus.size(); ++i) {
+        SCOPED_TRACE(attendus[i].toStdString());
+        // Affichage > Grille > Espacement > the item, as a user goes.
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(affichage->menuAction()).center());
+        ASSERT_TRUE(WaitFor([affichage] { return affichage->isVisible(); }));
+        QTest::mouseMove(affichage, affichage->actionGeometry(grille->menuAction()).center());
+        ASSERT_TRUE(WaitFor([grille] { return grille->isVisible(); }, std::chrono::seconds(3)));
+        QTest::mouseMove(grille, grille->actionGeometry(espacement->menuAction()).center());
+        ASSERT_TRUE(WaitFor([espacement] { return espacement->isVisible(); }, std::chrono::seconds(3)));
+        QAction* item = espacement->actions().value(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), attendus[i]);
+        const QPoint centre = espacement->actionGeometry(item).center();
+        QTest::mouseMove(espacement, centre);
+        QTest::mouseClick(espacement, Qt::LeftButton, {}, centre);
+        ProcessEvents();
+        ASSERT_NE(vue->GetGrilleFeuille().GetZone(), nullptr);
+        EXPECT_EQ(vue->GetGrilleFeuille().GetZone()->GetPasY(), 12 * (i + 1));
+        EXPECT_TRUE(item->isChecked());
+    }
 }
