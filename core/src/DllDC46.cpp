@@ -304,6 +304,10 @@ int32_t CDllDC46::Appeler(SArgsChargeur& a, const SDescModule* desc)
     // A transfer that shows its progress on a worker goes through the loader's
     // entry with a stop question, which stops it once the user asked and the
     // transfer is interruptible; every other call is a plain loader call.
+    // Every call but the version's at load runs under the loader's lock, as
+    // the unload at exit does: an entry gone is refused, never called.
+    if (!m_pEntree)
+        return PROGLOAD_ERR_BIBLIOTHEQUE;
     if (a.progression && t_pTransfert && m_pEntreeArretable) {
         a.arret = &ArretTransfert;
         return AppelerChargeurArretable(m_pEntreeArretable, a);
@@ -647,11 +651,10 @@ bool CDllDC46::SetLangue(int32_t cible, uint8_t langue, uint32_t* out)
     return Commande(cible, PROGLOAD_CMD_SET_LANGUE, out, &langue);
 }
 
+// Asked from workers too (the language menus' states): a library unloaded
+// at exit answers false under the lock, and shows nothing.
 bool CDllDC46::GetEtatLangue(int32_t cible, uint8_t langue, uint32_t* out)
 {
-    if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE)) {
-        return false;
-    }
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_ETAT_LANGUE);
     a.argument = &langue;
     int32_t code = 0;

@@ -1,8 +1,10 @@
 // The wrapper base: loading by path, missing entries, versions, names, the
 // load order of the program's libraries and every wrapper's error texts.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <unistd.h>
 
@@ -186,6 +188,41 @@ TEST_F(DllEnsembleTest, aVersionThatCannotBeReadIsShownAndLoadingGoesOn)
         const bool reste = b.wrapper == &ensemble.variables || b.wrapper == &ensemble.simulationLd;
         EXPECT_EQ(reste, b.wrapper->IsLoaded()) << b.fichier;
     }
+    ensemble.variables.Unload();
+    ensemble.simulationLd.Unload();
+}
+
+// A loader call still running on a worker when the program ends (the
+// language menus ask on one): the libraries go once it has returned, and a
+// call after them is refused without a word.
+TEST_F(DllEnsembleTest, theExitUnloadWaitsForALoaderCallUnderWay)
+{
+    for (const char* nom : {"sharedvars.so", "rungplay.so", "blockplay.so", "logicdefs.so", "progbuild.so",
+                            "livewatch.so", "progparse.so", "progload.so", "seriallink.so"}) {
+        Poser(nom);
+    }
+    CDllEnsemble ensemble;
+    ASSERT_TRUE(ensemble.LoadAll(Dossier()));
+    SFakeEtat* etat = EtatFake(ensemble.chargeur);
+    ASSERT_NE(nullptr, etat);
+    etat->dureeAppelUs = 300000;
+    std::atomic<bool> fini{false};
+    std::thread travail([&] {
+        uint32_t code = 0;
+        ensemble.chargeur.GetEtatLangue(PROGLOAD_CIBLE_SIMU_LADDER, 0, &code);
+        fini = true;
+    });
+    while (etat->enCours.load() == 0)
+        std::this_thread::yield();
+    ensemble.UnloadAtExit();
+    EXPECT_TRUE(fini.load()) << "the loader was unloaded under a call";
+    travail.join();
+    EXPECT_FALSE(ensemble.chargeur.IsLoaded());
+    m_Notifier.calls.clear();
+    uint32_t code = 0;
+    EXPECT_FALSE(ensemble.chargeur.GetEtatLangue(PROGLOAD_CIBLE_SIMU_LADDER, 0, &code));
+    EXPECT_EQ(uint32_t(PROGLOAD_ERR_BIBLIOTHEQUE), code);
+    EXPECT_TRUE(m_Notifier.calls.empty());
     ensemble.variables.Unload();
     ensemble.simulationLd.Unload();
 }
