@@ -52,6 +52,32 @@ CSize Mesure(CDC& dc, const std::string& texte, const CFont* fonte)
     return r.Size();
 }
 
+// The block's comment beside the box, in the box's view: a box read back
+// from a file is in its view when read, a pasted or dropped one joins it
+// afterwards, and then takes its comment.
+void AttacherCommentaire(CGfxFctSupervision* boite, CFctBase* bloc)
+{
+    CBaseGestObjet* gest = boite->GetGest();
+    if (bloc == nullptr || boite->GetGestVue() == nullptr || gest == nullptr) {
+        return;
+    }
+    // A comment saved with the box came back with it: a second one would
+    // draw the same text twice.
+    CBaseGestObjet existants(false);
+    CollectAbonnes(boite, &existants, 1, OBJ_GFX_COMMENT);
+    const bool dejaLa = existants.GetCount() != 0;
+    existants.RemoveAll();
+    if (dejaLa) {
+        return;
+    }
+    auto* commentaire = new CGfxComment();
+    commentaire->SetRect(CRect());
+    gest->AddObjet(commentaire);
+    ::AddAbonne(boite, commentaire);
+    ::AddAbonne(bloc, commentaire);
+    commentaire->SetVisible(bloc->IsAfficheCommentaire());
+}
+
 } // namespace
 
 CGfxFctSupervision::CGfxFctSupervision()
@@ -112,27 +138,7 @@ bool CGfxFctSupervision::Serialize(CBaseBuffer& ar)
 void CGfxFctSupervision::AfterLoad(CBaseBuffer& ar)
 {
     CGfxObjet::AfterLoad(ar);
-    CFctBase* bloc = GetFonction();
-    if (bloc == nullptr) {
-        return;
-    }
-    // A comment saved with the box came back with it: a second one would
-    // draw the same text twice.
-    CBaseGestObjet existants(false);
-    CollectAbonnes(this, &existants, 1, OBJ_GFX_COMMENT);
-    const bool dejaLa = existants.GetCount() != 0;
-    existants.RemoveAll();
-    if (dejaLa) {
-        return;
-    }
-    auto* commentaire = new CGfxComment();
-    commentaire->SetRect(CRect());
-    if (CBaseGestObjet* gest = GetGest()) {
-        gest->AddObjet(commentaire);
-    }
-    ::AddAbonne(this, commentaire);
-    ::AddAbonne(bloc, commentaire);
-    commentaire->SetVisible(bloc->IsAfficheCommentaire());
+    AttacherCommentaire(this, GetFonction());
 }
 
 void CGfxFctSupervision::OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size)
@@ -162,6 +168,7 @@ void CGfxFctSupervision::OnAddToGest(CBaseGestObjet* gest)
 {
     CGfxObjet::OnAddToGest(gest);
     Remesure();
+    AttacherCommentaire(this, GetFonction());
 }
 
 void CGfxFctSupervision::SetZoom(uint8_t numerateur, uint8_t denominateur)

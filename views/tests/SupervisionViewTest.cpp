@@ -18,6 +18,7 @@
 #include "core/LangString.h"
 #include "documents/IhmLdDoc.h"
 #include "documents/IhmMonitorThread.h"
+#include "graphics/GfxComment.h"
 #include "graphics/GfxFctSupervision.h"
 #include "graphics/GfxLdFond.h"
 #include "graphics/GfxSelection.h"
@@ -497,6 +498,9 @@ protected:
 TEST_F(SupervisionLadderTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlockOfItsElement)
 {
     ASSERT_NO_FATAL_FAILURE(Preparer());
+    // The element carries a comment it shows.
+    i1->SetCommentaire("Bouton marche");
+    i1->SetAfficheCommentaire(true);
     // The cell dragged from the rungs onto the sheet.
     std::unique_ptr<QMimeData> data(Glisser(vue->GetCellule(0, 0)));
     const auto [survol, depot] = Deposer(*supervision, *data, QPoint(150, 120));
@@ -504,7 +508,26 @@ TEST_F(SupervisionLadderTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlo
     EXPECT_TRUE(depot);
     const std::vector<CGfxFctSupervision*> boites = Boites();
     ASSERT_EQ(boites.size(), 1u);
-    EXPECT_EQ(boites.front()->GetFonction(), i1);
+    CGfxFctSupervision* boite = boites.front();
+    EXPECT_EQ(boite->GetFonction(), i1);
+    // Its comment stands on the sheet at the box's bottom-right corner, its
+    // text written there.
+    CGfxComment* commentaire = nullptr;
+    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        if (auto* c = dynamic_cast<CGfxComment*>(CBaseGestObjet::GetNext(pos)))
+            commentaire = c;
+    ASSERT_NE(commentaire, nullptr) << "the dropped block's comment is not on the sheet";
+    EXPECT_EQ(commentaire->GetTexteNote(), "Bouton marche");
+    const CRect zone = commentaire->GetRect();
+    EXPECT_EQ(zone.TopLeft(), boite->GetRect().BottomRight());
+    EXPECT_GT(zone.Width(), 40);
+    const QImage image = supervision->RendreImage();
+    const CPoint s = supervision->GetScrollPos();
+    int encre = 0;
+    for (int x = zone.left; x < zone.right; ++x)
+        for (int y = zone.top; y < zone.bottom; ++y)
+            encre += qGray(image.pixel(x - s.x, y - s.y)) < 100;
+    EXPECT_GT(encre, 30) << "the comment's text is not drawn beside the box";
     // The rungs keep their element.
     EXPECT_EQ(vue->GetCellule(0, 0)->GetFonction(), i1);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
@@ -639,3 +662,4 @@ TEST_F(SupervisionFeuilleTest, shapesAreDrawnOnTheSheetWithTheDrawingToolsAndThe
     EXPECT_EQ(supervision->viewport()->cursor().shape(), Qt::ArrowCursor);
     ASSERT_TRUE(Run(32811));
 }
+
