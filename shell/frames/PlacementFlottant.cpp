@@ -313,8 +313,8 @@ int64_t CoutCouvert(QMainWindow& cadre, const std::vector<QWidget*>& panneaux, c
     return total;
 }
 
-// The reduced form a panel may still take: that of the recorder's bar or of
-// the front panel's frame, unless it has it or the user chose its form.
+// The reduced form a panel may still take: the recorder's, unless it has it
+// or the user chose its form (the front panel keeps its picture's size).
 IPanneauReductible* Reductible(QWidget& panneau)
 {
     QWidget* contenu = nullptr;
@@ -328,8 +328,7 @@ IPanneauReductible* Reductible(QWidget& panneau)
 
 // The panels placed together; while they cover a bar, each other or the
 // first rungs in use, each panel that covers some of them and has a reduced
-// form (the recorder first, set now and then, then the front panel, whose
-// keys are pressed during the run) takes it and all are placed again; a
+// form (the recorder, set now and then) takes it and all are placed again; a
 // reduced form is kept unless the panels then cover more.
 void PlacerOuReduire(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
 {

@@ -19,8 +19,6 @@ namespace {
 
 // The remote front panel's stop command.
 constexpr uint32_t kCmdArretFaceAvant = 32955;
-// The zoom of the reduced form: 50 %.
-constexpr uint16_t kZoomReduit = 0x0102;
 
 QString Texte(uint32_t id)
 {
@@ -83,28 +81,10 @@ void CIhmFaceAvantFrame::Activer(IIhmMainFrame& cadre)
     cadre.m_SetZoomVue = [moi](uint16_t zoom) {
         if (!moi || !moi->m_pVue)
             return;
-        moi->m_bZoomChoisi = true;
         moi->m_pVue->SetZoom(static_cast<uint8_t>(zoom >> 8), static_cast<uint8_t>(zoom & 0xFF));
     };
     cadre.UpdateMenusForFrame(&pas, m_pVue ? m_pVue->GetZoom() : 0x0101);
     cadre.SetCiblesCommande(m_pVue, m_pVue, nullptr, nullptr);
-}
-
-bool CIhmFaceAvantFrame::IsReduit() const
-{
-    return m_pVue && m_pVue->GetZoom() == kZoomReduit;
-}
-
-void CIhmFaceAvantFrame::Reduire(bool reduit)
-{
-    if (!m_pVue || IsReduit() == reduit)
-        return;
-    m_pVue->SetZoom(1, reduit ? 2 : 1);
-    // The zoom box of an active panel shows its new zoom, so that the
-    // user's choice of the former one applies it again.
-    IIhmMainFrame* cadre = CadreDe(this);
-    if (cadre && m_pFenetre && m_pFenetre->mdiArea() && m_pFenetre->mdiArea()->activeSubWindow() == m_pFenetre)
-        Activer(*cadre);
 }
 
 void CIhmFaceAvantFrame::OnUpdateFrameTitle(bool /*modifie*/)

@@ -44,7 +44,7 @@ namespace {
 constexpr uint32_t kSimulation = 32812;
 constexpr uint32_t kEdition = 32811;
 constexpr uint32_t kIdsPopMode = 35094;
-constexpr uint32_t kZoom100 = 32949;
+constexpr uint32_t kZoom50 = 32952;
 
 using Zones = std::vector<std::pair<std::string, QRect>>;
 
@@ -371,11 +371,12 @@ TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
 
 // Six rungs on the smallest screen, ten on a larger one, each an input
 // driving its coil, run from the Mode menu: the front panel finds no place
-// off the bars and the first rungs at full size, and opens at half size
-// where it hides neither (nor the recorder); its keys work there: a click
-// where OK shows presses OK in the simulator, whose menu then shows on the
-// LCD. The user's zoom brings it back to full size, which it keeps.
-TEST_F(PanneauxFlottantsTest, WithNoRoomAtFullSizeTheFrontPanelOpensAtHalfSizeOffTheBarsAndFirstRungs)
+// off the bars and the first rungs, and still opens at its picture's size at
+// 100 %, off the bars and the recorder (it may cover rungs, which the user
+// moves it off); its keys work there: a click where OK shows presses OK in
+// the simulator, whose menu then shows on the LCD. Only the user's zoom
+// changes its size, which it then keeps.
+TEST_F(PanneauxFlottantsTest, WithNoRoomOffTheFirstRungsTheFrontPanelStillOpensAtItsPicturesSize)
 {
     ASSERT_TRUE(Start());
     if (!EcranAssezGrand())
@@ -393,28 +394,27 @@ TEST_F(PanneauxFlottantsTest, WithNoRoomAtFullSizeTheFrontPanelOpensAtHalfSizeOf
     ProcessEvents();
     CIhmFaceAvantView* face = FaceAvant();
     ASSERT_NE(face, nullptr);
-    const QSize reduite = face->size();
-    EXPECT_EQ(face->GetZoom(), 0x0102);
-    ASSERT_FALSE(PremiersRungs(*principal).empty());
-    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, PremiersRungs(*principal)));
+    const QSize entiere = face->size();
+    EXPECT_EQ(face->GetZoom(), 0x0101);
+    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
 
     ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
     const std::string avant = Lcd();
     QApplication::setActiveWindow(principal);
-    ASSERT_NO_FATAL_FAILURE(CliquerOuVisible(*face, CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center() / 2));
+    ASSERT_NO_FATAL_FAILURE(CliquerOuVisible(*face, CIhmFaceAvantView::RectTouche(FA_TOUCHE_OK).center()));
     EXPECT_TRUE(WaitFor([&] { return Lcd() != avant; })) << avant;
 
-    // The click made the panel the active window: Zoom 100 % applies to it.
+    // The click made the panel the active window: Zoom 50 % applies to it.
     auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget()->parentWidget());
     ASSERT_NE(fenetre, nullptr);
     ProcessEvents();
     ASSERT_EQ(principal->GetZoneMdi()->activeSubWindow(), fenetre);
-    ASSERT_TRUE(Run(kZoom100));
+    ASSERT_TRUE(Run(kZoom50));
     ProcessEvents();
-    EXPECT_EQ(face->GetZoom(), 0x0101);
-    // Twice the reduced face, to the pixel that halving it dropped.
-    EXPECT_EQ(face->width() / 2, reduite.width());
-    EXPECT_EQ(face->height() / 2, reduite.height());
+    EXPECT_EQ(face->GetZoom(), 0x0102);
+    // Half the whole face, to the pixel that halving it drops.
+    EXPECT_EQ(entiere.width() / 2, face->width());
+    EXPECT_EQ(entiere.height() / 2, face->height());
     EXPECT_TRUE(fenetre->mdiArea()->viewport()->rect().contains(fenetre->geometry())) << Texte(fenetre->geometry());
     ASSERT_TRUE(Run(kEdition));
 }
@@ -422,10 +422,10 @@ TEST_F(PanneauxFlottantsTest, WithNoRoomAtFullSizeTheFrontPanelOpensAtHalfSizeOf
 // Five short rungs on Q2M20RAD (I1 to I3 driving Q1 to Q3, I4 a timer's
 // coil, I5 a counter's), saved and opened again, run from the Mode menu: the
 // rungs widen to the run's columns after the panels were first placed, and
-// neither panel then hides a contact, wire or coil of the first three rungs
-// (nor a bar, nor the other panel); on the smallest screen the recorder
-// takes its reduced form for it.
-TEST_F(PanneauxFlottantsTest, FiveShortRungsStayInSightOfBothPanels)
+// neither panel then hides a bar or the other panel; the front panel keeps
+// its picture's size, and on the smallest screen the recorder takes its
+// reduced form to leave it room.
+TEST_F(PanneauxFlottantsTest, FiveShortRungsLeaveBothPanelsOffTheBarsAndTheFrontPanelWhole)
 {
     ASSERT_TRUE(Start());
     if (!EcranAssezGrand())
@@ -442,7 +442,9 @@ TEST_F(PanneauxFlottantsTest, FiveShortRungsStayInSightOfBothPanels)
     ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
     ASSERT_EQ(ldDoc->GetMode(), IIhmProjetDoc::kSimulation);
     ProcessEvents();
-    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, PremiersRungs(*principal)));
+    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+    ASSERT_NE(FaceAvant(), nullptr);
+    EXPECT_EQ(FaceAvant()->GetZoom(), 0x0101);
     ASSERT_NE(Magneto(), nullptr);
     if (principal->screen()->size().width() < 1400) {
         EXPECT_TRUE(Magneto()->IsReduit());

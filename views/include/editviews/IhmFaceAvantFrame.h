@@ -6,7 +6,6 @@
 // zooms when activated. Where the run leaves it no free place at full size,
 // placement shows it at half size, unless the user chose its zoom.
 #include "frames/CadreInterface.h"
-#include "frames/PlacementFlottant.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +15,9 @@
 class CIhmFaceAvantView;
 class QMdiSubWindow;
 
-class CIhmFaceAvantFrame : public QWidget, public IIhmCadreEnfant, public IPanneauReductible {
+// The panel keeps its picture's size at the zoom the user chose (the Zoom
+// command only): the placement of the run's windows moves it, never shrinks it.
+class CIhmFaceAvantFrame : public QWidget, public IIhmCadreEnfant {
     Q_OBJECT
 public:
     enum : uint32_t { IDS_FACE_AVANT = 38005, IDS_FACE_AVANT_DISTANTE = 38093 };
@@ -40,12 +41,6 @@ public:
     void OnUpdateFrameTitle(bool modifie) override;
     void OnModeChanged(int /*mode*/) override {}
 
-    // IPanneauReductible: the reduced form is the view's 50 % zoom, the full
-    // one its 100 %.
-    bool IsReduit() const override;
-    void Reduire(bool reduit) override;
-    bool IsFormeChoisie() const override { return m_bZoomChoisi; }
-
 protected:
     bool event(QEvent* event) override;
     // The panel goes with its document: a remote front panel's close is its
@@ -60,6 +55,4 @@ private:
     IIhmProjetDoc& m_Doc;
     CIhmFaceAvantView* m_pVue = nullptr;
     QPointer<QMdiSubWindow> m_pFenetre;
-    // The user set the zoom (the zoom box or the Zoom menu).
-    bool m_bZoomChoisi = false;
 };
