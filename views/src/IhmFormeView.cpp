@@ -480,21 +480,23 @@ void CIhmFormeView::EndResize()
     const int num = std::max<uint8_t>(m_numZoom, 1);
     const int den = std::max<uint8_t>(m_denZoom, 1);
     for (const SSuivi& suivi : m_suivis) {
-        // One undo step for each object resized.
-        SaveUndo(IDS_UNDO_TAILLE);
         CGfxObjet* objet = suivi.cadre->GetFirstObjet();
         if (!objet)
             continue;
+        // A size reaching out of the sheet's area is refused: the object
+        // stays as it was, and no undo step is kept for it.
+        CRect r = suivi.rect;
+        r.NormalizeRect();
+        if (!m_grille.PtInArea(r.left, r.top) || !m_grille.PtInArea(r.right, r.bottom))
+            continue;
+        // One undo step for each object resized.
+        SaveUndo(IDS_UNDO_TAILLE);
         if (auto* ligne = dynamic_cast<CGfxLigne*>(objet)) {
             const long long produit =
                 static_cast<long long>(suivi.rect.Width()) * static_cast<long long>(suivi.rect.Height());
             ligne->SetDirection(produit > 0 ? GFX_LIGNE_DESCENDANTE : GFX_LIGNE_MONTANTE);
             suivi.cadre->SetStyleSelection(ligne->GetStyleSelection());
         }
-        CRect r = suivi.rect;
-        r.NormalizeRect();
-        if (!m_grille.PtInArea(r.left, r.top) || !m_grille.PtInArea(r.right, r.bottom))
-            continue;
         CRect avant = objet->GetRect();
         avant.InflateRect(7, 7);
         InvalidateRectLogique(avant);

@@ -438,6 +438,13 @@ TEST_F(FbdDessinTest, ShapesAreDrawnRestyledAndResizedEachEditOneNamedUndoStep)
     EXPECT_EQ(Logique(carre), CRect(204, 144, 348, 252));
     EXPECT_EQ(doc->GetNbUndo(), undo + 1);
     EXPECT_EQ(doc->GetUndoLibelleId(), 39017u);
+    // Dragged out past the sheet's left edge, the size is refused: the shape
+    // stays, and the undo list gains no step that would do nothing.
+    const CRect page = vue->GetGrilleFeuille().GetRect();
+    ASSERT_GT(page.left - vue->GetScrollPos().x, 8);
+    Glisser(CPoint(poignee.x + 48, poignee.y + 24), CPoint(page.left - 4, poignee.y + 24));
+    EXPECT_EQ(Logique(carre), CRect(204, 144, 348, 252));
+    EXPECT_EQ(doc->GetNbUndo(), undo + 1);
 
     // With Alt the grid lets go; two selected shapes resized are two steps.
     ASSERT_TRUE(Run(kRectangle));
