@@ -221,16 +221,21 @@ std::pair<int, int> EncreSeule(const QImage& a, const QRect& ra, const QImage& b
 
 class PrintTest : public ProgrammeTest {
 protected:
-    void Ouvrir()
+    // The view of the active document window's editing frame.
+    void PrendreVue()
     {
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(), nullptr);
         QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
         ASSERT_NE(fenetre, nullptr);
         auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
         ASSERT_NE(cadre, nullptr);
         vue = qobject_cast<CIhmBaseView*>(cadre->GetVue());
         ASSERT_NE(vue, nullptr);
+    }
+    void Ouvrir()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(PrendreVue());
         doc = vue->GetDocument();
         // Two blocks on the sheet.
         for (int i = 0; i < 2; ++i) {
@@ -652,12 +657,7 @@ TEST_F(PrintTest, theWholeSheetPrintsTheSameWhateverTheViewsZoomAndScrollPositio
     const auto projet = Folder() / "fbd.qy2";
     std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
     ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
-    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
-    ASSERT_NE(fenetre, nullptr);
-    auto* cadre = qobject_cast<CIhmEditFrame*>(fenetre->widget());
-    ASSERT_NE(cadre, nullptr);
-    vue = qobject_cast<CIhmBaseView*>(cadre->GetVue());
-    ASSERT_NE(vue, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PrendreVue());
     vue->resize(700, 500);
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     info.m_nFeuillesEdition = 1;
