@@ -67,6 +67,7 @@ constexpr uint32_t kCmdChoisirTrait = 33062;
 constexpr uint32_t kCmdChoisirFond = 33063;
 constexpr uint32_t kCmdBarreFonctions = 32790;
 constexpr uint32_t kCmdProprietes = 33111;
+constexpr uint32_t kCmdConfigurationProgramme = 32915;
 // The module bar's reference buttons: the module, then three extensions.
 constexpr uint32_t kReferenceModule = 32976;
 constexpr uint32_t IDS_REFERENCE_MODULE = 32994;
@@ -352,10 +353,10 @@ QAction* CIhmMainFrame::Commande(uint32_t id)
         // status line (event()).
         if (const std::string texte = LoadLangString(id); texte.find('\n') != std::string::npos)
             action->setStatusTip(VersQString(texte.substr(0, texte.find('\n'))));
-        // The program's properties have no text of their own: they take the
-        // program configuration's.
+        // The program's properties have no text of their own: their prompt
+        // is the program configuration's tip.
         if (id == kCmdProprietes)
-            action->setStatusTip(TexteProprietesProgramme());
+            action->setStatusTip(bulle);
         // The frame holds every command, so that its key works whether its
         // menu is on the bar or not.
         if (const QKeySequence touche = RaccourciCommande(id); !touche.isEmpty()) {
@@ -1615,15 +1616,15 @@ QString CIhmMainFrame::TexteInfoBulle(uint32_t id) const
 {
     if (id == 0 || (id == 59648 && !GetActiveProjetDoc()))
         return {};
-    // The editing frames' own tips: the program's properties, and the
-    // references of the module and of its extensions in the module bar.
-    if (id == kCmdProprietes)
-        return TexteProprietesProgramme();
+    // The editing frames' own tips: the references of the module and of its
+    // extensions in the module bar.
     if (id == kReferenceModule)
         return TexteLangue(IDS_REFERENCE_MODULE).left(80);
     if (id > kReferenceModule && id <= kReferenceModule + 3)
         return TexteLangue(IDS_REFERENCE_EXTENSION).left(80);
-    const std::string texte = LoadLangString(id);
+    // The program's properties have no text of their own: they take the
+    // program configuration's.
+    const std::string texte = LoadLangString(id == kCmdProprietes ? kCmdConfigurationProgramme : id);
     const size_t lf = texte.find('\n');
     if (lf == std::string::npos)
         return {};

@@ -327,14 +327,6 @@ QString TexteLangue(uint32_t id)
     return QString::fromStdString(platform::Cp1252ToUtf8(LoadLangString(id)));
 }
 
-QString TexteProprietesProgramme()
-{
-    constexpr uint32_t kConfigurationProgramme = 32915;
-    const QString texte = TexteLangue(kConfigurationProgramme);
-    const qsizetype lf = texte.indexOf('\n');
-    return lf < 0 ? QString() : texte.mid(lf + 1).section('\n', 0, 0).left(80);
-}
-
 uint32_t CommandeDe(const QAction* action)
 {
     return action && !action->menu() && !action->isSeparator() ? action->data().toUInt() : 0;

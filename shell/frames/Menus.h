@@ -58,10 +58,6 @@ uint32_t PopupTextId(const QString& titreRessource);
 QString TexteCommande(uint32_t commande);
 // A language text for the user interface.
 QString TexteLangue(uint32_t id);
-// The prompt and the tool tip of the program's properties (33111), whose
-// own text is empty: the text of the program configuration (32915) from its
-// second line on.
-QString TexteProprietesProgramme();
 
 // The command id an action carries (0 for a popup or a separator).
 uint32_t CommandeDe(const QAction* action);
