@@ -206,11 +206,6 @@ SFctConnexion* EntreeLibreLd(const CFctBase& bloc, int i, int groupe)
     return c != nullptr && c->pSource == nullptr && c->pSourceAux == nullptr ? c : nullptr;
 }
 
-bool EstForce(uint32_t etat)
-{
-    return etat == 1 || etat == 2;
-}
-
 } // namespace
 
 uint32_t CFctBase::GetPinValeur(int i, int groupe) const
@@ -226,7 +221,7 @@ uint32_t CFctBase::GetPinValeur(int i, int groupe) const
             // A free ladder input's value is its rung's, which no record
             // holds: only a forcing that holds it gives it one, kept in the
             // record's spare word.
-            return EstForce(c->nEtat) ? c->nReserve : 0;
+            return FctEtatForce(c->nEtat) ? c->nReserve : 0;
         }
         if (const SFctConnexion* c = GetEntree(i)) {
             if (c->pSource) {
@@ -534,7 +529,7 @@ int CFctBase::EcrireForcage(int i, int groupe, int action, uint32_t valeur, int 
     switch (action) {
     case 1:
     case 5:
-        if (EstForce(*etat)) {
+        if (FctEtatForce(*etat)) {
             return 0;
         }
         SetPinValeur(i, groupe, valeur, false);

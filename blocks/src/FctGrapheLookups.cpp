@@ -220,7 +220,7 @@ void CFctGraphe::OublierForcages()
 {
     // The target's forcing session closed with the run: no pin stays held.
     ForEachEtatPin([](uint32_t& etat) {
-        if (etat == 1 || etat == 2) {
+        if (FctEtatForce(etat)) {
             etat = FCT_ETAT_INITIAL;
         }
     });

@@ -829,7 +829,7 @@ void CIhmProjetDoc::OnRelacherTout()
         return;
     // Every forced pin of the block table is released (forced 1 or 2 to 3).
     const auto relacher = [](uint32_t& etat) {
-        if (etat == 1 || etat == 2)
+        if (FctEtatForce(etat))
             etat = 3;
     };
     const auto relacherPins = [this, &relacher] {

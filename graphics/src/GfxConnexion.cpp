@@ -639,7 +639,7 @@ CGfxConnexion::SValeurMontree CGfxConnexion::ValeurMontree() const
     const SGfxDocument& doc = GfxDocument();
     const uint32_t etat = GetPinEtat();
     CFctBase* bloc = GetBloc();
-    if (etat == 1 || etat == 2) {
+    if (FctEtatForce(etat)) {
         valeur.fond = doc.crForcage;
     } else if (type == 2 && m_nType == GFX_PIN_SORTIE && bloc != nullptr && bloc->GetModeType() == kModeTypeEtape
         && GetPinValeur() == 1) {

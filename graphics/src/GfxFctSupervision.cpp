@@ -33,11 +33,6 @@ bool IsModeLive(int mode)
     return mode == 1 || mode == 2;
 }
 
-bool IsForce(uint32_t forcage)
-{
-    return forcage == 1 || forcage == 2;
-}
-
 CSize Mesure(CDC& dc, const std::string& texte, const CFont* fonte)
 {
     CFont ancienne;
@@ -229,7 +224,7 @@ SGfxTexteValeur CGfxFctSupervision::TexteValeur(uint32_t type, uint32_t valeur, 
 {
     SGfxTexteValeur v;
     const bool etapeActive = type == kTypeBinaire && valeur == 1 && modeType == kModeTypeEtape && !etape;
-    if (IsForce(forcage)) {
+    if (FctEtatForce(forcage)) {
         v.crFond = GfxDocument().crForcage;
     } else if (etapeActive) {
         v.crFond = GfxDocument().crLienActif;
@@ -530,7 +525,7 @@ void CGfxFctSupervision::Forcer(uint32_t action, uint32_t /*mode*/, const CPoint
         type = bloc->GetSortieType(0);
     }
     const uint32_t valeur = GetValeur(groupe, pin);
-    const bool force = IsForce(GetForcage(groupe, pin));
+    const bool force = FctEtatForce(GetForcage(groupe, pin));
     const SGfxDocument& doc = GfxDocument();
     uint32_t nouvelle = valeur;
     if (type == kTypeBinaire) {

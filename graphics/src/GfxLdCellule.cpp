@@ -512,7 +512,7 @@ uint32_t CGfxLdCellule::EtatVivant() const
     // unless a forcing holds the input at its own value.
     if (IsBobine()) {
         const uint32_t forcage = GetForcage();
-        if (forcage == 1 || forcage == 2)
+        if (FctEtatForce(forcage))
             return GetEtatElement();
         return (m_nFlags & GFX_LD_ALIMENTE_GAUCHE) != 0 ? 1 : 0;
     }
@@ -553,7 +553,7 @@ CGfxLdCellule::SEtatMontre CGfxLdCellule::EtatMontre() const
     const bool live = IsModeLive(GfxModeDocument());
     e.inverse = !IsEtat();
     e.actif = live && etat == 1;
-    e.force = forcage == 1 || forcage == 2;
+    e.force = FctEtatForce(forcage);
     const SGfxLdDocument& doc = GfxLdDocument();
     if (!live) {
         e.couleurs.fill(doc.crEdition);

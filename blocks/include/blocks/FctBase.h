@@ -41,6 +41,11 @@ inline constexpr int FCT_NB_PARAMS = 2048;
 inline constexpr int FCT_NB_LIENS = 64;
 inline constexpr uint32_t FCT_ETAT_INITIAL = 4;
 inline constexpr uint32_t FCT_ETAT_MODIFIE_LIVE = 3;
+// A pin's forcing state word that holds it forced (1 or 2).
+inline constexpr bool FctEtatForce(uint32_t etat)
+{
+    return etat == 1 || etat == 2;
+}
 
 // Mode words of the types.
 enum : uint32_t {
