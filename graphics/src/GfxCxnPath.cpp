@@ -83,12 +83,12 @@ void CGfxCxnPath::Apply(uint32_t etatTrace, CRect& out)
         }
         out.UnionRect(out, r);
         uint32_t etat = GFX_CXN_HORIZONTAL;
-        if (etatTrace == 0) {
-            etat = 0; // the wire is taken away
-        } else if (!IsHorizontal()) {
+        if (!IsHorizontal()) {
             etat = i == 0 ? GFX_CXN_HAUT : i + 1 == cellules.size() ? GFX_CXN_BAS : GFX_CXN_TRAVERSE;
         }
-        m_pFond->SetEtatConnexion(cellules[i], etat);
+        // Erasing takes away the wire this line draws and leaves the cells'
+        // other wires: a vertical link crossing a rung keeps the rung.
+        m_pFond->SetEtatConnexion(cellules[i], etat, etatTrace != 0);
     }
 }
 

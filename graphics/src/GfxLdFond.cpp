@@ -833,7 +833,7 @@ std::vector<SGfxLdCase> CGfxLdFond::CInterface::GetCellulesLigne(const CPoint& a
     return cases;
 }
 
-bool CGfxLdFond::CInterface::SetEtatConnexion(const SGfxLdCase& cellule, uint32_t etat)
+bool CGfxLdFond::CInterface::SetEtatConnexion(const SGfxLdCase& cellule, uint32_t etat, bool pose)
 {
     CGfxLdCellule* c = m_Fond.GetCelluleLd(cellule.nColonne, cellule.nLigne);
     CFctLdDispatcher* grille = m_Fond.GetGrille();
@@ -842,25 +842,18 @@ bool CGfxLdFond::CInterface::SetEtatConnexion(const SGfxLdCase& cellule, uint32_
     }
     const int r = cellule.nLigne;
     const int col = cellule.nColonne;
-    if (etat == 0) {
-        grille->SetLienA(r, col, false);
-        grille->SetLienB(r, col, false);
-        if (!c->HasFonction()) {
-            grille->SetCelluleOccupee(r, col, 0);
-        }
-        return true;
-    }
     if ((etat & GFX_CXN_HORIZONTAL) != 0) {
+        // The element of a cell is its own horizontal link.
         if (c->HasFonction()) {
             return false;
         }
-        grille->SetCelluleOccupee(r, col, 1);
+        grille->SetCelluleOccupee(r, col, pose ? 1 : 0);
     }
     if ((etat & GFX_CXN_BAS) != 0) {
-        grille->SetLienA(r, col, true);
+        grille->SetLienA(r, col, pose);
     }
     if ((etat & GFX_CXN_HAUT) != 0) {
-        grille->SetLienB(r, col, true);
+        grille->SetLienB(r, col, pose);
     }
     return true;
 }

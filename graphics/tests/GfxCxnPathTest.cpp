@@ -41,9 +41,9 @@ public:
         }
         return cellules;
     }
-    bool SetEtatConnexion(const SGfxLdCase& c, uint32_t etat) override
+    bool SetEtatConnexion(const SGfxLdCase& c, uint32_t etat, bool pose) override
     {
-        etats[{c.nColonne, c.nLigne}] = etat;
+        etats[{c.nColonne, c.nLigne}] = pose ? etat : ~etat;
         return true;
     }
     std::map<std::pair<int, int>, uint32_t> etats;

@@ -437,12 +437,18 @@ TEST_F(GfxLdTest, RubberBandWritesWiresThroughTheSheet)
     const std::vector<SGfxLdCase> ligne = bande->GetCellulesLigne(CPoint(40, 30), CPoint(300, 30));
     ASSERT_EQ(ligne.size(), 4u);
     EXPECT_EQ(ligne.back(), (SGfxLdCase{3, 0}));
-    EXPECT_TRUE(bande->SetEtatConnexion({1, 1}, GFX_CXN_TRAVERSE));
+    EXPECT_TRUE(bande->SetEtatConnexion({1, 1}, GFX_CXN_TRAVERSE, true));
     EXPECT_TRUE(grille->IsLienA(1, 1));
     EXPECT_TRUE(grille->IsLienB(1, 1));
     Pose(Element(161, 'I', 1), 2, 0);
-    EXPECT_FALSE(bande->SetEtatConnexion({2, 0}, GFX_CXN_HORIZONTAL));
-    EXPECT_TRUE(bande->SetEtatConnexion({1, 1}, 0));
+    EXPECT_FALSE(bande->SetEtatConnexion({2, 0}, GFX_CXN_HORIZONTAL, true));
+    EXPECT_TRUE(bande->SetEtatConnexion({1, 1}, GFX_CXN_HORIZONTAL, true));
+    // Clearing one wire leaves the others.
+    EXPECT_TRUE(bande->SetEtatConnexion({1, 1}, GFX_CXN_BAS, false));
+    EXPECT_FALSE(grille->IsLienA(1, 1));
+    EXPECT_TRUE(grille->IsLienB(1, 1));
+    EXPECT_TRUE(grille->IsCelluleOccupee(1, 1));
+    EXPECT_TRUE(bande->SetEtatConnexion({1, 1}, GFX_CXN_TRAVERSE | GFX_CXN_HORIZONTAL, false));
     EXPECT_FALSE(fond.GetCelluleLd(1, 1)->GetEtat());
 }
 

@@ -467,6 +467,69 @@ TEST_F(LdEditFrameTest, AClickOnTheWireOfAnEmptyCellTracesNothingADragFromThereT
     EXPECT_EQ(doc->GetUndoLibelleId(), 39032u);
 }
 
+// A trace started again on a wire it drew takes that wire away and nothing
+// else: a vertical link erased leaves the rungs it joined whole, and a rung's
+// wire erased leaves the vertical links on its cells.
+TEST_F(LdEditFrameTest, ATraceDrawnAgainOnItsWireErasesOnlyThatWire)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    // Three rungs wired across columns 1 to 4, the first two between a
+    // contact and a coil.
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', 2, LD_COLONNE_BOBINE, 1));
+    for (int r = 1; r <= 2; ++r)
+        Glisser(Centre(1, r), Centre(4, r));
+    CFctLdDispatcher* grille = doc->GetGrille();
+    for (int r = 0; r <= 2; ++r)
+        for (int c = 1; c <= 4; ++c)
+            ASSERT_TRUE(grille->IsCelluleOccupee(r, c)) << r << "," << c;
+    const std::vector<uint16_t> rungs = Mots();
+    const auto mot = [&](const std::vector<uint16_t>& mots, int r, int c) { return mots[size_t(r * LD_NB_COLONNES + c)]; };
+    // On the right edge of a cell, below its wire: where a link down starts.
+    const auto basDroite = [&](int c, int r) {
+        const CRect& rect = vue->GetObjet(c, r)->GetRect();
+        return CPoint(rect.right - 1, rect.top + rect.Height() * 3 / 4);
+    };
+
+    struct SCas {
+        int colonne;
+        int derniere;
+    };
+    for (const SCas cas : {SCas{2, 1}, SCas{3, 2}}) {
+        SCOPED_TRACE("column " + std::to_string(cas.colonne) + " down to row " + std::to_string(cas.derniere));
+        Glisser(basDroite(cas.colonne, 0), basDroite(cas.colonne, cas.derniere));
+        std::vector<uint16_t> attendus = rungs;
+        for (int r = 0; r <= cas.derniere; ++r)
+            attendus[size_t(r * LD_NB_COLONNES + cas.colonne)] |= (r > 0 ? LD_CELLULE_LIEN_A : 0)
+                | (r < cas.derniere ? LD_CELLULE_LIEN_B : 0);
+        EXPECT_EQ(Mots(), attendus) << "drawn";
+        EXPECT_EQ(doc->GetUndoLibelleId(), 39032u);
+        // The same trace again erases the link: the rungs keep their wires.
+        Glisser(basDroite(cas.colonne, 0), basDroite(cas.colonne, cas.derniere));
+        EXPECT_EQ(Mots(), rungs) << "erased";
+    }
+
+    // A link between the first two rungs, then the first rung's wire erased
+    // over columns 1 to 3: those cells lose their wire and keep the link;
+    // the contact, the coil and the wire of column 4 stay.
+    Glisser(basDroite(2, 0), basDroite(2, 1));
+    const std::vector<uint16_t> lies = Mots();
+    ASSERT_TRUE(grille->IsLienB(0, 2) && grille->IsLienA(1, 2));
+    Glisser(Centre(1, 0), Centre(3, 0));
+    std::vector<uint16_t> attendus = lies;
+    for (int c = 1; c <= 3; ++c)
+        attendus[size_t(c)] = static_cast<uint16_t>(mot(lies, 0, c) & ~LD_CELLULE_ITEM);
+    EXPECT_EQ(Mots(), attendus);
+    EXPECT_TRUE(grille->IsLienB(0, 2));
+    EXPECT_TRUE(grille->IsCelluleOccupee(0, 4));
+    EXPECT_EQ(grille->GetBlocCellule(0, 0), Element('I', 1));
+    EXPECT_EQ(grille->GetBlocCellule(0, LD_COLONNE_BOBINE), Element('Q', 1));
+    // Undone, the wire is back.
+    ASSERT_TRUE(Run(kUndo));
+    EXPECT_EQ(Mots(), lies);
+}
+
 TEST_F(LdEditFrameTest, RowsAreInsertedAndDeletedAsOneUndoStepEach)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());

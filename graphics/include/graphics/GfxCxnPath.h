@@ -30,8 +30,9 @@ public:
     virtual CPoint SnapPoint(const CPoint& point) = 0;
     // The cells a straight line runs through, in order.
     virtual std::vector<SGfxLdCase> GetCellulesLigne(const CPoint& a, const CPoint& b) = 0;
-    // Gives a cell a new connection state; false when the cell refuses it.
-    virtual bool SetEtatConnexion(const SGfxLdCase& cellule, uint32_t etat) = 0;
+    // Sets (pose) or clears the wires a connection state names in a cell,
+    // leaving its other wires alone; false when the cell refuses them.
+    virtual bool SetEtatConnexion(const SGfxLdCase& cellule, uint32_t etat, bool pose) = 0;
 };
 
 // Connection states a drawn wire leaves in its cells.
@@ -55,8 +56,8 @@ public:
     bool GetSegment(const CRect& rect, CRect& ligne);
     // Takes the line; out is its rectangle inflated by 1, to invalidate.
     void SetLine(const CRect& rect, CRect& out);
-    // Writes the wire into the cells along the line (state 0 takes it
-    // away); out gathers their rectangles.
+    // Writes the wire into the cells along the line (state 0 takes that
+    // wire away, and only it); out gathers their rectangles.
     void Apply(uint32_t etat, CRect& out);
     void SetFond(IGfxLdFond* fond) { m_pFond = fond; }
     bool IsHorizontal() const { return (m_nFlags & 1) != 0; }

@@ -123,7 +123,7 @@ private:
         CRect GetRectCellule(const SGfxLdCase& cellule) override;
         CPoint SnapPoint(const CPoint& point) override { return m_Fond.SnapPoint(point); }
         std::vector<SGfxLdCase> GetCellulesLigne(const CPoint& a, const CPoint& b) override;
-        bool SetEtatConnexion(const SGfxLdCase& cellule, uint32_t etat) override;
+        bool SetEtatConnexion(const SGfxLdCase& cellule, uint32_t etat, bool pose) override;
 
     private:
         SGfxLdCase Case(const CGfxObjet* objet) const;
