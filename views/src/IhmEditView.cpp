@@ -119,19 +119,9 @@ private:
     std::set<CGfxGestLien*>& m_Numerotes;
 };
 
-namespace {
-bool g_bAfficheMasques = false;
-} // namespace
-
-void AfficherMasques(bool afficher)
-{
-    g_bAfficheMasques = afficher;
-}
-
 CIhmEditView::CIhmEditView(QWidget* parent)
     : CIhmFormeView(parent)
 {
-    m_bAfficheMasque = g_bAfficheMasques;
     m_nKind = GFX_VUE_EDITION;
     setObjectName("CIhmEditView");
     m_zooms = ZoomsEdition();
@@ -140,7 +130,6 @@ CIhmEditView::CIhmEditView(QWidget* parent)
     // editing-window colour until the project's own is read.
     m_couleurFond = RGB(49, 101, 156);
     m_grille.SetCouleur(AppSettings().m_CouleursLiens[6]);
-    m_gestVue.SetMasque(&m_masque);
     m_minuterieBulle.setSingleShot(true);
     connect(&m_minuterieBulle, &QTimer::timeout, this, [this] {
         // Only while the pointer still rests where the pin drew it.
@@ -151,19 +140,11 @@ CIhmEditView::CIhmEditView(QWidget* parent)
 
 CIhmEditView::~CIhmEditView()
 {
-    m_gestVue.SetMasque(nullptr);
-    m_gestVue.SetZoneMasque(nullptr);
     m_plots.clear();
 }
 
 void CIhmEditView::OnInitialUpdate()
 {
-    if (!m_grille.GetZone())
-        m_grille.SetZone(std::make_unique<CIhmZone>());
-    if (!m_masque.GetZone()) {
-        m_masque.SetZone(std::make_unique<CIhmZone>());
-        m_gestVue.SetZoneMasque(m_masque.GetZone());
-    }
     CIhmFormeView::OnInitialUpdate();
     BuildPlots();
 }
@@ -798,8 +779,6 @@ void CIhmEditView::EndSegment()
 void CIhmEditView::OnDraw(CDC& dc, const CRect& visible)
 {
     CIhmFormeView::OnDraw(dc, visible);
-    if (m_bAfficheMasque && !m_bImpression)
-        m_masque.DrawMasque(dc);
     if (m_nEtat != kEtatSegment || m_nTypeSegment == 2)
         return;
     // The moved segment and its neighbours, dotted.

@@ -16,6 +16,7 @@
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
+#include "graphics/IhmZone.h"
 #include "platform/Text.h"
 
 #include <QColorDialog>
@@ -66,10 +67,52 @@ bool LigneMontante(CGfxSelection* cadre)
 
 } // namespace
 
+namespace {
+bool g_bAfficheMasques = false;
+} // namespace
+
+void AfficherMasques(bool afficher)
+{
+    g_bAfficheMasques = afficher;
+}
+
 CIhmFormeView::CIhmFormeView(QWidget* parent)
     : CIhmBaseView(parent)
 {
+    m_bAfficheMasque = g_bAfficheMasques;
+    m_gestVue.SetMasque(&m_masque);
     CIhmFormeView::ResetInteraction();
+}
+
+CIhmFormeView::~CIhmFormeView()
+{
+    // The objects the base view still holds leave a manager without mask.
+    m_gestVue.SetMasque(nullptr);
+    m_gestVue.SetZoneMasque(nullptr);
+    m_masque.ReleaseZone();
+}
+
+void CIhmFormeView::OnInitialUpdate()
+{
+    if (!m_grille.GetZone())
+        m_grille.SetZone(std::make_unique<CIhmZone>());
+    PreparerMasque();
+    CIhmBaseView::OnInitialUpdate();
+}
+
+void CIhmFormeView::PreparerMasque()
+{
+    if (m_masque.GetZone())
+        return;
+    m_masque.SetZone(std::make_unique<CIhmZone>());
+    m_gestVue.SetZoneMasque(m_masque.GetZone());
+    m_gestVue.RebuildMasque();
+}
+
+void CIhmFormeView::DrawMasque(CDC& dc) const
+{
+    if (m_bAfficheMasque && !m_bImpression)
+        m_masque.DrawMasque(dc);
 }
 
 void CIhmFormeView::ResetInteraction()
@@ -515,6 +558,7 @@ void CIhmFormeView::EndResize()
 void CIhmFormeView::OnDraw(CDC& dc, const CRect& visible)
 {
     CIhmBaseView::OnDraw(dc, visible);
+    DrawMasque(dc);
     if (m_nEtat != kEtatTaille)
         return;
     // The outlines of the objects being resized.

@@ -263,6 +263,7 @@ bool CIhmLdEditView::Edition() const
 
 void CIhmLdEditView::OnInitialUpdate()
 {
+    PreparerMasque();
     CIhmBaseView::OnInitialUpdate();
     m_bInitialise = true;
     Reconstruire();
@@ -552,6 +553,7 @@ void CIhmLdEditView::OnDraw(CDC& dc, const CRect& visible)
         }
         m_pJauge->update();
     }
+    DrawMasque(dc);
     if (m_nEtat == kEtatTrace && m_Trace.IsValide())
         m_Trace.Draw(dc);
     // The band of the mouse, or of the keyboard while Shift is held.

@@ -12,7 +12,6 @@
 #include "graphics/GfxGestObjet.h"
 #include "graphics/GfxObjet.h"
 #include "graphics/GfxSelection.h"
-#include "graphics/IhmZone.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -31,13 +30,6 @@ CIhmSupervisionView::CIhmSupervisionView(QWidget* parent) : CIhmFormeView(parent
     // supervision-window colour until the project's own is read.
     m_couleurFond = RGB(49, 101, 156);
     m_grille.SetCouleur(AppSettings().m_CouleursLiens[7]);
-}
-
-void CIhmSupervisionView::OnInitialUpdate()
-{
-    if (!m_grille.GetZone())
-        m_grille.SetZone(std::make_unique<CIhmZone>());
-    CIhmFormeView::OnInitialUpdate();
 }
 
 void CIhmSupervisionView::OnChangeMode(int mode)

@@ -533,6 +533,46 @@ TEST_F(SupervisionLadderTest, aLadderCellDroppedOnTheSheetBecomesASupervisionBlo
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// The sheet knows what lies on it: a cell dragged over a box already there is
+// outlined in red and cannot be dropped; on a free place it lands.
+TEST_F(SupervisionLadderTest, aLadderCellDroppedOverAnotherBoxIsRefusedAndLandsOnAFreePlace)
+{
+    ASSERT_NO_FATAL_FAILURE(Preparer());
+    // The rungs keep the codes of their cells as well.
+    EXPECT_EQ(vue->GetMasque().GetMasqueRect(vue->GetCellule(0, 0)->GetRect()) & 0x2000000u, 0x2000000u);
+    std::unique_ptr<QMimeData> data(Glisser(vue->GetCellule(0, 0)));
+    ASSERT_EQ(Deposer(*supervision, *data, QPoint(150, 120)), std::make_pair(true, true));
+    ASSERT_EQ(Boites().size(), 1u);
+    const CRect premiere = Boites().front()->GetRect();
+
+    // Over the box: the move is refused, its outline drawn red, the drop
+    // changes nothing.
+    QDragEnterEvent entree(QPoint(150, 120), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(supervision->viewport(), &entree);
+    QDragMoveEvent survol(QPoint(150, 120), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(supervision->viewport(), &survol);
+    EXPECT_FALSE(survol.isAccepted());
+    const QImage image = supervision->RendreImage();
+    const CPoint s = supervision->GetScrollPos();
+    int rouges = 0;
+    for (int y = premiere.top - 20; y < premiere.bottom + 20; ++y)
+        for (int x = premiere.left - 20; x < premiere.right + 20; ++x)
+            rouges += image.valid(x - s.x, y - s.y) && image.pixel(x - s.x, y - s.y) == qRgb(255, 0, 0);
+    EXPECT_GT(rouges, 20) << "no red outline over the box";
+    QDropEvent depot(QPoint(150, 120), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(supervision->viewport(), &depot);
+    EXPECT_FALSE(depot.isAccepted());
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites().front()->GetRect(), premiere);
+
+    // On a free place it lands, clear of the first box.
+    EXPECT_EQ(Deposer(*supervision, *data, QPoint(450, 350)), std::make_pair(true, true));
+    const std::vector<CGfxFctSupervision*> boites = Boites();
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_TRUE((boites[0]->GetRect() & boites[1]->GetRect()).IsRectEmpty());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(SupervisionLadderTest, aPastedLadderCellIsFramedAsItsSupervisionBlockInsideTheVisibleSheet)
 {
     ASSERT_NO_FATAL_FAILURE(Preparer());

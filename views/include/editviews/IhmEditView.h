@@ -5,7 +5,6 @@
 // attachment of dropped I/O blocks to them, and the links drawn pin to pin
 // under the connection rules.
 #include "editviews/IhmFormeView.h"
-#include "editviews/IhmMasque.h"
 
 #include "graphics/GfxFonction.h"
 
@@ -57,8 +56,7 @@ public:
     explicit CIhmEditView(QWidget* parent = nullptr);
     ~CIhmEditView() override;
 
-    // The grid and the mask get their step objects the first time the view
-    // is shown; the module's terminals are laid out.
+    // The module's terminals are laid out the first time the view is shown.
     void OnInitialUpdate() override;
     void ViderVue() override;
     void SetZoom(uint8_t num, uint8_t den) override;
@@ -66,8 +64,6 @@ public:
     bool SetZoneDessin(const CRect& rect) override;
     // After a load: the terminals read with the view, then the layout.
     void AfterLoad(CBaseBuffer& ar) override;
-
-    CIhmMasque& GetMasque() { return m_masque; }
 
     // ------------------------------------------------ terminals
     // Terminals of the module's inputs (left) and outputs (right), then of
@@ -163,7 +159,6 @@ private:
     static CRect ZoneBlocEtCadre(CGfxObjet* box, CGfxSelection* cadre);
     CGfxObjet* BlocDuCadre(CGfxSelection* cadre) const;
 
-    CIhmMasque m_masque;
     std::vector<CGfxPlotES*> m_plots;
     CGfxLien* m_pLienCourant = nullptr;
     uint32_t m_nIdLienCourant = 0;

@@ -5,6 +5,7 @@
 // that style applied to the selected shapes, and the selected shapes resized
 // by the handles of their frames. Every edit is one undo step of the
 // document.
+#include "editviews/IhmMasque.h"
 #include "views/BaseView.h"
 
 #include <cstdint>
@@ -62,6 +63,14 @@ public:
     };
 
     explicit CIhmFormeView(QWidget* parent = nullptr);
+    ~CIhmFormeView() override;
+
+    // The grid and the occupancy mask get their step objects the first
+    // time the view is shown.
+    void OnInitialUpdate() override;
+    // The occupancy mask of the sheet: what lies in each cell of the routing
+    // grid, kept by the view's object manager.
+    CIhmMasque& GetMasque() { return m_masque; }
 
     // Arms the tool of a command; the armed tool chosen again is disarmed.
     void SelectTool(uint32_t outil);
@@ -100,6 +109,10 @@ protected:
     void EndResize();
 
     void OnDraw(CDC& dc, const CRect& visible) override;
+    // The mask's cells over the sheet, when the mask is shown for diagnosis.
+    void DrawMasque(CDC& dc) const;
+    // The mask's step object, given to the object manager once.
+    void PreparerMasque();
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -124,6 +137,7 @@ private:
     static bool ImageLisible(const std::string& fichier);
     void CurseurPoignee(uint32_t poignee);
 
+    CIhmMasque m_masque;
     uint32_t m_crTrait = 0x000000;
     uint32_t m_crFond = 0xFFFFFF;
     uint32_t m_nStyleTrait = 1;

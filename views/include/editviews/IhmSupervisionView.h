@@ -29,8 +29,6 @@ class CIhmSupervisionView : public CIhmFormeView {
 public:
     explicit CIhmSupervisionView(QWidget* parent = nullptr);
 
-    // The grid gets its step object; the zoom is at least 1/1.
-    void OnInitialUpdate() override;
     // Back in edition the selection is repainted.
     void OnChangeMode(int mode) override;
     // After a drop (128) or a paste (129): in a ladder program, the frames
