@@ -6,8 +6,11 @@
 
 #include "editviews/IhmFaceAvantView.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <future>
 #include <thread>
@@ -168,6 +171,81 @@ TEST_F(SupervisionProgrammeTest, aModuleFallingSilentInMonitoringIsToldOnceAndTh
     EXPECT_TRUE(Contient("Le périphérique cible ne réagit pas.")) << ::testing::PrintToString(Textes());
     ForgetDialogAnswers();
     ::unsetenv(SERIALLINK_TIMEOUT_ENV);
+}
+
+// The front panel of a monitored module: a key of the keyboard held down
+// reaches the module pressed once and released once, whatever form its
+// repeats take; while held, its key shows its sign sunk; the panel's window
+// offers neither Size nor Close nor Maximise.
+TEST_F(SupervisionProgrammeTest, aKeyHeldOnTheFrontPanelReachesTheModuleOnceAndShowsItsSign)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget()->parentWidget());
+    ASSERT_NE(fenetre, nullptr);
+    for (QAction* action : fenetre->systemMenu()->actions())
+        EXPECT_FALSE(action->isVisible()
+                     && (action->text() == QMdiSubWindow::tr("&Size") || action->text() == QMdiSubWindow::tr("Ma&ximize")
+                         || action->shortcut() == QKeySequence(QKeySequence::Close)))
+            << action->text().toStdString();
+
+    const auto touches = [&] {
+        std::vector<uint8_t> t;
+        for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+            if (r.function == 0x10 && r.address == testsupport::page::kKey && !r.data.empty())
+                t.push_back(r.data[0]);
+        return t;
+    };
+    const auto envoyer = [face](QEvent::Type type, quint64 instant, bool repetition) {
+        QKeyEvent evenement(type, Qt::Key_Right, Qt::NoModifier, QString(), repetition);
+        evenement.setTimestamp(instant);
+        QCoreApplication::sendEvent(face, &evenement);
+    };
+    // Every key state handed over has gone to the module, and a kept-back
+    // release has had its time.
+    const auto ecoule = [&] {
+        QTest::qWait(150);
+        EXPECT_TRUE(WaitFor([&] { return !projet->GetMonitor().TouchesEnAttente(); }));
+    };
+    pty->Module().ClearRequests();
+    face->setFocus();
+    envoyer(QEvent::KeyPress, 1000, false);
+    ASSERT_TRUE(WaitFor([&] { return !touches().empty(); }));
+    // The repeats: one marked, one press alone, one release and press at
+    // one instant.
+    envoyer(QEvent::KeyPress, 1030, true);
+    envoyer(QEvent::KeyPress, 1060, false);
+    envoyer(QEvent::KeyRelease, 1090, false);
+    envoyer(QEvent::KeyPress, 1090, false);
+    ecoule();
+    EXPECT_EQ(touches(), std::vector<uint8_t>{FA_TOUCHE_DROITE});
+
+    // Held, the key is sunk and its sign stands on it in white, drawn, not
+    // a white block.
+    ASSERT_EQ(face->GetZoom(), 0x0101);
+    const QImage image = face->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect cle = CIhmFaceAvantView::RectTouche(FA_TOUCHE_DROITE);
+    QRect signe;
+    int blancs = 0;
+    for (int y = cle.top(); y <= cle.bottom(); ++y)
+        for (int x = cle.left(); x <= cle.right(); ++x)
+            if (qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) > 200 && qBlue(image.pixel(x, y)) > 200) {
+                ++blancs;
+                signe |= QRect(x, y, 1, 1);
+            }
+    EXPECT_GE(blancs, 4) << "no sign on the pressed key";
+    EXPECT_LT(blancs * 4, signe.width() * signe.height() * 3) << "the sign stands on a white block " << signe.width()
+                                                              << "x" << signe.height();
+    EXPECT_LT(qGray(image.pixel(cle.center() + QPoint(0, 10))), 128) << "the key is not sunk";
+
+    envoyer(QEvent::KeyRelease, 2000, false);
+    ecoule();
+    EXPECT_EQ(touches(), (std::vector<uint8_t>{FA_TOUCHE_DROITE, 0}));
 }
 
 TEST_F(SupervisionProgrammeTest, aModuleWhoseProgramDiffersIsNotMonitored)

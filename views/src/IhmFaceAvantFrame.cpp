@@ -106,15 +106,16 @@ void CIhmFaceAvantFrame::AdopterFenetre()
     if (!fenetre || fenetre == m_pFenetre)
         return;
     m_pFenetre = fenetre;
-    // The panel stays in front of the sheet the user clicks. Close and
-    // Maximise are not offered: the flags give no such buttons, and Close
-    // leaves the system menu (the window would show it again on a later
-    // change of flags or activation if it were only hidden).
+    // The panel stays in front of the sheet the user clicks. Close, Maximise
+    // and Size are not offered: the flags give no such buttons, and Close
+    // and Size leave the system menu (the window would show them again on a
+    // later change of flags or activation if they were only hidden). The
+    // window names its Size item with its own text.
     fenetre->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
     if (QMenu* menu = fenetre->systemMenu())
         for (QAction* action : menu->actions())
-            if (action->shortcut() == QKeySequence(QKeySequence::Close))
+            if (action->shortcut() == QKeySequence(QKeySequence::Close) || action->text() == QMdiSubWindow::tr("&Size"))
                 menu->removeAction(action);
     OnUpdateFrameTitle(false);
     Ajuster();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,9 @@ CIhmFaceAvantView::CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent)
     // Drawn over the display's glass: the bar adds its icons, no fill.
     m_barreIcones.Create(kIconesFace, static_cast<uint32_t>(std::size(kIconesFace)), 0xFFFFFF, false);
     m_barreIcones.MoveTo(CPoint(kIcones.left(), kIcones.top() + 1));
+    m_minuterieRelache.setSingleShot(true);
+    m_minuterieRelache.setInterval(kAttenteRepetition);
+    connect(&m_minuterieRelache, &QTimer::timeout, this, &CIhmFaceAvantView::FinirRelache);
 }
 
 QSize CIhmFaceAvantView::sizeHint() const
@@ -140,6 +144,9 @@ void CIhmFaceAvantView::AjusteFenetre()
 
 void CIhmFaceAvantView::RelacherTouches()
 {
+    m_relache.reset();
+    m_minuterieRelache.stop();
+    m_touchesTenues.clear();
     if (m_nSouris != 0 || m_nClavier != 0) {
         m_nSouris = m_nClavier = 0;
         EnvoieTouches();
@@ -308,11 +315,15 @@ void CIhmFaceAvantView::Dessiner(QPainter& p)
                        DrawnText(std::string(1, static_cast<char>(glyphe->nCode))));
         }
 
-    // The icon row: the icons that are on, in their places.
+    // The icon row: the icons that are on, in their places. The drawing
+    // context leaves its own settings on the painter (an opaque white
+    // background among them), which the key signs drawn after must not get.
+    p.save();
     {
         CDC dc(p);
         m_barreIcones.Draw(dc);
     }
+    p.restore();
 
     // The six round keys, sunk while pressed, each with its sign.
     const uint8_t presses = m_nSouris | m_nClavier;
@@ -429,29 +440,67 @@ void CIhmFaceAvantView::MajCurseur(const QPoint& point, Qt::MouseButtons boutons
 
 void CIhmFaceAvantView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->isAutoRepeat() || CoupureSecteur()) {
+    const int touche = event->key();
+    // A window system that repeats a held key as a release and a press at
+    // one instant: the press takes back the release, the key stays down.
+    if (m_relache && m_relache->nTouche == touche && m_relache->nInstant == event->timestamp()) {
+        m_relache.reset();
+        m_minuterieRelache.stop();
         event->accept();
         return;
     }
-    m_nClavier |= BitToucheClavier(event->key());
+    FinirRelache();
+    // A key held down is pressed once: its repeats, whether or not the
+    // window system marks them, send nothing more.
+    if (event->isAutoRepeat() || m_touchesTenues.count(touche) != 0 || CoupureSecteur()) {
+        event->accept();
+        return;
+    }
+    m_touchesTenues.insert(touche);
+    m_nClavier |= BitToucheClavier(touche);
     EnvoieTouches();
     event->accept();
 }
 
 void CIhmFaceAvantView::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->isAutoRepeat() || CoupureSecteur()) {
-        event->accept();
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    FinirRelache();
+    // A release from the window system waits a moment for a press of the
+    // same key at the same instant, which would make it a repeat.
+    if (event->timestamp() != 0) {
+        m_relache = SRelache{event->key(), event->timestamp()};
+        m_minuterieRelache.start();
         return;
     }
-    m_nClavier &= static_cast<uint8_t>(~BitToucheClavier(event->key()));
+    Relacher(event->key());
+}
+
+void CIhmFaceAvantView::FinirRelache()
+{
+    m_minuterieRelache.stop();
+    if (const std::optional<SRelache> relache = std::exchange(m_relache, std::nullopt))
+        Relacher(relache->nTouche);
+}
+
+void CIhmFaceAvantView::Relacher(int touche)
+{
+    m_touchesTenues.erase(touche);
+    if (CoupureSecteur())
+        return;
+    m_nClavier &= static_cast<uint8_t>(~BitToucheClavier(touche));
     EnvoieTouches();
-    event->accept();
 }
 
 void CIhmFaceAvantView::focusOutEvent(QFocusEvent* event)
 {
-    // No key stays pressed when the panel loses the focus.
+    // No key stays pressed when the panel loses the focus, which takes
+    // their releases elsewhere.
+    m_relache.reset();
+    m_minuterieRelache.stop();
+    m_touchesTenues.clear();
     if (m_nSouris != 0 || m_nClavier != 0) {
         m_nSouris = m_nClavier = 0;
         EnvoieTouches();

@@ -9,10 +9,13 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,10 @@ private:
     // The front panel's frame takes the zoomed picture's size.
     void AjusteFenetre();
     uint8_t ToucheA(const QPoint& point) const;
+    // A key's release: its bit cleared and sent.
+    void Relacher(int touche);
+    // The release kept back, if any, done now.
+    void FinirRelache();
     // Hands mouse mask | keyboard mask to the document's monitoring thread,
     // which writes it to the target before its next round.
     void EnvoieTouches();
@@ -112,6 +119,17 @@ private:
     CGfxIconeBar m_barreIcones;
     uint8_t m_nClavier = 0;
     uint8_t m_nSouris = 0;
+    // The keys of the keyboard pressed and not yet released.
+    std::set<int> m_touchesTenues;
+    // A release of the window system kept back until no press of the same
+    // instant followed it.
+    struct SRelache {
+        int nTouche;
+        quint64 nInstant;
+    };
+    static constexpr int kAttenteRepetition = 40; // ms
+    std::optional<SRelache> m_relache;
+    QTimer m_minuterieRelache;
     uint8_t m_nDernierEnvoi = 0;
     uint8_t m_nNum = 1;
     uint8_t m_nDen = 1;
