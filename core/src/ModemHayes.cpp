@@ -246,12 +246,8 @@ bool CModemHayes::LireLigne(SLigne& ligne, std::string* texte, Horloge::time_poi
     }
 }
 
-CModemHayes::Resultat CModemHayes::Commande(SLigne& ligne, const std::string& commande, int delaiMs)
+CModemHayes::Resultat CModemHayes::LireResultat(SLigne& ligne, Horloge::time_point limite)
 {
-    if (!Ecrire(ligne, commande + "\r")) {
-        return Resultat::Aucun;
-    }
-    const auto limite = Horloge::now() + std::chrono::milliseconds(delaiMs);
     std::string texte;
     while (LireLigne(ligne, &texte, limite)) {
         const Resultat resultat = Classer(texte);
@@ -262,12 +258,14 @@ CModemHayes::Resultat CModemHayes::Commande(SLigne& ligne, const std::string& co
     return Resultat::Aucun;
 }
 
-int32_t CModemHayes::Composer(SLigne& ligne, SAppel& appel, const std::string& numero)
+int32_t CModemHayes::Composer(SLigne& ligne, SAppel& appel, const std::string& numero, int32_t requete)
 {
     if (!Ecrire(ligne, "ATDT" + numero + "\r")) {
         return LINEERR_OPERATIONFAILED;
     }
-    const int32_t requete = m_nProchaineRequete++;
+    if (requete == 0) {
+        requete = m_nProchaineRequete++;
+    }
     appel.numeroPartiel = false;
     appel.limite = Horloge::now() + std::chrono::milliseconds(Config(ligne.device).delaiConnexion);
     if (!numero.empty() && numero.back() == ';') {
@@ -293,20 +291,49 @@ int32_t CModemHayes::MakeCall(uint32_t line, uint32_t* call, const std::string& 
     }
     ligne->tampon.clear();
     ligne->port->PurgeInput();
-    const std::string& init = m_modems[ligne->device].init;
-    if (!init.empty() && Commande(*ligne, init, Config(ligne->device).delaiCommande) != Resultat::Ok) {
-        return LINEERR_OPERATIONFAILED; // the modem does not answer or refuses its set-up
-    }
     auto appel = std::make_unique<SAppel>();
     appel->handle = m_nProchainHandle++;
     appel->ligne = line;
-    const int32_t resultat = Composer(*ligne, *appel, number);
+    const std::string& init = m_modems[ligne->device].init;
+    int32_t resultat = 0;
+    if (init.empty()) {
+        resultat = Composer(*ligne, *appel, number);
+    } else if (!Ecrire(*ligne, init + "\r")) {
+        resultat = LINEERR_OPERATIONFAILED;
+    } else {
+        // The number goes out once the modem has answered its set-up (Poll);
+        // until then the call has no state.
+        resultat = m_nProchaineRequete++;
+        appel->etat = 0;
+        appel->initialisation = true;
+        appel->requeteAppel = resultat;
+        appel->numero = number;
+        appel->limite = Horloge::now() + std::chrono::milliseconds(Config(ligne->device).delaiCommande);
+    }
     if (resultat < 0) {
         return resultat;
     }
     *call = appel->handle;
     m_appels.push_back(std::move(appel));
     return resultat;
+}
+
+void CModemHayes::SuivreInitialisation(SLigne& ligne, SAppel& appel, Horloge::time_point limite)
+{
+    const Resultat resultat = LireResultat(ligne, limite);
+    if (resultat == Resultat::Aucun && !ligne.fermee && Horloge::now() < appel.limite) {
+        return; // the slice is over
+    }
+    appel.initialisation = false;
+    // A modem that does not answer, refuses its set-up or whose line went
+    // cannot carry the call.
+    int32_t erreur = LINEERR_OPERATIONFAILED;
+    if (resultat == Resultat::Ok) {
+        erreur = Composer(ligne, appel, appel.numero, appel.requeteAppel);
+    }
+    if (erreur < 0) {
+        Emettre(SModemEvenement::Reponse, static_cast<uint32_t>(appel.requeteAppel), erreur);
+    }
 }
 
 int32_t CModemHayes::Dial(uint32_t call, const std::string& number)
@@ -341,10 +368,20 @@ int32_t CModemHayes::Drop(uint32_t call)
     appel->numeroPartiel = false;
     appel->comm = SModemComm{};
     const SModemConfig& config = Config(ligne->device);
-    if (ligne->fermee) {
+    if (appel->initialisation) {
+        // Given up before the number went out.
+        appel->initialisation = false;
+        Emettre(SModemEvenement::Reponse, static_cast<uint32_t>(appel->requeteAppel), LINEERR_OPERATIONFAILED);
+    }
+    if (ligne->fermee || appel->etat == 0) {
+        // The line is gone, or the modem never dialled: nothing to hang up.
         FinirRaccrochage(*appel);
     } else if (appel->etat == LINECALLSTATE_CONNECTED) {
         Echapper(*ligne, *appel);
+    } else if (appel->etat == LINECALLSTATE_DIALING && appel->arretEnvoye) {
+        // The dial is stopped already; its report is awaited.
+        appel->raccrochage = Raccrochage::RetourCommande;
+        appel->echeance = appel->limite;
     } else if ((appel->etat == LINECALLSTATE_DIALING || appel->etat == LINECALLSTATE_PROCEEDING)
                && Ecrire(*ligne, "\r")) {
         // Any character stops the dialling; the modem then reports it.
@@ -584,14 +621,17 @@ void CModemHayes::Poll(int timeoutMs, const Rappel& rappel)
     if (m_evenements.empty() && !raccrochage) {
         SAppel* appel = nullptr;
         for (auto& a : m_appels) {
-            if (a->etat == LINECALLSTATE_DIALING || a->etat == LINECALLSTATE_CONNECTED) {
+            if (a->initialisation || a->etat == LINECALLSTATE_DIALING || a->etat == LINECALLSTATE_CONNECTED) {
                 appel = a.get();
                 break;
             }
         }
         SLigne* ligne = appel ? TrouverLigne(appel->ligne) : nullptr;
+        const auto limite = Horloge::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
         if (!ligne || ligne->fermee) {
             Attendre(timeoutMs);
+        } else if (appel->initialisation) {
+            SuivreInitialisation(*ligne, *appel, std::min(appel->limite, limite));
         } else if (appel->etat == LINECALLSTATE_CONNECTED) {
             // The data belong to the serial link; only a lost line is seen.
             if (ligne->port->WaitReadable(0) == platform::WaitResult::Closed) {
@@ -601,32 +641,33 @@ void CModemHayes::Poll(int timeoutMs, const Rappel& rappel)
                 Attendre(std::min(timeoutMs, 20));
             }
         } else {
-            const auto limite =
-                std::min(appel->limite, Horloge::now() + std::chrono::milliseconds(std::max(timeoutMs, 0)));
             std::string texte;
             bool lu = false;
-            while (!lu && LireLigne(*ligne, &texte, limite)) {
-                const Resultat resultat = Classer(texte);
+            while (!lu && LireLigne(*ligne, &texte, std::min(appel->limite, limite))) {
+                Resultat resultat = Classer(texte);
+                if (appel->arretEnvoye && resultat != Resultat::Aucun && resultat != Resultat::Ring &&
+                    resultat != Resultat::Connect) {
+                    // The report of the stopped dial: no answer. Connected
+                    // just as the dial was stopped, the call is up (its
+                    // hang-up leaves the data mode first).
+                    resultat = Resultat::PasDeReponse;
+                }
                 Traiter(*ligne, *appel, resultat);
                 lu = !m_evenements.empty();
             }
             if (ligne->fermee) {
                 Emettre(SModemEvenement::LigneFermee, ligne->handle, 0);
             } else if (appel->etat == LINECALLSTATE_DIALING && Horloge::now() >= appel->limite) {
-                // No answer in time: stop the dialling and take the
-                // modem's report of it.
-                Resultat r = Resultat::Aucun;
-                if (Ecrire(*ligne, "\r")) {
-                    const auto fin =
+                // No answer in time: the dialling is stopped, and the
+                // modem's report of it awaited in the next slices, for as
+                // long as a command's answer; without one, no answer.
+                if (!appel->arretEnvoye && Ecrire(*ligne, "\r")) {
+                    appel->arretEnvoye = true;
+                    appel->limite =
                         Horloge::now() + std::chrono::milliseconds(Config(ligne->device).delaiCommande);
-                    while (r == Resultat::Aucun && LireLigne(*ligne, &texte, fin)) {
-                        r = Classer(texte);
-                        r = r == Resultat::Ring ? Resultat::Aucun : r;
-                    }
+                } else {
+                    Traiter(*ligne, *appel, Resultat::PasDeReponse);
                 }
-                // Connected just as the dial was stopped: the call is up
-                // (its hang-up leaves the data mode first).
-                Traiter(*ligne, *appel, r == Resultat::Connect ? r : Resultat::PasDeReponse);
             }
         }
     }

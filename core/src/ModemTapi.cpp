@@ -259,6 +259,7 @@ bool CBaseTapi::MakeCall(const std::string& modem, const std::string& numero, co
         return false;
     }
     m_bAppelEnCours = true;
+    ++m_nNumeroAppel;
     m_bConnexionTraitee = false;
     m_nEtatAppel = 0;
     m_pComm = nullptr;

@@ -3,6 +3,7 @@
 // fake module. Each command dials the module's number, runs on the call's
 // port and hangs up afterwards; monitoring and the remote front panel keep
 // the call while they watch the module.
+#include "LatenceBoucle.h"
 #include "ModuleBrancheEssai.h"
 
 #include "AtelierApp.h"
@@ -274,6 +275,137 @@ TEST_F(ModemProgrammeTest, aHangUpOnASilentModemShowsTheWaitAndCanBeCancelled)
     EXPECT_TRUE(attenteVue);
     EXPECT_TRUE(annule);
     EXPECT_TRUE(raccroche);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+}
+
+// The first test of a dialog opened on the modem link: the test restarts
+// the telephony service, which ends what there was, then dials; that end is
+// not the new call's, which stays up, the dialog connected, until
+// Raccrocher.
+TEST_F(ModemProgrammeTest, theFirstTestOfTheDialogKeepsItsCallUpUntilRaccrocher)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    bool connecte = false;
+    bool okActif = true;
+    QString texte;
+    std::vector<std::string> commandes;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        ASSERT_TRUE(d.GetRadio(true)->isChecked());
+        QPushButton* tester = d.GetBouton(CIhmDlgComConfig::IDC_TESTER);
+        QTest::mouseClick(tester, Qt::LeftButton);
+        // The window runs its events a while: what was posted is taken.
+        QTest::qWait(1500);
+        connecte = d.IsConnecte() && modem.OffHook();
+        okActif = d.GetBouton(1)->isEnabled();
+        texte = tester->text();
+        commandes = modem.Commands();
+        if (d.IsConnecte())
+            QTest::mouseClick(tester, Qt::LeftButton);
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_TRUE(connecte);
+    EXPECT_FALSE(okActif);
+    EXPECT_EQ(texte, "&Raccrocher");
+    EXPECT_EQ(commandes, (std::vector<std::string>{"ATZ", "ATDT0123456789"}));
+    EXPECT_TRUE(modem.WaitForCommand("ATH0", 30000));
+    EXPECT_TRUE(Raccroche());
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+}
+
+// The modem's answers are awaited with the window running its events: a
+// modem silent to its initialisation string shows the wait dialog with
+// "Annuler"; left alone the wait ends in the modem's error, "Annuler" ends it
+// without a word, and nothing is dialled either way. A dial that gets no
+// answer is stopped at the connection time-out and the modem's report of
+// the stop awaited in the same way; without one the call ends as
+// unanswered and is hung up.
+TEST_F(ModemProgrammeTest, theModemsAnswersAreAwaitedWithTheWindowRunningAndTheWaitCanBeCancelled)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    SModemConfig config;
+    config.delaiCommande = 1500;
+    config.delaiConnexion = 500;
+    const std::vector<uint8_t> bloc = config.Encode();
+    AppSettings().SetModemBlock(bloc.data(), bloc.size());
+    modem.SetReply("ATZ", "");
+    const auto compter = [&](const std::string& debut) {
+        const auto commandes = modem.Commands();
+        return std::count_if(commandes.begin(), commandes.end(),
+                             [&](const std::string& c) { return c.rfind(debut, 0) == 0; });
+    };
+    struct Cas {
+        const char* nom;
+        bool annuler;
+        std::vector<std::string> textes;
+    };
+    const Cas cas[] = {
+        {"left alone", false, {"Impossible d'utiliser le modem : Erreur inconnue"}},
+        {"cancelled", true, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        messages.calls.clear();
+        const auto init = compter("ATZ");
+        bool attenteVue = false;
+        bool annulerVu = false;
+        bool connecte = true;
+        std::chrono::milliseconds ecart{};
+        std::chrono::steady_clock::duration duree{};
+        AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+            AnswerNextDialog<CIhmDlgAnim>([&](CIhmDlgAnim& attente) {
+                attenteVue = attente.isVisible() && attente.isModal();
+                auto* annuler = attente.findChild<QPushButton*>();
+                annulerVu = annuler && annuler->text() == "Annuler";
+                if (c.annuler && annuler)
+                    QTest::mouseClick(annuler, Qt::LeftButton);
+            });
+            CLatenceBoucle latence;
+            const auto debut = std::chrono::steady_clock::now();
+            QTest::mouseClick(d.GetBouton(CIhmDlgComConfig::IDC_TESTER), Qt::LeftButton);
+            duree = std::chrono::steady_clock::now() - debut;
+            ecart = latence.EcartMax();
+            connecte = d.IsConnecte();
+            d.reject();
+        });
+        ASSERT_TRUE(Run(kCommunication));
+        ForgetDialogAnswers();
+        EXPECT_TRUE(attenteVue);
+        EXPECT_TRUE(annulerVu);
+        EXPECT_FALSE(connecte);
+        EXPECT_LT(ecart, kLatenceMax);
+        if (!c.annuler) {
+            EXPECT_GE(duree, std::chrono::milliseconds(1500));
+        }
+        EXPECT_EQ(Textes(), c.textes);
+        EXPECT_EQ(compter("ATZ"), init + 1);
+        EXPECT_EQ(compter("ATD"), 0);
+    }
+
+    // The dial's time-out, with a modem that does not report the stop.
+    modem.SetReply("ATZ", "OK");
+    modem.SetDialReply("");
+    modem.SetAbortReply("");
+    messages.calls.clear();
+    bool connecte = false;
+    bool fini = false;
+    std::chrono::milliseconds ecart{};
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        CLatenceBoucle latence;
+        QTest::mouseClick(d.GetBouton(CIhmDlgComConfig::IDC_TESTER), Qt::LeftButton);
+        connecte = d.IsConnecte();
+        fini = QTest::qWaitFor([&] { return !d.IsConnecte(); }, 30000);
+        ecart = latence.EcartMax();
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_TRUE(connecte);
+    EXPECT_TRUE(fini);
+    EXPECT_LT(ecart, kLatenceMax);
+    EXPECT_EQ(compter("ATDT"), 1);
+    EXPECT_TRUE(modem.WaitForCommand("ATH0", 30000));
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
 }
 

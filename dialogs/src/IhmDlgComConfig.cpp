@@ -340,18 +340,25 @@ void CIhmDlgComConfig::PostMessage(uint32_t message, uint32_t etat, SModemComm*)
 {
     if (message != WM_MODEM_ETAT)
         return;
-    // The line events may come from any thread: the dialog takes them on its own.
+    // The line events may come from any thread: the dialog takes them on its
+    // own, with the call they were posted for.
     QPointer<CIhmDlgComConfig> dialogue(this);
+    const uint32_t appel = m_Tapi.GetNumeroAppel();
     QMetaObject::invokeMethod(
-        this, [dialogue, etat] {
+        this, [dialogue, etat, appel] {
             if (dialogue)
-                dialogue->Notification(etat);
+                dialogue->Notification(etat, appel);
         },
         Qt::QueuedConnection);
 }
 
-void CIhmDlgComConfig::Notification(uint32_t etat)
+void CIhmDlgComConfig::Notification(uint32_t etat, uint32_t appel)
 {
+    // The end of a call dialled before the current one (the test restarts
+    // the telephony service, which hangs up what there is, and then dials)
+    // is not the end of the current call.
+    if (etat == LINECALLSTATE_DISCONNECTED && appel != m_Tapi.GetNumeroAppel())
+        return;
     if (etat == LINECALLSTATE_DISCONNECTED) {
         m_Tapi.Shutdown();
         SetConnecte(false);

@@ -6,9 +6,12 @@
 // codes for "CONNECT", "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE" and
 // "ERROR", gives up after the configured connection time-out, and hangs up
 // with the escape sequence and "ATH0". Once connected, the port is left to
-// the serial link: only the loss of the line is watched. A hang-up waits for
-// the modem only in Poll, a slice at a time, its end told by its reply, so
-// that the caller's wait keeps the window alive.
+// the serial link: only the loss of the line is watched. Nothing waits for
+// the modem outside Poll: the answer to the initialisation string, the
+// report of a dial stopped for want of an answer and the steps of a hang-up
+// are taken a slice at a time there, each told by its event (the call's
+// request answered, its state), so that the caller's wait keeps the window
+// alive.
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -73,6 +76,15 @@ private:
         uint32_t etat = LINECALLSTATE_IDLE;
         int32_t requete = 0;        // partial dial awaiting the modem's OK
         bool numeroPartiel = false; // a partial dial is done: more may follow
+        // The modem's answer to its initialisation string is awaited (until
+        // limite); the number then goes out, and the request of the call
+        // is answered as the dial's.
+        bool initialisation = false;
+        int32_t requeteAppel = 0;
+        std::string numero;
+        // The dial was stopped for want of an answer: the modem's report of
+        // it is awaited until limite.
+        bool arretEnvoye = false;
         Horloge::time_point limite;
         SModemComm comm;
         Raccrochage raccrochage = Raccrochage::Aucun;
@@ -84,9 +96,13 @@ private:
     SLigne* TrouverLigne(uint32_t handle);
     SAppel* TrouverAppel(uint32_t handle);
     SAppel* AppelDeLigne(uint32_t ligne);
-    int32_t Composer(SLigne& ligne, SAppel& appel, const std::string& numero);
-    // Sends a command and waits for its final result code.
-    Resultat Commande(SLigne& ligne, const std::string& commande, int delaiMs);
+    // Sends the dial; requete 0: a request of its own. The request (or an
+    // error) is returned.
+    int32_t Composer(SLigne& ligne, SAppel& appel, const std::string& numero, int32_t requete = 0);
+    // The modem's answer to the initialisation string, as far as it came.
+    void SuivreInitialisation(SLigne& ligne, SAppel& appel, Horloge::time_point limite);
+    // The next final result code before the deadline; Aucun when none came.
+    Resultat LireResultat(SLigne& ligne, Horloge::time_point limite);
     // The next non-empty line of the modem before the deadline; false on
     // time-out or when the line is lost.
     bool LireLigne(SLigne& ligne, std::string* texte, Horloge::time_point limite);

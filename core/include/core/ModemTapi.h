@@ -102,6 +102,11 @@ public:
     bool IsAttentesAbandonnees() const { return m_bAbandon; }
 
     bool IsCallInProgress() const { return m_bAppelEnCours; }
+    // The number of the current (or last) call, counted from 1 by MakeCall:
+    // a window that takes the posted states later tells by it those of a
+    // call that is no longer the current one (a hang-up posts its end even
+    // when no call was up).
+    uint32_t GetNumeroAppel() const { return m_nNumeroAppel; }
     // Whether the user was told that the line of the last call was cut.
     bool IsCoupureSignalee() const { return m_bCoupureSignalee; }
     uint32_t GetCallState() const { return m_nEtatAppel; }
@@ -141,6 +146,7 @@ private:
     bool m_bAbandon = false;
     bool m_bInitialisation = false;
     bool m_bAppelEnCours = false;
+    uint32_t m_nNumeroAppel = 0;
     uint32_t m_hAppel = 0;
     uint32_t m_hLigne = 0;
     uint32_t m_nVersionApi = 0;

@@ -57,7 +57,8 @@ public:
 private:
     class CListeModems;
     void PostMessage(uint32_t message, uint32_t etat, SModemComm* comm) override;
-    void Notification(uint32_t etat);
+    // A state of the call of that number (CBaseTapi::GetNumeroAppel).
+    void Notification(uint32_t etat, uint32_t appel);
     void showEvent(QShowEvent* e) override;
     // The telephony service restarted for this window and both lists filled.
     void RemplirListes();

@@ -41,6 +41,12 @@ void FakeModem::SetDialReply(const std::string& reply)
     m_dialReply = reply;
 }
 
+void FakeModem::SetAbortReply(const std::string& reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_abortReply = reply;
+}
+
 void FakeModem::SetReply(const std::string& prefix, const std::string& reply)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -227,7 +233,7 @@ void FakeModem::Serve()
             // next command.
             m_dialling = false;
             m_offHook = false;
-            Reply("NO CARRIER");
+            Reply(m_abortReply);
             bytes.erase(0, 1);
         }
         for (char c : bytes) {

@@ -7,7 +7,7 @@
 // complete dial answers the scripted dial reply: "CONNECT ..." enters data
 // mode, "BUSY", "NO CARRIER", "NO ANSWER" and the like end the call, and an
 // empty reply keeps it dialling in silence until a character aborts it
-// ("NO CARRIER"). In data mode the bytes are recorded, and "+++" followed by
+// (answered "NO CARRIER" unless scripted otherwise). In data mode the bytes are recorded, and "+++" followed by
 // silence returns to command mode with "OK"; a far end, when given, answers
 // the data (a module behind the remote modem).
 #include "ptyline/PtyLine.h"
@@ -38,6 +38,8 @@ public:
     // The answer to commands starting with prefix (compared in upper case)
     // in place of the usual one; empty: silence.
     void SetReply(const std::string& prefix, const std::string& reply);
+    // The report of a dial stopped by a character; empty: silence.
+    void SetAbortReply(const std::string& reply);
 
     // Command lines received, in order, as sent (without the CR).
     std::vector<std::string> Commands() const;
@@ -75,6 +77,7 @@ private:
     std::vector<std::string> m_commands;
     std::map<std::string, std::string> m_replies;
     std::string m_dialReply = "CONNECT 9600";
+    std::string m_abortReply = "NO CARRIER";
     std::string m_data;
     FarEnd m_farEnd;
     std::string m_farStream;
