@@ -21,6 +21,7 @@ enum : uint32_t {
     DC46_CAUSE_PORT_ABSENT = 37617,
     DC46_CAUSE_PORT_OCCUPE = 37618,
     DC46_CAUSE_PORT_PAS_SERIE = 37619,
+    DC46_CAUSE_PORT_NOM = 37623,
     DC46_MSG_REFUS = 37621, // "La cible a refusé la demande."
 };
 
@@ -103,7 +104,7 @@ uint8_t* LiaisonCom()
 
 bool SetPortLiaison(const std::string& port)
 {
-    if (platform::SerialDevicePath(port).empty()) {
+    if (!platform::IsSerialPortName(port)) {
         return false;
     }
     constexpr size_t taille = sizeof(SLinkPortRecord::portName);
@@ -120,6 +121,12 @@ bool SetPortLiaison(const std::string& port)
         std::memcpy(nomLong, port.data(), port.size());
     }
     return true;
+}
+
+void MessagePortInvalide(const std::string& port)
+{
+    MessageBoxLangFormat2(DC46_MSG_PORT, port, LoadLangString(DC46_CAUSE_PORT_NOM),
+                          platform::MB_OK | platform::MB_ICONERROR);
 }
 
 std::string GetPortLiaison()

@@ -112,7 +112,7 @@ int32_t CModemHayes::GetDevCaps(uint32_t device, SModemDevCaps* caps)
     if (!m_bInitialise || device >= m_modems.size() || !caps) {
         return LINEERR_INVALPARAM;
     }
-    if (platform::SerialDevicePath(m_modems[device].port).empty()) {
+    if (!platform::IsSerialPortName(m_modems[device].port)) {
         return LINEERR_OPERATIONFAILED; // no port that could carry the line
     }
     caps->nom = m_modems[device].nom;

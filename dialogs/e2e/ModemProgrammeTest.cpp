@@ -489,18 +489,27 @@ TEST_F(ModemProgrammeTest, aModemDeclaredInTheDialogIsKeptInTheProfile)
 {
     ModemsDeclares().clear();
     ASSERT_TRUE(Start());
-    const QString port = QString::fromStdString(modem.PortName());
+    // The port as the link's ports are named: here the device's full path,
+    // longer than seven characters.
+    const QString port = QString::fromStdString("/dev/" + modem.PortName());
     QStringList liste;
+    std::vector<bool> okActif;
+    bool connecte = false;
     AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
         AnswerNextDialog([&](QDialog& panneau) {
             auto* nom = panneau.findChild<QLineEdit*>(CIhmModemPanneau::kNom);
             auto* ports = panneau.findChild<QComboBox*>(CIhmModemPanneau::kPort);
             auto* boutons = panneau.findChild<QDialogButtonBox*>();
             ASSERT_TRUE(nom && ports && boutons);
+            QPushButton* ok = boutons->button(QDialogButtonBox::Ok);
             QTest::keyClicks(nom, "Modem bureau");
-            ports->lineEdit()->selectAll();
-            QTest::keyClicks(ports->lineEdit(), port);
-            QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            // A name that is no port's leaves OK greyed.
+            for (const QString& essai : {QStringLiteral("a b"), port}) {
+                ports->lineEdit()->selectAll();
+                QTest::keyClicks(ports->lineEdit(), essai);
+                okActif.push_back(ok->isEnabled());
+            }
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         // On the radio's mark, at its left: the button is wider than it.
         QRadioButton* parModem = d.GetRadio(true);
@@ -510,10 +519,23 @@ TEST_F(ModemProgrammeTest, aModemDeclaredInTheDialogIsKeptInTheProfile)
         auto* modems = d.findChild<QComboBox*>(QString::number(CIhmDlgComConfig::IDC_LISTE_MODEMS));
         for (int i = 0; modems && i < modems->count(); ++i)
             liste << modems->itemText(i);
+        // A call goes through the modem on that port.
+        if (modems && modems->count() > 0) {
+            modems->setCurrentIndex(0);
+            QTest::keyClicks(d.GetTelephone(), "0123456789");
+            QPushButton* tester = d.GetBouton(CIhmDlgComConfig::IDC_TESTER);
+            QTest::mouseClick(tester, Qt::LeftButton);
+            connecte = d.IsConnecte();
+            if (connecte)
+                QTest::mouseClick(tester, Qt::LeftButton);
+        }
         d.reject();
     });
     ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(okActif, (std::vector<bool>{false, true}));
     EXPECT_EQ(liste, QStringList{"Modem bureau"}) << ::testing::PrintToString(Textes());
+    EXPECT_TRUE(connecte) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(Appels(), 1);
     ProfilPtr profil = OpenProfile();
     ASSERT_EQ(profil->beginReadArray("Modems"), 1);
     profil->setArrayIndex(0);
@@ -525,14 +547,14 @@ TEST_F(ModemProgrammeTest, aModemDeclaredInTheDialogIsKeptInTheProfile)
 
 // The modems kept in the profile are declared again at start-up: the
 // communication dialog lists them and a test call goes through one; entries
-// the panel would refuse (no name, a port name too long) are left out.
+// the panel would refuse (no name, a port name that is none) are left out.
 TEST_F(ModemProgrammeTest, theModemsKeptInTheProfileAreDeclaredAgainAtStartUp)
 {
     ModemsDeclares().clear();
     {
         ProfilPtr profil = OpenProfile();
         const std::pair<QString, QString> entrees[] = {
-            {"Modem bureau", QString::fromStdString(modem.PortName())}, {"", "ttyS1"}, {"Trop long", "ttyUSB12345"}};
+            {"Modem bureau", QString::fromStdString(modem.PortName())}, {"", "ttyS1"}, {"Sans port", "COM 1"}};
         profil->beginWriteArray("Modems", 3);
         for (int i = 0; i < 3; ++i) {
             profil->setArrayIndex(i);

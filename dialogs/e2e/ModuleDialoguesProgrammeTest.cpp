@@ -593,6 +593,37 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestTellsAPortThatWillNotOpenFromASi
     ::unsetenv(SERIALLINK_TIMEOUT_ENV);
 }
 
+// A port name that names no device ("COM 1"): Tester and OK each say so and
+// keep the dialog open, the port in use as it was; the name corrected, OK
+// keeps it.
+TEST_F(ModuleDialoguesProgrammeTest, aPortNameThatIsNoDeviceIsRefusedByTesterAndOkWithTheReason)
+{
+    ASSERT_TRUE(Start());
+    const std::string avant = GetPortLiaison();
+    const std::string refus =
+        "Le port COM 1 ne peut pas être ouvert : " + platform::Cp1252ToUtf8(LoadLangString(37623)) + ".";
+    bool ouvert = false;
+    std::string portPendant;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        QLineEdit* champ = d.GetPorts()->lineEdit();
+        champ->selectAll();
+        QTest::keyClicks(champ, "COM 1");
+        QTest::mouseClick(d.GetBouton(CIhmDlgComConfig::IDC_TESTER), Qt::LeftButton);
+        QTest::mouseClick(d.GetBouton(1), Qt::LeftButton);
+        ouvert = d.isVisible() && champ->text() == "COM 1";
+        portPendant = GetPortLiaison();
+        champ->selectAll();
+        QTest::keyClicks(champ, "ttyUSB10");
+        QTest::mouseClick(d.GetBouton(1), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(Textes(), (std::vector<std::string>{refus, refus}));
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(portPendant, avant);
+    EXPECT_EQ(AppSettings().m_strPort, "ttyUSB10");
+    EXPECT_EQ(GetPortLiaison(), "ttyUSB10");
+}
+
 // The module password is typed as a number of 0 to 9999: an empty field or
 // letters get the integer prompt, five digits the range prompt, and each
 // keeps the dialog open with nothing sent to the module (no try spent); the

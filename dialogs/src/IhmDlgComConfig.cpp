@@ -287,8 +287,20 @@ bool CIhmDlgComConfig::VerifierModem() const
     return true;
 }
 
+bool CIhmDlgComConfig::VerifierPort()
+{
+    if (platform::IsSerialPortName(Port()))
+        return true;
+    MessagePortInvalide(Port());
+    m_pPorts->setFocus();
+    m_pPorts->lineEdit()->selectAll();
+    return false;
+}
+
 void CIhmDlgComConfig::Tester()
 {
+    if (!m_pModem->isChecked() && !VerifierPort())
+        return;
     SCurseurAttente curseur;
     if (!m_pModem->isChecked()) {
         // The loader reads the module's identity through the chosen port;
@@ -375,10 +387,8 @@ void CIhmDlgComConfig::accept()
     if (m_pModem->isChecked() && !VerifierModem())
         return;
     // A serial link needs the name of its port.
-    if (!m_pModem->isChecked() && Port().empty()) {
-        m_pPorts->setFocus();
+    if (!m_pModem->isChecked() && !VerifierPort())
         return;
-    }
     QDialog::accept();
 }
 

@@ -3,6 +3,7 @@
 #include "AtelierApp.h"
 #include "Language.h"
 
+#include "platform/SerialPort.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -59,10 +60,11 @@ constexpr const char* kCleNom = "Nom";
 constexpr const char* kClePort = "Port";
 constexpr const char* kCleInit = "Init";
 
-// A modem can be declared with a name and a port name of 1 to 7 characters.
+// A modem can be declared with a name and a port name, as the link's port
+// is named.
 bool ModemValide(const std::string& nom, const std::string& port)
 {
-    return !nom.empty() && !port.empty() && port.size() <= 7;
+    return !nom.empty() && platform::IsSerialPortName(port);
 }
 
 // The modem joins the list, replacing the one of its name.
@@ -127,6 +129,7 @@ bool CIhmModemPanneau::AjouterModem()
     auto* port = new QComboBox;
     port->setObjectName(kPort);
     port->setEditable(true);
+    port->lineEdit()->setMaxLength(int(platform::kSerialPortNameMax));
     for (const std::string& p : GetListePorts())
         port->addItem(QString::fromStdString(p));
     auto* init = new QLineEdit(QStringLiteral("ATZ"));

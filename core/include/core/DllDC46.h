@@ -39,6 +39,8 @@ uint8_t* LiaisonCom();
 // name under /dev or a device's full path); false when it is none. A name
 // longer than the record's short field goes into its long-name field.
 bool SetPortLiaison(const std::string& port);
+// Tells the user that a name typed for the port is no port name.
+void MessagePortInvalide(const std::string& port);
 // The port name the loader and the serial link use now.
 std::string GetPortLiaison();
 // A link the program holds open itself (the port of a dialled modem call):

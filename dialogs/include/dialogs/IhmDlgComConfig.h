@@ -73,6 +73,9 @@ private:
     std::string Telephone() const;
     // Modem without a number or without a modem: the message, false.
     bool VerifierModem() const;
+    // A serial port name that names no device: the message, the port
+    // field in focus, false.
+    bool VerifierPort();
 
     CBaseTapi& m_Tapi;
     std::vector<std::string> m_Ports;

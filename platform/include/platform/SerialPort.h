@@ -102,6 +102,12 @@ inline constexpr size_t kSerialPortNameMax = 127;
 // "serial/by-id/..."), which gives "/dev/<name>", or the device's full path
 // ("/dev/pts/3"), given as it is.
 std::string SerialDevicePath(std::string_view name);
+// Whether a name typed for a port is a port name (see SerialDevicePath):
+// the one check wherever a port is typed.
+inline bool IsSerialPortName(std::string_view name)
+{
+    return !SerialDevicePath(name).empty();
+}
 
 // Why the port of that name cannot be opened for a link: 0 when it can (it
 // is opened without waiting and closed at once), else the errno of the
