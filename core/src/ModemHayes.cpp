@@ -501,6 +501,19 @@ int32_t CModemHayes::GetID(uint32_t call, SModemComm** comm)
     return 0;
 }
 
+int32_t CModemHayes::GetLineID(uint32_t line, platform::ISerialPort** port)
+{
+    SLigne* ligne = TrouverLigne(line);
+    if (!ligne || !port) {
+        return LINEERR_INVALPARAM;
+    }
+    if (ligne->fermee || !ligne->port) {
+        return LINEERR_OPERATIONFAILED;
+    }
+    *port = ligne->port.get();
+    return 0;
+}
+
 int32_t CModemHayes::GetDevConfig(uint32_t device, std::vector<uint8_t>* bloc)
 {
     if (!m_bInitialise || device >= m_modems.size() || !bloc) {

@@ -78,6 +78,7 @@ int32_t IModemLignes::Dial(uint32_t, const std::string&) { return LINEERR_OPERAT
 int32_t IModemLignes::Drop(uint32_t) { return LINEERR_OPERATIONUNAVAIL; }
 int32_t IModemLignes::DeallocateCall(uint32_t) { return LINEERR_OPERATIONUNAVAIL; }
 int32_t IModemLignes::GetID(uint32_t, SModemComm**) { return LINEERR_OPERATIONUNAVAIL; }
+int32_t IModemLignes::GetLineID(uint32_t, platform::ISerialPort**) { return LINEERR_OPERATIONUNAVAIL; }
 int32_t IModemLignes::GetDevConfig(uint32_t, std::vector<uint8_t>*) { return LINEERR_OPERATIONUNAVAIL; }
 int32_t IModemLignes::SetDevConfig(uint32_t, const uint8_t*, size_t) { return LINEERR_OPERATIONUNAVAIL; }
 int32_t IModemLignes::ConfigDialogEdit(uint32_t, const std::vector<uint8_t>&, std::vector<uint8_t>*)

@@ -639,7 +639,8 @@ int CBaseTapi::VerifyUsableLine(uint32_t device)
 {
     // 0 usable; 1 no version, capabilities or address status; 2 no voice
     // bearer; 3 no data modem; 4 no make-call feature; 5 the line is held by
-    // another; 6 the address cannot make a call.
+    // another; 6 the address cannot make a call; 7 the line gives no data
+    // port.
     uint32_t version = 0;
     SModemDevCaps caps;
     if (Lignes().NegotiateAPIVersion(device, MODEM_API_VERSION, MODEM_API_VERSION, &version) != 0 ||
@@ -669,6 +670,8 @@ int CBaseTapi::VerifyUsableLine(uint32_t device)
         code = 1;
     } else if (!(fonctions & LINEADDRFEATURE_MAKECALL)) {
         code = 6;
+    } else if (platform::ISerialPort* port = nullptr; Lignes().GetLineID(ligne, &port) != 0 || !port) {
+        code = 7;
     }
     Lignes().Close(ligne);
     return code;

@@ -420,6 +420,7 @@ TEST(ModemSansServiceTest, everythingIsUnavailableWithoutACrash)
     SModemDevCaps caps;
     SModemCallStatus statut;
     SModemComm* comm = nullptr;
+    platform::ISerialPort* port = nullptr;
     std::vector<uint8_t> bloc;
     int icone = 0;
     const int32_t resultats[] = {
@@ -438,6 +439,7 @@ TEST(ModemSansServiceTest, everythingIsUnavailableWithoutACrash)
         absent.Drop(0),
         absent.DeallocateCall(0),
         absent.GetID(0, &comm),
+        absent.GetLineID(0, &port),
         absent.GetDevConfig(0, &bloc),
         absent.SetDevConfig(0, nullptr, 0),
         absent.ConfigDialogEdit(0, bloc, &bloc),
@@ -498,6 +500,85 @@ TEST(ModemSansServiceTest, lineErrorsAndTheirMessages)
         } else {
             EXPECT_TRUE(notifier.calls.empty());
         }
+    }
+}
+
+// The usable-line check reports the first thing the line lacks, the data
+// port of the open line last.
+TEST(ModemSansServiceTest, aLineThatCannotCarryACallSaysWhatItLacks)
+{
+    struct CLignesReglables : IModemLignes {
+        int32_t Initialize(uint32_t* devices) override
+        {
+            *devices = 1;
+            return 0;
+        }
+        int32_t NegotiateAPIVersion(uint32_t, uint32_t, uint32_t, uint32_t* version) override
+        {
+            *version = MODEM_API_VERSION;
+            return 0;
+        }
+        int32_t GetDevCaps(uint32_t, SModemDevCaps* caps) override
+        {
+            caps->aUnNom = true;
+            caps->nom = "Ligne";
+            caps->modesPorteuse = porteuse;
+            caps->modesMedia = media;
+            caps->fonctions = fonctions;
+            return 0;
+        }
+        int32_t Open(uint32_t, uint32_t* line) override
+        {
+            *line = 1;
+            return ouverture;
+        }
+        int32_t Close(uint32_t) override { return 0; }
+        int32_t GetAddressStatus(uint32_t, uint32_t* features) override
+        {
+            *features = adresse;
+            return 0;
+        }
+        int32_t GetLineID(uint32_t, platform::ISerialPort** port) override
+        {
+            *port = avecPort ? &donnees : nullptr;
+            return avecPort ? 0 : LINEERR_OPERATIONFAILED;
+        }
+        struct CPortMuet : platform::ISerialPort {
+            std::size_t Write(const std::uint8_t*, std::size_t, int) override { return 0; }
+            platform::WaitResult WaitReadable(int) override { return platform::WaitResult::TimedOut; }
+            long Read(std::uint8_t*, std::size_t) override { return 0; }
+            bool TakeLineErrors() override { return false; }
+            void PurgeOutput() override {}
+            void PurgeInput() override {}
+        } donnees;
+        uint32_t porteuse = LINEBEARERMODE_VOICE;
+        uint32_t media = LINEMEDIAMODE_DATAMODEM;
+        uint32_t fonctions = LINEFEATURE_MAKECALL;
+        int32_t ouverture = 0;
+        uint32_t adresse = LINEADDRFEATURE_MAKECALL;
+        bool avecPort = true;
+    };
+    struct Cas {
+        const char* nom;
+        void (*changer)(CLignesReglables&);
+        int code;
+    };
+    const Cas cas[] = {
+        {"usable", [](CLignesReglables&) {}, 0},
+        {"no voice", [](CLignesReglables& l) { l.porteuse = 0; }, 2},
+        {"no data modem", [](CLignesReglables& l) { l.media = 0; }, 3},
+        {"no make-call", [](CLignesReglables& l) { l.fonctions = 0; }, 4},
+        {"held by another", [](CLignesReglables& l) { l.ouverture = LINEERR_ALLOCATED; }, 5},
+        {"address cannot call", [](CLignesReglables& l) { l.adresse = 0; }, 6},
+        {"no data port", [](CLignesReglables& l) { l.avecPort = false; }, 7},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CLignesReglables lignes;
+        c.changer(lignes);
+        CBaseTapi tapi(&lignes);
+        ASSERT_TRUE(tapi.Initialize(nullptr, false));
+        EXPECT_EQ(c.code, tapi.VerifyUsableLine(0));
     }
 }
 

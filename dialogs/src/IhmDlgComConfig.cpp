@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,20 +59,25 @@ W* Nomme(W* w, int id)
 
 } // namespace
 
-// The modem combo as the telephony service fills it.
+// The modem combo as the telephony service fills it, and the picture of the
+// selected line beside it (its icon, or a text in its place).
 class CIhmDlgComConfig::CListeModems : public IModemListe {
 public:
-    explicit CListeModems(QComboBox& combo) : m_Combo(combo) {}
+    CListeModems(QComboBox& combo, QLabel& icone) : m_Combo(combo), m_Icone(icone) {}
     int GetCount() const override { return m_Combo.count(); }
     int GetCurSel() const override { return m_Combo.currentIndex(); }
     void ResetContent() override { m_Combo.clear(); }
     void AddString(const std::string& texte) override { m_Combo.addItem(Q(texte)); }
     void SetCurSel(int index) override { m_Combo.setCurrentIndex(index); }
-    void SetIcon(int) override {}
-    void SetIconText(const std::string& texte) override { m_Combo.setToolTip(Q(texte)); }
+    void SetIcon(int) override
+    {
+        m_Icone.setPixmap(m_Icone.style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(24, 24));
+    }
+    void SetIconText(const std::string& texte) override { m_Icone.setText(Q(texte)); }
 
 private:
     QComboBox& m_Combo;
+    QLabel& m_Icone;
 };
 
 CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> ports, QWidget* parent)
@@ -92,6 +98,7 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     m_pPorts->setMinimumWidth(180);
     m_pModem = Nomme(new QRadioButton(T(IDS_MODEM), this), IDC_MODEM);
     m_pModems = Nomme(new QComboBox(this), IDC_LISTE_MODEMS);
+    m_pIcone = Nomme(new QLabel(this), IDC_ICONE_MODEM);
     m_pConfigurer = Nomme(new QPushButton(T(IDS_CONFIGURER), this), IDC_CONFIGURER);
     m_pConfigurer->setAutoDefault(false);
     m_pLibelleTelephone = Nomme(new QLabel(T(IDS_TELEPHONE), this), IDC_LIBELLE_TELEPHONE);
@@ -101,6 +108,7 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     grille->addWidget(m_pModem, 1, 0);
     grille->addWidget(m_pModems, 1, 1);
     grille->addWidget(m_pConfigurer, 1, 2);
+    grille->addWidget(m_pIcone, 1, 3);
     grille->addWidget(m_pLibelleTelephone, 2, 0);
     grille->addWidget(m_pTelephone, 2, 1, 1, 2);
     couche->addLayout(grille);
@@ -135,7 +143,7 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     m_pPompe->setInterval(200);
     connect(m_pPompe, &QTimer::timeout, this, [this] { m_Tapi.Pump(0); });
 
-    m_pListe = std::make_unique<CListeModems>(*m_pModems);
+    m_pListe = std::make_unique<CListeModems>(*m_pModems, *m_pIcone);
     AppliquerCouleurs();
     ActiverControles();
 }
@@ -240,7 +248,8 @@ void CIhmDlgComConfig::Selectionner()
 void CIhmDlgComConfig::ActiverControles()
 {
     const bool modem = m_pModem->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pModems, m_pTelephone, m_pLibelleTelephone, m_pConfigurer})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pModems, m_pIcone, m_pTelephone, m_pLibelleTelephone, m_pConfigurer})
         w->setEnabled(modem && (w != m_pConfigurer || !m_bConnecte));
     m_pPorts->setEnabled(!modem);
 }

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,6 +165,10 @@ TEST_F(ComConfigTest, theModemKindEnablesItsControlsAndOkWantsANumberAndAModem)
                        static_cast<QWidget*>(dialogue.GetBouton(CIhmDlgComConfig::IDC_CONFIGURER))})
         EXPECT_TRUE(w->isEnabled());
     EXPECT_FALSE(dialogue.GetPorts()->isEnabled());
+    // The line gives no icon: its text stands beside the list.
+    auto* icone = dialogue.findChild<QLabel*>(QString::number(CIhmDlgComConfig::IDC_ICONE_MODEM));
+    ASSERT_NE(icone, nullptr);
+    EXPECT_EQ(icone->text(), "Modem");
 
     dialogue.accept();
     EXPECT_TRUE(dialogue.isVisible());

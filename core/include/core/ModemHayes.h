@@ -21,6 +21,7 @@
 #include "core/ModemLignes.h"
 
 namespace platform {
+class ISerialPort;
 class SerialPort;
 }
 
@@ -46,6 +47,7 @@ public:
     int32_t Drop(uint32_t call) override;
     int32_t DeallocateCall(uint32_t call) override;
     int32_t GetID(uint32_t call, SModemComm** comm) override;
+    int32_t GetLineID(uint32_t line, platform::ISerialPort** port) override;
     int32_t GetDevConfig(uint32_t device, std::vector<uint8_t>* bloc) override;
     int32_t SetDevConfig(uint32_t device, const uint8_t* bloc, size_t taille) override;
     int32_t ConfigDialogEdit(uint32_t device, const std::vector<uint8_t>& entree, std::vector<uint8_t>* sortie) override;

@@ -174,6 +174,8 @@ public:
     virtual int32_t Drop(uint32_t call);
     virtual int32_t DeallocateCall(uint32_t call);
     virtual int32_t GetID(uint32_t call, SModemComm** comm);
+    // The data port of an open line, as a call on it would carry its data.
+    virtual int32_t GetLineID(uint32_t line, platform::ISerialPort** port);
     virtual int32_t GetDevConfig(uint32_t device, std::vector<uint8_t>* bloc);
     virtual int32_t SetDevConfig(uint32_t device, const uint8_t* bloc, size_t taille);
     virtual int32_t ConfigDialogEdit(uint32_t device, const std::vector<uint8_t>& entree, std::vector<uint8_t>* sortie);

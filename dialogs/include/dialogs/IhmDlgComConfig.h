@@ -24,6 +24,7 @@ public:
         IDC_MODEM = 36054, IDC_PORT = 36055, IDC_TESTER = 36056,
         IDC_LISTE_PORTS = 8238, IDC_LISTE_MODEMS = CBaseTapi::IDC_LISTE_MODEMS,
         IDC_TELEPHONE = 1160, IDC_LIBELLE_TELEPHONE = 1157, IDC_CONFIGURER = 1002,
+        IDC_ICONE_MODEM = CBaseTapi::IDC_ICONE_MODEM,
     };
     // tapi: the telephony service of the program (not owned); ports: the
     // serial ports the system has.
@@ -91,6 +92,7 @@ private:
     QComboBox* m_pModems = nullptr;
     QLineEdit* m_pTelephone = nullptr;
     QLabel* m_pLibelleTelephone = nullptr;
+    QLabel* m_pIcone = nullptr;
     QPushButton* m_pConfigurer = nullptr;
     QPushButton* m_pTester = nullptr;
     QPushButton* m_pOk = nullptr;
