@@ -16,12 +16,14 @@
 #include "fakemodule/FakeModulePty.h"
 
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ModuleBrancheEssai.h"
 
@@ -235,5 +237,51 @@ TEST_F(AttenteProgrammeTest, runOnAModuleThatAnswersKeepsTheWindowAnsweringWhile
     EXPECT_GE(mesure.duree, std::chrono::milliseconds(500));
     EXPECT_LT(mesure.ecart, kLatenceMax) << mesure.tops << " ticks";
 }
+
+#ifdef QUARN_FAKELIBS_DIR
+// A compilation that lasts (the program folder's compiler behind a pause):
+// the busy animation shows, offers no way to stop the compilation (Escape
+// leaves it up) and closes by itself once the compiler is done; the window
+// goes on meanwhile, and the report follows.
+TEST_F(AttenteProgrammeTest, aLastingCompilationShowsTheAnimationWithoutCancelUntilTheCompilerIsDone)
+{
+    namespace fs = std::filesystem;
+    const fs::path compilateur = Folder() / "progbuild.so";
+    ASSERT_TRUE(fs::is_symlink(compilateur));
+    ::setenv("QUARN_COMPILATEUR_REEL", fs::read_symlink(compilateur).c_str(), 1);
+    ::setenv("QUARN_COMPILATEUR_PAUSE_MS", "1500", 1);
+    fs::remove(compilateur);
+    fs::create_symlink(fs::path(QUARN_FAKELIBS_DIR) / "compilateur_lent.so", compilateur);
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Programme(*projet));
+    bool vue = false;
+    bool bouton = true;
+    bool resteApresEchap = false;
+    QString resultat;
+    AnswerNextDialog<CIhmDlgAnim>([&](CIhmDlgAnim& animation) {
+        vue = animation.isVisible() && animation.isModal();
+        bouton = animation.findChild<QPushButton*>() != nullptr;
+        QTest::keyClick(&animation, Qt::Key_Escape);
+        resteApresEchap = animation.isVisible();
+    });
+    AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+        resultat = rapport.GetResultat();
+        rapport.accept();
+    });
+    const SCommandeMesuree mesure = RunMesure(kVerifier);
+    ::unsetenv("QUARN_COMPILATEUR_PAUSE_MS");
+    ::unsetenv("QUARN_COMPILATEUR_REEL");
+    ASSERT_TRUE(mesure.lancee);
+    EXPECT_TRUE(vue);
+    EXPECT_FALSE(bouton);
+    EXPECT_TRUE(resteApresEchap);
+    EXPECT_EQ(resultat, "COMPILATION RÉUSSIE.");
+    EXPECT_GE(mesure.duree, std::chrono::milliseconds(1500));
+    EXPECT_LT(mesure.ecart, kLatenceMax) << mesure.tops << " ticks";
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+}
+#endif
 
 } // namespace

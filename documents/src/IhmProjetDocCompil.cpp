@@ -134,9 +134,9 @@ bool CIhmProjetDoc::EcrireProgramme(int32_t cible, uint32_t* code)
 {
     const auto* image = reinterpret_cast<const SImageProgramme*>(m_Image.data());
     const PTransfert ecriture = GetBibliotheques().chargeur.BeginWriteProgramme(cible, *image, m_pModule.get());
-    // The window goes on painting while the loader writes (a simulator makes
-    // its code from the image meanwhile).
-    const bool fini = ecriture && (AttendreEchange(ecriture) || ecriture->Attendre(kAttenteMaxMs));
+    // A write that lasts (a simulator makes its code from the image) shows
+    // the busy animation until it ends: it cannot stop half-way.
+    const bool fini = ecriture && AttendreTravail(ecriture, 0);
     // A write given up on does not go on.
     if (ecriture && !fini)
         ecriture->DemanderArret();

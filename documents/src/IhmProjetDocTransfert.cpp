@@ -239,6 +239,8 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
         const CAttenteCommande attente;
         if (const auto& attendre = IhmTransfertServices().attendre)
             attendre(travail, texteId);
+        else
+            IhmHookManquant("IhmTransfertServices.attendre");
         // The dialog ends with the work; the bound only keeps a hung library
         // from hanging the program for ever. Work left behind is asked to
         // stop; it writes only into what it holds itself.
@@ -376,10 +378,10 @@ bool CIhmProjetDoc::CompileProgramme(uint32_t& resultat, uint32_t detailId, bool
     CDllDC42& compilateur = GetBibliotheques().compilateur;
     bool constats = false;
     for (int essai = 0;; ++essai) {
-        // The compiler works on its thread while the window goes on painting
-        // and running its timers (user input held back); a compilation that
-        // lasts shows the wait.
-        resultat = CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreEchange(travail); });
+        // The compiler works on its thread; a compilation that lasts past a
+        // tenth of a second shows the busy animation, which stays until the
+        // compiler is done (a compilation cannot stop half-way).
+        resultat = CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreTravail(travail, 0); });
         if (resultat == IHM_COMPIL_NON_LANCEE)
             return false;
         if (NommeBlocs(resultat)) {
