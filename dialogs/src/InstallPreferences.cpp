@@ -121,11 +121,11 @@ bool EstAncienProjet(const std::string& path)
 // than the open project's is refused.
 void Importer(CIhmMainFrame& cadre)
 {
-    // The dialog opens on the previous-generation programs, the files this
-    // command is mostly for.
-    std::string path = "*.qrn";
+    // The dialog opens on the first filter, the project files, as File > Open
+    // does; the previous-generation programs have a filter of their own.
+    std::string path;
     const DemandeFichier& demander = DemandeFichierHook();
-    if (!demander || !demander(path, AFX_IDS_OPENFILE, true, nullptr) || path.empty() || path == "*.qrn")
+    if (!demander || !demander(path, AFX_IDS_OPENFILE, true, nullptr) || path.empty())
         return;
     const LecteurLangage& lire = ModelesHooks().lireLangage;
     const int langage = EstAncienProjet(path) ? IIhmProjetDoc::kLangageLd : lire ? lire(path) : 0;

@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -234,4 +236,39 @@ TEST_F(CommandesProgrammeTest, theEditingSheetsColourShowsOnTheSheetAndSurvivesS
         dialogue.reject();
     });
     ASSERT_TRUE(Run(kCouleurs));
+}
+
+// Fichier > Importer opens on the project files, as Fichier > Open does; a
+// program imported beside the open project has no Module popup on the menu
+// bar while its frame is the active one, and gets none back when the views
+// switch.
+TEST_F(CommandesProgrammeTest, anImportedProgramOpensOnTheProjectFilterAndShowsNoModulePopup)
+{
+    constexpr uint32_t kImporter = 32898;
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
+    ASSERT_NE(PopupParTexte(*Frame()->menuBar(), IDS_POP_MODULE), nullptr);
+    const std::filesystem::path ancien =
+        std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "seeds" / "q1_import" / "well_formed.qrn";
+    QString filtre;
+    AnswerNextDialog<QFileDialog>([&](QFileDialog& dialogue) {
+        filtre = dialogue.selectedNameFilter();
+        const QString chemin = QString::fromStdString(ancien.string());
+        if (auto* nom = dialogue.findChild<QLineEdit*>("fileNameEdit")) {
+            nom->setFocus();
+            nom->clear();
+            QTest::keyClicks(nom, chemin);
+        }
+        dialogue.selectFile(chemin);
+        static_cast<QDialog&>(dialogue).accept();
+    });
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_FICHIER, kImporter));
+    EXPECT_TRUE(filtre.endsWith("(*.qy2)")) << filtre.toStdString();
+    ASSERT_TRUE(WaitFor([this] { return DocumentsOuverts().size() == 2u; }));
+    ProcessEvents();
+    ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+    ASSERT_TRUE(Frame()->GetActiveProjetDoc()->IsImport());
+    EXPECT_EQ(PopupParTexte(*Frame()->menuBar(), IDS_POP_MODULE), nullptr);
+    EXPECT_FALSE(IsEnabled(32837));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
 }

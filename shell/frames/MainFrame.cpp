@@ -804,10 +804,12 @@ void CIhmMainFrame::RebuildMenus(int mode, uint32_t kind)
     m_bDessin = Placer(Popup(ressource, IDS_POP_DESSIN), dessin, {IDS_POP_OUTILS});
 
     // Module: in edition, except for a front-panel document, whose module
-    // commands stay allowed on its own view.
+    // commands stay allowed on its own view, and for an imported document,
+    // which has no module of its own until it is saved.
     QMenu* popupModule = Popup(ressource, IDS_POP_MODULE);
-    const bool module = Placer(popupModule, edition && !doc->IsFaceAvant(), {IDS_POP_MODE});
-    m_bModuleSansDoc = module || (faceAvant && doc->IsFaceAvant());
+    const bool import = doc->IsImport();
+    const bool module = Placer(popupModule, edition && !doc->IsFaceAvant() && !import, {IDS_POP_MODE});
+    m_bModuleSansDoc = !import && (module || (faceAvant && doc->IsFaceAvant()));
     if (popupModule)
         if (QMenu* langues = PopupParTexte(*popupModule, IDS_POP_LANGUE_MODULE))
             FillLanguageMenu(*langues, 33087);
