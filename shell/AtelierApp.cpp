@@ -354,6 +354,8 @@ bool CAtelierApp::InitInstance(const QStringList& args)
         // ends here, with its settings written, rather than run on with no
         // window.
         if (!m_pMainWnd->isVisible()) {
+            // Its place is kept for the next start, as at any other end.
+            SaveWindowPlacement();
             m_nExitCode = 0;
             return false;
         }

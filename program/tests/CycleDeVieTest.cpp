@@ -68,6 +68,14 @@ TEST_P(QuitterBienvenueTest, endsTheProgramWithNoWindowLeft)
     ASSERT_NE(Frame(), nullptr);
     EXPECT_FALSE(Frame()->isVisible());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+    // The window's place is kept for the next start.
+    ASSERT_TRUE(AppSettings().m_Placement);
+    const QRect place = Frame()->normalGeometry().isValid() ? Frame()->normalGeometry() : Frame()->geometry();
+    EXPECT_EQ(AppSettings().m_Placement->left, place.left());
+    EXPECT_EQ(AppSettings().m_Placement->top, place.top());
+    EXPECT_EQ(AppSettings().m_Placement->right, place.left() + place.width());
+    EXPECT_EQ(AppSettings().m_Placement->bottom, place.top() + place.height());
+    EXPECT_GT(place.width(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClicToucheDoubleClic, QuitterBienvenueTest, ::testing::Values(0, 1, 2));
