@@ -96,10 +96,11 @@ void CGridCtrl::OnBeginPrinting(CDC* dc, CPrintInfo* info)
     m_PrinterFont = CFont(lf);
     CFont old = dc->SelectObject(*m_PrinterFont);
 
-    // The average width over the whole sample (its true length).
+    // The character width: the sample's width over 52, the letters of the
+    // alphabet in both cases.
     const std::string sample = kSample;
     CSize size = dc->GetTextExtent(sample);
-    m_CharSize = CSize(std::max(1, size.cx / int(sample.size())), std::max(1, size.cy));
+    m_CharSize = CSize(std::max(1, size.cx / 52), std::max(1, size.cy));
     const int marginWidth = (m_nLeftMargin + m_nRightMargin) * m_CharSize.cx;
 
     m_PaperSize = CSize(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
@@ -225,35 +226,40 @@ void CGridCtrl::PrintHeadingRows(CDC* dc)
     for (int r = 0; r < m_nFixedRows; ++r) {
         int h = GetRowHeight(r);
         int x = 0;
-        auto print = [&](int c) {
+        // The heading columns take their whole width, as the body starts
+        // after them; the other columns overlap by their grid line, as the
+        // body's cells do, so that each heading stands over its column.
+        auto print = [&](int c, int pas) {
             int w = GetColWidth(c);
             if (CGridCellBase* cell = FindCell(r, c))
                 cell->PrintCell(dc, r, c, CRect(x, y, x + w - 1, y + h - 1));
-            x += w;
+            x += w - pas;
         };
         for (int c = 0; c < m_nFixedCols; ++c)
-            print(c);
+            print(c, 0);
         const int limit = m_nPageWidth + GetFixedColWidth();
         for (int c = m_nPrintColumn; c < m_nCols && x + GetColWidth(c) <= limit; ++c)
-            print(c);
+            print(c, 1);
         y += h;
     }
 }
 
 void CGridCtrl::PrintHeadingColumns(CDC* dc)
 {
-    // The heading-column cells of this page's rows, below the heading rows.
+    // The heading-column cells of this page's rows, below the heading rows,
+    // with their grid lines, each row overlapping the one before by its line
+    // as the body's rows do.
     int y = 0;
+    bool firstRow = true;
     for (int r = m_nCurrPrintRow; r < m_nPrintEndRow; ++r) {
-        int h = GetRowHeight(r);
-        int x = 0;
-        for (int c = 0; c < m_nFixedCols; ++c) {
-            int w = GetColWidth(c);
-            if (CGridCellBase* cell = FindCell(r, c))
-                cell->PrintCell(dc, r, c, CRect(x, y, x + w - 1, y + h - 1));
-            x += w;
-        }
-        y += h;
+        if (GetRowHeight(r) <= 0)
+            continue;
+        const int saved = dc->SaveDC();
+        dc->OffsetWindowOrg(0, -y);
+        PrintRowCells(r, dc, 0, m_nFixedCols, firstRow);
+        dc->RestoreDC(saved);
+        y += GetRowHeight(r) - 1;
+        firstRow = false;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,4 +125,58 @@ TEST(GridPrintTest, pageWithoutRowsHasNoFooter)
     EXPECT_GT(rowsFooter, 0);
     EXPECT_GT(noRowsCells, 0); // header and heading row
     EXPECT_GT(rowsCells, noRowsCells);
+}
+
+// The heading cells print beside the rows and above the columns they head,
+// however many rows and columns come before: every body row and cell
+// overlaps the one before by its grid line, and so do the headings.
+TEST(GridPrintTest, headingCellsPrintInLineWithTheirRowsAndColumns)
+{
+    struct SPlace {
+        int top = -1;
+        int left = -1;
+    };
+    std::map<std::pair<int, int>, SPlace> places;
+    class CCelluleNotee : public CGridCell {
+    public:
+        explicit CCelluleNotee(std::map<std::pair<int, int>, SPlace>& places) : m_Places(places) {}
+        bool PrintCell(CDC* dc, int row, int col, CRect rect) override
+        {
+            // Where the page puts it, whatever origin the step drew from.
+            const CPoint origine = dc->GetWindowOrg();
+            m_Places[{row, col}] = {rect.top - origine.y, rect.left - origine.x};
+            return CGridCell::PrintCell(dc, row, col, rect);
+        }
+
+    private:
+        std::map<std::pair<int, int>, SPlace>& m_Places;
+    };
+    GridFixture f(1, 1, 1, 1);
+    f.grid->SetDefaultCellType([&places] { return std::make_unique<CCelluleNotee>(places); });
+    f.grid->SetRowCount(30);
+    f.grid->SetColumnCount(6);
+    for (int r = 0; r < 30; ++r)
+        f.grid->SetRowHeight(r, 20);
+    for (int c = 0; c < 6; ++c)
+        f.grid->SetColWidth(c, 50);
+    f.Fill();
+    CMemoryDC paper(850, 1100);
+    CPrintInfo info;
+    f.grid->OnBeginPrinting(&paper, &info);
+    f.grid->OnPrint(&paper, &info);
+    f.grid->OnEndPrinting(&paper, &info);
+    for (int r = 1; r < 30; ++r) {
+        if (!places.count({r, 1}))
+            break;
+        ASSERT_TRUE(places.count({r, 0})) << "row " << r;
+        const int colonne = places[{r, 0}].top;
+        const int corps = places[{r, 1}].top;
+        EXPECT_EQ(colonne, corps) << "row " << r;
+    }
+    for (int c = 1; c < 6; ++c) {
+        ASSERT_TRUE(places.count({0, c}) && places.count({1, c})) << "column " << c;
+        const int tete = places[{0, c}].left;
+        const int corps = places[{1, c}].left;
+        EXPECT_EQ(tete, corps) << "column " << c;
+    }
 }
