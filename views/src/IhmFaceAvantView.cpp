@@ -104,8 +104,8 @@ CIhmFaceAvantView::CIhmFaceAvantView(CIhmProjetDoc* doc, QWidget* parent)
     setMouseTracking(true);
     setFixedSize(kLargeur, kHauteur);
     setObjectName("FaceAvant");
-    // Drawn over the display's glass: the bar adds its icons, no fill.
-    m_barreIcones.Create(kIconesFace, static_cast<uint32_t>(std::size(kIconesFace)), 0xFFFFFF, false);
+    // The icon row stands on a white strip under the display's text.
+    m_barreIcones.Create(kIconesFace, static_cast<uint32_t>(std::size(kIconesFace)), 0xFFFFFF, true);
     m_barreIcones.MoveTo(CPoint(kIcones.left(), kIcones.top() + 1));
     m_minuterieRelache.setSingleShot(true);
     m_minuterieRelache.setInterval(kAttenteRepetition);

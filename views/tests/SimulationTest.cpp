@@ -360,6 +360,16 @@ TEST_F(SimulationTest, TheFrontPanelsIconRowIsTheIconBarSwitchedByTheModulesIcon
         return n;
     };
     EXPECT_GT(sombres(), 20);
+    // The row stands on its white strip, not on the display's glass.
+    {
+        const QImage image = face->Rendre();
+        const CRect r = barre.GetRectLogique();
+        int blancs = 0;
+        for (int x = r.left; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                blancs += image.pixel(x, y) == qRgb(255, 255, 255);
+        EXPECT_GT(blancs, (r.right - r.left) * (r.bottom - r.top) / 2);
+    }
     ASSERT_TRUE(Run(kEdition));
     EXPECT_EQ(barre.GetEtat(allume), 0u);
     EXPECT_EQ(sombres(), 0);
