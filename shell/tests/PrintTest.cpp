@@ -829,6 +829,49 @@ TEST_F(PrintTest, refusedJobsSayWhy)
         !TextePdf(pdf).empty() && TextePdf(pdf).find_first_not_of(" \n\f") != std::string::npos);
 }
 
+// File > Print tells what cannot print before its dialog opens: with no
+// window chosen the dialog does not open at all; an empty selection is told
+// once, before the dialog, and the window keeps its zoom while it shows.
+TEST_F(PrintTest, filePrintTellsWhatCannotPrintBeforeItsDialog)
+{
+    Ouvrir();
+    ASSERT_NO_FATAL_FAILURE(PrendreVue());
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    const std::filesystem::path pdf = Folder() / "table.pdf";
+    int dialogues = 0;
+    size_t ditsAvant = 0;
+    std::pair<uint8_t, uint8_t> zoomPendant;
+    AnswerNextDialog<QPrintDialog>([&](QPrintDialog& d) {
+        ++dialogues;
+        ditsAvant = messages.Textes().size();
+        zoomPendant = {vue->GetNumerateur(), vue->GetDenominateur()};
+        d.printer()->setOutputFormat(QPrinter::PdfFormat);
+        d.printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+        d.done(QDialog::Accepted);
+    });
+    info.m_bImprimeEdition = info.m_bImprimeSupervision = info.m_bImprimeTableau = false;
+    ASSERT_TRUE(Run(kPrint));
+    EXPECT_EQ(dialogues, 0);
+    EXPECT_EQ(PendingDialogAnswers(), 1u);
+    ASSERT_EQ(messages.Textes().size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], FormatLang(37155, LoadLangString(36061)));
+
+    info.m_bImprimeEdition = info.m_bImprimeTableau = true;
+    info.m_nZoneEdition = 2;
+    ASSERT_TRUE(Run(32952));
+    vue->DeselectAll(true);
+    const std::pair<uint8_t, uint8_t> zoom = {vue->GetNumerateur(), vue->GetDenominateur()};
+    ASSERT_NE(zoom, std::make_pair(uint8_t(1), uint8_t(1)));
+    ASSERT_TRUE(Run(kPrint));
+    EXPECT_EQ(dialogues, 1);
+    EXPECT_EQ(ditsAvant, 2u);
+    EXPECT_EQ(zoomPendant, zoom);
+    ASSERT_EQ(messages.Textes().size(), 2u) << ::testing::PrintToString(messages.Textes());
+    EXPECT_EQ(messages.Textes()[1], LoadLangString(37547));
+    // The table still prints.
+    EXPECT_EQ(PagesPdf(pdf).size(), 1u);
+}
+
 TEST_F(PrintTest, printSetupEditsTheSettingsTheNextJobUses)
 {
     Ouvrir();

@@ -476,6 +476,9 @@ protected:
     // The print job under way: its sections, their extents and page grids,
     // and the page printing (null outside a job).
     std::shared_ptr<SJobImpression> m_pJob;
+    // The checks of the job were told before the print dialog: preparing it
+    // again once the printer is chosen tells nothing twice.
+    bool m_bPreparationDite = false;
 };
 
 // The clipboard and drag format of graphic objects.

@@ -239,12 +239,12 @@ bool CIhmBaseView::OnPreparePrinting()
     supervision.fond = info.m_bFondSupervision;
     // An empty area is told; that window then prints nothing and the others
     // go on.
-    const auto mesurer = [](SSectionImpression& section, uint32_t message, bool& vide) {
+    const auto mesurer = [this](SSectionImpression& section, uint32_t message, bool& vide) {
         if (!section.imprime)
             return;
         section.etendue = section.vue ? EtendueAUnSurUn(section) : CRect(0, 0, 0, 0);
         if (section.etendue.IsRectEmpty()) {
-            if (section.vue)
+            if (section.vue && !m_bPreparationDite)
                 MessageBoxLang(message, platform::MB_OK | platform::MB_ICONWARNING);
             vide = true;
         }
@@ -504,6 +504,13 @@ void CIhmBaseView::OnFilePrint()
 {
     // The dialog opens on the application's printer; the one chosen there
     // becomes it.
+    // What cannot print (no window chosen, an empty selection) is told
+    // before the dialog opens; the windows are left as they were while it
+    // shows, and the job is prepared again, without telling it twice, once
+    // the printer is chosen.
+    if (!OnPreparePrinting())
+        return;
+    OnEndPrinting();
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     QPrinter imprimante(QPrinter::HighResolution);
     info.AppliquerImprimante(imprimante);
@@ -511,7 +518,9 @@ void CIhmBaseView::OnFilePrint()
     if (dialogue.exec() != QDialog::Accepted)
         return;
     info.RetenirImprimante(imprimante);
+    m_bPreparationDite = true;
     Imprimer(imprimante);
+    m_bPreparationDite = false;
 }
 
 bool CIhmBaseView::OnFilePrintDirect()
