@@ -16,7 +16,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,9 +69,10 @@ CIhmDlgParam::CIhmDlgParam(QWidget* parent) : QDialog(parent)
         if (AfficheAide())
             AfficheAide()(m_nHelpId);
     });
-    // A press on Cancel sets the pages' cancel flags before the field being
-    // left is checked.
-    m_pCancel->installEventFilter(this);
+    // A click on Cancel leaves the focus in the field being edited: the
+    // pages' cancel flags are set before that field loses it, so a value
+    // being typed is not checked on the way out. Tab still reaches it.
+    m_pCancel->setFocusPolicy(Qt::TabFocus);
     auto* boutons = new QVBoxLayout;
     boutons->addWidget(m_pOk);
     boutons->addWidget(m_pCancel);
@@ -194,9 +194,6 @@ bool CIhmDlgParam::eventFilter(QObject* o, QEvent* e)
         resize(size().expandedTo(minimumSizeHint()));
         CenterWindowOnScreen(*this);
     }
-    if (o == m_pCancel && e->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-        AnnulePages();
     return QDialog::eventFilter(o, e);
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -202,14 +203,26 @@ void CIhmPropPage::ValideEnSortie(std::initializer_list<int> ids)
 
 bool CIhmPropPage::eventFilter(QObject* o, QEvent* e)
 {
-    // A check failing here moves the focus back into the field: only the
-    // first focus loss of a round checks, so the prompt is not repeated.
-    if (e->type() == QEvent::FocusOut && !m_bCancel && m_bInit && isVisible()) {
+    // Tab is checked before it moves the focus: a window that a closed box
+    // has not been given back its activation yet is not told that its
+    // focus moves. Every other way out is checked when the focus has gone.
+    // A check failing moves the focus back into the field (a refused Tab
+    // is used up here); only the first focus loss of a round checks, so
+    // the prompt is not repeated.
+    bool tab = false;
+    if (e->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        tab = (touche->key() == Qt::Key_Tab || touche->key() == Qt::Key_Backtab)
+            && !(touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    if ((tab || e->type() == QEvent::FocusOut) && !m_bCancel && m_bInit && isVisible()) {
         static bool enCours = false;
         if (!enCours) {
             enCours = true;
-            UpdateData(true);
+            const bool ok = UpdateData(true);
             enCours = false;
+            if (tab && !ok)
+                return true;
         }
     }
     return CIhmCtrlColorPropertyPage::eventFilter(o, e);

@@ -4,6 +4,7 @@
 #include "ProgrammeTestSupport.h"
 
 #include "AtelierApp.h"
+#include "QtNotifier.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctStandard.h"
 #include "controls/IhmCtrlEditGrid.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -150,6 +152,77 @@ TEST_F(FbdPagesProgrammeTest, aGainWithCrossedBoundsStaysOpenUntilTheyAreRight)
     EXPECT_EQ(Param(*gain, "P4"), 10);
     EXPECT_EQ(Param(*gain, "P5"), -20);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Giving up over a value being typed says nothing about it: one click on
+// Cancel closes the sheet and the block keeps its value.
+TEST_F(FbdPagesProgrammeTest, oneClickOnCancelClosesOverAValueBeingTyped)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* gain = doc->GetGraphe()->NewBloc(9, doc);
+    ASSERT_NE(gain, nullptr);
+    const int32_t avant = Param(*gain, "P1");
+    for (const char* saisie : {"99999", "-40000", "12a"}) {
+        SCOPED_TRACE(saisie);
+        Edite(*gain, [&](CIhmDlgParam& dlg) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+            QLineEdit* a = Champ(Page<CIhmParamFbdGain>(dlg), CIhmParamFbdGain::IDC_A);
+            QTest::mouseClick(a, Qt::LeftButton);
+            ASSERT_TRUE(a->hasFocus());
+            QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(a, saisie);
+            QTest::mouseClick(dlg.GetButton(2), Qt::LeftButton);
+            EXPECT_FALSE(dlg.isVisible());
+        });
+        EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+        messages.calls.clear();
+    }
+    EXPECT_EQ(Param(*gain, "P1"), avant);
+}
+
+// Every time a field holding a bad value is left with Tab, the program's
+// own box says so, and the focus comes back to the field to mend it.
+TEST_F(FbdPagesProgrammeTest, eachBadValueIsReportedWhenTabLeavesItsField)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* gain = doc->GetGraphe()->NewBloc(9, doc);
+    ASSERT_NE(gain, nullptr);
+    CQtNotifier boites;
+    platform::ScopedNotifier vraies(boites);
+    QStringList vus;
+    Edite(*gain, [&](CIhmDlgParam& dlg) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QLineEdit* a = Champ(Page<CIhmParamFbdGain>(dlg), CIhmParamFbdGain::IDC_A);
+        QTest::mouseClick(a, Qt::LeftButton);
+        for (const char* saisie : {"12a", "-0", "50000", "+0"}) {
+            AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
+                vus << box.text();
+                QTest::keyClick(&box, Qt::Key_Return);
+            });
+            // The box gives the focus back to the field (the sheet may not be
+            // the active window yet: no window manager here gives it back).
+            ASSERT_EQ(dlg.focusWidget(), a) << saisie;
+            QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(a, saisie);
+            QTest::keyClick(a, Qt::Key_Tab);
+            if (!WaitFor([&] { return PendingDialogAnswers() == 0; }, std::chrono::seconds(5))) {
+                ADD_FAILURE() << "nothing said of " << saisie;
+                ForgetDialogAnswers();
+            }
+        }
+        // A good value lets the focus go on.
+        ASSERT_EQ(dlg.focusWidget(), a);
+        QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(a, "7");
+        QTest::keyClick(a, Qt::Key_Tab);
+        EXPECT_EQ(dlg.focusWidget(), Champ(Page<CIhmParamFbdGain>(dlg), CIhmParamFbdGain::IDC_B));
+        dlg.GetButton(1)->click();
+    });
+    const QString entier = "Entrez un nombre entier.";
+    EXPECT_EQ(vus, QStringList({entier, entier, "Entrez un nombre entier compris entre -32768 et 32767.", entier}));
+    EXPECT_EQ(Param(*gain, "P1"), 7);
 }
 
 TEST_F(FbdPagesProgrammeTest, theTruthTableAndTheBacklightAreEditedInTheirPages)
