@@ -324,11 +324,7 @@ void CIhmParamFbdTimeSwitch::OnInitDialog()
     m_pListe->clear();
     for (const auto& taquet : m_Edition)
         AjouteLigne(taquet.get());
-    // A column too narrow for its texts is widened to them.
-    for (int c = 0; c < NB_COLONNES; ++c) {
-        m_pListe->resizeColumnToContents(c);
-        m_pListe->setColumnWidth(c, std::max(kLargeurs[c], m_pListe->columnWidth(c) + 8));
-    }
+    ElargitColonnes();
     for (int id : {int(IDC_EFFACER), int(IDC_NUMERO)})
         GetDlgItem(id)->setEnabled(m_nMode == FCT_MODE_EDITION);
     std::fill(std::begin(s_Tri), std::end(s_Tri), 1);
@@ -340,6 +336,18 @@ void CIhmParamFbdTimeSwitch::showEvent(QShowEvent* e)
     // The editor may have changed the events since the rows were written.
     for (int i = 0; i < m_pListe->topLevelItemCount(); ++i)
         TextesLigne(m_pListe->topLevelItem(i));
+    ElargitColonnes();
+}
+
+void CIhmParamFbdTimeSwitch::ElargitColonnes()
+{
+    // A column too narrow for its texts is widened to them; one the user
+    // made wider stays so.
+    for (int c = 0; c < NB_COLONNES; ++c) {
+        const int largeur = m_pListe->columnWidth(c);
+        m_pListe->resizeColumnToContents(c);
+        m_pListe->setColumnWidth(c, std::max({kLargeurs[c], largeur, m_pListe->columnWidth(c) + 8}));
+    }
 }
 
 bool CIhmParamFbdTimeSwitch::eventFilter(QObject* o, QEvent* e)

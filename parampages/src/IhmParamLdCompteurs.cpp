@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -68,9 +69,21 @@ CIhmParamLdTimer::CIhmParamLdTimer() : CIhmParamPropPage(IDD, 34005)
     grille->addWidget(fonctions, 0, 0, 7, 1);
     auto* image = Ctrl(IDC_IMAGE, new QLabel);
     image->setAlignment(Qt::AlignCenter);
-    grille->addWidget(image, 0, 1, 1, 2);
+    grille->addWidget(image, 0, 1, 1, 3);
     grille->addWidget(Ctrl(IDC_LIBELLE_DUREE, new QLabel), 1, 1);
-    grille->addWidget(Ctrl(IDC_CONSIGNE_A, new CIhmCtrlMaskEdit), 1, 2);
+    auto* consigne = Ctrl(IDC_CONSIGNE_A, new CIhmCtrlMaskEdit);
+    grille->addWidget(consigne, 1, 2);
+    // The arrows step the first delay by the unit's step, up to the
+    // highest duration the unit shows.
+    auto* spin = Ctrl(IDC_SPIN, new CIhmParamSpin(consigne));
+    spin->SetTexte([this](const QString& texte) -> std::optional<long long> {
+        return LitConsigne(m_nUnite, DeQt(texte));
+    },
+        [this](long long valeur) {
+            const long long haut = LitConsigne(m_nUnite, Unite(m_nUnite).haut);
+            return VersQt(FormatConsigne(m_nUnite, static_cast<int>(std::min(valeur, haut))));
+        });
+    grille->addWidget(spin, 1, 3, Qt::AlignLeft);
     grille->addWidget(Ctrl(IDC_LIBELLE_DUREE_B, new QLabel), 2, 1);
     grille->addWidget(Ctrl(IDC_CONSIGNE_B, new CIhmCtrlMaskEdit), 2, 2);
     grille->addWidget(Ctrl(IDC_LIBELLE_UNITE, new QLabel), 3, 1);
@@ -78,8 +91,8 @@ CIhmParamLdTimer::CIhmParamLdTimer() : CIhmParamPropPage(IDD, 34005)
     for (const SUniteTimer& u : kUnites)
         unites->addItem(QString::fromLatin1(u.entree));
     grille->addWidget(unites, 3, 2);
-    grille->addWidget(Ctrl(IDC_RECUP, new QCheckBox), 4, 1, 1, 2);
-    grille->addWidget(Ctrl(IDC_VERROU, new QCheckBox), 5, 1, 1, 2);
+    grille->addWidget(Ctrl(IDC_RECUP, new QCheckBox), 4, 1, 1, 3);
+    grille->addWidget(Ctrl(IDC_VERROU, new QCheckBox), 5, 1, 1, 3);
     grille->setRowStretch(6, 1);
     connect(unites, &QComboBox::activated, this, [this](int index) { ChangeUnite(index); });
 }
@@ -145,6 +158,7 @@ void CIhmParamLdTimer::OnInitDialog()
         GetDlgItem(IDC_FONCTION_1 + i)->setProperty("text", TexteLangue(kTextesFonctions[i]));
     SetTextes({{36266, IDC_LIBELLE_DUREE}, {36330, IDC_LIBELLE_DUREE_B}, {36350, IDC_RECUP}, {36349, IDC_VERROU},
         {36332, IDC_LIBELLE_UNITE}});
+    InitSpin(IDC_SPIN, 0, 0, kMax);
     static_cast<QComboBox*>(GetDlgItem(IDC_UNITE))->setCurrentIndex(UniteValide(m_nUnite) - 1);
     MasqueChamps();
     UpdateData(false);

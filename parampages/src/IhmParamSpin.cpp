@@ -45,10 +45,24 @@ void CIhmParamSpin::Pas(int sens, qint64 msTenu)
 {
     if (!isEnabled() || m_pBuddy == nullptr)
         return;
-    bool ok = false;
-    const long long courant = m_pBuddy->text().trimmed().toLongLong(&ok);
-    long long valeur = ok ? courant : m_nMin;
+    std::optional<long long> courant;
+    if (m_lire) {
+        courant = m_lire(m_pBuddy->text());
+    } else {
+        bool ok = false;
+        const long long v = m_pBuddy->text().trimmed().toLongLong(&ok);
+        if (ok)
+            courant = v;
+    }
+    long long valeur = courant.value_or(m_nMin);
     valeur += static_cast<long long>(sens) * PasApres(msTenu);
     valeur = std::clamp<long long>(valeur, std::min(m_nMin, m_nMax), std::max(m_nMin, m_nMax));
-    m_pBuddy->setText(QString::number(valeur));
+    m_pBuddy->setText(m_ecrire ? m_ecrire(valeur) : QString::number(valeur));
+}
+
+void CIhmParamSpin::SetTexte(std::function<std::optional<long long>(const QString&)> lire,
+    std::function<QString(long long)> ecrire)
+{
+    m_lire = std::move(lire);
+    m_ecrire = std::move(ecrire);
 }

@@ -64,6 +64,8 @@ protected:
 private:
     void AjouteLigne(CIhmParamFbdTimeSwTaquet* taquet);
     void TextesLigne(QTreeWidgetItem* ligne) const;
+    // Each column at least as wide as its texts.
+    void ElargitColonnes();
     static CIhmParamFbdTimeSwTaquet* TaquetDe(const QTreeWidgetItem* ligne);
 
     CFctTaquets m_Edition;

@@ -22,6 +22,7 @@ public:
         IDC_LIBELLE_DUREE_B = 8381,
         IDC_LIBELLE_UNITE = 8382,
         IDC_UNITE = 8389,
+        IDC_SPIN = 1176,
         IDC_RECUP = 8537,
         IDC_VERROU = 8538,
     };

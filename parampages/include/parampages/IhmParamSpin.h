@@ -3,8 +3,11 @@
 // field's value, kept within the range; held down, the step grows with the
 // time the button has been held (the acceleration table).
 #include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -28,6 +31,11 @@ public:
     int PasApres(qint64 msTenu) const;
     // One step up (sens 1) or down (-1), held for msTenu.
     void Pas(int sens, qint64 msTenu = 0);
+    // For a field whose text is not a plain decimal integer (a duration):
+    // how its text reads as the number stepped (nothing when it does not),
+    // and how a number within the range is written back.
+    void SetTexte(std::function<std::optional<long long>(const QString&)> lire,
+        std::function<QString(long long)> ecrire);
 
 private:
     QLineEdit* m_pBuddy;
@@ -37,4 +45,6 @@ private:
     int m_nMax = 100;
     std::vector<SSpinAccel> m_accel{{0, 1}};
     QElapsedTimer m_tenu;
+    std::function<std::optional<long long>(const QString&)> m_lire;
+    std::function<QString(long long)> m_ecrire;
 };

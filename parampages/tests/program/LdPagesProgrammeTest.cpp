@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "dialogs/IhmDlgParam.h"
 #include "parampages/IhmParamFbdTimeSw.h"
 #include "parampages/IhmParamLdCompare.h"
+#include "parampages/IhmParamSpin.h"
 #include "parampages/IhmParamLdCompteurs.h"
 #include "parampages/IhmParamLdHorloge.h"
 #include "parampages/IhmParamPropSheet.h"
@@ -138,6 +140,86 @@ TEST_F(LdPagesProgrammeTest, aTimeSwitchEventEnteredInItsSheetIsProgrammedInTheB
     EXPECT_EQ(bloc->GetParamMot(1), 1u);
     EXPECT_EQ(Mots(*bloc, 2, 6), (std::vector<uint32_t>{67, 0, 7, 14, 8, 30}));
     EXPECT_EQ(bloc->GetParamMot(8), 0u);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The summary was first shown empty; an every-day event added afterwards
+// still shows its whole list of days.
+TEST_F(LdPagesProgrammeTest, anEventAddedAfterTheSummaryWasSeenShowsAllItsDays)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(false);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* bloc = Element(*doc, 29, 0);
+    ASSERT_NE(bloc, nullptr);
+    Edite<CIhmParamFbdTimeSwJour>(*bloc, [](CIhmDlgParam& dlg, CIhmParamFbdTimeSwJour& editeur) {
+        QTabBar* onglets = dlg.GetSheet().GetTabControl();
+        const auto onglet = [onglets](int i) {
+            QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(i).center());
+            ASSERT_EQ(onglets->currentIndex(), i);
+        };
+        onglet(2);
+        auto* resume = dynamic_cast<CIhmParamFbdTimeSwitch*>(dlg.GetSheet().GetPage(2));
+        ASSERT_NE(resume, nullptr);
+        ASSERT_EQ(resume->GetListe()->topLevelItemCount(), 0);
+        onglet(1);
+        QTest::mouseClick(Item<QPushButton>(editeur, CIhmParamFbdTimeSwJour::IDC_NOUVEAU), Qt::LeftButton);
+        onglet(2);
+        QTreeWidget* liste = resume->GetListe();
+        QTreeWidgetItem* ligne = liste->topLevelItem(0);
+        ASSERT_NE(ligne, nullptr);
+        EXPECT_EQ(ligne->text(3), "LUN,MAR,MER,JEU,VEN,SAM,DIM");
+        for (int c = 0; c < liste->columnCount(); ++c)
+            EXPECT_GE(liste->columnWidth(c), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(c)) << c;
+    });
+}
+
+// The timer's arrows step its first delay by the chosen unit's step, never
+// below zero nor beyond what the unit shows.
+TEST_F(LdPagesProgrammeTest, theTimerArrowsStepTheDelayInItsUnit)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(true);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* t1 = Element(*doc, 153, 'T');
+    ASSERT_NE(t1, nullptr);
+    Edite<CIhmParamLdTimer>(*t1, [](CIhmDlgParam& dlg, CIhmParamLdTimer& page) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        auto* spin = Item<CIhmParamSpin>(page, CIhmParamLdTimer::IDC_SPIN);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->GetMin(), 0);
+        EXPECT_EQ(spin->GetMax(), 32767);
+        const QList<QToolButton*> fleches = spin->findChildren<QToolButton*>();
+        ASSERT_EQ(fleches.size(), 2);
+        const auto clics = [&](int fleche, int n) {
+            for (int i = 0; i < n; ++i)
+                QTest::mouseClick(fleches[fleche], Qt::LeftButton);
+        };
+        auto* duree = Item<QLineEdit>(page, CIhmParamLdTimer::IDC_CONSIGNE_A);
+        auto* unites = Item<QComboBox>(page, CIhmParamLdTimer::IDC_UNITE);
+        ASSERT_EQ(unites->currentText(), " S");
+        EXPECT_EQ(duree->text(), "000.0");
+        clics(0, 3);
+        EXPECT_EQ(duree->text(), "000.3");
+        clics(1, 5);
+        EXPECT_EQ(duree->text(), "000.0");
+        // Hours and minutes: the step is a minute, 99:59 the most.
+        unites->setFocus();
+        QTest::keyClick(unites, Qt::Key_Down);
+        QTest::keyClick(unites, Qt::Key_Down);
+        ASSERT_EQ(unites->currentText(), " H : M");
+        EXPECT_EQ(duree->text(), "00:00");
+        QTest::mouseClick(duree, Qt::LeftButton, {}, QPoint(2, duree->height() / 2));
+        QTest::keyClicks(duree, "0159");
+        EXPECT_EQ(duree->text(), "01:59");
+        clics(0, 1);
+        EXPECT_EQ(duree->text(), "02:00");
+        duree->setText("99:58");
+        clics(0, 2);
+        EXPECT_EQ(duree->text(), "99:59");
+    });
+    EXPECT_EQ(Valeur(*t1, "O2R"), 99 * 60 + 59);
+    EXPECT_EQ(Valeur(*t1, "O6R"), 4);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
