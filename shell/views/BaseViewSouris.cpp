@@ -526,10 +526,13 @@ void CIhmBaseView::contextMenuEvent(QContextMenuEvent* event)
     if (mode == FCT_MODE_EDITION && objet) {
         CGfxSelection* cadre2 = CadreDans(m_selection2, objet);
         CGfxSelection* cadre = CadreDans(m_selection, objet);
+        // The menu acts on what the click shows: an object outside the
+        // selection (a link included, which has no frame) empties it first,
+        // so that the menu's Effacer never takes the former selection along.
         if (cadre2 && !cadre) {
             DeselectAll(false);
             SelectObjet(objet);
-        } else if (!cadre && objet->GetKind() != OBJ_GFX_LIEN) {
+        } else if (!cadre) {
             DeselectAll(false);
             if (EstEncadrable(objet->GetKind()))
                 SelectObjet(objet);

@@ -41,6 +41,8 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -107,6 +109,62 @@ protected:
             if (pin->GetBloc() == box->GetBloc() && pin->GetType() == type)
                 return pin;
         return nullptr;
+    }
+    // The sample project opened from the command line, its window at the
+    // fixture's size.
+    void OuvrirExemple()
+    {
+        const auto projet = Folder() / "fbd.qy2";
+        std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
+        ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
+        Rattacher();
+    }
+    // The box of the sample's block of that type.
+    CGfxFonction* BoiteDeType(uint16_t type) const
+    {
+        for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+            if (box->GetBloc()->GetType() == type)
+                return box;
+        return nullptr;
+    }
+    // The link between the blocks of two boxes.
+    CGfxLien* LienEntre(CGfxFonction* de, CGfxFonction* a) const
+    {
+        for (CGfxLien* lien : Objets<CGfxLien>(OBJ_GFX_LIEN))
+            if (lien->GetSource() && lien->GetDestination() && lien->GetSource()->GetBloc() == de->GetBloc()
+                && lien->GetDestination()->GetBloc() == a->GetBloc())
+                return lien;
+        return nullptr;
+    }
+    // A right click at a point of the sheet, then the command's item chosen
+    // with the mouse in the menu that opens; the texts of the menu's items.
+    QStringList ClicDroitPuisChoix(const CPoint& point, uint32_t commande)
+    {
+        QStringList entrees;
+        bool choisi = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                entrees << action->text();
+                if (action == Frame()->Commande(commande) && action->isEnabled() && !choisi) {
+                    choisi = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                }
+            }
+            if (!choisi)
+                menu->close();
+        });
+        // Through the window, as the system gives a click: the press of the
+        // right button is what asks for the context menu.
+        QWindow* fenetre = vue->viewport()->window()->windowHandle();
+        const QPoint ou = fenetre->mapFromGlobal(vue->viewport()->mapToGlobal(Client(point)));
+        QTest::mousePress(fenetre, Qt::RightButton, {}, ou);
+        QTest::mouseRelease(fenetre, Qt::RightButton, {}, ou);
+        ProcessEvents();
+        EXPECT_TRUE(choisi) << "no enabled item of " << commande << " in " << entrees.join("|").toStdString();
+        return entrees;
     }
     // A new block of the type taken from the function palette (the family
     // that offers it), dragged onto the sheet and dropped with its top-left
@@ -987,4 +1045,70 @@ TEST_F(FbdSheetTest, ArrowKeysMoveASelectedTerminalUpAndDownOnly)
     EXPECT_EQ(i1->GetRect(), attendu);
     QTest::keyClick(vue, Qt::Key_Up);
     EXPECT_EQ(i1->GetRect(), depart);
+}
+
+TEST_F(FbdSheetTest, TheLinkMenuOfARightClickErasesTheClickedLinkNotTheFormerSelection)
+{
+    // Each case: what is selected before the right click on the vertical
+    // segment of B01's link to B02, and how many links go with the menu's
+    // Effacer: the clicked one, with the other selected links only when it
+    // is one of them. Blocks, shapes and texts always stay.
+    struct SCas {
+        const char* nom;
+        bool toutSelectionner;
+        bool autreLienSelectionne;
+        bool clicSurLAutreAussi;
+        bool autrePart;
+    };
+    const SCas cas[] = {
+        {"the whole sheet selected (links too)", true, false, false, true},
+        {"another link selected, the clicked one not", false, true, false, false},
+        {"two links selected, the click on one of them", false, true, true, true},
+    };
+    for (const SCas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (!vue) {
+            ASSERT_NO_FATAL_FAILURE(OuvrirExemple());
+        } else {
+            ASSERT_TRUE(Run(kUndo));
+            Rattacher();
+        }
+        CGfxFonction* b00 = BoiteDeType(35);
+        CGfxFonction* b01 = BoiteDeType(23);
+        CGfxFonction* b02 = BoiteDeType(38);
+        ASSERT_TRUE(b00 && b01 && b02);
+        CGfxLien* clique = LienEntre(b01, b02);
+        CGfxLien* autre = LienEntre(b00, b01);
+        ASSERT_TRUE(clique && autre);
+        const auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+        const size_t autres = vue->GetGestVue().GetCount() - liens.size();
+        vue->setFocus();
+        if (c.toutSelectionner) {
+            QTest::keyClick(vue, Qt::Key_A, Qt::ControlModifier);
+            ProcessEvents();
+            ASSERT_GT(vue->GetSelection().GetCount(), 3u);
+        }
+        const std::vector<CPoint> route = clique->GetRoute();
+        ASSERT_EQ(route.size(), 4u);
+        const CPoint vertical((route[1].x + route[2].x) / 2, (route[1].y + route[2].y) / 2);
+        if (c.autreLienSelectionne) {
+            const std::vector<CPoint> r = autre->GetRoute();
+            QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint((r[0].x + r[1].x) / 2, r[0].y)));
+            if (c.clicSurLAutreAussi)
+                QTest::mouseClick(vue->viewport(), Qt::LeftButton, Qt::ShiftModifier, Client(vertical));
+            ProcessEvents();
+        }
+        ClicDroitPuisChoix(vertical, kClear);
+        const auto restants = Objets<CGfxLien>(OBJ_GFX_LIEN);
+        const auto reste = [&restants](CGfxLien* l) { return std::find(restants.begin(), restants.end(), l) != restants.end(); };
+        EXPECT_FALSE(reste(clique));
+        EXPECT_EQ(reste(autre), !c.autrePart);
+        if (c.toutSelectionner)
+            EXPECT_TRUE(restants.empty());
+        else
+            EXPECT_EQ(restants.size(), liens.size() - (c.autrePart ? 2 : 1));
+        EXPECT_EQ(vue->GetGestVue().GetCount() - restants.size(), autres) << "a block, pin, label or shape went";
+        EXPECT_EQ(Objets<CGfxFonction>(OBJ_GFX_FONCTION).size(), 4u);
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
