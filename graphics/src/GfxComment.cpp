@@ -52,7 +52,7 @@ CRect CGfxComment::GetIconRect() const
 
 bool CGfxComment::HitTestIcon(const CPoint& point) const
 {
-    return HasTexte() && GetIconRect().PtInRect(point);
+    return GetIconRect().PtInRect(point);
 }
 
 void CGfxComment::Refit()
@@ -110,11 +110,8 @@ void CGfxComment::MoveTo(const CPoint&)
 
 void CGfxComment::Draw(CDC& dc)
 {
-    // A block without a comment leaves nothing at its corner: the icon
-    // stands for a comment, shown or hidden.
-    if (!HasTexte()) {
-        return;
-    }
+    // The icon always stands at the block's corner, the hidden one for a
+    // block without a comment too: it tells where the comment goes.
     CGfxForme::Draw(dc);
     if (IsAffiche() && HasTexte()) {
         DrawTexte(dc);
@@ -139,6 +136,11 @@ void CGfxComment::SetVisible(bool visible)
 void CGfxComment::AutoSize(CDC* dc, bool reancrer)
 {
     CGfxNote::AutoSize(dc, reancrer);
+    // Without a text the comment is its icon: that is what it draws, and
+    // what is repainted and kept clear around the block.
+    if (!HasTexte()) {
+        SetSize(GetBitmapSize(Icone()));
+    }
     if (reancrer) {
         MoveTo({});
     }

@@ -18,8 +18,10 @@
 
 #include "platform/Paths.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -222,6 +224,30 @@ bool ProgrammeTest::ChoisirMenu(uint32_t popupTexte, uint32_t id)
     QTest::mouseClick(popup, Qt::LeftButton, {}, centre);
     ProcessEvents();
     return true;
+}
+
+bool ProgrammeTest::ChoisirZoom(const QString& texte)
+{
+    QComboBox* zoom = Frame()->GetComboZoom();
+    const int index = zoom->findText(texte);
+    if (index < 0 || !zoom->isEnabled()) {
+        ADD_FAILURE() << "no zoom step " << texte.toStdString();
+        return false;
+    }
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, zoom->rect().center());
+    QAbstractItemView* liste = zoom->view();
+    if (!WaitFor([liste] { return liste->isVisible(); })) {
+        ADD_FAILURE() << "the zoom box did not open";
+        return false;
+    }
+    // The step reached with the arrow keys from the list's top, then taken
+    // with Return.
+    QTest::keyClick(liste, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(liste, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Return);
+    ProcessEvents();
+    return zoom->currentIndex() == index;
 }
 
 void ProgrammeTest::ChoisirModule(const std::string& reference, int langage)

@@ -127,6 +127,11 @@ protected:
     // title of the popup of that language text, then on the command's item.
     // False when the popup does not hold the item or the item is disabled.
     bool ChoisirMenu(uint32_t popupTexte, uint32_t id);
+    // The zoom step of that text ("150%") chosen as a user does: a click on
+    // the main bar's zoom box opens its list, the arrow keys go to the step
+    // and Return takes it. False when the box has no such step or the
+    // choice did not take.
+    bool ChoisirZoom(const QString& texte);
     // The command's enabled state after the update pass.
     bool IsEnabled(uint32_t id);
     // File > New answered through ChoisirModule: the module of that

@@ -405,10 +405,12 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
                     || std::find(charges.begin(), charges.end(), autre) != charges.end())
                     continue;
                 const CRect r = autre->GetRect();
-                // Pins and number labels stand beside their box: a copy, or
-                // a pin or label of a copy, over them hides them.
-                const bool occupe = !IsCodeMasqueLibre(autre->GetCodeMasque()) || autre->GetKind() == OBJ_GFX_NOTE
-                    || autre->GetKind() == OBJ_GFX_CONNEXION;
+                // Pins, number labels and comment icons stand beside their
+                // box: a copy, or a pin or label of a copy, over them hides
+                // them.
+                const uint32_t kind = autre->GetKind();
+                const bool occupe = !IsCodeMasqueLibre(autre->GetCodeMasque()) || kind == OBJ_GFX_NOTE
+                    || kind == OBJ_GFX_CONNEXION || kind == OBJ_GFX_NUM_BLOCK || kind == OBJ_GFX_COMMENT;
                 if (occupe && !(r & place).IsRectEmpty())
                     return false;
                 for (CRect copie : places) {

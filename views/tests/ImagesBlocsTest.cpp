@@ -164,7 +164,7 @@ TEST_F(ImagesBlocsTest, TheDeviceChosenOnTheSheetStandsOnTheBoxAndTurnsRedWhileT
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
-TEST_F(ImagesBlocsTest, AHiddenCommentLeavesItsIconAtTheBlocksCornerAndAShownOneItsTextBeside)
+TEST_F(ImagesBlocsTest, ABlocksCornerShowsTheHiddenCommentIconWithOrWithoutATextAndAShownCommentItsTextBeside)
 {
     Ouvrir();
     CGfxFonction* box = Bloc(kNon, CPoint(200, 160));
@@ -173,10 +173,15 @@ TEST_F(ImagesBlocsTest, AHiddenCommentLeavesItsIconAtTheBlocksCornerAndAShownOne
     ASSERT_NE(commentaire, nullptr);
     const CRect coin(box->GetRect().right, box->GetRect().bottom, box->GetRect().right + 80,
         box->GetRect().bottom + 30);
-    // Without a comment nothing stands at the corner.
-    QImage vu = Vu(coin);
+    const GfxImage cache = LoadBitmapResource(IDB_GFX_COMMENT_CACHE);
+    const GfxImage affiche = LoadBitmapResource(IDB_GFX_COMMENT_AFFICHE);
+    ASSERT_TRUE(cache && affiche);
+    // Without a comment, the hidden comment's icon stands at the corner.
+    EXPECT_EQ(commentaire->GetIconRect().TopLeft(), box->GetRect().BottomRight());
+    QImage vu = Vu(commentaire->GetIconRect());
+    EXPECT_TRUE(Montre(vu, *cache));
     SCouleurs c = Couleurs(vu, vu.rect());
-    EXPECT_EQ(c.bleus + c.jaunes, 0);
+    EXPECT_GT(c.jaunes, 10);
 
     // A comment typed on the sheet's comment tab, left hidden.
     AnswerNextDialog<CIhmDlgParam>([](CIhmDlgParam& dialogue) {
@@ -191,9 +196,6 @@ TEST_F(ImagesBlocsTest, AHiddenCommentLeavesItsIconAtTheBlocksCornerAndAShownOne
     DoubleCliquer(box);
     ASSERT_EQ(PendingDialogAnswers(), 0u);
     ASSERT_EQ(box->GetBloc()->GetCommentaire(), "Gain du capteur");
-    const GfxImage cache = LoadBitmapResource(IDB_GFX_COMMENT_CACHE);
-    const GfxImage affiche = LoadBitmapResource(IDB_GFX_COMMENT_AFFICHE);
-    ASSERT_TRUE(cache && affiche);
     EXPECT_NE(cache->convertToFormat(QImage::Format_RGB32), affiche->convertToFormat(QImage::Format_RGB32));
     // Only the hidden comment's icon, at the block's corner.
     EXPECT_EQ(commentaire->GetIconRect().TopLeft(), box->GetRect().BottomRight());
@@ -234,5 +236,37 @@ TEST_F(ImagesBlocsTest, AHiddenCommentLeavesItsIconAtTheBlocksCornerAndAShownOne
         for (int x = 0; x < vu.width(); ++x)
             sombres += vu.pixelColor(x, y).lightness() < 128;
     EXPECT_GT(sombres, 20);
+
+    // The comment emptied again (its text erased on the comment tab): the
+    // hidden icon is back at the corner, and at 150 % chosen in the main
+    // bar's zoom box it stands there scaled, on every block.
+    AnswerNextDialog<CIhmDlgParam>([](CIhmDlgParam& dialogue) {
+        auto* texte = dynamic_cast<QPlainTextEdit*>(FindControl(dialogue, CIhmParamCommun::IDC_COMMENTAIRE));
+        ASSERT_NE(texte, nullptr);
+        texte->setFocus();
+        QTest::keyClick(texte, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(texte, Qt::Key_Delete);
+        auto* affiche = dynamic_cast<QCheckBox*>(FindControl(dialogue, CIhmParamCommun::IDC_AFFICHE_COMMENTAIRE));
+        ASSERT_NE(affiche, nullptr);
+        QTest::mouseClick(affiche, Qt::LeftButton, {}, QPoint(6, affiche->height() / 2));
+        dialogue.GetButton(1)->click();
+    });
+    DoubleCliquer(box);
+    ASSERT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_EQ(box->GetBloc()->GetCommentaire(), "");
+    vu = Vu(commentaire->GetIconRect());
+    EXPECT_TRUE(Montre(vu, *cache));
+    CGfxFonction* autre = Bloc(kSortieTor, CPoint(420, 300));
+    ASSERT_TRUE(ChoisirZoom("150%"));
+    ASSERT_EQ(vue->GetNumerateur(), 3);
+    ASSERT_EQ(vue->GetDenominateur(), 2);
+    for (CGfxFonction* b : {box, autre}) {
+        CGfxComment* icone = CommentaireDe(b);
+        ASSERT_NE(icone, nullptr);
+        EXPECT_EQ(icone->GetIconRect(), CRect(b->GetRect().right, b->GetRect().bottom, b->GetRect().right + 15,
+                                              b->GetRect().bottom + 15));
+        vu = Vu(icone->GetIconRect());
+        EXPECT_GT(Couleurs(vu, vu.rect()).jaunes, 20);
+    }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
