@@ -564,15 +564,34 @@ void CGfxGestSelection::MoveSelectionTo(const CPoint& point, const IGfxGrille* g
     m_Point = cible;
 }
 
+CRect CGfxGestSelection::GetRectPlace()
+{
+    CRect bornes;
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        CGfxObjet* cadre = GfxObjetOf(GetNext(pos));
+        if (cadre == nullptr) {
+            continue;
+        }
+        bornes.UnionRect(bornes, cadre->GetRect());
+        CBaseGestObjet encadres(false);
+        CollectAbonnes(cadre, &encadres, 1, 0);
+        for (POSITION p = encadres.GetHeadPosition(); p != nullptr;) {
+            if (CGfxObjet* objet = GfxObjetOf(CBaseGestObjet::GetNext(p)); objet != nullptr && objet->IsVisible()) {
+                CRect autour;
+                objet->GetBoundRect(autour, 1);
+                bornes.UnionRect(bornes, autour);
+            }
+        }
+        encadres.RemoveAll();
+    }
+    return bornes;
+}
+
 void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& area)
 {
     IGfxGrille* grille = vue != nullptr ? vue->GetGrille() : nullptr;
-    CRect bornes;
-    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-        if (CGfxObjet* cadre = GfxObjetOf(GetNext(pos))) {
-            bornes.UnionRect(bornes, cadre->GetRect());
-        }
-    }
+    // The copy lands wholly inside the area, its pins and labels with it.
+    const CRect bornes = GetRectPlace();
     const CSize ecartBornes = bornes.TopLeft() - m_Point;
     const int pas = std::max(1, kPasCopie * m_nNumerateur / m_nDenominateur);
     const int pasGrille = grille != nullptr ? grille->GetPas() : 0;
@@ -626,9 +645,9 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
             }
         }
     };
-    // When neither walk finds room, the zone is searched step by step for
-    // the free place nearest to where the copy started: the diagonals miss
-    // the room a crowded sheet leaves beside them.
+    // When the walk finds no room, the zone is searched step by step for
+    // the free place nearest to where the copy started: the diagonal misses
+    // the room a crowded sheet leaves beside it.
     const auto chercher = [&](const CRect& zone, const CPoint& pres, CPoint& fin) {
         if (bornes.Width() > zone.Width() || bornes.Height() > zone.Height()) {
             return false;
@@ -654,9 +673,9 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
         return trouve;
     };
     // The copy starts from its own places brought inside the area, where
-    // the user sees it, and walks from there, then from the area's corner.
-    // An area with no free room (or none: a view not shown) leaves the
-    // search to the whole sheet the same way. A sheet with no free room left
+    // the user sees it, and walks from there; else it takes the free place
+    // nearest to them. An area with no free room (or none: a view not
+    // shown) leaves the search to the whole sheet the same way. A sheet with no free room left
     // takes the copy at the far edge of the area instead of searching
     // forever.
     const CRect feuille = grille != nullptr ? grille->GetRect() : CRect();
@@ -671,7 +690,7 @@ void CGfxGestSelection::PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& are
         }
         CPoint fin;
         const CPoint debut = ramener(zone, depart);
-        if (marcher(zone, debut, fin) || marcher(zone, ramener(zone, zone.TopLeft() - ecartBornes), fin)) {
+        if (marcher(zone, debut, fin)) {
             point = fin;
             trouve = true;
         } else if (CPoint libre; chercher(zone, debut, libre)) {

@@ -393,7 +393,7 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         // project they were copied from.
         // Objects that take no room (drawings) may overlap others, but a
         // copy never lands exactly over an object it would hide.
-        const CRect depart = RectSelection();
+        const CRect depart = m_selection.GetRectPlace();
         std::vector<CRect> places;
         for (CGfxObjet* objet : charges)
             if (objet->GetKind() != OBJ_GFX_LIEN)
@@ -401,16 +401,32 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         m_grille.SetTestPlace([this, &charges, &places, depart](const CRect& place) {
             for (POSITION pos = m_gestVue.GetHeadPosition(); pos;) {
                 CGfxObjet* autre = GfxObjetOf(m_gestVue.GetNext(pos));
-                if (!autre || autre->GetKind() == OBJ_GFX_LIEN
-                    || std::find(charges.begin(), charges.end(), autre) != charges.end())
+                if (!autre || std::find(charges.begin(), charges.end(), autre) != charges.end())
                     continue;
+                // A wire takes no room, but a copy laid over one would have
+                // the wire run through its box: the copy goes beside it.
+                if (autre->GetKind() == OBJ_GFX_LIEN) {
+                    const std::vector<CPoint>& route = static_cast<CGfxLien*>(autre)->GetRoute();
+                    for (size_t i = 1; i < route.size(); ++i) {
+                        CRect segment(std::min(route[i - 1].x, route[i].x), std::min(route[i - 1].y, route[i].y),
+                            std::max(route[i - 1].x, route[i].x) + 1, std::max(route[i - 1].y, route[i].y) + 1);
+                        segment.InflateRect(2, 2);
+                        for (CRect copie : places) {
+                            copie.OffsetRect(place.left - depart.left, place.top - depart.top);
+                            if (!(copie & segment).IsRectEmpty())
+                                return false;
+                        }
+                    }
+                    continue;
+                }
                 const CRect r = autre->GetRect();
                 // Pins, number labels and comment icons stand beside their
-                // box: a copy, or a pin or label of a copy, over them hides
-                // them.
+                // box, and a text's words are read: a copy, or a pin or label
+                // of a copy, over them hides them.
                 const uint32_t kind = autre->GetKind();
                 const bool occupe = !IsCodeMasqueLibre(autre->GetCodeMasque()) || kind == OBJ_GFX_NOTE
-                    || kind == OBJ_GFX_CONNEXION || kind == OBJ_GFX_NUM_BLOCK || kind == OBJ_GFX_COMMENT;
+                    || kind == OBJ_GFX_TEXTE || kind == OBJ_GFX_CONNEXION || kind == OBJ_GFX_NUM_BLOCK
+                    || kind == OBJ_GFX_COMMENT;
                 if (occupe && !(r & place).IsRectEmpty())
                     return false;
                 for (CRect copie : places) {

@@ -1112,3 +1112,71 @@ TEST_F(FbdSheetTest, TheLinkMenuOfARightClickErasesTheClickedLinkNotTheFormerSel
     }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
+
+TEST_F(FbdSheetTest, RepeatedPastesOfABlockTakeTheFreePlacesNearestToItWhollyInsideTheSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirExemple());
+    CGfxFonction* b02 = BoiteDeType(38);
+    ASSERT_NE(b02, nullptr);
+    // What a box takes on the sheet: its own place, its pins, number label
+    // and comment icon.
+    const auto pieces = [](CGfxFonction* box) {
+        std::vector<CRect> rects{box->GetRect()};
+        CBaseGestObjet abonnes(false);
+        CollectAbonnes(box, &abonnes, 1, 0);
+        for (POSITION pos = abonnes.GetHeadPosition(); pos;)
+            if (auto* objet = dynamic_cast<CGfxObjet*>(CBaseGestObjet::GetNext(pos)); objet && objet->IsVisible())
+                rects.push_back(objet->GetRect());
+        abonnes.RemoveAll();
+        return rects;
+    };
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    Cliquer(b02);
+    ASSERT_EQ(vue->GetSelection().GetCount(), 1u);
+    vue->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+    const CRect zone = vue->GetClientRectLogique() & vue->GetGrilleFeuille().GetRect();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+        QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+        ProcessEvents();
+        const auto boites = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+        ASSERT_EQ(boites.size(), avant.size() + 1);
+        CGfxFonction* copie = nullptr;
+        for (CGfxFonction* box : boites)
+            if (std::find(avant.begin(), avant.end(), box) == avant.end())
+                copie = box;
+        ASSERT_NE(copie, nullptr);
+        for (const CRect& r : pieces(copie)) {
+            EXPECT_EQ(r | zone, zone) << "a piece at " << r.left << "," << r.top << " " << r.Width() << "x" << r.Height()
+                                      << " outside the visible sheet";
+            for (CGfxFonction* autre : avant)
+                for (const CRect& a : pieces(autre))
+                    EXPECT_TRUE((r & a).IsRectEmpty()) << "the copy at " << copie->GetRect().left << ","
+                                                       << copie->GetRect().top << " covers the block at "
+                                                       << autre->GetRect().left << "," << autre->GetRect().top;
+            for (CGfxLien* lien : Objets<CGfxLien>(OBJ_GFX_LIEN))
+                for (size_t k = 1; k < lien->GetRoute().size(); ++k) {
+                    const CPoint& a = lien->GetRoute()[k - 1];
+                    const CPoint& b = lien->GetRoute()[k];
+                    const CRect segment(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                        std::max(a.y, b.y) + 1);
+                    EXPECT_TRUE((r & segment).IsRectEmpty()) << "a wire runs over the copy at "
+                                                             << copie->GetRect().left << "," << copie->GetRect().top;
+                }
+            for (CGfxObjet* texte : Objets<CGfxObjet>(OBJ_GFX_TEXTE))
+                EXPECT_TRUE((r & texte->GetRect()).IsRectEmpty()) << "the copy at " << copie->GetRect().left << ","
+                                                                  << copie->GetRect().top << " covers the sheet's text";
+        }
+        // Room there is around B02: each copy takes a place close to it,
+        // never a far corner of the sheet.
+        const CSize ecart = copie->GetRect().TopLeft() - b02->GetRect().TopLeft();
+        EXPECT_LE(std::max(std::abs(ecart.cx), std::abs(ecart.cy)), 10 * 12)
+            << "B02 at " << b02->GetRect().left << "," << b02->GetRect().top << ", its copy at "
+            << copie->GetRect().left << "," << copie->GetRect().top;
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

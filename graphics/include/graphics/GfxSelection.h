@@ -123,6 +123,10 @@ public:
     bool SerializeSelection(CBaseBuffer& ar);
     void GetRectObjets(CRect& rect, CBaseGestObjet* liste, int profondeur);
     void MoveSelectionTo(const CPoint& point, const IGfxGrille* grille);
+    // The room the framed objects take on the sheet: the frames with what
+    // stands beside each framed object (a box's pins, number label and
+    // comment icon).
+    CRect GetRectPlace();
     void PlaceCopie(CPoint& point, IGfxVue* vue, const CRect& area);
     void RemoveEmptyFrames();
     bool HasFonctionFlag() const;
