@@ -10,7 +10,9 @@
 
 void ConvertLienTexteAncien(CFctBase* source, int pin, uint32_t kind, CFctBase* texte)
 {
-    if (source == nullptr || texte == nullptr || GetActiveFctDocument() == nullptr || texte->GetGraphe() == nullptr) {
+    // The links are rebuilt while their file is read: the document is the
+    // one being read, which is not the active one yet.
+    if (source == nullptr || texte == nullptr || texte->GetGraphe() == nullptr || texte->GetDocument() == nullptr) {
         return;
     }
     std::string mnemonique = "?";

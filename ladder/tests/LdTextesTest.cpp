@@ -446,12 +446,24 @@ TEST_F(LdTextesTest, OldLinkToATextElementShowsTheSourceAsVariableOne)
     EXPECT_EQ(liens[0].pin, 0);
     EXPECT_EQ(liens[0].texte, x1);
 
-    // Without an active document nothing changes.
+    // A file is read before its document becomes the active one: the
+    // links convert for the document that the text element's graph belongs
+    // to.
     FctServices().documentActif = nullptr;
     SetParam(x1, "P76", 0);
     ConvertLienTexteAncien(t1, 0, FCT_LIEN_PIN_AUX, x1);
-    EXPECT_EQ(x1->GetParamMot(x1->FindParam("P76")), 0u);
-    EXPECT_EQ(liens.size(), 3u);
+    EXPECT_EQ(x1->GetParamMot(x1->FindParam("P76")), 4u);
+    EXPECT_EQ(liens.size(), 4u);
+
+    // A graph of no document, with no active document: nothing changes.
+    CFctGraphe sansDocument;
+    sansDocument.Init(nullptr);
+    CFctBase* x2 = sansDocument.NewBloc(154, &document);
+    ASSERT_NE(x2, nullptr);
+    SetParam(x2, "P76", 0);
+    ConvertLienTexteAncien(t1, 0, FCT_LIEN_PIN_AUX, x2);
+    EXPECT_EQ(x2->GetParamMot(x2->FindParam("P76")), 0u);
+    EXPECT_EQ(liens.size(), 4u);
 }
 
 } // namespace

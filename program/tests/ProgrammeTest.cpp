@@ -34,6 +34,7 @@
 #include "graphics/GfxShapes.h"
 #include "graphics/GfxTexte.h"
 #include "graphics/GfxConnexion.h"
+#include "ladder/FctLdElements.h"
 #include "ladder/LdServices.h"
 
 #include <QMdiArea>
@@ -270,6 +271,135 @@ TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
     EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
 }
 
+namespace {
+
+// A project file saved by the program made into one of format 14: its
+// version byte, a module block 4 bytes shorter, and a graph header of 200
+// bytes (found by the title at its byte 160).
+void VersFormat14(std::string& f, const std::string& titre)
+{
+    ASSERT_EQ(f[18], 15);
+    f[18] = 14;
+    const std::string module("\xff\x00\xff\x00\xf0\x6b\x00\x00", 8);
+    const size_t m = f.find(module);
+    ASSERT_NE(m, std::string::npos);
+    f[m + 4] = static_cast<char>(0xec);
+    f.erase(m + 8 + 27628, 4);
+    const size_t trouve = f.find(titre);
+    ASSERT_NE(trouve, std::string::npos);
+    const size_t debut = trouve - 160;
+    ASSERT_EQ(f.substr(debut - 2, 2), std::string("\x02\x01", 2));
+    f.replace(debut - 2, 2 + 258, std::string("\xc8\x00", 2) + f.substr(debut, 200));
+}
+
+// The data of a block record (after its type and version bytes) as the
+// program writes it: pin types, parameters and operands with their values.
+struct SDonneesBloc {
+    size_t debut = 0;
+    size_t fin = 0;
+    std::vector<uint32_t> entrees;
+    std::vector<uint32_t> sorties;
+    std::map<std::string, uint32_t> valeurs; // parameters and operands by name
+    std::vector<std::string> operandes;
+};
+
+uint32_t Mot32(const std::string& f, size_t& p)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, f.data() + p, 4);
+    p += 4;
+    return v;
+}
+
+SDonneesBloc LireDonnees(const std::string& f, size_t debut)
+{
+    SDonneesBloc d;
+    d.debut = debut;
+    size_t p = debut;
+    const auto nom = [&] {
+        const uint32_t n = Mot32(f, p);
+        std::string s = f.substr(p, n);
+        p += n + 1;
+        return s;
+    };
+    const auto nomPin = [&] {
+        if (const uint32_t n = Mot32(f, p))
+            p += n + 1;
+    };
+    for (auto* pins : {&d.entrees, &d.sorties})
+        for (uint32_t i = 0, n = Mot32(f, p); i < n; ++i) {
+            pins->push_back(Mot32(f, p));
+            nomPin();
+        }
+    for (uint32_t i = 0, n = Mot32(f, p); i < n; ++i) {
+        const std::string cle = nom();
+        d.valeurs[cle] = Mot32(f, p);
+    }
+    for (uint32_t i = 0, n = Mot32(f, p); i < n; ++i) {
+        const std::string cle = nom();
+        d.valeurs[cle] = Mot32(f, p);
+        d.operandes.push_back(cle);
+        nomPin();
+    }
+    d.fin = p;
+    return d;
+}
+
+// The same data in the layout of the older formats for the comparator, the
+// timer and the text element (its items given).
+std::string DonneesAnciennes(uint16_t type, const SDonneesBloc& d, const std::vector<uint32_t>& itemsTexte)
+{
+    std::string o;
+    const auto mot = [&o](uint32_t v) { o.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto nom = [&](const std::string& s) {
+        mot(static_cast<uint32_t>(s.size()));
+        o += s;
+        o += '\0';
+    };
+    const auto pins = [&](const std::vector<uint32_t>& types) {
+        mot(static_cast<uint32_t>(types.size()));
+        for (uint32_t t : types) {
+            mot(t);
+            mot(0); // no label
+        }
+    };
+    const auto items = [&](const std::vector<std::string>& noms) {
+        mot(static_cast<uint32_t>(noms.size()));
+        for (const std::string& n : noms) {
+            nom(n);
+            mot(d.valeurs.at(n));
+        }
+    };
+    if (type == 154) {
+        pins({2, 5});
+        mot(0);
+        mot(static_cast<uint32_t>(itemsTexte.size()));
+        for (uint32_t v : itemsTexte) {
+            nom("P");
+            mot(v);
+        }
+        mot(0);
+        return o;
+    }
+    const bool tempo = type == 153;
+    pins(tempo ? d.entrees : std::vector<uint32_t>{});
+    pins(d.sorties);
+    items(tempo ? std::vector<std::string>{"P1_RECUP_COUPURE_SECT", "P2_MODE", "O6R_UNITE_CONSIGNE", "P3_LOCKIHM"}
+                : std::vector<std::string>{"P1_TYPE_COMP", "O5R_VALEUR_REF", "P2_ENTREE_ANAL_X1",
+                                           "P3_ENTREE_ANAL_X2", "P4_POTARD", "P5_LOCKIHM"});
+    const std::vector<std::string> autres = tempo ? std::vector<std::string>{d.operandes[0], d.operandes[1]}
+                                                  : std::vector<std::string>{d.operandes[0]};
+    mot(static_cast<uint32_t>(autres.size()));
+    for (const std::string& n : autres) {
+        nom(n);
+        mot(d.valeurs.at(n));
+        mot(0);
+    }
+    return o;
+}
+
+} // namespace
+
 // A project of format 14 stores its program's header in the older form,
 // whose size changed with the versions: File > Open reads what it holds,
 // warns once that the file is converted and keeps the program.
@@ -290,20 +420,7 @@ TEST_F(ProgrammeDemarreTest, fileOpenReadsTheProgramHeaderOfAnOlderFormat)
     std::ifstream lu(chemin, std::ios::binary);
     std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
     lu.close();
-    // Format 14: its version byte, a module block 4 bytes shorter, and a
-    // graph header of 200 bytes.
-    ASSERT_EQ(f[18], 15);
-    f[18] = 14;
-    const std::string module("\xff\x00\xff\x00\xf0\x6b\x00\x00", 8);
-    const size_t m = f.find(module);
-    ASSERT_NE(m, std::string::npos);
-    f[m + 4] = static_cast<char>(0xec);
-    f.erase(m + 8 + 27628, 4);
-    const size_t titre = f.find("Vieux titre");
-    ASSERT_NE(titre, std::string::npos);
-    const size_t debut = titre - 160;
-    ASSERT_EQ(f.substr(debut - 2, 2), std::string("\x02\x01", 2));
-    f.replace(debut - 2, 2 + 258, std::string("\xc8\x00", 2) + f.substr(debut, 200));
+    ASSERT_NO_FATAL_FAILURE(VersFormat14(f, "Vieux titre"));
     std::ofstream(chemin, std::ios::binary | std::ios::trunc) << f;
 
     messages.calls.clear();
@@ -319,6 +436,84 @@ TEST_F(ProgrammeDemarreTest, fileOpenReadsTheProgramHeaderOfAnOlderFormat)
     EXPECT_EQ(relu[184], 3);
     EXPECT_EQ(relu[185], 4);
     EXPECT_EQ(projet->GetGraphe()->GetBlocs().GetCount(), 1u);
+}
+
+// A ladder project of format 14 whose text element showed a timer's value
+// through a link of its own, opened with File > Open: the text shows the
+// timer's value through its value inputs, with the timer's code, and the
+// value's place moves so that it ends within its line.
+TEST_F(ProgrammeDemarreTest, fileOpenConvertsAnOlderLinkToATextElementOfTheFileRead)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject({}, /*ladder=*/true);
+    ASSERT_NE(projet, nullptr);
+    CFctGraphe* graphe = projet->GetGraphe();
+    std::memcpy(graphe->GetEntete()->octets.data() + 160, "Texte ancien", 13);
+    CFctBase* t1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('T', 0));
+    CFctBase* x1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('X', 0));
+    ASSERT_NE(t1, nullptr);
+    ASSERT_NE(x1, nullptr);
+    // The older files linked the timer's current value to the text alone.
+    x1->SetLienEntree(2, t1->GetSortie(1));
+    t1->AddLienSortie(1, x1->GetEntree(2));
+    const uint32_t idTexte = x1->GetId();
+    std::map<uint32_t, uint16_t> anciens; // the blocks written the older way, by id
+    for (POSITION pos = graphe->GetBlocs().GetHeadPosition(); pos != nullptr;)
+        if (auto* bloc = dynamic_cast<CFctBase*>(graphe->GetBlocs().GetNext(pos)))
+            if (bloc->GetType() == 151 || bloc->GetType() == 153 || bloc->GetType() == 154)
+                anciens[bloc->GetId()] = bloc->GetType();
+    const std::filesystem::path chemin = Folder() / "Q2User" / "texte14.qy2";
+    ASSERT_TRUE(SaveAsClose(chemin));
+
+    std::ifstream lu(chemin, std::ios::binary);
+    std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+    lu.close();
+    ASSERT_NO_FATAL_FAILURE(VersFormat14(f, "Texte ancien"));
+    size_t reecrits = 0;
+    for (const auto& [id, type] : anciens) {
+        std::string entete("\x04\x00\x00\x20", 4);
+        entete.append(reinterpret_cast<const char*>(&id), 4);
+        entete.append(reinterpret_cast<const char*>(&type), 2);
+        const size_t at = f.find(entete);
+        ASSERT_NE(at, std::string::npos) << id;
+        const SDonneesBloc d = LireDonnees(f, at + entete.size() + 2);
+        // X1 shows an element's value (kind 8) at column 15 of line 0.
+        const std::vector<uint32_t> items = id == idTexte ? std::vector<uint32_t>{0x08, 15, 0} : std::vector<uint32_t>{};
+        f.replace(d.debut, d.fin - d.debut, DonneesAnciennes(type, d, items));
+        ++reecrits;
+    }
+    ASSERT_EQ(reecrits, anciens.size());
+    std::ofstream(chemin, std::ios::binary | std::ios::trunc) << f;
+
+    messages.calls.clear();
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_FICHIER, kOpen));
+    projet = ProjetActif();
+    ASSERT_NE(projet, nullptr);
+    EXPECT_EQ(messages.Textes(), std::vector<std::string>{LoadLangString(37223)});
+    graphe = projet->GetGraphe();
+    t1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('T', 0));
+    x1 = graphe->GetBloc(CFctBase::MakeNumeroBlocLd('X', 0));
+    ASSERT_NE(t1, nullptr);
+    ASSERT_NE(x1, nullptr);
+    // Value 1's input shows the timer's value, its format input the timer's
+    // unit.
+    ASSERT_NE(x1->GetEntree(2), nullptr);
+    EXPECT_EQ(x1->GetEntree(2)->pSource, t1->GetSortie(1));
+    ASSERT_NE(x1->GetEntree(3), nullptr);
+    const int unite = t1->FindPinAuxPrefixe("O6R_UNITE_CONSIGNE");
+    ASSERT_GE(unite, 0);
+    EXPECT_EQ(x1->GetEntree(3)->pSourceAux, t1->GetPinAux(unite));
+    // The timer's code; "T1  CA=" then 8 characters do not fit from column
+    // 15: they start at column 10.
+    std::string mnemonique;
+    auto* source = dynamic_cast<IFctMnemoniqueLd*>(t1);
+    ASSERT_NE(source, nullptr);
+    const int code = source->ConvertMnemoniques(FCT_GROUPE_SORTIE, 1, mnemonique);
+    ASSERT_EQ(mnemonique.size() - mnemonique.find('=') - 1, 8u) << mnemonique;
+    EXPECT_EQ(x1->GetParamMot(x1->FindParam("P74_DESCR_VAL1")), 0x08u);
+    EXPECT_EQ(x1->GetParamMot(x1->FindParam("P76")), static_cast<uint32_t>(code));
+    EXPECT_EQ(x1->GetParamMot(x1->FindParam("P75")), 10u);
 }
 
 // A project of an older format keeps only its module's name: after it is
