@@ -650,6 +650,13 @@ uint8_t CFctGraphe::NextNumeroLibre()
     return m_nNextNumero;
 }
 
+uint8_t CFctGraphe::TakeNumeroLibre()
+{
+    const uint8_t numero = NextNumeroLibre();
+    m_nNextNumero = static_cast<uint8_t>(numero + 1);
+    return numero;
+}
+
 void CFctGraphe::RenumeroteBlocs()
 {
     if (m_Blocs.IsEmpty()) {

@@ -324,8 +324,14 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
             CBaseGestObjet blocs(false);
             CollectLoadedByKind(OBJ_FONCTION, &blocs);
             for (POSITION pos = blocs.GetHeadPosition(); pos;)
-                if (CBaseObjet* bloc = CBaseGestObjet::GetNext(pos); !graphe->GetBlocs().Find(bloc))
-                    m_blocsAffiches.emplace_back(static_cast<CFctBase*>(bloc), bloc->GetId());
+                if (CBaseObjet* bloc = CBaseGestObjet::GetNext(pos); !graphe->GetBlocs().Find(bloc)) {
+                    auto* copie = static_cast<CFctBase*>(bloc);
+                    // The record carries no number for it: it bears one of
+                    // its own, which no block of the program bears.
+                    if (!copie->IsLadder())
+                        copie->SetNumero(graphe->TakeNumeroLibre());
+                    m_blocsAffiches.emplace_back(copie, bloc->GetId());
+                }
             blocs.RemoveAll();
         }
         // Ending the load lets every block resolve what it refers to; a
@@ -342,8 +348,10 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         std::erase_if(cadres, parti);
         std::erase_if(orphelines, parti);
     } catch (const CBaseException& e) {
-        // The view stays as it was: what the load made is gone.
-        MessageBoxStr(e.GetErrorMessage().substr(0, 2048));
+        // The view stays as it was: what the load made is gone. A reader
+        // that refused a record has said why already.
+        if (e.GetCode() != CBaseException::kDejaSignale)
+            MessageBoxStr(e.GetErrorMessage().substr(0, 2048));
         return false;
     }
     // The boxes whose block the graph refused go with their pins, labels and

@@ -23,6 +23,7 @@
 #include "graphics/GfxLdFond.h"
 #include "graphics/GfxSelection.h"
 #include "graphics/GfxShapes.h"
+#include "graphics/GfxTexte.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,6 +39,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QContextMenuEvent>
+
+#include <cstring>
+#include <map>
 
 namespace {
 
@@ -329,6 +333,17 @@ TEST_F(SupervisionFeuilleTest, aCopyOfABlockGoneSincePastedOnTheSheetStaysOutOfT
     EXPECT_EQ(inconnue->GetBloc()->GetType(), 23);
     EXPECT_EQ(inconnue->GetBloc()->GetCommentaire(), LoadLangString(37102));
     EXPECT_EQ(doc->GetGraphe()->GetBlocs().Find(inconnue->GetBloc()), nullptr);
+    // The copy bears a number of its own: no block of the program bears it,
+    // and its label shows it beside the live block's.
+    const uint16_t numero = inconnue->GetBloc()->GetNumero();
+    EXPECT_EQ(doc->GetGraphe()->GetBloc(numero), nullptr) << numero;
+    std::map<const CGfxObjet*, std::string> labels;
+    for (POSITION pos = supervision->GetGestVue().GetHeadPosition(); pos != nullptr;)
+        if (auto* label = dynamic_cast<CGfxNumBlock*>(CBaseGestObjet::GetNext(pos)))
+            labels[label->GetAncre()] = label->GetTexteNote();
+    EXPECT_EQ(labels[inconnue], CGfxNumBlock::Libelle(numero));
+    EXPECT_EQ(labels[vivante], CGfxNumBlock::Libelle(entree->GetBloc()->GetNumero()));
+    EXPECT_NE(labels[inconnue], labels[vivante]);
     EXPECT_EQ(static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()), blocs);
     EXPECT_EQ(rapport(), avant);
 
@@ -342,6 +357,45 @@ TEST_F(SupervisionFeuilleTest, aCopyOfABlockGoneSincePastedOnTheSheetStaysOutOfT
     EXPECT_EQ(static_cast<size_t>(doc->GetGraphe()->GetBlocs().GetCount()), blocs);
     EXPECT_EQ(rapport(), avant);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A record whose block is a business function that no installed library
+// declares, pasted with Edition > Coller: one error box names the function,
+// and the sheet and the program stay as they were.
+TEST_F(SupervisionFeuilleTest, aPastedBusinessFunctionWhoseLibraryIsMissingIsToldOnce)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(false);
+    FeuilleFbdEssai::Cliquer(non);
+    ASSERT_TRUE(ChoisirMenu(35093, 57634)) << "Edition > Copier";
+    const QMimeData* copie = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copie && copie->hasFormat(kMimeObjetsQuarn));
+    QByteArray record = copie->data(kMimeObjetsQuarn);
+    // The NOT's record (kind, id, type 23) made a business function's, code
+    // 215.
+    QByteArray bloc("\x04\x00\x00\x20", 4);
+    const uint32_t id = non->GetBloc()->GetId();
+    const uint16_t type = 23;
+    bloc.append(reinterpret_cast<const char*>(&id), 4).append(reinterpret_cast<const char*>(&type), 2);
+    const qsizetype at = record.indexOf(bloc);
+    ASSERT_GE(at, 0);
+    const uint32_t metier = 0x2000000d;
+    const uint16_t code = 215;
+    std::memcpy(record.data() + at, &metier, 4);
+    std::memcpy(record.data() + at + 8, &code, 2);
+    auto* donnees = new QMimeData;
+    donnees->setData(kMimeObjetsQuarn, record);
+    QApplication::clipboard()->setMimeData(donnees);
+
+    const auto blocs = doc->GetGraphe()->GetBlocs().GetCount();
+    const auto objets = vue->GetGestVue().GetCount();
+    messages.calls.clear();
+    FeuilleFbdEssai::Cliquer(entree);
+    ASSERT_TRUE(ChoisirMenu(35093, 57637)) << "Edition > Coller";
+    ASSERT_EQ(messages.Textes(), std::vector<std::string>{FormatLang(37202, 215)});
+    EXPECT_EQ(messages.calls[0].style & platform::MB_ICONMASK, unsigned(platform::MB_ICONERROR));
+    EXPECT_EQ(doc->GetGraphe()->GetBlocs().GetCount(), blocs);
+    EXPECT_EQ(vue->GetGestVue().GetCount(), objets);
 }
 
 TEST_F(SupervisionFeuilleTest, aSupervisionBlockIsForcedOnItsValueField)

@@ -180,6 +180,9 @@ public:
 
     // ------------------------------------------------ numbering
     uint8_t NextNumeroLibre();
+    // A free number taken for a block kept outside the program: the
+    // program's next block starts looking after it.
+    uint8_t TakeNumeroLibre();
     void RenumeroteBlocs();
     void RenumeroteLiens(const std::vector<IFctLienLibelle*>& liens);
     uint8_t GetNextNumero() const { return m_nNextNumero; }
