@@ -20,6 +20,7 @@
 #include "ladder/FctLdDispatcher.h"
 #include "ladder/FctLdElements.h"
 #include "ladder/IhmQ1Extraction.h"
+#include "platform/Text.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -284,7 +285,8 @@ TEST_F(ImportProgrammeTest, fileImportOpensAnOldProjectBesideALadderProjectOnlyF
     // old rungs; the project stays the one being edited.
     ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
     AnswerNextFileDialog(ancien);
-    ASSERT_TRUE(Run(kImport));
+    constexpr uint32_t kPopFichier = 35092;
+    ASSERT_TRUE(ChoisirMenu(kPopFichier, kImport));
     EXPECT_EQ(messages.Textes().size(), 1u);
     const std::vector<CIhmProjetDocApp*> documents = DocumentsOuverts();
     ASSERT_EQ(documents.size(), 2u);
@@ -296,6 +298,13 @@ TEST_F(ImportProgrammeTest, fileImportOpensAnOldProjectBesideALadderProjectOnlyF
     uint32_t key = 0;
     uint8_t p = 0;
     EXPECT_TRUE(ld->GetGrille()->DecodeCellule(1, 0, key, p));
+    // Its window is titled after its file, as an import.
+    const std::string titre = "voisin " + LoadLangString(38125) + " - " + LoadLangString(38003) + "*";
+    QStringList titres;
+    for (QMdiSubWindow* fenetre : Frame()->GetZoneMdi()->subWindowList())
+        if (fenetre->isVisible())
+            titres << fenetre->windowTitle();
+    EXPECT_TRUE(titres.contains(QString::fromStdString(platform::Cp1252ToUtf8(titre)))) << titres.join("|").toStdString();
 }
 
 } // namespace
@@ -558,3 +567,4 @@ TEST_F(ImportProgrammeTest, cellsOfElementsTheModuleLacksAreToldOnceAndTheProjec
 }
 
 } // namespace
+

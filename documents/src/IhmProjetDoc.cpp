@@ -174,10 +174,17 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
         }
         // An imported program has no file of its own yet: Save asks for a
         // name, and until it is saved the program exists nowhere else, so
-        // closing it asks first.
+        // closing it asks first. It is titled after the file it came from,
+        // whether opened or imported beside a project.
+        const size_t slash = path.find_last_of('/');
+        const std::string nom = slash == std::string::npos ? path : path.substr(slash + 1);
         ClearPathName();
+        SetTitle(platform::Utf8ToCp1252(nom.substr(0, nom.find_last_of('.'))));
         Afficher();
         SetModifiedFlag(true);
+        if (g_services.refreshTitles) {
+            g_services.refreshTitles(*this);
+        }
         return true;
     }
     // The file's bytes are read on a worker while the window's loop turns

@@ -131,6 +131,7 @@ TEST_F(ProjetDocTest, AnImportIsKnownByItsExtensionInAnyCaseAndHasNoPath)
     ASSERT_TRUE(doc.OnOpenDocument(chemin));
     EXPECT_EQ(lus, std::vector<std::string>{chemin});
     EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(doc.GetTitle(), "ANCIEN");
     // Save asks for a name.
     int demandes = 0;
     IhmDocServices().askSavePath = [&](const CIhmDocument&) {

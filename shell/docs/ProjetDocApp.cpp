@@ -600,20 +600,6 @@ EConfiance CIhmLdDocTemplate::MatchDocType(const std::string& path, IIhmProjetDo
                                                                                  : EConfiance::kEtrangere;
 }
 
-IIhmProjetDoc* CIhmLdDocTemplate::OpenDocumentFile(const std::string& path, bool visible)
-{
-    IIhmProjetDoc* doc = CIhmDocTemplate::OpenDocumentFile(path, visible);
-    auto* projet = dynamic_cast<CIhmProjetDocApp*>(doc);
-    if (projet && projet->Doc().IsImportDocument()) {
-        const size_t slash = path.find_last_of('/');
-        std::string nom = slash == std::string::npos ? path : path.substr(slash + 1);
-        nom = nom.substr(0, nom.find_last_of('.'));
-        projet->Doc().ClearPathName();
-        projet->Doc().SetTitle(platform::Utf8ToCp1252(nom));
-        RafraichirTitres(projet->Doc());
-    }
-    return doc;
-}
 
 CDocTemplate* ModeleDe(const IIhmProjetDoc& doc)
 {

@@ -117,7 +117,6 @@ public:
     CIhmLdDocTemplate();
 
     EConfiance MatchDocType(const std::string& path, IIhmProjetDoc** ouvert = nullptr) override;
-    IIhmProjetDoc* OpenDocumentFile(const std::string& path, bool visible = true) override;
 };
 
 // The template of the manager that keeps a document; null for none.
