@@ -568,3 +568,67 @@ TEST_F(ImportProgrammeTest, cellsOfElementsTheModuleLacksAreToldOnceAndTheProjec
 
 } // namespace
 
+namespace {
+
+// An old clock's channels and the retain texts of old elements, opened with
+// File > Open: a channel whose start day follows its end day runs across
+// the week's end; the retain texts are the new retain codes, and an element
+// written without one keeps its own.
+TEST_F(ImportProgrammeTest, clockChannelsAcrossTheWeeksEndAndRetainTextsComeAlong)
+{
+    ASSERT_TRUE(Start());
+    q1test::Q1Fixture fixture;
+    fixture.reference = "QR1-20RDN";
+    // Channels (start day, end day): (2, 5), (5, 2), (0 = Sunday, 3), and
+    // (7, 1), which stays as it was.
+    fixture.blocs =
+        "<Bloc_Properties>\r\n"
+        "<Elements>\r\n"
+        "<R1>\r\n<Comment/>\r\n<Value>02508301745520800120003060022007100000000</Value>\r\n</R1>\r\n"
+        "<T1>\r\n<Comment/>\r\n<Value>01031234</Value>\r\n<Remanent>0</Remanent>\r\n</T1>\r\n"
+        "<T2>\r\n<Comment/>\r\n<Value>01031234</Value>\r\n<Remanent>1</Remanent>\r\n</T2>\r\n"
+        "<T3>\r\n<Comment/>\r\n<Value>01031234</Value>\r\n</T3>\r\n"
+        "<C1>\r\n<Comment/>\r\n<Value>0250</Value>\r\n<Remanent>0</Remanent>\r\n</C1>\r\n"
+        "<C2>\r\n<Comment/>\r\n<Value>0250</Value>\r\n</C2>\r\n"
+        "<M1>\r\n<Comment/>\r\n<Value>0</Value>\r\n<Remanent>0</Remanent>\r\n</M1>\r\n"
+        "</Elements>\r\n"
+        "</Bloc_Properties>\r\n";
+    const std::filesystem::path ancien = Folder() / "semaine.qrn";
+    fixture.Ecrire(ancien.string());
+    constexpr uint32_t kPopFichier = 35092;
+    AnswerNextFileDialog(ancien);
+    ASSERT_TRUE(ChoisirMenu(kPopFichier, kOpen));
+    CIhmLdDoc* projet = Projet();
+    ASSERT_NE(projet, nullptr);
+    CFctGraphe* graphe = projet->GetGraphe();
+    const auto bloc = [graphe](char lettre, int n) {
+        CFctBase* b = graphe->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+        EXPECT_NE(b, nullptr) << lettre << n;
+        return b;
+    };
+
+    auto* horloge = dynamic_cast<CFctLdHorloge*>(bloc('H', 1));
+    ASSERT_NE(horloge, nullptr);
+    SCanalHorloge canaux[NB_CANAUX_HORLOGE];
+    horloge->GetPlages(canaux, NB_CANAUX_HORLOGE);
+    // Monday first.
+    const std::vector<std::vector<uint32_t>> jours = {
+        {0, 1, 1, 1, 1, 0, 0}, {1, 1, 0, 0, 1, 1, 1}, {1, 1, 1, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0}};
+    for (size_t c = 0; c < jours.size(); ++c)
+        EXPECT_EQ(std::vector<uint32_t>(canaux[c].jours, canaux[c].jours + 7), jours[c]) << "channel " << c;
+    EXPECT_EQ(canaux[1].nHeureOn, 8);
+    EXPECT_EQ(canaux[1].nHeureOff, 12);
+    EXPECT_EQ(canaux[2].nHeureOn, 6);
+    EXPECT_EQ(canaux[2].nHeureOff, 22);
+
+    // Retain: 0 keeps the values through a power cut, 1 does not; none
+    // written leaves the element as a new one is (not retentive).
+    const std::vector<std::pair<CFctBase*, bool>> remanents = {{bloc('T', 1), true}, {bloc('T', 2), false},
+        {bloc('T', 3), false}, {bloc('C', 1), true}, {bloc('C', 2), false}, {bloc('M', 1), true}};
+    for (const auto& [element, remanent] : remanents) {
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->IsRemanent(), remanent) << element->GetNom(1);
+    }
+}
+
+} // namespace

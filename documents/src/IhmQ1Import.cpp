@@ -170,6 +170,15 @@ void Nomme(CFctBase& bloc, const char* nom, uint32_t valeur)
         bloc.SetParamMot(i, valeur);
 }
 
+// The retain setting: the old files wrote the new code itself (0 keeps the
+// values through a power cut, 1 does not). An element written without one
+// keeps the block's own.
+void Remanence(CFctBase& bloc, const SIhmQ1FctParam& p, bool nonRemanent)
+{
+    if (!p.m_strRemanence.empty())
+        Nomme(bloc, "RECUP_COUPURE_SECT", nonRemanent ? 1 : 0);
+}
+
 void ConvertirComparateur(CFctBase& bloc, const std::string& v)
 {
     const int verrou = Chiffre(v, 0);
@@ -200,7 +209,7 @@ void ConvertirCompteur(CFctBase& bloc, const SIhmQ1FctParam& p)
     if (verrou < 0)
         return;
     Nomme(bloc, "LOCKIHM", static_cast<uint32_t>(verrou));
-    Nomme(bloc, "RECUP_COUPURE_SECT", Decimal(p.m_strRemanence, 0) >= 1 ? 1 : 0);
+    Remanence(bloc, p, Decimal(p.m_strRemanence, 0) >= 1);
     if (preselection >= 0)
         Operande(bloc, 0, static_cast<uint32_t>(preselection));
 }
@@ -208,7 +217,7 @@ void ConvertirCompteur(CFctBase& bloc, const SIhmQ1FctParam& p)
 void ConvertirTemporisateur(CFctBase& bloc, const SIhmQ1FctParam& p)
 {
     const std::string& v = p.m_strValeur;
-    Nomme(bloc, "RECUP_COUPURE_SECT", Chiffre(p.m_strRemanence, 0) > 0 ? 1 : 0);
+    Remanence(bloc, p, Chiffre(p.m_strRemanence, 0) > 0);
     const int verrou = Chiffre(v, 0);
     if (verrou < 0)
         return;
@@ -242,8 +251,9 @@ void ConvertirTemporisateur(CFctBase& bloc, const SIhmQ1FctParam& p)
 // characters (start day, end day, then ON hour and minute, OFF hour and
 // minute as two-digit numbers). Every channel becomes weekly; a channel
 // with a 7 in either day, or whose characters are not digits, stays as it
-// was read. Day 0 is Sunday (7); a range across the week's end switches on
-// the days from Monday to its end.
+// was read. Day 0 is Sunday (7); a range whose start day follows its end
+// day runs across the week's end: from its start day to Sunday, then from
+// Monday to its end day.
 void ConvertirHorloge(CFctBase& bloc, const std::string& v)
 {
     auto* horloge = dynamic_cast<CFctLdHorloge*>(&bloc);
@@ -270,8 +280,9 @@ void ConvertirHorloge(CFctBase& bloc, const std::string& v)
         canal.nMinuteOn = static_cast<uint8_t>(minuteOn);
         canal.nHeureOff = static_cast<uint8_t>(heureOff);
         canal.nMinuteOff = static_cast<uint8_t>(minuteOff);
-        for (int jour = jourDebut <= jourFin ? jourDebut : 1; jour <= jourFin; ++jour)
-            canal.jours[jour - 1] = 1;
+        const int nombre = (jourFin - jourDebut + 7) % 7 + 1;
+        for (int k = 0; k < nombre; ++k)
+            canal.jours[(jourDebut - 1 + k) % 7] = 1;
         canal.bOn = 1;
         canal.bOff = 1;
     }
