@@ -111,6 +111,21 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// A module whose code byte announces mixed inputs but whose description
+// gives none as analogue (its six inputs are all discrete): the simulated
+// main screen shows all six, none taken for an analogue input.
+TEST_F(SimulationTest, TheMainScreenShowsEveryDiscreteInputOfTheModule)
+{
+    Ouvrir("Q2M10RAD");
+    ProgrammeNon(true);
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_MODE, kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    ASSERT_NE(FaceAvant(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return FaceAvant()->GetLigne(0).substr(8, 6) == "123456"; })) << Lcd();
+    EXPECT_EQ(FaceAvant()->GetLigne(0).substr(14, 2), "  ") << Lcd();
+    ASSERT_TRUE(Run(kEdition));
+}
+
 // Pause, single steps and run chosen in the Simulation menu: the window
 // answers within a quarter of a second all along, each step runs one cycle
 // of the program on the simulated module, and the run goes on afterwards.
