@@ -309,6 +309,12 @@ void CIhmProjetDoc::ApresChargement(bool messages)
     if (m_pModule) {
         BindExtensionsMetier(messages);
     }
+    // Elements numbered by an earlier catalogue take its letters now.
+    if (m_nLangage == FCT_LANGAGE_LADDER && m_pModule && m_pGraphe) {
+        if (const CDevModeFonc* mode = m_pModule->FindModeFonc(static_cast<uint16_t>(FCT_LANGAGE_LADDER))) {
+            RenumeroteElementsLd(*m_pGraphe, *mode);
+        }
+    }
     CompleterGroupesLd();
 }
 

@@ -92,6 +92,45 @@ std::vector<SFamilleLd> FamillesLd(const CDevModeFonc& mode)
 
 } // namespace
 
+void RenumeroteElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode)
+{
+    std::map<uint16_t, std::set<uint32_t>> lettres; // by type
+    std::set<uint32_t> toutes;
+    for (const SFamilleLd& famille : FamillesLd(mode)) {
+        lettres[famille.type].insert(famille.lettre);
+        toutes.insert(famille.lettre);
+    }
+    std::vector<CFctBase*> elements;
+    for (POSITION pos = graphe.GetBlocs().GetHeadPosition(); pos != nullptr;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (bloc != nullptr && bloc->IsLadder() && bloc->GetType() != LD_TYPE_DISPATCHER) {
+            elements.push_back(bloc);
+        }
+    }
+    std::map<uint32_t, uint32_t> renommees; // old letter -> the mode's
+    for (CFctBase* bloc : elements) {
+        const uint16_t numero = bloc->GetNumero();
+        const uint32_t lettre = (numero >> 8) & 0x7F;
+        const auto famille = lettres.find(bloc->GetType());
+        if (famille == lettres.end() || famille->second.size() != 1 || toutes.count(lettre) != 0) {
+            continue;
+        }
+        const uint32_t nouvelle = *famille->second.begin();
+        const uint16_t nouveau = CFctBase::MakeNumeroBlocLd(static_cast<uint8_t>(nouvelle),
+                                                            static_cast<uint8_t>(numero & 0xFF));
+        if (graphe.GetBloc(nouveau) != nullptr) {
+            continue;
+        }
+        bloc->SetNumero(nouveau);
+        renommees[lettre] = nouvelle;
+    }
+    if (auto* grille = dynamic_cast<CFctLdDispatcher*>(graphe.FindLdDispatcher())) {
+        for (const auto& [ancienne, nouvelle] : renommees) {
+            grille->RenommeFamille(ancienne, nouvelle);
+        }
+    }
+}
+
 std::optional<std::set<uint16_t>> NumerosElementsLd(const CDevModeFonc& mode)
 {
     if (LignesGrille(mode) == 0) {

@@ -1,7 +1,10 @@
 #include "ladder/FctLdDispatcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "blocks/FctGraphe.h"
 
@@ -308,6 +311,22 @@ void CFctLdDispatcher::WriteEnregistrement(uint16_t o, const SEnregistrementLd& 
     SetMot(o + 5, static_cast<uint32_t>(n), LD_KIND_MOT);
     for (int k = 0; k < n; ++k) {
         SetMot(o + 6 + k, image.sousElements[k], LD_KIND_MOT);
+    }
+}
+
+void CFctLdDispatcher::RenommeFamille(uint32_t ancienne, uint32_t nouvelle)
+{
+    std::vector<std::pair<uint16_t, SEnregistrementLd>> renommes;
+    ForEachEnregistrement([&](uint16_t o, const SEnregistrementLd& e) {
+        if (e.nCle1 == ancienne) {
+            renommes.emplace_back(o, e);
+        }
+        return false;
+    });
+    for (auto& [o, e] : renommes) {
+        e.nCle1 = nouvelle;
+        e.nCle2 = e.nCle2 != 0 ? static_cast<uint32_t>(std::tolower(static_cast<int>(nouvelle))) : 0;
+        WriteEnregistrement(o, e);
     }
 }
 

@@ -85,9 +85,11 @@ void DrawItem(const SItem& it, unsigned pos, bool blink)
     switch (it.kind) {
     case kUnsigned:
         if (it.flags & kTime) {
-            PutNumber(pos, v / 100u, 2);
+            // Seconds as minutes and seconds (minutes as hours and
+            // minutes): 5999 reads 99:59.
+            PutNumber(pos, v / 60u, 2);
             PutChar(pos + 2, ':');
-            PutNumber(pos + 3, v % 100u, 2);
+            PutNumber(pos + 3, v % 60u, 2);
         } else {
             PutNumber(pos, v, it.width, it.format & 7);
         }

@@ -31,7 +31,7 @@ enum LineFlags : uint8_t {
     kEditable = 0x02,
     kSecondLayout = 0x04,
     kSixTenths = 0x08,
-    kTime = 0x10,        // a number drawn as two parts of two digits, "MM:SS"
+    kTime = 0x10,        // a number of seconds drawn as minutes and seconds, "MM:SS"
     kBlinkLine = 0x80,
 };
 

@@ -1257,7 +1257,9 @@ void LoadParamItems(const SScreen* self)
         // direction.
         g_paramItems[n++] = Text(0, kPictureCol, kRowFastCount);
         g_pv.v[0] = par[3] ? 1 : 0;
-        g_pv.v[1] = rd16(par);
+        // The impulse count reads within its limits (a new counter stores
+        // 0 until its page gives it 1).
+        g_pv.v[1] = std::clamp<uint16_t>(rd16(par), 1, 32767);
         g_pv.v[2] = OperandWord(14) ? rd16(OperandWord(14)) : 0;
         g_pv.v[3] = par[2] ? 1 : 0;
         g_pv.count = 4;

@@ -38,6 +38,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -334,7 +335,7 @@ TEST_F(EcranLdTest, TheParameterScreensShowEachFieldAtItsLineAndColumn)
     ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left));
     ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left)); // "M:S"
     EXPECT_EQ(Ligne(1, 15).substr(15), "M:S") << Lcd();
-    EXPECT_EQ(Ligne(3), "\x8A" "A=12:34  B=00:00 ") << Lcd();
+    EXPECT_EQ(Ligne(3), "\x8A" "A=20:34  B=00:00 ") << Lcd();
     ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left));
     ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left)); // "H"
     EXPECT_EQ(Ligne(1, 15).substr(15), "H  ") << Lcd();
@@ -395,6 +396,73 @@ TEST_F(EcranLdTest, TheParameterScreensShowEachFieldAtItsLineAndColumn)
     EXPECT_EQ(Ligne(1, 4), "    0------       ") << Lcd();
 
     AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// A timer's presets in "M:S" read on the module as minutes and seconds, as
+// the workshop writes them: 65 s is 01:05 and a step raises it by one
+// second; lowered from 00:00 a preset wraps to its greatest, 99:59.
+TEST_F(EcranLdTest, ATimersPresetsInMinutesAndSecondsReadAsATimeOnTheModule)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Rung(0, 'I', 1, 'T', 1));
+    ASSERT_NO_FATAL_FAILURE(ReglerTempo(2, "01:05"));
+    ASSERT_EQ(Element('T', 1)->GetValeurPinAux(0), 65u);
+    ASSERT_NO_FATAL_FAILURE(SimulerEnRun());
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres());
+    ASSERT_NO_FATAL_FAILURE(AllerA("T1"));
+    EXPECT_EQ(Ligne(1, 15).substr(15), "M:S") << Lcd();
+    EXPECT_EQ(Ligne(3), "\x8A" "A=01:05  B=00:00 ") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Down)); // the time base
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Down)); // preset A
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left));
+    EXPECT_EQ(Ligne(3, 3).substr(0, 8), "\x8A" "A=01:06") << Lcd();
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Down)); // preset B
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Right));
+    EXPECT_EQ(Ligne(3, 12).substr(10), "B=99:59 ") << Lcd();
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// A fast counter never opened in its page stores an impulse count of 0:
+// made repetitive on the module, its "I=" reads the least count, 1.
+TEST_F(EcranLdTest, ANewFastCountersImpulseCountReadsWithinItsLimits)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Rung(0, 'I', 1, 'K', 1));
+    ASSERT_NO_FATAL_FAILURE(SimulerEnRun());
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres());
+    ASSERT_NO_FATAL_FAILURE(AllerA("K1"));
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_Left)); // UNIQUE -> REPETITIVE
+    EXPECT_EQ(Ligne(2, 2).substr(0, 7), "I=00001") << Lcd();
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// A project saved when the catalogue numbered the fast counter with
+// another letter, opened with File > Open: the module's parameter screen
+// calls its fast counter K1, as the rungs and the workshop's lists do.
+TEST_F(EcranLdTest, AFastCounterOfAProjectFromAnEarlierCatalogueIsK1OnTheModule)
+{
+    ASSERT_TRUE(Start());
+    const std::filesystem::path projet = Folder() / "Q2User" / "ancien-catalogue.qy2";
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "ladder.qy2", projet);
+    AnswerNextFileDialog(projet);
+    constexpr uint32_t kPopFichier = 35092;
+    constexpr uint32_t kOuvrir = 57601;
+    ASSERT_TRUE(ChoisirMenu(kPopFichier, kOuvrir));
+    ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*Frame()->GetZoneMdi(), cadre, vue, doc));
+    Frame()->GetZoneMdi()->activeSubWindow()->resize(1200, 800);
+    ProcessEvents();
+    ASSERT_NE(Element('K', 1), nullptr);
+    EXPECT_EQ(Element('K', 1)->GetType(), 173);
+    EXPECT_EQ(doc->GetGraphe()->GetBloc(CFctBase::MakeNumeroBlocLd('R', 0)), nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    // The fast counter put to use in a rung of its own.
+    ASSERT_NO_FATAL_FAILURE(Rung(3, 'I', 3, 'K', 1));
+
+    ASSERT_NO_FATAL_FAILURE(SimulerEnRun());
+    ASSERT_NO_FATAL_FAILURE(OuvrirParametres());
+    ASSERT_NO_FATAL_FAILURE(AllerA("K1"));
+    EXPECT_EQ(Ligne(0, 4).substr(0, 14), "K1  FAST COUNT") << Lcd();
     ASSERT_TRUE(Run(kEdition));
 }
 

@@ -108,6 +108,9 @@ public:
     bool FindEnregistrement(uint32_t key, uint8_t p, uint16_t& o, SEnregistrementLd& image) const;
     uint16_t GetIndexElement(uint32_t key, uint8_t p, uint8_t s) const;
     uint16_t GetPremierEnregistrement() const { return static_cast<uint16_t>(6 * GetNbLignes() + 2); }
+    // The records of family letter `ancienne` take the letter `nouvelle`
+    // (and its lower case as their second key when they have one).
+    void RenommeFamille(uint32_t ancienne, uint32_t nouvelle);
 
     // ------------------------------------------------ whole grid
     void InitGrille(int lignes);
@@ -149,6 +152,13 @@ CFctLdDispatcher* CreateElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode,
 // (the order CreateElementsLd gives them): the order of the family buttons
 // and of the texts view. A group the graph already has stays where it is.
 void CreateGroupesLd(CFctGraphe& graphe, const CDevModeFonc& mode);
+
+// A program made when the module's catalogue named a family with another
+// letter: its elements of that family and their grid records take the
+// letter the mode names, so that the module's screens name them as the
+// workshop does. An element whose type the mode gives one family only is
+// renumbered, unless its new number is taken.
+void RenumeroteElementsLd(CFctGraphe& graphe, const CDevModeFonc& mode);
 
 // The element numbers that CreateElementsLd gives for a mode (an element of
 // another number would be deleted); none when the mode has no rung grid
