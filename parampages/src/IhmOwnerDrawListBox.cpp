@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr int kTailleSansImage = 40;
-constexpr int kMarge = 4;
+constexpr int kTailleSansBloc = 40;
 
 class CDelegueImages final : public QStyledItemDelegate {
 public:
@@ -39,14 +38,18 @@ void CIhmOwnerDrawListBox::AddItem() { addItem(QString()); }
 
 QSize CIhmOwnerDrawListBox::TailleItem() const
 {
-    QSize taille;
-    for (int i = 0; m_pFct != nullptr && i < m_pFct->GetNbEntreesBitmap(); ++i) {
+    if (m_pFct == nullptr)
+        return {kTailleSansBloc, kTailleSansBloc};
+    // The block's own size on the sheet; a picture wider than the block
+    // still shows whole beside the others.
+    int cx = 0;
+    int cy = 0;
+    m_pFct->CalcTaille(cx, cy);
+    for (int i = 0; i < m_pFct->GetNbEntreesBitmap(); ++i) {
         if (GfxImage image = LoadBitmapResource(m_pFct->GetBitmapEntree(i)))
-            taille = taille.expandedTo(image->size());
+            cx = std::max(cx, image->width());
     }
-    if (taille.isEmpty())
-        return {kTailleSansImage, kTailleSansImage};
-    return taille + QSize(kMarge, kMarge);
+    return {cx, cy};
 }
 
 void CIhmOwnerDrawListBox::DrawItem(QPainter& p, const QRect& rect, int i, bool selectionne) const

@@ -47,7 +47,9 @@ CIhmParamCommun::CIhmParamCommun(CFctBase* bloc, QWidget* parent)
     SetControlId(*m_pImages, IDC_IMAGES);
     m_pImages->setFlow(QListView::LeftToRight);
     m_pImages->setWrapping(false);
-    m_pImages->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The row of pictures is exactly as high as its items: its scroll bar
+    // always takes its room below them.
+    m_pImages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pImages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pImages->hide();
     layout->addWidget(m_pImages);
@@ -93,10 +95,10 @@ void CIhmParamCommun::OnInitDialog()
             FindControl(*this, IDC_AFFICHE_SUPERVISION)->hide();
             for (int i = 0; i < n; ++i)
                 m_pImages->AddItem();
-            // One row of pictures: the list is as high as a picture and its
+            // One row of pictures: the list is as high as an item and its
             // scroll bar.
             const int hauteur = m_pImages->TailleItem().height()
-                + m_pImages->horizontalScrollBar()->sizeHint().height() + 4 + 2 * m_pImages->frameWidth();
+                + m_pImages->horizontalScrollBar()->sizeHint().height() + 2 * m_pImages->frameWidth();
             m_pImages->setFixedHeight(hauteur);
             m_pImages->setCurrentRow(m_nImage >= 0 && m_nImage < n ? m_nImage : 0);
             m_pImages->show();

@@ -62,7 +62,8 @@ TEST_F(PicturesGrabTest, theCommentTabShowsTheBlocksPicturesTheChosenOneFramedRe
     auto* liste = static_cast<CIhmOwnerDrawListBox*>(FindControl(page, CIhmParamCommun::IDC_IMAGES));
     ASSERT_FALSE(liste->isHidden());
     EXPECT_EQ(liste->count(), bloc->GetNbEntreesBitmap());
-    EXPECT_EQ(liste->TailleItem(), QSize(44, 34));
+    // As high as the block on the sheet, as wide as its widest picture.
+    EXPECT_EQ(liste->TailleItem(), QSize(40, 36));
     page.grab().save(QString::fromStdString(kDossier + "/commentaires.png"));
     const QImage image = liste->viewport()->grab().toImage();
     const QRect choisi = liste->visualItemRect(liste->item(2));

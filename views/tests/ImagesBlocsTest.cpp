@@ -1,8 +1,10 @@
-// The blocks' pictures on the sheet, in the running program: the on/off
-// output's fifteen devices, each drawn off in blue and on in red, the one
-// chosen on the block's sheet shown by its box and turning red while the
-// output is on in simulation; and the comment icon at a block's corner,
-// which a hidden comment leaves alone on the sheet.
+// The blocks' pictures on the sheet, in the running program: every picture
+// a block names at 36 x 36 in 8 bits per pixel; the keys, permanent levels,
+// gates and inputs drawn as they are known to look; the on/off output's
+// fifteen devices, each drawn off in blue and on in red, the one chosen on
+// the block's sheet shown by its box and turning red while the output is on
+// in simulation; and the comment icon at a block's corner, which a hidden
+// comment leaves alone on the sheet.
 #include "FeuilleFbdEssai.h"
 
 #include "DataExchange.h"
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -25,6 +29,36 @@ namespace {
 enum : uint32_t { kEdition = 32811, kSimulation = 32812 };
 constexpr uint16_t kSortieTor = 38;
 constexpr uint16_t kNon = 23;
+constexpr uint16_t kEntreeTor = 35;
+constexpr uint16_t kEntreeAna = 33;
+constexpr uint16_t kEt = 2;
+// The fast counter's picture, the one in 24 bits per pixel.
+constexpr uint32_t kImageCompteurRapide = 4063;
+constexpr uint32_t kModeEtapes = 0x1003;
+
+// The pixels of a picture that are exactly of a colour.
+int Points(const QImage& image, QRgb couleur)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            n += (rgb.pixel(x, y) & 0xFFFFFF) == (couleur & 0xFFFFFF);
+    return n;
+}
+
+// The pixels of a zone that are black or nearly (outlines and captions).
+int Sombres(const QImage& image, const QRect& zone)
+{
+    int n = 0;
+    const QRect r = zone.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::max({c.red(), c.green(), c.blue()}) < 80;
+        }
+    return n;
+}
 
 // The pixels of a zone that are plainly red, blue or yellow.
 struct SCouleurs {
@@ -92,6 +126,169 @@ protected:
 
 } // namespace
 
+// Every picture of every block type as the program loads it: 36 x 36 in
+// 8 bits per pixel (a picture with a palette), the fast counter's in 24
+// bits; a step's symbols are in 8 bits at the size of their box.
+TEST_F(ImagesBlocsTest, EveryBlockPictureIs36By36In8BitsAsTheProgramLoadsIt)
+{
+    Ouvrir();
+    std::set<uint32_t> vues;
+    CBaseGestObjet& prototypes = CFctGraphe::Prototypes();
+    for (POSITION pos = prototypes.GetHeadPosition(); pos;) {
+        auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+        if (!bloc || bloc->IsLadder() || bloc->GetType() >= 200 || !bloc->LoadDescriptor())
+            continue;
+        std::vector<std::pair<uint32_t, bool>> ids{{bloc->GetBitmap(), false}};
+        for (int i = 0; i < 16; ++i)
+            for (const uint32_t id : {bloc->GetBitmapEntree(i), bloc->GetBitmapSortie(i)})
+                ids.emplace_back(id, bloc->GetModeType() == kModeEtapes);
+        for (const auto& [id, symbole] : ids) {
+            if (id == 0 || !vues.insert(id).second)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "type " << bloc->GetType() << ", picture " << id);
+            const GfxImage image = LoadBitmapResource(id);
+            ASSERT_TRUE(image);
+            if (!symbole) {
+                EXPECT_EQ(image->size(), QSize(36, 36));
+            }
+            if (id == kImageCompteurRapide) {
+                EXPECT_EQ(image->format(), QImage::Format_RGB32);
+            } else {
+                EXPECT_EQ(image->format(), QImage::Format_Indexed8);
+                EXPECT_EQ(image->depth(), 8);
+            }
+        }
+    }
+    EXPECT_GT(vues.size(), 100u);
+}
+
+// The keys A, B, + and - are a blue round key under the digit the module's
+// key bears, the same pixels while released and pressed; ESC and OK a key
+// of their colour, darker released and brighter pressed; the permanent
+// levels a large 1 or 0, blue, and red while on; the gates a green body
+// outlined in black over their name in black. On the sheet the boxes show
+// them.
+TEST_F(ImagesBlocsTest, KeysLevelsAndGatesAreDrawnAsTheyAreKnownToLook)
+{
+    Ouvrir();
+    const auto image = [&](uint16_t type, bool sortie) {
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
+        EXPECT_NE(bloc, nullptr) << type;
+        const GfxImage i = bloc ? LoadBitmapResource(sortie ? bloc->GetBitmapSortie(0) : bloc->GetBitmapEntree(0))
+                                : GfxImage();
+        EXPECT_TRUE(i) << type;
+        return i ? i->convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    // Keys A, B, + and -.
+    std::vector<QImage> chiffres;
+    for (const uint16_t type : {51, 52, 56, 57}) {
+        SCOPED_TRACE(type);
+        const QImage relachee = image(type, false);
+        ASSERT_FALSE(relachee.isNull());
+        EXPECT_EQ(relachee, image(type, true));
+        EXPECT_EQ(relachee.pixel(18, 24) & 0xFFFFFF, 0x0000FFu);
+        EXPECT_GT(Points(relachee, qRgb(0, 0, 255)), 150);
+        EXPECT_GT(Sombres(relachee, QRect(0, 0, 36, 12)), 15);
+        EXPECT_EQ(Sombres(relachee, QRect(0, 0, 36, 36)) - Sombres(relachee, QRect(0, 0, 36, 13)), 0)
+            << "black only in the digit above the key";
+        for (const QImage& autre : chiffres)
+            EXPECT_NE(relachee, autre);
+        chiffres.push_back(relachee);
+    }
+    // ESC and OK, released then pressed.
+    const std::map<std::pair<uint16_t, bool>, QRgb> touches{{{54, false}, qRgb(192, 0, 0)},
+        {{54, true}, qRgb(255, 0, 0)}, {{55, false}, qRgb(128, 128, 64)}, {{55, true}, qRgb(0, 255, 0)}};
+    for (const auto& [cle, couleur] : touches) {
+        SCOPED_TRACE(::testing::Message() << cle.first << (cle.second ? " pressed" : " released"));
+        const QImage touche = image(cle.first, cle.second);
+        EXPECT_GT(Points(touche, couleur), 200);
+        EXPECT_GT(Points(touche, qRgb(255, 255, 255)), 500);
+    }
+    // The permanent levels.
+    for (const uint16_t type : {39, 40}) {
+        SCOPED_TRACE(type);
+        EXPECT_GT(Points(image(type, false), qRgb(0, 0, 255)), 100);
+        EXPECT_EQ(Points(image(type, false), qRgb(255, 0, 0)), 0);
+        EXPECT_GT(Points(image(type, true), qRgb(255, 0, 0)), 100);
+    }
+    EXPECT_NE(image(39, false), image(40, false));
+    // The gates.
+    std::vector<QImage> portes;
+    for (const uint16_t type : {2, 21, 22, 23, 25, 31}) {
+        SCOPED_TRACE(type);
+        const QImage porte = image(type, false);
+        ASSERT_FALSE(porte.isNull());
+        int verts = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 36; ++x) {
+                const QColor c = porte.pixelColor(x, y);
+                verts += c.green() > c.red() + 80 && c.green() > c.blue() + 80;
+            }
+        EXPECT_GT(verts, 60) << "the green body";
+        EXPECT_GT(Sombres(porte, QRect(0, 0, 36, 26)), 60) << "its outline, lines and qualifier";
+        EXPECT_GT(Sombres(porte, QRect(0, 27, 36, 9)), 10) << "the name under it";
+        EXPECT_EQ(porte.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(porte.pixel(35, 26) & 0xFFFFFF, 0xFFFFFFu);
+        for (const QImage& autre : portes)
+            EXPECT_NE(porte, autre);
+        portes.push_back(porte);
+    }
+
+    // On the sheet: the AND's box and the key A's box show their pictures.
+    for (const uint16_t type : {kEt, uint16_t(51)}) {
+        SCOPED_TRACE(type);
+        CGfxFonction* box = Bloc(type, CPoint(200 + 120 * (type == kEt), 160));
+        ASSERT_NE(box, nullptr);
+        const GfxImage vue = LoadBitmapResource(box->GetBloc()->GetBitmapEntree(0));
+        ASSERT_TRUE(vue);
+        EXPECT_TRUE(Montre(Vu(box->GetRect()), *vue));
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The discrete inputs' choices are each their own device, off in blue and
+// on in red; the analogue inputs' choices one picture in both states.
+TEST_F(ImagesBlocsTest, EachInputChoiceIsItsOwnDeviceTheDiscreteOnesOffInBlueAndOnInRed)
+{
+    Ouvrir();
+    CFctBase* tor = doc->GetGraphe()->NewBloc(kEntreeTor, doc);
+    CFctBase* ana = doc->GetGraphe()->NewBloc(kEntreeAna, doc);
+    ASSERT_TRUE(tor && ana);
+    ASSERT_EQ(tor->GetNbEntreesBitmap(), 9);
+    ASSERT_EQ(ana->GetNbEntreesBitmap(), 4);
+    std::vector<QImage> vues;
+    const auto differente = [&vues](const QImage& rgb) {
+        for (const QImage& autre : vues)
+            EXPECT_NE(rgb, autre);
+        vues.push_back(rgb);
+    };
+    for (int choix = 0; choix < tor->GetNbEntreesBitmap(); ++choix) {
+        SCOPED_TRACE(choix);
+        for (const bool actif : {false, true}) {
+            const GfxImage image = LoadBitmapResource(actif ? tor->GetBitmapSortie(choix) : tor->GetBitmapEntree(choix));
+            ASSERT_TRUE(image);
+            const QImage rgb = image->convertToFormat(QImage::Format_RGB32);
+            const SCouleurs c = Couleurs(rgb, rgb.rect());
+            if (actif) {
+                EXPECT_GT(c.rouges, 2 * c.bleus);
+            } else {
+                EXPECT_GT(c.bleus, 30);
+                EXPECT_EQ(c.rouges, 0);
+            }
+            differente(rgb);
+        }
+    }
+    for (int choix = 0; choix < ana->GetNbEntreesBitmap(); ++choix) {
+        SCOPED_TRACE(choix);
+        EXPECT_EQ(ana->GetBitmapEntree(choix), ana->GetBitmapSortie(choix));
+        const GfxImage image = LoadBitmapResource(ana->GetBitmapEntree(choix));
+        ASSERT_TRUE(image);
+        const QImage rgb = image->convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(Couleurs(rgb, rgb.rect()).bleus, 30);
+        differente(rgb);
+    }
+}
+
 TEST_F(ImagesBlocsTest, EachOutputChoiceIsItsOwnDeviceOffInBlueAndOnInRed)
 {
     Ouvrir();
@@ -121,6 +318,42 @@ TEST_F(ImagesBlocsTest, EachOutputChoiceIsItsOwnDeviceOffInBlueAndOnInRed)
             vues.push_back(rgb);
         }
     }
+}
+
+// The sheet's list of a discrete input's pictures holds each choice in a
+// box as high as the block on the sheet, the picture filling it.
+TEST_F(ImagesBlocsTest, TheSheetsPictureListHoldsEachChoiceInABoxAsHighAsTheBlock)
+{
+    Ouvrir();
+    const auto [entree, non, sortie] = ProgrammeNon(false);
+    ASSERT_NE(entree, nullptr);
+    CFctBase* bloc = entree->GetBloc();
+    int cx = 0;
+    int cy = 0;
+    bloc->CalcTaille(cx, cy);
+    ASSERT_EQ(cy, entree->GetRect().Height());
+    bool vu = false;
+    AnswerNextDialog<CIhmDlgParam>([&](CIhmDlgParam& dialogue) {
+        auto* liste = dynamic_cast<QListWidget*>(FindControl(dialogue, CIhmParamCommun::IDC_IMAGES));
+        ASSERT_NE(liste, nullptr);
+        ASSERT_EQ(liste->count(), bloc->GetNbEntreesBitmap());
+        ASSERT_TRUE(liste->isVisible());
+        vu = true;
+        const QImage image = liste->viewport()->grab().toImage();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QRect rect = liste->visualItemRect(liste->item(i));
+            EXPECT_EQ(rect.height(), cy);
+            const GfxImage picture = LoadBitmapResource(bloc->GetBitmapEntree(i));
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(rect.size(), picture->size());
+            EXPECT_TRUE(Montre(image.copy(rect), *picture));
+        }
+        dialogue.reject();
+    });
+    DoubleCliquer(entree);
+    EXPECT_TRUE(vu);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(ImagesBlocsTest, TheDeviceChosenOnTheSheetStandsOnTheBoxAndTurnsRedWhileTheOutputIsOn)

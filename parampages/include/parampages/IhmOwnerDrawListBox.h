@@ -17,8 +17,9 @@ public:
     CFctBase* GetFct() const { return m_pFct; }
     // Adds the item of the next picture (no text of its own).
     void AddItem();
-    // Every item the size of the block's largest picture (a 40 x 40 square
-    // when it has none).
+    // Every item as high as the block on the sheet (its CalcTaille) and as
+    // wide as the block or its widest picture; a 40 x 40 square without a
+    // block.
     QSize TailleItem() const;
     // Draws item i into rect, framed red when selected.
     void DrawItem(QPainter& p, const QRect& rect, int i, bool selectionne) const;
