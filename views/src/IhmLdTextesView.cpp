@@ -45,7 +45,9 @@ public:
 CIhmGrilleSaisieTextes::CIhmGrilleSaisieTextes(QWidget* parent) : CIhmCtrlGrid(1, 3, 1, 1, parent)
 {
     setObjectName("GrilleSaisieTextes");
-    SetGridBkColor(kFondFixe);
+    // White beyond the cells, the lines between them in the headings' grey.
+    SetGridBkColor(kFondCellule);
+    SetGridLineColor(kFondFixe);
     SetListMode(true);
     SetSingleRowSelection(true);
     // Centred, centred, left; single line, vertically centred.

@@ -235,6 +235,27 @@ protected:
         ProcessEvents();
         return cadre->GetVueTextes();
     }
+    // The "Bloc" column dragged 60 pixels wider by its divider, then the
+    // divider double-clicked without a move between the clicks.
+    static void ElargirPuisAjusterBloc(CIhmGrilleSaisieTextes* grille)
+    {
+        const int bloc = grille->GetColWidth(1);
+        const QPoint divider(grille->GetColWidth(0) + bloc, grille->GetRowHeight(0) / 2);
+        QTest::mouseMove(grille->viewport(), divider);
+        QMouseEvent survol(QEvent::MouseMove, QPointF(divider), grille->viewport()->mapToGlobal(QPointF(divider)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grille->viewport(), &survol);
+        QTest::mousePress(grille->viewport(), Qt::LeftButton, {}, divider);
+        QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, divider + QPoint(60, 0));
+        ASSERT_EQ(grille->GetColWidth(1), bloc + 60);
+        const QPoint nouveau = divider + QPoint(60, 0);
+        QTest::mousePress(grille->viewport(), Qt::LeftButton, {}, nouveau);
+        QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, nouveau);
+        QMouseEvent double_(QEvent::MouseButtonDblClick, QPointF(nouveau),
+            grille->viewport()->mapToGlobal(QPointF(nouveau)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grille->viewport(), &double_);
+        QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, nouveau);
+    }
     static int LigneDe(CIhmGrilleSaisieTextes* grille, CFctBase* element)
     {
         for (int r = 1; r < grille->GetRowCount(); ++r)
@@ -934,23 +955,49 @@ TEST_F(LdEditFrameTest, TheTextsGridsLastColumnFillsTheWindowAtEverySizeAndADivi
     // "Bloc" dragged wider, then its divider double-clicked without a move
     // between the clicks: it takes its contents' width back.
     const int bloc = grille->GetColWidth(1);
-    const int x = grille->GetColWidth(0) + bloc;
-    const QPoint divider(x, grille->GetRowHeight(0) / 2);
-    QTest::mouseMove(grille->viewport(), divider);
-    QMouseEvent survol(QEvent::MouseMove, QPointF(divider), grille->viewport()->mapToGlobal(QPointF(divider)),
-        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(grille->viewport(), &survol);
-    QTest::mousePress(grille->viewport(), Qt::LeftButton, {}, divider);
-    QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, divider + QPoint(60, 0));
-    ASSERT_EQ(grille->GetColWidth(1), bloc + 60);
-    const QPoint nouveau = divider + QPoint(60, 0);
-    QTest::mousePress(grille->viewport(), Qt::LeftButton, {}, nouveau);
-    QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, nouveau);
-    QMouseEvent double_(QEvent::MouseButtonDblClick, QPointF(nouveau), grille->viewport()->mapToGlobal(QPointF(nouveau)),
-        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(grille->viewport(), &double_);
-    QTest::mouseRelease(grille->viewport(), Qt::LeftButton, {}, nouveau);
+    ASSERT_NO_FATAL_FAILURE(ElargirPuisAjusterBloc(grille));
     EXPECT_EQ(grille->GetColWidth(1), bloc);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The texts grid is white beyond its cells and draws the lines between its
+// cells in the headings' grey: "Bloc" widened by a drag, then fitted by a
+// double click on its divider, leaves the grid's area showing at the right.
+TEST_F(LdEditFrameTest, TheTextsGridIsWhiteBeyondItsCellsAndItsLinesAreTheHeadingsGrey)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    textes->resize(800, 500);
+    ProcessEvents();
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const int bloc = grille->GetColWidth(1);
+    ASSERT_NO_FATAL_FAILURE(ElargirPuisAjusterBloc(grille));
+    ASSERT_EQ(grille->GetColWidth(1), bloc);
+    int total = 0;
+    for (int c = 0; c < grille->GetColumnCount(); ++c)
+        total += grille->GetColWidth(c);
+    ASSERT_LT(total + 20, grille->viewport()->width());
+
+    const QImage image = grille->viewport()->grab().toImage();
+    const QColor blanc(255, 255, 255);
+    const QColor trait(0xC8, 0xCA, 0xCC);
+    // Beyond the last column, level with the heading and the rows.
+    for (const int y : {grille->GetRowHeight(0) / 2, grille->GetRowHeight(0) + 5, image.height() - 5})
+        EXPECT_EQ(image.pixelColor(total + 10, y), blanc) << y;
+    // Between two elements' rows of the comment column, the line.
+    const int i1 = LigneDe(grille, Element('I', 1));
+    ASSERT_GT(i1, 0);
+    ASSERT_EQ(LigneDe(grille, Element('I', 2)), i1 + 1);
+    CRect r;
+    ASSERT_TRUE(grille->GetCellRect(i1, 2, r));
+    int traits = 0;
+    for (int y = r.bottom - 2; y <= r.bottom + 2; ++y) {
+        const QColor c = image.pixelColor((r.left + r.right) / 2, y);
+        traits += c == trait;
+        EXPECT_NE(c, QColor(0xC0, 0xC0, 0xC0)) << y;
+    }
+    EXPECT_EQ(traits, 1);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
