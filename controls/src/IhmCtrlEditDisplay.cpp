@@ -298,6 +298,9 @@ void CIhmCtrlEditDisplay::OnLButtonUp(CPoint point)
         m_bDragging = false;
         viewport()->releaseMouse();
         SetProp24(2);
+        // The owner reads the fields of the selection now that the zone
+        // stands where it was dropped or put back.
+        NotifyOwner(0);
     }
     CIhmCtrlFlexGrid::OnLButtonUp(point);
 }

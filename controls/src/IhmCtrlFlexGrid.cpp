@@ -274,6 +274,10 @@ void FitFlexGridHeight(CIhmCtrlFlexGrid& grid, QWidget* dialog, int id)
     for (long r = 0; r < grid.GetRows(); ++r)
         twips += grid.GetRowHeight(r);
     const int height = int(twips * grid.PixelsPerInchX() / 1440) + 6;
+    // A control that a layout places would get its old height back from
+    // the layout: the layout may not make it taller than its rows either.
+    if (height < control->maximumHeight())
+        control->setMaximumHeight(height);
     if (height < control->height())
         control->resize(control->width(), height);
     control->show();

@@ -27,9 +27,15 @@ void CIhmCtrlHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 
 void CIhmCtrlHeader::paintEvent(QPaintEvent* e)
 {
-    {
-        QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), ToQColor(THEME_PANEL_COLOR));
-    }
     QHeaderView::paintEvent(e);
+    // The toolkit draws the strip beyond the last item in the style's own
+    // colour: the header's background is the panel's there too.
+    const int fin = length() - offset();
+    const QRect reste = orientation() == Qt::Horizontal
+        ? QRect(fin, 0, viewport()->width() - fin, viewport()->height())
+        : QRect(0, fin, viewport()->width(), viewport()->height() - fin);
+    if (reste.isValid()) {
+        QPainter painter(viewport());
+        painter.fillRect(reste, ToQColor(THEME_PANEL_COLOR));
+    }
 }

@@ -144,7 +144,6 @@ CIhmDlgComConfig::CIhmDlgComConfig(CBaseTapi& tapi, std::vector<std::string> por
     connect(m_pPompe, &QTimer::timeout, this, [this] { m_Tapi.Pump(0); });
 
     m_pListe = std::make_unique<CListeModems>(*m_pModems, *m_pIcone);
-    AppliquerCouleurs();
     ActiverControles();
 }
 

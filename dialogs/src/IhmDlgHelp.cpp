@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -80,14 +81,23 @@ void CIhmDlgHelp::reject()
     QDialog::reject();
 }
 
+void CIhmDlgHelp::showEvent(QShowEvent* e)
+{
+    AppliquerCouleurs();
+    QDialog::showEvent(e);
+}
+
 void CIhmDlgHelp::AppliquerCouleurs()
 {
     setAutoFillBackground(true);
     QPalette fond = palette();
     fond.setColor(QPalette::Window, QColor(49, 101, 156));
     setPalette(fond);
+    // The static texts: labels, and the texts of check boxes, radio
+    // buttons and group frames.
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+            || qobject_cast<QGroupBox*>(w)) {
             QPalette p = w->palette();
             p.setColor(QPalette::WindowText, Qt::white);
             w->setPalette(p);

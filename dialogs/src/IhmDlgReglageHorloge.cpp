@@ -96,12 +96,6 @@ CIhmDlgReglageHorloge::CIhmDlgReglageHorloge(int32_t cible, FnModuleCible module
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pEcrire, &QPushButton::clicked, this, &CIhmDlgReglageHorloge::Ecrire);
 
-    AppliquerCouleurs();
-    for (QGroupBox* groupe : findChildren<QGroupBox*>()) {
-        QPalette p = groupe->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        groupe->setPalette(p);
-    }
     SetFormatDate(0);
     m_pEcrire->setEnabled(false);
     for (QSpinBox* champ : {m_pHeures, m_pMinutes, m_pSecondes, m_pDerive})

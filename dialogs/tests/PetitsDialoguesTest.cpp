@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -21,6 +22,7 @@
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgTransfert.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
@@ -190,16 +192,26 @@ TEST_F(PetitsDialoguesTest, forcingValuesStayInTheirRangeAndNeedAChoice)
 
 namespace {
 
-TEST_F(PetitsDialoguesTest, fourOperatingModesGiveTheListThreeTheRadios)
-{
+// Operating modes of these numbers, named "Mode <number>", and the list of
+// them a module gives.
+struct SModes {
+    explicit SModes(std::initializer_list<uint16_t> numeros)
+    {
+        for (uint16_t n : numeros) {
+            modes.push_back(std::make_unique<CDevModeFonc>());
+            modes.back()->m_nNumero = n;
+            modes.back()->m_Texte = "Mode " + std::to_string(n);
+            liste.push_back(modes.back().get());
+        }
+    }
     std::vector<std::unique_ptr<CDevModeFonc>> modes;
     std::vector<const CDevModeFonc*> liste;
-    for (uint16_t n : {1, 2, 5, 7}) {
-        modes.push_back(std::make_unique<CDevModeFonc>());
-        modes.back()->m_nNumero = n;
-        modes.back()->m_Texte = "Mode " + std::to_string(n);
-        liste.push_back(modes.back().get());
-    }
+};
+
+TEST_F(PetitsDialoguesTest, fourOperatingModesGiveTheListThreeTheRadios)
+{
+    SModes modes{1, 2, 5, 7};
+    std::vector<const CDevModeFonc*>& liste = modes.liste;
     CIhmDlgChoixMode quatre(liste, 5);
     ASSERT_NE(quatre.GetCombo(), nullptr);
     EXPECT_EQ(quatre.GetRadios(), nullptr);
@@ -218,6 +230,45 @@ TEST_F(PetitsDialoguesTest, fourOperatingModesGiveTheListThreeTheRadios)
     trois.GetRadios()->button(2)->click();
     trois.accept();
     EXPECT_EQ(trois.GetMode(), 5);
+}
+
+// Every dialog of the help base draws its static texts (labels, check
+// boxes, radio buttons) white on the dialogs' blue, whichever it is.
+TEST_F(PetitsDialoguesTest, everyHelpDialogShowsItsStaticTextsWhiteOnTheDialogsBlue)
+{
+    SModes modes{1, 2, 3, 4};
+    CIhmDlgChoixMode combo(modes.liste, 1);
+    modes.liste.pop_back();
+    CIhmDlgChoixMode radios(modes.liste, 1);
+    CIhmDlgOptionEcriture options(true);
+    for (CIhmDlgHelp* dialogue : std::vector<CIhmDlgHelp*>{&combo, &radios, &options}) {
+        SCOPED_TRACE(dialogue->windowTitle().toStdString());
+        dialogue->show();
+        QCoreApplication::processEvents();
+        const QImage image = dialogue->grab().toImage();
+        EXPECT_EQ(image.pixelColor(2, 2), QColor(49, 101, 156));
+        int textes = 0;
+        for (QWidget* w : dialogue->findChildren<QWidget*>()) {
+            if (!w->isVisible()
+                || !(qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)))
+                continue;
+            ++textes;
+            // The text's pixels: white ones, and none black.
+            const QRect zone(w->mapTo(dialogue, QPoint(0, 0)), w->size());
+            int blancs = 0;
+            int noirs = 0;
+            for (int y = zone.top(); y <= zone.bottom(); ++y)
+                for (int x = zone.left() + (qobject_cast<QLabel*>(w) ? 0 : 20); x <= zone.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    blancs += c == QColor(Qt::white);
+                    noirs += std::max({c.red(), c.green(), c.blue()}) < 40;
+                }
+            EXPECT_GT(blancs, 5) << w->objectName().toStdString();
+            EXPECT_EQ(noirs, 0) << w->objectName().toStdString();
+        }
+        EXPECT_GT(textes, 0);
+        dialogue->hide();
+    }
 }
 
 TEST_F(PetitsDialoguesTest, theLineInputAndTheLinkTextGiveBackWhatIsTyped)

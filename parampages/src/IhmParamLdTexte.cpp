@@ -342,9 +342,19 @@ bool CIhmParamLdTexte::eventFilter(QObject* objet, QEvent* evenement)
         }
     }
     const bool resultat = CIhmParamPropPage::eventFilter(objet, evenement);
-    if (evenement->type() == QEvent::MouseButtonRelease || evenement->type() == QEvent::KeyRelease)
+    if (evenement->type() == QEvent::KeyRelease)
         MajModification();
     return resultat;
+}
+
+long CIhmParamLdTexte::OnGridNotify(NMHDR* header)
+{
+    // The screen tells of each new selection once its fields are in place
+    // (a drop put back included); a release seen before the screen has
+    // handled it would still show the field being carried.
+    if (header && header->hwndFrom == m_pEcran && header->code == 0)
+        MajModification();
+    return 0;
 }
 
 CIhmParamLdTexte::~CIhmParamLdTexte() = default;

@@ -1027,6 +1027,47 @@ TEST_F(FbdSheetTest, TheCompileReportGivesTheTimeAllowedInMillisecondsUnderItsZo
 }
 
 
+// The report's table ends 6 pixels under its last row, whatever room the
+// dialog's layout had for it; its texts are white on the dialogs' blue.
+TEST_F(FbdSheetTest, TheCompileReportsTableEndsUnderItsLastRowAndItsTextsAreWhiteOnBlue)
+{
+    Ouvrir("Q2M20RAD");
+    ASSERT_NE(Deposer(42, CPoint(300, 200)), nullptr);
+    bool vu = false;
+    AnswerNextDialog<CIhmDlgCompilation>([&](CIhmDlgCompilation& rapport) {
+        vu = true;
+        QCoreApplication::processEvents();
+        auto* grille = rapport.findChild<CIhmCtrlFlexGrid*>(QString::number(CIhmDlgCompilation::IDC_GRILLE));
+        ASSERT_NE(grille, nullptr);
+        ASSERT_TRUE(grille->isVisible());
+        int lignes = 0;
+        for (int r = 0; r < grille->GetRowCount(); ++r)
+            lignes += grille->CGridCtrl::GetRowHeight(r);
+        EXPECT_NEAR(grille->height(), lignes + 6, 1);
+
+        auto* titre = rapport.findChild<QLabel*>(QString::number(CIhmDlgCompilation::IDC_ZONES_MEMOIRE));
+        ASSERT_NE(titre, nullptr);
+        const QImage image = rapport.grab().toImage();
+        const QRect zone(titre->mapTo(&rapport, QPoint(0, 0)), titre->size());
+        int blancs = 0;
+        int bleus = 0;
+        int sombres = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                blancs += std::min({c.red(), c.green(), c.blue()}) > 220;
+                bleus += c == QColor(49, 101, 156);
+                sombres += std::max({c.red(), c.green(), c.blue()}) < 40;
+            }
+        EXPECT_GT(blancs, 10);
+        EXPECT_GT(bleus, zone.width() * zone.height() / 2);
+        EXPECT_EQ(sombres, 0);
+        rapport.accept();
+    });
+    ASSERT_TRUE(Run(kVerifier));
+    ASSERT_TRUE(WaitFor([&] { return vu; }, std::chrono::seconds(60))) << ::testing::PrintToString(messages.Textes());
+}
+
 TEST_F(FbdSheetTest, ArrowKeysMoveASelectedTerminalUpAndDownOnly)
 {
     Ouvrir("Q2M10RDN");

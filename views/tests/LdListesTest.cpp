@@ -130,6 +130,15 @@ protected:
         EXPECT_TRUE(vu) << "no text page";
     }
 
+    // The page made the current tab of its sheet, as a click on its tab does.
+    static void MontrerPage(QDialog& dialogue, QWidget& page)
+    {
+        for (QObject* w = &page; w && w != &dialogue; w = w->parent())
+            if (auto* onglets = qobject_cast<QTabWidget*>(w))
+                onglets->setCurrentWidget(&page);
+        QCoreApplication::processEvents();
+    }
+
     CIhmLdEditFrame* cadre = nullptr;
     CIhmLdEditView* vue = nullptr;
     CIhmLdDoc* doc = nullptr;
@@ -354,6 +363,34 @@ TEST_F(LdListesTest, TheTextPageListsItsVariablesOnTheThemedListNumbersOnThePane
     });
 }
 
+// The themed header is on the panel colour beyond its last item too.
+TEST_F(LdListesTest, TheThemedHeaderIsOnThePanelColourBeyondItsLastItem)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Bobine('X', 1, 0, 0));
+    EditeTexte([&](QDialog&, CIhmParamLdTexte& page) {
+        CIhmCtrlList* liste = page.GetListe();
+        auto* entete = dynamic_cast<CIhmCtrlHeader*>(liste->header());
+        ASSERT_NE(entete, nullptr);
+        liste->resize(entete->length() + 200, 200);
+        liste->show();
+        QCoreApplication::processEvents();
+        ASSERT_LT(entete->length() + 100, entete->viewport()->width());
+        const QImage image = entete->viewport()->grab().toImage();
+        const auto couleur = [&](int x, int y) {
+            const QRgb p = image.pixel(x, y);
+            return RGB(qRed(p), qGreen(p), qBlue(p));
+        };
+        const int milieu = image.height() / 2;
+        EXPECT_EQ(couleur(entete->length() + 50, milieu), THEME_PANEL_COLOR);
+        EXPECT_EQ(couleur(image.width() - 2, milieu), THEME_PANEL_COLOR);
+        EXPECT_EQ(couleur(entete->length() + 50, 1), THEME_PANEL_COLOR);
+        // The items keep their frame: white at the top, black at the bottom.
+        EXPECT_EQ(couleur(entete->sectionSize(0) / 2, 0), RGB(255, 255, 255));
+        EXPECT_EQ(couleur(entete->sectionSize(0) / 2, image.height() - 1), RGB(0, 0, 0));
+    });
+}
+
 namespace {
 
 // The text page's "modification allowed" box comes and goes with the fields
@@ -364,10 +401,7 @@ TEST_F(LdListesTest, TheTextPageListStaysInPlaceWhileItsModificationBoxComesAndG
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     ASSERT_NO_FATAL_FAILURE(Bobine('X', 1, 0, 0));
     EditeTexte([&](QDialog& dialogue, CIhmParamLdTexte& page) {
-        for (QObject* w = &page; w && w != &dialogue; w = w->parent())
-            if (auto* onglets = qobject_cast<QTabWidget*>(w))
-                onglets->setCurrentWidget(&page);
-        QCoreApplication::processEvents();
+        MontrerPage(dialogue, page);
         CIhmCtrlList* liste = page.GetListe();
         QCheckBox* boite = page.GetModification();
         ASSERT_GE(liste->topLevelItemCount(), 1);
@@ -397,6 +431,65 @@ TEST_F(LdListesTest, TheTextPageListStaysInPlaceWhileItsModificationBoxComesAndG
             QPoint((cellule.left + cellule.right) / 2, (cellule.top + cellule.bottom) / 2));
         EXPECT_FALSE(boite->isVisible());
         EXPECT_EQ(hauteurListe(), avant);
+    });
+}
+
+// A field carried onto another field's cells is refused and goes back
+// where it was; the "modification allowed" box then shows that field's
+// state again, ticked.
+TEST_F(LdListesTest, AFieldDroppedOnAnotherGoesBackAndTheBoxShowsItsStateAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Bobine('X', 1, 0, 0));
+    EditeTexte([&](QDialog& dialogue, CIhmParamLdTexte& page) {
+        MontrerPage(dialogue, page);
+        CIhmCtrlList* liste = page.GetListe();
+        QCheckBox* boite = page.GetModification();
+        CIhmCtrlEditDisplay& ecran = page.GetEcran();
+        ASSERT_GE(liste->topLevelItemCount(), 2);
+        const auto centre = [&](int ligne, int colonne) {
+            CRect c;
+            EXPECT_TRUE(ecran.GetCellRect(ligne, colonne, c));
+            return QPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2);
+        };
+        const auto placer = [&](int variable, int ligne) {
+            QTest::mouseClick(ecran.viewport(), Qt::LeftButton, {}, centre(ligne, 0));
+            const QPoint sur = liste->visualItemRect(liste->topLevelItem(variable)).center();
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, sur);
+            QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, sur);
+        };
+        // The first two variables on the first two rows.
+        placer(0, 0);
+        placer(1, 1);
+        ASSERT_EQ(ecran.GetScreenZone().nbChamps, 2) << liste->topLevelItem(1)->text(1).toStdString();
+        // The second one chosen and made modifiable.
+        QTest::mouseClick(ecran.viewport(), Qt::LeftButton, {}, centre(1, 1));
+        ASSERT_TRUE(boite->isVisible());
+        QTest::mouseClick(boite, Qt::LeftButton, {}, QPoint(6, boite->height() / 2));
+        ASSERT_TRUE(boite->isChecked());
+        ASSERT_EQ(ecran.GetSelectionModifiable(), 1);
+
+        // Clicked again, pressed and carried one row up onto the first
+        // field, released there.
+        QTest::mouseClick(ecran.viewport(), Qt::LeftButton, {}, centre(1, 1));
+        EXPECT_TRUE(boite->isVisible());
+        EXPECT_TRUE(boite->isChecked());
+        QTest::mousePress(ecran.viewport(), Qt::LeftButton, {}, centre(1, 1));
+        ASSERT_TRUE(ecran.IsDragging());
+        QMouseEvent mouvement(QEvent::MouseMove, QPointF(centre(0, 1)),
+            ecran.viewport()->mapToGlobal(QPointF(centre(0, 1))), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ecran.viewport(), &mouvement);
+        QTest::mouseRelease(ecran.viewport(), Qt::LeftButton, {}, centre(0, 1));
+        ASSERT_FALSE(ecran.IsDragging());
+
+        // Back on its row, still modifiable, chosen, and the box ticked.
+        const SIhmDisplayChamp* champ = ecran.GetScreenZone().FindChampInRect(CRect(1, 1, 2, 2));
+        ASSERT_NE(champ, nullptr);
+        EXPECT_EQ(champ->y, 1);
+        EXPECT_TRUE(champ->IsModifiable());
+        EXPECT_EQ(ecran.GetSelectionModifiable(), 1);
+        EXPECT_TRUE(boite->isVisible());
+        EXPECT_TRUE(boite->isChecked());
     });
 }
 

@@ -32,13 +32,17 @@ protected:
     // Adds the help button to a row of buttons; it opens the help context.
     QPushButton* BoutonAide(QWidget* parent);
     bool eventFilter(QObject* objet, QEvent* evenement) override;
-    // Static texts white on the dialogs' blue.
-    void AppliquerCouleurs();
+    // Every dialog of this base shows its static texts white on the
+    // dialogs' blue.
+    void showEvent(QShowEvent* e) override;
     void SurveillerAnnuler(QPushButton* annuler);
 
     int m_nTemplate;
     uint32_t m_nHelpId = 0;
     bool m_bAnnule = false;
+
+private:
+    void AppliquerCouleurs();
 };
 
 // A list of texts: the first is the caption, the second the heading, the

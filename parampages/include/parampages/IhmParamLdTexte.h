@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/GridDefs.h"
 #include "controls/IhmDisplayZone.h"
 #include "parampages/IhmPropPage.h"
 
@@ -67,7 +68,7 @@ bool LinkTexteVariable(int v, CFctBase* source, int pin, uint32_t kind, CFctBase
 // The 72 characters the module shows for a text element's record.
 std::string BuildTexteLcd(const FCTMET_DES_PARAM& record, CFctBase* texte);
 
-class CIhmParamLdTexte : public CIhmParamPropPage {
+class CIhmParamLdTexte : public CIhmParamPropPage, public IGridNotifySink {
 public:
     enum : int {
         IDD = 436,
@@ -110,6 +111,9 @@ public:
 protected:
     void OnInitDialog() override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+    // The screen's notice of a new selection: the box follows its fields.
+    long OnGridNotify(NMHDR* header) override;
 
 private:
     // The zone shown into a record.
