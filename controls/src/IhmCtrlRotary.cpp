@@ -71,7 +71,7 @@ void CIhmCtrlRotary::OnLButtonDown(CPoint p)
     if (m_bDragging)
         return;
     if (isVisible())
-        grabMouse(Qt::PointingHandCursor);
+        grabMouse(m_curseurRotation);
     m_bDragging = true;
     OnMouseMove(p);
 }

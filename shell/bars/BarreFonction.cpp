@@ -24,8 +24,10 @@ namespace {
 
 const QColor kFondBarre(0xF4, 0xDA, 0x66);
 const QColor kBande(0xD6, 0xD3, 0xCE);
-// The picture of an analogue input's knob (without a caption of its own).
-constexpr uint32_t kImageRotatif = 1059;
+// The picture of an analogue input's knob with room for its caption, and
+// the cursor shown while a knob is turned (its hot spot in its middle).
+constexpr uint32_t kImageRotatif = 1058;
+constexpr uint32_t kCurseurRotatif = 1056;
 
 std::function<bool()>& SortiesEteintes()
 {
@@ -53,8 +55,9 @@ QImage FaceDessinee(bool allume)
 }
 
 // The knob drawn when the program has no picture for it: a dark dial on
-// the left, where the needle turns, and the dark window on the right where
-// the value shows; blue is left out for the bar to show through.
+// the left, where the needle turns, and on the right the dark windows of
+// its caption and, under it, of the value; blue is left out for the bar to
+// show through.
 QImage BoutonRotatif()
 {
     QImage image(96, 50, QImage::Format_RGB32);
@@ -68,7 +71,8 @@ QImage BoutonRotatif()
     peintre.setRenderHint(QPainter::Antialiasing, false);
     peintre.setPen(QColor(0x31, 0x65, 0x9C));
     peintre.setBrush(QColor(0x20, 0x20, 0x20));
-    peintre.drawRect(QRect(51, 17, 42, 18));
+    peintre.drawRect(QRect(51, 19, 42, 16));
+    peintre.drawRect(QRect(56, 2, 25, 16));
     return image;
 }
 
@@ -181,26 +185,29 @@ void CIhmBarreFonction::DeleteButtons()
     for (CIhmCtrlRotary* rotatif : m_rotatifs)
         delete rotatif;
     m_rotatifs.clear();
-    m_nomsRotatifs.clear();
 }
 
 void CIhmBarreFonction::CreateRotaries(const std::vector<SEntreeAnalogique>& entrees, uint8_t* table)
 {
     DeleteButtons();
     const QImage image = Image(kImageRotatif);
+    const QImage curseur = Image(kCurseurRotatif);
     for (const SEntreeAnalogique& entree : entrees) {
         auto* rotatif = new CIhmCtrlRotary(this);
         rotatif->setObjectName(Texte(entree.nom));
+        // The knob writes the input's name in its own window.
+        QString nom = Texte(entree.nom);
+        if (m_bMinuscules && nom.size() > 1)
+            nom = nom.left(1) + nom.mid(1).toLower();
+        rotatif->SetCaption(platform::Utf8ToCp1252(nom.toStdString()));
         rotatif->SetKnobImage(image.isNull() ? BoutonRotatif() : image);
         rotatif->setFixedSize(image.isNull() ? QSize(96, 50) : image.size());
+        if (!curseur.isNull())
+            rotatif->SetCurseurRotation(QCursor(QPixmap::fromImage(curseur), curseur.width() / 2, curseur.height() / 2));
         rotatif->SetLinkedBlock(entree.place);
         rotatif->SetAnalogInputTable(table);
         rotatif->show();
         m_rotatifs.push_back(rotatif);
-        QString nom = Texte(entree.nom);
-        if (m_bMinuscules && nom.size() > 1)
-            nom = nom.left(1) + nom.mid(1).toLower();
-        m_nomsRotatifs.push_back(nom);
     }
     LayoutButtons();
 }
@@ -210,8 +217,9 @@ std::vector<std::pair<QWidget*, QString>> CIhmBarreFonction::Controles() const
     std::vector<std::pair<QWidget*, QString>> controles;
     for (CIhmQ2SimuWndBtn* bouton : m_boutons)
         controles.emplace_back(bouton, bouton->GetElement() ? NomAffiche(bouton->GetElement()) : QString());
-    for (size_t i = 0; i < m_rotatifs.size(); ++i)
-        controles.emplace_back(m_rotatifs[i], m_nomsRotatifs[i]);
+    // A knob bears its name itself.
+    for (CIhmCtrlRotary* rotatif : m_rotatifs)
+        controles.emplace_back(rotatif, QString());
     return controles;
 }
 

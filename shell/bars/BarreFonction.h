@@ -106,7 +106,6 @@ private:
 
     std::vector<CIhmQ2SimuWndBtn*> m_boutons;
     std::vector<CIhmCtrlRotary*> m_rotatifs;
-    std::vector<QString> m_nomsRotatifs;
     // The buttons follow the live values while the bar shows.
     QTimer* m_pRafraichir;
     bool m_bMinuscules = false;

@@ -171,23 +171,22 @@ void CIhmQ2FctView::FillListe(const std::vector<CFctBase*>& elements)
         AddGfxObjet(texte);
         m_commentaires[texte] = icone->GetFonction();
     }
-    // Column by column: the header first, each next icon h - 1 lower; a new
-    // column starts level with the first column's first icon. The icons are
-    // shared out evenly, so that with an odd count the last column holds
-    // one less and none is left over for a column the window does not have.
-    const int parColonne = (static_cast<int>(icones.size()) + colonnes - 1) / colonnes;
-    const int lignes = parColonne + 1;
+    // Column by column: the header first, each next icon h - 1 lower. A
+    // column holds as many objects as there are rows, the header counting
+    // in the first; a new column starts level with the first column's
+    // first icon, so that every later column holds as many icons as there
+    // are rows.
+    const int lignes = (static_cast<int>(objets.size()) + colonnes - 1) / colonnes;
     int x = -1;
     int y = 0;
     int compte = 0;
     for (CGfxObjet* objet : objets) {
-        if (objet != entete && compte == parColonne) {
+        if (compte == lignes) {
             x += w + kLargeurCommentaire + 1;
             y = h - 1;
             compte = 0;
         }
-        if (objet != entete)
-            ++compte;
+        ++compte;
         objet->MoveTo(CPoint(x, y));
         if (objet != entete)
             if (CBaseObjet* texte = PremierTexte(objet))

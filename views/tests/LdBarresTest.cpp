@@ -47,6 +47,7 @@
 #include "ladder/FctLdDispatcher.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QDockWidget>
@@ -352,14 +353,34 @@ TEST_F(LdBarresTest, InSimulationTurningTheKnobOfAnAnalogueInputSetsTheValueTheC
         moniteur.Unlock();
         return valeur;
     };
+    // The knob bears its input's name in green in its own window; the bar
+    // writes no name over it.
+    const QImage face = bouton->grab().toImage();
+    int vert = 0;
+    for (int y = 5; y < 17; ++y)
+        for (int x = 59; x < 78; ++x) {
+            const QColor c = face.pixelColor(x, y);
+            vert += c.green() > 160 && c.red() < 100 && c.blue() < 100;
+        }
+    EXPECT_GT(vert, 10);
+    for (const STextePeint& t : CTextesPeints::De(*analogiques))
+        EXPECT_NE(t.texte, "I7");
+    // While it is turned, the program's own cursor; the system's after.
+    const GfxImage curseur = LoadBitmapResource(1056);
+    ASSERT_TRUE(curseur);
     const CPoint centre = CIhmCtrlRotary::Centre(CRect(0, 0, bouton->width(), bouton->height()));
     const auto tourner = [&](QPoint vers) {
         const QPoint depart(centre.x - 10, centre.y + 10);
         QTest::mousePress(bouton, Qt::LeftButton, {}, depart);
+        const QCursor* pendant = QGuiApplication::overrideCursor();
+        EXPECT_TRUE(pendant && pendant->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            == curseur->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        EXPECT_TRUE(pendant && pendant->hotSpot() == QPoint(16, 16));
         QMouseEvent mouvement(QEvent::MouseMove, QPointF(vers), bouton->mapToGlobal(QPointF(vers)), Qt::NoButton,
             Qt::LeftButton, {});
         QCoreApplication::sendEvent(bouton, &mouvement);
         QTest::mouseRelease(bouton, Qt::LeftButton, {}, vers);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     };
     // Straight up is just short of half-way (the knob's angle factor).
     tourner(QPoint(centre.x, centre.y - 20));
@@ -707,9 +728,10 @@ TEST_F(LdBarresTest, AGroupButtonListsItsElementsNumberedWithTheirCommentsAndOne
     EXPECT_EQ(CIhmQ2FctView::ColonnesListe(17), 2);
 }
 
-// A list of 16 elements is one column; from 17 on, two columns, the odd
-// element at the bottom of the first: every icon and its comment inside the
-// window.
+// A list of 16 elements is one column; from 17 on, two columns with as many
+// rows as the header and the icons fill, the header standing in the first:
+// the second column holds one icon more than the first (with 17, 8 and 9).
+// Every icon and its comment inside the window.
 TEST_F(LdBarresTest, AListOfAnyLengthShowsEveryElementInsideItsWindow)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
@@ -725,17 +747,22 @@ TEST_F(LdBarresTest, AListOfAnyLengthShowsEveryElementInsideItsWindow)
         CIhmQ2FctView& liste = fenetre.GetVue();
         const QSize taille = liste.GetTailleContenu();
         ASSERT_EQ(liste.GetIcones().size(), n);
-        std::set<int> colonnes;
+        std::map<int, int> colonnes;
         for (POSITION pos = liste.GetGestVue().GetHeadPosition(); pos;) {
             auto* objet = static_cast<CGfxObjet*>(liste.GetGestVue().GetNext(pos));
             const CRect r = objet->GetRect();
             EXPECT_TRUE(r.left >= -1 && r.top >= -1 && r.right <= taille.width() && r.bottom <= taille.height())
                 << n << " elements: " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " outside "
                 << taille.width() << "x" << taille.height();
-            if (dynamic_cast<CGfxIcone*>(objet))
-                colonnes.insert(r.left);
+            if (objet->GetKind() == OBJ_GFX_ICONE)
+                ++colonnes[r.left];
         }
-        EXPECT_EQ(colonnes.size(), n > 16 ? 2u : 1u) << n;
+        ASSERT_EQ(colonnes.size(), n > 16 ? 2u : 1u) << n;
+        const int lignes = static_cast<int>(n + 1 + colonnes.size() - 1) / static_cast<int>(colonnes.size());
+        EXPECT_EQ(colonnes.begin()->second, lignes - 1) << n;
+        if (n > 16) {
+            EXPECT_EQ(colonnes.rbegin()->second, lignes) << n;
+        }
         EXPECT_GE(fenetre.width(), taille.width());
         EXPECT_GE(fenetre.height(), taille.height());
     }

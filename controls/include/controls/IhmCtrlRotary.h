@@ -4,6 +4,7 @@
 // of analogue input bytes and notifies the parent.
 #include "gdi/Dc.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 
@@ -30,6 +31,10 @@ public:
     // The picture of the knob drawn over the parent's pixels (blue is
     // transparent); without one only the parent's pixels show.
     void SetKnobImage(const QImage& image) { m_knob = image; }
+    // The cursor shown while the knob is turned (the system's pointing hand
+    // until the program gives its own).
+    void SetCurseurRotation(const QCursor& curseur) { m_curseurRotation = curseur; }
+    const QCursor& GetCurseurRotation() const { return m_curseurRotation; }
 
     int GetPosition() const { return m_nPosition; }
     void SetPosition(int position) { m_nPosition = std::clamp(position, 0, NB_POSITIONS); update(); }
@@ -67,6 +72,7 @@ private:
     int m_nLastPosition = -1;
     QImage m_background;
     QImage m_knob;
+    QCursor m_curseurRotation{Qt::PointingHandCursor};
     bool m_bDragging = false;
     CPoint m_ptNeedle;
     std::string m_strCaption;
