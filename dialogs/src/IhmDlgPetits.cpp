@@ -11,6 +11,7 @@
 #include "views/BaseView.h"
 
 #include "controls/IhmCtrlList.h"
+#include "controls/IhmCtrlNombreAccelere.h"
 #include "documents/IhmDocServices.h"
 #include "documents/IhmProjetDoc.h"
 #include "graphics/GfxBitmapFns.h"
@@ -465,10 +466,13 @@ CIhmDlgForcageAnal::CIhmDlgForcageAnal(int16_t minimum, int16_t maximum, QWidget
 {
     setWindowTitle(T(36034));
     auto* layout = new QVBoxLayout(this);
-    m_pValeur = Nomme(new QSpinBox(this), IDC_VALEUR);
-    m_pValeur->setRange(minimum, maximum);
-    m_pValeur->setValue(minimum);
-    m_pValeur->setAccelerated(true);
+    auto* valeur = Nomme(new CIhmCtrlNombreAccelere(this), IDC_VALEUR);
+    valeur->setRange(minimum, maximum);
+    valeur->setValue(minimum);
+    // Held, an arrow steps by 1, by 10 after a second, by 100 after three
+    // and by 1000 after five.
+    valeur->SetAccelerations({{0, 1}, {1000, 10}, {3000, 100}, {5000, 1000}});
+    m_pValeur = valeur;
     layout->addWidget(m_pValeur);
     auto* boutons = new QHBoxLayout;
     auto* ok = new QPushButton(T(IDS_OK), this);

@@ -5,13 +5,12 @@
 
 #include "abi/DescModule.h"
 #include "blocks/FctGraphe.h"
+#include "controls/IhmCtrlNombreAccelere.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
 
-#include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -35,48 +34,6 @@ std::vector<SQ2ItemBarre> Items()
     items[15] = {nullptr, 914, 915, 916, 872, CIhmQ2BarSimu::ID_STOP_MODULE, 0, 0, 1};
     return items;
 }
-
-// A number whose arrows step further the longer they are held: each
-// acceleration gives the step from so many milliseconds of holding on. A
-// press of an arrow (mouse or key, not the key's repeats) or a turn of the
-// wheel starts a new hold.
-class CNombreAccelere : public QSpinBox {
-public:
-    using QSpinBox::QSpinBox;
-    using Accelerations = std::vector<std::pair<qint64, int>>;
-    void SetAccelerations(Accelerations accelerations) { m_accelerations = std::move(accelerations); }
-    void stepBy(int pas) override
-    {
-        const qint64 tenu = m_tenu.isValid() ? m_tenu.elapsed() : 0;
-        int valeur = singleStep();
-        for (const auto& [depuis, v] : m_accelerations)
-            if (tenu >= depuis)
-                valeur = v;
-        QSpinBox::stepBy(pas * std::max(1, valeur / std::max(1, singleStep())));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        m_tenu.start();
-        QSpinBox::mousePressEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (!event->isAutoRepeat())
-            m_tenu.start();
-        QSpinBox::keyPressEvent(event);
-    }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        m_tenu.start();
-        QSpinBox::wheelEvent(event);
-    }
-
-private:
-    Accelerations m_accelerations;
-    QElapsedTimer m_tenu;
-};
 
 QString VersQString(const std::string& cp1252)
 {
@@ -136,7 +93,7 @@ QLabel* CIhmQ2BarSimu::GetTexte(uint32_t id) const
 bool CIhmQ2BarSimu::InitItems()
 {
     auto nombre = [this](uint32_t id) {
-        auto* edit = new CNombreAccelere(Contenu());
+        auto* edit = new CIhmCtrlNombreAccelere(Contenu());
         edit->setObjectName(QString::number(id));
         edit->setFont(CIhmQ2Button::PoliceBarres());
         edit->setFixedSize(50 + 17, 20);
@@ -196,8 +153,8 @@ void CIhmQ2BarSimu::SetMode(int mode)
     m_pPas->setValue(AppSettings().GetKindSetting() * base);
     // Held, the period steps by 100, by 200 after a second and by 300 after
     // three; the simulation step by one base step, by ten after a second.
-    static_cast<CNombreAccelere*>(m_pPeriode)->SetAccelerations({{0, 100}, {1000, 200}, {3000, 300}});
-    static_cast<CNombreAccelere*>(m_pPas)->SetAccelerations({{0, base}, {1000, 10 * base}});
+    static_cast<CIhmCtrlNombreAccelere*>(m_pPeriode)->SetAccelerations({{0, 100}, {1000, 200}, {3000, 300}});
+    static_cast<CIhmCtrlNombreAccelere*>(m_pPas)->SetAccelerations({{0, base}, {1000, 10 * base}});
     m_bInitialisation = false;
 
     if (mode == kModeSupervision) {

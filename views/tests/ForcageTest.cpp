@@ -9,12 +9,17 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <map>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 namespace {
@@ -176,4 +181,65 @@ TEST_F(ForcageTest, AClickOnAnInputBlockHoldsItsValueAndTheOutputFollowsUntilRel
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
     EXPECT_LE(messages.calls.size(), 1u);
+}
+
+// The value an analogue pin is forced to: its spin's up arrow, held down,
+// steps by 1 at first, by 10 after a second, by 100 after three and by 1000
+// after five.
+TEST_F(ForcageTest, TheAnalogueValuesArrowHeldDownStepsBy1Then10Then100Then1000)
+{
+    Ouvrir();
+    CGfxFonction* gain = Bloc(9, CPoint(300, 200));
+    ASSERT_NE(gain, nullptr);
+    CGfxConnexion* sortie = PinDe(gain, GFX_PIN_SORTIE);
+    ASSERT_NE(sortie, nullptr);
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+    // Each change of the value with the time it came, from the press.
+    std::vector<std::pair<qint64, int>> pas;
+    AnswerNextDialog<CIhmDlgForcageAnal>([&pas](CIhmDlgForcageAnal& dialogue) {
+        QSpinBox* valeur = dialogue.GetEdit();
+        QCoreApplication::processEvents();
+        QStyleOptionSpinBox option;
+        option.initFrom(valeur);
+        option.subControls = QStyle::SC_All;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QPoint fleche =
+            valeur->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, valeur).center();
+        int avant = valeur->value();
+        QElapsedTimer tenu;
+        QObject::connect(valeur, &QSpinBox::valueChanged, valeur, [&](int v) {
+            pas.emplace_back(tenu.elapsed(), v - avant);
+            avant = v;
+        });
+        tenu.start();
+        QTest::mousePress(valeur, Qt::LeftButton, {}, fleche);
+        QTest::qWait(5600);
+        QTest::mouseRelease(valeur, Qt::LeftButton, {}, fleche);
+        dialogue.reject();
+    });
+    // A click on the pin asks for the value it is forced to.
+    Cliquer(sortie);
+    ASSERT_EQ(PendingDialogAnswers(), 0u);
+    ASSERT_FALSE(pas.empty());
+    // Away from the moments the step changes: 1 until 1 s, 10 until 3 s,
+    // 100 until 5 s, 1000 after.
+    std::map<int, int> vus;
+    for (const auto& [quand, ecart] : pas) {
+        SCOPED_TRACE(::testing::Message() << ecart << " at " << quand << " ms");
+        if (quand < 900) {
+            EXPECT_EQ(ecart, 1);
+        } else if (quand > 1100 && quand < 2900) {
+            EXPECT_EQ(ecart, 10);
+        } else if (quand > 3100 && quand < 4900) {
+            EXPECT_EQ(ecart, 100);
+        } else if (quand > 5100) {
+            EXPECT_EQ(ecart, 1000);
+        }
+        ++vus[ecart];
+    }
+    for (const int ecart : {1, 10, 100, 1000})
+        EXPECT_GT(vus[ecart], 0) << ecart;
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kEdition));
 }
