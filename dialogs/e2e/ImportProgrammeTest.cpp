@@ -43,6 +43,14 @@ protected:
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
         return doc ? dynamic_cast<CIhmLdDoc*>(&doc->Doc()) : nullptr;
     }
+    // The element of that letter and number (from 1); a test failure when
+    // the graph has none.
+    static CFctBase* Element(CFctGraphe& graphe, char lettre, int n)
+    {
+        CFctBase* b = graphe.GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
+        EXPECT_NE(b, nullptr) << lettre << n;
+        return b;
+    }
     static std::vector<uint16_t> Cellules(const CFctLdDispatcher& grille)
     {
         std::vector<uint16_t> cellules;
@@ -172,11 +180,7 @@ TEST_F(ImportProgrammeTest, elementSettingsRowCommentsHeaderAndPrintTextsComeAlo
     CIhmLdDoc* projet = Projet();
     ASSERT_NE(projet, nullptr);
     CFctGraphe* graphe = projet->GetGraphe();
-    const auto bloc = [graphe](char lettre, int n) {
-        CFctBase* b = graphe->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
-        EXPECT_NE(b, nullptr) << lettre << n;
-        return b;
-    };
+    const auto bloc = [graphe](char lettre, int n) { return Element(*graphe, lettre, n); };
     // Timers: unit 1 (operand 2), function 3 (parameter 1), 12 x 100 + 34;
     // unit 2: 123 x 10 + 4. A unit of 7 stops the conversion at the unit.
     CFctBase* t1 = bloc('T', 1);
@@ -601,11 +605,7 @@ TEST_F(ImportProgrammeTest, clockChannelsAcrossTheWeeksEndAndRetainTextsComeAlon
     CIhmLdDoc* projet = Projet();
     ASSERT_NE(projet, nullptr);
     CFctGraphe* graphe = projet->GetGraphe();
-    const auto bloc = [graphe](char lettre, int n) {
-        CFctBase* b = graphe->GetBloc(CFctBase::MakeNumeroBlocLd(uint8_t(lettre), uint8_t(n - 1)));
-        EXPECT_NE(b, nullptr) << lettre << n;
-        return b;
-    };
+    const auto bloc = [graphe](char lettre, int n) { return Element(*graphe, lettre, n); };
 
     auto* horloge = dynamic_cast<CFctLdHorloge*>(bloc('H', 1));
     ASSERT_NE(horloge, nullptr);
