@@ -68,8 +68,10 @@ int CQtNotifier::Show(const std::string& text, unsigned style, unsigned)
     case platform::MB_ICONWARNING: icon = QMessageBox::Warning; break;
     case platform::MB_ICONINFORMATION: icon = QMessageBox::Information; break;
     default:
-        // A box that asks for no icon shows none; the framework's own
-        // prompts ask for the exclamation mark themselves.
+        // A box that asks for no icon of its own gets the exclamation mark,
+        // but for the abort/retry/ignore and retry/cancel sets.
+        if (type != platform::MB_ABORTRETRYIGNORE && type != platform::MB_RETRYCANCEL)
+            icon = QMessageBox::Warning;
         break;
     }
     const SButtons set = ButtonsFor(type);

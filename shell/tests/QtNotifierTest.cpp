@@ -1,5 +1,6 @@
-// The message boxes the user sees: the icon a box asks for, and none when it
-// asks for none; offscreen.
+// The message boxes the user sees: the icon a box asks for, and the
+// exclamation mark for a box that asks for none, but for the abort/retry/
+// ignore and retry/cancel sets; offscreen.
 #include "AppTestSupport.h"
 #include "QtNotifier.h"
 
@@ -13,15 +14,19 @@
 
 namespace {
 
-TEST(QtNotifierTest, aBoxShowsTheIconItsStyleAsksForAndNoneWhenItAsksForNone)
+TEST(QtNotifierTest, aBoxShowsTheIconItsStyleAsksForAndTheExclamationMarkWhenItAsksForNone)
 {
     EnsureApp();
     const struct {
         unsigned style;
         QMessageBox::Icon icone;
     } cas[] = {
-        {platform::MB_OK, QMessageBox::NoIcon},
-        {platform::MB_YESNO, QMessageBox::NoIcon},
+        {platform::MB_OK, QMessageBox::Warning},
+        {platform::MB_OKCANCEL, QMessageBox::Warning},
+        {platform::MB_YESNOCANCEL, QMessageBox::Warning},
+        {platform::MB_YESNO, QMessageBox::Warning},
+        {platform::MB_ABORTRETRYIGNORE, QMessageBox::NoIcon},
+        {platform::MB_RETRYCANCEL, QMessageBox::NoIcon},
         {platform::MB_OK | platform::MB_ICONWARNING, QMessageBox::Warning},
         {platform::MB_OK | platform::MB_ICONERROR, QMessageBox::Critical},
         {platform::MB_YESNO | platform::MB_ICONQUESTION, QMessageBox::Question},
