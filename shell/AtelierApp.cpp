@@ -37,7 +37,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
-#include <QScreen>
 
 #include <cstdio>
 #include <unistd.h>
@@ -46,9 +45,6 @@ namespace {
 
 // The picture of the program's icon: its main window's resource.
 constexpr uint32_t kIconeProgramme = 128;
-// The smallest first window that holds a ladder frame and its bars.
-constexpr int kLargeurPremiere = 1024;
-constexpr int kHauteurPremiere = 768;
 
 std::vector<std::string> g_ports;
 
@@ -201,26 +197,12 @@ SWindowPlacement CAtelierApp::PlacementDemarrage(const CAppSettings& settings)
             placement.showCmd = SWindowPlacement::SW_SHOWNORMAL;
         return placement;
     }
+    // Without a saved place: normal, at 4, 9 to 594, 594.
     SWindowPlacement placement;
     placement.left = 4;
     placement.top = 9;
     placement.right = 594;
     placement.bottom = 594;
-    // A window of 590 x 585 cannot hold a ladder frame and its bars: the
-    // first start's window takes four fifths of the screen, centred, but
-    // never less than the 1024 x 768 that holds them, and never more than
-    // the screen.
-    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
-        const QRect dispo = ecran->availableGeometry();
-        const int largeur = std::min(dispo.width(), std::max(dispo.width() * 4 / 5, kLargeurPremiere));
-        const int hauteur = std::min(dispo.height(), std::max(dispo.height() * 4 / 5, kHauteurPremiere));
-        const QRect voulu(0, 0, largeur, hauteur);
-        const QRect centre = voulu.translated(dispo.center() - voulu.center());
-        placement.left = centre.left();
-        placement.top = centre.top();
-        placement.right = centre.left() + centre.width();
-        placement.bottom = centre.top() + centre.height();
-    }
     return placement;
 }
 

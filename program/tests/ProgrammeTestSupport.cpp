@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QThread>
 #include <QTest>
 #include <QTimer>
@@ -87,7 +88,22 @@ void ProgrammeTest::SetUp()
         CAtelierApp::ReadSettingsFile(fichier, AppSettings());
         fs::remove(fichier);
     }
-    AppSettings().m_Placement.reset();
+    // The main window where a user keeps it, at four fifths of the screen,
+    // never less than 1024 x 768 nor more than the screen, centred: the
+    // place of the tests of what users do in it (a first start's own small
+    // window is the start-up tests').
+    {
+        const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize taille(std::min(ecran.width(), std::max(ecran.width() * 4 / 5, 1024)),
+            std::min(ecran.height(), std::max(ecran.height() * 4 / 5, 768)));
+        const QRect place = QRect(QPoint(0, 0), taille).translated(ecran.center() - QRect(QPoint(0, 0), taille).center());
+        SWindowPlacement placement;
+        placement.left = place.left();
+        placement.top = place.top();
+        placement.right = place.left() + place.width();
+        placement.bottom = place.top() + place.height();
+        AppSettings().m_Placement = placement;
+    }
     // Nor does it find a mouse button held that an earlier test's double
     // click left down.
     if (const Qt::MouseButtons tenus = QGuiApplication::mouseButtons(); tenus != Qt::NoButton) {

@@ -104,14 +104,12 @@ TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Oui");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
 
-    // No saved placement: a window of 1024 x 768, frame and all, as far as
-    // the screen holds it, within the screen, in the normal state.
+    // No saved placement: the window from 4, 9 to 594, 594, in the normal
+    // state.
     ASSERT_NE(app.GetMainWnd(), nullptr);
-    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(ecran.contains(app.GetMainWnd()->frameGeometry()));
-    EXPECT_EQ(app.GetMainWnd()->frameGeometry().size(),
-        QSize(std::min(ecran.width(), 1024), std::min(ecran.height(), 768)));
+    EXPECT_EQ(app.GetMainWnd()->geometry(), QRect(QPoint(4, 9), QPoint(593, 593)));
     EXPECT_FALSE(app.GetMainWnd()->isMinimized());
+    EXPECT_FALSE(app.GetMainWnd()->isMaximized());
 
     app.ExitInstance();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");

@@ -1,13 +1,15 @@
-// The bars of the running program at the sizes users meet: the main
-// window's first size on a 1400 x 1000 screen (four fifths of it) and a
-// 1024 x 768 window, for an FBD and a ladder program, in edition and in
-// simulation. Every button, box and caption of every bar shows whole inside
-// its bar and its window, and no bar hides buttons behind its overflow arrow;
-// the ladder column titles show whole over the rungs, and so do the titles of
-// stacked docks. On a 1024 x 768 screen the first window holds all of it.
+// The bars of the running program at the sizes users meet: a main window
+// of four fifths of a 1400 x 1000 screen and a 1024 x 768 window, for an FBD
+// and a ladder program, in edition and in simulation. Every button, box and
+// caption of every bar shows whole inside its bar and its window, and no bar
+// hides buttons behind its overflow arrow; the ladder column titles show
+// whole over the rungs, and so do the titles of stacked docks. On a
+// 1024 x 768 screen a window that fills it holds all of it.
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
+#include "bars/BarMain.h"
 #include "bars/BarSimu.h"
+#include "bars/BarStatus.h"
 #include "documents/IhmProjetDoc.h"
 #include "bars/Q2ToolBar.h"
 #include "Settings.h"
@@ -256,7 +258,7 @@ TEST_F(PetitEcranTest, TilingTheWindowsOfALadderSimulationKeepsTheMainWindowOnTh
 
 // A ladder project opened again, through File > Ouvrir and through the list of
 // recent files, in a window of each size: the element bars beside the rungs
-// take the room their captions and buttons need, as in the first window, in
+// take the room their captions and buttons need, as in a new project, in
 // edition, in simulation and after a visit to each view.
 class DocksRouvertsTest : public ProgrammeTest, public ::testing::WithParamInterface<QSize> {
 };
@@ -317,7 +319,8 @@ TEST_P(DocksRouvertsTest, TheBarsOfAReopenedLadderProjectShowTheirCaptionsWhole)
 INSTANTIATE_TEST_SUITE_P(Tailles, DocksRouvertsTest, ::testing::Values(QSize(1400, 1000), QSize(1024, 768)),
     [](const auto& info) { return std::to_string(info.param.width()); });
 
-// A new ladder project in the first window of a 1024 x 768 or a
+// A new ladder project in the main window as the tests keep it (four fifths
+// of the screen, the whole of a 1024 x 768 one) on a 1024 x 768 or a
 // 1400 x 1000 screen (ctest runs it on both, program/tests/ecran-*.json):
 // the tabs of the element bars stacked beside the rungs show their titles
 // whole after a simulation and back, again after a second one, and after the

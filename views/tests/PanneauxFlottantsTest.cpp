@@ -235,7 +235,7 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
     ASSERT_EQ(entrees->GetBoutons().size(), 4u);
     ASSERT_EQ(analogiques->GetRotatifs().size(), 1u);
     {
-        SCOPED_TRACE("first window");
+        SCOPED_TRACE("window as kept");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
     }
 
@@ -304,7 +304,7 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
     ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation);
     ProcessEvents();
     {
-        SCOPED_TRACE("first window");
+        SCOPED_TRACE("window as kept");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs()));
     }
     // A click on the input block where it shows asks the value to hold.
@@ -353,7 +353,7 @@ TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
     {
         // The window the program opens on a larger screen leaves room for
         // both panels off the first rungs' contacts, wires and coils too.
-        SCOPED_TRACE("first window");
+        SCOPED_TRACE("window as kept");
         const bool grand = principal->screen()->size().width() >= 1400;
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, grand ? PremiersRungs(*principal) : Zones{}));
     }
