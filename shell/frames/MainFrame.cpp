@@ -606,8 +606,6 @@ void CIhmMainFrame::SetProjetDoc(IIhmProjetDoc* doc)
     if (!doc && m_pZoneMdi && !m_pZoneMdi->activeSubWindow()) {
         m_pComboZoom->clear();
         m_pComboZoom->setEnabled(false);
-        if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
-            barre->ShowZoom(false);
     }
 }
 
@@ -661,14 +659,13 @@ void CIhmMainFrame::SetVueActive(IIhmProjetDoc* doc, uint32_t kind)
     m_pProjetDoc = doc;
     m_nKindVue = kind;
     if (!doc) {
-        // No view, no zoom: the box and the zoom setter forget the last one.
+        // No view, no zoom: the box, emptied and greyed, and the zoom
+        // setter forget the last one.
         m_Zooms.clear();
         m_nIndexZoom = -1;
         m_SetZoomVue = {};
         m_pComboZoom->clear();
         m_pComboZoom->setEnabled(false);
-        if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
-            barre->ShowZoom(false);
     }
     uint32_t ressource = IDR_MENU_SANS_DOC;
     if (doc)
@@ -895,10 +892,8 @@ void CIhmMainFrame::UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint
     m_pComboZoom->clear();
     m_pComboZoom->setEnabled(true);
     if (!zooms || !GetActiveProjetDoc()) {
-        // A view without zoom steps: no empty box on the main bar.
+        // No view with zoom steps: the box stays empty, greyed.
         m_pComboZoom->setEnabled(false);
-        if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
-            barre->ShowZoom(false);
         return;
     }
     if (QMenu* affichage = Popup(m_nMenuInstalle, IDS_POP_AFFICHAGE))

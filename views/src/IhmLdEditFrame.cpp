@@ -80,7 +80,10 @@ enum : uint32_t {
     IDS_FONCTIONS_UTILISEES = 36365,
     ID_BARRE_GROUPES = 59640,
     IDS_BARRE_GROUPES = 36010,
+    // The one zoom step of the parameters and texts views: 100 %.
+    kCmdZoom100 = 32949,
 };
+constexpr uint16_t kZoomUnique = 0x0101;
 
 // Ladder element types of the element bars and of the function blocks.
 enum : uint16_t {
@@ -941,8 +944,22 @@ void CIhmLdEditFrame::Activer(IIhmMainFrame& cadre)
     // is checked again now, so that the bar lists what Verify lists.
     MettreAJourCoherence();
     if (m_nVueAffichee != kVueLadder) {
-        // The side views have no zoom.
-        cadre.UpdateMenusForFrame(nullptr);
+        // The module's panel has the zoom steps of a front panel; the
+        // parameters and texts views show at 100 %, their one step.
+        std::vector<IIhmMainFrame::SPasZoom> pas{{kZoomUnique, kCmdZoom100}};
+        uint16_t zoom = kZoomUnique;
+        cadre.m_SetZoomVue = {};
+        if (QPointer<CIhmLdFaceAvantView> panneau = GetVueQuarn(); panneau && m_nVueAffichee == kVueQuarn) {
+            pas.clear();
+            for (const CIhmFaceAvantView::SZoomFace& pasFace : CIhmFaceAvantView::Zooms())
+                pas.push_back({pasFace.cle, pasFace.commande});
+            zoom = panneau->GetZoom();
+            cadre.m_SetZoomVue = [panneau](uint16_t valeur) {
+                if (panneau)
+                    panneau->SetZoom(static_cast<uint8_t>(valeur >> 8), static_cast<uint8_t>(valeur & 0xFF));
+            };
+        }
+        cadre.UpdateMenusForFrame(&pas, zoom);
         RouterCommandes(cadre);
     }
 }

@@ -5,6 +5,7 @@
 // ladder frame. In simulation the families the rungs use get bars of
 // buttons that switch their elements, and the function blocks bar lists the
 // blocks in use with their current values, which the user may change.
+#include "editviews/IhmLdFaceAvantView.h"
 #include "LdEssai.h"
 #include "ProgrammeTestSupport.h"
 #include "TextesPeints.h"
@@ -943,16 +944,37 @@ TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeA
     EXPECT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueTextes));
     EXPECT_TRUE(textes->isChecked());
     EXPECT_EQ(textes->GetFaceCourante(), CIhmQ2Button::kEnfonce);
-    // The texts view has no zoom steps: the main bar shows no empty zoom
-    // box; back on the rungs it shows their steps.
+    // The texts and parameters views show at 100 %, their one zoom step:
+    // the main bar's zoom box holds it alone, greyed; back on the rungs it
+    // offers their steps.
     auto* principale = qobject_cast<CIhmQ2BarMain*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
     ASSERT_NE(principale, nullptr);
     QComboBox* zoom = principale->GetZoom();
-    EXPECT_FALSE(zoom->isVisibleTo(principale)) << zoom->count() << " steps";
+    for (const uint32_t onglet : {uint32_t(CIhmQ2BarEdit::ID_TEXTES), uint32_t(CIhmQ2BarEdit::ID_PARAMETRES)}) {
+        qobject_cast<CIhmQ2Button*>(onglets->GetItem(onglet))->click();
+        EXPECT_TRUE(zoom->isVisibleTo(principale)) << onglet;
+        ASSERT_EQ(zoom->count(), 1) << onglet;
+        EXPECT_EQ(zoom->itemText(0), "100%") << onglet;
+        EXPECT_FALSE(zoom->isEnabled()) << onglet;
+    }
+    // The module's panel offers a front panel's steps: 150 % chosen in the
+    // box enlarges it.
+    qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_SAISIE_QUARN))->click();
+    ASSERT_EQ(cadre->GetVueAffichee(), uint32_t(CIhmLdEditFrame::kVueQuarn)) << ::testing::PrintToString(messages.Textes());
+    ASSERT_EQ(zoom->count(), 3);
+    EXPECT_EQ(zoom->currentText(), "100%");
+    EXPECT_TRUE(zoom->isEnabled());
+    const QSize panneau = cadre->GetVueQuarn()->size();
+    zoom->setFocus();
+    QTest::keyClick(zoom, Qt::Key_Up);
+    EXPECT_EQ(zoom->currentText(), "150%");
+    EXPECT_EQ(cadre->GetVueQuarn()->GetZoom(), 0x0302);
+    EXPECT_EQ(cadre->GetVueQuarn()->size(), QSize(panneau.width() * 3 / 2, panneau.height() * 3 / 2));
     qobject_cast<CIhmQ2Button*>(onglets->GetItem(CIhmQ2BarEdit::ID_SAISIE_LADDER))->click();
     EXPECT_FALSE(textes->isChecked());
     EXPECT_TRUE(zoom->isVisibleTo(principale));
-    EXPECT_GT(zoom->count(), 0);
+    EXPECT_GT(zoom->count(), 1);
+    EXPECT_TRUE(zoom->isEnabled());
 
     CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
     ASSERT_NE(etat, nullptr);
@@ -970,6 +992,13 @@ TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeA
     EXPECT_NE(dock->isVisibleTo(cadre), visible);
     entrees->click();
     EXPECT_EQ(dock->isVisibleTo(cadre), visible);
+
+    // With no document left, the zoom box stays, emptied and greyed.
+    ASSERT_TRUE(Run(kClose));
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    EXPECT_TRUE(zoom->isVisibleTo(principale));
+    EXPECT_EQ(zoom->count(), 0);
+    EXPECT_FALSE(zoom->isEnabled());
 }
 
 TEST_F(LdBarresTest, OnTheSmallModulesAnEmptyProgramAndAContactDrivingItsCoilPassTheCheckAndRun)
