@@ -3,7 +3,10 @@
 // implement it; the templates, the document manager and the main frame only
 // talk to a document through it. Everything but the language has a default
 // so that a document can be plugged in before it does everything.
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class IIhmProjetDoc {
@@ -90,7 +93,9 @@ public:
     // documents that simulate or monitor say so.
     virtual bool OffreMode(int mode) const { return mode == kEdition; }
     // Mode changes: 0 when refused or failed, after the document's messages.
-    virtual int EnterSimulation(bool /*show*/) { return 0; }
+    // horloge: the date and time the simulated module starts at (the
+    // first seven bytes of the clock record), none to keep the simulator's.
+    virtual int EnterSimulation(bool /*show*/, const std::optional<std::array<uint8_t, 7>>& /*horloge*/) { return 0; }
     virtual int EnterMonitoring() { return 0; }
     // target: 0 the module, 1 the FBD simulator, 2 the ladder simulator.
     virtual int LeaveSimulation(int /*target*/) { return 1; }

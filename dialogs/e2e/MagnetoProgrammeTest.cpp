@@ -5,6 +5,7 @@
 
 #include "dialogs/IhmWndMagneto.h"
 
+#include "Settings.h"
 #include "bars/Q2Button.h"
 #include "core/LangString.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QTimeEdit>
@@ -279,6 +281,84 @@ TEST_F(MagnetoProgrammeTest, aLadderRunStopsAtThePeriodsEndAndSoDoesTheNextRun)
         ASSERT_NO_FATAL_FAILURE(cliquer(periode, QPoint(8, periode->height() / 2)));
         ASSERT_TRUE(magneto->IsPeriode());
     }
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// Every run of a period starts at the period's start: also a run after a
+// stop, while the stopped module's clock went on (the cursor the next run
+// starts from stays where the stop put it, at the start, whatever that
+// clock does meanwhile). Through the recorder's period box and the
+// Simulation menu, the simulated module's clock read back.
+TEST_F(MagnetoProgrammeTest, aRunAfterAStopStartsAtThePeriodsStartNotAtTheStoppedClock)
+{
+    CIhmWndMagneto* magneto = NouveauLadder();
+    ASSERT_NE(magneto, nullptr);
+    ASSERT_TRUE(ChoisirMenu(kPopMode, kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
+    ASSERT_TRUE(ChoisirMenu(kPopSimulation, kStop));
+    ASSERT_TRUE(WaitFor([&] { return magneto->GetEtatCles() == CIhmWndMagneto::kCleRepos; }));
+    if (magneto->IsReduit()) {
+        QTest::mouseClick(magneto->GetCleReduire(), Qt::LeftButton);
+    }
+    QCheckBox* periode = magneto->GetPeriode();
+    QTest::mouseClick(periode, Qt::LeftButton, {}, QPoint(8, periode->height() / 2));
+    ASSERT_TRUE(magneto->IsPeriode());
+    const QDateTime debut = magneto->GetDebutPeriode();
+
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        QElapsedTimer depuis;
+        depuis.start();
+        ASSERT_TRUE(ChoisirMenu(kPopSimulation, kInitRun));
+        ASSERT_TRUE(WaitFor([&] { return magneto->GetEtatCles() == CIhmWndMagneto::kCleEngage; }))
+            << magneto->GetEtatCles() << " " << ::testing::PrintToString(messages.Textes());
+        // Running from the period's start: the module's clock has gone no
+        // further than the time since Run (and a second or two of rounding).
+        QDateTime horloge;
+        ASSERT_TRUE(WaitFor([&] {
+            horloge = HorlogeSimulee();
+            return horloge.isValid() && horloge > debut;
+        })) << horloge.toString().toStdString();
+        EXPECT_LE(SecondesEntre(debut, horloge), depuis.elapsed() / 1000 + 2)
+            << horloge.toString().toStdString() << " after " << depuis.elapsed() << " ms";
+        EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+
+        // Stopped, the module's clock goes on from the start, where the
+        // stop put it back, for a few seconds.
+        ASSERT_TRUE(ChoisirMenu(kPopSimulation, kStop));
+        ASSERT_TRUE(WaitFor([&] { return magneto->GetEtatCles() == CIhmWndMagneto::kCleRepos; }));
+        ASSERT_TRUE(WaitFor([&] { return SecondesEntre(debut, HorlogeSimulee()) >= 4; }))
+            << HorlogeSimulee().toString().toStdString();
+        EXPECT_EQ(magneto->GetCurseur()->GetDate(), debut);
+    }
+    ASSERT_TRUE(Run(kEdition));
+}
+
+// A simulation started paused runs its one cycle at the recorder's date: the
+// module's screen shows that date, as the recorder does, not the date the
+// simulator starts cold at.
+TEST_F(MagnetoProgrammeTest, aSimulationStartedPausedShowsTheRecordersDateOnTheModulesScreen)
+{
+    Ouvrir();
+    AppSettings().m_bSimuEnPause = true;
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    // A date the cold start (Monday 1 January 2001) cannot show.
+    magneto->GetDateDebut()->setDate(QDate(2031, 7, 17));
+    magneto->GetHeureDebut()->setTime(QTime(14, 25));
+    magneto->GetDateFin()->setDate(QDate(2031, 7, 20));
+    const QDateTime debut = magneto->GetDebutPeriode();
+
+    ASSERT_TRUE(ChoisirMenu(kPopMode, kSimulation));
+    ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
+    ASSERT_EQ(doc->GetEtatSimu(), IIhmProjetDoc::kSimuPause);
+    const QDateTime horloge = HorlogeSimulee();
+    EXPECT_GE(horloge, debut);
+    EXPECT_LT(horloge, debut.addSecs(60)) << horloge.toString().toStdString();
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Lcd().find("17 JUL 2031  14:25") != std::string::npos; })) << Lcd();
+    EXPECT_EQ(magneto->GetAffichage()->GetDate().date(), debut.date());
     ASSERT_TRUE(Run(kEdition));
 }
 

@@ -65,6 +65,7 @@ enum : uint32_t {
     IDS_MAX = 41221,
     IDS_FIN_ATTEINTE = 41222,
     IDS_ANNULER = 36016,
+    IDS_MONITORING_OCCUPE = 61920,
 };
 
 // The acceleration while the module is run to a target.
@@ -616,26 +617,33 @@ bool CIhmWndMagneto::CheckPeriode()
     return false;
 }
 
-bool CIhmWndMagneto::Simulateur(const std::function<bool(IIhmMagnetoSimulateur&)>& travail)
+bool CIhmWndMagneto::Simulateur(const std::function<bool(IIhmMagnetoSimulateur&)>& travail, bool ecriture)
 {
-    std::lock_guard<std::mutex> garde(m_Partage.verrou);
-    if (!m_Partage.simulateur)
-        return false;
-    // Between two advances of the monitoring thread: a clock written while
-    // an advance runs is overwritten by its end.
     bool fait = false;
-    const auto faire = [&] { fait = travail(*m_Partage.simulateur); };
-    if (m_SousVerrou)
-        m_SousVerrou(faire);
-    else
-        faire();
+    bool occupe = false;
+    {
+        std::lock_guard<std::mutex> garde(m_Partage.verrou);
+        if (!m_Partage.simulateur)
+            return false;
+        // Between two advances of the monitoring thread: a clock written
+        // while an advance runs is overwritten by its end.
+        const auto faire = [&] { fait = travail(*m_Partage.simulateur); };
+        if (m_SousVerrou)
+            occupe = !m_SousVerrou(faire);
+        else
+            faire();
+    }
+    // A clock or a speed the busy thread did not take is said, never lost
+    // without a word (a read that fails shows nothing).
+    if (occupe && ecriture)
+        MessageBoxLang(IDS_MONITORING_OCCUPE, platform::MB_OK | platform::MB_ICONWARNING);
     return fait;
 }
 
 bool CIhmWndMagneto::LireDate(QDateTime& date)
 {
     uint8_t horloge[7] = {};
-    if (!Simulateur([&](IIhmMagnetoSimulateur& s) { return s.LireHorloge(horloge); }))
+    if (!Simulateur([&](IIhmMagnetoSimulateur& s) { return s.LireHorloge(horloge); }, false))
         return false;
     date = DateHorloge(horloge);
     return true;
@@ -647,16 +655,18 @@ void CIhmWndMagneto::EcrireDate(const QDateTime& date)
         return;
     uint8_t horloge[7] = {};
     HorlogeDate(date, horloge);
-    Simulateur([&](IIhmMagnetoSimulateur& s) { return s.EcrireHorloge(horloge); });
+    Simulateur([&](IIhmMagnetoSimulateur& s) { return s.EcrireHorloge(horloge); }, true);
 }
 
 void CIhmWndMagneto::SetAccelerationBase(uint32_t acceleration)
 {
     m_Partage.accelerationBase = acceleration;
-    Simulateur([&](IIhmMagnetoSimulateur& s) {
-        s.Vitesse(uint8_t(m_Partage.cycles.load()), acceleration, true);
-        return true;
-    });
+    Simulateur(
+        [&](IIhmMagnetoSimulateur& s) {
+            s.Vitesse(uint8_t(m_Partage.cycles.load()), acceleration, true);
+            return true;
+        },
+        true);
 }
 
 void CIhmWndMagneto::SetEtatCles(int etat)
@@ -795,7 +805,11 @@ void CIhmWndMagneto::OnTimer1()
         if (m_Cycles)
             m_Partage.cycles = m_Cycles();
         m_Partage.accelerationCourante = m_Partage.accelerationBase.load();
-        if (!m_EnMarche || m_EnMarche())
+        // The cursor is the user's while no run is engaged: a module
+        // stopped, or one whose run the recorder has not taken up yet (the
+        // module already in RUN), keeps its clock going without moving the
+        // cursor the next run starts from.
+        if (m_Partage.engage.load() && (!m_EnMarche || m_EnMarche()))
             m_pCurseur->SetDate(date);
         m_pAffichage->SetDate(date);
         if (!periode || date < m_pCurseur->GetFin())
@@ -1074,6 +1088,11 @@ void InstallMagneto()
         });
         magneto->m_PauseRun = [pCadre] { pCadre->Executer(32983); };
         cadre.m_PeriodeMagneto = [magneto] { return magneto->CheckPeriode(); };
+        cadre.m_DebutMagneto = [magneto] {
+            std::array<uint8_t, 7> horloge{};
+            HorlogeDate(magneto->GetDebutPeriode(), horloge.data());
+            return horloge;
+        };
         magneto->m_Arreter = [pCadre] {
             if (IIhmProjetDoc* doc = pCadre->GetActiveProjetDoc(); doc && pCadre->StopTarget())
                 doc->SetEtatSimu(IIhmProjetDoc::kSimuCibleArretee);
@@ -1086,13 +1105,14 @@ void InstallMagneto()
             CIhmProjetDoc* projet = ProjetActif();
             if (!projet || !projet->GetMonitor().IsVivant()) {
                 travail();
-                return;
+                return true;
             }
             CIhmMonitorThread& moniteur = projet->GetMonitor();
             if (!moniteur.Lock(kAttenteVerrouMs))
-                return;
+                return false;
             travail();
             moniteur.Unlock();
+            return true;
         };
         magneto->m_EtatSimu = [pCadre] {
             const IIhmProjetDoc* doc = pCadre->GetActiveProjetDoc();

@@ -182,7 +182,7 @@ bool CIhmProjetDoc::ChargerMetiersSimulateur(int32_t cible, uint32_t* out)
     return bibliotheques.chargeur.LoadMetiersCible(cible, table.data(), out, m_pModule.get());
 }
 
-bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
+bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue, const uint8_t* horloge)
 {
     m_nEtatCible = IHM_ETAT_STOP;
     if (!m_pGraphe)
@@ -213,10 +213,20 @@ bool CIhmProjetDoc::StartSimulation(bool pause, uint8_t langue)
             chargeur.ShowError(out, 0);
         return false;
     }
-    SHorlogeModule horloge{};
-    std::copy(m_HeureEte.begin(), m_HeureEte.end(), horloge.heureEte);
-    if (!chargeur.WriteHeureEte(cible, &horloge, &out, module))
+    SHorlogeModule heureEte{};
+    std::copy(m_HeureEte.begin(), m_HeureEte.end(), heureEte.heureEte);
+    if (!chargeur.WriteHeureEte(cible, &heureEte, &out, module))
         return false;
+    // The date the module starts at, before its first cycle (the program's
+    // write started the simulator cold, at its own date).
+    if (horloge != nullptr) {
+        SHorlogeModule depart{};
+        if (!chargeur.ReadHorloge(cible, &depart, &out, module))
+            return false;
+        std::copy_n(horloge, sizeof depart.horloge, depart.horloge);
+        if (!chargeur.WriteHorloge(cible, &depart, &out, module))
+            return false;
+    }
     const uint32_t periode = GetRapport().periodeBase;
     const auto pas = static_cast<uint8_t>(periode == 0 ? kPasParDefaut : std::min<uint32_t>(periode, 255));
     if (!chargeur.SetTempsSimu(cible, pas, &out))

@@ -408,11 +408,11 @@ void CIhmProjetDocApp::SurChangement(uint32_t changements)
         Cadre()->MettreAJourCommandes();
 }
 
-int CIhmProjetDocApp::EnterSimulation(bool /*show*/)
+int CIhmProjetDocApp::EnterSimulation(bool /*show*/, const std::optional<std::array<uint8_t, 7>>& horloge)
 {
     const CAppSettings& reglages = AppSettings();
     const auto langue = static_cast<uint8_t>(reglages.m_nLangue3);
-    if (!m_Doc.StartSimulation(reglages.m_bSimuEnPause, langue))
+    if (!m_Doc.StartSimulation(reglages.m_bSimuEnPause, langue, horloge ? horloge->data() : nullptr))
         return 0;
     DemarrerRafraichissement();
     return 1;

@@ -40,7 +40,7 @@ public:
     bool OffreMode(int) const override { return true; }
     // Compiles and loads the program into the simulator, then refreshes the
     // live values on the sheets every 100 ms until the run ends.
-    int EnterSimulation(bool show) override;
+    int EnterSimulation(bool show, const std::optional<std::array<uint8_t, 7>>& horloge) override;
     // Monitoring of the module whose program is the document's, with the
     // same refresh.
     int EnterMonitoring() override;

@@ -1243,15 +1243,22 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
     m_nEtatCibleCoupure = kCibleInconnue;
 
     switch (nouveau) {
-    case IIhmProjetDoc::kSimulation:
+    case IIhmProjetDoc::kSimulation: {
         if (actuel == IIhmProjetDoc::kSupervision && !doc->LeaveSimulation(0))
             return false;
         if (m_pCible)
             m_pCible->EnvoyerVitesse();
+        // The simulated module starts at the recorder's date, before its
+        // first cycle: a simulation started paused shows that date too.
+        std::optional<std::array<uint8_t, 7>> debut;
+        if (m_DebutMagneto)
+            debut = m_DebutMagneto();
+        else
+            qCritical("Main frame: no start date of the recorder");
         // The recorder follows a simulation that started only: after a
         // refused start the document stays in edition, with no simulator
         // for the recorder to read.
-        if (!doc->EnterSimulation(true)) {
+        if (!doc->EnterSimulation(true, debut)) {
             nouveau = IIhmProjetDoc::kEdition;
             SetCommAnimation(kCibleStop);
         } else {
@@ -1259,6 +1266,7 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
             magneto(1);
         }
         break;
+    }
     case IIhmProjetDoc::kSupervision:
         if (actuel == IIhmProjetDoc::kSimulation && !doc->LeaveSimulation(CibleSimulateur(*doc)))
             return false;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -232,6 +233,9 @@ public:
     // The recorder's period checked before a ladder simulation is run
     // again: false (after its warning) when it is not valid.
     std::function<bool()> m_PeriodeMagneto;
+    // The date and time the recorder starts a simulated module at (the
+    // first seven bytes of the clock record).
+    std::function<std::array<uint8_t, 7>()> m_DebutMagneto;
 
     // Files dropped on the frame: the open document goes back to edition and
     // is asked to save its changes (cancel: nothing opens), then the first

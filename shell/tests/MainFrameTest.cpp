@@ -33,7 +33,7 @@ public:
     explicit CDocFaux(int langage) : m_nLangage(langage) {}
     int GetLangage() const override { return m_nLangage; }
     bool OffreMode(int mode) const override { return mode == kEdition || bModes; }
-    int EnterSimulation(bool) override
+    int EnterSimulation(bool, const std::optional<std::array<uint8_t, 7>>&) override
     {
         appels.push_back("entrer simulation");
         return bEntrer;

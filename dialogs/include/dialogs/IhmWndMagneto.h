@@ -179,10 +179,14 @@ public:
     // power cut: IIhmProjetDoc's codes), which the keys and the mark show.
     std::function<int()> m_EtatSimu;
     // Runs a change of the simulated clock or speed while the monitoring
-    // thread is between two advances.
-    std::function<void(const std::function<void()>&)> m_SousVerrou;
+    // thread is between two advances; false, without running it, when the
+    // thread stays busy.
+    std::function<bool(const std::function<void()>&)> m_SousVerrou;
 
     bool IsPeriode() const { return m_pPeriode->isChecked(); }
+    // The period's start as its pickers show it: the date a simulation
+    // starts the module at.
+    QDateTime GetDebutPeriode() const { return DatePicker(true); }
     QCheckBox* GetPeriode() const { return m_pPeriode; }
     QDateEdit* GetDateDebut() const { return m_pDateDebut; }
     QTimeEdit* GetHeureDebut() const { return m_pHeureDebut; }
@@ -213,8 +217,9 @@ public:
     void OnAvanceRelache();
 
 private:
-    // The work on the simulator binding, false without one.
-    bool Simulateur(const std::function<bool(IIhmMagnetoSimulateur&)>& travail);
+    // The work on the simulator binding, false without one; a write
+    // (ecriture) the busy monitoring thread cannot take is said.
+    bool Simulateur(const std::function<bool(IIhmMagnetoSimulateur&)>& travail, bool ecriture);
     bool LireDate(QDateTime& date);
     void EcrireDate(const QDateTime& date);
     void SetAccelerationBase(uint32_t acceleration);

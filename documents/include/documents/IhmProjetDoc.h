@@ -353,7 +353,7 @@ public:
     // summer time, time step, forcing), then RUN, or STOP when started
     // paused (one cycle run, state 2); starts the monitoring thread on it.
     // False, with the simulator closed, after the failing step's message.
-    bool StartSimulation(bool pause, uint8_t langue);
+    bool StartSimulation(bool pause, uint8_t langue, const uint8_t* horloge = nullptr);
     // The live values of the last cycle into the pins (under the thread's
     // lock); false when the thread has ended and the run is over.
     bool RefreshSimu();
