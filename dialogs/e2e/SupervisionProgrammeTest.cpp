@@ -6,18 +6,22 @@
 
 #include "editviews/IhmFaceAvantView.h"
 
+#include "dialogs/IhmWndMagneto.h"
+
 #include <QAction>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <future>
 #include <thread>
 
 namespace {
 
-enum : uint32_t { kEdition = 32811, kMonitoring = 32813 };
+enum : uint32_t { kEdition = 32811, kSimulation = 32812, kMonitoring = 32813 };
 
 class SupervisionProgrammeTest : public ModuleBrancheTest {
 protected:
@@ -136,6 +140,37 @@ TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAnd
     EXPECT_FALSE(pty->Module().ForcingOn());
     EXPECT_EQ(face->GetLigne(0), std::string(18, ' '));
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+}
+
+// A monitoring session leaves no place of its own for the recorder, which
+// it never showed: the next simulation opens the recorder in the place a
+// first simulation gets, clear of the menu bar and of the main bar.
+TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensClearOfTheMenus)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    auto* barre = qobject_cast<QDockWidget*>(magneto->parentWidget());
+    ASSERT_NE(barre, nullptr);
+    EXPECT_FALSE(barre->isVisible());
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Run(kEdition));
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(Textes());
+    ASSERT_TRUE(barre->isVisible());
+    ProcessEvents();
+    const QRect recorder = barre->frameGeometry();
+    for (QWidget* haut : {static_cast<QWidget*>(Frame()->menuBar()), static_cast<QWidget*>(Frame()->GetBarre(
+                              CIhmMainFrame::ID_BARRE_PRINCIPALE))}) {
+        const QRect place(haut->mapToGlobal(QPoint(0, 0)), haut->size());
+        EXPECT_FALSE(recorder.intersects(place)) << haut->metaObject()->className();
+    }
+    ASSERT_TRUE(Run(kEdition));
 }
 
 // The module falls silent while it is monitored: the program returns to

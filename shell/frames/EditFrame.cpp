@@ -195,14 +195,16 @@ void CIhmEditFrame::PlacerMagneto(int mode)
     // The bar's place goes with its form: a place kept for the reduced
     // recorder would put the whole one partly off the screen.
     auto* forme = dynamic_cast<IPanneauReductible*>(magneto->widget());
-    if (mode == IIhmProjetDoc::kEdition) {
-        // Only a place the bar had in a simulation is worth keeping.
-        if (m_bModeMarche) {
+    if (mode != IIhmProjetDoc::kSimulation) {
+        // Only a place the bar had in a simulation is worth keeping: the
+        // recorder shows in simulation only, and a monitoring session never
+        // placed it.
+        if (m_bSimulation) {
             profil->setValue(kEtatSimuMagneto, magneto->saveGeometry());
             if (forme)
                 profil->setValue(kEtatSimuMagnetoReduit, forme->IsReduit());
         }
-        m_bModeMarche = false;
+        m_bSimulation = false;
         return;
     }
     if (profil->contains(kEtatSimuMagneto)) {
@@ -211,7 +213,7 @@ void CIhmEditFrame::PlacerMagneto(int mode)
         if (magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray()))
             GarderPlace(*magneto);
     }
-    m_bModeMarche = true;
+    m_bSimulation = true;
 }
 
 QString CIhmEditFrame::TitreCadre(const IIhmProjetDoc& doc, bool modifie)

@@ -89,7 +89,7 @@ protected:
     QPointer<CIhmQ2FctWnd> m_pPalette;
 
 private:
-    // A simulation or monitoring is under way: its recorder place is the
+    // A simulation is under way: the recorder shows, and its place is the
     // one to keep when edition comes back.
-    bool m_bModeMarche = false;
+    bool m_bSimulation = false;
 };
