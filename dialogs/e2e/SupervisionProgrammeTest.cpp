@@ -6,6 +6,7 @@
 
 #include "editviews/IhmFaceAvantView.h"
 
+#include "bars/BarSimu.h"
 #include "dialogs/IhmWndMagneto.h"
 
 #include <QAction>
@@ -140,6 +141,45 @@ TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAnd
     EXPECT_FALSE(pty->Module().ForcingOn());
     EXPECT_EQ(face->GetLigne(0), std::string(18, ' '));
     EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+}
+
+// In monitoring, the simulation bar's RUN and STOP keys show the module's
+// state as soon as it changes, whether the bar's key or the module itself
+// changed it, with no menu opened and the main window not in front.
+TEST_F(SupervisionProgrammeTest, theBarsRunAndStopMarksFollowTheModuleWithNoMenuOpened)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
+    auto* barre = qobject_cast<CIhmQ2ToolBar*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_SIMU));
+    ASSERT_NE(barre, nullptr);
+    auto* run = qobject_cast<QAbstractButton*>(barre->GetItem(CIhmQ2BarSimu::ID_RUN_MODULE));
+    auto* stop = qobject_cast<QAbstractButton*>(barre->GetItem(CIhmQ2BarSimu::ID_STOP_MODULE));
+    ASSERT_TRUE(run && stop);
+    // Another window in front: the main window's idle pass of its commands
+    // does not run.
+    QWidget devant;
+    devant.show();
+    devant.activateWindow();
+    QApplication::setActiveWindow(&devant);
+    ASSERT_TRUE(WaitFor([&] { return !Frame()->isActiveWindow(); }));
+    const auto marques = [&](bool enMarche) {
+        return WaitFor([&] { return run->isChecked() == enMarche && stop->isChecked() == !enMarche; },
+            std::chrono::seconds(10));
+    };
+    EXPECT_TRUE(marques(true));
+
+    // The bar's STOP, then the module run again by its own keys.
+    QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return !pty->Module().Running(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(marques(false)) << run->isChecked() << stop->isChecked();
+    pty->Module().SetRunning(true);
+    EXPECT_TRUE(marques(true)) << run->isChecked() << stop->isChecked();
+    EXPECT_TRUE(Textes().empty()) << ::testing::PrintToString(Textes());
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Run(kEdition));
 }
 
 // A monitoring session leaves no place of its own for the recorder, which

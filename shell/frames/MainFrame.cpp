@@ -1203,10 +1203,14 @@ void CIhmMainFrame::SetCommAnimation(int etat)
     m_nEtatAnimation = etat;
     if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
         barre->GetAnimation()->Jouer(m_bAnimation);
-    // A target that comes to RUN or STOP is the document's target state.
+    // A target that comes to RUN or STOP is the document's target state,
+    // which the RUN and STOP commands and their marks on the bar show at
+    // once, not at the next opening of a menu.
     if (change && (etat == kCibleRun || etat == kCibleStop))
-        if (IIhmProjetDoc* doc = GetActiveProjetDoc())
+        if (IIhmProjetDoc* doc = GetActiveProjetDoc()) {
             doc->SetEtatCible(etat);
+            MettreAJourCommandes();
+        }
 }
 
 void CIhmMainFrame::SuivreEtatCible()
