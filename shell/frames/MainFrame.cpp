@@ -704,6 +704,15 @@ bool CIhmMainFrame::IsMenuDeLaBarre(const QObject* objet) const
 
 bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)
 {
+    // A maximised document window follows the area and its own minimum: one
+    // the area grew under while the bars of a mode gave way to the other
+    // mode's, both there for a moment, kept the taller minimum of that
+    // moment, its bottom bars out of sight.
+    if (m_pZoneMdi
+        && ((objet == m_pZoneMdi->viewport() && event->type() == QEvent::Resize)
+            || (qobject_cast<QMdiSubWindow*>(objet)
+                && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))))
+        AjusterFenetresAgrandies();
     if (m_pZoneMdi && objet == m_pZoneMdi->viewport() && event->type() == QEvent::ChildAdded) {
         if (auto* fenetre = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
             fenetre->installEventFilter(this);
@@ -727,6 +736,25 @@ bool CIhmMainFrame::eventFilter(QObject* objet, QEvent* event)
         QTimer::singleShot(0, this, [this] { SuivreFenetreActive(); });
     }
     return QMainWindow::eventFilter(objet, event);
+}
+
+void CIhmMainFrame::AjusterFenetresAgrandies()
+{
+    if (m_bAjustementPrevu)
+        return;
+    m_bAjustementPrevu = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bAjustementPrevu = false;
+            if (!m_pZoneMdi)
+                return;
+            const QSize zone = m_pZoneMdi->viewport()->size();
+            for (QMdiSubWindow* fenetre : m_pZoneMdi->subWindowList())
+                if (fenetre->isMaximized() && fenetre->size() != zone)
+                    fenetre->resize(zone);
+        },
+        Qt::QueuedConnection);
 }
 
 void CIhmMainFrame::SuivreFenetreActive()

@@ -292,6 +292,10 @@ private:
     // activated that still shows becomes the active one, and with it come
     // its view's menus and commands.
     void SuivreFenetreActive();
+    // The maximised document windows fill the area again, once the layouts
+    // waiting have run (a queued call, made once however often asked).
+    void AjusterFenetresAgrandies();
+    bool m_bAjustementPrevu = false;
     QMenu* Popup(uint32_t ressource, uint32_t textId) const;
     // The window popup's list of the shown document windows, made again
     // each time the popup opens.

@@ -185,12 +185,69 @@ INSTANTIATE_TEST_SUITE_P(Tailles, BarresTailleTest,
             + std::to_string(std::get<1>(info.param).width());
     });
 
+// A ladder project with the refresh period shown (the simulation bar then
+// takes a row of its own, which edition gives back) and bars of buttons in
+// simulation: the group bar and the status bar along the frame's bottom
+// keep their height, in sight within the document area, after each change
+// of mode through the main bar's mode buttons.
+class BarresBasTest : public ProgrammeTest, public ::testing::WithParamInterface<QSize> {
+};
+
+TEST_P(BarresBasTest, TheLadderFramesBottomBarsKeepTheirHeightThroughModeChanges)
+{
+    const std::filesystem::path projet = Folder() / "ladder.qy2";
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "ladder.qy2", projet);
+    ASSERT_TRUE(Start({QString::fromStdString(projet.string())}));
+    AppSettings().m_bAffichePeriode = true;
+    CIhmMainFrame* cadre = Frame();
+    cadre->resize(GetParam());
+    cadre->show();
+    CIhmLdEditFrame* ld = nullptr;
+    CIhmLdEditView* vue = nullptr;
+    CIhmLdDoc* doc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PrendreCadreLd(*cadre->GetZoneMdi(), ld, vue, doc));
+    cadre->GetZoneMdi()->activeSubWindow()->showMaximized();
+    auto* principale = qobject_cast<CIhmQ2BarMain*>(cadre->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    ASSERT_NE(principale, nullptr);
+    QWidget* zone = cadre->GetZoneMdi()->viewport();
+    const auto entiere = [&](QToolBar* barre) -> std::string {
+        if (!barre || !barre->isVisibleTo(ld))
+            return "hidden";
+        const QRect place(barre->mapTo(zone, QPoint(0, 0)), barre->size());
+        if (barre->height() < CIhmQ2BarStatus::kHauteur || !zone->rect().contains(place))
+            return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " + std::to_string(place.width())
+                + "x" + std::to_string(place.height()) + " in an area of " + std::to_string(zone->width()) + "x"
+                + std::to_string(zone->height());
+        return "whole";
+    };
+    const auto verifier = [&](const std::string& quand) {
+        ProcessEvents();
+        EXPECT_EQ(entiere(ld->GetBarreStatus()), "whole") << "status bar, " << quand;
+        if (doc->GetMode() == IIhmProjetDoc::kEdition) {
+            EXPECT_EQ(entiere(ld->GetBarreGroupes()), "whole") << "group bar, " << quand;
+        }
+    };
+    verifier("opened");
+    for (int tour = 1; tour <= 2; ++tour) {
+        const std::string n = " " + std::to_string(tour);
+        QTest::mouseClick(principale->GetItem(CIhmQ2BarMain::ID_SIMULATION), Qt::LeftButton);
+        ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(messages.Textes());
+        verifier("simulation" + n);
+        QTest::mouseClick(principale->GetItem(CIhmQ2BarMain::ID_EDITION), Qt::LeftButton);
+        ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+        verifier("edition" + n);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tailles, BarresBasTest, ::testing::Values(QSize(1120, 800), QSize(1024, 768)),
+    [](const auto& info) { return std::to_string(info.param.width()); });
+
 // ctest runs this test again on a 1024 x 768 screen (program/tests/ecran-1024x768.json);
 // on any other screen it has nothing to show.
 class PetitEcranTest : public ProgrammeTest {
 };
 
-TEST_F(PetitEcranTest, TheFirstWindowHoldsALadderFrameWithItsBarsAndTitlesWithinTheScreen)
+TEST_F(PetitEcranTest, AWindowFillingTheScreenHoldsALadderFrameWithItsBarsAndTitles)
 {
     ASSERT_TRUE(Start());
     const QScreen* ecran = QGuiApplication::primaryScreen();
