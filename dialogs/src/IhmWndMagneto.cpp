@@ -1123,6 +1123,9 @@ void InstallMagneto()
             return doc && doc->GetEtatCible() == CIhmMainFrame::kCibleRun;
         };
         cadre.SetCommande(ID_AFFICHER_MAGNETO, [barre] { barre->setVisible(barre->isHidden()); });
+        // Its show/hide command's check follows the bar, closed by its own
+        // box too.
+        QObject::connect(barre, &QDockWidget::visibilityChanged, pCadre, [pCadre] { pCadre->MettreAJourCommandes(); });
         cadre.m_EvenementMagneto = [pCadre, barre, magneto](int code) {
             IIhmProjetDoc* doc = pCadre->GetActiveProjetDoc();
             if (code == 1) {

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QMdiArea>
+#include <QDockWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +63,9 @@ constexpr uint32_t kBoutonsDessin[] = {32793, 32794, 32795, 32902, 32912, 0, 327
 constexpr uint32_t kCmdEdition = 32811;
 constexpr uint32_t kCmdSimulation = 32812;
 constexpr uint32_t kCmdMonitoring = 32813;
+// The recorder's show/hide command and its bar.
+constexpr uint32_t kCmdMagneto = 33001;
+constexpr uint32_t kBarreMagneto = 59628;
 constexpr uint32_t kCmdFaceAvantArret = 32955;
 constexpr uint32_t kCmdChoisirTrait = 33062;
 constexpr uint32_t kCmdChoisirFond = 33063;
@@ -548,6 +552,13 @@ bool CIhmMainFrame::RegleCommande(uint32_t id, QAction& action) const
         action.setCheckable(true);
         action.setChecked(m_pBarreDessin && !m_pBarreDessin->isHidden());
         return true;
+    case kCmdMagneto: {
+        // The recorder's show/hide command is checked while its bar shows.
+        const auto* magneto = findChild<QDockWidget*>(QString::number(kBarreMagneto), Qt::FindDirectChildrenOnly);
+        action.setCheckable(true);
+        action.setChecked(magneto && magneto->isVisible());
+        return true;
+    }
     case 59393:
         action.setCheckable(true);
         action.setChecked(!statusBar()->isHidden());

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QAbstractButton>
+#include <QDockWidget>
 #include <QButtonGroup>
 #include <QTest>
 
@@ -63,9 +64,25 @@ TEST_F(SimulationTest, ANotGateRunsInTheSimulatorAndItsOutputIsOnOnTheSheet)
     // The status bar offers the recorder's button during the simulation.
     CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
     ASSERT_NE(etat, nullptr);
-    QWidget* magneto = etat->GetItem(CIhmQ2BarStatus::ID_MAGNETO);
+    auto* magneto = qobject_cast<QAbstractButton*>(etat->GetItem(CIhmQ2BarStatus::ID_MAGNETO));
     ASSERT_NE(magneto, nullptr);
     EXPECT_TRUE(magneto->isVisibleTo(etat));
+    // It stands pressed while the recorder shows: its clicks hide and show
+    // the recorder, and the recorder closed by its own box releases it.
+    auto* enregistreur = Frame()->findChild<QDockWidget*>("59628");
+    ASSERT_NE(enregistreur, nullptr);
+    EXPECT_TRUE(enregistreur->isVisible());
+    EXPECT_TRUE(magneto->isChecked());
+    QTest::mouseClick(magneto, Qt::LeftButton, {}, magneto->rect().center());
+    EXPECT_FALSE(enregistreur->isVisible());
+    EXPECT_FALSE(magneto->isChecked());
+    QTest::mouseClick(magneto, Qt::LeftButton, {}, magneto->rect().center());
+    EXPECT_TRUE(enregistreur->isVisible());
+    EXPECT_TRUE(magneto->isChecked());
+    enregistreur->close();
+    EXPECT_TRUE(WaitFor([&] { return !magneto->isChecked(); }));
+    QTest::mouseClick(magneto, Qt::LeftButton, {}, magneto->rect().center());
+    EXPECT_TRUE(enregistreur->isVisible());
 
     // The front panel shows with the simulated module's LCD; a click on OK
     // is sent to the simulator, whose menu then changes the LCD.
