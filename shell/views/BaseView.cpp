@@ -210,9 +210,6 @@ void CIhmBaseView::SetZoom(uint8_t num, uint8_t den)
     m_selection.SetZoom(num, den);
     m_selection2.SetZoom(num, den);
     m_grille.SetZoom(num, den);
-    if (auto* cadre = CadreDe(this))
-        if (CGfxObjFound* marqueur = cadre->GetMarqueur(GetKind()))
-            marqueur->SetZoom(num, den);
     m_dragRect.SetZoom(ancienNum, ancienDen);
     m_numZoom = num;
     m_denZoom = den;

@@ -29,11 +29,13 @@ enum : uint32_t {
     IDS_SUIVANT = 61904,
 };
 
-// The rectangle that frames a found object: just inside a block or a cell,
-// around a pin.
+// The rectangle that frames a found object where the view shows it: just
+// inside a block or a cell, around a pin. The view's pixels, whatever the
+// zoom: a rung cell is laid out at the view's zoom already, a block scaled
+// from its sheet units.
 CRect RectMarque(CGfxObjet* objet)
 {
-    CRect rect = objet->GetRectLogique();
+    CRect rect = objet->GetRect();
     if (objet->GetKind() != OBJ_GFX_CONNEXION)
         rect.DeflateRect(2, 2);
     return rect;
@@ -172,9 +174,9 @@ void CIhmRecherche::Marquer(CIhmBaseView& vue, CGfxObjet* objet)
         else
             m_pVueMarqueur->viewport()->update();
     }
-    // The marker frames it, in blue, where the view shows it.
+    // The marker frames it, in blue, where the view shows it: it keeps the
+    // view's pixels (zoom 1/1) and follows its object at each paint.
     m_pMarqueur = CreateGfxObjFound(CPoint(), CSize(), 0xFF0000, 2, 1);
-    m_pMarqueur->SetZoom(vue.GetNumerateur(), vue.GetDenominateur());
     m_pMarqueur->SetRectLogique(RectMarque(objet));
     m_nKindMarqueur = vue.GetKind();
     m_pObjetMarque = objet;
@@ -201,7 +203,8 @@ CGfxObjFound* CIhmRecherche::GetMarqueur(uint32_t kindVue) const
     if (!m_pMarqueur || kindVue != m_nKindMarqueur)
         return nullptr;
     // The view lays its objects out again as its window is sized (the
-    // rungs' columns follow its width): the marker follows its object.
+    // rungs' columns follow its width) and zoomed: the marker follows its
+    // object.
     if (!m_pObjetMarque || !IsObjetAlive(m_pObjetMarque, m_nIdMarque))
         return nullptr;
     const CRect rect = RectMarque(m_pObjetMarque);

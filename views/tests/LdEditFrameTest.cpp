@@ -1995,6 +1995,105 @@ TEST_F(LdEditFrameTest, TheSearchBarListsTheUsedElementsAndADoubleClickMarksTheC
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// The find marker stands on what was found at every zoom of the rungs: a
+// row's comment found with Rechercher, a coil reached by a double click on
+// its row of the element search bar, and each again after another zoom is
+// chosen in the main bar. The blue ring drawn is seen inside the found
+// cell only.
+TEST_F(LdEditFrameTest, TheFindMarkerStandsOnTheFoundCellOrCommentAtEveryZoom)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(RungI1Q1());
+    // The row's comment typed in place.
+    Cliquer(GFX_LD_COLONNE_COMMENTAIRE, 0);
+    vue->setFocus();
+    QTest::keyClicks(vue, "M");
+    ASSERT_NE(vue->GetEditTexte(), nullptr);
+    QTest::keyClicks(vue->GetEditTexte(), "arche du moteur");
+    QTest::keyClick(vue->GetEditTexte(), Qt::Key_Return);
+    Cliquer(2, 4);
+    ASSERT_EQ(*vue->GetFond().GetCommentaire(0), "Marche du moteur");
+    constexpr uint32_t kRechercherElement = 33086;
+    // The viewport's pixels of the ring's blue: all inside the marked
+    // object's cell, and enough of them to be a ring.
+    const auto anneauSur = [this](CGfxObjet* objet) {
+        // A zoom keeps the window's middle: the rows scrolled up to the
+        // cell, as the user does, when it went out of sight.
+        if (!vue->GetClientRectLogique().PtInRect(objet->GetRect().TopLeft()))
+            vue->verticalScrollBar()->setValue(objet->GetRect().top - 10);
+        const QImage image = vue->RendreImage();
+        CRect cellule = objet->GetRect();
+        const CPoint s = vue->GetScrollPos();
+        cellule.OffsetRect(-s.x, -s.y);
+        int dedans = 0;
+        int dehors = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > 180 && c.red() < 100 && c.green() < 100)
+                    ++(cellule.PtInRect(CPoint(x, y)) ? dedans : dehors);
+            }
+        EXPECT_EQ(dehors, 0) << "ring pixels outside the cell at " << cellule.left << "," << cellule.top;
+        EXPECT_GT(dedans, 30) << "no ring in the cell at " << cellule.left << "," << cellule.top;
+        CGfxObjFound* marqueur = Frame()->GetMarqueur(vue->GetKind());
+        ASSERT_NE(marqueur, nullptr);
+        CRect attendu = objet->GetRect();
+        attendu.DeflateRect(2, 2);
+        EXPECT_TRUE(marqueur->GetRect() == attendu);
+    };
+    for (const char* zoom : {"50%", "150%"}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(ChoisirZoom(zoom));
+        CGfxObjet* commentaire = vue->GetObjet(GFX_LD_COLONNE_COMMENTAIRE, 0);
+        CGfxObjet* bobine = vue->GetObjet(LD_COLONNE_BOBINE, 0);
+
+        // Rechercher "MOTEUR": the row's comment, selected and ringed.
+        ASSERT_TRUE(Run(57636));
+        CIhmDlgRecherche* dialogue = Frame()->GetDlgRecherche();
+        ASSERT_NE(dialogue, nullptr);
+        QPushButton* suivant = nullptr;
+        for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
+            if (bouton->text() == "Suivant")
+                suivant = bouton;
+        ASSERT_NE(suivant, nullptr);
+        dialogue->GetChamp()->clear();
+        QTest::keyClicks(dialogue->GetChamp(), "MOTEUR");
+        QTest::mouseClick(suivant, Qt::LeftButton);
+        ASSERT_EQ(vue->ObjetsSelectionnes().size(), 1u);
+        EXPECT_EQ(vue->ObjetsSelectionnes().front(), commentaire);
+        anneauSur(commentaire);
+        // The frame of the found comment stands at the comment's corners.
+        const CRect encadre = vue->RectSelection();
+        EXPECT_TRUE(encadre.PtInRect(commentaire->GetRect().TopLeft())
+            && encadre.PtInRect(commentaire->GetRect().CenterPoint()));
+        dialogue->reject();
+        ProcessEvents();
+
+        // The element search bar: a double click on Q1's row.
+        if (!cadre->GetRecherche()->isVisible()) {
+            ASSERT_TRUE(Run(kRechercherElement));
+        }
+        ProcessEvents();
+        QTreeWidget* liste = cadre->GetRecherche()->GetListe();
+        QTreeWidgetItem* ligneQ1 = nullptr;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (liste->topLevelItem(i)->text(1).contains("Q1"))
+                ligneQ1 = liste->topLevelItem(i);
+        ASSERT_NE(ligneQ1, nullptr);
+        const QPoint ligne = liste->visualItemRect(ligneQ1).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ligne);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ligne);
+        ProcessEvents();
+        ASSERT_EQ(vue->ObjetsLdSelectionnes().size(), 1u);
+        EXPECT_EQ(vue->ObjetsLdSelectionnes().front(), bobine);
+        anneauSur(bobine);
+        // Another zoom while the ring shows: it follows the coil.
+        ASSERT_TRUE(ChoisirZoom(std::string(zoom) == "50%" ? "125%" : "75%"));
+        anneauSur(vue->GetObjet(LD_COLONNE_BOBINE, 0));
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 // A project saved with its rungs at 50 % and opened again: the search bar
 // shows a plain coil's name within the E/S column (nothing of it in the
 // last pixels before the next column), and the clock's name as wide as at
