@@ -188,6 +188,100 @@ void CGfxLien::ComputeRouteType3(int dx, int dy, bool logique)
     Route(dx, dy, logique, true);
 }
 
+std::vector<CRect> CGfxLien::Obstacles() const
+{
+    std::vector<CRect> obstacles;
+    CGfxGestVue* gest = GestVueRoute();
+    if (gest == nullptr) {
+        return obstacles;
+    }
+    for (POSITION pos = gest->GetHeadPosition(); pos != nullptr;) {
+        CGfxObjet* objet = GfxObjetOf(gest->GetNext(pos));
+        if (objet == nullptr || objet == m_pSource || objet == m_pDest || !objet->IsVisible()) {
+            continue;
+        }
+        const uint32_t kind = objet->GetKind();
+        if (kind != OBJ_GFX_FONCTION && kind != OBJ_GFX_PLOT_ES && kind != OBJ_GFX_CONNEXION) {
+            continue;
+        }
+        // Along an edge is not into the object.
+        CRect r = objet->GetRect();
+        r.DeflateRect(1, 1);
+        if (!r.IsRectEmpty()) {
+            obstacles.push_back(r);
+        }
+    }
+    return obstacles;
+}
+
+bool CGfxLien::SegmentHeurte(const CPoint& a, const CPoint& b) const
+{
+    const CRect segment(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+    const auto touche = [&segment](const CRect& r) { return !(r & segment).IsRectEmpty(); };
+    if (m_pObstacles != nullptr) {
+        return std::any_of(m_pObstacles->begin(), m_pObstacles->end(), touche);
+    }
+    const std::vector<CRect> obstacles = Obstacles();
+    return std::any_of(obstacles.begin(), obstacles.end(), touche);
+}
+
+void CGfxLien::PlacerCopie(const std::vector<CPoint>& routeLue)
+{
+    CGfxConnexion* source = GetSource();
+    CGfxConnexion* dest = GetDestination();
+    if (source == nullptr || dest == nullptr) {
+        return;
+    }
+    const bool type3 = GetTypeDonnee() == 3;
+    // Two bends, or four for a route that goes around (backward, or forward
+    // around a block in the way).
+    const size_t bends = routeLue.size() == 6 ? 4 : 2;
+    if (routeLue.size() == bends + 2) {
+        // Each pin moved by the copy's offset, give or take the pixel the
+        // zoom rounds each one's place to.
+        const CSize ecart = source->GetPointConnexion() - routeLue.front();
+        const CSize ecartDest = dest->GetPointConnexion() - routeLue.back();
+        if (std::abs(ecartDest.cx - ecart.cx) <= 1 && std::abs(ecartDest.cy - ecart.cy) <= 1) {
+            for (size_t i = 0; i < bends; ++i) {
+                m_P[i] = routeLue[i + 1] + ecart;
+            }
+            for (size_t i = bends; i < m_P.size(); ++i) {
+                m_P[i] = CPoint();
+            }
+            // The first bend stays level with the source, the last with the
+            // destination (on the other axis for a step's token link).
+            const CPoint s = source->GetPointConnexion();
+            const CPoint d = dest->GetPointConnexion();
+            if (type3) {
+                m_P[0].x = s.x;
+                m_P[bends - 1].x = d.x;
+            } else {
+                m_P[0].y = s.y;
+                m_P[bends - 1].y = d.y;
+            }
+            m_bArriere = bends == 4;
+            m_S = m_P;
+            m_bSegmentDeplace = false;
+            m_bDecaleCoudes = false;
+            BuildRoutePoints();
+            UpdateRect();
+            bool libre = true;
+            for (size_t i = 1; i < m_Route.size() && libre; ++i) {
+                libre = !SegmentHeurte(m_Route[i - 1], m_Route[i]);
+            }
+            if (libre) {
+                return;
+            }
+
+        }
+    }
+    m_Route.clear();
+    m_RouteLogique.clear();
+    m_bSegmentDeplace = false;
+    m_bDecaleCoudes = false;
+    Route(0, 0, false, type3);
+}
+
 CGfxGestVue* CGfxLien::GestVueRoute() const
 {
     CGfxGestLien* net = GetNet();
@@ -215,6 +309,14 @@ void CGfxLien::Route(int dx, int dy, bool logique, bool type3)
     const CPoint s = ax.T(source->GetPointConnexion());
     const CPoint d = ax.T(dest->GetPointConnexion());
     const CPoint offset = ax.T(CPoint(dx, dy));
+    // The sheet's boxes, pins and terminals, gathered once for the whole
+    // search.
+    const std::vector<CRect> obstacles = Obstacles();
+    m_pObstacles = &obstacles;
+    struct SFin {
+        const std::vector<CRect>*& p;
+        ~SFin() { p = nullptr; }
+    } fin{m_pObstacles};
     const bool ancien = m_bArriere;
     m_bArriere = d.x < s.x;
     for (CPoint& p : m_P) {
@@ -351,6 +453,16 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
         return ax.T(pos);
     };
     auto seul = [&](const CPoint& a, const CPoint& b) { return !OverlapsOtherLink(ax.T(a), ax.T(b)); };
+    // The route with its vertical at x runs into no block's box nor pin,
+    // its own blocks' included: the cells of the mask are coarser than
+    // the room between close pins, and a block's own cells are left out of
+    // the mask's tests.
+    auto dehors = [&](int x) {
+        const CPoint haut(x, s.y);
+        const CPoint bas(x, d.y);
+        return x > s.x && x < d.x - zv(ax.largeurPin) && !SegmentHeurte(ax.T(s), ax.T(haut))
+            && !SegmentHeurte(ax.T(haut), ax.T(bas)) && !SegmentHeurte(ax.T(bas), ax.T(d));
+    };
 
     const int a = (col(s) + 1) * pasG;
     const CPoint dPrime(d.x - zv(ax.largeurPin), d.y);
@@ -362,45 +474,63 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
     CPoint p2(p1.x, d.y);
     m_P[0] = p1;
     m_P[1] = p2;
-    if (libre(CPoint(a, s.y), p1) && libre(CPoint(b - zv(ax.largeurPin), d.y), p2) && libre(p1, p2) && seul(p1, p2)) {
+    if (libre(CPoint(a, s.y), p1) && libre(CPoint(b - zv(ax.largeurPin), d.y), p2) && libre(p1, p2) && seul(p1, p2)
+        && dehors(p1.x)) {
         return true;
     }
+    auto prendre = [&](int x) {
+        m_P[0] = CPoint(x, s.y);
+        m_P[1] = CPoint(x, d.y);
+        return true;
+    };
     const int xr = atteint(CPoint(a, s.y), CPoint(b, s.y)).x;
     const int xl = atteint(CPoint(b, d.y), CPoint(a, d.y)).x;
-    if (xl > xr) {
+    if (xl > xr && dehors(p1.x)) {
         return true;
     }
     pas = std::max(1, pas);
-    for (int passe = 0; passe < 2; ++passe) {
+    for (int passe = 0; passe < 2 && xl <= xr; ++passe) {
         auto essai = [&](int x) {
             const CPoint haut(x, s.y);
             const CPoint bas(x, d.y);
-            return (passe == 1 || libre(haut, bas)) && seul(haut, bas);
+            return (passe == 1 || libre(haut, bas)) && seul(haut, bas) && dehors(x);
         };
-        int trouve = 0;
-        bool ok = false;
         if (p1.x >= xl) {
             for (int x = snapV(std::min(p1.x, xr)); x >= xl; x -= pas) {
                 if (essai(x)) {
-                    trouve = x;
-                    ok = true;
-                    break;
+                    return prendre(x);
                 }
             }
         }
-        if (!ok) {
-            for (int x = snapV(std::max(p1.x, xl)); x <= xr; x += pas) {
-                if (essai(x)) {
-                    trouve = x;
-                    ok = true;
-                    break;
+        for (int x = snapV(std::max(p1.x, xl)); x <= xr; x += pas) {
+            if (essai(x)) {
+                return prendre(x);
+            }
+        }
+    }
+    // No column of the mask fits (pins too close for one between them, or
+    // cells taken by drawings): the vertical takes the room between the
+    // source pin and the destination's pins that no block, pin nor other
+    // link takes, on the snap grid where it falls there, else in its
+    // middle, the nearest to the proposal first.
+    const int gauche = s.x + 1;
+    const int droite = d.x - zv(ax.largeurPin) - 1;
+    if (gauche <= droite) {
+        std::vector<int> colonnes;
+        if (snap) {
+            for (int x = snapV(gauche); x <= droite; x += pas) {
+                if (x >= gauche) {
+                    colonnes.push_back(x);
                 }
             }
         }
-        if (ok) {
-            m_P[0] = CPoint(trouve, s.y);
-            m_P[1] = CPoint(trouve, d.y);
-            return true;
+        colonnes.push_back(gauche + (droite - gauche) / 2);
+        std::stable_sort(colonnes.begin(), colonnes.end(),
+            [&](int x1, int x2) { return std::abs(x1 - p1.x) < std::abs(x2 - p1.x); });
+        for (int x : colonnes) {
+            if (seul(CPoint(x, s.y), CPoint(x, d.y)) && dehors(x)) {
+                return prendre(x);
+            }
         }
     }
     return true;
@@ -419,6 +549,15 @@ bool CGfxLien::BendsLibres(const SAxes& ax, CPoint s, CPoint d, bool quatre) con
         CPoint atteint;
         return masque->FindObstacle(ax.T(a), ax.T(b), atteint) == 0;
     };
+    // Every segment, from the source's pin to the destination's, keeps out
+    // of the blocks' boxes and pins, the link's own blocks included.
+    const std::vector<CPoint> points = quatre ? std::vector<CPoint>{s, m_P[0], m_P[1], m_P[2], m_P[3], d}
+                                              : std::vector<CPoint>{s, m_P[0], m_P[1], d};
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (SegmentHeurte(ax.T(points[i - 1]), ax.T(points[i]))) {
+            return false;
+        }
+    }
     if (quatre) {
         return libre(m_P[0], m_P[1]) && libre(m_P[1], m_P[2]) && libre(m_P[2], m_P[3]);
     }
@@ -433,6 +572,12 @@ bool CGfxLien::BendsLibres(const SAxes& ax, CPoint s, CPoint d, bool quatre) con
     };
     const int a = (col(s) + 1) * pasG;
     const int b = (col(CPoint(d.x - ax.largeurPin * vn / vd, d.y)) - 1) * pasG;
+    // Pins closer than a column of the mask: the cells between them are
+    // the pins' own, and the vertical in the room between the pins, clear
+    // of every box and pin, is the route.
+    if (b < a && m_P[0].x > s.x && m_P[0].x < d.x - ax.largeurPin * vn / vd) {
+        return true;
+    }
     const CPoint debut(std::min(a, m_P[0].x), s.y);
     const CPoint fin(std::max(b - ax.largeurPin * vn / vd, m_P[1].x), d.y);
     return libre(debut, m_P[0]) && libre(m_P[0], m_P[1]) && libre(m_P[1], fin);
@@ -456,14 +601,22 @@ bool CGfxLien::RouteArriere(const SAxes& ax, CPoint s, CPoint d)
     auto snapV = [&](int v) { return grille->GetPas() > 0 ? grille->SnapValue(v) : v; };
     auto ls = [&](const CPoint& a, const CPoint& b) {
         CPoint atteint;
-        return masque->FindObstacle(ax.T(a), ax.T(b), atteint) == 0 && !OverlapsOtherLink(ax.T(a), ax.T(b));
+        return masque->FindObstacle(ax.T(a), ax.T(b), atteint) == 0 && !OverlapsOtherLink(ax.T(a), ax.T(b))
+            && !SegmentHeurte(ax.T(a), ax.T(b));
+    };
+    // The first and last segments, from the pins, keep out of the blocks
+    // too.
+    auto bouts = [&](const CPoint& a, const CPoint& e) {
+        return !SegmentHeurte(ax.T(s), ax.T(a)) && !SegmentHeurte(ax.T(e), ax.T(d));
     };
     auto trois = [&](const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& e) {
-        return ls(a, b) && ls(b, c) && ls(c, e);
+        return ls(a, b) && ls(b, c) && ls(c, e) && bouts(a, e);
     };
 
     CPoint p1(snapV(s.x + zv(kMarge)), s.y);
     CPoint p4(snapV(d.x - zv(ax.margeArriere)), d.y);
+    const int debut1 = p1.x;
+    const int debut4 = p4.x;
     const int milieu = snapV(s.y + (d.y - s.y) / 2);
     CPoint p2(p1.x, milieu);
     CPoint p3(p4.x, milieu);
@@ -478,7 +631,7 @@ bool CGfxLien::RouteArriere(const SAxes& ax, CPoint s, CPoint d)
     const int dir = d.y >= s.y ? 1 : -1;
     const int y0 = snapV(s.y + dir * pasG);
     for (int x = p1.x; x < area.right; x += pas) {
-        if (ls(CPoint(x, s.y), CPoint(x, y0))) {
+        if (ls(CPoint(x, s.y), CPoint(x, y0)) && !SegmentHeurte(ax.T(s), ax.T(CPoint(x, s.y)))) {
             p1.x = x;
             p2 = CPoint(x, y0);
             p3.y = y0;
@@ -486,7 +639,7 @@ bool CGfxLien::RouteArriere(const SAxes& ax, CPoint s, CPoint d)
         }
     }
     for (int x = p4.x; x > area.left; x -= pas) {
-        if (ls(CPoint(x, y0), CPoint(x, d.y))) {
+        if (ls(CPoint(x, y0), CPoint(x, d.y)) && !SegmentHeurte(ax.T(CPoint(x, d.y)), ax.T(d))) {
             p4.x = x;
             p3 = CPoint(x, y0);
             break;
@@ -534,6 +687,77 @@ bool CGfxLien::RouteArriere(const SAxes& ax, CPoint s, CPoint d)
     if (pris) {
         p2.y = choisi;
         p3.y = choisi;
+        return fixe();
+    }
+    // No row fits the columns taken towards the destination's row (a block
+    // stands in one of them below or above): each row, the nearest to the
+    // source's first, gets columns of its own, the first from each pin that
+    // reach it freely, and the first row whose way between them is free
+    // too is taken. A column is looked for on the snap grid from the first
+    // bends' places outwards, then back towards the pin and in the middle
+    // of the room left before the first block on the pin's row.
+    // The mask's cells are coarser than the room beside close blocks: this
+    // last search tests the boxes, pins and other nets' wires themselves.
+    const auto lx = [&](const CPoint& a, const CPoint& b) {
+        return !OverlapsOtherLink(ax.T(a), ax.T(b)) && !SegmentHeurte(ax.T(a), ax.T(b));
+    };
+    const std::vector<CRect> rassembles = m_pObstacles == nullptr ? Obstacles() : std::vector<CRect>();
+    const std::vector<CRect>& obstacles = m_pObstacles == nullptr ? rassembles : *m_pObstacles;
+    const auto portee = [&](const CPoint& p, int sens) {
+        int limite = sens > 0 ? area.right : area.left;
+        for (const CRect& brut : obstacles) {
+            const CRect r = ax.T(brut);
+            if (p.y < r.top || p.y >= r.bottom) {
+                continue;
+            }
+            if (r.left <= p.x && p.x < r.right) {
+                return p.x;
+            }
+            limite = sens > 0 ? (r.left > p.x ? std::min(limite, r.left - 1) : limite)
+                              : (r.right <= p.x ? std::max(limite, r.right) : limite);
+        }
+        return limite;
+    };
+    const auto colonnes = [&](int pin, int debut, int sens) {
+        const int bout = portee(CPoint(pin, sens > 0 ? s.y : d.y), sens);
+        std::vector<int> xs;
+        for (int x = debut; sens > 0 ? x <= bout : x >= bout; x += sens * pas) {
+            xs.push_back(x);
+        }
+        for (int x = debut - sens * pas; sens > 0 ? x > pin : x < pin; x -= sens * pas) {
+            if (sens > 0 ? x <= bout : x >= bout) {
+                xs.push_back(x);
+            }
+        }
+        if (std::abs(bout - pin) > 1) {
+            xs.push_back(pin + (bout - pin) / 2);
+        }
+        return xs;
+    };
+    const std::vector<int> depuisSource = colonnes(s.x, debut1, 1);
+    const std::vector<int> versDestination = colonnes(d.x, debut4, -1);
+    for (int k = 1;; ++k) {
+        bool dansZone = false;
+        for (const int y : {snapV(s.y + k * pas), snapV(s.y - k * pas)}) {
+            if (y <= area.top || y >= area.bottom) {
+                continue;
+            }
+            dansZone = true;
+            const auto x1 = std::find_if(depuisSource.begin(), depuisSource.end(),
+                [&](int x) { return lx(CPoint(x, s.y), CPoint(x, y)); });
+            const auto x4 = std::find_if(versDestination.begin(), versDestination.end(),
+                [&](int x) { return lx(CPoint(x, y), CPoint(x, d.y)); });
+            if (x1 != depuisSource.end() && x4 != versDestination.end() && lx(CPoint(*x1, y), CPoint(*x4, y))) {
+                p1 = CPoint(*x1, s.y);
+                p2 = CPoint(*x1, y);
+                p3 = CPoint(*x4, y);
+                p4 = CPoint(*x4, d.y);
+                return fixe();
+            }
+        }
+        if (!dansZone) {
+            break;
+        }
     }
     return fixe();
 }
@@ -545,8 +769,11 @@ bool CGfxLien::OverlapsOtherLink(const CPoint& p1, const CPoint& p2) const
     if (vue == nullptr || vue->GetKindVue() != GFX_VUE_EDITION) {
         return false;
     }
+    // The links of this link's own net carry the same value: the net's
+    // wires may share their way from the output, which its junction dots
+    // show. Another net's wire is never run along.
     for (CGfxLien* lien : vue->GetLiensSegment(p1, p2)) {
-        if (lien != this) {
+        if (lien != this && lien->GetSource() != GetSource()) {
             return true;
         }
     }

@@ -65,6 +65,7 @@ public:
     uint8_t GetDenominateur() const override { return 1; }
     IGfxGrille* GetGrille() override { return nullptr; }
     CPoint GetScrollPosition() const override { return {}; }
+    std::vector<CGfxLien*> GetLiensSegment(const CPoint&, const CPoint&) override { return {}; }
 
     CFont fontes[2];
     std::vector<CRect> invalides;

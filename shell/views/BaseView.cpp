@@ -688,6 +688,15 @@ bool CIhmBaseView::IsSelectionPlots()
     });
 }
 
+std::vector<CGfxLien*> CIhmBaseView::GetLiensSegment(const CPoint& p1, const CPoint& p2)
+{
+    std::vector<CGfxLien*> liens;
+    for (POSITION pos = m_gestVue.GetHeadPosition(); pos;)
+        if (auto* lien = dynamic_cast<CGfxLien*>(m_gestVue.GetNext(pos)); lien && lien->ContainsSegment(p1, p2))
+            liens.push_back(lien);
+    return liens;
+}
+
 CRect CIhmBaseView::RectSelection()
 {
     CRect r;

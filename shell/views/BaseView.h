@@ -273,6 +273,7 @@ public:
     uint8_t GetDenominateur() const override { return m_denZoom; }
     IGfxGrille* GetGrille() override { return &m_grille; }
     CPoint GetScrollPosition() const override { return GetScrollPos(); }
+    std::vector<CGfxLien*> GetLiensSegment(const CPoint& p1, const CPoint& p2) override;
     bool EditerTexte(SGfxEditTexte edition) override;
 
     // ------------------------------------------------ printing

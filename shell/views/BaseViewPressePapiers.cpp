@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -393,6 +395,11 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         cadre->SetZoom(num, den);
         m_selection.AddObjet(cadre);
     }
+    // The links' routes as they were read, before their blocks move.
+    std::vector<std::pair<CGfxLien*, std::vector<CPoint>>> routes;
+    for (CGfxObjet* objet : charges)
+        if (objet->GetKind() == OBJ_GFX_LIEN)
+            routes.emplace_back(static_cast<CGfxLien*>(objet), static_cast<CGfxLien*>(objet)->GetRoute());
     if (placer) {
         // A paste starts from the copied objects' own places, brought inside
         // the visible sheet, and steps diagonally to a place there that no
@@ -451,10 +458,11 @@ bool CIhmBaseView::ChargerRecord(const QByteArray& record, const CPoint& decalag
         m_grille.SetTestPlace(nullptr);
     } else
         DeplacerSelection(decalage);
-    for (CGfxObjet* objet : charges)
-        if (objet->GetKind() == OBJ_GFX_LIEN)
-            static_cast<CGfxLien*>(objet)->ComputeRoute(0, 0, false);
+    // The mask knows the blocks at their new places before the links that
+    // could not keep their shape look for a route around them.
     m_gestVue.RebuildMasque();
+    for (auto& [lien, route] : routes)
+        lien->PlacerCopie(route);
     AfterInsert(placer ? kTransfertCopie : kTransfertDrag);
     viewport()->update();
     DocumentModifie();

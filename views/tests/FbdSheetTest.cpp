@@ -1221,3 +1221,146 @@ TEST_F(FbdSheetTest, RepeatedPastesOfABlockTakeTheFreePlacesNearestToItWhollyIns
     }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
+
+// Links drawn with the mouse from B03's output of the sample to a pasted
+// copy of B03 close beside it, and back to B03's own input, at 100 % and
+// at 150 %; then the whole sheet copied and pasted. No route runs into a
+// block's box (its own blocks' included) or along another net's wire, and
+// the pasted links keep their originals' shapes, moved with the copy.
+TEST_F(FbdSheetTest, LinksKeepOutOfEveryBoxAndOffOtherNetsAndPastedOnesFollowTheirCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirExemple());
+    // Whether a segment runs into a box (along its edge is not into it).
+    const auto dans = [](CRect boite, const CPoint& a, const CPoint& b) {
+        boite.DeflateRect(1, 1);
+        const CRect segment(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        return !(boite & segment).IsRectEmpty();
+    };
+    // Whether two segments lie on one line with a common stretch.
+    const auto sur = [](const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d) {
+        if (a.x == b.x && c.x == d.x && a.x == c.x)
+            return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) < std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+        if (a.y == b.y && c.y == d.y && a.y == c.y)
+            return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) < std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+        return false;
+    };
+    const auto sain = [&](const char* quand) {
+        SCOPED_TRACE(quand);
+        const auto liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+        for (CGfxLien* lien : liens) {
+            const std::vector<CPoint>& r = lien->GetRoute();
+            ASSERT_TRUE(AngleDroit(*lien));
+            for (size_t i = 1; i < r.size(); ++i) {
+                for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+                    EXPECT_FALSE(dans(box->GetRect(), r[i - 1], r[i]))
+                        << "(" << r[i - 1].x << "," << r[i - 1].y << ")-(" << r[i].x << "," << r[i].y
+                        << ") runs into the box at " << box->GetRect().left << "," << box->GetRect().top;
+                for (CGfxLien* autre : liens) {
+                    if (autre->GetSource() == lien->GetSource())
+                        continue;
+                    const std::vector<CPoint>& q = autre->GetRoute();
+                    for (size_t j = 1; j < q.size(); ++j)
+                        EXPECT_FALSE(sur(r[i - 1], r[i], q[j - 1], q[j]))
+                            << "(" << r[i - 1].x << "," << r[i - 1].y << ")-(" << r[i].x << "," << r[i].y
+                            << ") runs along another net's wire";
+                }
+            }
+        }
+    };
+    // B03: the sample's AND gate, the block that is not its input, NOT or
+    // output.
+    uint16_t kEt = 0;
+    for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+        if (const uint16_t type = box->GetBloc()->GetType(); type != 35 && type != 23 && type != 38)
+            kEt = type;
+    ASSERT_NE(kEt, 0);
+    const auto entree = [this](CGfxFonction* box, uint32_t numero) -> CGfxConnexion* {
+        for (CGfxConnexion* pin : Objets<CGfxConnexion>(OBJ_GFX_CONNEXION))
+            if (pin->GetBloc() == box->GetBloc() && pin->GetType() == GFX_PIN_ENTREE && pin->GetNumero() == numero)
+                return pin;
+        return nullptr;
+    };
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    vue->setFocus();
+    // The whole sheet copied and pasted: each pasted link has its
+    // original's route, moved by the copy's offset, and runs along none of
+    // the original nets.
+    const auto originaux = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    std::vector<std::vector<CPoint>> routes;
+    for (CGfxLien* lien : originaux)
+        routes.push_back(lien->GetRoute());
+    QTest::keyClick(vue, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, QPoint(vue->viewport()->width() - 30, 30));
+    QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+    ProcessEvents();
+    const auto tous = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    ASSERT_EQ(tous.size(), 2 * originaux.size());
+    sain("sheet pasted");
+    size_t suivies = 0;
+    for (CGfxLien* lien : tous) {
+        if (std::find(originaux.begin(), originaux.end(), lien) != originaux.end())
+            continue;
+        const std::vector<CPoint>& r = lien->GetRoute();
+        for (const std::vector<CPoint>& origine : routes) {
+            if (origine.size() != r.size())
+                continue;
+            // At 150 % each pin's place is rounded on its own: a pixel
+            // either way.
+            const CSize ecart = r.front() - origine.front();
+            bool pareil = std::abs(ecart.cx) + std::abs(ecart.cy) > 2;
+            for (size_t i = 0; i < r.size() && pareil; ++i) {
+                const CSize e = r[i] - origine[i];
+                pareil = std::abs(e.cx - ecart.cx) <= 1 && std::abs(e.cy - ecart.cy) <= 1;
+            }
+            if (pareil) {
+                ++suivies;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(suivies, originaux.size()) << "pasted links without their original's shape";
+    for (const char* zoom : {"100%", "150%"}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(ChoisirZoom(zoom));
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+        CGfxFonction* b03 = BoiteDeType(kEt);
+        ASSERT_NE(b03, nullptr);
+        vue->DeselectAll(true);
+        Cliquer(b03);
+        vue->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
+        QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+        const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+        QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+        ProcessEvents();
+        CGfxFonction* copie = nullptr;
+        for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+            if (std::find(avant.begin(), avant.end(), box) == avant.end())
+                copie = box;
+        ASSERT_NE(copie, nullptr);
+        // On the first round the copy stands close beside B03: the room
+        // between the pins is less than a cell of the sheet's mask.
+        if (std::string(zoom) == "100%") {
+            ASSERT_LT(copie->GetRect().left - b03->GetRect().right, 24);
+        }
+        const size_t liens = Objets<CGfxLien>(OBJ_GFX_LIEN).size();
+        // The copy of the second round came with B03's own link back to
+        // its second input.
+        const bool premier = std::string(zoom) == "100%";
+        for (uint32_t numero : {0u, premier ? 1u : 2u, premier ? 2u : 3u}) {
+            ASSERT_NE(entree(copie, numero), nullptr);
+            Tirer(Pin(b03, GFX_PIN_SORTIE), entree(copie, numero));
+            ProcessEvents();
+        }
+        // And back to one of B03's own free inputs, around its box.
+        Tirer(Pin(b03, GFX_PIN_SORTIE), entree(b03, premier ? 1 : 2));
+        ProcessEvents();
+        ASSERT_EQ(Objets<CGfxLien>(OBJ_GFX_LIEN).size(), liens + 4) << ::testing::PrintToString(messages.Textes());
+        sain("links drawn");
+    }
+
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}

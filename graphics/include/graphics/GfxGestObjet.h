@@ -95,8 +95,9 @@ public:
     // The snap grid of the sheet, null when none.
     virtual IGfxGrille* GetGrille() = 0;
     virtual CPoint GetScrollPosition() const = 0;
-    // The links of the sheet whose route contains the segment (editing view).
-    virtual std::vector<CGfxLien*> GetLiensSegment(const CPoint&, const CPoint&) { return {}; }
+    // The links of the sheet whose route contains the segment, which a new
+    // route keeps off.
+    virtual std::vector<CGfxLien*> GetLiensSegment(const CPoint& p1, const CPoint& p2) = 0;
     // Opens an edit control over a text object; false when the view has
     // none to give.
     virtual bool EditerTexte(SGfxEditTexte /*edition*/) { return false; }

@@ -39,6 +39,14 @@ public:
     // Routes the link; the offset is that of the last pin move.
     void ComputeRoute(int dx, int dy, bool logique);
     void ComputeRouteType3(int dx, int dy, bool logique);
+    // A copy of a link placed with its blocks (a paste or a drop): the
+    // original's route, given in view units where it was read, moves with
+    // the copy when both pins moved alike and it runs into nothing there;
+    // else the link is routed afresh, as a new one.
+    void PlacerCopie(const std::vector<CPoint>& routeLue);
+    // Whether a segment (view units) runs into a block's box, a pin or a
+    // terminal of the sheet, the link's own two pins aside.
+    bool SegmentHeurte(const CPoint& a, const CPoint& b) const;
 
     bool Serialize(CBaseBuffer& ar) override;
     void OnNotify(CBaseObjet* source, uint32_t code, const void* payload, uint32_t size) override;
@@ -95,6 +103,10 @@ private:
     bool OverlapsOtherLink(const CPoint& p1, const CPoint& p2) const;
     bool OverlapsOtherLinks(bool premierSeul) const;
     CGfxGestVue* GestVueRoute() const;
+    // The rectangles of the sheet's boxes, pins and terminals (the link's
+    // own two pins aside), each less its edge; gathered for one routing in
+    // m_pObstacles.
+    std::vector<CRect> Obstacles() const;
     void BuildRoutePoints();
     void UpdateRect();
     CRect GetSegmentRect(size_t i) const;
@@ -119,4 +131,5 @@ private:
     CGfxConnexion* m_pDest = nullptr;
     uint32_t m_nIdDest = 0;
     bool m_bHorsModele = false;
+    const std::vector<CRect>* m_pObstacles = nullptr;
 };
