@@ -49,7 +49,27 @@ protected:
     // A silent request costs this long; a loaded machine still answers well
     // within it.
     AttenteProgrammeTest() { ::setenv(SERIALLINK_TIMEOUT_ENV, "1000", 1); }
-    ~AttenteProgrammeTest() override { ::unsetenv(SERIALLINK_TIMEOUT_ENV); }
+    ~AttenteProgrammeTest() override
+    {
+        ::unsetenv(SERIALLINK_TIMEOUT_ENV);
+        ::unsetenv("QUARN_COMPILATEUR_PAUSE_MS");
+        ::unsetenv("QUARN_COMPILATEUR_REEL");
+    }
+
+#ifdef QUARN_FAKELIBS_DIR
+    // Before Start(): the program folder's compiler behind a pause of
+    // pauseMs on every compilation.
+    void CompilateurLent(int pauseMs)
+    {
+        namespace fs = std::filesystem;
+        const fs::path compilateur = Folder() / "progbuild.so";
+        ASSERT_TRUE(fs::is_symlink(compilateur));
+        ::setenv("QUARN_COMPILATEUR_REEL", fs::read_symlink(compilateur).c_str(), 1);
+        ::setenv("QUARN_COMPILATEUR_PAUSE_MS", std::to_string(pauseMs).c_str(), 1);
+        fs::remove(compilateur);
+        fs::create_symlink(fs::path(QUARN_FAKELIBS_DIR) / "compilateur_lent.so", compilateur);
+    }
+#endif
 
     // The index of the first request that writes the cyclic program.
     static size_t PremiereEcritureProgramme(const std::vector<testsupport::ModuleRequest>& requetes)
@@ -245,13 +265,7 @@ TEST_F(AttenteProgrammeTest, runOnAModuleThatAnswersKeepsTheWindowAnsweringWhile
 // goes on meanwhile, and the report follows.
 TEST_F(AttenteProgrammeTest, aLastingCompilationShowsTheAnimationWithoutCancelUntilTheCompilerIsDone)
 {
-    namespace fs = std::filesystem;
-    const fs::path compilateur = Folder() / "progbuild.so";
-    ASSERT_TRUE(fs::is_symlink(compilateur));
-    ::setenv("QUARN_COMPILATEUR_REEL", fs::read_symlink(compilateur).c_str(), 1);
-    ::setenv("QUARN_COMPILATEUR_PAUSE_MS", "1500", 1);
-    fs::remove(compilateur);
-    fs::create_symlink(fs::path(QUARN_FAKELIBS_DIR) / "compilateur_lent.so", compilateur);
+    ASSERT_NO_FATAL_FAILURE(CompilateurLent(1500));
     ASSERT_TRUE(Start());
     CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
@@ -271,8 +285,6 @@ TEST_F(AttenteProgrammeTest, aLastingCompilationShowsTheAnimationWithoutCancelUn
         rapport.accept();
     });
     const SCommandeMesuree mesure = RunMesure(kVerifier);
-    ::unsetenv("QUARN_COMPILATEUR_PAUSE_MS");
-    ::unsetenv("QUARN_COMPILATEUR_REEL");
     ASSERT_TRUE(mesure.lancee);
     EXPECT_TRUE(vue);
     EXPECT_FALSE(bouton);
@@ -281,6 +293,23 @@ TEST_F(AttenteProgrammeTest, aLastingCompilationShowsTheAnimationWithoutCancelUn
     EXPECT_GE(mesure.duree, std::chrono::milliseconds(1500));
     EXPECT_LT(mesure.ecart, kLatenceMax) << mesure.tops << " ticks";
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+}
+
+// A program read back from the module and rebuilt is compiled to lay its
+// blocks out: that compilation, when it lasts, waits as the others do, the
+// window going on meanwhile.
+TEST_F(AttenteProgrammeTest, aProgramRebuiltFromTheModuleIsCompiledWithTheWindowGoingOn)
+{
+    ASSERT_NO_FATAL_FAILURE(CompilateurLent(1500));
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
+    CLatenceBoucle latence;
+    CIhmProjetDoc* relu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
+    const std::chrono::milliseconds ecart = latence.EcartMax();
+    EXPECT_EQ(relu->GetGraphe()->GetBlocs().GetCount(), 3);
+    EXPECT_LT(ecart, kLatenceMax) << latence.Tops() << " ticks";
 }
 #endif
 

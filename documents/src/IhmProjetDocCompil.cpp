@@ -207,10 +207,13 @@ bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SF
     m_bImagePerimee = true;
     SetModifiedFlag(true);
     // The layout follows the generation ranks of a compilation of the new
-    // graph; a program the compiler refuses keeps its blocks unplaced.
+    // graph, waited for as every compilation is; a program the compiler
+    // refuses keeps its blocks unplaced.
     if (placement != nullptr) {
         placement->clear();
-        if (!IsErreurCompilateur(CompilerGraphe()) && m_pModeleCompil) {
+        const uint32_t code =
+            CompilerGraphe([](const std::shared_ptr<platform::Travail>& travail) { AttendreTravail(travail, 0); });
+        if (!IsErreurCompilateur(code) && m_pModeleCompil) {
             *placement = m_pGraphe->ArrangeBlocs(*m_pModeleCompil, largeur, hauteur, pasGrille);
         }
     }
