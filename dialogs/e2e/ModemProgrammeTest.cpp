@@ -89,6 +89,13 @@ protected:
         PreparerModule(module, *projet->GetModule());
     }
 
+    // The modem's configuration in the settings, as the panel keeps it.
+    static void Regler(const SModemConfig& config)
+    {
+        const std::vector<uint8_t> bloc = config.Encode();
+        AppSettings().SetModemBlock(bloc.data(), bloc.size());
+    }
+
     int Appels() const
     {
         const auto commandes = modem.Commands();
@@ -198,8 +205,7 @@ TEST_F(ModemProgrammeTest, hangingUpATestCallLeavesTheWindowAliveThroughTheModem
     ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
     SModemConfig config;
     config.delaiGarde = 400;
-    const std::vector<uint8_t> bloc = config.Encode();
-    AppSettings().SetModemBlock(bloc.data(), bloc.size());
+    Regler(config);
     int topsAvantAth0 = 0;
     bool raccroche = false;
     AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& dialogue) {
@@ -240,8 +246,7 @@ TEST_F(ModemProgrammeTest, aHangUpOnASilentModemShowsTheWaitAndCanBeCancelled)
     SModemConfig config;
     config.delaiGarde = 300;
     config.delaiCommande = 30000;
-    const std::vector<uint8_t> bloc = config.Encode();
-    AppSettings().SetModemBlock(bloc.data(), bloc.size());
+    Regler(config);
     bool attenteVue = false;
     bool annule = false;
     bool raccroche = false;
@@ -328,8 +333,7 @@ TEST_F(ModemProgrammeTest, theModemsAnswersAreAwaitedWithTheWindowRunningAndTheW
     SModemConfig config;
     config.delaiCommande = 1500;
     config.delaiConnexion = 500;
-    const std::vector<uint8_t> bloc = config.Encode();
-    AppSettings().SetModemBlock(bloc.data(), bloc.size());
+    Regler(config);
     modem.SetReply("ATZ", "");
     const auto compter = [&](const std::string& debut) {
         const auto commandes = modem.Commands();
