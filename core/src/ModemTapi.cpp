@@ -126,6 +126,31 @@ const char* CBaseTapi::InviteCoupure(char c)
     return entree ? entree->invite : "";
 }
 
+int CBaseTapi::Dire(uint32_t id, unsigned style)
+{
+    AvantMessage();
+    return MessageBoxLang(id, style);
+}
+
+int CBaseTapi::DireFormat(uint32_t id, const std::string& valeur, unsigned style)
+{
+    AvantMessage();
+    return MessageBoxLangFormat(id, valeur, style);
+}
+
+int CBaseTapi::DireTexte(const std::string& texte, unsigned style)
+{
+    AvantMessage();
+    return MessageBoxStr(texte, style);
+}
+
+void CBaseTapi::AvantMessage()
+{
+    if (m_AvantMessage) {
+        m_AvantMessage();
+    }
+}
+
 void CBaseTapi::Pump(int delaiMs)
 {
     Lignes().Poll(delaiMs, [this](const SModemEvenement& evenement) { Rappel(evenement); });
@@ -155,7 +180,7 @@ bool CBaseTapi::Initialize(IModemFenetre* fenetre, bool proposerModem)
         }
         if (resultat == LINEERR_REINIT) {
             if (reinitVu) {
-                MessageBoxLang(TXT_MODEM_REINIT, platform::MB_ICONERROR);
+                Dire(TXT_MODEM_REINIT, platform::MB_ICONERROR);
                 break;
             }
             reinitVu = true;
@@ -170,7 +195,7 @@ bool CBaseTapi::Initialize(IModemFenetre* fenetre, bool proposerModem)
         }
         if (resultat == LINEERR_NODEVICE) {
             if (proposerModem
-                && MessageBoxLang(TXT_MODEM_AUCUN, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+                && Dire(TXT_MODEM_AUCUN, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
                 AddModem();
             }
             break;
@@ -229,7 +254,7 @@ bool CBaseTapi::TrouverLigne(const std::string& modem, uint32_t* device)
 bool CBaseTapi::Echec(uint32_t message)
 {
     if (message != 0) {
-        MessageBoxLang(message, platform::MB_ICONERROR);
+        Dire(message, platform::MB_ICONERROR);
     }
     HangUp();
     return false;
@@ -248,14 +273,14 @@ bool CBaseTapi::MakeCall(const std::string& modem, const std::string& numero, co
         return false;
     }
     if (m_nPeripheriques == 0) {
-        if (MessageBoxLang(TXT_MODEM_AUCUN, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+        if (Dire(TXT_MODEM_AUCUN, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
             AddModem();
         }
         return false;
     }
     uint32_t device = 0;
     if (!TrouverLigne(modem, &device)) {
-        MessageBoxLangFormat(TXT_MODEM_NON_DECLARE, modem, platform::MB_ICONERROR);
+        DireFormat(TXT_MODEM_NON_DECLARE, modem, platform::MB_ICONERROR);
         return false;
     }
     m_bAppelEnCours = true;
@@ -330,7 +355,7 @@ bool CBaseTapi::Composer(uint32_t device, const std::string& numero)
         for (size_t i = 0; i < morceaux.size() && !recommencer; ++i) {
             const bool dernier = i + 1 == morceaux.size();
             if (!dernier && !(capacites & LINEADDRCAPFLAGS_PARTIALDIAL)) {
-                MessageBoxLang(TXT_MODEM_PARTIALDIAL, platform::MB_ICONERROR);
+                Dire(TXT_MODEM_PARTIALDIAL, platform::MB_ICONERROR);
                 return false;
             }
             const std::string texte = morceaux[i].numero + (dernier ? "" : ";");
@@ -376,7 +401,7 @@ bool CBaseTapi::Composer(uint32_t device, const std::string& numero)
                     return false;
                 }
             }
-            MessageBoxStr(InviteCoupure(morceaux[i].coupure), platform::MB_OK);
+            DireTexte(InviteCoupure(morceaux[i].coupure), platform::MB_OK);
             if (!m_bAppelEnCours) {
                 return false;
             }
@@ -509,7 +534,7 @@ void CBaseTapi::Rappel(const SModemEvenement& evenement)
     case SModemEvenement::LigneFermee:
         if (m_hLigne != 0 && evenement.handle == m_hLigne) {
             m_bCoupureSignalee = true;
-            MessageBoxLang(TXT_MODEM_LIGNE_COUPEE, platform::MB_ICONERROR);
+            Dire(TXT_MODEM_LIGNE_COUPEE, platform::MB_ICONERROR);
             HangUp();
         }
         return;
@@ -518,7 +543,7 @@ void CBaseTapi::Rappel(const SModemEvenement& evenement)
         case LINEDEVSTATE_REINIT: {
             IModemFenetre* fenetre = m_pFenetre;
             Shutdown();
-            MessageBoxLang(TXT_MODEM_CONFIG_CHANGEE, platform::MB_ICONINFORMATION);
+            Dire(TXT_MODEM_CONFIG_CHANGEE, platform::MB_ICONINFORMATION);
             if (fenetre) {
                 fenetre->PostMessage(WM_MODEM_ETAT, LINEDEVSTATE_REINIT, nullptr);
             }
@@ -527,11 +552,11 @@ void CBaseTapi::Rappel(const SModemEvenement& evenement)
         case LINEDEVSTATE_OUTOFSERVICE:
         case LINEDEVSTATE_DISCONNECTED:
             m_bCoupureSignalee = true;
-            MessageBoxLang(TXT_MODEM_LIGNE_COUPEE, platform::MB_ICONERROR);
+            Dire(TXT_MODEM_LIGNE_COUPEE, platform::MB_ICONERROR);
             HangUp();
             return;
         case LINEDEVSTATE_MAINTENANCE:
-            MessageBoxLang(TXT_MODEM_MAINTENANCE, platform::MB_ICONERROR);
+            Dire(TXT_MODEM_MAINTENANCE, platform::MB_ICONERROR);
             HangUp();
             return;
         default:
@@ -558,16 +583,16 @@ int CBaseTapi::HandleLineError(int32_t resultat)
         Lignes().TranslateDialog(0);
         return 1;
     case LINEERR_NODRIVER:
-        MessageBoxLang(TXT_MODEM_PILOTE, platform::MB_ICONERROR);
+        Dire(TXT_MODEM_PILOTE, platform::MB_ICONERROR);
         return 0;
     case LINEERR_NOMEM:
-        MessageBoxLang(TXT_MODEM_MEMOIRE, platform::MB_ICONERROR);
+        Dire(TXT_MODEM_MEMOIRE, platform::MB_ICONERROR);
         return 0;
     case LINEERR_OPERATIONFAILED:
-        MessageBoxLang(TXT_MODEM_ERREUR, platform::MB_ICONERROR);
+        Dire(TXT_MODEM_ERREUR, platform::MB_ICONERROR);
         return 0;
     case LINEERR_RESOURCEUNAVAIL:
-        return MessageBoxLang(TXT_MODEM_INDISPONIBLE, platform::MB_RETRYCANCEL | platform::MB_ICONWARNING) ==
+        return Dire(TXT_MODEM_INDISPONIBLE, platform::MB_RETRYCANCEL | platform::MB_ICONWARNING) ==
                        platform::IDRETRY
                    ? 1
                    : 0;
@@ -575,7 +600,7 @@ int CBaseTapi::HandleLineError(int32_t resultat)
         Shutdown();
         return 0;
     case LINEERR_NOMULTIPLEINSTANCE:
-        MessageBoxLang(TXT_MODEM_DEUX_PILOTES, platform::MB_ICONERROR);
+        Dire(TXT_MODEM_DEUX_PILOTES, platform::MB_ICONERROR);
         return 0;
     default:
         return 0;
@@ -618,7 +643,7 @@ std::optional<std::vector<uint8_t>> CBaseTapi::PreConfigureDevice(const std::str
     }
     uint32_t device = 0;
     if (!TrouverLigne(modem, &device)) {
-        MessageBoxLangFormat(TXT_MODEM_NON_DECLARE, modem, platform::MB_ICONERROR);
+        DireFormat(TXT_MODEM_NON_DECLARE, modem, platform::MB_ICONERROR);
         return std::nullopt;
     }
     std::vector<uint8_t> bloc;
@@ -683,7 +708,7 @@ void CBaseTapi::AddModem()
     // declares none, which is no error.
     IModemPanneau* panneau = ModemPanneau();
     if (!panneau) {
-        MessageBoxLang(TXT_MODEM_ERREUR, platform::MB_ICONERROR);
+        Dire(TXT_MODEM_ERREUR, platform::MB_ICONERROR);
         return;
     }
     panneau->AjouterModem();

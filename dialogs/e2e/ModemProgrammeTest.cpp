@@ -321,8 +321,9 @@ TEST_F(ModemProgrammeTest, theFirstTestOfTheDialogKeepsItsCallUpUntilRaccrocher)
 
 // The modem's answers are awaited with the window running its events: a
 // modem silent to its initialisation string shows the wait dialog with
-// "Annuler"; left alone the wait ends in the modem's error, "Annuler" ends it
-// without a word, and nothing is dialled either way. A dial that gets no
+// "Annuler"; left alone the wait ends in the modem's error, which takes the
+// wait dialog's place, "Annuler" ends it without a word, and nothing is
+// dialled either way. A dial that gets no
 // answer is stopped at the connection time-out and the modem's report of
 // the stop awaited in the same way; without one the call ends as
 // unanswered and is hung up.
@@ -352,6 +353,7 @@ TEST_F(ModemProgrammeTest, theModemsAnswersAreAwaitedWithTheWindowRunningAndTheW
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         messages.calls.clear();
+        messages.devant.clear();
         const auto init = compter("ATZ");
         bool attenteVue = false;
         bool annulerVu = false;
@@ -384,6 +386,9 @@ TEST_F(ModemProgrammeTest, theModemsAnswersAreAwaitedWithTheWindowRunningAndTheW
             EXPECT_GE(duree, std::chrono::milliseconds(1500));
         }
         EXPECT_EQ(Textes(), c.textes);
+        // The message stands in front of the communication dialog, not of a
+        // wait still turning.
+        EXPECT_EQ(messages.devant, std::vector<std::string>(c.textes.size(), "CIhmDlgComConfig"));
         EXPECT_EQ(compter("ATZ"), init + 1);
         EXPECT_EQ(compter("ATD"), 0);
     }

@@ -147,8 +147,10 @@ bool CAppelModem::Etablir()
         // dial the user gave up on ends without a word.
         tapi.HangUp();
         tapi.Shutdown();
-        if (!attente.IsAnnulee())
+        if (!attente.IsAnnulee()) {
+            CAttenteModem::Ceder();
             MessageBoxLang(IDS_LIGNE_COUPEE);
+        }
         return false;
     }
     SetLiaisonTenue(port->Handle());
@@ -217,6 +219,14 @@ CAttenteModem::~CAttenteModem()
     m_pDialogue.reset();
     if (m_bAnnulee)
         m_Tapi.SetAttentesAbandonnees(false);
+}
+
+void CAttenteModem::Ceder()
+{
+    for (CAttenteModem* attente = s_pAttenteModem; attente; attente = attente->m_pPrecedente) {
+        attente->m_pDialogue.reset();
+        attente->m_Ecoule.restart();
+    }
 }
 
 void CAttenteModem::PomperModem()

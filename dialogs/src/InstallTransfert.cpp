@@ -244,6 +244,7 @@ void InstallerServices(CIhmMainFrame& cadre)
         const CAttenteCommande attente;
         CAttenteModem::PomperModem();
     });
+    TapiProgramme().SetAvantMessage(&CAttenteModem::Ceder);
     s.motDePasse = [](int essai, uint16_t& valeur) {
         CIhmDlgPassword dialogue(essai, ParentDialogues());
         if (dialogue.exec() != QDialog::Accepted)

@@ -51,7 +51,9 @@ inline constexpr qint64 kAttenteVisibleMs = 400;
 // length of the scope: the service's pump (PomperModem) holds user input
 // back for a moment, then shows the animation dialog, modal, which takes
 // the input meanwhile; its "Annuler" ends the service's waits at once
-// (CBaseTapi::SetAttentesAbandonnees).
+// (CBaseTapi::SetAttentesAbandonnees). A message shown meanwhile (a
+// failure, a dial prompt) takes the animation's place (Ceder): the
+// animation goes, and comes back only when the service waits a while again.
 class CAttenteModem {
 public:
     explicit CAttenteModem(CBaseTapi& tapi);
@@ -62,6 +64,8 @@ public:
 
     // One round of the telephony service's waits: the window's events.
     static void PomperModem();
+    // Before a message: the animation of the waits under way goes.
+    static void Ceder();
 
 private:
     CBaseTapi& m_Tapi;

@@ -49,7 +49,10 @@ constexpr auto kDelaiAttente = std::chrono::seconds(60);
 int CMessagesEssai::Show(const std::string& text, unsigned style, unsigned helpId)
 {
     const QCoreApplication* app = QCoreApplication::instance();
-    surThreadIhm.push_back(app && QThread::currentThread() == app->thread());
+    const bool ihm = app && QThread::currentThread() == app->thread();
+    surThreadIhm.push_back(ihm);
+    const QWidget* modale = ihm ? QApplication::activeModalWidget() : nullptr;
+    devant.push_back(modale ? modale->metaObject()->className() : "");
     return RecordingNotifier::Show(text, style, helpId);
 }
 

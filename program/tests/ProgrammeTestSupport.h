@@ -73,6 +73,9 @@ class CMessagesEssai : public platform::RecordingNotifier {
 public:
     // Whether each call of `calls` was made on the user-interface thread.
     std::vector<bool> surThreadIhm;
+    // For each call, the class of the modal window in front when it was
+    // made on the user-interface thread (empty: none, or another thread).
+    std::vector<std::string> devant;
 
     int Show(const std::string& text, unsigned style, unsigned helpId) override;
     // The texts of the calls, in order (Windows-1252).

@@ -94,6 +94,9 @@ public:
     // Called between two rounds of every wait so that the user interface
     // stays alive.
     void SetMessagePump(std::function<void()> pompe) { m_Pompe = std::move(pompe); }
+    // Called before every message the service shows (a failure, a dial
+    // prompt), so that a wait shown meanwhile can give way to it.
+    void SetAvantMessage(std::function<void()> avant) { m_AvantMessage = std::move(avant); }
     // The user gave up waiting: while set, every wait of the service ends at
     // once as ended by another, a hang-up no longer waits for the modem's
     // answers (its line is closed, which ends the call), and a line error
@@ -133,6 +136,11 @@ private:
     bool TrouverLigne(const std::string& modem, uint32_t* device);
     bool Composer(uint32_t device, const std::string& numero);
     bool Echec(uint32_t message);
+    // The service's messages: AvantMessage, then the box.
+    int Dire(uint32_t id, unsigned style);
+    int DireFormat(uint32_t id, const std::string& valeur, unsigned style);
+    int DireTexte(const std::string& texte, unsigned style);
+    void AvantMessage();
 
     IModemLignes* m_pLignes;
     IModemFenetre* m_pFenetre = nullptr;
@@ -159,6 +167,7 @@ private:
     bool m_bEtatChange = false;
     bool m_bCoupureSignalee = false;
     std::function<void()> m_Pompe;
+    std::function<void()> m_AvantMessage;
 };
 
 // The instance the line events are delivered to (the last one registered).
