@@ -316,6 +316,11 @@ void CIhmProjetDoc::ApresChargement(bool messages)
         }
     }
     CompleterGroupesLd();
+    // The module configuration is whole now: the FBD sheet lays its
+    // terminals out from it, keeping those read with their blocks.
+    if (IhmDocServices().moduleChanged) {
+        IhmDocServices().moduleChanged(*this);
+    }
 }
 
 void CIhmProjetDoc::CompleterGroupesLd()

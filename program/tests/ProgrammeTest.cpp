@@ -273,25 +273,6 @@ TEST_F(ProgrammeDemarreTest, aFileWithABadHeaderGivesOneMessageAndOpensNothing)
 
 namespace {
 
-// A project file saved by the program made into one of format 14: its
-// version byte, a module block 4 bytes shorter, and a graph header of 200
-// bytes (found by the title at its byte 160).
-void VersFormat14(std::string& f, const std::string& titre)
-{
-    ASSERT_EQ(f[18], 15);
-    f[18] = 14;
-    const std::string module("\xff\x00\xff\x00\xf0\x6b\x00\x00", 8);
-    const size_t m = f.find(module);
-    ASSERT_NE(m, std::string::npos);
-    f[m + 4] = static_cast<char>(0xec);
-    f.erase(m + 8 + 27628, 4);
-    const size_t trouve = f.find(titre);
-    ASSERT_NE(trouve, std::string::npos);
-    const size_t debut = trouve - 160;
-    ASSERT_EQ(f.substr(debut - 2, 2), std::string("\x02\x01", 2));
-    f.replace(debut - 2, 2 + 258, std::string("\xc8\x00", 2) + f.substr(debut, 200));
-}
-
 // The data of a block record (after its type and version bytes) as the
 // program writes it: pin types, parameters and operands with their values.
 struct SDonneesBloc {
@@ -417,11 +398,7 @@ TEST_F(ProgrammeDemarreTest, fileOpenReadsTheProgramHeaderOfAnOlderFormat)
     const std::filesystem::path chemin = Folder() / "Q2User" / "ancien.qy2";
     ASSERT_TRUE(SaveAsClose(chemin));
 
-    std::ifstream lu(chemin, std::ios::binary);
-    std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
-    lu.close();
-    ASSERT_NO_FATAL_FAILURE(VersFormat14(f, "Vieux titre"));
-    std::ofstream(chemin, std::ios::binary | std::ios::trunc) << f;
+    ASSERT_TRUE(RewriteAsFormat14(chemin, "Vieux titre"));
 
     messages.calls.clear();
     AnswerNextFileDialog(chemin);
@@ -465,10 +442,10 @@ TEST_F(ProgrammeDemarreTest, fileOpenConvertsAnOlderLinkToATextElementOfTheFileR
     const std::filesystem::path chemin = Folder() / "Q2User" / "texte14.qy2";
     ASSERT_TRUE(SaveAsClose(chemin));
 
+    ASSERT_TRUE(RewriteAsFormat14(chemin, "Texte ancien"));
     std::ifstream lu(chemin, std::ios::binary);
     std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
     lu.close();
-    ASSERT_NO_FATAL_FAILURE(VersFormat14(f, "Texte ancien"));
     size_t reecrits = 0;
     for (const auto& [id, type] : anciens) {
         std::string entete("\x04\x00\x00\x20", 4);

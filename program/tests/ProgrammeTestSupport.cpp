@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -447,6 +448,40 @@ bool ProgrammeTest::SaveCloseReopen(const std::filesystem::path& path)
         return false;
     AnswerNextFileDialog(path);
     return Run(kOpen);
+}
+
+bool ProgrammeTest::RewriteAsFormat14(const std::filesystem::path& path, const std::string& titre)
+{
+    std::ifstream lu(path, std::ios::binary);
+    std::string f((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+    lu.close();
+    if (f.size() < 19 || f[18] != 15) {
+        ADD_FAILURE() << path << " is no project of format 15";
+        return false;
+    }
+    f[18] = 14;
+    // The module block: its kind, then a description of 27,632 bytes that
+    // format 14 wrote 4 bytes shorter.
+    const std::string module("\xff\x00\xff\x00\xf0\x6b\x00\x00", 8);
+    const size_t m = f.find(module);
+    if (m == std::string::npos) {
+        ADD_FAILURE() << "no module block in " << path;
+        return false;
+    }
+    f[m + 4] = static_cast<char>(0xec);
+    f.erase(m + 8 + 27628, 4);
+    // The graph header: 258 bytes with their length before them, 200 in
+    // format 14.
+    const size_t position = f.find(titre);
+    if (position == std::string::npos || position < 162
+        || f.substr(position - 162, 2) != std::string("\x02\x01", 2)) {
+        ADD_FAILURE() << "no graph header titled " << titre << " in " << path;
+        return false;
+    }
+    const size_t debut = position - 160;
+    f.replace(debut - 2, 2 + 258, std::string("\xc8\x00", 2) + f.substr(debut, 200));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << f;
+    return true;
 }
 
 void ProgrammeTest::ChangeCatalogueFile(const std::string& fichier,

@@ -178,6 +178,12 @@ protected:
     bool SaveAsClose(const std::filesystem::path& path);
     // SaveAsClose, then File > Open of the same file.
     bool SaveCloseReopen(const std::filesystem::path& path);
+    // The project saved at path rewritten as the program's format 14 wrote
+    // it: its version byte, a module block 4 bytes shorter and a graph
+    // header of 200 bytes. The graph header's title (at its byte 160) must
+    // hold `titre`, by which the header is found. False (and a test
+    // failure) when the file is not laid out so.
+    static bool RewriteAsFormat14(const std::filesystem::path& path, const std::string& titre);
     // Drops the answers no dialog has taken (an answer kept for dialogs
     // that may or may not open).
     void ForgetDialogAnswers() { m_Reponses.clear(); }

@@ -194,7 +194,9 @@ void CIhmEditView::AfterLoad(CBaseBuffer& ar)
             m_plots.push_back(plot);
     for (CGfxPlotES* plot : m_plots)
         AlignPlotLabel(plot);
-    BuildPlots();
+    // The terminals are laid out again once the document has completed its
+    // module configuration (an older file holds only the module's name):
+    // laid out now, every terminal read would be taken for a gone one.
 }
 
 // ---------------------------------------------------------------------------

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <set>
@@ -609,6 +610,47 @@ TEST_F(FbdSheetTest, AProgramOnTheTerminalsComesBackWholeAndItsInputsTerminalSwi
 
     AnswerMessage(platform::IDNO);
     ASSERT_TRUE(Run(kEdition));
+}
+
+// A project of the older format 14 keeps only its module's name: opened by
+// File > Open, its sheet still shows the module's terminals with the blocks
+// that stood on them, where they stood, and a save keeps them so.
+TEST_F(FbdSheetTest, AnOlderProjectOpensWithItsTerminalsAndTheBlocksOnThem)
+{
+    Ouvrir("Q2M20RAD");
+    std::memcpy(doc->GetGraphe()->GetEntete()->octets.data() + 160, "Feuille ancienne", 17);
+    CGfxFonction* entree = Deposer(35, CPoint(Plots(1)[2]->GetRect().left + 6, Plots(1)[2]->GetRect().top + 6));
+    CGfxFonction* sortie = Deposer(38, CPoint(Plots(0)[1]->GetRect().left + 6, Plots(0)[1]->GetRect().top + 6));
+    ASSERT_TRUE(entree && sortie);
+    ASSERT_EQ(entree->GetTerminal(), Plots(1)[2]);
+    ASSERT_EQ(sortie->GetTerminal(), Plots(0)[1]);
+    const CRect rectEntree = entree->GetRect();
+    const CRect rectSortie = sortie->GetRect();
+    const std::filesystem::path chemin = Folder() / "Q2User" / "ancien.qy2";
+    ASSERT_TRUE(SaveAsClose(chemin));
+    ASSERT_TRUE(RewriteAsFormat14(chemin, "Feuille ancienne"));
+
+    const auto verifier = [&](const char* quand) {
+        SCOPED_TRACE(quand);
+        Rattacher();
+        ASSERT_EQ(Plots(1).size(), 12u);
+        ASSERT_EQ(Plots(0).size(), 8u);
+        EXPECT_EQ(Objets<CGfxPlotES>(OBJ_GFX_PLOT_ES).size(), 20u);
+        const auto boites = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+        ASSERT_EQ(boites.size(), 2u);
+        for (CGfxFonction* box : boites) {
+            const bool estEntree = box->GetBloc()->GetType() == 35;
+            EXPECT_EQ(box->GetTerminal(), estEntree ? Plots(1)[2] : Plots(0)[1]);
+            EXPECT_EQ(box->GetRect(), estEntree ? rectEntree : rectSortie);
+        }
+    };
+    messages.calls.clear();
+    AnswerNextFileDialog(chemin);
+    ASSERT_TRUE(Run(kOpen));
+    EXPECT_EQ(messages.Textes(), std::vector<std::string>{LoadLangString(37223)});
+    verifier("opened");
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "converti.qy2"));
+    verifier("saved and reopened");
 }
 
 TEST_F(FbdSheetTest, ABlockDraggedAShortWayOverItsOwnCellsMoves)

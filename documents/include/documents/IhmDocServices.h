@@ -92,8 +92,8 @@ struct SIhmDocServices {
     // The labelled links of the document's FBD views, in drawing order (a
     // document without FBD view has none).
     std::function<std::vector<IFctLienLibelle*>(CIhmProjetDoc& document)> linkLabels;
-    // The module or its extensions changed: the FBD views lay their
-    // terminals out again.
+    // The module or its extensions changed, or a load completed the module
+    // configuration: the FBD views lay their terminals out again.
     std::function<void(CIhmProjetDoc& document)> moduleChanged;
     // A compilation named blocks: the FBD views mark those in error.
     std::function<void(CIhmProjetDoc& document)> markNamedBlocks;
