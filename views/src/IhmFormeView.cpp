@@ -30,7 +30,7 @@
 
 namespace {
 
-// The least size of a text zone, room for a line of a few words.
+// The size of a text zone made by a click, room for a line of a few words.
 constexpr int kLargeurTexteMin = 120;
 constexpr int kHauteurTexteMin = 24;
 
@@ -363,11 +363,15 @@ void CIhmFormeView::CreateShape(uint32_t outil)
     CRect r(m_ptDebut.x, m_ptDebut.y, m_ptCourant.x, m_ptCourant.y);
     r.NormalizeRect();
     if (outil == ID_OUTIL_TEXTE) {
-        // A text zone made by a click gets room for a line of text.
+        // A text zone made by a click, of no width or no height, would be
+        // an object nobody sees with an edit of no room: it gets room for
+        // a line of text. A dragged one keeps the size dragged.
         const int num = std::max<uint8_t>(m_numZoom, 1);
         const int den = std::max<uint8_t>(m_denZoom, 1);
-        r.right = std::max(r.right, r.left + kLargeurTexteMin * num / den);
-        r.bottom = std::max(r.bottom, r.top + kHauteurTexteMin * num / den);
+        if (r.Width() == 0 || r.Height() == 0) {
+            r.right = std::max(r.right, r.left + kLargeurTexteMin * num / den);
+            r.bottom = std::max(r.bottom, r.top + kHauteurTexteMin * num / den);
+        }
     }
     viewport()->update();
     if (m_grille.IsOutside(r)) {
@@ -430,25 +434,8 @@ void CIhmFormeView::CreateShape(uint32_t outil)
     zone.InflateRect(7, 7);
     InvalidateRectLogique(zone);
     DocumentModifie();
-    if (texte && texte->BeginEdit(0, nullptr)) {
-        m_pTexteNeuf = texte;
-        m_nIdTexteNeuf = texte->GetId();
-    }
-}
-
-void CIhmFormeView::CloseEditTexte()
-{
-    if (!GetEditTexte())
-        return;
-    CGfxTexte* neuf = m_pTexteNeuf;
-    m_pTexteNeuf = nullptr;
-    CIhmBaseView::CloseEditTexte();
-    if (!neuf || !IsObjetAlive(neuf, m_nIdTexteNeuf) || !neuf->GetTexteNote().empty() || !m_gestVue.Find(neuf))
-        return;
-    DeselectAll(true);
-    SelectObjet(neuf);
-    Effacer();
-    m_gestVue.RebuildMasque();
+    if (texte)
+        texte->BeginEdit(0, nullptr);
 }
 
 void CIhmFormeView::BeginResize()

@@ -549,12 +549,27 @@ TEST_F(FbdDessinTest, TextTypedWithTheTextToolShowsAndEscapeGivesAnEditedTextBac
     EXPECT_EQ(doc->GetNbUndo(), avant);
     EXPECT_FALSE(doc->IsModified());
 
-    // A text zone left empty leaves nothing on the sheet.
+    // A zone dragged smaller than a line and left empty, its edit closed by
+    // a click elsewhere, stays a framed zone of the size dragged, one step
+    // to undo.
     ASSERT_TRUE(Run(kTexte));
-    Glisser(CPoint(300, 500), CPoint(300, 500));
+    Glisser(CPoint(300, 504), CPoint(372, 528));
     ASSERT_NE(vue->GetEditTexte(), nullptr);
-    QTest::keyClick(vue->GetEditTexte(), Qt::Key_Return);
-    EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, Client(CPoint(600, 600)));
+    EXPECT_EQ(vue->GetEditTexte(), nullptr);
+    const auto zones = Objets<CGfxTexte>(OBJ_GFX_TEXTE);
+    ASSERT_EQ(zones.size(), 2u);
+    CGfxTexte* vide = zones.front() == texte ? zones.back() : zones.front();
+    EXPECT_EQ(Logique(vide), CRect(300, 504, 372, 528));
+    EXPECT_EQ(vide->GetTexteNote(), "");
+    EXPECT_EQ(doc->GetUndoLibelleId(), 39013u);
+    const QImage cadre = vue->RendreImage();
+    const CPoint d = vue->GetScrollPos();
+    const CRect r = vide->GetRect();
+    int trait = 0;
+    for (int x = r.left + 4; x < r.right - 4; ++x)
+        trait += qGray(cadre.pixel(x - d.x, r.top - d.y)) < 100 || qGray(cadre.pixel(x - d.x, r.top + 1 - d.y)) < 100;
+    EXPECT_GT(trait, r.Width() / 2) << "the empty zone's frame is not drawn";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

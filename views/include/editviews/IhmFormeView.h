@@ -92,8 +92,6 @@ public:
     // Outside edition: the hand over what a click acts on (an input block, a
     // pin that may be forced), else the arrow.
     void SetRunCursor(const CPoint& point);
-    // A text zone just drawn that closes with no text is taken away again.
-    void CloseEditTexte() override;
 
 protected:
     // The press of the drawing layer: a shape started with a tool armed, a
@@ -152,7 +150,4 @@ private:
         CRect rect;
     };
     std::vector<SSuivi> m_suivis;
-    // The text zone just drawn, while its first edit is open.
-    CGfxTexte* m_pTexteNeuf = nullptr;
-    uint32_t m_nIdTexteNeuf = 0;
 };
