@@ -387,44 +387,23 @@ CIhmBarreFonction* GetBarreBoutons(QMainWindow& cadre, uint32_t id)
     return barre ? qobject_cast<CIhmBarreFonction*>(barre->GetPanneau()) : nullptr;
 }
 
-void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::vector<SBarreBoutons>& barres,
-    const std::function<uint32_t(CFctBase*)>& barreDe, bool simulation)
+CIhmDialogBar* RemplirBarreBoutons(QMainWindow& cadre, const SBarreBoutons& barre, const std::vector<CFctBase*>& elements)
 {
-    struct SCollecte : IFctVisiteur {
-        void Visit(CFctBase* element) override { elements.push_back(element); }
-        std::vector<CFctBase*> elements;
-    } collecte;
-    if (simulation && graphe)
-        graphe->ForEachElementLd(&collecte, 0);
-    std::sort(collecte.elements.begin(), collecte.elements.end(),
-        [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
-    for (const SBarreBoutons& b : barres) {
-        std::vector<CFctBase*> elements;
-        for (CFctBase* element : collecte.elements)
-            if (barreDe(element) == b.id)
-                elements.push_back(element);
-        CIhmDialogBar* dock = DockBarre(cadre, b, !elements.empty());
-        if (!dock)
-            continue;
-        auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());
-        if (simulation && panneau)
-            panneau->CreateButtons(elements);
-        dock->setVisible(simulation && !elements.empty());
-    }
+    CIhmDialogBar* dock = DockBarre(cadre, barre, !elements.empty());
+    if (auto* panneau = dock ? qobject_cast<CIhmBarreFonction*>(dock->GetPanneau()) : nullptr)
+        panneau->CreateButtons(elements);
+    return dock;
 }
 
-void AfficherBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
-    const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table, bool simulation)
+CIhmDialogBar* RemplirBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
+    const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table)
 {
-    const bool montree = simulation && !entrees.empty() && table;
+    const bool boutons = !entrees.empty() && table;
     // Beside the rungs on the left: the front panel of the simulation stands
     // over the frame's top right corner and the recorder over its bottom.
-    CIhmDialogBar* dock = DockBarre(cadre, barre, montree, Qt::LeftDockWidgetArea);
-    if (!dock)
-        return;
-    auto* panneau = qobject_cast<CIhmBarreFonction*>(dock->GetPanneau());
-    if (panneau)
+    CIhmDialogBar* dock = DockBarre(cadre, barre, boutons, Qt::LeftDockWidgetArea);
+    if (auto* panneau = dock ? qobject_cast<CIhmBarreFonction*>(dock->GetPanneau()) : nullptr)
         // Each simulation starts its inputs at 0 V: new knobs at 0.
-        panneau->CreateRotaries(montree ? entrees : std::vector<CIhmBarreFonction::SEntreeAnalogique>(), table);
-    dock->setVisible(montree);
+        panneau->CreateRotaries(boutons ? entrees : std::vector<CIhmBarreFonction::SEntreeAnalogique>(), table);
+    return dock;
 }

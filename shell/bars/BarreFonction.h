@@ -12,8 +12,8 @@
 #include <vector>
 
 class CFctBase;
-class CFctGraphe;
 class CIhmCtrlRotary;
+class CIhmDialogBar;
 class QMainWindow;
 class QTimer;
 
@@ -122,13 +122,14 @@ struct SBarreBoutons {
     bool minuscules = false;
     int parLigne = CIhmBarreFonction::kParLigne;
 };
-// Outside simulation the bars hide; in simulation each bar whose family the
-// program uses shows with its elements (barreDe gives the bar of an element).
-void AfficherBarresBoutons(QMainWindow& cadre, CFctGraphe* graphe, const std::vector<SBarreBoutons>& barres,
-    const std::function<uint32_t(CFctBase*)>& barreDe, bool simulation);
-// The analogue inputs bar of a frame: in simulation, one knob for each
-// input named (none: the bar hides), writing into the table.
-void AfficherBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
-    const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table, bool simulation);
+// The bar of buttons of a family in a frame, made the first time it has
+// elements to hold, given one button per element; null while none was
+// made. Its caller shows or hides it.
+CIhmDialogBar* RemplirBarreBoutons(QMainWindow& cadre, const SBarreBoutons& barre, const std::vector<CFctBase*>& elements);
+// The analogue inputs bar of a frame: one knob for each input named,
+// writing into the table (no knob without a table); null while none was
+// made. Its caller shows or hides it.
+CIhmDialogBar* RemplirBarreAnalogique(QMainWindow& cadre, const SBarreBoutons& barre,
+    const std::vector<CIhmBarreFonction::SEntreeAnalogique>& entrees, uint8_t* table);
 // The bar of a family in a frame, null before the first simulation.
 CIhmBarreFonction* GetBarreBoutons(QMainWindow& cadre, uint32_t id);

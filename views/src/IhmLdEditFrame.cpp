@@ -23,6 +23,7 @@
 #include "bars/BarreCoherence.h"
 #include "bars/BarFct.h"
 #include "bars/BarreFonction.h"
+#include "bars/BarStatus.h"
 #include "bars/FctPalette.h"
 #include "bars/DialogBar.h"
 #include "Language.h"
@@ -181,6 +182,7 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
         });
     }
     MettreAJourBarres();
+    MontrerBoutonsAffichage();
     // A run starts on the rungs: the panel's session ends first.
     if (auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc)) {
         projet->SetMontrerVueLd([this] { AfficherVue(kVueLadder); });
@@ -305,6 +307,13 @@ void CIhmLdEditFrame::CreerBarresHaut()
 void CIhmLdEditFrame::RestaurerEtat(const QByteArray& etat)
 {
     restoreState(etat);
+    // The element lists stay hidden whatever a layout of another version
+    // shows; in the run modes a family the program does not use has no bar.
+    for (SBarre& barre : m_Barres)
+        if (barre.dock)
+            barre.dock->hide();
+    if (m_nModeBarres != IIhmProjetDoc::kEdition)
+        MontrerBarresRun(false);
     // The edit bar and the header bar keep their rows over the rungs
     // whatever a layout of another version placed there.
     if (m_pBarreEdit && m_pBarreEnTete) {
@@ -410,9 +419,10 @@ void CIhmLdEditFrame::CreerBarresElements()
         if (precedent && barre.id != ID_BARRE_BLOCS)
             tabifyDockWidget(precedent, barre.dock);
         precedent = barre.dock;
+        // Elements are placed from the family buttons' lists: these
+        // lists stay hidden.
+        barre.dock->hide();
     }
-    if (!m_Barres.empty())
-        m_Barres.front().dock->raise();
 }
 
 void CIhmLdEditFrame::CreerBarreRecherche()
@@ -701,61 +711,176 @@ void CIhmLdEditFrame::SetModeBars(int mode)
     const bool avant = m_nModeBarres == IIhmProjetDoc::kEdition;
     m_nModeBarres = mode;
     MettreAJourBarreEdit();
+    MontrerBoutonsAffichage();
     if (edition == avant)
         return;
     // The layout of the mode left is kept; the other one is taken up again.
     auto profil = OpenProfile();
     const char* cle = edition ? kEtatEdition : kEtatSimulation;
+    m_bDispositionRun = !edition && profil->contains(kEtatSimulation);
     if (!m_bMontre)
         m_EtatEnAttente = profil->contains(cle) ? std::optional(profil->value(cle).toByteArray()) : std::nullopt;
     else
         profil->setValue(avant ? kEtatEdition : kEtatSimulation, saveState());
     if (m_bMontre && profil->contains(cle))
         RestaurerEtat(profil->value(cle).toByteArray());
-    else if (!edition)
-        // Elements are placed in edition only.
-        for (SBarre& barre : m_Barres)
-            if (barre.dock)
-                barre.dock->hide();
-    // In simulation each family the rungs use gets a bar of buttons that
-    // switch its elements, six to a row, the relays fourteen.
-    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
-    const bool simulation = mode == IIhmProjetDoc::kSimulation;
-    AfficherBarresBoutons(*this, projet ? projet->Doc().GetGraphe() : nullptr,
-        {{ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false, 14},
-            {ID_BARRE_SORTIES, 36363, false}, {ID_BARRE_TOUCHES, 36360, false}},
-        [](CFctBase* element) { return BarreDuType(element->GetType()); }, simulation);
-    AfficherEntreesAnalogiques(simulation);
+    RemplirBarresRun();
     if (CIhmBarreFonction* entrees = GetBarreBoutons(*this, ID_BARRE_ENTREES))
         connect(entrees, &CIhmBarreFonction::elementBascule, this, &CIhmLdEditFrame::SurElementBascule,
             Qt::UniqueConnection);
-    AfficherFonctionsUtilisees(!edition);
+    MontrerBarresRun(!m_bDispositionRun);
     ElargirOngletsBientot();
+}
+
+void CIhmLdEditFrame::MontrerBoutonsAffichage()
+{
+    CIhmQ2BarStatus* barre = GetBarreStatus();
+    if (!barre)
+        return;
+    // The show/hide buttons of the run bars serve the run modes; the
+    // recorder's, the simulation only.
+    const bool run = m_nModeBarres != IIhmProjetDoc::kEdition;
+    for (uint32_t id : {uint32_t(ID_AFFICHER_ENTREES), uint32_t(ID_AFFICHER_TOUCHES), uint32_t(ID_AFFICHER_BOBINES),
+             uint32_t(ID_AFFICHER_SORTIES), uint32_t(ID_AFFICHER_ANALOGIQUES), uint32_t(ID_AFFICHER_BLOCS)})
+        barre->ShowItem(id, run);
+    barre->ShowItem(CIhmQ2BarStatus::ID_MAGNETO, m_nModeBarres == IIhmProjetDoc::kSimulation);
+    barre->RecalcLayout();
+}
+
+std::vector<CFctBase*> CIhmLdEditFrame::ElementsRun(uint32_t barre) const
+{
+    std::vector<CFctBase*> elements;
+    CFctGraphe* graphe = Graphe();
+    if (!graphe)
+        return elements;
+    struct SCollecte : IFctVisiteur {
+        void Visit(CFctBase* bloc) override { blocs.push_back(bloc); }
+        std::vector<CFctBase*> blocs;
+    } collecte;
+    const auto& offert = GfxLdDocument().filtreModule;
+    switch (barre) {
+    // The inputs and outputs the module offers, the front keys, and the
+    // auxiliary relays the rungs use.
+    case ID_BARRE_ENTREES:
+        graphe->ForEachBlocType(&collecte, kTypeEntree);
+        break;
+    case ID_BARRE_SORTIES:
+        graphe->ForEachBlocType(&collecte, kTypeSortie);
+        break;
+    case ID_BARRE_TOUCHES:
+        graphe->ForEachBlocType(&collecte, kTypeTouche);
+        break;
+    case ID_BARRE_BOBINES:
+        graphe->ForEachElementLd(&collecte, kTypeMemoire);
+        break;
+    default:
+        return elements;
+    }
+    for (CFctBase* bloc : collecte.blocs)
+        if (barre == ID_BARRE_TOUCHES || barre == ID_BARRE_BOBINES || !offert || offert(bloc))
+            elements.push_back(bloc);
+    std::sort(elements.begin(), elements.end(), [](CFctBase* a, CFctBase* b) { return a->GetNumero() < b->GetNumero(); });
+    return elements;
+}
+
+void CIhmLdEditFrame::RemplirBarresRun()
+{
+    const bool run = m_nModeBarres != IIhmProjetDoc::kEdition;
+    // In the run modes each family gets a bar of buttons that switch its
+    // elements, six to a row, the relays fourteen.
+    const SBarreBoutons barres[] = {{ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_SORTIES, 36363, false},
+        {ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false, 14}};
+    for (const SBarreBoutons& barre : barres)
+        RemplirBarreBoutons(*this, barre, run ? ElementsRun(barre.id) : std::vector<CFctBase*>());
+    AfficherEntreesAnalogiques(m_nModeBarres == IIhmProjetDoc::kSimulation);
+    AfficherFonctionsUtilisees(run);
+}
+
+QDockWidget* CIhmLdEditFrame::GetBarreRun(uint32_t commande) const
+{
+    const std::pair<uint32_t, uint32_t> barres[] = {{ID_AFFICHER_ENTREES, ID_BARRE_ENTREES},
+        {ID_AFFICHER_BOBINES, ID_BARRE_BOBINES}, {ID_AFFICHER_SORTIES, ID_BARRE_SORTIES},
+        {ID_AFFICHER_TOUCHES, ID_BARRE_TOUCHES}, {ID_AFFICHER_ANALOGIQUES, ID_BARRE_ANALOGIQUES}};
+    if (commande == ID_AFFICHER_BLOCS)
+        return m_pFonctionsUtilisees;
+    for (const auto& [c, id] : barres)
+        if (c == commande)
+            if (CIhmBarreFonction* panneau = GetBarreBoutons(const_cast<CIhmLdEditFrame&>(*this), id))
+                return qobject_cast<QDockWidget*>(panneau->parentWidget());
+    return nullptr;
+}
+
+bool CIhmLdEditFrame::IsFamilleUtilisee(uint32_t commande) const
+{
+    if (m_nModeBarres == IIhmProjetDoc::kEdition)
+        return false;
+    CFctGraphe* graphe = Graphe();
+    switch (commande) {
+    case ID_AFFICHER_ENTREES:
+    case ID_AFFICHER_SORTIES:
+        return true;
+    case ID_AFFICHER_BOBINES:
+        return graphe && graphe->FindElementLd(kTypeMemoire);
+    case ID_AFFICHER_TOUCHES:
+        return !ElementsRun(ID_BARRE_TOUCHES).empty();
+    case ID_AFFICHER_ANALOGIQUES:
+        return m_nModeBarres == IIhmProjetDoc::kSimulation && !EntreesAnalogiquesLues().empty();
+    case ID_AFFICHER_BLOCS:
+        // The blocks that have a value to watch: a comparator, a counter,
+        // a clock or a timer in the rungs.
+        for (uint16_t type : {kTypeComparateur, kTypeCompteur, kTypeHorloge, kTypeTemporisateur})
+            if (graphe && graphe->FindElementLd(type))
+                return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CIhmLdEditFrame::MontrerBarresRun(bool toutes)
+{
+    // A family the program does not use has no bar; the others keep what
+    // the run layout taken up gave them, or show when there was none.
+    for (uint32_t commande : {uint32_t(ID_AFFICHER_ENTREES), uint32_t(ID_AFFICHER_BOBINES),
+             uint32_t(ID_AFFICHER_SORTIES), uint32_t(ID_AFFICHER_TOUCHES), uint32_t(ID_AFFICHER_ANALOGIQUES),
+             uint32_t(ID_AFFICHER_BLOCS)})
+        if (QDockWidget* dock = GetBarreRun(commande)) {
+            if (!IsFamilleUtilisee(commande))
+                dock->hide();
+            else if (toutes)
+                dock->show();
+        }
+}
+
+std::vector<CIhmBarreFonction::SEntreeAnalogique> CIhmLdEditFrame::EntreesAnalogiquesLues() const
+{
+    // The module's analogue inputs that the program's comparators read, by
+    // their place in the module's list.
+    auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
+    CFctGraphe* graphe = Graphe();
+    CDevQ2* module = projet ? projet->Doc().GetModule() : nullptr;
+    std::vector<CIhmBarreFonction::SEntreeAnalogique> entrees;
+    if (!graphe || !module)
+        return entrees;
+    std::vector<std::string> noms;
+    module->ListNomsS16(noms);
+    std::vector<std::string> utilises;
+    graphe->CollectNomsCompare(noms, utilises);
+    for (size_t place = 0; place < noms.size(); ++place)
+        if (std::find(utilises.begin(), utilises.end(), noms[place]) != utilises.end())
+            entrees.push_back({noms[place], static_cast<int>(place)});
+    return entrees;
 }
 
 void CIhmLdEditFrame::AfficherEntreesAnalogiques(bool simulation)
 {
-    // The module's analogue inputs that the program's comparators read, by
-    // their place in the module's list, each turned by a knob that sets the
-    // simulated module's input.
+    // Each input a comparator reads is turned by a knob that sets the
+    // simulated module's input; the analogue values follow the three bytes
+    // of discrete inputs in the simulated module's input image.
     auto* projet = dynamic_cast<CIhmProjetDocApp*>(&m_Doc);
-    CFctGraphe* graphe = projet ? projet->Doc().GetGraphe() : nullptr;
-    CDevQ2* module = projet ? projet->Doc().GetModule() : nullptr;
-    std::vector<CIhmBarreFonction::SEntreeAnalogique> entrees;
-    uint8_t* table = nullptr;
-    if (simulation && graphe && module) {
-        std::vector<std::string> noms;
-        module->ListNomsS16(noms);
-        std::vector<std::string> utilises;
-        graphe->CollectNomsCompare(noms, utilises);
-        for (size_t place = 0; place < noms.size(); ++place)
-            if (std::find(utilises.begin(), utilises.end(), noms[place]) != utilises.end())
-                entrees.push_back({noms[place], static_cast<int>(place)});
-        // The analogue values follow the three bytes of discrete inputs in
-        // the simulated module's input image.
-        table = projet->Doc().GetBibliotheques().monitoring.GetImageEntrees() + 3;
-    }
-    AfficherBarreAnalogique(*this, {ID_BARRE_ANALOGIQUES, 36361, true}, entrees, table, simulation);
+    uint8_t* table = simulation && projet ? projet->Doc().GetBibliotheques().monitoring.GetImageEntrees() + 3 : nullptr;
+    RemplirBarreAnalogique(*this, {ID_BARRE_ANALOGIQUES, 36361, true},
+        simulation ? EntreesAnalogiquesLues() : std::vector<CIhmBarreFonction::SEntreeAnalogique>(), table);
 }
 
 void CIhmLdEditFrame::SurElementBascule(CFctBase* element, int action)
@@ -795,7 +920,6 @@ void CIhmLdEditFrame::AfficherFonctionsUtilisees(bool run)
         return;
     // Out of the run the program may change: the list keeps no block.
     GetFonctionsUtilisees()->FillList(run ? FonctionsUtilisees() : std::vector<CFctBase*>());
-    m_pFonctionsUtilisees->setVisible(run);
     if (run)
         m_pFonctionsUtilisees->raise();
 }
@@ -1093,24 +1217,20 @@ bool CIhmLdEditFrame::OnCmdMsg(uint32_t id, SCmdUI* ui)
             m_pCoherence->setVisible(!m_pCoherence->isVisible());
         return true;
     }
-    // While the program runs, the function blocks command shows or hides
-    // the list of the blocks in use.
-    if (id == ID_AFFICHER_BLOCS && m_nModeBarres != IIhmProjetDoc::kEdition && m_pFonctionsUtilisees) {
+    // The show/hide commands of the run bars: a family the program uses
+    // has its bar shown or hidden; in edition there is none.
+    if (id >= ID_AFFICHER_ENTREES && id <= ID_AFFICHER_BLOCS) {
+        QDockWidget* dock = GetBarreRun(id);
+        const bool permise = dock && IsFamilleUtilisee(id);
         if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(m_pFonctionsUtilisees->isVisible());
-        } else
-            m_pFonctionsUtilisees->setVisible(!m_pFonctionsUtilisees->isVisible());
+            ui->Enable(permise);
+            ui->SetCheck(dock && dock->isVisible());
+        } else if (permise) {
+            dock->setVisible(!dock->isVisible());
+            if (dock->isVisible())
+                dock->raise();
+        }
         return true;
     }
-    for (SBarre& barre : m_Barres)
-        if (barre.commande == id && barre.dock) {
-            if (ui) {
-                ui->Enable(true);
-                ui->SetCheck(barre.dock->isVisible());
-            } else
-                barre.dock->setVisible(!barre.dock->isVisible());
-            return true;
-        }
     return CIhmEditFrame::OnCmdMsg(id, ui);
 }

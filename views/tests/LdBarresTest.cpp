@@ -237,20 +237,19 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
     ASSERT_NE(entrees, nullptr);
     EXPECT_TRUE(entrees->parentWidget()->isVisibleTo(cadre));
-    ASSERT_EQ(entrees->GetBoutons().size(), 1u);
+    ASSERT_FALSE(entrees->GetBoutons().empty());
     CIhmQ2SimuWndBtn* bouton = entrees->GetBoutons().front();
     EXPECT_EQ(bouton->GetElement()->GetNom(1), "I1");
     // Buttons stand in their row, under their names; the bar is as wide as
     // its title at least.
     EXPECT_EQ(bouton->pos(), QPoint(27, 36));
-    EXPECT_EQ(entrees->sizeHint().height(), 36 + bouton->height() + 21);
     EXPECT_GE(entrees->sizeHint().width(), 27 + bouton->width() + 27);
     EXPECT_GT(entrees->sizeHint().width(),
         entrees->parentWidget()->fontMetrics().horizontalAdvance(entrees->parentWidget()->windowTitle()));
     ASSERT_NE(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES), nullptr);
     // A family the rungs do not use gets no bar.
-    CIhmBarreFonction* touches = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_TOUCHES);
-    EXPECT_TRUE(!touches || !touches->parentWidget()->isVisibleTo(cadre));
+    CIhmBarreFonction* relais = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_BOBINES);
+    EXPECT_TRUE(!relais || !relais->parentWidget()->isVisibleTo(cadre));
 
     // A right click forces the element's output to the other value.
     EXPECT_FALSE(bouton->IsAllume());
@@ -272,8 +271,8 @@ TEST_F(LdBarresTest, InSimulationTheUsedFamiliesGetButtonsThatSwitchTheirElement
     EXPECT_FALSE(entrees->parentWidget()->isVisibleTo(cadre));
 }
 
-// Seven inputs take two rows of the inputs bar, six buttons and one, each
-// under its name on its row's band; seven relays take one row of the coils
+// Seven inputs and more take two rows of the inputs bar, six buttons to a
+// row, each under its name on its row's band; seven relays take one row of the coils
 // bar, which holds fourteen to a row.
 TEST_F(LdBarresTest, TheInputsBarHoldsSixButtonsToARowAndTheCoilsBarFourteen)
 {
@@ -290,12 +289,15 @@ TEST_F(LdBarresTest, TheInputsBarHoldsSixButtonsToARowAndTheCoilsBarFourteen)
             p.push_back(bouton->pos());
         return p;
     };
+    // Every input the module offers has its button, seven and more.
     CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
     ASSERT_NE(entrees, nullptr);
-    ASSERT_EQ(entrees->GetBoutons().size(), 7u);
+    const int n = static_cast<int>(entrees->GetBoutons().size());
+    ASSERT_GE(n, 7);
+    ASSERT_LE(n, 12);
     const QSize b = entrees->GetBoutons().front()->size();
     std::vector<QPoint> attendues;
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < n; ++k)
         attendues.emplace_back(27 + k % 6 * (b.width() + 15), 36 + k / 6 * (b.height() + 45));
     EXPECT_EQ(places(*entrees), attendues);
     EXPECT_EQ(entrees->sizeHint().height(), 36 + (b.height() + 45) + b.height() + 21);
@@ -981,17 +983,6 @@ TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeA
     EXPECT_TRUE(etat->IsAvecJauge());
     EXPECT_EQ(etat->GetJauge(), static_cast<QWidget*>(vue->GetJauge()));
     EXPECT_FALSE(etat->GetTexte(CIhmQ2BarStatus::ID_MODULE).isEmpty());
-    auto* entrees = qobject_cast<CIhmQ2Button*>(etat->GetItem(CIhmQ2BarStatus::ID_ENTREES));
-    ASSERT_NE(entrees, nullptr);
-    QDockWidget* dock = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_ENTREES);
-    ASSERT_NE(dock, nullptr);
-    const bool visible = dock->isVisibleTo(cadre);
-    Frame()->MettreAJourCommandes();
-    ASSERT_TRUE(entrees->isEnabled());
-    entrees->click();
-    EXPECT_NE(dock->isVisibleTo(cadre), visible);
-    entrees->click();
-    EXPECT_EQ(dock->isVisibleTo(cadre), visible);
 
     // With no document left, the zoom box stays, emptied and greyed.
     ASSERT_TRUE(Run(kClose));
@@ -999,6 +990,86 @@ TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeA
     EXPECT_TRUE(zoom->isVisibleTo(principale));
     EXPECT_EQ(zoom->count(), 0);
     EXPECT_FALSE(zoom->isEnabled());
+}
+
+// In edition the frame shows neither the element bars nor their show/hide
+// buttons. In simulation the buttons show and toggle the bars of buttons:
+// the inputs bar holds every input the module offers, the keys bar the
+// front keys the program holds, and the function blocks bar, with no timer,
+// counter, clock or comparator in the rungs, stays away with its button
+// greyed. What the user hid stays hidden at the next simulation.
+TEST_F(LdBarresTest, InSimulationTheShowHideButtonsToggleTheBarsOfButtonsAndTheirLayoutIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    CIhmQ2BarStatus* etat = cadre->GetBarreStatus();
+    ASSERT_NE(etat, nullptr);
+    const auto bouton = [&](uint32_t id) {
+        auto* b = qobject_cast<CIhmQ2Button*>(etat->GetItem(id));
+        EXPECT_NE(b, nullptr) << id;
+        return b;
+    };
+    const uint32_t commandes[] = {CIhmQ2BarStatus::ID_ENTREES, CIhmQ2BarStatus::ID_TOUCHES,
+        CIhmQ2BarStatus::ID_BOBINES, CIhmQ2BarStatus::ID_SORTIES, CIhmQ2BarStatus::ID_ANALOGIQUES,
+        CIhmQ2BarStatus::ID_BLOCS, CIhmQ2BarStatus::ID_MAGNETO};
+    const uint32_t listes[] = {CIhmLdEditFrame::ID_BARRE_ENTREES, CIhmLdEditFrame::ID_BARRE_BOBINES,
+        CIhmLdEditFrame::ID_BARRE_SORTIES, CIhmLdEditFrame::ID_BARRE_TOUCHES, CIhmLdEditFrame::ID_BARRE_ANALOGIQUES,
+        CIhmLdEditFrame::ID_BARRE_BLOCS};
+    const auto rienEnEdition = [&] {
+        for (uint32_t id : commandes)
+            EXPECT_FALSE(bouton(id)->isVisibleTo(etat)) << id;
+        for (uint32_t id : listes)
+            EXPECT_FALSE(cadre->GetBarre(id)->isVisibleTo(cadre)) << id;
+        for (uint32_t id : commandes) {
+            QDockWidget* barre = cadre->GetBarreRun(id);
+            EXPECT_TRUE(!barre || !barre->isVisibleTo(cadre)) << id;
+        }
+    };
+    rienEnEdition();
+    const int entreesModule = cadre->GetListe(CIhmLdEditFrame::ID_BARRE_ENTREES)->count();
+    const int touchesProgramme = cadre->GetListe(CIhmLdEditFrame::ID_BARRE_TOUCHES)->count();
+    ASSERT_GT(entreesModule, 1);
+    ASSERT_GT(touchesProgramme, 0);
+
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    for (uint32_t id : commandes)
+        EXPECT_TRUE(bouton(id)->isVisibleTo(etat)) << id;
+    QDockWidget* entrees = cadre->GetBarreRun(CIhmQ2BarStatus::ID_ENTREES);
+    QDockWidget* touches = cadre->GetBarreRun(CIhmQ2BarStatus::ID_TOUCHES);
+    ASSERT_TRUE(entrees && touches);
+    EXPECT_TRUE(entrees->isVisibleTo(cadre));
+    EXPECT_TRUE(touches->isVisibleTo(cadre));
+    EXPECT_EQ(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES)->GetBoutons().size(), size_t(entreesModule));
+    EXPECT_EQ(GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_TOUCHES)->GetBoutons().size(), size_t(touchesProgramme));
+    QDockWidget* blocs = cadre->GetBarreRun(CIhmQ2BarStatus::ID_BLOCS);
+    EXPECT_TRUE(!blocs || !blocs->isVisibleTo(cadre));
+    Frame()->MettreAJourCommandes();
+    EXPECT_FALSE(bouton(CIhmQ2BarStatus::ID_BLOCS)->isEnabled());
+    ASSERT_TRUE(bouton(CIhmQ2BarStatus::ID_ENTREES)->isEnabled());
+    ASSERT_TRUE(bouton(CIhmQ2BarStatus::ID_TOUCHES)->isEnabled());
+
+    // "I" hides the inputs bar and shows it again; "Z" hides the keys bar.
+    // The edition's lists stay hidden.
+    QTest::mouseClick(bouton(CIhmQ2BarStatus::ID_ENTREES), Qt::LeftButton);
+    EXPECT_FALSE(entrees->isVisibleTo(cadre));
+    QTest::mouseClick(bouton(CIhmQ2BarStatus::ID_ENTREES), Qt::LeftButton);
+    EXPECT_TRUE(entrees->isVisibleTo(cadre));
+    QTest::mouseClick(bouton(CIhmQ2BarStatus::ID_TOUCHES), Qt::LeftButton);
+    EXPECT_FALSE(touches->isVisibleTo(cadre));
+    for (uint32_t id : listes)
+        EXPECT_FALSE(cadre->GetBarre(id)->isVisibleTo(cadre)) << id;
+
+    ASSERT_TRUE(Run(kEdition));
+    rienEnEdition();
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    EXPECT_TRUE(entrees->isVisibleTo(cadre));
+    EXPECT_FALSE(touches->isVisibleTo(cadre));
+    ASSERT_TRUE(Run(kEdition));
+    rienEnEdition();
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(LdBarresTest, OnTheSmallModulesAnEmptyProgramAndAContactDrivingItsCoilPassTheCheckAndRun)

@@ -780,41 +780,6 @@ TEST_F(LdEditFrameTest, CraftedCellRecordsAreRefusedWholeAndChangeNothing)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
-TEST_F(LdEditFrameTest, SimulationAndBackRestoreEachModesDockLayout)
-{
-    ASSERT_NO_FATAL_FAILURE(Ouvrir());
-    QDockWidget* blocs = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_BLOCS);
-    QDockWidget* entrees = cadre->GetBarre(CIhmLdEditFrame::ID_BARRE_ENTREES);
-    ASSERT_TRUE(blocs && entrees);
-    // Edition: the function blocks bar hidden by its command (View menu).
-    Frame()->Commande(33000);
-    ASSERT_TRUE(Run(33000));
-    EXPECT_FALSE(blocs->isVisibleTo(cadre));
-    EXPECT_TRUE(entrees->isVisibleTo(cadre));
-
-    // The modes entered through their commands, as from the menu.
-    const auto mode = [this](uint32_t commande, int attendu) {
-        ASSERT_TRUE(Run(commande)) << commande;
-        ASSERT_EQ(doc->GetMode(), attendu) << (messages.calls.empty() ? "" : messages.Textes().front());
-    };
-    ASSERT_NO_FATAL_FAILURE(mode(kSimulation, IIhmProjetDoc::kSimulation));
-    // Simulation starts without the element bars; the user shows one.
-    EXPECT_FALSE(entrees->isVisibleTo(cadre));
-    blocs->show();
-    ASSERT_NO_FATAL_FAILURE(mode(kEdition, IIhmProjetDoc::kEdition));
-    EXPECT_FALSE(blocs->isVisibleTo(cadre));
-    EXPECT_TRUE(entrees->isVisibleTo(cadre));
-    ASSERT_NO_FATAL_FAILURE(mode(kSimulation, IIhmProjetDoc::kSimulation));
-    EXPECT_TRUE(blocs->isVisibleTo(cadre));
-    EXPECT_FALSE(entrees->isVisibleTo(cadre));
-    ASSERT_NO_FATAL_FAILURE(mode(kEdition, IIhmProjetDoc::kEdition));
-    EXPECT_FALSE(blocs->isVisibleTo(cadre));
-    EXPECT_TRUE(entrees->isVisibleTo(cadre));
-    EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatEdition).toByteArray().isEmpty());
-    EXPECT_FALSE(OpenProfile()->value(CIhmLdEditFrame::kEtatSimulation).toByteArray().isEmpty());
-    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
-}
-
 // The backlight has nothing to set in its sheet: the comment page alone.
 TEST_F(LdEditFrameTest, TheBacklightCoilOpensTheCommentPageAlone)
 {

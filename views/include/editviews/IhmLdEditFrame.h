@@ -5,6 +5,7 @@
 // dragged into the rungs, and one dock layout for edition and one for
 // simulation and supervision, kept in the profile.
 #include "frames/EditFrame.h"
+#include "bars/BarreFonction.h"
 #include "editviews/IhmRechercheElem.h"
 #include "documents/IhmDocEtat.h"
 
@@ -134,6 +135,24 @@ private:
     // A button of a function bar switched its element: an input switched
     // by hand becomes the simulated module's input.
     void AfficherEntreesAnalogiques(bool simulation);
+    // The module's analogue inputs the program's comparators read.
+    std::vector<CIhmBarreFonction::SEntreeAnalogique> EntreesAnalogiquesLues() const;
+    // The status bar shows the show/hide buttons of the run bars in the run
+    // modes only.
+    void MontrerBoutonsAffichage();
+    // The elements of a run bar of buttons (a bar id).
+    std::vector<CFctBase*> ElementsRun(uint32_t barre) const;
+    // The run bars filled for the mode (emptied in edition).
+    void RemplirBarresRun();
+    // Whether the program uses the family of a show/hide command in the
+    // run mode (never in edition).
+    bool IsFamilleUtilisee(uint32_t commande) const;
+    // The bars of unused families hidden; with toutes, the others shown.
+    void MontrerBarresRun(bool toutes);
+public:
+    // The run bar of a show/hide command, null while none was made.
+    QDockWidget* GetBarreRun(uint32_t commande) const;
+private:
     void SurElementBascule(CFctBase* element, int action);
     // The document's supervision view, null when none.
     CIhmBaseView* GetVueSupervision() const;
@@ -193,6 +212,8 @@ private:
     // Until it shows, the frame has no layout of its own to save.
     std::optional<QByteArray> m_EtatEnAttente;
     bool m_bMontre = false;
+    // The run modes took up the run layout of an earlier run.
+    bool m_bDispositionRun = false;
     QPointer<CIhmDialogBar> m_pBarreRecherche;
     std::vector<std::pair<uint32_t, QPointer<QAction>>> m_ActionsVues;
     // The document's changes refill the side views and the bars.
