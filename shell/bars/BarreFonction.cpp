@@ -387,9 +387,10 @@ CIhmBarreFonction* GetBarreBoutons(QMainWindow& cadre, uint32_t id)
     return barre ? qobject_cast<CIhmBarreFonction*>(barre->GetPanneau()) : nullptr;
 }
 
-CIhmDialogBar* RemplirBarreBoutons(QMainWindow& cadre, const SBarreBoutons& barre, const std::vector<CFctBase*>& elements)
+CIhmDialogBar* RemplirBarreBoutons(QMainWindow& cadre, const SBarreBoutons& barre, const std::vector<CFctBase*>& elements,
+    Qt::DockWidgetArea cote)
 {
-    CIhmDialogBar* dock = DockBarre(cadre, barre, !elements.empty());
+    CIhmDialogBar* dock = DockBarre(cadre, barre, !elements.empty(), cote);
     if (auto* panneau = dock ? qobject_cast<CIhmBarreFonction*>(dock->GetPanneau()) : nullptr)
         panneau->CreateButtons(elements);
     return dock;

@@ -124,8 +124,10 @@ struct SBarreBoutons {
 };
 // The bar of buttons of a family in a frame, made the first time it has
 // elements to hold, given one button per element; null while none was
-// made. Its caller shows or hides it.
-CIhmDialogBar* RemplirBarreBoutons(QMainWindow& cadre, const SBarreBoutons& barre, const std::vector<CFctBase*>& elements);
+// made. A new bar docks on the side given, unless the frame's saved layout
+// puts it elsewhere. Its caller shows or hides it.
+CIhmDialogBar* RemplirBarreBoutons(QMainWindow& cadre, const SBarreBoutons& barre, const std::vector<CFctBase*>& elements,
+    Qt::DockWidgetArea cote = Qt::RightDockWidgetArea);
 // The analogue inputs bar of a frame: one knob for each input named,
 // writing into the table (no knob without a table); null while none was
 // made. Its caller shows or hides it.

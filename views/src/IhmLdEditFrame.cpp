@@ -787,11 +787,16 @@ void CIhmLdEditFrame::RemplirBarresRun()
 {
     const bool run = m_nModeBarres != IIhmProjetDoc::kEdition;
     // In the run modes each family gets a bar of buttons that switch its
-    // elements, six to a row, the relays fourteen.
-    const SBarreBoutons barres[] = {{ID_BARRE_TOUCHES, 36360, false}, {ID_BARRE_SORTIES, 36363, false},
-        {ID_BARRE_ENTREES, 36359, false}, {ID_BARRE_BOBINES, 36362, false, 14}};
-    for (const SBarreBoutons& barre : barres)
-        RemplirBarreBoutons(*this, barre, run ? ElementsRun(barre.id) : std::vector<CFctBase*>());
+    // elements, six to a row, the relays fourteen. The outputs and inputs
+    // stand beside the rungs, the keys and relays under them: a window
+    // 768 pixels high holds them all.
+    const std::pair<SBarreBoutons, Qt::DockWidgetArea> barres[] = {
+        {{ID_BARRE_SORTIES, 36363, false}, Qt::RightDockWidgetArea},
+        {{ID_BARRE_ENTREES, 36359, false}, Qt::RightDockWidgetArea},
+        {{ID_BARRE_TOUCHES, 36360, false}, Qt::BottomDockWidgetArea},
+        {{ID_BARRE_BOBINES, 36362, false, 14}, Qt::BottomDockWidgetArea}};
+    for (const auto& [barre, cote] : barres)
+        RemplirBarreBoutons(*this, barre, run ? ElementsRun(barre.id) : std::vector<CFctBase*>(), cote);
     AfficherEntreesAnalogiques(m_nModeBarres == IIhmProjetDoc::kSimulation);
     AfficherFonctionsUtilisees(run);
 }
