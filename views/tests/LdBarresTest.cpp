@@ -1098,10 +1098,13 @@ TEST_F(LdBarresTest, OnTheSmallModulesAnEmptyProgramAndAContactDrivingItsCoilPas
     CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
     CIhmBarreFonction* sorties = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES);
     ASSERT_TRUE(entrees && sorties);
-    ASSERT_EQ(entrees->GetBoutons().size(), 1u);
-    ASSERT_EQ(sorties->GetBoutons().size(), 1u);
+    // Every input and output of the module has its button, I1 and Q1 first.
+    ASSERT_FALSE(entrees->GetBoutons().empty());
+    ASSERT_FALSE(sorties->GetBoutons().empty());
     CIhmQ2SimuWndBtn* i1 = entrees->GetBoutons().front();
     CIhmQ2SimuWndBtn* q1 = sorties->GetBoutons().front();
+    ASSERT_EQ(i1->GetElement()->GetNom(1), "I1");
+    ASSERT_EQ(q1->GetElement()->GetNom(1), "Q1");
     EXPECT_FALSE(q1->IsAllume());
     // A click on I1 switches the simulated input; the module's program turns
     // Q1 on, and off again with the next click.
