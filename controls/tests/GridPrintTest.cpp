@@ -31,6 +31,17 @@ int PrintToPdf(CGridCtrl& grid, const QString& path)
     return PdfPageCount(path);
 }
 
+// Prints the grid's first page on a letter-sized image "paper".
+QImage PrintFirstPage(CGridCtrl& grid)
+{
+    CMemoryDC paper(850, 1100);
+    CPrintInfo info;
+    grid.OnBeginPrinting(&paper, &info);
+    grid.OnPrint(&paper, &info);
+    grid.OnEndPrinting(&paper, &info);
+    return paper.GetImage();
+}
+
 } // namespace
 
 TEST(GridPrintTest, pageStartsGiveATallRowAPageOfItsOwn)
@@ -103,12 +114,7 @@ TEST(GridPrintTest, pageWithoutRowsHasNoFooter)
     auto footerInk = [](int rows) {
         GridFixture f(rows, 3, 1, 1);
         f.Fill();
-        CMemoryDC paper(850, 1100);
-        CPrintInfo info;
-        f.grid->OnBeginPrinting(&paper, &info);
-        f.grid->OnPrint(&paper, &info);
-        f.grid->OnEndPrinting(&paper, &info);
-        const QImage& img = paper.GetImage();
+        const QImage img = PrintFirstPage(*f.grid);
         int ink = 0;
         for (int y = 1000; y < 1100; ++y)
             for (int x = 0; x < 850; ++x)
@@ -160,11 +166,7 @@ TEST(GridPrintTest, headingCellsPrintInLineWithTheirRowsAndColumns)
     for (int c = 0; c < 6; ++c)
         f.grid->SetColWidth(c, 50);
     f.Fill();
-    CMemoryDC paper(850, 1100);
-    CPrintInfo info;
-    f.grid->OnBeginPrinting(&paper, &info);
-    f.grid->OnPrint(&paper, &info);
-    f.grid->OnEndPrinting(&paper, &info);
+    PrintFirstPage(*f.grid);
     for (int r = 1; r < 30; ++r) {
         if (!places.count({r, 1}))
             break;

@@ -43,6 +43,15 @@ protected:
         auto* doc = dynamic_cast<CIhmProjetDocApp*>(Frame()->GetActiveProjetDoc());
         return doc ? dynamic_cast<CIhmLdDoc*>(&doc->Doc()) : nullptr;
     }
+    // Writes the old project under that name in the test's folder and opens
+    // it with File > Open; its ladder document, or null.
+    CIhmLdDoc* OuvrirAncien(const q1test::Q1Fixture& fixture, const std::string& nom)
+    {
+        const std::filesystem::path ancien = Folder() / nom;
+        fixture.Ecrire(ancien.string());
+        AnswerNextFileDialog(ancien);
+        return Run(kOpen) ? Projet() : nullptr;
+    }
     // The element of that letter and number (from 1); a test failure when
     // the graph has none.
     static CFctBase* Element(CFctGraphe& graphe, char lettre, int n)
@@ -70,12 +79,7 @@ TEST_F(ImportProgrammeTest, anOldProjectBecomesALadderProjectThatSavesAndOpensAg
     fixture.pages[0].commentaires = {"<Comment/>", "<Comment/>", "<Comment/>", "<Comment/>"};
     fixture.pages[0].valeurs = {"I1i2--SQ1", "I3----SQ2", "           ", "           "};
     fixture.pages[0].liens = "400";
-    const std::filesystem::path ancien = Folder() / "pompe.qrn";
-    fixture.Ecrire(ancien.string());
-
-    AnswerNextFileDialog(ancien);
-    ASSERT_TRUE(Run(kOpen));
-    CIhmLdDoc* projet = Projet();
+    CIhmLdDoc* projet = OuvrirAncien(fixture, "pompe.qrn");
     ASSERT_NE(projet, nullptr);
     EXPECT_EQ(projet->GetModule()->GetNom(), "Q2M20RAD");
     EXPECT_EQ(projet->GetTitle().rfind("pompe", 0), 0u) << projet->GetTitle();
@@ -173,11 +177,7 @@ TEST_F(ImportProgrammeTest, elementSettingsRowCommentsHeaderAndPrintTextsComeAlo
         "<A2>\r\n<Comment/>\r\n<Value>12</Value>\r\n</A2>\r\n"
         "</Elements>\r\n"
         "</Bloc_Properties>\r\n";
-    const std::filesystem::path ancien = Folder() / "reglages.qrn";
-    fixture.Ecrire(ancien.string());
-    AnswerNextFileDialog(ancien);
-    ASSERT_TRUE(Run(kOpen));
-    CIhmLdDoc* projet = Projet();
+    CIhmLdDoc* projet = OuvrirAncien(fixture, "reglages.qrn");
     ASSERT_NE(projet, nullptr);
     CFctGraphe* graphe = projet->GetGraphe();
     const auto bloc = [graphe](char lettre, int n) { return Element(*graphe, lettre, n); };
@@ -335,11 +335,7 @@ TEST_F(ImportProgrammeTest, anOldTextShowsTheValuesOfItsVariablesAfterTheImportA
         "<X3>\r\n<Comment/>\r\n<Value>LEVEL                   0A1A</Value>\r\n</X3>\r\n"
         "</Texts>\r\n"
         "</Bloc_Properties>\r\n";
-    const std::filesystem::path ancien = Folder() / "textes.qrn";
-    fixture.Ecrire(ancien.string());
-    AnswerNextFileDialog(ancien);
-    ASSERT_TRUE(Run(kOpen));
-    CIhmLdDoc* projet = Projet();
+    CIhmLdDoc* projet = OuvrirAncien(fixture, "textes.qrn");
     ASSERT_NE(projet, nullptr);
 
     const auto verifier = [](CFctGraphe& graphe) {
@@ -489,11 +485,7 @@ TEST_F(ImportProgrammeTest, closingAnImportedProgramAsksToSaveItFirst)
 {
     ASSERT_TRUE(Start());
     q1test::Q1Fixture fixture;
-    const std::filesystem::path ancien = Folder() / "ancien.qrn";
-    fixture.Ecrire(ancien.string());
-    AnswerNextFileDialog(ancien);
-    ASSERT_TRUE(Run(kOpen));
-    CIhmLdDoc* projet = Projet();
+    CIhmLdDoc* projet = OuvrirAncien(fixture, "ancien.qrn");
     ASSERT_NE(projet, nullptr);
     EXPECT_TRUE(projet->IsModified());
 
