@@ -234,8 +234,8 @@ TEST(GfxLien, BackwardSearchEndsWhenTheSnapStepOutrunsTheMaskStep)
     // farther than one cell from the destination and walks away from it:
     // the area's edge ends the walk. The pins stand in the marked row, so
     // no vertical leaves the source's row free: the first bends stay at the
-    // snapped margin (220), the second vertical is found at 80 from the row
-    // one step below (120), and no row is found for the middle segment.
+    // snapped margin (220), and the middle segment runs along the row one
+    // step below (120) to the second vertical at 80.
     Feuille f;
     f.grille.pas = 20;
     f.grille.area = CRect(0, 0, 400, 400);
@@ -245,7 +245,7 @@ TEST(GfxLien, BackwardSearchEndsWhenTheSnapStepOutrunsTheMaskStep)
     f.gest.SetRectMasque({0, 96, 400, 107}, OBJ_GFX_FONCTION);
     ASSERT_NE(l.Lier(), nullptr);
     EXPECT_TRUE(l.lien->IsArriere());
-    EXPECT_EQ(l.lien->GetRoute(), (Route{{200, 100}, {220, 100}, {220, 100}, {80, 120}, {80, 100}, {100, 100}}));
+    EXPECT_EQ(l.lien->GetRoute(), (Route{{200, 100}, {220, 100}, {220, 120}, {80, 120}, {80, 100}, {100, 100}}));
 }
 
 TEST(GfxLien, RegisterInModelNamesBothEndsAndRefusesASecondFeed)

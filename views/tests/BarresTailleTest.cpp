@@ -379,8 +379,9 @@ INSTANTIATE_TEST_SUITE_P(Tailles, DocksRouvertsTest, ::testing::Values(QSize(140
 // A new ladder project in the main window as the tests keep it (four fifths
 // of the screen, the whole of a 1024 x 768 one) on a 1024 x 768 or a
 // 1400 x 1000 screen (ctest runs it on both, program/tests/ecran-*.json):
-// the tabs of the element bars stacked beside the rungs show their titles
-// whole after a simulation and back, again after a second one, and after the
+// the tabs of the bars stacked beside the rungs (the coherence and search
+// bars; the element bars show only in a run) show their titles whole after a
+// simulation and back, again after a second one, and after the
 // project is saved, closed and opened again.
 class OngletsApresSimulationTest : public ProgrammeTest {
 };
@@ -401,7 +402,8 @@ TEST_F(OngletsApresSimulationTest, TheStackedBarsKeepTheirTabTitlesWholeThroughS
             if (barre->isVisibleTo(cadre))
                 for (int i = 0; i < barre->count(); ++i)
                     titres.push_back(barre->tabText(i).toStdString());
-        EXPECT_NE(std::find(titres.begin(), titres.end(), "Bobines"), titres.end()) << quand;
+        EXPECT_NE(std::find(titres.begin(), titres.end(), "Cohérence du programme"), titres.end())
+            << quand << ::testing::PrintToString(titres);
         EXPECT_EQ(OngletsCoupes(*cadre), std::vector<std::string>{}) << quand;
     };
     onglets("new");

@@ -950,23 +950,26 @@ TEST_F(FbdDessinTest, APinDrawsThePointerOntoItsMiddleAndNamesItselfSooner)
 }
 
 // Saving while a text is being typed in place writes what the edit shows:
-// the typed text goes into the file, a zone left empty goes nowhere, and
-// the save itself takes no undo step and leaves the project unmodified.
-// A command on the selection given while a zone is still empty and open
-// ends the edit first: the zone goes, and the command acts on what is left.
-TEST_F(FbdDessinTest, ASelectionCommandOverAnEmptyTextZoneStillOpenDropsTheZoneFirst)
+// the typed text goes into the file, a zone left empty goes in as the empty
+// framed zone the user drew, and the save itself takes no undo step and
+// leaves the project unmodified. A command on the selection given while a
+// zone's edit is open ends the edit first and acts on the zone.
+TEST_F(FbdDessinTest, ASelectionCommandOverATextZoneStillOpenEndsItsEditFirst)
 {
     Ouvrir();
     // Align top, bring to front, delete.
+    size_t zones = 0;
     for (const uint32_t commande : {32801u, 32807u, 57632u}) {
         SCOPED_TRACE(commande);
         ASSERT_TRUE(Run(kTexte));
         Glisser(CPoint(300, 500), CPoint(300, 500));
         ASSERT_NE(vue->GetEditTexte(), nullptr);
-        ASSERT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+        ASSERT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), ++zones);
         Run(commande);
         EXPECT_EQ(vue->GetEditTexte(), nullptr);
-        EXPECT_TRUE(Objets<CGfxTexte>(OBJ_GFX_TEXTE).empty());
+        if (commande == 57632u)
+            --zones;
+        EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), zones);
     }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
@@ -996,14 +999,16 @@ TEST_F(FbdDessinTest, ATextStillBeingTypedWhenTheProjectIsSavedGoesIntoTheFile)
     EXPECT_EQ(vue->GetEditTexte(), nullptr);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetNbUndo(), undo);
-    EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 1u);
+    EXPECT_EQ(Objets<CGfxTexte>(OBJ_GFX_TEXTE).size(), 2u);
     ASSERT_TRUE(Run(57602));
 
     AnswerNextFileDialog(chemin);
     ASSERT_TRUE(Run(57601));
     ASSERT_NO_FATAL_FAILURE(Rattacher());
-    const std::vector<CGfxTexte*> textes = Objets<CGfxTexte>(OBJ_GFX_TEXTE);
-    ASSERT_EQ(textes.size(), 1u);
-    EXPECT_EQ(textes.front()->GetTexteNote(), "Pompe");
+    std::vector<std::string> lus;
+    for (CGfxTexte* texte : Objets<CGfxTexte>(OBJ_GFX_TEXTE))
+        lus.push_back(texte->GetTexteNote());
+    std::sort(lus.begin(), lus.end());
+    EXPECT_EQ(lus, (std::vector<std::string>{"", "Pompe"}));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }

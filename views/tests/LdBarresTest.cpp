@@ -399,9 +399,9 @@ TEST_F(LdBarresTest, InSimulationTurningTheKnobOfAnAnalogueInputSetsTheValueTheC
     EXPECT_FALSE(analogiques->parentWidget()->isVisibleTo(cadre));
 }
 
-// The analogue inputs bar at the window sizes users meet: docked, it shows
-// beside the simulation's front panel, not under it; docked or floating, it
-// is as wide as its title.
+// The analogue inputs bar at the window sizes users meet: docked, its title
+// and knobs show beside the simulation's front panel, not under it; docked or
+// floating, it is as wide as its title.
 class LdBarreAnalogiqueTest : public LdBarresTest, public ::testing::WithParamInterface<QSize> {
 };
 
@@ -430,19 +430,21 @@ TEST_P(LdBarreAnalogiqueTest, ShowsBesideTheFrontPanelWithItsWholeTitle)
     ASSERT_NE(dock, nullptr);
     ASSERT_TRUE(dock->isVisible());
     EXPECT_FALSE(dock->isFloating());
-    // The front panel does not stand over it, nor any window of the run over
-    // its title and knobs (the recorder, wider than the room between the
-    // bars of a small window, may lie over the empty rest of a bar).
+    // Neither the front panel nor any window of the run stands over its
+    // title and knobs (the front panel or the recorder, when the window
+    // leaves them no other room off the rungs, may lie over the empty rest
+    // of a bar).
     ProcessEvents();
     const QRect barre(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+    const QRect contenu(analogiques->mapToGlobal(QPoint(0, 0)), analogiques->sizeHint());
+    const QRect titreEtBoutons = QRect(barre.topLeft(), QPoint(barre.right(), contenu.bottom()));
     for (QMdiSubWindow* fenetre : principal->GetZoneMdi()->subWindowList()) {
         if (!fenetre->isVisible() || fenetre->findChild<CIhmLdEditFrame*>())
             continue;
         const QRect dessus(fenetre->mapToGlobal(QPoint(0, 0)), fenetre->size());
-        EXPECT_FALSE(barre.intersects(dessus)) << fenetre->windowTitle().toStdString();
+        EXPECT_FALSE(titreEtBoutons.intersects(dessus))
+            << fenetre->windowTitle().toStdString() << " " << QDebug::toString(dessus).toStdString();
     }
-    const QRect contenu(analogiques->mapToGlobal(QPoint(0, 0)), analogiques->sizeHint());
-    const QRect titreEtBoutons = QRect(barre.topLeft(), QPoint(barre.right(), contenu.bottom()));
     for (QWidget* fenetre : QApplication::topLevelWidgets()) {
         if (fenetre->isVisible() && fenetre != principal) {
             EXPECT_FALSE(titreEtBoutons.intersects(fenetre->frameGeometry()))

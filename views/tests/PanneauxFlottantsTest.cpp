@@ -232,7 +232,7 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
     CIhmBarreFonction* sorties = GetBarreBoutons(*ld, CIhmLdEditFrame::ID_BARRE_SORTIES);
     CIhmBarreFonction* analogiques = GetBarreBoutons(*ld, CIhmLdEditFrame::ID_BARRE_ANALOGIQUES);
     ASSERT_TRUE(entrees && sorties && analogiques);
-    ASSERT_EQ(entrees->GetBoutons().size(), 4u);
+    ASSERT_EQ(entrees->GetBoutons().size(), 8u);
     ASSERT_EQ(analogiques->GetRotatifs().size(), 1u);
     {
         SCOPED_TRACE("window as kept");
@@ -349,7 +349,7 @@ TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
     ProcessEvents();
     CIhmBarreFonction* entrees = GetBarreBoutons(*ld, CIhmLdEditFrame::ID_BARRE_ENTREES);
     ASSERT_TRUE(entrees);
-    ASSERT_EQ(entrees->GetBoutons().size(), 10u);
+    ASSERT_EQ(entrees->GetBoutons().size(), 16u);
     {
         // The window the program opens on a larger screen leaves room for
         // both panels off the first rungs' contacts, wires and coils too.
