@@ -1,6 +1,7 @@
 // The function-name catalogue and the parameter record exchange.
 #include "FctTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -240,6 +241,20 @@ TEST_F(FctTest, ShippedCataloguesMatchTheLogicModel)
                                  (langue ? "Q2TxtCls_1.tq2" : "Q2TxtCls_0.tq2");
         CFctCatalogueTextes catalogue;
         ASSERT_EQ(catalogue.Load(path.c_str()), 1) << path;
+        // Each picture an input or output offers beyond the first has its
+        // line: a name and the title of the block's sheet; no line more.
+        int avecChoix = 0;
+        for (POSITION pos = CFctGraphe::Prototypes().GetHeadPosition(); pos != nullptr;) {
+            CFctBase* bloc = static_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+            const int choix = bloc->GetNbEntreesBitmap();
+            avecChoix += choix > 1;
+            for (int k = 1; k < choix; ++k) {
+                EXPECT_FALSE(bloc->GetLibelleLigne(k).empty()) << path << " type " << bloc->GetType() << " " << k;
+                EXPECT_FALSE(bloc->GetTitreLigne(k).empty()) << path << " type " << bloc->GetType() << " " << k;
+            }
+            EXPECT_EQ(bloc->GetLibelleLigne(std::max(choix, 1)), "") << path << " type " << bloc->GetType();
+        }
+        EXPECT_EQ(avecChoix, 3) << path; // the on/off and analogue inputs, the on/off output
     }
     CFctCatalogueTextes::ClearVersionAttendue();
     CFctBase* addsub = CFctGraphe::FindBlocParType(80);

@@ -53,13 +53,10 @@ SImageBloc ImageBloc(CFctBase* bloc)
     boites.RemoveAll();
     if (!boite)
         return {bloc->GetBitmap(), bloc->GetLibelleLigne(0)};
+    // The line of the description of the picture chosen: the one that
+    // also titles the block's sheet.
     const uint8_t reglage = boite->GetParamByte();
-    // A setting whose line of the description gives no title (another
-    // picture of an output) keeps the title of the type's first line.
-    std::string titre = bloc->GetLibelleLigne(reglage);
-    if (titre.empty())
-        titre = bloc->GetLibelleLigne(0);
-    return {bloc->GetBitmapEntree(reglage), std::move(titre)};
+    return {bloc->GetBitmapEntree(reglage), bloc->GetLibelleLigne(reglage)};
 }
 
 // Text measured on one line (tabs expanded when asked).

@@ -46,6 +46,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QPainter>
@@ -258,25 +260,41 @@ protected:
         });
     }
 
-    // An on/off output block on the sheet, its picture chosen as a user
-    // does: a double click on the box opens its sheet, the picture of that
-    // choice is clicked in the list, then OK.
-    CGfxFonction* SortieChoisie(int choix, const CPoint& position)
+    // A block of the type on the sheet, its picture chosen as a user does:
+    // a double click on the box opens its sheet, the picture of that choice
+    // is clicked in the list, then OK.
+    CGfxFonction* BlocChoisi(uint16_t type, int choix, const CPoint& position)
     {
-        CFctBase* sortie = doc->GetGraphe()->NewBloc(uint16_t(38), doc);
-        EXPECT_NE(sortie, nullptr);
-        if (sortie == nullptr)
+        CFctBase* bloc = doc->GetGraphe()->NewBloc(type, doc);
+        EXPECT_NE(bloc, nullptr);
+        if (bloc == nullptr)
             return nullptr;
-        CGfxFonction* box = GfxCreateGraphiques(sortie, &vue->GetGestVue());
+        CGfxFonction* box = GfxCreateGraphiques(bloc, &vue->GetGestVue());
         box->SetZoom(vue->GetNumerateur(), vue->GetDenominateur());
         box->MoveTo(position);
         AnswerNextDialog<CIhmDlgParam>([choix](CIhmDlgParam& dialogue) {
+            // A block with a page of its own opens on it: the pictures are
+            // on the common page, whose tab is clicked.
             auto* liste = dynamic_cast<QListWidget*>(FindControl(dialogue, CIhmParamCommun::IDC_IMAGES));
             ASSERT_NE(liste, nullptr);
+            auto* onglets = dialogue.findChild<QTabWidget*>();
+            for (QWidget* w = liste; onglets && w; w = w->parentWidget())
+                if (const int index = onglets->indexOf(w); index >= 0) {
+                    QTest::mouseClick(onglets->tabBar(), Qt::LeftButton, {}, onglets->tabBar()->tabRect(index).center());
+                    break;
+                }
             ASSERT_GT(liste->count(), choix);
             QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(choix)).center());
             dialogue.GetButton(1)->click();
         });
+        DoubleCliquer(box);
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+        EXPECT_EQ(box->GetParamByte(), choix);
+        return box;
+    }
+    // A double click on the box, as a user opens its sheet.
+    void DoubleCliquer(CGfxFonction* box)
+    {
         const CPoint centre = box->GetRect().CenterPoint();
         const CPoint defile = vue->GetScrollPos();
         const QPoint surBoite(centre.x - defile.x, centre.y - defile.y);
@@ -284,9 +302,6 @@ protected:
         ProcessEvents();
         if (QApplication::mouseButtons() & Qt::LeftButton)
             QTest::mouseRelease(vue->viewport(), Qt::LeftButton, {}, surBoite);
-        EXPECT_EQ(PendingDialogAnswers(), 0u);
-        EXPECT_EQ(box->GetParamByte(), choix);
-        return box;
     }
 
     // The sheet on one page and its summary table printed into a PDF file,
@@ -515,88 +530,59 @@ TEST_F(PrintTest, summaryTableEntriesTallerThanAPageStandAloneAndShortOnesShareO
     tableau.OnDraw(dc, 2);
 }
 
-// The function-name texts of the program folder, each language's, with two
-// choices of picture named for the on/off output (type 38): the catalogue
-// folder becomes a folder of its own whose other files stay linked.
-void NommerChoixSortie(const std::filesystem::path& programme)
+// A picture chosen on the sheet of an input or output names the block from
+// then on: its sheet opens again titled for that choice, and the summary
+// table prints that picture with that choice's name, neither the first
+// picture nor the type's name. Each type with pictures to choose from.
+TEST_F(PrintTest, aPictureChosenOnTheSheetTitlesTheSheetAndThePrintedSummaryRow)
 {
-    const std::filesystem::path dossier = programme / "Q2Ctlg";
-    const std::filesystem::path source = std::filesystem::read_symlink(dossier);
-    std::filesystem::remove(dossier);
-    std::filesystem::create_directory(dossier);
-    for (const auto& entree : std::filesystem::directory_iterator(source)) {
-        const std::string nom = entree.path().filename().string();
-        if (nom.rfind("Q2TxtCls_", 0) != 0) {
-            std::filesystem::create_symlink(entree.path(), dossier / nom);
-            continue;
-        }
-        std::ifstream in(entree.path(), std::ios::binary);
-        std::stringstream lu;
-        lu << in.rdbuf();
-        std::string texte = lu.str();
-        // The type's line, then its input names; the choices follow them.
-        const size_t type = texte.find("\n38 ");
-        const size_t entrees = type == std::string::npos ? type : texte.find('\n', type + 1);
-        const size_t fin = entrees == std::string::npos ? entrees : texte.find('\n', entrees + 1);
-        ASSERT_NE(fin, std::string::npos) << nom;
-        texte.insert(fin + 1, "CHOIX\nLampe Une_lampe\nMoteur Un_moteur\nFIN_CHOIX\n");
-        std::ofstream(dossier / nom, std::ios::binary) << texte;
+    Ouvrir();
+    struct SCas {
+        uint16_t type;
+        int choix;
+        CPoint position;
+        const char* nom;
+        const char* titre;
+    };
+    const std::vector<SCas> cas = {
+        {35, 3, CPoint(120, 300), "Détecteur inductif", "Entrée tout ou rien - détecteur inductif"},
+        {33, 3, CPoint(320, 300), "Thermomètre", "Entrée analogique - thermomètre"},
+        {38, 2, CPoint(520, 300), "Ventilateur", "Sortie tout ou rien - ventilateur"},
+    };
+    std::vector<CGfxFonction*> boites;
+    for (const SCas& c : cas) {
+        SCOPED_TRACE(c.type);
+        CGfxFonction* box = BlocChoisi(c.type, c.choix, c.position);
+        ASSERT_NE(box, nullptr);
+        QString titre;
+        AnswerNextDialog<CIhmDlgParam>([&titre](CIhmDlgParam& dialogue) {
+            titre = dialogue.windowTitle();
+            dialogue.reject();
+        });
+        DoubleCliquer(box);
+        ASSERT_EQ(PendingDialogAnswers(), 0u);
+        EXPECT_EQ(titre.toStdString(), c.titre);
+        boites.push_back(box);
     }
-}
-
-// An on/off output whose picture the user chose on its sheet: the summary
-// table prints that picture and the title of that choice, as its box shows
-// them on the sheet, and neither the first picture nor the type's title.
-TEST_F(PrintTest, theSummaryShowsThePictureAndTitleOfTheSettingTheBlocksBoxShows)
-{
-    ASSERT_NO_FATAL_FAILURE(NommerChoixSortie(Folder()));
-    Ouvrir();
-    static constexpr int kChoix = 2;
-    CGfxFonction* box = SortieChoisie(kChoix, CPoint(200, 300));
-    ASSERT_NE(box, nullptr);
-    CFctBase* sortie = box->GetBloc();
-    ASSERT_NE(sortie->GetBitmapEntree(kChoix), sortie->GetBitmapEntree(0));
-    const std::string premier = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
-    ASSERT_EQ(sortie->GetLibelleLigne(kChoix), "Moteur");
 
     const std::filesystem::path pdf = ImprimerAvecTableau();
     const std::vector<std::string> pages = PagesPdf(pdf);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_NE(pages[1].find("Moteur"), std::string::npos) << pages[1];
-    EXPECT_EQ(pages[1].find(premier), std::string::npos) << premier << pages[1];
-    // The picture of that choice is printed, on the sheet and in the table;
-    // the first one nowhere.
     const std::vector<QImage> images = ImagesPdf(pdf);
-    const GfxImage attendue = GfxGetBitmap(sortie->GetBitmapEntree(kChoix));
-    const GfxImage autre = GfxGetBitmap(sortie->GetBitmapEntree(0));
-    ASSERT_TRUE(attendue && autre);
-    EXPECT_TRUE(ContientImage(images, *attendue)) << images.size();
-    EXPECT_FALSE(ContientImage(images, *autre));
-    EXPECT_TRUE(messages.calls.empty());
-
-}
-
-// A choice of picture whose line of the type's description names no title
-// prints the type's title: the table still tells the block's kind.
-TEST_F(PrintTest, theSummaryTitlesAnOutputWhosePictureChoiceHasNoTitleWithItsTypesTitle)
-{
-    Ouvrir();
-    static constexpr int kChoix = 12;
-    CGfxFonction* box = SortieChoisie(kChoix, CPoint(200, 300));
-    ASSERT_NE(box, nullptr);
-    CFctBase* sortie = box->GetBloc();
-    ASSERT_EQ(sortie->GetLibelleLigne(kChoix), "");
-    const std::string titre = platform::Cp1252ToUtf8(sortie->GetLibelleLigne(0));
-    ASSERT_FALSE(titre.empty());
-
-    const std::filesystem::path pdf = ImprimerAvecTableau();
-    const std::vector<std::string> pages = PagesPdf(pdf);
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_NE(pages[1].find(titre), std::string::npos) << titre << pages[1];
-    const GfxImage image = GfxGetBitmap(sortie->GetBitmapEntree(kChoix));
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(ContientImage(ImagesPdf(pdf), *image));
-    EXPECT_TRUE(messages.calls.empty());
+    for (size_t i = 0; i < cas.size(); ++i) {
+        SCOPED_TRACE(cas[i].type);
+        CFctBase* bloc = boites[i]->GetBloc();
+        const std::string premier = platform::Cp1252ToUtf8(bloc->GetLibelleLigne(0));
+        ASSERT_FALSE(premier.empty());
+        EXPECT_NE(pages[1].find(cas[i].nom), std::string::npos) << pages[1];
+        EXPECT_EQ(pages[1].find(premier), std::string::npos) << premier << pages[1];
+        const GfxImage attendue = GfxGetBitmap(bloc->GetBitmapEntree(cas[i].choix));
+        const GfxImage autre = GfxGetBitmap(bloc->GetBitmapEntree(0));
+        ASSERT_TRUE(attendue && autre);
+        EXPECT_TRUE(ContientImage(images, *attendue));
+        EXPECT_FALSE(ContientImage(images, *autre));
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
 TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLeavesTheOthers)
