@@ -662,8 +662,14 @@ void CFctGraphe::RenumeroteBlocs()
     if (m_Blocs.IsEmpty()) {
         return;
     }
+    // A ladder element's number is its name (its letter and index, which
+    // the rungs, the lists and the file go by): it keeps it. The other
+    // blocks take 0, 1, 2... in list order.
     uint16_t n = 0;
-    ForEach([&](CFctBase* bloc) { bloc->SetNumero(n++); });
+    ForEach([&](CFctBase* bloc) {
+        if (!bloc->IsLadder() || (bloc->GetNumero() & 0x8000) == 0)
+            bloc->SetNumero(n++);
+    });
     m_nNextNumero = static_cast<uint8_t>(n);
 }
 

@@ -494,3 +494,36 @@ TEST_F(LdListesTest, AFieldDroppedOnAnotherGoesBackAndTheBoxShowsItsStateAgain)
 }
 
 } // namespace
+
+// Outils > Renuméroter les fonctions on a ladder program leaves each element
+// its name: the rungs, the coherence bar and the file saved and opened again
+// name I1, I2 and C1 as before (an element's number is its letter and index).
+TEST_F(LdListesTest, RenumberingTheFunctionsOfALadderProgramKeepsEachElementsName)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 2, 1, 0));
+    ASSERT_NO_FATAL_FAILURE(Bobine('C', 1, kComptage, 1));
+    const std::vector<std::string> avant = LignesCoherence();
+    ASSERT_FALSE(avant.empty());
+    CFctBase* i1 = Element('I', 1);
+    ASSERT_NE(i1, nullptr);
+    const uint16_t numero = i1->GetNumero();
+    const std::string nom = i1->GetNom();
+
+    constexpr uint32_t kIdsPopOutils = 35096;
+    constexpr uint32_t kRenumeroterFonctions = 32828;
+    ASSERT_TRUE(ChoisirMenu(kIdsPopOutils, kRenumeroterFonctions));
+    ProcessEvents();
+    EXPECT_EQ(i1->GetNumero(), numero);
+    EXPECT_EQ(i1->GetNom(), nom);
+    EXPECT_EQ(LignesCoherence(), avant);
+
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "renumerote.qy2"));
+    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Prendre());
+    ASSERT_NE(Element('I', 1), nullptr);
+    EXPECT_EQ(Element('I', 1)->GetNom(), nom);
+    EXPECT_EQ(LignesCoherence(), avant);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
