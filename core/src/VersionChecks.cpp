@@ -232,19 +232,16 @@ int CheckFirmwareVersion(const CDevQ2& module, const std::vector<FonctionProgram
     if (mineur <= mineurModule) {
         return 1;
     }
-    // The module runs an older minor version: every function must be listed
-    // in the performance record of the module's category, and the module
-    // software it came with (the entry's three-byte version) must not be
-    // newer than the module's. The look-up of a function that is not there
-    // is an expected answer, not an error.
+    // The module runs an older minor version: the functions it lacks are
+    // those whose type id has no entry in the performance record of the
+    // module's category (the entry's own version bytes play no part). The
+    // look-up of a function that is not there is an expected answer, not an
+    // error.
     std::vector<std::string> absentes;
     const bool ancien = modele.SetReportErrors(false);
     for (const FonctionProgramme& fonction : fonctions) {
         SPerformanceEntree entree{};
-        const bool connue = modele.ModelePerf(14, fonction.first, desc.categPerf, nullptr, &entree) == 0;
-        const bool plusRecente = entree.version3[0] > majeurModule ||
-                                 (entree.version3[0] == majeurModule && entree.version3[1] > mineurModule);
-        if (!connue || plusRecente) {
+        if (modele.ModelePerf(LOGICDEFS_CMD_LECTURE_PERF, fonction.first, desc.categPerf, nullptr, &entree) != 0) {
             absentes.push_back(fonction.second);
         }
     }

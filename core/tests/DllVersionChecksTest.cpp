@@ -267,13 +267,12 @@ TEST_F(DllVersionChecksTest, firmwareVersionAndTheFunctionsTheModuleKnows)
     EXPECT_EQ(1, CheckFirmwareVersion(m_Module, fonctions, 2, 4, true, modele));
     EXPECT_EQ(1, dialogues);
     EXPECT_TRUE(m_Notifier.calls.empty());
-    // A function that came with a newer software than the module's is listed
-    // too; one of the module's own software passes.
+    // An entry of the record is enough, whatever software its version bytes
+    // name.
     modele.versions[23] = {2, 5, 0};
-    modele.versions[38] = {2, 4, 0};
-    EXPECT_EQ(0, CheckFirmwareVersion(m_Module, fonctions, 2, 4, true, modele));
-    EXPECT_EQ(2, dialogues);
-    EXPECT_EQ(std::vector<std::string>{"NOT"}, lignes);
+    modele.versions[201] = {3, 0, 0};
+    EXPECT_EQ(1, CheckFirmwareVersion(m_Module, fonctions, 2, 4, true, modele));
+    EXPECT_EQ(1, dialogues);
 }
 
 TEST_F(DllVersionChecksTest, projectDevicesAgainstTheCatalogue)

@@ -37,8 +37,10 @@ namespace {
 
 namespace page = testsupport::page;
 
-enum : uint32_t { kConfiguration = 32915, kDiagnostic = 32837, kFermer = 57602 };
-constexpr uint16_t kMotBits = 85;   // a function that came with the software 3.1
+enum : uint32_t { kConfiguration = 32915, kDiagnostic = 32837, kFermer = 57602, kPopTransfert = 35137 };
+// Two functions that came with the software 3.1.
+constexpr uint16_t kMotBits = 85;
+constexpr uint16_t kBitsMot = 86;
 
 class VersionsModuleProgrammeTest : public ModuleBrancheTest {
 protected:
@@ -113,26 +115,41 @@ protected:
 };
 
 // A module whose software is an older minor version than the program's is
-// told the functions it lacks, and gets nothing; one whose software has them
-// all gets the program.
-TEST_F(VersionsModuleProgrammeTest, anOlderModuleSoftwareListsTheFunctionsItLacksAndGetsNothing)
+// told the functions its performance record lacks, and gets nothing; a
+// program whose functions the record all holds is written to it without a
+// word, even one that came with the newer software. Chosen in the menu bar.
+TEST_F(VersionsModuleProgrammeTest, anOlderModuleSoftwareListsOnlyTheFunctionsItsRecordLacksAndGetsNothing)
 {
+    // The catalogue's records without MOT->BITS; BITS->MOT (of the software
+    // 3.1) stays in them.
+    ASSERT_NO_FATAL_FAILURE(ChangeCatalogueFile("Q2dc15_ctlg.tq2", [](std::vector<std::string>& lignes) {
+        const auto avant = lignes.size();
+        std::erase_if(lignes, [](const std::string& l) { return l.rfind("85 1.0 MOT->BITS ", 0) == 0; });
+        ASSERT_EQ(lignes.size() + 2, avant);
+    }));
     ASSERT_TRUE(Start());
     CIhmProjetDoc* projet = NewProject();
     ASSERT_NE(projet, nullptr);
     ASSERT_NO_FATAL_FAILURE(Programme(*projet));
-    CFctBase* mots = projet->GetGraphe()->NewBloc(kMotBits, projet);
-    ASSERT_NE(mots, nullptr);
-    const std::string nom = mots->GetNomType();
-    ASSERT_FALSE(nom.empty());
+    ASSERT_NE(projet->GetGraphe()->NewBloc(kBitsMot, projet), nullptr);
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
 
     struct Cas {
+        const char* nom;
+        uint16_t ajout;                 // a block added first (0 none)
         std::array<uint8_t, 3> logiciel;
         bool ecrit;
     };
-    for (const Cas c : {Cas{{3, 0, 0}, false}, Cas{{3, 1, 0}, true}}) {
-        SCOPED_TRACE(int(c.logiciel[1]));
+    std::string absente;
+    for (const Cas c : {Cas{"every function in the record", 0, {3, 0, 0}, true},
+                        Cas{"a function not in the record", kMotBits, {3, 0, 0}, false}}) {
+        SCOPED_TRACE(c.nom);
+        if (c.ajout) {
+            CFctBase* bloc = projet->GetGraphe()->NewBloc(c.ajout, projet);
+            ASSERT_NE(bloc, nullptr);
+            absente = bloc->GetNomType();
+            ASSERT_FALSE(absente.empty());
+        }
         VersionLogicielModule(*pty, c.logiciel);
         pty->Module().SetProgramPresent(false);
         lignes.clear();
@@ -140,7 +157,7 @@ TEST_F(VersionsModuleProgrammeTest, anOlderModuleSoftwareListsTheFunctionsItLack
         messages.calls.clear();
         AnswerMessage(platform::IDYES);   // the confirmation, when the write goes that far
         SuivreEcriture();
-        ASSERT_TRUE(Run(kPcModule));
+        ASSERT_TRUE(ChoisirMenu(kPopTransfert, kPcModule));
         ASSERT_TRUE(WaitFor([&] { return !c.ecrit || !splashs.empty(); }, std::chrono::seconds(60)));
         ForgetDialogAnswers();
         EXPECT_EQ(pty->Module().ProgramPresent(), c.ecrit);
@@ -151,8 +168,9 @@ TEST_F(VersionsModuleProgrammeTest, anOlderModuleSoftwareListsTheFunctionsItLack
             ASSERT_GE(lignes.size(), 3u);
             EXPECT_EQ(lignes[0], "Fonctions non disponibles dans le module");
             EXPECT_EQ(lignes[1].rfind("Les fonctions suivantes ne sont pas disponibles dans le module.", 0), 0u);
-            // Only the function the older software lacks: not the input, NOT or output.
-            EXPECT_EQ(std::vector<std::string>(lignes.begin() + 2, lignes.end()), std::vector<std::string>{nom});
+            // Only the function the record lacks: not the input, NOT,
+            // output or BITS->MOT.
+            EXPECT_EQ(std::vector<std::string>(lignes.begin() + 2, lignes.end()), std::vector<std::string>{absente});
         }
     }
 }

@@ -227,21 +227,43 @@ bool ProgrammeTest::ChoisirMenu(uint32_t popupTexte, uint32_t id)
     QMenuBar* barre = Frame()->menuBar();
     QMenu* popup = PopupParTexte(*barre, popupTexte);
     QAction* item = Frame()->Commande(id);
-    if (!popup || !popup->actions().contains(item))
+    if (!popup)
         return false;
+    // The item, in the popup itself or in one of its sub-popups.
+    QMenu* sousPopup = nullptr;
+    if (!popup->actions().contains(item)) {
+        for (QAction* action : popup->actions())
+            if (action->menu() && action->menu()->actions().contains(item))
+                sousPopup = action->menu();
+        if (!sousPopup)
+            return false;
+    }
     QAction* titre = popup->menuAction();
     QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(titre).center());
     if (!WaitFor([popup] { return popup->isVisible(); })) {
         ADD_FAILURE() << "the menu did not open";
         return false;
     }
+    QMenu* menu = popup;
+    if (sousPopup) {
+        const QPoint centre = popup->actionGeometry(sousPopup->menuAction()).center();
+        QTest::mouseMove(popup, centre);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, centre);
+        if (!WaitFor([sousPopup] { return sousPopup->isVisible(); })) {
+            ADD_FAILURE() << "the sub-menu did not open";
+            popup->close();
+            return false;
+        }
+        menu = sousPopup;
+    }
     if (!item->isEnabled()) {
+        menu->close();
         popup->close();
         return false;
     }
-    const QPoint centre = popup->actionGeometry(item).center();
-    QTest::mouseMove(popup, centre);
-    QTest::mouseClick(popup, Qt::LeftButton, {}, centre);
+    const QPoint centre = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, centre);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
     ProcessEvents();
     return true;
 }

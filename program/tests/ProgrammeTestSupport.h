@@ -127,8 +127,9 @@ protected:
     // test failure) when no category lists it.
     static bool SelectionnerModule(CIhmChoixModule& assistant, const std::string& reference);
     // The command chosen in the menu bar as a user does: a click on the
-    // title of the popup of that language text, then on the command's item.
-    // False when the popup does not hold the item or the item is disabled.
+    // title of the popup of that language text, then on the command's item
+    // (through the sub-popup that holds it, when it is in one). False when
+    // neither the popup nor its sub-popups hold the item, or it is disabled.
     bool ChoisirMenu(uint32_t popupTexte, uint32_t id);
     // The zoom step of that text ("150%") chosen as a user does: a click on
     // the main bar's zoom box opens its list, the arrow keys go to the step
