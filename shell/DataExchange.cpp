@@ -110,6 +110,18 @@ void DDX_TextInt(CDataExchange& dx, int id, int& value)
     DDX_TextWithFormat(dx, id, "%d", AFX_IDP_PARSE_INT, value);
 }
 
+void DDX_TextIntNonVide(CDataExchange& dx, int id, int& value)
+{
+    if (dx.m_bSaveAndValidate) {
+        QWidget* control = dx.PrepareCtrl(id);
+        if (control && control->property("text").toString().isEmpty()) {
+            MessageBoxLang(AFX_IDP_PARSE_INT, platform::MB_ICONWARNING);
+            dx.Fail();
+        }
+    }
+    DDX_TextInt(dx, id, value);
+}
+
 void DDV_FailMinMax(CDataExchange& dx, long min, long max, const char* format, uint32_t promptId)
 {
     if (!dx.m_bSaveAndValidate)

@@ -65,6 +65,9 @@ void DDX_TextWithFormat(CDataExchange& dx, int id, const char* format, uint32_t 
 
 // A signed integer field ("%d").
 void DDX_TextInt(CDataExchange& dx, int id, int& value);
+// The same field as the framework's own exchange reads it: an empty field
+// is no integer either, and is refused with the integer prompt.
+void DDX_TextIntNonVide(CDataExchange& dx, int id, int& value);
 
 // When saving: message promptId with min and max (written with format, "%ld"
 // or "%lu") in place of "%1" and "%2", then the exchange fails.

@@ -314,8 +314,12 @@ void CIhmDlgParamMetier::DoDataExchange(CDataExchange& dx)
     if (m_nGenre == SParamMetier::CHOIX && m_pEdite != nullptr && m_pEdite->choix.size() <= 3) {
         DDX_Radio(dx, {IDC_CHOIX_1, IDC_CHOIX_2, IDC_CHOIX_3}, m_nRadio);
     }
-    if (m_nGenre == SParamMetier::NOMBRE && m_pEdite != nullptr)
-        DDX_Entier(dx, IDC_NOMBRE, m_nNombre, m_pEdite->min, m_pEdite->max);
+    // The number field reads as the framework's own exchange does: emptied,
+    // it is refused, where the other pages keep the value.
+    if (m_nGenre == SParamMetier::NOMBRE && m_pEdite != nullptr) {
+        DDX_TextIntNonVide(dx, IDC_NOMBRE, m_nNombre);
+        DDV_MinMaxInt(dx, m_nNombre, m_pEdite->min, m_pEdite->max);
+    }
     if (m_nGenre == SParamMetier::TEXTE) {
         auto* champ = static_cast<QLineEdit*>(dx.PrepareCtrl(IDC_TEXTE));
         if (dx.m_bSaveAndValidate)

@@ -147,3 +147,75 @@ TEST_F(MetierParametresTest, ADoubleClickedBusinessBlockEditsItsParametersAndThe
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 #endif
+
+#ifdef QUARN_FAKELIBS_DIR
+// A number field the user empties holds no number: leaving it for another
+// parameter, or OK, is refused with the integer prompt and the field stays
+// to be filled; the block keeps its value until a number is typed.
+TEST_F(MetierParametresTest, AnEmptiedNumberFieldIsRefusedUntilANumberIsTyped)
+{
+    InstallerMetier("metier_parametres.so", 205);
+    Ouvrir("Q2M10RAD");
+    vue->resize(800, 600);
+    ASSERT_NE(Bloc(205, CPoint(200, 120)), nullptr);
+    const std::filesystem::path fichier = Folder() / "Q2User" / "vide.qy2";
+    ASSERT_TRUE(SaveCloseReopen(fichier));
+    Rattacher();
+    vue->resize(800, 600);
+    CGfxFonction* box = BoxMetier();
+    ASSERT_NE(box, nullptr) << "the opened project shows no business block";
+    CFctBase* bloc = box->GetBloc();
+    const uint32_t avant = (bloc->GetParam(0) >> 4) & 0xF;
+    ASSERT_NE(avant, 7u);
+
+    const std::string prompt = "Entrez un nombre entier.";
+    bool ouvert = false;
+    bool resteOuvert = false;
+    AnswerNextDialog<CIhmDlgParam>([&](CIhmDlgParam& dialogue) {
+        ouvert = true;
+        CIhmParamPropSheet& sheet = dialogue.GetSheet();
+        CIhmDlgParamMetier* page = nullptr;
+        for (int i = 0; i < sheet.GetPageCount() && !page; ++i)
+            page = dynamic_cast<CIhmDlgParamMetier*>(sheet.GetPage(i));
+        ASSERT_NE(page, nullptr);
+        Choisir(*page, "Delai");
+        auto* delai = qobject_cast<QLineEdit*>(page->GetDlgItem(CIhmDlgParamMetier::IDC_NOMBRE));
+        ASSERT_NE(delai, nullptr);
+        delai->setFocus();
+        delai->selectAll();
+        QTest::keyClick(delai, Qt::Key_Backspace);
+        ASSERT_TRUE(delai->text().isEmpty());
+        messages.calls.clear();
+
+        // Another parameter clicked: refused, the delay stays chosen.
+        QListWidget* liste = page->GetListe();
+        const QListWidgetItem* mode = liste->findItems("Mode", Qt::MatchExactly).value(0);
+        ASSERT_NE(mode, nullptr);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(mode).center());
+        ProcessEvents();
+        EXPECT_EQ(messages.Textes(), std::vector<std::string>{prompt});
+        EXPECT_EQ(liste->currentItem()->text(), "Delai");
+        EXPECT_TRUE(delai->isVisible());
+        EXPECT_TRUE(delai->text().isEmpty());
+        messages.calls.clear();
+
+        // OK: refused, the dialog stays.
+        QTest::mouseClick(dialogue.GetButton(1), Qt::LeftButton);
+        ProcessEvents();
+        EXPECT_EQ(messages.Textes(), std::vector<std::string>{prompt});
+        resteOuvert = dialogue.isVisible();
+        EXPECT_EQ((bloc->GetParam(0) >> 4) & 0xF, avant);
+        messages.calls.clear();
+
+        // A number typed, OK takes it.
+        Taper(delai, "7");
+        QTest::mouseClick(dialogue.GetButton(1), Qt::LeftButton);
+    });
+    const QPoint centre = Client(box->GetRect().CenterPoint());
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(WaitFor([&] { return ouvert && PendingDialogAnswers() == 0; }));
+    EXPECT_TRUE(resteOuvert) << "OK closed the dialog over an empty number field";
+    EXPECT_EQ((bloc->GetParam(0) >> 4) & 0xF, 7u);
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+}
+#endif
