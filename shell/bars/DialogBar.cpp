@@ -1,10 +1,87 @@
 #include "bars/DialogBar.h"
 
+#include <QEvent>
+#include <QHoverEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// Between two bars that stand one above the other on a side of the frame
+// (or side by side at its top or bottom), the frame's layout offers a
+// separator that would share the side's length between them. A docked bar
+// takes the whole length of its side: only its breadth is the user's. The
+// frame's presses on such a separator are taken here, and its hovering there
+// shows no sizing cursor; this holds for every bar docked in a frame that
+// has such bars.
+class CSeparateursFixes : public QObject {
+public:
+    explicit CSeparateursFixes(QMainWindow& cadre) : QObject(&cadre), m_Cadre(cadre)
+    {
+        setObjectName(QStringLiteral("SeparateursFixes"));
+        cadre.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objet, QEvent* event) override
+    {
+        if (objet != &m_Cadre)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return Fixe(static_cast<QMouseEvent*>(event)->position().toPoint());
+        case QEvent::MouseMove: {
+            // A drag under way (of another separator) goes on wherever it passes.
+            auto* souris = static_cast<QMouseEvent*>(event);
+            return souris->buttons() == Qt::NoButton && Fixe(souris->position().toPoint());
+        }
+        case QEvent::HoverMove:
+            return Fixe(static_cast<QHoverEvent*>(event)->position().toPoint());
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Whether the point is on the separator just before a docked bar, along
+    // its side's length, with another bar of that side before it.
+    bool Fixe(const QPoint& point) const
+    {
+        const int epaisseur = m_Cadre.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &m_Cadre);
+        const auto barres = m_Cadre.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QDockWidget* apres : barres) {
+            if (!apres->isVisible() || apres->isFloating())
+                continue;
+            const Qt::DockWidgetArea zone = m_Cadre.dockWidgetArea(apres);
+            if (zone == Qt::NoDockWidgetArea)
+                continue;
+            const bool colonne = zone == Qt::LeftDockWidgetArea || zone == Qt::RightDockWidgetArea;
+            const QRect b = apres->geometry();
+            const QRect separateur = colonne ? QRect(b.left(), b.top() - epaisseur, b.width(), epaisseur)
+                                             : QRect(b.left() - epaisseur, b.top(), epaisseur, b.height());
+            if (!separateur.contains(point))
+                continue;
+            for (QDockWidget* avant : barres) {
+                if (avant == apres || !avant->isVisible() || avant->isFloating() || m_Cadre.dockWidgetArea(avant) != zone)
+                    continue;
+                const QRect a = avant->geometry();
+                if (colonne ? a.bottom() < b.top() && a.left() <= point.x() && point.x() <= a.right()
+                            : a.right() < b.left() && a.top() <= point.y() && point.y() <= a.bottom())
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    QMainWindow& m_Cadre;
+};
+
+} // namespace
 
 CIhmDialogBar::CIhmDialogBar(const QString& titre, QWidget* panneau, uint32_t id, QMainWindow* cadre)
     : QDockWidget(titre, cadre), m_nId(id), m_pCadre(cadre)
@@ -22,6 +99,8 @@ CIhmDialogBar::CIhmDialogBar(const QString& titre, QWidget* panneau, uint32_t id
     m_tailleF = taille;
     m_tailleH = QSize(taille.width(), taille.height() + kBord + kMarge);
     m_tailleV = QSize(taille.width() + kBord + kMarge, taille.height());
+    if (cadre && !cadre->findChild<QObject*>(QStringLiteral("SeparateursFixes"), Qt::FindDirectChildrenOnly))
+        new CSeparateursFixes(*cadre);
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { AppliquerTaille(); });
     connect(this, &QDockWidget::topLevelChanged, this, [this] { AppliquerTaille(); });
 }

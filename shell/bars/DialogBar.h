@@ -3,7 +3,8 @@
 // the block list): docked on any side of its frame, floated, moved by its
 // title and closed by its own button. It remembers its size apart for
 // horizontal docking (a height), vertical docking (a width) and floating,
-// and takes the size of the place it goes to.
+// and takes the size of the place it goes to. Docked, only its breadth is
+// dragged: bars sharing a side do not share its length out by a drag.
 #include <QDockWidget>
 
 #include <cstdint>

@@ -320,6 +320,73 @@ TEST_F(LdBarresTest, TheInputsBarHoldsSixButtonsToARowAndTheCoilsBarFourteen)
     ASSERT_TRUE(Run(kEdition));
 }
 
+// In simulation the outputs bar stands over the inputs bar on the frame's
+// right side: a drag on the line between them shares nothing out, each
+// keeps its height.
+TEST_F(LdBarresTest, TwoBarsStackedOnASideAreNotMadeTallerByADrag)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Deposer('I', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Deposer('Q', LD_COLONNE_BOBINE, 0));
+    cadre->resize(1100, 800);
+    ProcessEvents();
+    // The first two bars shown one above the other on the right side (the
+    // lists behind the shown tab stand out of the frame).
+    const auto empilees = [this](QDockWidget*& haut, QDockWidget*& bas) {
+        haut = bas = nullptr;
+        std::vector<QDockWidget*> droite;
+        for (QDockWidget* barre : cadre->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (barre->isVisible() && !barre->isFloating() && cadre->dockWidgetArea(barre) == Qt::RightDockWidgetArea
+                && cadre->rect().contains(barre->geometry()))
+                droite.push_back(barre);
+        for (QDockWidget* barre : droite)
+            for (QDockWidget* autre : droite)
+                if (autre->geometry().bottom() < barre->y() && autre->x() < barre->geometry().right()
+                    && barre->x() < autre->geometry().right() && (!bas || barre->y() < bas->y())) {
+                    haut = autre;
+                    bas = barre;
+                }
+        return haut != nullptr;
+    };
+    // A drag from a point to another, slowly enough for the frame's layout
+    // to follow each step.
+    const auto glisser = [this](QPoint depart, QPoint arrivee) {
+        QTest::mouseMove(cadre, depart);
+        QTest::mousePress(cadre, Qt::LeftButton, {}, depart);
+        for (int i = 1; i <= 8; ++i) {
+            QTest::mouseMove(cadre, depart + (arrivee - depart) * i / 8);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(cadre, Qt::LeftButton, {}, arrivee);
+        QTest::qWait(50);
+        ProcessEvents();
+    };
+    ASSERT_TRUE(Run(kSimulation));
+    ProcessEvents();
+    CIhmBarreFonction* entrees = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    CIhmBarreFonction* sorties = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_SORTIES);
+    ASSERT_TRUE(entrees && sorties);
+    ASSERT_TRUE(WaitFor([&] { return entrees->isVisible() && sorties->isVisible(); }));
+    ProcessEvents();
+    QDockWidget* haut = nullptr;
+    QDockWidget* bas = nullptr;
+    ASSERT_TRUE(empilees(haut, bas)) << "no two bars one above the other";
+    const std::set<QWidget*> barres{entrees->parentWidget(), sorties->parentWidget()};
+    EXPECT_TRUE(barres.count(haut) && barres.count(bas));
+
+    // The line just above the lower bar held, then dragged down and up.
+    const QSize tailleHaut = haut->size();
+    const QSize tailleBas = bas->size();
+    const QPoint ligne(bas->geometry().center().x(), bas->y() - 2);
+    for (int dy : {80, -60}) {
+        SCOPED_TRACE(dy);
+        glisser(ligne, ligne + QPoint(0, dy));
+        EXPECT_EQ(haut->size(), tailleHaut);
+        EXPECT_EQ(bas->size(), tailleBas);
+    }
+    ASSERT_TRUE(Run(kEdition));
+}
+
 // An analogue input that a comparator reads gets a knob in the analogue
 // inputs bar in simulation; turning it sets the simulated module's input,
 // which the comparator reads back.
