@@ -13,6 +13,9 @@
 //   tries N             the failed password tries already counted
 //   program 0|1         the program-present mark
 //   blank               the program's areas emptied, the header's mark kept
+//   software A B C      the module's software version (identification
+//                       bytes 20-22), as a module that runs another
+//                       software than the catalogue's
 //   silent N            no answer to the next N requests
 //   refuse N            an exception reply to the next N requests
 //   log                 the requests received since the last "log"
@@ -128,6 +131,12 @@ int main(int argc, char** argv)
                         std::vector<uint8_t>(testsupport::page::kHeader - testsupport::page::kInitialProgram, 0));
             m.SetMemory(testsupport::page::kParameters,
                         std::vector<uint8_t>(testsupport::page::kParametersEnd - testsupport::page::kParameters, 0));
+        } else if (commande == "software") {
+            long mineur = 0;
+            long troisieme = 0;
+            mots >> mineur >> troisieme;
+            m.SetMemory(testsupport::page::kIdentification + 20,
+                        {static_cast<uint8_t>(valeur), static_cast<uint8_t>(mineur), static_cast<uint8_t>(troisieme)});
         } else if (commande == "silent")
             m.PushFault(testsupport::Fault::Silence, static_cast<int>(valeur));
         else if (commande == "refuse")
