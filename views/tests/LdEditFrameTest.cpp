@@ -114,6 +114,21 @@ enum : uint32_t {
 
 class LdEditFrameTest : public ProgrammeTest {
 protected:
+    // Edition > Rechercher, the text typed in the dialog's field: the dialog
+    // and its "Suivant" button.
+    void Rechercher(const char* texte, CIhmDlgRecherche*& dialogue, QPushButton*& suivant)
+    {
+        ASSERT_TRUE(Run(57636));
+        dialogue = Frame()->GetDlgRecherche();
+        ASSERT_NE(dialogue, nullptr);
+        suivant = nullptr;
+        for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
+            if (bouton->text() == "Suivant")
+                suivant = bouton;
+        ASSERT_NE(suivant, nullptr);
+        dialogue->GetChamp()->clear();
+        QTest::keyClicks(dialogue->GetChamp(), texte);
+    }
     // Module > module choice answered with the smaller ladder module, whose
     // lack of Q8 and of lines beyond its own is confirmed.
     void ChoisirLeModulePlusPetit()
@@ -1433,16 +1448,9 @@ TEST_F(LdEditFrameTest, FindWalksTheRowCommentsAndTheElementsThatHoldTheText)
     ASSERT_EQ(*vue->GetFond().GetCommentaire(2), "pompe");
     Element('Q', 1)->SetCommentaire("Pompe de relevage");
 
-    ASSERT_TRUE(Run(57636));
-    CIhmDlgRecherche* dialogue = Frame()->GetDlgRecherche();
-    ASSERT_NE(dialogue, nullptr);
+    CIhmDlgRecherche* dialogue = nullptr;
     QPushButton* suivant = nullptr;
-    for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
-        if (bouton->text() == "Suivant")
-            suivant = bouton;
-    ASSERT_NE(suivant, nullptr);
-    dialogue->GetChamp()->clear();
-    QTest::keyClicks(dialogue->GetChamp(), "POMPE");
+    ASSERT_NO_FATAL_FAILURE(Rechercher("POMPE", dialogue, suivant));
     // The comment of row 3, then Q1's coil by its element's comment.
     QTest::mouseClick(suivant, Qt::LeftButton);
     ASSERT_EQ(vue->ObjetsSelectionnes().size(), 1u);
@@ -2013,16 +2021,9 @@ TEST_F(LdEditFrameTest, TheFindMarkerStandsOnTheFoundCellOrCommentAtEveryZoom)
         CGfxObjet* bobine = vue->GetObjet(LD_COLONNE_BOBINE, 0);
 
         // Rechercher "MOTEUR": the row's comment, selected and ringed.
-        ASSERT_TRUE(Run(57636));
-        CIhmDlgRecherche* dialogue = Frame()->GetDlgRecherche();
-        ASSERT_NE(dialogue, nullptr);
+        CIhmDlgRecherche* dialogue = nullptr;
         QPushButton* suivant = nullptr;
-        for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
-            if (bouton->text() == "Suivant")
-                suivant = bouton;
-        ASSERT_NE(suivant, nullptr);
-        dialogue->GetChamp()->clear();
-        QTest::keyClicks(dialogue->GetChamp(), "MOTEUR");
+        ASSERT_NO_FATAL_FAILURE(Rechercher("MOTEUR", dialogue, suivant));
         QTest::mouseClick(suivant, Qt::LeftButton);
         ASSERT_EQ(vue->ObjetsSelectionnes().size(), 1u);
         EXPECT_EQ(vue->ObjetsSelectionnes().front(), commentaire);
