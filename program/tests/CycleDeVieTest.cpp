@@ -5,6 +5,7 @@
 
 #include "AtelierApp.h"
 #include "Settings.h"
+#include "bars/BarMain.h"
 #include "docs/ProjetDocApp.h"
 #include "print/PrintInfo.h"
 #include "frames/MainFrame.h"
@@ -13,6 +14,7 @@
 #include "documents/IhmProjetDoc.h"
 #include "platform/Text.h"
 
+#include <QComboBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -81,6 +83,23 @@ TEST_P(QuitterBienvenueTest, endsTheProgramWithNoWindowLeft)
 INSTANTIATE_TEST_SUITE_P(ClicToucheDoubleClic, QuitterBienvenueTest, ::testing::Values(0, 1, 2));
 
 class CycleDeVieTest : public ProgrammeTest {};
+
+// Started with no document, the main bar shows its zoom box empty and
+// greyed, as after the last document is closed.
+TEST_F(CycleDeVieTest, withNoDocumentTheZoomBoxStandsEmptyAndGreyed)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Frame()->GetActiveProjetDoc(), nullptr);
+    auto* principale = qobject_cast<CIhmQ2BarMain*>(Frame()->GetBarre(CIhmMainFrame::ID_BARRE_PRINCIPALE));
+    ASSERT_NE(principale, nullptr);
+    Frame()->show();
+    ProcessEvents();
+    QComboBox* zoom = principale->GetZoom();
+    EXPECT_TRUE(zoom->isVisibleTo(principale));
+    EXPECT_GT(zoom->width(), 0);
+    EXPECT_EQ(zoom->count(), 0);
+    EXPECT_FALSE(zoom->isEnabled());
+}
 
 // Fichier > Quitter with a changed project asks to save it; Cancel keeps the
 // program and its project, No closes the project and the main window (the

@@ -108,8 +108,8 @@ bool CIhmQ2BarMain::InitItems()
     m_pZoom->setEnabled(false);
     m_items[10].fenetre = m_pZoom;
     m_items[10].id = ID_ZOOM;
-    // The zoom box shows once a view offers zoom steps.
-    m_items[10].visible = 0;
+    // The zoom box is always there: empty and greyed while no view offers
+    // zoom steps.
     m_pAnimation = new CIhmAnimationComm(Contenu());
     m_pAnimation->setObjectName(QString::number(ID_ANIMATION));
     m_items[17].fenetre = m_pAnimation;

@@ -56,7 +56,6 @@ public:
     CIhmAnimationComm* GetAnimation() const { return m_pAnimation; }
     // The check button shows its other face while the program has warnings.
     void SetCoherence(bool coherent);
-    void ShowZoom(bool show) { ShowItem(ID_ZOOM, show); }
 
 protected:
     bool InitItems() override;

@@ -964,8 +964,6 @@ void CIhmMainFrame::UpdateMenusForFrame(const std::vector<SPasZoom>* zooms, uint
     m_pComboZoom->setMaxVisibleItems(m_pComboZoom->count() + 1);
     CheckZoomItem();
     m_pComboZoom->setEnabled(m_pComboZoom->count() >= 2);
-    if (auto* barre = qobject_cast<CIhmQ2BarMain*>(m_pBarrePrincipale))
-        barre->ShowZoom(m_pComboZoom->count() > 0);
 }
 
 void CIhmMainFrame::CheckZoomItem()

@@ -589,8 +589,10 @@ TEST_F(MainFrameTest, theMainBarIsMadeOfSkinnedButtonsThatRunTheirCommands)
     nouveau->click();
     EXPECT_EQ(nouveaux, 1);
     EXPECT_FALSE(barre->GetItem(32812)->isEnabled()) << "no document, no simulation";
-    // The zoom box shows once a view offers its steps.
-    EXPECT_FALSE(barre->GetZoom()->isVisibleTo(barre));
+    // With no view offering zoom steps, the zoom box stands empty and greyed.
+    EXPECT_FALSE(barre->GetZoom()->isHidden());
+    EXPECT_EQ(barre->GetZoom()->count(), 0);
+    EXPECT_FALSE(barre->GetZoom()->isEnabled());
 
     // The mode in the large caption.
     cadre->SetModeLabel(IIhmProjetDoc::kSimulation);
