@@ -323,6 +323,33 @@ TEST_F(TransfertProgrammeTest, aProgramWrittenComparesIdenticalAndReadsBackEqual
                              IHM_TAILLE_IMAGE - IMAGE_TAILLE_ENTETE));
 }
 
+// A program rebuilt from the module and written to it again names the
+// module in full: the 8-character reference at header bytes 186-193 has no
+// NUL, and the module receives it as it was first written.
+TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleAndWrittenAgainKeepsTheWholeModuleReference)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
+    const auto reference = [&] {
+        const std::vector<uint8_t> octets = pty->Module().Memory(page::kHeader + 186, 8);
+        return std::string(octets.begin(), octets.end());
+    };
+    ASSERT_EQ(reference(), "Q2M20RAD");
+
+    CIhmProjetDoc* relu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
+    ASSERT_EQ(Projet(), relu);
+    // The module's header page forgets the first write, so that what it
+    // holds next is the second write's.
+    pty->Module().SetMemory(page::kHeader + 186, std::vector<uint8_t>(8, 0));
+    splashs.clear();
+    ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
+    EXPECT_EQ(splashs, std::vector<std::string>{"Ecriture dans le module réussie."});
+    EXPECT_EQ(reference(), "Q2M20RAD");
+    EXPECT_EQ(std::memcmp(relu->GetImage() + 186, "Q2M20RAD", 8), 0);
+}
+
 // An erased module that kept its header's mark over empty areas: Module >
 // PC tells that the module holds no program, and the open project stays as
 // it was, nothing asked and nothing opened.

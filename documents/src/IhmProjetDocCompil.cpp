@@ -4,6 +4,7 @@
 #include "documents/IhmProjetDoc.h"
 #include "documents/IhmTransfertServices.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "abi/ProgLoad.h"
@@ -180,7 +181,17 @@ std::unique_ptr<CFctGraphe> CIhmProjetDoc::GrapheDuModele(const SModeleProgramme
 std::unique_ptr<CFctGraphe> CIhmProjetDoc::DecompilerGraphe(const SImageProgramme& image)
 {
     const PModeleDecompile modele = DecompilerModele(GetBibliotheques(), image);
-    return modele ? GrapheDuModele(*modele) : nullptr;
+    std::unique_ptr<CFctGraphe> graphe = modele ? GrapheDuModele(*modele) : nullptr;
+    // The decompiler gives the header's texts back cut to their field less
+    // one character, each with its NUL; the module reference fills all its 8
+    // bytes without one, so it is carried as the image holds it, and a
+    // program written again names its module in full.
+    if (graphe && graphe->GetEntete() != nullptr) {
+        static_assert(offsetof(SEnteteProgramme, texte186) == 186 && sizeof image.entete.texte186 == 8);
+        std::memcpy(graphe->GetEntete()->octets.data() + offsetof(SEnteteProgramme, texte186),
+                    image.entete.texte186, sizeof image.entete.texte186);
+    }
+    return graphe;
 }
 
 bool CIhmProjetDoc::DecompilerImage(const SImageProgramme& image, std::vector<SFctPlacement>* placement, int largeur,
