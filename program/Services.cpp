@@ -44,6 +44,9 @@
 #include "graphics/GfxRegister.h"
 #include "ladder/LdServices.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -188,9 +191,19 @@ void VerifierModule(CIhmProjetDoc&, CDevQ2& module, bool messages)
 }
 
 // The release of all forcing on a ladder simulation drops the program's
-// forced outputs.
+// forced outputs. The loader tells of the release on the thread that sent
+// it (the monitoring thread in a run, a worker for the module): the
+// document and its views are touched on the user-interface thread, which
+// the release is handed to.
 void LibererForcages()
 {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
+        return;
+    if (QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(application, &LibererForcages, Qt::QueuedConnection);
+        return;
+    }
     CIhmProjetDoc* projet = ProjetActif();
     if (!projet || projet->GetLangage() != FCT_LANGAGE_LADDER || !projet->GetGraphe())
         return;

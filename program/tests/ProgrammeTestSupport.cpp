@@ -32,6 +32,7 @@
 #include <QThread>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -380,6 +381,33 @@ void ProgrammeTest::ProcessEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+QStringList ProgrammeTest::RightClickAndChoose(QWidget& viewport, const QPoint& point, uint32_t command, bool& chosen)
+{
+    QStringList entrees;
+    chosen = false;
+    QAction* cherchee = Frame()->Commande(command);
+    QTimer::singleShot(0, [&entrees, &chosen, cherchee] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            entrees << action->text();
+            if (action == cherchee && action->isEnabled() && !chosen) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            }
+        }
+        if (!chosen)
+            menu->close();
+    });
+    QWindow* fenetre = viewport.window()->windowHandle();
+    const QPoint ou = fenetre->mapFromGlobal(viewport.mapToGlobal(point));
+    QTest::mousePress(fenetre, Qt::RightButton, {}, ou);
+    QTest::mouseRelease(fenetre, Qt::RightButton, {}, ou);
+    ProcessEvents();
+    return entrees;
 }
 
 // Called every few milliseconds, from whatever event loop runs (a modal

@@ -199,6 +199,12 @@ protected:
     // then, however slowly the machine runs. False when the thread ended.
     bool WaitForRounds(CIhmProjetDoc& doc, uint32_t n);
     void ProcessEvents();
+    // A right click at a point of a view's viewport, through its window as
+    // the system gives it (the press asks for the context menu), then the
+    // main frame's command chosen with the mouse in the menu that opens
+    // (the menu closed when it offers no enabled item of it). The texts of
+    // the menu's items; chosen tells whether the command was clicked.
+    QStringList RightClickAndChoose(QWidget& viewport, const QPoint& point, uint32_t command, bool& chosen);
 
     // The program folder's copy (each file linked), where the program runs.
     const std::filesystem::path& Folder() const { return m_Dossier; }

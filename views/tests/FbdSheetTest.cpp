@@ -141,29 +141,8 @@ protected:
     // with the mouse in the menu that opens; the texts of the menu's items.
     QStringList ClicDroitPuisChoix(const CPoint& point, uint32_t commande)
     {
-        QStringList entrees;
         bool choisi = false;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction* action : menu->actions()) {
-                entrees << action->text();
-                if (action == Frame()->Commande(commande) && action->isEnabled() && !choisi) {
-                    choisi = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                }
-            }
-            if (!choisi)
-                menu->close();
-        });
-        // Through the window, as the system gives a click: the press of the
-        // right button is what asks for the context menu.
-        QWindow* fenetre = vue->viewport()->window()->windowHandle();
-        const QPoint ou = fenetre->mapFromGlobal(vue->viewport()->mapToGlobal(Client(point)));
-        QTest::mousePress(fenetre, Qt::RightButton, {}, ou);
-        QTest::mouseRelease(fenetre, Qt::RightButton, {}, ou);
-        ProcessEvents();
+        const QStringList entrees = RightClickAndChoose(*vue->viewport(), Client(point), commande, choisi);
         EXPECT_TRUE(choisi) << "no enabled item of " << commande << " in " << entrees.join("|").toStdString();
         return entrees;
     }

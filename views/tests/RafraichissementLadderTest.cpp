@@ -35,9 +35,11 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -472,6 +474,47 @@ TEST_F(RafraichissementLadderTest, ACoilHeldDrivesItsOutputAndShowsForcedOnItsLa
     ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(forces(), 0);
     EXPECT_EQ(Bobine(1), 0u);
+}
+
+// "Relâcher tout" chosen with the mouse in the rungs' run menu while the run
+// goes on: the simulator's release runs on the run's thread, and the bank of
+// inputs switched by hand goes back to rest through the document, which
+// tells its views of it on the user-interface thread only.
+TEST_F(RafraichissementLadderTest, ReleaseAllFromTheRunMenuDropsTheSwitchedInputsOnTheUserInterfaceThreadOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    ASSERT_NO_FATAL_FAILURE(Simuler());
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    ASSERT_NO_FATAL_FAILURE(Basculer(0));
+    ASSERT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    const uint8_t* bancs = doc->GetGraphe()->GetSortiesForcees();
+    ASSERT_EQ(bancs[0], 1);
+
+    // Every change the document tells of, with the thread it is told on.
+    std::mutex garde;
+    std::vector<QThread*> fils;
+    const CIhmAbonnementDoc abonnement = doc->Abonner([&](uint32_t) {
+        const std::lock_guard<std::mutex> verrou(garde);
+        fils.push_back(QThread::currentThread());
+    });
+    messages.calls.clear();
+    AnswerMessage(platform::IDYES);
+    // A right click on Q1's coil, "Relâcher tout" chosen in the menu.
+    bool choisi = false;
+    const QStringList entrees =
+        RightClickAndChoose(*vue->viewport(), Interieur(LD_COLONNE_BOBINE, 0, 4).center(), kRelacherTout, choisi);
+    ASSERT_TRUE(choisi) << entrees.join("|").toStdString();
+    EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
+
+    // I1's bank of inputs switched by hand is back at rest.
+    ASSERT_TRUE(WaitFor([&] { return bancs[0] == 0; }));
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    EXPECT_EQ(PixelsPerimes(*vue), 0);
+    const std::lock_guard<std::mutex> verrou(garde);
+    ASSERT_FALSE(fils.empty());
+    for (QThread* fil : fils)
+        EXPECT_EQ(fil, QCoreApplication::instance()->thread());
 }
 
 // A held coil's square shows the value it is held at, as its output takes
