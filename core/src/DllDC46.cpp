@@ -22,7 +22,6 @@ enum : uint32_t {
     DC46_CAUSE_PORT_OCCUPE = 37618,
     DC46_CAUSE_PORT_PAS_SERIE = 37619,
     DC46_CAUSE_PORT_NOM = 37623,
-    DC46_MSG_REFUS = 37621, // "La cible a refusé la demande."
 };
 
 uint32_t TexteCode(uint32_t code)
@@ -35,11 +34,8 @@ uint32_t TexteCode(uint32_t code)
     case 15: return 37052;
     case 16: return 37054;
     case 17: return 37055;
-    // The module answered, refusing the request: no silent line.
-    case PROGLOAD_ERR_LIAISON_2: return DC46_MSG_REFUS;
     case 20: return 37041;
     case 23: return 37042;
-    case 50: return 37008;
     case 52: return 37053;
     case 60: return 37046;
     case 61: return 37047;
@@ -659,9 +655,16 @@ bool CDllDC46::SetLangue(int32_t cible, uint8_t langue, uint32_t* out)
 }
 
 // Asked from workers too (the language menus' states): a library unloaded
-// at exit answers false under the lock, and shows nothing.
+// at exit, even under way, answers false under the lock, and shows nothing
+// (the exit turns the reports off).
 bool CDllDC46::GetEtatLangue(int32_t cible, uint8_t langue, uint32_t* out)
 {
+    if (!CheckEntry(reinterpret_cast<const void*>(m_pEntree), DC46_MSG_ENTREE)) {
+        if (out) {
+            *out = uint32_t(PROGLOAD_ERR_BIBLIOTHEQUE);
+        }
+        return false;
+    }
     SArgsChargeur a = Args(cible, PROGLOAD_CMD_ETAT_LANGUE);
     a.argument = &langue;
     int32_t code = 0;

@@ -21,6 +21,8 @@ std::vector<CDllEnsemble::SBibliotheque> CDllEnsemble::Bibliotheques()
 bool CDllEnsemble::LoadAll(const std::string& folder)
 {
     for (const SBibliotheque& b : Bibliotheques()) {
+        // A load starts with the reports on, whatever an earlier exit left.
+        b.wrapper->SetReportErrors(true);
         if (!b.wrapper->Load(folder + b.fichier)) {
             return false;
         }
@@ -44,6 +46,9 @@ void CDllEnsemble::UnloadAtExit()
                               static_cast<CDllBase*>(&monitoring), static_cast<CDllBase*>(&simulationFbd),
                               static_cast<CDllBase*>(&decompilateur), static_cast<CDllBase*>(&chargeur),
                               static_cast<CDllBase*>(&communication)}) {
+        // The program is ending: a call that comes after (a worker's
+        // question) is refused without a word.
+        wrapper->SetReportErrors(false);
         wrapper->Unload();
     }
     if (tenu)

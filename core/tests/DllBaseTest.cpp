@@ -130,6 +130,19 @@ TEST_F(DllBaseTest, fileNameAndFolderOfThePath)
 }
 
 // The program folder's nine libraries, made of fakes, with some missing.
+// The language state checks its entry as every loader command does: on a
+// loader that is not bound it tells 37078 and calls nothing.
+TEST_F(DllBaseTest, theLanguageStateOfALoaderNotBoundTellsTheMissingEntry)
+{
+    CDllDC46 chargeur;
+    uint32_t code = 0;
+    EXPECT_FALSE(chargeur.GetEtatLangue(PROGLOAD_CIBLE_SIMU_LADDER, 0, &code));
+    EXPECT_EQ(uint32_t(PROGLOAD_ERR_BIBLIOTHEQUE), code);
+    const auto boite = UneBoite();
+    EXPECT_EQ("Module  : " + T("Erreur fonction chargeur/déchargeur inconnue") + ".", boite.text);
+    EXPECT_EQ(unsigned(platform::MB_ICONERROR), boite.style);
+}
+
 class DllEnsembleTest : public DllTest {
 protected:
     DllEnsembleTest()
@@ -274,6 +287,8 @@ TEST_F(DllErreurTest, codesGiveTheirWrappersTextsFormatsAndIcons)
         {[&] { return dc46.ShowError(61, 0); },
          "Le nombre maximum de forçages est atteint.\nLe forçage n'a pas été effectué.\n(erreur n° DC46_61)", erreur},
         {[&] { return dc46.ShowError(11, 0); }, "Erreur inconnue\n(erreur n° DC46_11)", erreur},
+        {[&] { return dc46.ShowError(18, 0); }, "Erreur inconnue\n(erreur n° DC46_18)", erreur},
+        {[&] { return dc46.ShowError(50, 0); }, "Erreur inconnue\n(erreur n° DC46_50)", erreur},
         {[&] { return dc47.ShowError(1, 0); }, "Erreur inconnue\n(erreur n° DC47_1)", erreur},
     };
     for (const Cas& c : cas) {

@@ -167,8 +167,9 @@ TEST_F(ModuleDialoguesProgrammeTest, aFailedClockWriteKeepsTheButtonAndSendsNoDr
         d.reject();
     });
     ASSERT_TRUE(Run(kHorloge));
-    // The module answered: its refusal is told as such, not as a silent line.
-    EXPECT_EQ(Textes(), std::vector<std::string>{"La cible a refusé la demande.\n(erreur n° DC46_18)"});
+    // The module answered: its refusal is told with its code, not as a
+    // silent line.
+    EXPECT_EQ(Textes(), std::vector<std::string>{"Erreur inconnue\n(erreur n° DC46_18)"});
     EXPECT_EQ(m.Byte(page::kDrift), 7);
 }
 
