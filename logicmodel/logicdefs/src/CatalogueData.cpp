@@ -80,7 +80,8 @@ TYPE 7 "DISPLAY" out
   IN  "I1L_VALIDATION FONCTION" 2 v=1
   IN  "I2L_ENTREE VALEUR" 5
   PAR "P1" 7 v=16
-  PAR* 2 78 "P%u" 7
+  PAR* 2 6 "P%u" 7
+  PAR* 7 78 "P%u" 7 v=32
   VI  "VI1" 2
 
 # P1 flashing mode: 1 number of flashes, 2 duration, 3 continuous

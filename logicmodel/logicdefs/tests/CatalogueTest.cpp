@@ -253,6 +253,21 @@ TEST_F(CatalogueTest, tellingRowsAreReproduced) {
     }
 }
 
+// The characters of a text start as spaces: the 72 of "DISPLAY" (P7-P78,
+// after its kind 16, position and length words) as those of "LD_TEXTE".
+TEST_F(CatalogueTest, textParametersStartAsSpaces) {
+    uint32_t code = 0;
+    auto display = lib.Fetch(7, code);
+    ASSERT_EQ(code, 0u);
+    ASSERT_EQ(display->nbParams, 78);
+    EXPECT_EQ(display->params[0].valeur, 16u);
+    for (int p = 1; p < 78; ++p)
+        EXPECT_EQ(display->params[p].valeur, p < 6 ? 0u : 32u) << display->params[p].label;
+    auto texte = lib.Fetch(154, code);
+    ASSERT_EQ(code, 0u);
+    EXPECT_EQ(texte->params[2].valeur, 32u) << texte->params[2].label;
+}
+
 struct Counts {
     uint16_t id;
     int in, out, op, par, vi;
