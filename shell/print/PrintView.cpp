@@ -43,6 +43,23 @@ void CIhmPrintView::SetScrollSizes(const CSize& total)
     MettreAJourBarres();
 }
 
+void CIhmPrintView::SetScrollOrigin(const CPoint& origine)
+{
+    const CPoint ancienne = m_Origine;
+    m_Origine = CPoint(std::min(0, origine.x), std::min(0, origine.y));
+    if (m_Origine == ancienne)
+        return;
+    // A view shown from its left (top) end keeps showing from there when
+    // that end moves: what stands before the old origin comes into sight.
+    const bool aGauche = horizontalScrollBar()->value() <= ancienne.x;
+    const bool enHaut = verticalScrollBar()->value() <= ancienne.y;
+    MettreAJourBarres();
+    if (aGauche)
+        horizontalScrollBar()->setValue(m_Origine.x);
+    if (enHaut)
+        verticalScrollBar()->setValue(m_Origine.y);
+}
+
 void CIhmPrintView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -52,10 +69,12 @@ void CIhmPrintView::resizeEvent(QResizeEvent* event)
 void CIhmPrintView::MettreAJourBarres()
 {
     const QSize page = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, m_TailleTotale.cx - page.width()));
+    // The extent runs from the origin to the total size: when it fits in the
+    // window the view shows it whole from the origin.
+    horizontalScrollBar()->setRange(m_Origine.x, std::max(m_Origine.x, m_TailleTotale.cx - page.width()));
     horizontalScrollBar()->setPageStep(page.width());
     horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 10));
-    verticalScrollBar()->setRange(0, std::max(0, m_TailleTotale.cy - page.height()));
+    verticalScrollBar()->setRange(m_Origine.y, std::max(m_Origine.y, m_TailleTotale.cy - page.height()));
     verticalScrollBar()->setPageStep(page.height());
     verticalScrollBar()->setSingleStep(std::max(1, page.height() / 10));
 }

@@ -20,9 +20,13 @@ public:
     // Once the view has its document: it scrolls over 100 x 100 until it
     // knows its own size.
     virtual void OnInitialUpdate();
-    // The size the view scrolls over, in its units (screen pixels); the
-    // scroll bars' ranges follow it and the window's size.
+    // The right and bottom ends of what the view scrolls over, in its units
+    // (screen pixels); the scroll bars' ranges follow them, the origin and
+    // the window's size.
     void SetScrollSizes(const CSize& total);
+    // The left and top ends: (0, 0) unless something stands left of or
+    // above the origin and the view scrolls to it.
+    void SetScrollOrigin(const CPoint& origine);
     const CSize& GetTotalSize() const { return m_TailleTotale; }
 
     // Prints the job on the printer (a real printer, a PDF file, the pages
@@ -47,4 +51,5 @@ private:
     void MettreAJourBarres();
 
     CSize m_TailleTotale{100, 100};
+    CPoint m_Origine{0, 0};
 };

@@ -258,7 +258,9 @@ CSize CIhmBaseView::GetTailleDefilement() const
 
 void CIhmBaseView::MettreAJourScroll()
 {
-    SetScrollSizes(GetTailleDefilement());
+    const CRect etendue = GetEtendueDefilement();
+    SetScrollOrigin(etendue.TopLeft());
+    SetScrollSizes(CSize(etendue.right, etendue.bottom));
 }
 
 CPoint CIhmBaseView::GetScrollPos() const

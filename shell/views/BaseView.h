@@ -109,6 +109,9 @@ public:
     bool IsZoneDefinie() const { return m_bZoneDefinie; }
     // The scrolled extent: the sheet with a margin of 100 x 50 at the zoom.
     CSize GetTailleDefilement() const;
+    // What the view scrolls over: from (0, 0) to the scrolled extent, and
+    // further where the view draws something beyond it.
+    virtual CRect GetEtendueDefilement() const { return CRect(CPoint(0, 0), GetTailleDefilement()); }
     // Fonts for a ratio: small and normal in tenths of a point, the LCD
     // size, the zoomed Glyf1 height in pixels.
     struct STaillesFontes {

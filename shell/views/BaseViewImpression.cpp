@@ -181,8 +181,7 @@ CRect CIhmBaseView::GetPrintExtent(uint8_t zone)
                 rect = fond->GetRectLigne(0);
             break;
         }
-        const CSize taille = GetTailleDefilement();
-        return CRect(0, 0, taille.cx, taille.cy);
+        return GetEtendueDefilement();
     }
     case 2:
         for (CGfxObjet* objet : ObjetsSelectionnes()) {

@@ -162,6 +162,7 @@ void CIhmEditView::SetZoom(uint8_t num, uint8_t den)
     CIhmFormeView::SetZoom(num, den);
     for (CGfxPlotES* plot : m_plots)
         AlignPlotLabel(plot);
+    MettreAJourScroll();
 }
 
 bool CIhmEditView::SetZoneDessin(const CRect& rect)
@@ -180,6 +181,8 @@ bool CIhmEditView::SetZoneDessin(const CRect& rect)
             m_gestVue.MarkObjetMasque(plot);
         }
     }
+    // The output column's labels moved with it.
+    MettreAJourScroll();
     return accepte;
 }
 
@@ -283,7 +286,25 @@ void CIhmEditView::BuildPlots()
         }
     m_plots = vus;
     m_gestVue.RebuildMasque();
+    MettreAJourScroll();
     viewport()->update();
+}
+
+CRect CIhmEditView::GetEtendueDefilement() const
+{
+    // The long labels of an extension's terminals (its name and type) stand
+    // left of the sheet's origin on the input side and beyond the page's
+    // margin on the output side: the view scrolls that far, with a small
+    // margin.
+    CRect etendue = CIhmFormeView::GetEtendueDefilement();
+    const int marge = 4 * std::max<uint8_t>(m_numZoom, 1) / std::max<uint8_t>(m_denZoom, 1);
+    for (CGfxPlotES* plot : m_plots)
+        if (CGfxObjet* note = PremierAbonne(plot, OBJ_GFX_NOTE)) {
+            const CRect r = note->GetRect();
+            etendue.left = std::min(etendue.left, r.left - marge);
+            etendue.right = std::max(etendue.right, r.right + marge);
+        }
+    return etendue;
 }
 
 std::vector<CGfxSelection*> CIhmEditView::CadresPlots()

@@ -60,6 +60,9 @@ public:
     void OnInitialUpdate() override;
     void ViderVue() override;
     void SetZoom(uint8_t num, uint8_t den) override;
+    // The sheet scrolls as far as its terminals' labels reach, left of its
+    // origin and right of its margin.
+    CRect GetEtendueDefilement() const override;
     // A wider page moves the output column by the change of its right side.
     bool SetZoneDessin(const CRect& rect) override;
     // After a load: the terminals read with the view, then the layout.
