@@ -230,7 +230,14 @@ void InstallerServicesProgramme()
         cy = taille.cy;
         return cx > 0 && cy > 0;
     };
-    fct.binaireMetierPresent = [](CFctBase* bloc) { return bloc && g_GestMetier.FindMetier(bloc->GetType()); };
+    // The function's loadable code for the software of the project's
+    // module: without it the program cannot be written to the module.
+    fct.binaireMetierPresent = [](CFctGraphe* graphe, CFctBase* bloc) {
+        const CDllMetier* metier = bloc ? g_GestMetier.FindMetier(bloc->GetType()) : nullptr;
+        const CIhmProjetDoc* projet = graphe ? ProjetDe(graphe->GetDocument()) : nullptr;
+        const CDevQ2* module = projet ? projet->GetModule() : nullptr;
+        return metier && metier->GetFileName(module ? module->GetDesc().versionLogiciel[0] : 0, nullptr);
+    };
     fct.readEnteteAncien = &ReadEnteteAncienGraphe;
     FbdServices().tempsCycle = &TempsCycle;
 

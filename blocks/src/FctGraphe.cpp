@@ -416,7 +416,7 @@ bool CFctGraphe::AdopterBloc(CFctBase* bloc)
             return false;
         }
         const auto& present = FctServices().binaireMetierPresent;
-        if (present && !present(bloc)) {
+        if (present && !present(this, bloc)) {
             FctMessageBox(FormatLang(IDS_FCT_BINAIRE_METIER, bloc->GetType()), true);
         }
     }

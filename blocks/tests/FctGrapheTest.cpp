@@ -269,7 +269,7 @@ TEST_F(FctTest, BusinessBlockRefusedBySlotsIsNotLeftBehind)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "plus de slots");
     FctServices().checkSlotsMetier = nullptr;
-    FctServices().binaireMetierPresent = [](CFctBase*) { return false; };
+    FctServices().binaireMetierPresent = [](CFctGraphe*, CFctBase*) { return false; };
     EXPECT_NE(graphe.NewBloc(201, &document), nullptr);
     EXPECT_EQ(messages.size(), 2u);
 }

@@ -12,6 +12,8 @@
 
 #include "docs/ProjetDocApp.h"
 #include "frames/EditFrame.h"
+#include "bars/BarFct.h"
+#include "bars/FctPalette.h"
 #include "frames/MainFrame.h"
 
 #include "blocks/FctGraphe.h"
@@ -20,6 +22,7 @@
 #include "core/DevQ2.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
+#include "graphics/GfxIcone.h"
 #include "graphics/GfxLien.h"
 
 #include <QApplication>
@@ -27,7 +30,9 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,15 +55,46 @@ protected:
         }
         return types;
     }
+    // The drag record of the type's palette icon, as a drag from the
+    // palette makes it.
+    QByteArray EnregistrementPalette(uint16_t type)
+    {
+        for (uint32_t famille = CIhmQ2BarFct::ID_ENTREES; famille <= CIhmQ2BarFct::ID_FBD; ++famille) {
+            if (!Run(famille))
+                continue;
+            CIhmQ2FctView& palette = cadre->GetPalette()->GetVue();
+            for (CGfxIcone* icone : palette.GetIcones())
+                if (icone->GetFonction()->GetType() == type)
+                    return palette.RecordNouveauBloc(icone, icone->GetRectLogique().CenterPoint());
+        }
+        ADD_FAILURE() << "no palette offers type " << type;
+        return {};
+    }
+    // The software version of every module of the shipped catalogue.
+    static constexpr unsigned kLogicielCatalogue = 3;
 #ifdef QUARN_FAKELIBS_DIR
     // A sample business library (a file of the fake libraries' folder),
-    // installed under its code where the program finds it at start-up.
-    void InstallerMetier(const char* bibliotheque, int code) const
+    // installed under its code where the program finds it at start-up,
+    // with its loadable code for the software of the catalogue's modules
+    // unless `binaire` is false.
+    void InstallerMetier(const char* bibliotheque, int code, bool binaire = true) const
     {
         const std::string nom = "Q2DC1A" + std::string(code < 1000 ? "00" : "0") + std::to_string(code);
         const std::filesystem::path dossier = Folder() / "Q2DC1A" / nom;
         std::filesystem::create_directories(dossier);
         std::filesystem::copy_file(std::filesystem::path(QUARN_FAKELIBS_DIR) / bibliotheque, dossier / (nom + ".so"));
+        if (binaire)
+            InstallerBinaireMetier(code, kLogicielCatalogue);
+    }
+    // The loadable code of an installed business function for a module
+    // software version (its bytes are not read unless the program goes to
+    // a module).
+    void InstallerBinaireMetier(int code, unsigned logiciel) const
+    {
+        const std::string nom = "Q2DC1A" + std::string(code < 1000 ? "00" : "0") + std::to_string(code);
+        char fichier[32];
+        std::snprintf(fichier, sizeof fichier, "DC1A%05d_%u.by2", code, logiciel);
+        std::ofstream(Folder() / "Q2DC1A" / nom / fichier, std::ios::binary) << std::string("\x00\x01", 2);
     }
 #endif
     // The front panel of a run, in its own window (not the ladder frame's

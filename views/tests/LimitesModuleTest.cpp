@@ -26,21 +26,6 @@ const char* const kMaxAtteint = "Le nombre maximum d'exemplaire de la fonction";
 
 class LimitesModuleTest : public FeuilleFbdEssai {
 protected:
-    // The drag record of the type's palette icon, as a drag from the
-    // palette makes it.
-    QByteArray EnregistrementPalette(uint16_t type)
-    {
-        for (uint32_t famille = CIhmQ2BarFct::ID_ENTREES; famille <= CIhmQ2BarFct::ID_FBD; ++famille) {
-            if (!Run(famille))
-                continue;
-            CIhmQ2FctView& palette = cadre->GetPalette()->GetVue();
-            for (CGfxIcone* icone : palette.GetIcones())
-                if (icone->GetFonction()->GetType() == type)
-                    return palette.RecordNouveauBloc(icone, icone->GetRectLogique().CenterPoint());
-        }
-        ADD_FAILURE() << "no palette offers type " << type;
-        return {};
-    }
     int Compter(uint16_t type) const
     {
         int n = 0;

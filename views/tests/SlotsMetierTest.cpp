@@ -5,8 +5,11 @@
 // out and bringing it back any number of times is never refused.
 #include "FeuilleFbdEssai.h"
 
+#include "core/LangString.h"
+
 #include <QDialog>
 #include <QImage>
+#include <QMimeData>
 
 namespace {
 
@@ -183,5 +186,41 @@ TEST_F(SlotsMetierTest, APastedBlockComesWithItsBoxAndItsSlot)
     EXPECT_TRUE(Boites().empty());
     EXPECT_EQ(doc->GetRessourceLibre(), 4);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A business function whose loadable code for the module's software is not
+// installed: each block of it that joins the program, dropped from the
+// palette or pasted, tells the user with the function's code that the
+// program could not go to the module; the block is added all the same. Once
+// the code is installed, a paste says nothing.
+TEST_F(SlotsMetierTest, ABlockWithoutItsLoadableCodeIsToldWithItsFunctionCodeAndStillAdded)
+{
+    InstallerMetier("metier_201.so", 201, false);
+    ASSERT_NO_FATAL_FAILURE(Ouvrir("Q2M10RAD"));
+    vue->resize(800, 600);
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    const std::string attendu = FormatLang(37116, 201);
+    ASSERT_NE(attendu.find("201"), std::string::npos);
+
+    QMimeData data;
+    data.setData(kMimeObjetsQuarn, EnregistrementPalette(201));
+    ASSERT_FALSE(data.data(kMimeObjetsQuarn).isEmpty());
+    ASSERT_TRUE(vue->DoDrop(data, CPoint(200, 150), false));
+    EXPECT_EQ(Metiers(), 1);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.Textes()[0], attendu);
+
+    ASSERT_NO_FATAL_FAILURE(Choisir());
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_C, Qt::ControlModifier, kCopy));
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_V, Qt::ControlModifier, kPaste));
+    EXPECT_EQ(Metiers(), 2);
+    ASSERT_EQ(messages.calls.size(), 2u);
+    EXPECT_EQ(messages.Textes()[1], attendu);
+
+    InstallerBinaireMetier(201, doc->GetModule()->GetDesc().versionLogiciel[0]);
+    ASSERT_NO_FATAL_FAILURE(Touche(Qt::Key_V, Qt::ControlModifier, kPaste));
+    EXPECT_EQ(Metiers(), 3);
+    EXPECT_EQ(messages.calls.size(), 2u) << messages.Textes().back();
 }
 #endif

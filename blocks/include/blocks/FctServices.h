@@ -85,8 +85,9 @@ struct SFctServices {
     // Whether a business block needing module slots may enter the graph
     // (when it may not, the block carries a load message saying why).
     std::function<bool(CFctGraphe* graphe, CFctBase* bloc)> checkSlotsMetier;
-    // Whether the loadable file of a business function exists.
-    std::function<bool(CFctBase* bloc)> binaireMetierPresent;
+    // Whether the loadable file of a business function exists for the
+    // software of the module of the graph's document.
+    std::function<bool(CFctGraphe* graphe, CFctBase* bloc)> binaireMetierPresent;
     // Runs a block's parameter sheet modally (with the common first page
     // when commune is set); FCT_IDOK or FCT_IDCANCEL. No sheet: cancelled.
     std::function<int(CFctBase* bloc, SPagesParam& pages, const std::string& titre, bool commune)> runSheet;
