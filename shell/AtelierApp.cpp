@@ -292,11 +292,10 @@ bool CAtelierApp::InitInstance(const QStringList& args)
     RegisterBlocsLd();
     CFctGraphe::CreatePrototypesFbd();
     CFctGraphe::CreatePrototypesLd();
-    // The function names in the user's language (French when that language
-    // has no file), of the module catalogue's version.
-    const unsigned langue = GetLangueTextes();
-    CFctCatalogueTextes::SetLangue(
-        QFileInfo::exists(QString::fromStdString(CFctCatalogueTextes::GetDefaultPath(langue))) ? langue : 0);
+    // The function names in the user's language, of the module catalogue's
+    // version. A language without its file is told so; its blocks then
+    // have no names of their own.
+    CFctCatalogueTextes::SetLangue(GetLangueTextes());
     CFctCatalogueTextes::SetVersionAttendue(m_nVersionCatalogue[0], m_nVersionCatalogue[1]);
     try {
         CFctCatalogueTextes textes;

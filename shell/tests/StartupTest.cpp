@@ -87,8 +87,12 @@ TEST_F(StartupTest, startsWithTheProfileLanguageAndRewritesAForeignSettingsFile)
 
     CAtelierApp app;
     ASSERT_TRUE(app.InitInstance());
-    for (const auto& call : notifier.calls)
-        ADD_FAILURE() << "message at start-up: " << call.text;
+    // The language has no function names of its own: the start says so
+    // once, naming the file it looked for, and goes on.
+    ASSERT_EQ(notifier.calls.size(), 1u);
+    EXPECT_NE(notifier.calls[0].text.find(FormatLang(37095, std::string())), std::string::npos) << notifier.calls[0].text;
+    EXPECT_NE(notifier.calls[0].text.find("Q2Ctlg/Q2TxtCls_7.tq2"), std::string::npos) << notifier.calls[0].text;
+    notifier.calls.clear();
     EXPECT_TRUE(app.IsStarted());
     EXPECT_EQ(GetLangue(), 7u);
     EXPECT_EQ(AppSettings().m_nLangue2, 1u);
