@@ -9,16 +9,13 @@
 
 namespace {
 
-// The output of an analogue input carries 0 to 255; other pins the
-// whole signed 16-bit range.
+// The output of an analogue input carries 0 to 255; the block has no
+// other pin, and the bounds given for another index are left as they are.
 int32_t PlageAnalogique(int i, int32_t& mini, int32_t& maxi)
 {
     if (i == 0) {
         mini = 0;
         maxi = 255;
-    } else {
-        mini = -32768;
-        maxi = 32767;
     }
     return 1;
 }

@@ -159,9 +159,13 @@ TEST_F(FbdEntreesTest, AnalogueOutputsAreForcedWithinOneByte)
         bloc->GetPlageValeur(0, mini, maxi);
         EXPECT_EQ(mini, 0);
         EXPECT_EQ(maxi, 255);
+        // The block has no other pin: the bounds asked for another index
+        // are left as the caller gave them.
+        mini = -5;
+        maxi = 5;
         bloc->GetPlageValeur(1, mini, maxi);
-        EXPECT_EQ(mini, -32768);
-        EXPECT_EQ(maxi, 32767);
+        EXPECT_EQ(mini, -5);
+        EXPECT_EQ(maxi, 5);
     }
     auto tor = Make(35);
     int32_t mini = 0;

@@ -101,7 +101,9 @@ int CFctLdDispatcher::LoadDescriptor()
     CFctBaseFonction<LD_TYPE_DISPATCHER>::LoadDescriptor();
     SDefFonction* d = s_pDefFonction.get();
     if (d == nullptr) {
-        return 0;
+        // No definition to rename: the grid is made all the same (the
+        // logic model has told why); a later call tries again.
+        return 1;
     }
     const int count = std::min(GetNbParamMots(), FCT_NB_PARAMS);
     for (int k = 0; k < count; ++k) {

@@ -283,11 +283,17 @@ TEST_F(LdGrilleTest, DescriptorNamesTheWordsInUse)
     EXPECT_STREQ(grille->GetParamDescr(0), "P1");
     EXPECT_STREQ(grille->GetParamDescr(34), "P35");
 
-    // No definition: failure, not success.
+    // No definition from the logic model: the grid is made all the same,
+    // without a record and so without names; the next call, once the model
+    // gives it, loads and names it.
     grille->FreeDescriptor();
     defs.erase(LD_TYPE_DISPATCHER);
-    EXPECT_EQ(grille->LoadDescriptor(), 0);
+    EXPECT_EQ(grille->LoadDescriptor(), 1);
     EXPECT_EQ(grille->GetDescriptor(), nullptr);
+    EXPECT_NE(CFctGraphe::CreatePrototype(LD_TYPE_DISPATCHER), nullptr); // the rung grid's type is known
+    Define(DefBuilder(LD_TYPE_DISPATCHER, "LD_DISPATCHER"));
+    ASSERT_EQ(grille->LoadDescriptor(), 1);
+    EXPECT_STREQ(grille->GetParamDescr(34), "P35");
 }
 
 TEST_F(LdGrilleTest, NormaliseLiensRewritesTheCompileBits)

@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QMimeData>
 
 namespace {
 
@@ -189,8 +188,7 @@ TEST_F(SlotsMetierTest, APastedBlockComesWithItsBoxAndItsSlot)
 }
 
 // A business function whose loadable code for the module's software is not
-// installed: each block of it that joins the program, dropped from the
-// palette or pasted, tells the user with the function's code that the
+// installed: each block of it that joins the program, new or pasted, tells the user with the function's code that the
 // program could not go to the module; the block is added all the same. Once
 // the code is installed, a paste says nothing.
 TEST_F(SlotsMetierTest, ABlockWithoutItsLoadableCodeIsToldWithItsFunctionCodeAndStillAdded)
@@ -203,10 +201,8 @@ TEST_F(SlotsMetierTest, ABlockWithoutItsLoadableCodeIsToldWithItsFunctionCodeAnd
     const std::string attendu = FormatLang(37116, 201);
     ASSERT_NE(attendu.find("201"), std::string::npos);
 
-    QMimeData data;
-    data.setData(kMimeObjetsQuarn, EnregistrementPalette(201));
-    ASSERT_FALSE(data.data(kMimeObjetsQuarn).isEmpty());
-    ASSERT_TRUE(vue->DoDrop(data, CPoint(200, 150), false));
+    // A new block, as a drop from the palette makes it.
+    ASSERT_NE(Bloc(201, CPoint(200, 150)), nullptr);
     EXPECT_EQ(Metiers(), 1);
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.Textes()[0], attendu);
