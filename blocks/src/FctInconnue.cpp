@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "blocks/FctPertesChargement.h"
 #include "blocks/FctStandard.h"
 #include "core/BaseAbonne.h"
 #include "core/BaseLoad.h"
@@ -7,6 +8,8 @@
 #include "platform/Text.h"
 
 namespace {
+
+unsigned g_nBlocsRetires = 0;
 
 const SDefFonction& DescripteurInconnu()
 {
@@ -19,6 +22,11 @@ const SDefFonction& DescripteurInconnu()
 }
 
 } // namespace
+
+unsigned FctNbBlocsRetires()
+{
+    return g_nBlocsRetires;
+}
 
 CFctInconnue::CFctInconnue(uint16_t code) : m_nCode(code)
 {
@@ -70,5 +78,6 @@ void CFctInconnue::ResolveReferences()
     if (graphe != nullptr && graphe->GetDocument() != nullptr) {
         graphe->GetDocument()->SetModified();
     }
+    ++g_nBlocsRetires;
     DeleteAvecGraphiques();
 }

@@ -15,6 +15,7 @@
 #include "IhmTextes.h"
 #include "blocks/FctGraphe.h"
 #include "blocks/FctModeleCompil.h"
+#include "blocks/FctPertesChargement.h"
 #include "core/BaseException.h"
 #include "core/BaseFile.h"
 #include "core/BaseLoad.h"
@@ -204,6 +205,7 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
     file.LoadBytes(path, std::move(*octets));
     bool ok = false;
     std::vector<std::string> pertes;
+    const unsigned retiresAvant = FctNbBlocsRetires();
     try {
         ok = Serialize(file, true);
         pertes = GetLoadPertes();
@@ -227,6 +229,12 @@ bool CIhmProjetDoc::OnOpenDocument(const std::string& path)
     }
     SetPathName(path);
     Afficher();
+    // A block the load had to drop (a type this program lacks) leaves the
+    // program other than its file: it stays marked modified, so that
+    // closing it asks whether to save what is left.
+    if (FctNbBlocsRetires() != retiresAvant) {
+        SetModifiedFlag(true);
+    }
     // The comments the file had damaged went alone: the user learns which.
     if (!pertes.empty()) {
         std::string liste;

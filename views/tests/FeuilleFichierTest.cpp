@@ -16,7 +16,7 @@
 
 namespace {
 
-enum : uint32_t { kOpen = 57601, kClose = 57602 };
+enum : uint32_t { kOpen = 57601, kClose = 57602, kMenuFichier = 35092 };
 
 // What the test compares of a block, by its type.
 struct SBlocLu {
@@ -297,10 +297,23 @@ TEST_F(FeuilleFichierTest, ABlockOfAnUnknownTypeLeavesWithEveryGraphicOfItsOwn)
         << messages.Textes().front();
     verifier("opened");
 
-    // Saved as it now is and opened again: nothing of the block comes back.
+    // The program is no longer its file's: Fichier > Fermer asks whether to
+    // save it, and Annuler keeps it open.
+    messages.calls.clear();
+    AnswerMessage(platform::IDCANCEL);
+    ASSERT_TRUE(ChoisirMenu(kMenuFichier, kClose));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_NE(messages.Textes().front().find("Enregistrer les modifications"), std::string::npos)
+        << messages.Textes().front();
+    ASSERT_NO_FATAL_FAILURE(Rattacher());
+    verifier("kept open");
+
+    // Saved as it now is and opened again: nothing of the block comes back,
+    // and the file opened is the program.
     messages.calls.clear();
     ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "sans.qy2"));
     ASSERT_NO_FATAL_FAILURE(Rattacher());
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
     verifier("saved and opened again");
+    EXPECT_FALSE(doc->IsModified());
 }
