@@ -8,29 +8,25 @@
 
 void CIhmCtrlNombreAccelere::stepBy(int pas)
 {
-    const qint64 tenu = m_tenu.isValid() ? m_tenu.elapsed() : 0;
-    int valeur = singleStep();
-    for (const auto& [depuis, v] : m_accelerations)
-        if (tenu >= depuis)
-            valeur = v;
+    const int valeur = m_tenue.Pas(singleStep());
     QSpinBox::stepBy(pas * std::max(1, valeur / std::max(1, singleStep())));
 }
 
 void CIhmCtrlNombreAccelere::mousePressEvent(QMouseEvent* event)
 {
-    m_tenu.start();
+    m_tenue.Commencer();
     QSpinBox::mousePressEvent(event);
 }
 
 void CIhmCtrlNombreAccelere::keyPressEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
-        m_tenu.start();
+        m_tenue.Commencer();
     QSpinBox::keyPressEvent(event);
 }
 
 void CIhmCtrlNombreAccelere::wheelEvent(QWheelEvent* event)
 {
-    m_tenu.start();
+    m_tenue.Commencer();
     QSpinBox::wheelEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "parampages/IhmParamSpin.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,26 +20,35 @@ CIhmParamSpin::CIhmParamSpin(QLineEdit* buddy, QWidget* parent) : QWidget(parent
         b->setAutoRepeat(true);
         b->setFixedSize(16, 11);
         layout->addWidget(b);
-        connect(b, &QToolButton::pressed, this, [this] { m_tenu.start(); });
+        // The button says "pressed" again at each of its repeats: the hold
+        // starts with the press itself, seen before the button takes it.
+        b->installEventFilter(this);
     }
-    connect(m_pHaut, &QToolButton::clicked, this, [this] { Pas(1, m_tenu.isValid() ? m_tenu.elapsed() : 0); });
-    connect(m_pBas, &QToolButton::clicked, this, [this] { Pas(-1, m_tenu.isValid() ? m_tenu.elapsed() : 0); });
+    connect(m_pHaut, &QToolButton::clicked, this, [this] { Pas(1, m_tenue.Tenu()); });
+    connect(m_pBas, &QToolButton::clicked, this, [this] { Pas(-1, m_tenue.Tenu()); });
+}
+
+bool CIhmParamSpin::eventFilter(QObject* objet, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_tenue.Commencer();
+        break;
+    case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            m_tenue.Commencer();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objet, event);
 }
 
 void CIhmParamSpin::SetRange(int min, int max)
 {
     m_nMin = min;
     m_nMax = max;
-}
-
-int CIhmParamSpin::PasApres(qint64 msTenu) const
-{
-    int pas = 1;
-    for (const SSpinAccel& a : m_accel) {
-        if (msTenu >= static_cast<qint64>(a.nSecondes) * 1000)
-            pas = a.nPas;
-    }
-    return pas;
 }
 
 void CIhmParamSpin::Pas(int sens, qint64 msTenu)

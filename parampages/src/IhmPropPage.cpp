@@ -231,7 +231,9 @@ bool CIhmPropPage::eventFilter(QObject* o, QEvent* e)
 void CIhmParamPropPage::InitSpin(int spinId, int labelId, int min, int max)
 {
     if (auto* spin = dynamic_cast<CIhmParamSpin*>(GetDlgItem(spinId))) {
-        spin->SetAccel({{0, 1}, {1, 10}, {4, 100}, {6, 500}});
+        // Held, an arrow steps by 1, by 10 after a second, by 100 after four
+        // and by 500 after six.
+        spin->SetAccelerations({{0, 1}, {1000, 10}, {4000, 100}, {6000, 500}});
         spin->SetRange(min, max);
     }
     if (labelId != 0) {

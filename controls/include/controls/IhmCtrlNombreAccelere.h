@@ -1,22 +1,18 @@
 #pragma once
-// A number whose arrows step further the longer they are held: each
-// acceleration gives the step from so many milliseconds of holding on. A
-// press of an arrow (mouse or key, not the key's repeats) or a turn of the
-// wheel starts a new hold.
-#include <QElapsedTimer>
-#include <QSpinBox>
+// A number whose arrows step further the longer they are held (see
+// CIhmCtrlTenue). A press of an arrow (mouse or key, not the key's repeats)
+// or a turn of the wheel starts a new hold.
+#include "controls/IhmCtrlTenue.h"
 
-#include <utility>
-#include <vector>
+#include <QSpinBox>
 
 class CIhmCtrlNombreAccelere : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
-    // (held since, in ms; step), in increasing order of time. Without any,
-    // the spin's single step.
-    using Accelerations = std::vector<std::pair<qint64, int>>;
-    void SetAccelerations(Accelerations accelerations) { m_accelerations = std::move(accelerations); }
-    const Accelerations& GetAccelerations() const { return m_accelerations; }
+    using Accelerations = CIhmCtrlTenue::Accelerations;
+    // Without any acceleration, the spin's single step.
+    void SetAccelerations(Accelerations accelerations) { m_tenue.SetAccelerations(std::move(accelerations)); }
+    const Accelerations& GetAccelerations() const { return m_tenue.GetAccelerations(); }
     void stepBy(int pas) override;
 
 protected:
@@ -25,6 +21,5 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    Accelerations m_accelerations;
-    QElapsedTimer m_tenu;
+    CIhmCtrlTenue m_tenue;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // Up-down buttons attached to an integer field: each step adds to the
 // field's value, kept within the range; held down, the step grows with the
-// time the button has been held (the acceleration table).
-#include <QElapsedTimer>
+// time the button has been held since its first press (the acceleration
+// table; the button's repeats do not start a new hold).
+#include "controls/IhmCtrlTenue.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -13,11 +15,6 @@
 class QLineEdit;
 class QToolButton;
 
-struct SSpinAccel {
-    int nSecondes; // from this many seconds held...
-    int nPas;      // ...each repeat adds this much
-};
-
 class CIhmParamSpin final : public QWidget {
 public:
     explicit CIhmParamSpin(QLineEdit* buddy, QWidget* parent = nullptr);
@@ -25,10 +22,14 @@ public:
     void SetRange(int min, int max);
     int GetMin() const { return m_nMin; }
     int GetMax() const { return m_nMax; }
-    void SetAccel(std::vector<SSpinAccel> accel) { m_accel = std::move(accel); }
-    const std::vector<SSpinAccel>& GetAccel() const { return m_accel; }
+    // (held since, in ms; step); a step of 1 before the first.
+    void SetAccelerations(CIhmCtrlTenue::Accelerations accelerations)
+    {
+        m_tenue.SetAccelerations(std::move(accelerations));
+    }
+    const CIhmCtrlTenue::Accelerations& GetAccelerations() const { return m_tenue.GetAccelerations(); }
     // The step after msTenu milliseconds held.
-    int PasApres(qint64 msTenu) const;
+    int PasApres(qint64 msTenu) const { return m_tenue.PasApres(msTenu, 1); }
     // One step up (sens 1) or down (-1), held for msTenu.
     void Pas(int sens, qint64 msTenu = 0);
     // For a field whose text is not a plain decimal integer (a duration):
@@ -37,14 +38,16 @@ public:
     void SetTexte(std::function<std::optional<long long>(const QString&)> lire,
         std::function<QString(long long)> ecrire);
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
 private:
     QLineEdit* m_pBuddy;
     QToolButton* m_pHaut;
     QToolButton* m_pBas;
     int m_nMin = 0;
     int m_nMax = 100;
-    std::vector<SSpinAccel> m_accel{{0, 1}};
-    QElapsedTimer m_tenu;
+    CIhmCtrlTenue m_tenue;
     std::function<std::optional<long long>(const QString&)> m_lire;
     std::function<QString(long long)> m_ecrire;
 };

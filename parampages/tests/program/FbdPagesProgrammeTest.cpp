@@ -6,6 +6,7 @@
 #include "AtelierApp.h"
 #include "QtNotifier.h"
 #include "blocks/FctGraphe.h"
+#include "blocks/FctParamExplorer.h"
 #include "blocks/FctStandard.h"
 #include "controls/IhmCtrlEditGrid.h"
 #include "dialogs/IhmDlgParam.h"
@@ -15,6 +16,7 @@
 #include "frames/MainFrame.h"
 #include "parampages/IhmParamFbdBacklight.h"
 #include "parampages/IhmParamFbdCompare.h"
+#include "parampages/IhmParamFbdCounter.h"
 #include "parampages/IhmParamFbdLogique.h"
 #include "parampages/IhmParamFbdTempos.h"
 #include "parampages/IhmParamPropSheet.h"
@@ -22,6 +24,7 @@
 #include "platform/Text.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -33,9 +36,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -469,6 +474,77 @@ TEST_F(FbdPagesProgrammeTest, theMonostablePageShowsTheDiagramsOfItsTwoFunctions
         const QWidget* imageB = page.GetDlgItem(CIhmParamFbdOneShot::IDC_IMAGE_B);
         EXPECT_GT(imageB->mapTo(&page, QPoint()).y(), b->mapTo(&page, QPoint()).y());
     });
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A parameter page's arrow held down steps further the longer it is held:
+// by 1 at once, by 10 after a second, by 100 after four and by 500 after
+// six, counted from the press (the arrow's repeats do not start again); a
+// new press starts again at 1. The counter's preset, stepped with the mouse.
+TEST_F(FbdPagesProgrammeTest, aHeldArrowStepsBy1Then10Then100Then500)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* compteur = doc->GetGraphe()->NewBloc(5, doc);
+    ASSERT_NE(compteur, nullptr);
+    // Each change of the field with the time it came, from the press.
+    std::vector<std::pair<qint64, int>> pas;
+    int apresCourt = -1;
+    Edite(*compteur, [&](CIhmDlgParam& dlg) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        auto& page = Page<CIhmParamFbdCounter>(dlg);
+        QLineEdit* champ = Champ(page, CIhmParamFbdCounter::IDC_PRESELECTION);
+        QTest::mouseClick(champ, Qt::LeftButton);
+        QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(champ, "0");
+        const auto fleches = page.GetDlgItem(CIhmParamFbdCounter::IDC_SPIN_PRESELECTION)
+                                 ->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(fleches.size(), 2);
+        QToolButton* haut = fleches.front()->arrowType() == Qt::UpArrow ? fleches.front() : fleches.back();
+        int avant = 0;
+        QElapsedTimer tenu;
+        const auto connexion = QObject::connect(champ, &QLineEdit::textChanged, champ, [&](const QString& texte) {
+            pas.emplace_back(tenu.elapsed(), texte.toInt() - avant);
+            avant = texte.toInt();
+        });
+        tenu.start();
+        QTest::mousePress(haut, Qt::LeftButton);
+        // Held until the steps of 500 have come (a loaded machine may be late).
+        WaitFor([&] { return tenu.elapsed() > 7000 && !pas.empty() && pas.back().second == 500; },
+            std::chrono::seconds(20));
+        QTest::mouseRelease(haut, Qt::LeftButton);
+        QObject::disconnect(connexion);
+        // A short click now: one step of 1.
+        const int tenuLongtemps = champ->text().toInt();
+        QTest::mouseClick(haut, Qt::LeftButton);
+        apresCourt = champ->text().toInt() - tenuLongtemps;
+        dlg.GetButton(1)->click();
+    });
+    ASSERT_FALSE(pas.empty());
+    // Away from the moments the step changes.
+    std::map<int, int> vus;
+    int somme = 0;
+    for (const auto& [quand, ecart] : pas) {
+        SCOPED_TRACE(::testing::Message() << ecart << " at " << quand << " ms");
+        if (quand < 950) {
+            EXPECT_EQ(ecart, 1);
+        } else if (quand > 1050 && quand < 3950) {
+            EXPECT_EQ(ecart, 10);
+        } else if (quand > 4050 && quand < 5950) {
+            EXPECT_EQ(ecart, 100);
+        } else if (quand > 6050) {
+            EXPECT_EQ(ecart, 500);
+        }
+        ++vus[ecart];
+        somme += ecart;
+    }
+    for (const int ecart : {1, 10, 100, 500})
+        EXPECT_GT(vus[ecart], 0) << ecart;
+    EXPECT_EQ(apresCourt, 1);
+    // What the field read is the counter's preset.
+    auto record = std::make_unique<FCTMET_DES_PARAM>();
+    compteur->GetParams(*record);
+    EXPECT_EQ(static_cast<int16_t>(CFctParamExplorer::GetValeurPrefixe("O2R_PS1", record->pinsAux)), somme + 1);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
