@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -493,6 +494,52 @@ TEST_F(ModuleDialoguesProgrammeTest, theLinkTestGoesThroughTheChosenPortAndOkKee
     ASSERT_TRUE(Run(kCommunication));
     EXPECT_EQ(Textes(), std::vector<std::string>{"Aucun modem n'est installé.\nVoulez-vous en installer un maintenant ?"});
     AppSettings().m_bModem = false;
+}
+
+// The dialog's labels are white on its blue while they are enabled; the
+// telephone number's label, disabled while the serial port is the link,
+// is drawn in the platform's disabled grey, and turns white with Modem.
+TEST_F(ModuleDialoguesProgrammeTest, aDisabledLabelIsGreyAndTurnsWhiteWhenEnabled)
+{
+    ASSERT_TRUE(Start());
+    // The brightest pixel drawn in the widget's place in the dialog.
+    const auto plusClair = [](QDialog& d, QWidget* w) {
+        const QImage image = d.grab().toImage();
+        const QRect place(w->mapTo(&d, QPoint(0, 0)), w->size());
+        QColor clair(0, 0, 0);
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() + c.green() + c.blue() > clair.red() + clair.green() + clair.blue())
+                    clair = c;
+            }
+        return clair;
+    };
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d.GetRadio(false)->isChecked());
+        auto* telephone = d.findChild<QLabel*>(QString::number(CIhmDlgComConfig::IDC_LIBELLE_TELEPHONE));
+        ASSERT_NE(telephone, nullptr);
+        ASSERT_FALSE(telephone->isEnabled());
+        const QColor gris = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+        ASSERT_NE(gris, QColor(Qt::white));
+        EXPECT_EQ(plusClair(d, telephone), gris);
+        // The enabled label above it is white.
+        QLabel* entete = nullptr;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->text().startsWith("Se connecter"))
+                entete = l;
+        ASSERT_NE(entete, nullptr);
+        EXPECT_EQ(plusClair(d, entete), QColor(Qt::white));
+        // A click on the Modem radio's mark.
+        QRadioButton* modem = d.GetRadio(true);
+        QTest::mouseClick(modem, Qt::LeftButton, {}, QPoint(6, modem->height() / 2));
+        ASSERT_TRUE(telephone->isEnabled());
+        EXPECT_EQ(plusClair(d, telephone), QColor(Qt::white));
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
 }
 
 // A port name longer than seven characters: a link of 12 characters to the

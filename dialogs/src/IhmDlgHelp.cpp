@@ -94,12 +94,16 @@ void CIhmDlgHelp::AppliquerCouleurs()
     fond.setColor(QPalette::Window, QColor(49, 101, 156));
     setPalette(fond);
     // The static texts: labels, and the texts of check boxes, radio
-    // buttons and group frames.
+    // buttons and group frames, white while they are enabled; a disabled
+    // one keeps the platform's grey, so that it shows as disabled.
+    const QColor gris = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
             || qobject_cast<QGroupBox*>(w)) {
             QPalette p = w->palette();
-            p.setColor(QPalette::WindowText, Qt::white);
+            p.setColor(QPalette::Active, QPalette::WindowText, Qt::white);
+            p.setColor(QPalette::Inactive, QPalette::WindowText, Qt::white);
+            p.setColor(QPalette::Disabled, QPalette::WindowText, gris);
             w->setPalette(p);
         }
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -233,7 +234,8 @@ TEST_F(PetitsDialoguesTest, fourOperatingModesGiveTheListThreeTheRadios)
 }
 
 // Every dialog of the help base draws its static texts (labels, check
-// boxes, radio buttons) white on the dialogs' blue, whichever it is.
+// boxes, radio buttons) white on the dialogs' blue, whichever it is; a
+// disabled one in the platform's disabled grey.
 TEST_F(PetitsDialoguesTest, everyHelpDialogShowsItsStaticTextsWhiteOnTheDialogsBlue)
 {
     SModes modes{1, 2, 3, 4};
@@ -253,17 +255,26 @@ TEST_F(PetitsDialoguesTest, everyHelpDialogShowsItsStaticTextsWhiteOnTheDialogsB
                 || !(qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)))
                 continue;
             ++textes;
-            // The text's pixels: white ones, and none black.
+            // The text's pixels: white ones (grey ones when disabled), and
+            // none black.
+            const QColor couleur = w->isEnabled()
+                ? QColor(Qt::white)
+                : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
             const QRect zone(w->mapTo(dialogue, QPoint(0, 0)), w->size());
+            int pleins = 0;
             int blancs = 0;
             int noirs = 0;
             for (int y = zone.top(); y <= zone.bottom(); ++y)
                 for (int x = zone.left() + (qobject_cast<QLabel*>(w) ? 0 : 20); x <= zone.right(); ++x) {
                     const QColor c = image.pixelColor(x, y);
+                    pleins += c == couleur;
                     blancs += c == QColor(Qt::white);
                     noirs += std::max({c.red(), c.green(), c.blue()}) < 40;
                 }
-            EXPECT_GT(blancs, 5) << w->objectName().toStdString();
+            EXPECT_GT(pleins, 5) << w->objectName().toStdString();
+            if (!w->isEnabled()) {
+                EXPECT_EQ(blancs, 0) << w->objectName().toStdString();
+            }
             EXPECT_EQ(noirs, 0) << w->objectName().toStdString();
         }
         EXPECT_GT(textes, 0);
