@@ -516,6 +516,8 @@ void CIhmParamFbdTimeSwJour::StoreParams(FCTMET_DES_PARAM& record) { record.para
 
 bool CIhmParamFbdTimeSwJour::OnOK() { return m_pCourant == nullptr || PageToTaquet(); }
 
+bool CIhmParamFbdTimeSwJour::OnKillActive() { return m_pResume == nullptr || m_bCancel || OnOK(); }
+
 void CIhmParamFbdTimeSwJour::OnInitDialog()
 {
     CIhmParamPropPage::OnInitDialog();
@@ -582,7 +584,14 @@ void CIhmParamFbdTimeSwJour::DoDataExchange(CDataExchange& dx)
     const int annee = m_nGenre == FCT_TAQUET_ANNUEL ? 2000 : 2000 + m_nAnnee;
     const bool controle = m_nGenre == FCT_TAQUET_ANNUEL || m_nGenre == FCT_TAQUET_DATE;
     if (controle && !QDate(annee, m_nMois, m_nJour).isValid()) {
-        dx.PrepareCtrl(IDC_JOUR);
+        // The focus goes back to the date field being left (the day when
+        // the check comes from elsewhere).
+        const QObject* champ = m_pQuitte != nullptr ? m_pQuitte : focusWidget();
+        int id = IDC_JOUR;
+        for (int date : {int(IDC_ANNEE), int(IDC_MOIS)})
+            if (champ != nullptr && champ == GetDlgItem(date) && GetDlgItem(date)->isEnabled())
+                id = date;
+        dx.PrepareCtrl(id);
         MessageBoxLang(IDS_DATE_INVALIDE, platform::MB_ICONWARNING);
         dx.Fail();
     }
@@ -593,28 +602,45 @@ void CIhmParamFbdTimeSwJour::showEvent(QShowEvent* e)
     CIhmParamPropPage::showEvent(e);
     if (m_pResume == nullptr)
         return;
+    // An event deleted in the summary is no longer the one edited.
+    const auto& taquets = m_pResume->GetTaquets();
+    if (std::none_of(taquets.begin(), taquets.end(), [this](const auto& t) { return t.get() == m_pCourant; }))
+        m_pCourant = nullptr;
     RemplitCombo();
     if (!m_pResume->GetNumeroChoisi().empty())
         SelectionneCombo(m_pResume->GetNumeroChoisi());
-    ChargeSelection();
-}
-
-void CIhmParamFbdTimeSwJour::hideEvent(QHideEvent* e)
-{
-    if (m_pResume != nullptr && IsInitialise() && !m_bCancel && m_pCourant != nullptr)
-        PageToTaquet();
-    CIhmParamPropPage::hideEvent(e);
+    // The event edited when the page was left (the sheet kept it then)
+    // shows as it was left; another one chosen in the summary is loaded.
+    auto* combo = static_cast<QComboBox*>(GetDlgItem(IDC_COMBO));
+    if (m_pCourant == nullptr || m_pResume->ValidateNumero(DeQt(combo->currentText())) != m_pCourant)
+        ChargeSelection();
 }
 
 bool CIhmParamFbdTimeSwJour::eventFilter(QObject* o, QEvent* e)
 {
     // Leaving a date or time field stores the event; a field that does not
-    // check takes the focus back.
-    if (e->type() == QEvent::FocusOut && !m_bCancel && IsInitialise() && isVisible() && !m_bDansSortie
-        && m_pCourant != nullptr) {
+    // check takes the focus back. Tab is checked before it moves the focus
+    // (a refused Tab is used up here); a window losing its activation (to
+    // the very box that tells of a bad value) is no field being left.
+    bool tab = false;
+    if (e->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        tab = (touche->key() == Qt::Key_Tab || touche->key() == Qt::Key_Backtab)
+            && !(touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    bool sortie = false;
+    if (e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
+        sortie = raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason;
+    }
+    if ((tab || sortie) && !m_bCancel && IsInitialise() && isVisible() && !m_bDansSortie && m_pCourant != nullptr) {
         m_bDansSortie = true;
-        PageToTaquet();
+        m_pQuitte = o;
+        const bool ok = PageToTaquet();
+        m_pQuitte = nullptr;
         m_bDansSortie = false;
+        if (tab && !ok)
+            return true;
     }
     return CIhmCtrlColorPropertyPage::eventFilter(o, e);
 }

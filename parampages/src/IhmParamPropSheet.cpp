@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -25,12 +26,15 @@ CIhmParamPropSheet::CIhmParamPropSheet(const QString& titre, QWidget* parent) : 
 {
     HideApplyButton();
     qApp->installEventFilter(this);
-    // Leaving a tab checks its page; a page that does not check keeps the tab.
+    // Leaving a tab checks its page; a page that does not check keeps the
+    // tab. A click or a key that changes the tab is checked before the tab
+    // changes (see eventFilter), so that the page stays shown as it is;
+    // any other change is checked here, once it is made, and undone (a page
+    // checked before is checked again: it says nothing when it checks).
     connect(GetTabControl(), &QTabBar::currentChanged, this, [this](int nouveau) {
         if (m_bRetour || nouveau == m_nCourant)
             return;
-        auto* page = dynamic_cast<CIhmPropPage*>(GetPage(m_nCourant));
-        if (page != nullptr && page->IsInitialise() && !page->UpdateData(true)) {
+        if (!QuittePage()) {
             m_bRetour = true;
             GetTabControl()->setCurrentIndex(m_nCourant);
             m_bRetour = false;
@@ -38,6 +42,12 @@ CIhmParamPropSheet::CIhmParamPropSheet(const QString& titre, QWidget* parent) : 
         }
         m_nCourant = nouveau;
     });
+}
+
+bool CIhmParamPropSheet::QuittePage()
+{
+    auto* page = dynamic_cast<CIhmPropPage*>(GetPage(m_nCourant));
+    return page == nullptr || !page->IsInitialise() || page->OnKillActive();
 }
 
 CIhmParamPropSheet::~CIhmParamPropSheet()
@@ -122,6 +132,30 @@ bool CIhmParamPropSheet::eventFilter(QObject* o, QEvent* e)
             Annule();
             return true;
         }
+    }
+    // A click on another tab, or a key that goes to another tab, first
+    // checks the page shown; one that does not check keeps its tab, and the
+    // click or key is used up.
+    if (isVisible() && !m_bRetour) {
+        CIhmCtrlColorTab* onglets = GetTabControl();
+        bool change = false;
+        if (e->type() == QEvent::MouseButtonPress && o == onglets) {
+            const auto* souris = static_cast<QMouseEvent*>(e);
+            const int onglet = onglets->tabAt(souris->position().toPoint());
+            change = souris->button() == Qt::LeftButton && onglet >= 0 && onglet != onglets->currentIndex()
+                && onglets->isTabEnabled(onglet);
+        } else if (e->type() == QEvent::KeyPress) {
+            const auto* touche = static_cast<QKeyEvent*>(e);
+            auto* w = qobject_cast<QWidget*>(o);
+            const bool ctrl = touche->modifiers() & Qt::ControlModifier;
+            const int k = touche->key();
+            change = (w != nullptr && isAncestorOf(w)
+                         && ctrl && (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_PageUp
+                                || k == Qt::Key_PageDown))
+                || (o == onglets && (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End));
+        }
+        if (change && !QuittePage())
+            return true;
     }
     return CIhmCtrlColorPropertySheet::eventFilter(o, e);
 }

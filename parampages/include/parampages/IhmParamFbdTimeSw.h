@@ -120,6 +120,8 @@ public:
     void StoreParams(FCTMET_DES_PARAM& record) override;
     // The page into the current event (false: a field does not check).
     bool OnOK() override;
+    // Leaving the tab keeps the page in the current event.
+    bool OnKillActive() override;
 
     // The editor's actions.
     void Nouveau();
@@ -149,7 +151,6 @@ protected:
     void OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
@@ -172,4 +173,6 @@ private:
     CIhmParamFbdTimeSwTaquet* m_pCourant = nullptr;
     QCalendarWidget* m_pCalendrier = nullptr;
     bool m_bDansSortie = false;
+    // The field being left while its leaving is checked.
+    QObject* m_pQuitte = nullptr;
 };

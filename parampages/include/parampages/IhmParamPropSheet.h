@@ -36,6 +36,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The current page left for another tab: false when it keeps the tab.
+    bool QuittePage();
+
     uint32_t m_nIdPremierOnglet = 0;
     int m_bShowTabs = 1;
     int m_nCourant = 0;

@@ -80,6 +80,9 @@ public:
     virtual bool ValidateParams() { return true; }
     virtual void OnCancel() { m_bCancel = 1; }
     virtual bool OnOK() { return UpdateData(true); }
+    // The page is about to be left for another tab: checks (and keeps) what
+    // it shows; false keeps the page.
+    virtual bool OnKillActive() { return UpdateData(true); }
 
     QWidget* GetDlgItem(int id) const;
 

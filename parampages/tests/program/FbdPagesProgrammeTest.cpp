@@ -9,6 +9,7 @@
 #include "blocks/FctParamExplorer.h"
 #include "blocks/FctStandard.h"
 #include "controls/IhmCtrlEditGrid.h"
+#include "controls/IhmCtrlList.h"
 #include "dialogs/IhmDlgParam.h"
 #include "graphics/GfxBitmapFns.h"
 #include "docs/ProjetDocApp.h"
@@ -18,6 +19,7 @@
 #include "parampages/IhmParamFbdCompare.h"
 #include "parampages/IhmParamFbdCounter.h"
 #include "parampages/IhmParamFbdLogique.h"
+#include "parampages/IhmParamFbdTimeSw.h"
 #include "parampages/IhmParamFbdTempos.h"
 #include "parampages/IhmParamPropSheet.h"
 #include "parampages/IhmPropPage.h"
@@ -35,10 +37,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -80,6 +85,13 @@ protected:
         return *page;
     }
     static QLineEdit* Champ(CIhmPropPage& page, int id) { return static_cast<QLineEdit*>(page.GetDlgItem(id)); }
+    static std::vector<uint32_t> Mots(const CFctBase& bloc, int premier, int n)
+    {
+        std::vector<uint32_t> mots;
+        for (int i = premier; i < premier + n; ++i)
+            mots.push_back(bloc.GetParamMot(i));
+        return mots;
+    }
     static int32_t Param(CFctBase& bloc, const char* nom)
     {
         const int i = bloc.FindParam(nom);
@@ -546,6 +558,100 @@ TEST_F(FbdPagesProgrammeTest, aHeldArrowStepsBy1Then10Then100Then500)
     compteur->GetParams(*record);
     EXPECT_EQ(static_cast<int16_t>(CFctParamExplorer::GetValeurPrefixe("O2R_PS1", record->pinsAux)), somme + 1);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A date that does not exist, left for the summary tab, is told once: the
+// tab stays on the event, what was typed stays, and the focus is back in
+// the field the user was in; the same on leaving the field for another.
+// Mended, the summary shows it.
+TEST_F(FbdPagesProgrammeTest, aBadDateLeftForTheSummaryIsToldOnceAndKeepsWhatWasTyped)
+{
+    CIhmProjetDoc* doc = NouveauProjet();
+    ASSERT_NE(doc, nullptr);
+    CFctBase* horloge = doc->GetGraphe()->NewBloc(29, doc);
+    ASSERT_NE(horloge, nullptr);
+    CQtNotifier boites;
+    platform::ScopedNotifier vraies(boites);
+    QStringList vus;
+    // The next box of the program is read and closed with Return; then the
+    // sheet is the active window again, as a window manager makes it.
+    const auto boite = [&](CIhmDlgParam& dlg) -> std::function<bool()> {
+        AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
+            vus << box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        return [&dlg] {
+            dlg.activateWindow();
+            return QTest::qWaitForWindowActive(&dlg);
+        };
+    };
+    Edite(*horloge, [&](CIhmDlgParam& dlg) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTabBar* onglets = dlg.GetSheet().GetTabControl();
+        ASSERT_EQ(onglets->count(), 3);
+        ASSERT_EQ(onglets->currentIndex(), 1);
+        auto& editeur = Page<CIhmParamFbdTimeSwJour>(dlg);
+        const auto item = [&](int id) { return editeur.GetDlgItem(id); };
+        QTest::mouseClick(item(CIhmParamFbdTimeSwJour::IDC_NOUVEAU), Qt::LeftButton);
+        // A click on the "Annuel" radio's mark.
+        QWidget* annuel = item(CIhmParamFbdTimeSwJour::IDC_ANNUEL);
+        QTest::mouseClick(annuel, Qt::LeftButton, {}, QPoint(6, annuel->height() / 2));
+        ASSERT_TRUE(static_cast<QRadioButton*>(annuel)->isChecked());
+        const auto saisir = [](QWidget* champ, const char* texte) {
+            QTest::mouseClick(champ, Qt::LeftButton);
+            QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(champ, texte);
+        };
+        auto* jour = static_cast<QLineEdit*>(item(CIhmParamFbdTimeSwJour::IDC_JOUR));
+        auto* mois = static_cast<QLineEdit*>(item(CIhmParamFbdTimeSwJour::IDC_MOIS));
+        saisir(mois, "7");
+        saisir(jour, "31");
+        saisir(mois, "4");
+        ASSERT_TRUE(vus.isEmpty()) << vus.join("|").toStdString();
+        auto actif = boite(dlg);
+        QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(2).center());
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+        EXPECT_TRUE(actif());
+        EXPECT_EQ(vus, QStringList{"Veuillez saisir une date valide."});
+        EXPECT_EQ(onglets->currentIndex(), 1);
+        EXPECT_TRUE(editeur.isVisible());
+        EXPECT_EQ(jour->text(), "31");
+        EXPECT_EQ(mois->text(), "4");
+        EXPECT_EQ(dlg.focusWidget(), mois);
+        // Leaving the field for the hour tells it again, and comes back.
+        vus.clear();
+        actif = boite(dlg);
+        QTest::mouseClick(item(CIhmParamFbdTimeSwJour::IDC_HEURE), Qt::LeftButton);
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+        EXPECT_TRUE(actif());
+        EXPECT_EQ(vus, QStringList{"Veuillez saisir une date valide."});
+        EXPECT_EQ(dlg.focusWidget(), mois);
+        EXPECT_EQ(mois->text(), "4");
+        // Mended, the summary lists it.
+        vus.clear();
+        QTest::keyClick(mois, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(mois, "5");
+        QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(2).center());
+        EXPECT_TRUE(vus.isEmpty()) << vus.join("|").toStdString();
+        ASSERT_EQ(onglets->currentIndex(), 2);
+        auto* resume = dynamic_cast<CIhmParamFbdTimeSwitch*>(dlg.GetSheet().GetPage(2));
+        ASSERT_NE(resume, nullptr);
+        QTreeWidgetItem* ligne = resume->GetListe()->topLevelItem(0);
+        ASSERT_NE(ligne, nullptr);
+        EXPECT_EQ(ligne->text(3), "Chaque année le 31 Mai");
+        // Back on the event: as it was left.
+        QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
+        EXPECT_EQ(onglets->currentIndex(), 1);
+        EXPECT_EQ(jour->text(), "31");
+        EXPECT_EQ(mois->text(), "5");
+        dlg.GetButton(1)->click();
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    ForgetDialogAnswers();
+    EXPECT_TRUE(vus.isEmpty()) << vus.join("|").toStdString();
+    // Stored: one dated event, 31 May, yearly.
+    EXPECT_EQ(horloge->GetParamMot(1), 1u);
+    EXPECT_EQ(Mots(*horloge, 3, 3), (std::vector<uint32_t>{0, 5, 31}));
 }
 
 } // namespace
