@@ -315,8 +315,13 @@ void CGfxLien::Route(int dx, int dy, bool logique, bool type3)
     m_pObstacles = &obstacles;
     struct SFin {
         const std::vector<CRect>*& p;
-        ~SFin() { p = nullptr; }
-    } fin{m_pObstacles};
+        bool& partage;
+        ~SFin()
+        {
+            p = nullptr;
+            partage = false;
+        }
+    } fin{m_pObstacles, m_bPartageReseau};
     const bool ancien = m_bArriere;
     m_bArriere = d.x < s.x;
     for (CPoint& p : m_P) {
@@ -338,6 +343,12 @@ void CGfxLien::Route(int dx, int dy, bool logique, bool type3)
     bool fait = false;
     if (GestVueRoute() != nullptr) {
         fait = m_bArriere ? RouteArriere(ax, s, d) : RouteAvant(ax, s, d);
+        // No way of its own that keeps out of the boxes: the link shares the
+        // way of its net's wires, for the whole of this routing.
+        if (fait && !BendsLibres(ax, s, d, m_bArriere)) {
+            m_bPartageReseau = true;
+            fait = m_bArriere ? RouteArriere(ax, s, d) : RouteAvant(ax, s, d);
+        }
         // A sheet that cannot tell its obstacles (no mask or grid yet)
         // keeps the route's vertical segments where they were, their ends
         // following the pins; a route that has none of its direction yet
@@ -769,11 +780,13 @@ bool CGfxLien::OverlapsOtherLink(const CPoint& p1, const CPoint& p2) const
     if (vue == nullptr || vue->GetKindVue() != GFX_VUE_EDITION) {
         return false;
     }
-    // The links of this link's own net carry the same value: the net's
-    // wires may share their way from the output, which its junction dots
-    // show. Another net's wire is never run along.
+    // Any other wire counts, those of this link's own net too: a second link
+    // of an output looks for a way of its own, so that the net's junction
+    // dots stand where its wires part and not over an input's arrow; it
+    // shares the way of its net only when the search finds no other (see
+    // Route).
     for (CGfxLien* lien : vue->GetLiensSegment(p1, p2)) {
-        if (lien != this && lien->GetSource() != GetSource()) {
+        if (lien != this && !(m_bPartageReseau && lien->GetSource() == GetSource())) {
             return true;
         }
     }

@@ -1248,6 +1248,92 @@ TEST_F(FbdSheetTest, RepeatedPastesOfABlockTakeTheFreePlacesNearestToItWhollyIns
 // at 150 %; then the whole sheet copied and pasted. No route runs into a
 // block's box (its own blocks' included) or along another net's wire, and
 // the pasted links keep their originals' shapes, moved with the copy.
+// Links drawn from one output to three inputs of a block standing close
+// beside it: each takes a vertical of its own where the room between the
+// pins holds one, so the dots where the wires part stand off the inputs'
+// arrows; none runs into a box.
+TEST_F(FbdSheetTest, LinksOfOneOutputToCloseInputsTakeVerticalsOfTheirOwnAndPartOffThePins)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirExemple());
+    uint16_t kEt = 0;
+    for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+        if (const uint16_t type = box->GetBloc()->GetType(); type != 35 && type != 23 && type != 38)
+            kEt = type;
+    ASSERT_NE(kEt, 0);
+    CGfxFonction* b03 = BoiteDeType(kEt);
+    ASSERT_NE(b03, nullptr);
+    const auto entree = [this](CGfxFonction* box, uint32_t numero) -> CGfxConnexion* {
+        for (CGfxConnexion* pin : Objets<CGfxConnexion>(OBJ_GFX_CONNEXION))
+            if (pin->GetBloc() == box->GetBloc() && pin->GetType() == GFX_PIN_ENTREE && pin->GetNumero() == numero)
+                return pin;
+        return nullptr;
+    };
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    Cliquer(b03);
+    vue->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+    const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+    QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+    ProcessEvents();
+    CGfxFonction* copie = nullptr;
+    for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+        if (std::find(avant.begin(), avant.end(), box) == avant.end())
+            copie = box;
+    ASSERT_NE(copie, nullptr);
+    // The copy, still selected, moved right with the arrow key: room for a
+    // few verticals between the pins.
+    const int gauche = copie->GetRect().left;
+    for (int i = 0; i < 24; ++i)
+        QTest::keyClick(vue, Qt::Key_Right);
+    ProcessEvents();
+    ASSERT_GT(copie->GetRect().left - b03->GetRect().right, 36) << gauche << " " << copie->GetRect().left;
+    for (uint32_t numero : {0u, 1u, 2u}) {
+        ASSERT_NE(entree(copie, numero), nullptr);
+        Tirer(Pin(b03, GFX_PIN_SORTIE), entree(copie, numero));
+        ProcessEvents();
+    }
+    std::vector<CGfxLien*> liens;
+    for (CGfxLien* lien : Objets<CGfxLien>(OBJ_GFX_LIEN))
+        if (lien->GetSource() == Pin(b03, GFX_PIN_SORTIE) && lien->GetDestination()
+            && lien->GetDestination()->GetBloc() == copie->GetBloc())
+            liens.push_back(lien);
+    ASSERT_EQ(liens.size(), 3u) << ::testing::PrintToString(messages.Textes());
+    std::set<int> verticales;
+    for (CGfxLien* lien : liens) {
+        const std::vector<CPoint>& r = lien->GetRoute();
+        std::string trace;
+        for (const CPoint& p : r)
+            trace += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        SCOPED_TRACE(trace);
+        ASSERT_TRUE(AngleDroit(*lien));
+        ASSERT_EQ(r.size(), 4u);
+        verticales.insert(r[1].x);
+        for (size_t i = 1; i < r.size(); ++i)
+            for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION)) {
+                CRect dedans = box->GetRect();
+                dedans.DeflateRect(1, 1);
+                const CRect segment(std::min(r[i - 1].x, r[i].x), std::min(r[i - 1].y, r[i].y),
+                    std::max(r[i - 1].x, r[i].x) + 1, std::max(r[i - 1].y, r[i].y) + 1);
+                EXPECT_TRUE((dedans & segment).IsRectEmpty()) << "into the box at " << box->GetRect().left;
+            }
+    }
+    EXPECT_EQ(verticales.size(), 3u);
+    // The dots, 10 pixels across, stand clear of the inputs' pins.
+    CGfxGestLien* net = liens.front()->GetNet();
+    ASSERT_NE(net, nullptr);
+    net->BuildJonctions();
+    EXPECT_FALSE(net->GetJonctions().empty());
+    for (const CPoint& point : net->GetJonctions())
+        for (uint32_t numero : {0u, 1u, 2u}) {
+            CRect pin = entree(copie, numero)->GetRect();
+            pin.InflateRect(5, 5);
+            EXPECT_FALSE(pin.PtInRect(point)) << point.x << "," << point.y << " on input " << numero;
+        }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(FbdSheetTest, LinksKeepOutOfEveryBoxAndOffOtherNetsAndPastedOnesFollowTheirCopy)
 {
     ASSERT_NO_FATAL_FAILURE(OuvrirExemple());

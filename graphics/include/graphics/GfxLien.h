@@ -132,4 +132,7 @@ private:
     uint32_t m_nIdDest = 0;
     bool m_bHorsModele = false;
     const std::vector<CRect>* m_pObstacles = nullptr;
+    // While set, the wires of this link's own net are no obstacle: the link
+    // found no way of its own and shares its net's.
+    bool m_bPartageReseau = false;
 };
