@@ -57,18 +57,19 @@ QImage FaceDessinee(bool allume)
 // The knob drawn when the program has no picture for it: a dark dial on
 // the left, where the needle turns, and on the right the dark windows of
 // its caption and, under it, of the value; blue is left out for the bar to
-// show through.
+// show through. Drawn without smoothing: the knob takes out the exact blue
+// only, and a smoothed edge would leave a ring of blended blue around the
+// dial.
 QImage BoutonRotatif()
 {
     QImage image(96, 50, QImage::Format_RGB32);
     image.fill(QColor(0, 0, 255));
     QPainter peintre(&image);
-    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setRenderHint(QPainter::Antialiasing, false);
     const QPoint centre((96 - 50) / 2, 25);
     peintre.setPen(QPen(QColor(0x31, 0x65, 0x9C), 2));
     peintre.setBrush(QColor(0x40, 0x40, 0x40));
     peintre.drawEllipse(centre, 22, 22);
-    peintre.setRenderHint(QPainter::Antialiasing, false);
     peintre.setPen(QColor(0x31, 0x65, 0x9C));
     peintre.setBrush(QColor(0x20, 0x20, 0x20));
     peintre.drawRect(QRect(51, 19, 42, 16));

@@ -433,6 +433,15 @@ TEST_F(LdBarresTest, InSimulationTurningTheKnobOfAnAnalogueInputSetsTheValueTheC
             vert += c.green() > 160 && c.red() < 100 && c.blue() < 100;
         }
     EXPECT_GT(vert, 10);
+    // The knob's picture is keyed on pure blue: no blue, blended or not,
+    // shows around its dial.
+    int bleus = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor c = face.pixelColor(x, y);
+            bleus += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+        }
+    EXPECT_EQ(bleus, 0);
     for (const STextePeint& t : CTextesPeints::De(*analogiques))
         EXPECT_NE(t.texte, "I7");
     // While it is turned, the program's own cursor; the system's after.
