@@ -1,5 +1,7 @@
 #include "DocTemplate.h"
 
+#include "WindowPlacement.h"
+#include "views/PlacementFichier.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
 
@@ -13,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -305,10 +308,30 @@ IIhmProjetDoc* CIhmDocTemplate::ImportDocument(const std::string& path)
     IIhmProjetDoc* doc = CDocTemplate::OpenDocumentFile(path, false);
     if (doc)
         for (const auto& [kind, fenetre] : GetCadres(*doc)) {
-            if (kind == ECadre::kEdition)
-                fenetre->show();
-            else
+            if (kind != ECadre::kEdition) {
                 fenetre->hide();
+                continue;
+            }
+            // The editing frame goes where the file's views say it stood,
+            // when they say so, inside the window area.
+            QByteArray placement;
+            for (const QWidget* vue : fenetre->findChildren<QWidget*>())
+                if (const QVariant v = vue->property(kPlacementFichier); v.isValid())
+                    placement = v.toByteArray();
+            const bool placee = placement.size() == int(SWindowPlacement::kTaille)
+                && std::any_of(placement.begin(), placement.end(), [](char c) { return c != 0; });
+            if (!placee || !fenetre->mdiArea()) {
+                fenetre->show();
+                continue;
+            }
+            const SWindowPlacement p = SWindowPlacement::FromBytes(reinterpret_cast<const uint8_t*>(placement.data()));
+            fenetre->setGeometry(p.VisibleRect({fenetre->mdiArea()->viewport()->rect()}));
+            if (p.showCmd == SWindowPlacement::SW_SHOWMAXIMIZED)
+                fenetre->showMaximized();
+            else if (p.showCmd == SWindowPlacement::SW_SHOWMINIMIZED)
+                fenetre->showMinimized();
+            else
+                fenetre->showNormal();
         }
     m_bImport = false;
     return doc;

@@ -24,6 +24,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <algorithm>
 #include <vector>
@@ -621,6 +622,43 @@ TEST_F(ImportProgrammeTest, clockChannelsAcrossTheWeeksEndAndRetainTextsComeAlon
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->IsRemanent(), remanent) << element->GetNom(1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A project file keeps where its window stood: File > Import of that file
+// puts the imported project's window there again, not maximised.
+TEST_F(ImportProgrammeTest, anImportedProjectsWindowStandsWhereItsFileSaysItStood)
+{
+    constexpr uint32_t kPopFichier = 35092, kImport = 32898, kPopFenetre = 35108, kCascade = 57650;
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_NE(fenetre, nullptr);
+    ASSERT_TRUE(fenetre->isMaximized());
+
+    // Window > Cascade: the window is no longer maximised.
+    ASSERT_TRUE(ChoisirMenu(kPopFenetre, kCascade));
+    ASSERT_FALSE(fenetre->isMaximized());
+    const QRect place = fenetre->geometry();
+
+    const std::filesystem::path fichier = Folder() / "Q2User" / "place.qy2";
+    AnswerNextFileDialog(fichier);
+    ASSERT_TRUE(Run(kSave));
+    ASSERT_TRUE(std::filesystem::exists(fichier));
+    // The file imported beside the project.
+    AnswerNextFileDialog(fichier);
+    ASSERT_TRUE(ChoisirMenu(kPopFichier, kImport));
+    ASSERT_EQ(DocumentsOuverts().size(), 2u);
+    QMdiSubWindow* importee = nullptr;
+    for (QMdiSubWindow* f : Frame()->GetZoneMdi()->subWindowList())
+        if (f != fenetre && f->isVisible())
+            importee = f;
+    ASSERT_NE(importee, nullptr);
+    EXPECT_FALSE(importee->isMaximized());
+    EXPECT_EQ(importee->geometry(), place);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "views/BaseView.h"
 
+#include "WindowPlacement.h"
 #include "frames/CadreInterface.h"
+#include "views/PlacementFichier.h"
 
 #include "core/BaseBuffer.h"
 #include "core/BaseLoad.h"
@@ -14,6 +16,7 @@
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
+#include <QByteArray>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QFontMetrics>
@@ -911,8 +914,16 @@ bool CIhmBaseView::Serialize(CBaseBuffer& ar)
 {
     if (ar.IsStoring()) {
         CBaseObjet::Serialize(ar);
-        ar.WriteDWord(static_cast<uint32_t>(m_placement.size()));
-        ar.WriteBytes(m_placement.data(), m_placement.size());
+        // The frame's placement as it is now; a view without a frame keeps
+        // the one it was given.
+        std::array<uint8_t, 44> placement = m_placement;
+        for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* fenetre = qobject_cast<QMdiSubWindow*>(parent)) {
+                placement = SWindowPlacement::Of(*fenetre).ToBytes();
+                break;
+            }
+        ar.WriteDWord(static_cast<uint32_t>(placement.size()));
+        ar.WriteBytes(placement.data(), placement.size());
         ar.WriteByte(std::max<uint8_t>(m_numZoom, 1));
         ar.WriteByte(std::max<uint8_t>(m_denZoom, 1));
         ar.WriteDWord(m_gestVue.GetId());
@@ -925,10 +936,15 @@ bool CIhmBaseView::Serialize(CBaseBuffer& ar)
     }
     uint32_t longueur = 0;
     ar.ReadDWord(longueur);
-    if (longueur == m_placement.size())
+    if (longueur == m_placement.size()) {
         ar.ReadBytes(m_placement.data(), m_placement.size());
-    else
+        // Where the file says the view's frame stood, for an import that
+        // puts the frame there again.
+        setProperty(kPlacementFichier,
+            QByteArray(reinterpret_cast<const char*>(m_placement.data()), int(m_placement.size())));
+    } else {
         ar.Skip(longueur);
+    }
     uint8_t num = 1;
     uint8_t den = 1;
     ar.ReadByte(num);
