@@ -475,6 +475,13 @@ void CFctBase::ResetValeursLive()
             param.pValeur->mot[2] = FCT_ETAT_INITIAL;
         }
     }
+    // The operands start each run, and come back after one, at the values
+    // the program holds.
+    for (auto& pin : m_pData->pinsAux) {
+        if (pin.pRec) {
+            pin.pRec->nValeur = pin.pRec->nValeurEdit;
+        }
+    }
 }
 
 bool CFctBase::IsValeursLiveModifiees() const

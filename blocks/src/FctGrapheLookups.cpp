@@ -154,24 +154,11 @@ void CFctGraphe::ResetValeursLive()
 
 bool CFctGraphe::HasValeursLive() const
 {
+    // A block's settings and its operands (a timer's delays, a counter's
+    // preset) are both values the user may change during a run: either one
+    // changed is a change the user is asked to keep.
     bool found = false;
-    ForEach([&](CFctBase* bloc) {
-        const SFctData* data = bloc->GetData();
-        if (found || data == nullptr) {
-            return;
-        }
-        for (const SFctParam& param : data->params) {
-            if (!param.pValeur) {
-                continue;
-            }
-            const uint32_t a = param.pValeur->mot[0];
-            const uint32_t b = param.pValeur->mot[1];
-            if (param.nType == TYPE_DONNEE_S16 ? (a & 0xFFFF) != (b & 0xFFFF) : a != b) {
-                found = true;
-                return;
-            }
-        }
-    });
+    ForEach([&](CFctBase* bloc) { found = found || bloc->IsValeursLiveModifiees(); });
     return found;
 }
 

@@ -206,6 +206,11 @@ TEST_F(FctTest, LiveParametersGoToTheTarget)
     graphe.ResetValeursLive();
     EXPECT_FALSE(graphe.HasValeursLive());
     EXPECT_EQ(bloc->GetParamMot2(0), bloc->GetParamMot(0));
+    EXPECT_EQ(bloc->GetPinAux(0)->nValeur, 3u);
+    // An operand changed alone is a change to keep as well.
+    bloc->GetPinAux(0)->nValeur = 41;
+    EXPECT_TRUE(graphe.HasValeursLive());
+    graphe.ResetValeursLive();
     // Without a document nothing is exchanged.
     FctServices().documentActif = nullptr;
     auto orphan = Make(80);

@@ -20,10 +20,13 @@
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgParam.h"
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxConnexion.h"
 #include "graphics/GfxFonction.h"
 #include "graphics/GfxLien.h"
+#include "parampages/IhmParamFbdTempos.h"
+#include "parampages/IhmParamPropSheet.h"
 
 #include <QMdiArea>
 #include <QAction>
@@ -32,6 +35,8 @@
 #include <QMenuBar>
 #include <QAbstractButton>
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QTest>
 
@@ -546,5 +551,128 @@ TEST_F(SimulationTest, TheWindowPopupListsTheSupervisionSheetAndBringsItUp)
     EXPECT_EQ(Frame()->GetZoneMdi()->activeSubWindow(), supervision);
     EXPECT_FALSE(supervision->isMinimized());
     EXPECT_TRUE(supervision->isMaximized());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+namespace {
+
+// A timer's delay changed on its page during a run is a change the user is
+// asked to keep on leaving the run: Yes keeps it as the program's delay, No
+// gives the program its delay of before; a run in which nothing changed
+// leaves without a word.
+class DelaiChangeEnSimulationTest : public FeuilleFbdEssai {
+protected:
+    // The timer's sheet opened by a double click on its box; its "Retard
+    // MARCHE" field read into lu and, when saisie is given, typed over and
+    // the sheet closed with OK (else with Cancel).
+    void EditerDelai(CGfxFonction* box, const char* saisie, std::string& lu)
+    {
+        bool vu = false;
+        AnswerNextDialog([&](QDialog& dialogue) {
+            auto* dlg = dynamic_cast<CIhmDlgParam*>(&dialogue);
+            ASSERT_NE(dlg, nullptr) << dialogue.metaObject()->className();
+            auto* page = dynamic_cast<CIhmParamFbdDelay*>(dlg->GetSheet().GetPage(1));
+            ASSERT_NE(page, nullptr);
+            vu = true;
+            dlg->GetSheet().GetTabControl()->setCurrentIndex(1);
+            ProcessEvents();
+            auto* champ = static_cast<QLineEdit*>(page->GetDlgItem(CIhmParamFbdDelay::IDC_MARCHE));
+            ASSERT_NE(champ, nullptr);
+            lu = champ->text().toStdString();
+            if (saisie == nullptr) {
+                QTest::mouseClick(dlg->GetButton(2), Qt::LeftButton);
+                return;
+            }
+            QTest::mouseClick(champ, Qt::LeftButton);
+            QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(champ, saisie);
+            QTest::mouseClick(dlg->GetButton(1), Qt::LeftButton);
+            EXPECT_FALSE(dlg->isVisible());
+        });
+        DoubleCliquer(box);
+        EXPECT_TRUE(vu);
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+    }
+    std::string Delai(CGfxFonction* box)
+    {
+        std::string lu;
+        EditerDelai(box, nullptr, lu);
+        return lu;
+    }
+    void Simuler()
+    {
+        ASSERT_TRUE(ChoisirMenu(IDS_POP_MODE, kSimulation));
+        ASSERT_EQ(doc->GetMode(), IIhmProjetDoc::kSimulation) << (messages.calls.empty() ? "" : messages.Textes().front());
+        const uint32_t passes = doc->GetMonitor().GetCompteur();
+        ASSERT_TRUE(WaitFor([&] { return doc->GetMonitor().GetCompteur() > passes + 2; }));
+    }
+    // The delay the running module holds, as the monitoring reads it back.
+    uint32_t DelaiVivant(CFctBase* bloc)
+    {
+        CIhmMonitorThread& m = doc->GetMonitor();
+        m.Lock(platform::kInfinite);
+        const uint32_t v = bloc->GetPinAux(0)->nValeur & 0xFFFF;
+        m.Unlock();
+        return v;
+    }
+    static bool EstQuestionGarder(const std::string& texte)
+    {
+        return texte.find("Voulez-vous utiliser les nouvelles valeurs") != std::string::npos;
+    }
+};
+
+} // namespace
+
+TEST_F(DelaiChangeEnSimulationTest, YesKeepsTheDelayChangedDuringTheRunAndNoGivesTheOldOneBack)
+{
+    Ouvrir();
+    const auto p = ProgrammeNon(false);
+    CGfxFonction* tempo = Bloc(6, CPoint(400, 100));
+    ASSERT_NE(tempo, nullptr);
+    Lier(p.non, tempo);
+    CFctBase* bloc = tempo->GetBloc();
+    std::string lu;
+    EditerDelai(tempo, "5", lu);
+    EXPECT_EQ(bloc->GetPinAux(0)->nValeurEdit, 5u);
+
+    // A run in which nothing is changed: no question.
+    Simuler();
+    EXPECT_TRUE(WaitFor([&] { return DelaiVivant(bloc) == 5; })) << DelaiVivant(bloc);
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_MODE, kEdition));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+
+    // 50 typed during the run reaches the module; Yes keeps it.
+    Simuler();
+    EditerDelai(tempo, "50", lu);
+    EXPECT_EQ(lu, "5");
+    EXPECT_TRUE(WaitFor([&] { return DelaiVivant(bloc) == 50; })) << DelaiVivant(bloc);
+    doc->SetModifiedFlag(false);
+    AnswerMessage(platform::IDYES);
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_MODE, kEdition));
+    EXPECT_EQ(doc->GetMode(), IIhmProjetDoc::kEdition);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(EstQuestionGarder(messages.Textes()[0])) << messages.Textes()[0];
+    EXPECT_EQ(Delai(tempo), "50");
+    EXPECT_TRUE(doc->IsModified());
+    messages.calls.clear();
+
+    // 70 typed during the next run; No gives 50 back, the next run starts
+    // with it.
+    Simuler();
+    EXPECT_TRUE(WaitFor([&] { return DelaiVivant(bloc) == 50; })) << DelaiVivant(bloc);
+    EditerDelai(tempo, "70", lu);
+    EXPECT_EQ(lu, "50");
+    EXPECT_TRUE(WaitFor([&] { return DelaiVivant(bloc) == 70; })) << DelaiVivant(bloc);
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_MODE, kEdition));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(EstQuestionGarder(messages.Textes()[0])) << messages.Textes()[0];
+    EXPECT_EQ(Delai(tempo), "50");
+    messages.calls.clear();
+    Simuler();
+    EXPECT_TRUE(WaitFor([&] { return DelaiVivant(bloc) == 50; })) << DelaiVivant(bloc);
+    EXPECT_EQ(Delai(tempo), "50");
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_MODE, kEdition));
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
