@@ -104,8 +104,17 @@ bool CIhmPrintView::Imprimer(QPrinter& imprimante)
     {
         CDC dc(painter, DcOptions {true, false, 0});
         const int pages = OnBeginPrinting(dc);
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1 && !imprimante.newPage())
+        // The pages the user chose in the print dialog, else every page; a
+        // range starting past the last page prints nothing.
+        int premiere = 1;
+        int derniere = pages;
+        if (imprimante.printRange() == QPrinter::PageRange && imprimante.fromPage() > 0) {
+            premiere = imprimante.fromPage();
+            if (imprimante.toPage() >= premiere)
+                derniere = std::min(pages, imprimante.toPage());
+        }
+        for (int page = premiere; page <= derniere; ++page) {
+            if (page > premiere && !imprimante.newPage())
                 break;
             const int niveau = dc.SaveDC();
             if (!OnPrepareDC(dc, page, pages)) {

@@ -616,6 +616,103 @@ TEST_F(PrintTest, theSupervisionWindowPrintsAsItsOwnSectionAndAnEmptySelectionLe
     EXPECT_NE(pages[0].find("module : "), std::string::npos) << pages[0];
 }
 
+// The print dialog offers the pages from 1 to the job's last page when
+// every count is known before printing (as far as any job goes when the
+// summary table has yet to count its own), and only the pages chosen there
+// print; a range past the last page prints nothing.
+TEST_F(PrintTest, onlyThePagesChosenInThePrintDialogPrint)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = AppSettings().m_PrintInfo;
+    info.m_bImprimeEdition = true;
+    info.m_bImprimeSupervision = false;
+    info.m_bImprimeTableau = false;
+    info.m_nFeuillesEdition = 4;
+    info.m_nZoneEdition = 1;
+    info.m_Textes[2] = "{num\xe9ro de page}/{nombre de page}";
+    struct Cas {
+        bool tableau;
+        int de;
+        int a;
+        int maxOffert;
+        std::vector<std::string> pages; // what each page printed holds
+    };
+    const Cas cas[] = {
+        {false, 2, 3, 4, {"2/4", "3/4"}},
+        {false, 1, 4, 4, {"1/4", "2/4", "3/4", "4/4"}},
+        {true, 5, 5, 0xFFFF, {"module : "}},
+        {true, 3, 9, 0xFFFF, {"3/5", "4/5", "module : "}},
+        {true, 7, 8, 0xFFFF, {}},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.de << ".." << c.a << (c.tableau ? " with the table" : ""));
+        info.m_bImprimeTableau = c.tableau;
+        const std::filesystem::path pdf = Folder() / ("pages" + std::to_string(++n) + ".pdf");
+        int min = -1;
+        int max = -1;
+        bool plage = false;
+        AnswerNextDialog<QPrintDialog>([&](QPrintDialog& d) {
+            min = d.minPage();
+            max = d.maxPage();
+            plage = d.testOption(QAbstractPrintDialog::PrintPageRange);
+            // "Pages from .. to .." chosen, as the dialog hands it to the
+            // printer when accepted.
+            d.printer()->setOutputFormat(QPrinter::PdfFormat);
+            d.printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+            d.printer()->setPrintRange(QPrinter::PageRange);
+            d.printer()->setFromTo(c.de, c.a);
+            d.done(QDialog::Accepted);
+        });
+        ASSERT_TRUE(Run(kPrint));
+        EXPECT_EQ(PendingDialogAnswers(), 0u);
+        EXPECT_TRUE(plage);
+        EXPECT_EQ(min, 1);
+        EXPECT_EQ(max, c.maxOffert);
+        const std::vector<std::string> pages = std::filesystem::exists(pdf) ? PagesPdf(pdf) : std::vector<std::string>{};
+        ASSERT_EQ(pages.size(), c.pages.size()) << ::testing::PrintToString(pages);
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_NE(pages[i].find(c.pages[i]), std::string::npos) << c.pages[i] << " in " << pages[i];
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Free mode prints the whole sheet at the window's zoom above 1/1 (more
+// pages across and down at 150 %), and as at 1/1 below it, where the
+// screen's letters would not keep to the zoom.
+TEST_F(PrintTest, freeModePrintsAtTheWindowsZoomAboveOneToOne)
+{
+    Ouvrir();
+    CIhmPrintInfo& info = ModeLibre();
+    info.m_bImprimeSupervision = false;
+    struct Grille {
+        uint32_t travers;
+        uint32_t bas;
+        size_t pages;
+    };
+    const auto imprimer = [&](uint32_t zoom) {
+        EXPECT_TRUE(Run(zoom));
+        const std::filesystem::path pdf = Folder() / ("libre" + std::to_string(zoom) + ".pdf");
+        ImprimerVers(pdf);
+        EXPECT_TRUE(Run(kPrint));
+        // Every page, also one whose tile of the sheet is empty.
+        const std::string texte = TextePdf(pdf);
+        return Grille{info.m_Pages[0], info.m_Pages[1], size_t(std::count(texte.begin(), texte.end(), '\f'))};
+    };
+    const Grille cent = imprimer(32949);
+    const Grille cinquante = imprimer(32952);
+    const Grille cent50 = imprimer(kZoom150);
+    EXPECT_EQ(vue->GetNumerateur(), 3);
+    EXPECT_EQ(cent.pages, size_t(cent.travers * cent.bas));
+    EXPECT_EQ(cent50.pages, size_t(cent50.travers * cent50.bas));
+    EXPECT_EQ(cinquante.travers, cent.travers);
+    EXPECT_EQ(cinquante.bas, cent.bas);
+    EXPECT_GT(cent50.travers, cent.travers);
+    EXPECT_GE(cent50.bas, cent.bas);
+    EXPECT_GT(cent50.pages, cent.pages);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(PrintTest, freeModeCutsTheSheetIntoPagesAndPrintsThroughTheSameJob)
 {
     Ouvrir();

@@ -346,6 +346,9 @@ protected:
     bool OnPrepareDC(CDC& dc, int page, int pages) override;
     void OnPrint(CDC& dc) override;
     void OnEndPrinting() override;
+    // The job's last page when every section's count is known before it
+    // prints (sheet counts, no summary table), else 0.
+    int DernierePageConnue() const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -49,6 +49,9 @@ constexpr int kPagesMax = 100;
 constexpr double kCorpsMin = 0.2;
 // A body smaller than this (inches) takes no drawing.
 constexpr double kCorpsMinPouces = 0.1;
+// The print dialog's last page when the job's count is only known once
+// printing begins.
+constexpr int kPagesMaxDialogue = 0xFFFF;
 
 int ArrondiHaut(double valeur)
 {
@@ -143,18 +146,20 @@ bool GrilleFeuilles(uint32_t feuilles, int& travers, int& bas)
 }
 
 // The extent of a section's window. The whole FBD sheet, or its selection,
-// prints as at 1/1 whatever the window's zoom: the window is drawn at 1/1
-// for the job. Below 1/1 the screen draws the sheet's letters larger than
-// the zoom, which on paper cut a note's text at its frame and moved the
-// labels against their blocks. The visible portion prints what the window
-// shows, at its zoom.
+// fitted to sheets prints as at 1/1 whatever the window's zoom (the sheets
+// fix the size on paper): the window is drawn at 1/1 for the job. In free
+// mode it prints at the window's zoom, but never below 1/1: there the
+// screen draws the sheet's letters larger than the zoom, which on paper cut
+// a note's text at its frame and moved the labels against their blocks.
+// The visible portion prints what the window shows, at its zoom.
 CRect EtendueAUnSurUn(SSectionImpression& section)
 {
     CIhmBaseView& vue = *section.vue;
     const uint8_t num = std::max<uint8_t>(vue.GetNumerateur(), 1);
     const uint8_t den = std::max<uint8_t>(vue.GetDenominateur(), 1);
     const CRect etendue = vue.GetPrintExtent(section.zone);
-    if (etendue.IsRectEmpty() || vue.GetFondLd() || (section.zone != 1 && section.zone != 2) || (num == 1 && den == 1))
+    if (etendue.IsRectEmpty() || vue.GetFondLd() || (section.zone != 1 && section.zone != 2) || (num == 1 && den == 1) ||
+        (section.feuilles == 0 && num > den))
         return etendue;
     section.zoomRendu = true;
     section.num = num;
@@ -509,17 +514,43 @@ void CIhmBaseView::OnFilePrint()
     // the printer is chosen.
     if (!OnPreparePrinting())
         return;
+    const int derniere = DernierePageConnue();
     OnEndPrinting();
     CIhmPrintInfo& info = AppSettings().m_PrintInfo;
     QPrinter imprimante(QPrinter::HighResolution);
     info.AppliquerImprimante(imprimante);
     QPrintDialog dialogue(&imprimante, this);
+    // The pages offered run to the job's last page when every section's
+    // count is known before printing (sheet counts, no summary table);
+    // otherwise as far as any job can go, and a page chosen past the last
+    // one prints nothing.
+    dialogue.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialogue.setMinMax(1, derniere > 0 ? derniere : kPagesMaxDialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return;
     info.RetenirImprimante(imprimante);
     m_bPreparationDite = true;
     Imprimer(imprimante);
     m_bPreparationDite = false;
+}
+
+int CIhmBaseView::DernierePageConnue() const
+{
+    if (!m_pJob)
+        return 0;
+    int total = 0;
+    for (const SSectionImpression& section : m_pJob->sections) {
+        if (!section.imprime)
+            continue;
+        if (section.code == CIhmPrintInfo::kSectionTableau)
+            return 0; // the table counts its pages as it lays them out
+        if (section.etendue.IsRectEmpty())
+            continue;
+        if (section.feuilles == 0)
+            return 0; // free mode: measured on the printer's page
+        total += int(section.feuilles);
+    }
+    return total;
 }
 
 bool CIhmBaseView::OnFilePrintDirect()
