@@ -60,7 +60,15 @@ CIhmQ2BarFct::CIhmQ2BarFct(const QString& titre, std::function<void(uint32_t, QW
                 IDB_INACTIF))
             bouton->CreateFaces(this, 0, 0, CIhmQ2Button::kRougePur, b.id, CIhmQ2Button::FacesDessinees(QSize(72, 28)));
         bouton->PaintCaption(legende, {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)});
-        bouton->setToolTip(legende);
+        // The tip of the button's command: the text after the line break
+        // of its prompt.
+        const std::string invite = LoadLangString(b.id);
+        const size_t lf = invite.find('\n');
+        const size_t fin = lf == std::string::npos ? lf : invite.find('\n', lf + 1);
+        bouton->setToolTip(lf == std::string::npos
+                ? legende
+                : QString::fromStdString(platform::Cp1252ToUtf8(
+                      invite.substr(lf + 1, fin == std::string::npos ? std::string::npos : fin - lf - 1))));
         Ajouter(bouton, b.id, clic);
     }
 }

@@ -70,8 +70,12 @@ bool CIhmEditFrame::CreateBars()
     // families of the function bars, which fill it.
     if (m_pBarreFonctions)
         delete m_pBarreFonctions.data();
-    m_pBarreFonctions = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_FONCTIONS)),
+    auto* barre = new CIhmQ2BarFct(VersQString(LoadLangString(IDS_BARRE_FONCTIONS)),
         [this](uint32_t id, QWidget* bouton) { OuvrirPalette(id, bouton); }, this);
+    // The pointer coming on a family's button with no mouse button down
+    // opens its palette as a click does (in edition only, as a click).
+    barre->SetSurvol([this](uint32_t id, QWidget* bouton) { OuvrirPalette(id, bouton); });
+    m_pBarreFonctions = barre;
     m_pBarreFonctions->setObjectName(QString::number(ID_BARRE_FONCTIONS));
     // Its row stands over the status bar's, which spans the frame's bottom
     // (the bottom area's first row is the lowest).

@@ -21,7 +21,9 @@
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxIcone.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMimeData>
 
@@ -110,6 +112,48 @@ TEST_F(PaletteTest, TheFamiliesListEveryFbdTypeTheModuleAllowsEachWithAPicture)
     EXPECT_FALSE(barre->isVisible());
     ASSERT_TRUE(Run(kBarreFonctions));
     EXPECT_TRUE(barre->isVisible());
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The pointer coming over a family's button with no mouse button down opens
+// that family's palette, as a click does, in edition only; each button's
+// tooltip is its command's tip.
+TEST_F(PaletteTest, ThePointerOverAFamilysButtonOpensItsPaletteAndTheButtonShowsItsCommandsTip)
+{
+    Ouvrir();
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreFonctions());
+    ASSERT_NE(barre, nullptr);
+    const auto survoler = [&](CIhmQ2Button* bouton) {
+        const QPoint centre = bouton->rect().center();
+        QMouseEvent dehors(QEvent::MouseMove, QPointF(-5, -5), bouton->mapToGlobal(QPointF(-5, -5)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bouton, &dehors);
+        QMouseEvent dedans(QEvent::MouseMove, QPointF(centre), bouton->mapToGlobal(QPointF(centre)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bouton, &dedans);
+        ProcessEvents();
+    };
+    const char* bulles[] = {"Entr\xc3\xa9" "es", "Sorties", "Logique", "S\xc3\xa9quence", "Fonctions"};
+    for (size_t i = 0; i < std::size(kFamilles); ++i) {
+        const uint32_t famille = kFamilles[i];
+        SCOPED_TRACE(famille);
+        CIhmQ2Button* bouton = barre->GetBouton(famille);
+        ASSERT_NE(bouton, nullptr);
+        EXPECT_EQ(bouton->toolTip().toStdString(), bulles[i]);
+        ASSERT_TRUE(Run(famille));
+        const std::vector<uint16_t> cliques = TypesPalette();
+        cadre->GetPalette()->hide();
+        survoler(bouton);
+        ASSERT_NE(cadre->GetPalette(), nullptr);
+        EXPECT_TRUE(cadre->GetPalette()->isVisible());
+        EXPECT_EQ(TypesPalette(), cliques);
+        cadre->GetPalette()->hide();
+    }
+    // In a run, blocks are not placed: nothing opens.
+    doc->SetMode(IIhmProjetDoc::kSimulation);
+    survoler(barre->GetBouton(kFamilles[0]));
+    EXPECT_FALSE(cadre->GetPalette()->isVisible());
+    doc->SetMode(IIhmProjetDoc::kEdition);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
