@@ -74,6 +74,25 @@ enum : uint32_t {
 
 class FbdSheetTest : public FeuilleFbdEssai {
 protected:
+    // A click on the block, then Ctrl+C and Ctrl+V on the sheet: the copy
+    // the paste made.
+    void CopierColler(CGfxFonction* bloc, CGfxFonction*& copie)
+    {
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+        Cliquer(bloc);
+        vue->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
+        QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
+        const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
+        QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
+        ProcessEvents();
+        copie = nullptr;
+        for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
+            if (std::find(avant.begin(), avant.end(), box) == avant.end())
+                copie = box;
+        ASSERT_NE(copie, nullptr);
+    }
     void Ouvrir(const std::string& module)
     {
         FeuilleFbdEssai::Ouvrir(module);
@@ -1268,20 +1287,8 @@ TEST_F(FbdSheetTest, LinksOfOneOutputToCloseInputsTakeVerticalsOfTheirOwnAndPart
                 return pin;
         return nullptr;
     };
-    Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
-    Cliquer(b03);
-    vue->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
-    QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
-    const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
-    QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
-    ProcessEvents();
     CGfxFonction* copie = nullptr;
-    for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
-        if (std::find(avant.begin(), avant.end(), box) == avant.end())
-            copie = box;
-    ASSERT_NE(copie, nullptr);
+    ASSERT_NO_FATAL_FAILURE(CopierColler(b03, copie));
     // The copy, still selected, moved right with the arrow key: room for a
     // few verticals between the pins.
     const int gauche = copie->GetRect().left;
@@ -1431,23 +1438,11 @@ TEST_F(FbdSheetTest, LinksKeepOutOfEveryBoxAndOffOtherNetsAndPastedOnesFollowThe
     for (const char* zoom : {"100%", "150%"}) {
         SCOPED_TRACE(zoom);
         ASSERT_TRUE(ChoisirZoom(zoom));
-        Frame()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
         CGfxFonction* b03 = BoiteDeType(kEt);
         ASSERT_NE(b03, nullptr);
         vue->DeselectAll(true);
-        Cliquer(b03);
-        vue->setFocus();
-        ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kCopy)->isEnabled(); }));
-        QTest::keyClick(vue, Qt::Key_C, Qt::ControlModifier);
-        const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
-        QTest::keyClick(vue, Qt::Key_V, Qt::ControlModifier);
-        ProcessEvents();
         CGfxFonction* copie = nullptr;
-        for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
-            if (std::find(avant.begin(), avant.end(), box) == avant.end())
-                copie = box;
-        ASSERT_NE(copie, nullptr);
+        ASSERT_NO_FATAL_FAILURE(CopierColler(b03, copie));
         // On the first round the copy stands close beside B03: the room
         // between the pins is less than a cell of the sheet's mask.
         if (std::string(zoom) == "100%") {
