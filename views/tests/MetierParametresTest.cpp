@@ -23,6 +23,20 @@ enum : uint32_t { kOuvrir = 57601, kFermer = 57602, kEnregistrer = 57603 };
 
 class MetierParametresTest : public FeuilleFbdEssai {
 protected:
+    // A project on Q2M10RAD holding the business block 205, saved under that
+    // name, closed and opened again: its block's box on the sheet.
+    void OuvrirAvecMetier(const std::string& nom, CGfxFonction*& box)
+    {
+        InstallerMetier("metier_parametres.so", 205);
+        Ouvrir("Q2M10RAD");
+        vue->resize(800, 600);
+        ASSERT_NE(Bloc(205, CPoint(200, 120)), nullptr);
+        ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / nom));
+        Rattacher();
+        vue->resize(800, 600);
+        box = BoxMetier();
+        ASSERT_NE(box, nullptr) << "the opened project shows no business block";
+    }
     // The box of the project's business block, null when the sheet has none.
     CGfxFonction* BoxMetier()
     {
@@ -59,16 +73,8 @@ protected:
 #ifdef QUARN_FAKELIBS_DIR
 TEST_F(MetierParametresTest, ADoubleClickedBusinessBlockEditsItsParametersAndTheFileKeepsThem)
 {
-    InstallerMetier("metier_parametres.so", 205);
-    Ouvrir("Q2M10RAD");
-    vue->resize(800, 600);
-    ASSERT_NE(Bloc(205, CPoint(200, 120)), nullptr);
-    const std::filesystem::path fichier = Folder() / "Q2User" / "reglages.qy2";
-    ASSERT_TRUE(SaveCloseReopen(fichier));
-    Rattacher();
-    vue->resize(800, 600);
-    CGfxFonction* box = BoxMetier();
-    ASSERT_NE(box, nullptr) << "the opened project shows no business block";
+    CGfxFonction* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirAvecMetier("reglages.qy2", box));
     CFctBase* bloc = box->GetBloc();
 
     bool ouvert = false;
@@ -138,7 +144,7 @@ TEST_F(MetierParametresTest, ADoubleClickedBusinessBlockEditsItsParametersAndThe
 
     // File > Save, Close, and the file opened again.
     ASSERT_TRUE(Run(kEnregistrer) && Run(kFermer));
-    AnswerNextFileDialog(fichier);
+    AnswerNextFileDialog(Folder() / "Q2User" / "reglages.qy2");
     ASSERT_TRUE(Run(kOuvrir));
     Rattacher();
     box = BoxMetier();
@@ -154,16 +160,8 @@ TEST_F(MetierParametresTest, ADoubleClickedBusinessBlockEditsItsParametersAndThe
 // to be filled; the block keeps its value until a number is typed.
 TEST_F(MetierParametresTest, AnEmptiedNumberFieldIsRefusedUntilANumberIsTyped)
 {
-    InstallerMetier("metier_parametres.so", 205);
-    Ouvrir("Q2M10RAD");
-    vue->resize(800, 600);
-    ASSERT_NE(Bloc(205, CPoint(200, 120)), nullptr);
-    const std::filesystem::path fichier = Folder() / "Q2User" / "vide.qy2";
-    ASSERT_TRUE(SaveCloseReopen(fichier));
-    Rattacher();
-    vue->resize(800, 600);
-    CGfxFonction* box = BoxMetier();
-    ASSERT_NE(box, nullptr) << "the opened project shows no business block";
+    CGfxFonction* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OuvrirAvecMetier("vide.qy2", box));
     CFctBase* bloc = box->GetBloc();
     const uint32_t avant = (bloc->GetParam(0) >> 4) & 0xF;
     ASSERT_NE(avant, 7u);
