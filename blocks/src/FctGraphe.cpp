@@ -667,7 +667,7 @@ void CFctGraphe::RenumeroteBlocs()
     // blocks take 0, 1, 2... in list order.
     uint16_t n = 0;
     ForEach([&](CFctBase* bloc) {
-        if (!bloc->IsLadder() || (bloc->GetNumero() & 0x8000) == 0)
+        if (!bloc->IsLadder() || !CFctBase::IsNumeroBlocLd(bloc->GetNumero()))
             bloc->SetNumero(n++);
     });
     m_nNextNumero = static_cast<uint8_t>(n);

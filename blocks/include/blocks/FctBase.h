@@ -316,6 +316,9 @@ public:
     {
         return static_cast<uint16_t>(((lettre | 0x80) & 0xFF) << 8 | index);
     }
+    // Whether a number is a ladder element's (its letter and index, as
+    // MakeNumeroBlocLd makes it).
+    static bool IsNumeroBlocLd(uint16_t numero) { return (numero & 0x8000) != 0; }
     uint8_t GetKindLd() const { return static_cast<uint8_t>((GetNumero() >> 8) & 127); }
     bool IsLadder() const;
 
