@@ -1027,6 +1027,28 @@ TEST_F(TransfertProgrammeTest, theSoftwareUpdateNamesThePatternItFoundNothingFor
     EXPECT_EQ(pty->Module().Memory(page::kExtended | 0x012300, retenu.size()), retenu);
 }
 
+// A module without software cannot tell its model: the software update asks
+// whether the user names it from a list, a plain Yes-No question (the message
+// boxes give it their exclamation mark); No ends it with nothing sent.
+TEST_F(TransfertProgrammeTest, theSoftwareUpdateAsksToNameAModuleWithoutSoftwareAndNoSendsNothing)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ProjetBranche(projet));
+    SansLogiciel(pty->Module(), *projet->GetModule());
+    messages.calls.clear();
+    pty->Module().ClearRequests();
+    AnswerMessage(platform::IDNO);
+    ASSERT_TRUE(Run(kFirmware));
+    ASSERT_TRUE(WaitFor([&] { return !Textes().empty(); }, std::chrono::seconds(60)));
+    ForgetDialogAnswers();
+    ASSERT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(Textes());
+    EXPECT_EQ(Textes()[0].substr(0, 23), "Votre module n'a pas pu") << Textes()[0];
+    EXPECT_EQ(messages.calls[0].style & 0xFFu, unsigned(platform::MB_YESNO));
+    for (const testsupport::ModuleRequest& r : pty->Module().Requests())
+        EXPECT_NE(r.function, 16) << "a write to " << std::hex << r.address;
+    EXPECT_TRUE(splashs.empty());
+}
+
 TEST_F(TransfertProgrammeTest, aModuleInRunLeftRunningGetsNothingWritten)
 {
     CIhmProjetDoc* projet = nullptr;

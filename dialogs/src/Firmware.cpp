@@ -111,7 +111,9 @@ bool ChargerFirmware(CIhmMainFrame& cadre, int modeVoulu, CDevQ2* moduleDonne)
         module = moduleDonne;
     } else if (!identifie) {
         // A module without software cannot tell its model: the user names it.
-        if (MessageBoxLang(IDS_NON_IDENTIFIE, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        // A plain Yes-No box: the program's message boxes show it with the
+        // exclamation mark.
+        if (MessageBoxLang(IDS_NON_IDENTIFIE, platform::MB_YESNO) != platform::IDYES)
             return false;
         module = ChoisirModule();
     } else if (ProbeModuleCadre(true)) {
