@@ -202,9 +202,6 @@ void CIhmGrilleSaisieTextes::OnKeyDown(unsigned key)
         return;
     const int premier = ElementProche(GetFixedRowCount(), 1);
     const int dernier = ElementProche(GetRowCount() - 1, -1);
-    int page = 1;
-    if (GetRowHeight(GetRowCount() - 1) > 0)
-        page = std::max(1, viewport()->height() / std::max(1, GetRowHeight(0)));
     int cible = -1;
     switch (key) {
     case VK_UP:
@@ -214,11 +211,26 @@ void CIhmGrilleSaisieTextes::OnKeyDown(unsigned key)
         cible = ElementProche(focus.row + 1, 1);
         break;
     case VK_PRIOR:
-        cible = focus.row - page <= GetFixedRowCount() ? premier : ElementProche(focus.row - page, -1);
+    case VK_NEXT: {
+        // One page of the grid scrolled; the row moves by as many rows as
+        // the top row did (title rows are taller than the others, so a
+        // page holds fewer rows than its height in rows), then on to the
+        // nearest element in the same direction. A page that cannot move
+        // goes to the first or the last element.
+        const int sens = key == VK_NEXT ? 1 : -1;
+        const int extreme = sens > 0 ? dernier : premier;
+        const int haut = GetTopLeftNonFixedCell(true).row;
+        OnVScroll(sens > 0 ? SB_PAGEDOWN : SB_PAGEUP);
+        const int deplacement = GetTopLeftNonFixedCell(true).row - haut;
+        if (deplacement == 0) {
+            cible = extreme;
+        } else {
+            cible = ElementProche(std::clamp(focus.row + deplacement, GetFixedRowCount(), GetRowCount() - 1), sens);
+            if (cible < 0)
+                cible = extreme;
+        }
         break;
-    case VK_NEXT:
-        cible = focus.row + page >= GetRowCount() - 1 ? dernier : ElementProche(focus.row + page, 1);
-        break;
+    }
     case VK_HOME:
         // The first title shows with the first element.
         OnVScroll(SB_TOP);

@@ -1085,6 +1085,83 @@ TEST_F(LdEditFrameTest, TextsViewKeysMoveTheRowAfterAClickOnTheNumberOrAnEditEnd
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// Page Down and Page Up scroll the list by one page and move the row by as
+// many rows as the top row moved, on to the next element past a family's
+// title (three rows high); at the end of the list, where no page moves,
+// they go to the last or the first element.
+TEST_F(LdEditFrameTest, TextsViewPageKeysMoveTheRowByTheRowsOnePageScrolled)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    fenetre->showNormal();
+    fenetre->resize(700, 500);
+    ProcessEvents();
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const int premier = LigneDe(grille, Element('I', 1));
+    ASSERT_EQ(premier, 2);
+    int dernier = grille->GetRowCount() - 1;
+    while (grille->IsTitre(dernier))
+        --dernier;
+    CRect numero;
+    ASSERT_TRUE(grille->GetCellRect(premier, 0, numero));
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, QPoint(numero.left + 5, numero.top + 5));
+    ASSERT_EQ(grille->GetFocusCell().row, premier);
+
+    // The rows one page of the scroll bar moves the top row by from here,
+    // the list left where it is.
+    QScrollBar* barre = grille->verticalScrollBar();
+    const auto rangsParPage = [&](QAbstractSlider::SliderAction page) {
+        const int position = barre->value();
+        const int haut = grille->GetTopLeftNonFixedCell(true).row;
+        barre->triggerAction(page);
+        const int rangs = grille->GetTopLeftNonFixedCell(true).row - haut;
+        barre->setValue(position);
+        EXPECT_EQ(grille->GetTopLeftNonFixedCell(true).row, haut);
+        return rangs;
+    };
+    struct SSens {
+        Qt::Key touche;
+        QAbstractSlider::SliderAction page;
+        int sens;
+        int fin;
+    };
+    for (const SSens& s : {SSens{Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd, 1, dernier},
+             SSens{Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub, -1, premier}}) {
+        SCOPED_TRACE(s.sens > 0 ? "Page Down" : "Page Up");
+        int pages = 0;
+        for (int essai = 0; essai < 100 && grille->GetFocusCell().row != s.fin; ++essai) {
+            const int depart = grille->GetFocusCell().row;
+            const int rangs = rangsParPage(s.page);
+            QTest::keyClick(grille, s.touche);
+            const int arrivee = grille->GetFocusCell().row;
+            SCOPED_TRACE(testing::Message() << "from row " << depart << ", the page moved " << rangs);
+            EXPECT_EQ(grille->GetFocusCell().col, 2);
+            EXPECT_FALSE(grille->IsTitre(arrivee));
+            EXPECT_TRUE(grille->IsCellVisible(arrivee, 2));
+            if (rangs == 0) {
+                EXPECT_EQ(arrivee, s.fin);
+                break;
+            }
+            ++pages;
+            // The row the page gives, or past the titles that start there;
+            // the last or first element when it lies beyond.
+            const int vise = depart + rangs;
+            if (s.sens * (vise - s.fin) >= 0) {
+                EXPECT_EQ(arrivee, s.fin);
+                continue;
+            }
+            EXPECT_GE(s.sens * (arrivee - vise), 0) << arrivee;
+            for (int r = vise; s.sens * (arrivee - r) > 0; r += s.sens)
+                EXPECT_TRUE(grille->IsTitre(r)) << "row " << r << " skipped";
+        }
+        EXPECT_EQ(grille->GetFocusCell().row, s.fin);
+        EXPECT_GT(pages, 2) << "the list is several pages long";
+    }
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingThenAscending)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
