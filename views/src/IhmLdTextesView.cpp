@@ -59,8 +59,18 @@ CIhmGrilleSaisieTextes::CIhmGrilleSaisieTextes(QWidget* parent) : CIhmCtrlGrid(1
         SetCellState(0, c, kEtatTitre);
         SetCellBackColor(0, c, kFondFixe);
     }
+}
+
+bool CIhmGrilleSaisieTextes::Create(const CRect& rect, QWidget* parent, int id)
+{
+    // Creating the window gives every column the default cell's width: the
+    // number and name columns are narrowed after it (the layout then fits
+    // the name column to its cells and stretches the comment column).
+    if (!CIhmCtrlGrid::Create(rect, parent, id))
+        return false;
     SetColWidth(0, 25);
     SetColWidth(1, 25);
+    return true;
 }
 
 int CIhmGrilleSaisieTextes::AjouteGroupe(const std::string& titre)

@@ -7,6 +7,7 @@
 #include "FichierAbime.h"
 #include "LdEssai.h"
 #include "PeinturesEssai.h"
+#include "TextesPeints.h"
 #include "ProgrammeTestSupport.h"
 
 #include "editviews/IhmBlocBarreFonct.h"
@@ -1082,6 +1083,68 @@ TEST_F(LdEditFrameTest, TextsViewKeysMoveTheRowAfterAClickOnTheNumberOrAnEditEnd
     QTest::keyClick(grille, Qt::Key_Home);
     EXPECT_EQ(grille->GetFocusCell().row, titre + 1);
     EXPECT_EQ(grille->GetTopLeftNonFixedCell(true).row, titre) << "the first title shows";
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// The number column is 25 pixels wide as the list shows it, at every size
+// of the window: its grey ends there, the white of the names starts and the
+// heading "No" is drawn inside it; the comment column still fills the rest.
+TEST_F(LdEditFrameTest, TheTextsViewsNumberColumnIs25PixelsWide)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const int i1 = LigneDe(grille, Element('I', 1));
+    ASSERT_GT(i1, 0);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    const std::vector<std::function<void()>> tailles = {
+        [] {},
+        [fenetre] { fenetre->showMaximized(); },
+        [fenetre] {
+            fenetre->showNormal();
+            fenetre->resize(600, 450);
+        },
+    };
+    const QColor gris(0xC8, 0xCA, 0xCC), blanc(255, 255, 255);
+    for (size_t t = 0; t < tailles.size(); ++t) {
+        SCOPED_TRACE(testing::Message() << "size " << t);
+        tailles[t]();
+        ProcessEvents();
+        CRect numero;
+        ASSERT_TRUE(grille->GetCellRect(i1, 0, numero));
+        const QImage image = grille->viewport()->grab().toImage();
+        // Along the top of I1's row, above its texts: the number's grey up
+        // to x = 25, then the name's white.
+        const int y = numero.top + 2;
+        int finGris = 0;
+        while (finGris < image.width() && image.pixelColor(finGris, y) != blanc)
+            ++finGris;
+        EXPECT_GE(finGris, 24);
+        EXPECT_LE(finGris, 25);
+        EXPECT_EQ(image.pixelColor(12, y), gris);
+        EXPECT_EQ(image.pixelColor(40, y), blanc);
+
+        grille->SetDoubleBuffering(false);
+        const std::vector<STextePeint> textesPeints = CTextesPeints::De(*grille->viewport());
+        grille->SetDoubleBuffering(true);
+        const auto peint = [&](const QString& texte) {
+            for (const STextePeint& p : textesPeints)
+                if (p.texte == texte && p.y < grille->GetRowHeight(0))
+                    return p;
+            ADD_FAILURE() << "no " << texte.toStdString() << " in the heading";
+            return STextePeint{};
+        };
+        const STextePeint no = peint("No"), bloc = peint("Bloc");
+        EXPECT_GT(no.gauche, 0);
+        EXPECT_LT(no.droite, 25);
+        EXPECT_GT(bloc.gauche, 25);
+
+        int total = 0;
+        for (int c = 0; c < grille->GetColumnCount(); ++c)
+            total += grille->GetColWidth(c);
+        EXPECT_EQ(total, grille->viewport()->width());
+    }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

@@ -25,6 +25,9 @@ public:
     static constexpr intptr_t kDataFige = -1;
 
     explicit CIhmGrilleSaisieTextes(QWidget* parent = nullptr);
+    // The grid's window, laid out as the list shows it; false when it
+    // cannot be made.
+    bool Create(const CRect& rect, QWidget* parent, int id);
 
     // Appends a group title row; returns its row.
     int AjouteGroupe(const std::string& titre);
