@@ -130,7 +130,8 @@ int CIhmGrilleSaisieTextes::AjouteElement(int numero, CFctBase* element)
     SetCellText(ligne, 0, "   " + platform::Format("%02d", numero));
     SetCellText(ligne, 1, element ? element->GetNom() : std::string());
     SetCellText(ligne, 2, element ? "   " + element->GetCommentaire() : std::string());
-    const uint32_t formats[3] = {0x25, 0x25, 0x824};
+    // The comment ends with "..." where its cell cuts it.
+    const uint32_t formats[3] = {0x25, 0x25, 0x824 | DT_END_ELLIPSIS};
     for (int c = 0; c < 3; ++c) {
         SetCellFormat(ligne, c, formats[c]);
         SetCellBackColor(ligne, c, c == 0 ? kFondFixe : kFondCellule);

@@ -1148,6 +1148,62 @@ TEST_F(LdEditFrameTest, TheTextsViewsNumberColumnIs25PixelsWide)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// A comment longer than its cell is drawn cut, ending with "...", inside
+// the cell; a short one is drawn whole.
+TEST_F(LdEditFrameTest, ACommentCutByItsCellInTheTextsViewEndsWithAnEllipsis)
+{
+    ASSERT_NO_FATAL_FAILURE(Ouvrir());
+    CIhmLdTextesView* textes = Textes();
+    ASSERT_NE(textes, nullptr);
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    fenetre->showNormal();
+    fenetre->resize(600, 450);
+    ProcessEvents();
+    CIhmGrilleSaisieTextes* grille = textes->GetGrille();
+    const auto taper = [&](int ligne, const QString& texte) {
+        CRect cellule;
+        ASSERT_TRUE(grille->GetCellRect(ligne, 2, cellule));
+        const QPoint centre((cellule.left + cellule.right) / 2, (cellule.top + cellule.bottom) / 2);
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre);
+        QLineEdit* edition = nullptr;
+        for (QLineEdit* champ : grille->viewport()->findChildren<QLineEdit*>())
+            if (champ->isVisible())
+                edition = champ;
+        ASSERT_NE(edition, nullptr) << "the comment is typed in place";
+        QTest::keyClicks(edition, texte);
+        QTest::keyClick(edition, Qt::Key_Return);
+        ProcessEvents();
+    };
+    const int i1 = LigneDe(grille, Element('I', 1)), i2 = LigneDe(grille, Element('I', 2));
+    ASSERT_GT(i1, 0);
+    const QString longue = "Marche de la pompe du puits nord, relais du tableau principal, voir le schema";
+    ASSERT_NO_FATAL_FAILURE(taper(i1, longue));
+    ASSERT_NO_FATAL_FAILURE(taper(i2, "Arret"));
+    ASSERT_EQ(Element('I', 1)->GetCommentaire(), longue.toStdString());
+
+    CRect c1, c2;
+    ASSERT_TRUE(grille->GetCellRect(i1, 2, c1) && grille->GetCellRect(i2, 2, c2));
+    grille->SetDoubleBuffering(false);
+    const std::vector<STextePeint> peints = CTextesPeints::De(*grille->viewport());
+    grille->SetDoubleBuffering(true);
+    const auto dans = [&](const CRect& r) {
+        std::vector<STextePeint> textes;
+        for (const STextePeint& p : peints)
+            if (p.y > r.top && p.y <= r.bottom + 1 && p.gauche >= r.left && p.gauche < r.right)
+                textes.push_back(p);
+        return textes;
+    };
+    const std::vector<STextePeint> coupe = dans(c1), court = dans(c2);
+    ASSERT_EQ(coupe.size(), 1u);
+    EXPECT_TRUE(coupe[0].texte.startsWith("   Marche de la")) << coupe[0].texte.toStdString();
+    EXPECT_TRUE(coupe[0].texte.endsWith("...")) << coupe[0].texte.toStdString();
+    EXPECT_LE(coupe[0].droite, c1.right + 1);
+    ASSERT_EQ(court.size(), 1u);
+    EXPECT_EQ(court[0].texte, "   Arret");
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 // Page Down and Page Up scroll the list by one page and move the row by as
 // many rows as the top row moved, on to the next element past a family's
 // title (three rows high); at the end of the list, where no page moves,
