@@ -142,6 +142,17 @@ int CIhmGrilleSaisieTextes::AjouteElement(int numero, CFctBase* element)
     return ligne;
 }
 
+void CIhmGrilleSaisieTextes::AjusteColonneNumeros()
+{
+    // The number column is 25 pixels wide; where the screen's font draws its
+    // spaced numbers wider, it takes their width so that none is cut.
+    int largeur = 25;
+    for (int ligne = GetFixedRowCount(); ligne < GetRowCount(); ++ligne)
+        if (!IsTitre(ligne))
+            largeur = std::max(largeur, int(GetCellTextExtent(ligne, 0, GetCellText(ligne, 0)).cx));
+    SetColWidth(0, largeur);
+}
+
 CFctBase* CIhmGrilleSaisieTextes::GetElement(int ligne) const
 {
     if (ligne < GetFixedRowCount() || ligne >= GetRowCount() || IsTitre(ligne) || !trouverElement)
@@ -342,6 +353,7 @@ void CIhmLdTextesView::Remplir()
                 m_pGrille->AjouteElement(numero++, element);
         }
     }
+    m_pGrille->AjusteColonneNumeros();
     m_pGrille->AutoSizeDataColumns(true);
     if (m_pGrille->GetRowCount() == lignes && lignes > m_pGrille->GetFixedRowCount()) {
         if (haut > m_pGrille->GetFixedRowCount() && haut < lignes)

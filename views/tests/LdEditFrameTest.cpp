@@ -1087,9 +1087,11 @@ TEST_F(LdEditFrameTest, TextsViewKeysMoveTheRowAfterAClickOnTheNumberOrAnEditEnd
 }
 
 // The number column is 25 pixels wide as the list shows it, at every size
-// of the window: its grey ends there, the white of the names starts and the
-// heading "No" is drawn inside it; the comment column still fills the rest.
-TEST_F(LdEditFrameTest, TheTextsViewsNumberColumnIs25PixelsWide)
+// of the window, or as wide as its widest spaced number where the screen's
+// font draws it wider: its grey ends there, the white of the names starts,
+// the heading "No" and I1's number are drawn whole inside it; the comment
+// column still fills the rest.
+TEST_F(LdEditFrameTest, TheTextsViewsNumberColumnIs25PixelsWideOrItsWidestNumber)
 {
     ASSERT_NO_FATAL_FAILURE(Ouvrir());
     CIhmLdTextesView* textes = Textes();
@@ -1116,14 +1118,17 @@ TEST_F(LdEditFrameTest, TheTextsViewsNumberColumnIs25PixelsWide)
         const QImage image = grille->viewport()->grab().toImage();
         // Along the top of I1's row, above its texts: the number's grey up
         // to x = 25, then the name's white.
+        const int largeur = grille->GetColWidth(0);
+        EXPECT_GE(largeur, 25);
+        EXPECT_EQ(largeur, std::max(25, int(grille->GetCellTextExtent(i1, 0, grille->GetCellText(i1, 0)).cx)));
         const int y = numero.top + 2;
         int finGris = 0;
         while (finGris < image.width() && image.pixelColor(finGris, y) != blanc)
             ++finGris;
-        EXPECT_GE(finGris, 24);
-        EXPECT_LE(finGris, 25);
+        EXPECT_GE(finGris, largeur - 1);
+        EXPECT_LE(finGris, largeur);
         EXPECT_EQ(image.pixelColor(12, y), gris);
-        EXPECT_EQ(image.pixelColor(40, y), blanc);
+        EXPECT_EQ(image.pixelColor(largeur + 15, y), blanc);
 
         grille->SetDoubleBuffering(false);
         const std::vector<STextePeint> textesPeints = CTextesPeints::De(*grille->viewport());
@@ -1137,8 +1142,16 @@ TEST_F(LdEditFrameTest, TheTextsViewsNumberColumnIs25PixelsWide)
         };
         const STextePeint no = peint("No"), bloc = peint("Bloc");
         EXPECT_GT(no.gauche, 0);
-        EXPECT_LT(no.droite, 25);
-        EXPECT_GT(bloc.gauche, 25);
+        EXPECT_LT(no.droite, largeur);
+        EXPECT_GT(bloc.gauche, largeur);
+        bool vu = false;
+        for (const STextePeint& p : textesPeints)
+            if (p.texte.trimmed() == "01" && p.y >= numero.top && p.y < numero.bottom) {
+                vu = true;
+                EXPECT_GE(p.gauche, 0);
+                EXPECT_LE(p.droite, largeur) << "I1's number is cut";
+            }
+        EXPECT_TRUE(vu) << "I1's number is not drawn";
 
         int total = 0;
         for (int c = 0; c < grille->GetColumnCount(); ++c)

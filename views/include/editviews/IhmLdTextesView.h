@@ -29,6 +29,10 @@ public:
     // cannot be made.
     bool Create(const CRect& rect, QWidget* parent, int id);
 
+    // Widens the number column from its 25 pixels to its widest number
+    // where the font needs more.
+    void AjusteColonneNumeros();
+
     // Appends a group title row; returns its row.
     int AjouteGroupe(const std::string& titre);
     // Appends the row of an element, numbered from 1 within its group.
