@@ -387,14 +387,16 @@ QStringList ProgrammeTest::RightClickAndChoose(QWidget& viewport, const QPoint& 
 {
     QStringList entrees;
     chosen = false;
-    QAction* cherchee = Frame()->Commande(command);
-    QTimer::singleShot(0, [&entrees, &chosen, cherchee] {
+    // The item is found by its command: asking the frame for the command's
+    // action here would make it before the menu does.
+    QTimer::singleShot(0, [&entrees, &chosen, command] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
         for (QAction* action : menu->actions()) {
             entrees << action->text();
-            if (action == cherchee && action->isEnabled() && !chosen) {
+            if (!action->isSeparator() && !action->menu() && action->data().toUInt() == command && action->isEnabled()
+                && !chosen) {
                 chosen = true;
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
             }

@@ -879,6 +879,12 @@ bool CIhmMainFrame::FillContextMenu(QMenu& menu, int kind, uint32_t filtre)
     const std::vector<SEntreeContexte>& entrees = TableContexte(kind);
     if (entrees.empty())
         return false;
+    // A command no menu has shown yet gets its action here, before the
+    // states are brought up to date: made afterwards it would stay greyed
+    // in this menu.
+    for (const SEntreeContexte& entree : entrees)
+        if (entree.commande && FiltreGarde(entree.mask, filtre))
+            Commande(entree.commande);
     MettreAJourCommandes();
     for (const SEntreeContexte& entree : entrees) {
         if (!FiltreGarde(entree.mask, filtre))

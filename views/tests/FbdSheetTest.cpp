@@ -16,6 +16,7 @@
 
 #include "blocks/FctGraphe.h"
 #include "dialogs/IhmDlgHelp.h"
+#include "dialogs/IhmDlgParam.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "controls/IhmCtrlFlexGrid.h"
 #include "documents/IhmMonitorThread.h"
@@ -70,6 +71,7 @@ enum : uint32_t {
     kCopy = 57634,
     kPaste = 57637,
     kVerifier = 32916,
+    kParametrage = 32834,
 };
 
 class FbdSheetTest : public FeuilleFbdEssai {
@@ -1464,5 +1466,28 @@ TEST_F(FbdSheetTest, LinksKeepOutOfEveryBoxAndOffOtherNetsAndPastedOnesFollowThe
         sain("links drawn");
     }
 
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// Right after the project opens, the first right click on a block that the
+// file did not select makes it the selection alone, and the menu's
+// "Fenêtre de paramétrage" opens that block's parameters.
+TEST_F(FbdSheetTest, TheFirstRightClickAfterOpeningOffersTheClickedBlocksParameterWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(OuvrirExemple());
+    CGfxFonction* et = BoiteDeType(2);
+    ASSERT_NE(et, nullptr);
+    ASSERT_EQ(vue->GetSelection().GetCount(), 2u) << "the file brings B00 and B01 selected";
+    QString titre;
+    AnswerNextDialog<CIhmDlgParam>([&](CIhmDlgParam& dialogue) {
+        titre = dialogue.windowTitle();
+        dialogue.reject();
+    });
+    bool choisi = false;
+    const QStringList entrees =
+        RightClickAndChoose(*vue->viewport(), Client(et->GetRect().CenterPoint()), kParametrage, choisi);
+    EXPECT_TRUE(choisi) << entrees.join("|").toStdString();
+    EXPECT_EQ(titre, "ET logique");
+    EXPECT_EQ(vue->GetSelection().GetCount(), 1u);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
