@@ -1,5 +1,7 @@
 #include "bars/FctPalette.h"
 
+#include "bars/Q2Button.h"
+
 #include "blocks/FctGraphe.h"
 #include "core/BaseAbonne.h"
 #include "core/DevQ2.h"
@@ -10,6 +12,8 @@
 #include "core/BaseKinds.h"
 #include "platform/Text.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QHelpEvent>
 #include <QMimeData>
@@ -457,6 +461,61 @@ CIhmQ2FctWnd::CIhmQ2FctWnd(QWidget* parent)
     m_pVue->setProperty("idVue", static_cast<uint32_t>(ID_VUE));
     disposition->addWidget(m_pVue);
     resize(300, 100);
+    // While it is open the pop-up holds the mouse: it sees the pointer's
+    // moves over the bars too.
+    setMouseTracking(true);
+}
+
+namespace {
+
+// The button of a bar at that point of the screen, outside the pop-up.
+CIhmQ2Button* BoutonDeBarreEn(const QWidget& popup, const QPoint& ecran)
+{
+    if (popup.rect().contains(popup.mapFromGlobal(ecran)))
+        return nullptr;
+    auto* bouton = qobject_cast<CIhmQ2Button*>(QApplication::widgetAt(ecran));
+    return bouton && bouton->IsDansBarre() ? bouton : nullptr;
+}
+
+} // namespace
+
+void CIhmQ2FctWnd::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // The button the pointer stands on as the pop-up opens (the one that
+    // opened it, on its way) is left when the pointer leaves it.
+    if (!m_pBoutonSurvole)
+        m_pBoutonSurvole = BoutonDeBarreEn(*this, QCursor::pos());
+}
+
+void CIhmQ2FctWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    QFrame::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton)
+        return;
+    // Over a skinned button of a bar, the button follows the pointer as if
+    // the pop-up were not there: the pointer coming on another family's
+    // button opens that family's palette in place of this one.
+    const QPoint ecran = event->globalPosition().toPoint();
+    CIhmQ2Button* bouton = BoutonDeBarreEn(*this, ecran);
+    if (m_pBoutonSurvole && m_pBoutonSurvole != bouton)
+        m_pBoutonSurvole->SuivrePointeur(ecran);
+    m_pBoutonSurvole = bouton;
+    if (bouton)
+        bouton->SuivrePointeur(ecran);
+}
+
+void CIhmQ2FctWnd::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    // The button last met keeps its hover face only while the pointer is
+    // still on it (it stays on it while its own palette takes this one's
+    // place).
+    if (m_pBoutonSurvole) {
+        m_pBoutonSurvole->SuivrePointeur(QCursor::pos());
+        if (m_pBoutonSurvole && !m_pBoutonSurvole->IsSurvol())
+            m_pBoutonSurvole = nullptr;
+    }
 }
 
 void CIhmQ2FctWnd::Fill(const std::vector<CFctBase*>& fonctions)

@@ -6,6 +6,7 @@
 #include "views/BaseView.h"
 
 #include <QFrame>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@ class CFctBase;
 class CGfxIcone;
 class CGfxTexte;
 class CIhmProjetDoc;
+class CIhmQ2Button;
 
 // The function types of a family (mode word 0x1000 inputs, 0x1001
 // functions, 0x1003 steps, 0x1004 logic, 0x1006 outputs) that the
@@ -130,7 +132,15 @@ public:
     CIhmQ2FctView& GetVue() { return *m_pVue; }
     bool IsFilled() const { return m_bRempli; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     CIhmQ2FctView* m_pVue;
     bool m_bRempli = false;
+    // The bar's button the pointer was last seen on while the pop-up holds
+    // the mouse.
+    QPointer<CIhmQ2Button> m_pBoutonSurvole;
 };

@@ -328,6 +328,11 @@ void CIhmQ2Button::mouseMoveEvent(QMouseEvent* event)
     SetSurvol(isEnabled() && hitButton(event->position().toPoint()));
 }
 
+void CIhmQ2Button::SuivrePointeur(const QPoint& ecran)
+{
+    SetSurvol(isVisible() && isEnabled() && hitButton(mapFromGlobal(ecran)));
+}
+
 void CIhmQ2Button::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);

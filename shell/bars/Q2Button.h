@@ -73,6 +73,10 @@ public:
     // Told when the mouse enters the shape and leaves it (the function bar
     // opens its palette).
     void SetSurvolHook(std::function<void(uint32_t id, bool dedans)> hook) { m_survol = std::move(hook); }
+    // The pointer at that point of the screen, as a pop-up that holds the
+    // mouse saw it: the button takes or leaves its hover state as the
+    // pointer's own moves over it would make it.
+    void SuivrePointeur(const QPoint& ecran);
     // A button of a tool bar: the mouse entering its shape puts its
     // command's prompt in the status line; 200 ms after it left one, with
     // no other entered since, the status line is idle again.

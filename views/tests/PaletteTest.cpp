@@ -21,13 +21,16 @@
 #include "graphics/GfxBitmapFns.h"
 #include "graphics/GfxIcone.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QTest>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -154,6 +157,46 @@ TEST_F(PaletteTest, ThePointerOverAFamilysButtonOpensItsPaletteAndTheButtonShows
     survoler(barre->GetBouton(kFamilles[0]));
     EXPECT_FALSE(cadre->GetPalette()->isVisible());
     doc->SetMode(IIhmProjetDoc::kEdition);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// With a family's palette open under the pointer, the pointer moving on to
+// another family's button, as the window system reports it (the pop-up
+// holds the mouse), opens that family's palette in its place; and back on
+// the first button, the first family's again. The button left loses its
+// hover face.
+TEST_F(PaletteTest, ThePointerMovingFromOneFamilysButtonToAnotherSwitchesTheOpenPalette)
+{
+    Ouvrir();
+    auto* barre = qobject_cast<CIhmQ2BarFct*>(cadre->GetBarreFonctions());
+    ASSERT_NE(barre, nullptr);
+    // What each family's palette lists, from a click on its button.
+    std::map<uint32_t, std::vector<uint16_t>> listes;
+    for (uint32_t famille : {kFamilles[0], kFamilles[4], kFamilles[2]}) {
+        ASSERT_TRUE(Run(famille));
+        listes[famille] = TypesPalette();
+        cadre->GetPalette()->hide();
+    }
+    ASSERT_NE(listes[kFamilles[0]], listes[kFamilles[4]]);
+    QTest::mouseMove(vue->viewport(), QPoint(10, 10));
+    ProcessEvents();
+    const auto survoler = [&](uint32_t famille) {
+        CIhmQ2Button* bouton = barre->GetBouton(famille);
+        QTest::mouseMove(bouton, bouton->rect().center());
+        ProcessEvents();
+    };
+    survoler(kFamilles[0]);
+    ASSERT_TRUE(cadre->GetPalette()->isVisible());
+    ASSERT_EQ(QApplication::activePopupWidget(), cadre->GetPalette());
+    EXPECT_EQ(TypesPalette(), listes[kFamilles[0]]);
+    for (uint32_t famille : {kFamilles[4], kFamilles[2], kFamilles[0]}) {
+        SCOPED_TRACE(famille);
+        survoler(famille);
+        EXPECT_TRUE(cadre->GetPalette()->isVisible());
+        EXPECT_EQ(TypesPalette(), listes[famille]);
+        for (uint32_t autre : kFamilles)
+            EXPECT_EQ(barre->GetBouton(autre)->IsSurvol(), autre == famille) << autre;
+    }
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
