@@ -191,10 +191,12 @@ void VerifierModule(CIhmProjetDoc&, CDevQ2& module, bool messages)
 }
 
 // The release of all forcing on a ladder simulation drops the program's
-// forced outputs. The loader tells of the release on the thread that sent
-// it (the monitoring thread in a run, a worker for the module): the
-// document and its views are touched on the user-interface thread, which
-// the release is handed to.
+// forced outputs, the inputs switched by hand: the simulated module's
+// inputs go off with them, so that the inputs bar, the rungs and the run
+// agree. The loader tells of the release on the thread that sent it (the
+// monitoring thread in a run, a worker for the module): the document and
+// its views are touched on the user-interface thread, which the release is
+// handed to.
 void LibererForcages()
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -209,6 +211,8 @@ void LibererForcages()
         return;
     uint8_t* bancs = projet->GetGraphe()->GetSortiesForcees();
     std::fill(bancs, bancs + 3, uint8_t{0});
+    if (projet->GetMode() == FCT_MODE_SIMULATION)
+        std::copy(bancs, bancs + 3, projet->GetBibliotheques().monitoring.GetImageEntrees());
     projet->RedrawViews(2, 1);
 }
 

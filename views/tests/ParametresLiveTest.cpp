@@ -149,8 +149,8 @@ protected:
             Pas();
             sorties.push_back(Sorties());
         }
-        // Q1 held off by a forcing, then every forcing released: Q1
-        // follows the timer again.
+        // Q1 held off by a forcing, then every forcing released (I1's
+        // switch too, turned on again): Q1 follows the timer again.
         EXPECT_EQ(Element('Q', 1)->ForcePin(0, FCT_GROUPE_SORTIE, 2, 0), 1);
         for (int pas = 0; pas < 3; ++pas) {
             Pas();
@@ -160,6 +160,9 @@ protected:
         EXPECT_TRUE(Run(kRelacheTout));
         const uint32_t etat = Element('Q', 1)->GetSortie(0)->nEtat;
         EXPECT_TRUE(etat == 3 || etat == 4) << etat;
+        // I1, switched by hand, was released with the rest: switched on
+        // again by a click on its contact.
+        BasculerI1();
         for (int pas = 0; pas < 6; ++pas) {
             Pas();
             sorties.push_back(Sorties());
@@ -213,12 +216,17 @@ protected:
         CIhmMonitorThread& m = doc->GetMonitor();
         EXPECT_TRUE(Run(kPauseRun));
         EXPECT_TRUE(WaitFor([&] { return m.IsFige() && !m.CommandesEnAttente(); }));
-        // I1 switched on by a click on its contact.
+        BasculerI1();
+        return true;
+    }
+
+    // I1 switched by a click on its contact.
+    void BasculerI1()
+    {
         const CRect& contact = vue->GetObjet(0, 0)->GetRect();
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
                           Client(CPoint((contact.left + contact.right) / 2, contact.top + contact.Height() / 4)));
         ProcessEvents();
-        return true;
     }
 
     CIhmLdEditFrame* cadre = nullptr;

@@ -12,6 +12,7 @@
 #include "editviews/IhmFaceAvantView.h"
 #include "editviews/IhmSupervisionView.h"
 
+#include "bars/BarreFonction.h"
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
 
@@ -507,14 +508,32 @@ TEST_F(RafraichissementLadderTest, ReleaseAllFromTheRunMenuDropsTheSwitchedInput
     ASSERT_TRUE(choisi) << entrees.join("|").toStdString();
     EXPECT_EQ(messages.calls.size(), 1u) << ::testing::PrintToString(messages.Textes());
 
-    // I1's bank of inputs switched by hand is back at rest.
+    // I1's bank of inputs switched by hand is back at rest, and so is the
+    // simulated input: Q1, which I1 feeds, goes off, and I1's button of the
+    // inputs bar shows it off.
     ASSERT_TRUE(WaitFor([&] { return bancs[0] == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return Bobine(1) == 0; }));
     ASSERT_NO_FATAL_FAILURE(Laisser());
     EXPECT_EQ(PixelsPerimes(*vue), 0);
-    const std::lock_guard<std::mutex> verrou(garde);
-    ASSERT_FALSE(fils.empty());
-    for (QThread* fil : fils)
-        EXPECT_EQ(fil, QCoreApplication::instance()->thread());
+    {
+        const std::lock_guard<std::mutex> verrou(garde);
+        ASSERT_FALSE(fils.empty());
+        for (QThread* fil : fils)
+            EXPECT_EQ(fil, QCoreApplication::instance()->thread());
+    }
+    CIhmBarreFonction* barre = GetBarreBoutons(*cadre, CIhmLdEditFrame::ID_BARRE_ENTREES);
+    ASSERT_NE(barre, nullptr);
+    CIhmQ2SimuWndBtn* i1 = nullptr;
+    for (CIhmQ2SimuWndBtn* bouton : barre->GetBoutons())
+        if (bouton->GetElement() == Element('I', 1))
+            i1 = bouton;
+    ASSERT_NE(i1, nullptr);
+    EXPECT_FALSE(i1->IsAllume());
+    // The next click on I1's button switches it on again, and Q1 with it.
+    QTest::mouseClick(i1, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return Bobine(1) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(Laisser());
+    EXPECT_TRUE(i1->IsAllume());
 }
 
 // A held coil's square shows the value it is held at, as its output takes
