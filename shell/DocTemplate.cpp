@@ -1,6 +1,8 @@
 #include "DocTemplate.h"
 
 #include "WindowPlacement.h"
+#include "docs/ProjetDocApp.h"
+#include "frames/CadreInterface.h"
 #include "views/PlacementFichier.h"
 #include "core/LangString.h"
 #include "platform/Text.h"
@@ -311,6 +313,11 @@ IIhmProjetDoc* CIhmDocTemplate::ImportDocument(const std::string& path)
             if (kind != ECadre::kEdition) {
                 fenetre->hide();
                 continue;
+            }
+            // Its title names the file and tells that it is an import.
+            if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(fenetre->widget())) {
+                const auto* projet = dynamic_cast<const CIhmProjetDocApp*>(doc);
+                edition->OnUpdateFrameTitle(projet && projet->Doc().IsModified());
             }
             // The editing frame goes where the file's views say it stood,
             // when they say so, inside the window area.

@@ -24,6 +24,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -270,5 +272,25 @@ TEST_F(CommandesProgrammeTest, anImportedProgramOpensOnTheProjectFilterAndShowsN
     ASSERT_TRUE(Frame()->GetActiveProjetDoc()->IsImport());
     EXPECT_EQ(PopupParTexte(*Frame()->menuBar(), IDS_POP_MODULE), nullptr);
     EXPECT_FALSE(IsEnabled(32837));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+}
+
+// A project file imported beside an open project of its kind is titled
+// after its file, as an import: "<file> (en import) - Edition".
+TEST_F(CommandesProgrammeTest, aProjectFileImportedBesideAProjectIsTitledAsAnImport)
+{
+    constexpr uint32_t kImporter = 32898;
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(), nullptr);
+    const std::filesystem::path projet = Folder() / "fbd.qy2";
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "projets" / "fbd.qy2", projet);
+    AnswerNextFileDialog(projet);
+    ASSERT_TRUE(ChoisirMenu(IDS_POP_FICHIER, kImporter));
+    ASSERT_TRUE(WaitFor([this] { return DocumentsOuverts().size() == 2u; }));
+    ProcessEvents();
+    QMdiSubWindow* fenetre = Frame()->GetZoneMdi()->activeSubWindow();
+    ASSERT_NE(fenetre, nullptr);
+    ASSERT_TRUE(Frame()->GetActiveProjetDoc()->IsImport());
+    EXPECT_EQ(fenetre->windowTitle(), "fbd.qy2 (en import) - Edition");
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
 }
