@@ -476,7 +476,13 @@ TEST_F(TransfertProgrammeTest, equivalentExtensionReferencesLoadAndTheReadBackAs
 
 // A program read back without its project file is drawn so that it reads
 // as it was written: no box covers another, and no wire runs over a box.
-TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
+// The sample (an input through a NOT to an output, the input also into an
+// AND), and the same with three NOT gates chained after
+// the AND: the input's wire to the first NOT must then find its way past
+// the AND and the chain's first box, which stand on its row.
+class RelectureDessinTest : public TransfertProgrammeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RelectureDessinTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnotherAndNoWireThroughABox)
 {
     namespace fs = std::filesystem;
     const fs::path fichier = Folder() / "Q2User" / "fbd.qy2";
@@ -485,20 +491,40 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
     ASSERT_TRUE(Start({QString::fromStdString(fichier.string())}));
     CIhmProjetDoc* projet = Projet();
     ASSERT_NE(projet, nullptr);
+    CFctGraphe& graphe = *projet->GetGraphe();
+    const int nonsApresEt = GetParam();
+    if (nonsApresEt > 0) {
+        CFctBase* et = nullptr;
+        // The block whose output feeds nothing yet.
+        for (POSITION pos = graphe.GetBlocs().GetHeadPosition(); pos;) {
+            auto* bloc = dynamic_cast<CFctBase*>(CBaseGestObjet::GetNext(pos));
+            if (bloc->GetNbSorties() > 0 && bloc->GetSortie(0)->nLiens == 0)
+                et = bloc;
+        }
+        ASSERT_NE(et, nullptr) << "the sample's AND";
+        CFctBase* avant = et;
+        for (int i = 0; i < nonsApresEt; ++i) {
+            CFctBase* non = graphe.NewBloc(23, projet);
+            ASSERT_NE(non, nullptr);
+            non->SetLienEntree(0, avant->GetSortie(0));
+            avant->AddLienSortie(0, non->GetEntree(0));
+            avant = non;
+        }
+    }
     ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
     ASSERT_NO_FATAL_FAILURE(EcrireJusquauMessage());
     // The project file moved away: the program is built from the module.
     fs::remove(fichier);
     CIhmProjetDoc* relu = nullptr;
     ASSERT_NO_FATAL_FAILURE(Relire(*projet, relu));
+    EXPECT_EQ(relu->GetGraphe()->GetBlocs().GetCount(), 4 + nonsApresEt);
     auto* vue = dynamic_cast<CIhmEditView*>(relu->GetLiveObjet(GFX_VUE_EDITION));
     ASSERT_NE(vue, nullptr);
     std::vector<CGfxFonction*> boxes;
     for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
         if (auto* box = dynamic_cast<CGfxFonction*>(CBaseGestObjet::GetNext(pos)))
             boxes.push_back(box);
-    // The sample: an input, a NOT and an AND feeding outputs.
-    ASSERT_GE(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(4 + nonsApresEt));
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const CRect a = boxes[i]->GetRect();
@@ -507,7 +533,7 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
                 << boxes[i]->GetBloc()->GetNom() << " over " << boxes[j]->GetBloc()->GetNom();
         }
     // Each wire's segments (horizontal or vertical) stay off every box, its
-    // edges included.
+    // own blocks' and its edges included.
     size_t liens = 0;
     for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;) {
         auto* lien = dynamic_cast<CGfxLien*>(CBaseGestObjet::GetNext(pos));
@@ -515,6 +541,8 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
             continue;
         ++liens;
         const std::vector<CPoint>& route = lien->GetRoute();
+        const std::string nom = lien->GetSource()->GetBloc()->GetNom() + " -> "
+                                + lien->GetDestination()->GetBloc()->GetNom();
         for (size_t k = 0; k + 1 < route.size(); ++k) {
             const CPoint p = route[k];
             const CPoint q = route[k + 1];
@@ -522,14 +550,16 @@ TEST_F(TransfertProgrammeTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnother)
                 const CRect r = box->GetRect();
                 const bool croise = std::max(p.x, q.x) >= r.left && std::min(p.x, q.x) <= r.right
                                     && std::max(p.y, q.y) >= r.top && std::min(p.y, q.y) <= r.bottom;
-                EXPECT_FALSE(croise) << box->GetBloc()->GetNom() << " [" << r.left << "," << r.top << " "
-                                     << r.right << "," << r.bottom << "] crossed by (" << p.x << "," << p.y
-                                     << ")-(" << q.x << "," << q.y << ")";
+                EXPECT_FALSE(croise) << nom << ": " << box->GetBloc()->GetNom() << " [" << r.left << "," << r.top
+                                     << " " << r.right << "," << r.bottom << "] crossed by (" << p.x << ","
+                                     << p.y << ")-(" << q.x << "," << q.y << ")";
             }
         }
     }
-    EXPECT_GE(liens, 3u);
+    EXPECT_EQ(liens, static_cast<size_t>(3 + nonsApresEt));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programmes, RelectureDessinTest, ::testing::Values(0, 3));
 
 TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHoldsIt)
 {

@@ -414,9 +414,15 @@ void CGfxLien::Route(int dx, int dy, bool logique, bool type3)
     // A forward route whose one vertical segment cannot avoid the blocks
     // between the pins (a block across both rows) goes around them with four
     // bends, as a backward route does.
+    // The mask's cells are coarser than the room beside close blocks (a pin
+    // takes the whole cell it reaches into): a way around that keeps out of
+    // every box and pin is taken over a single vertical that runs through a
+    // box, even where the mask finds a cell of it taken.
     if (!m_bArriere && fait && !BendsLibres(ax, s, d, false)) {
         const std::array<CPoint, 4> avant = m_P;
-        if (RouteArriere(ax, s, d) && BendsLibres(ax, s, d, true)) {
+        const bool avantHors = HorsDesBlocs(ax, s, d, false);
+        if (RouteArriere(ax, s, d)
+            && (BendsLibres(ax, s, d, true) || (!avantHors && HorsDesBlocs(ax, s, d, true)))) {
             m_bArriere = true;
         } else {
             m_P = avant;
@@ -547,6 +553,18 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
     return true;
 }
 
+bool CGfxLien::HorsDesBlocs(const SAxes& ax, CPoint s, CPoint d, bool quatre) const
+{
+    const std::vector<CPoint> points = quatre ? std::vector<CPoint>{s, m_P[0], m_P[1], m_P[2], m_P[3], d}
+                                              : std::vector<CPoint>{s, m_P[0], m_P[1], d};
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (SegmentHeurte(ax.T(points[i - 1]), ax.T(points[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CGfxLien::BendsLibres(const SAxes& ax, CPoint s, CPoint d, bool quatre) const
 {
     CGfxGestVue* gest = GestVueRoute();
@@ -560,14 +578,8 @@ bool CGfxLien::BendsLibres(const SAxes& ax, CPoint s, CPoint d, bool quatre) con
         CPoint atteint;
         return masque->FindObstacle(ax.T(a), ax.T(b), atteint) == 0;
     };
-    // Every segment, from the source's pin to the destination's, keeps out
-    // of the blocks' boxes and pins, the link's own blocks included.
-    const std::vector<CPoint> points = quatre ? std::vector<CPoint>{s, m_P[0], m_P[1], m_P[2], m_P[3], d}
-                                              : std::vector<CPoint>{s, m_P[0], m_P[1], d};
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (SegmentHeurte(ax.T(points[i - 1]), ax.T(points[i]))) {
-            return false;
-        }
+    if (!HorsDesBlocs(ax, s, d, quatre)) {
+        return false;
     }
     if (quatre) {
         return libre(m_P[0], m_P[1]) && libre(m_P[1], m_P[2]) && libre(m_P[2], m_P[3]);

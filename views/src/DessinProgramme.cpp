@@ -13,7 +13,7 @@
 #include "views/IhmGrille.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 namespace {
 
@@ -44,7 +44,8 @@ CGfxPlotES* Terminal(CIhmEditView& vue, CGfxFonction* box)
 void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& placement)
 {
     CGfxGestVue& gest = vue.GetGestVue();
-    std::map<const CFctBase*, CGfxFonction*> boxes;
+    std::set<const CFctBase*> places;
+    std::vector<CFctBase*> ordre;
     // The pin graphics of every box, where each link finds its two ends.
     CBaseGestObjet pins(false);
     // The places count from the sheet's top-left corner. They are counted
@@ -62,7 +63,7 @@ void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& plac
     int basColonne = zone.top;    // bottom of the box above in the column
     int decalageY = 0;
     for (const SFctPlacement& p : placement) {
-        if (!p.pBloc || boxes.count(p.pBloc))
+        if (!p.pBloc || !places.insert(p.pBloc).second)
             continue;
         if (premiere || p.x != colonne) {
             if (!premiere)
@@ -89,30 +90,46 @@ void DessinerProgramme(CIhmEditView& vue, const std::vector<SFctPlacement>& plac
             basColonne = box->GetRect().bottom;
             droite = std::max(droite, static_cast<int>(box->GetRect().right));
         }
-        boxes[p.pBloc] = box;
+        ordre.push_back(p.pBloc);
         CollectAbonnes(box, &pins, 1, OBJ_GFX_CONNEXION);
     }
-    // The wires are routed around the boxes now in place.
+    // The wires are routed around the boxes now in place, net by net in the
+    // order the boxes were placed, each net's in the order of its fan-out:
+    // a wire finds its way around those already drawn, so the same program
+    // is always drawn the same way.
     gest.RebuildMasque();
-    for (const auto& [bloc, box] : boxes) {
-        for (int e = 0; e < bloc->GetNbEntrees(); ++e) {
-            const SFctConnexion* entree = bloc->GetEntree(e);
-            if (!entree)
-                continue;
-            // The model already holds the link: only its wire is made.
-            CGfxLien* lien = GfxCreateLienGraphique(pins, entree->pSource, entree->pSourceAux, entree);
-            if (!lien)
-                continue;
-            CGfxConnexion* depart = lien->GetSource();
-            if (depart->GetNomLien().empty())
-                depart->NommerLien();
-            lien->GetDestination()->SetNomLien(depart->GetNomLien());
-            lien->SetZoom(vue.GetNumerateur(), vue.GetDenominateur());
-            lien->Move(CPoint(0, 0), false);
-            if (CGfxGestLien* net = depart->GetNet())
-                net->SetLiensVisibles(vue.m_bModeFilaireDefaut);
-            vue.AddGfxObjet(lien);
-        }
+    std::vector<const SFctConnexion*> entrees;
+    const auto ajouter = [&entrees](const auto* sortie) {
+        for (int k = 0; sortie && k < sortie->nLiens; ++k)
+            if (sortie->liens[k] && std::find(entrees.begin(), entrees.end(), sortie->liens[k]) == entrees.end())
+                entrees.push_back(sortie->liens[k]);
+    };
+    for (CFctBase* bloc : ordre) {
+        for (int o = 0; o < bloc->GetNbSorties(); ++o)
+            ajouter(bloc->GetSortie(o));
+        for (int a = 0; a < bloc->GetNbPinsAux(); ++a)
+            ajouter(bloc->GetPinAux(a));
+    }
+    // Then any input fed from a record no output's fan-out lists.
+    for (CFctBase* bloc : ordre)
+        for (int e = 0; e < bloc->GetNbEntrees(); ++e)
+            if (const SFctConnexion* entree = bloc->GetEntree(e);
+                entree && std::find(entrees.begin(), entrees.end(), entree) == entrees.end())
+                entrees.push_back(entree);
+    for (const SFctConnexion* entree : entrees) {
+        // The model already holds the link: only its wire is made.
+        CGfxLien* lien = GfxCreateLienGraphique(pins, entree->pSource, entree->pSourceAux, entree);
+        if (!lien)
+            continue;
+        CGfxConnexion* depart = lien->GetSource();
+        if (depart->GetNomLien().empty())
+            depart->NommerLien();
+        lien->GetDestination()->SetNomLien(depart->GetNomLien());
+        lien->SetZoom(vue.GetNumerateur(), vue.GetDenominateur());
+        lien->Move(CPoint(0, 0), false);
+        if (CGfxGestLien* net = depart->GetNet())
+            net->SetLiensVisibles(vue.m_bModeFilaireDefaut);
+        vue.AddGfxObjet(lien);
     }
     pins.RemoveAll();
     gest.RebuildMasque();

@@ -142,6 +142,42 @@ TEST_F(FbdDessinTest, ASelectedLinksSegmentFollowsTheMouseAtRightAnglesAsOneUndo
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// Boxes close together in columns, as a program read from a module is laid
+// out: an input feeding a NOT (B01) three columns on, and an AND on the
+// input's row feeding a chain of NOT gates whose second wire takes the
+// column just left of B01. The input's wire, drawn last, must go around the
+// AND and the chain's first box, where the only room is narrower than a
+// cell of the sheet's mask.
+TEST_F(FbdDessinTest, AWireDrawnLastBetweenCloseColumnsGoesAroundEveryBox)
+{
+    Ouvrir();
+    CGfxFonction* b00 = Bloc(35, CPoint(45, 60));
+    CGfxFonction* b03 = Bloc(2, CPoint(188, 26));
+    CGfxFonction* b04 = Bloc(23, CPoint(260, 26));
+    CGfxFonction* b01 = Bloc(23, CPoint(332, 26));
+    CGfxFonction* b05 = Bloc(23, CPoint(332, 86));
+    CGfxFonction* b06 = Bloc(23, CPoint(404, 38));
+    CGfxFonction* b02 = Bloc(38, CPoint(569, 60));
+    vue->GetGestVue().RebuildMasque();
+    for (const auto& [de, a] : std::vector<std::pair<CGfxFonction*, CGfxFonction*>>{
+             {b05, b06}, {b01, b02}, {b04, b05}, {b03, b04}, {b00, b03}, {b00, b01}})
+        ASSERT_NE(Lier(de, a), nullptr);
+    const std::vector<CGfxFonction*> boxes{b00, b03, b04, b01, b05, b06, b02};
+    for (CGfxLien* lien : Objets<CGfxLien>(OBJ_GFX_LIEN)) {
+        const std::vector<CPoint>& r = lien->GetRoute();
+        for (size_t i = 1; i < r.size(); ++i)
+            for (CGfxFonction* box : boxes) {
+                CRect dedans = box->GetRect();
+                dedans.DeflateRect(1, 1);
+                const CRect segment(std::min(r[i - 1].x, r[i].x), std::min(r[i - 1].y, r[i].y),
+                                    std::max(r[i - 1].x, r[i].x) + 1, std::max(r[i - 1].y, r[i].y) + 1);
+                EXPECT_TRUE((dedans & segment).IsRectEmpty())
+                    << "(" << r[i - 1].x << "," << r[i - 1].y << ")-(" << r[i].x << "," << r[i].y
+                    << ") runs into the box at " << box->GetRect().left << "," << box->GetRect().top;
+            }
+    }
+}
+
 TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
 {
     Ouvrir();

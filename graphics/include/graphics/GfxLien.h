@@ -100,6 +100,10 @@ private:
     // sheet, with one pair (forward) or two (four bends); true when the
     // sheet cannot tell.
     bool BendsLibres(const SAxes& ax, CPoint s, CPoint d, bool quatre) const;
+    // The route from the source's pin to the destination's keeps out of
+    // every block's box, pin and terminal, its own blocks' included (the
+    // boxes themselves, not the coarser cells of the mask).
+    bool HorsDesBlocs(const SAxes& ax, CPoint s, CPoint d, bool quatre) const;
     bool OverlapsOtherLink(const CPoint& p1, const CPoint& p2) const;
     bool OverlapsOtherLinks(bool premierSeul) const;
     CGfxGestVue* GestVueRoute() const;
