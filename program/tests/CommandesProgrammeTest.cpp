@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <filesystem>
@@ -77,6 +79,44 @@ protected:
         menu->close();
         ProcessEvents();
         return textes;
+    }
+    // Fichier > Importer with the file's path typed in the file dialog; the
+    // filter the dialog opened on in filtre.
+    bool Importer(const std::filesystem::path& fichier, QString* filtre = nullptr)
+    {
+        constexpr uint32_t kImporter = 32898;
+        AnswerNextDialog<QFileDialog>([fichier, filtre](QFileDialog& dialogue) {
+            if (filtre)
+                *filtre = dialogue.selectedNameFilter();
+            const QString chemin = QString::fromStdString(fichier.string());
+            if (auto* nom = dialogue.findChild<QLineEdit*>("fileNameEdit")) {
+                nom->setFocus();
+                nom->clear();
+                QTest::keyClicks(nom, chemin);
+            }
+            dialogue.selectFile(chemin);
+            static_cast<QDialog&>(dialogue).accept();
+        });
+        return ChoisirMenu(IDS_POP_FICHIER, kImporter);
+    }
+    // A click on the close box of a document window's title bar.
+    static void CliquerFermeture(QMdiSubWindow& fenetre)
+    {
+        QStyleOptionTitleBar options;
+        options.initFrom(&fenetre);
+        options.titleBarFlags = fenetre.windowFlags();
+        options.titleBarState = fenetre.windowState() | Qt::WindowActive;
+        options.state |= QStyle::State_Active;
+        options.subControls = QStyle::SC_All;
+        const int bord = fenetre.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &fenetre);
+        const int hauteur = fenetre.style()->pixelMetric(QStyle::PM_TitleBarHeight, &options, &fenetre);
+        options.rect = QRect(bord, bord, fenetre.width() - 2 * bord, hauteur - bord);
+        const QPoint boite = fenetre.style()
+                                 ->subControlRect(QStyle::CC_TitleBar, &options, QStyle::SC_TitleBarCloseButton, &fenetre)
+                                 .center();
+        // The pointer comes over the box before it is pressed.
+        QTest::mouseMove(&fenetre, boite);
+        QTest::mouseClick(&fenetre, Qt::LeftButton, {}, boite);
     }
     size_t AidesAbsentes() const
     {
@@ -246,25 +286,13 @@ TEST_F(CommandesProgrammeTest, theEditingSheetsColourShowsOnTheSheetAndSurvivesS
 // switch.
 TEST_F(CommandesProgrammeTest, anImportedProgramOpensOnTheProjectFilterAndShowsNoModulePopup)
 {
-    constexpr uint32_t kImporter = 32898;
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject({}, /*ladder=*/true), nullptr);
     ASSERT_NE(PopupParTexte(*Frame()->menuBar(), IDS_POP_MODULE), nullptr);
     const std::filesystem::path ancien =
         std::filesystem::path(QUARN_SOURCE_DIR) / "fuzz" / "seeds" / "q1_import" / "well_formed.qrn";
     QString filtre;
-    AnswerNextDialog<QFileDialog>([&](QFileDialog& dialogue) {
-        filtre = dialogue.selectedNameFilter();
-        const QString chemin = QString::fromStdString(ancien.string());
-        if (auto* nom = dialogue.findChild<QLineEdit*>("fileNameEdit")) {
-            nom->setFocus();
-            nom->clear();
-            QTest::keyClicks(nom, chemin);
-        }
-        dialogue.selectFile(chemin);
-        static_cast<QDialog&>(dialogue).accept();
-    });
-    ASSERT_TRUE(ChoisirMenu(IDS_POP_FICHIER, kImporter));
+    ASSERT_TRUE(Importer(ancien, &filtre));
     EXPECT_TRUE(filtre.endsWith("(*.qy2)")) << filtre.toStdString();
     ASSERT_TRUE(WaitFor([this] { return DocumentsOuverts().size() == 2u; }));
     ProcessEvents();
@@ -293,4 +321,59 @@ TEST_F(CommandesProgrammeTest, aProjectFileImportedBesideAProjectIsTitledAsAnImp
     ASSERT_TRUE(Frame()->GetActiveProjetDoc()->IsImport());
     EXPECT_EQ(fenetre->windowTitle(), "fbd.qy2 (en import) - Edition");
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(messages.Textes());
+}
+
+// The close box of a program imported beside the project closes the import
+// alone (asking first about its changes): the project stays open, its
+// window the active one with its menus.
+TEST_F(CommandesProgrammeTest, theCloseBoxOfAnImportedProgramClosesItAloneAndLeavesTheProjectOpen)
+{
+    const std::filesystem::path source(QUARN_SOURCE_DIR);
+    struct Cas {
+        bool ladder;
+        std::filesystem::path fichier;
+    };
+    const Cas cas[] = {
+        {true, source / "fuzz" / "seeds" / "q1_import" / "well_formed.qrn"},
+        {false, source / "fuzz" / "projets" / "fbd.qy2"},
+    };
+    ASSERT_TRUE(Start());
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier.filename().string());
+        CIhmProjetDoc* projet = NewProject({}, c.ladder);
+        ASSERT_NE(projet, nullptr);
+        QMdiSubWindow* fenetreProjet = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetreProjet, nullptr);
+        ASSERT_TRUE(Importer(c.fichier));
+        ASSERT_TRUE(WaitFor([] { return DocumentsOuverts().size() == 2u; }));
+        ProcessEvents();
+        IIhmProjetDoc* import = Frame()->GetActiveProjetDoc();
+        ASSERT_NE(import, nullptr);
+        ASSERT_TRUE(import->IsImport());
+        QMdiSubWindow* fenetreImport = Frame()->GetZoneMdi()->activeSubWindow();
+        ASSERT_NE(fenetreImport, nullptr);
+        ASSERT_NE(fenetreImport, fenetreProjet);
+        ASSERT_FALSE(fenetreImport->isMaximized());
+        // A change, so that the close asks about it: No.
+        auto* modifie = dynamic_cast<CIhmProjetDocApp*>(import);
+        ASSERT_NE(modifie, nullptr);
+        modifie->Doc().SetModifiedFlag(true);
+        projet->SetModifiedFlag(true);
+        const size_t questions = messages.calls.size();
+        AnswerMessage(platform::IDNO);
+        CliquerFermeture(*fenetreImport);
+        ASSERT_TRUE(WaitFor([] { return DocumentsOuverts().size() == 1u; }))
+            << DocumentsOuverts().size() << " documents open";
+        ProcessEvents();
+        ASSERT_EQ(messages.calls.size(), questions + 1) << ::testing::PrintToString(messages.Textes());
+        ASSERT_EQ(DocumentsOuverts().size(), 1u);
+        EXPECT_EQ(&DocumentsOuverts().front()->Doc(), projet);
+        EXPECT_TRUE(projet->IsModified()) << "the project was not asked about nor touched";
+        EXPECT_TRUE(fenetreProjet->isVisible());
+        EXPECT_EQ(Frame()->GetZoneMdi()->currentSubWindow(), fenetreProjet);
+        ASSERT_NE(Frame()->GetActiveProjetDoc(), nullptr);
+        EXPECT_FALSE(Frame()->GetActiveProjetDoc()->IsImport());
+        EXPECT_NE(PopupParTexte(*Frame()->menuBar(), IDS_POP_MODULE), nullptr) << "the project's menus";
+        projet->SetModifiedFlag(false);
+    }
 }

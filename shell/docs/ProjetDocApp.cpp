@@ -699,9 +699,26 @@ void RetirerFichierRecent(const std::string& path)
     MettreAJourMenuRecents();
 }
 
-bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander)
+namespace {
+
+// Closes a document whose question was answered: its frames are hidden
+// first, so that none of them becomes the active window while they go.
+void FermerSansDemander(IIhmMainFrame* cadre, CIhmProjetDocApp* doc)
 {
-    const std::vector<CIhmProjetDocApp*> docs = DocumentsOuverts();
+    if (CDocTemplate* modele = ModeleDe(*doc))
+        for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
+            fenetre->hide();
+    if (cadre && cadre->GetActiveProjetDoc() == doc)
+        cadre->SetVueActive(nullptr, 0);
+    doc->Doc().OnCloseDocument();
+    if (CDocTemplate* modele = ModeleDe(*doc))
+        modele->RemoveDocument(doc);
+}
+
+// Closes the given documents, back in edition and after the save question
+// (unless already asked); false when one stays open.
+bool FermerDocuments(IIhmMainFrame* cadre, const std::vector<CIhmProjetDocApp*>& docs, bool demander)
+{
     if (docs.empty())
         return true;
     // A close asked from a loop that runs while a command waits (the window
@@ -711,28 +728,39 @@ bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander)
     if (AttenteEnCours() || s_bFermeture)
         return false;
     const QScopedValueRollback<bool> fermeture(s_bFermeture, true);
-    if (cadre && cadre->GetActiveProjetDoc() && cadre->GetActiveProjetDoc()->GetMode() != IIhmProjetDoc::kEdition)
-        cadre->SwitchMode(kCmdEdition);
+    if (cadre) {
+        const IIhmProjetDoc* actif = cadre->GetActiveProjetDoc();
+        if (actif && actif->GetMode() != IIhmProjetDoc::kEdition
+            && std::find(docs.begin(), docs.end(), actif) != docs.end())
+            cadre->SwitchMode(kCmdEdition);
+    }
     if (demander)
         for (CIhmProjetDocApp* doc : docs)
             if (!doc->SaveModified())
                 return false;
-    for (CIhmProjetDocApp* doc : docs) {
-        // Its frames are hidden first: none of them may become the active
-        // window while the others go.
-        if (CDocTemplate* modele = ModeleDe(*doc))
-            for (const auto& [kind, fenetre] : modele->GetCadres(*doc))
-                fenetre->hide();
-        if (cadre && cadre->GetActiveProjetDoc() == doc)
-            cadre->SetVueActive(nullptr, 0);
-        doc->Doc().OnCloseDocument();
-        if (CDocTemplate* modele = ModeleDe(*doc))
-            modele->RemoveDocument(doc);
-    }
+    for (CIhmProjetDocApp* doc : docs)
+        FermerSansDemander(cadre, doc);
+    // The frames left (a project beside a closed import) take the menus.
     if (cadre)
         cadre->OnModeDocument();
     MettreAJourMenuRecents();
     return true;
+}
+
+} // namespace
+
+bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander)
+{
+    return FermerDocuments(cadre, DocumentsOuverts(), demander);
+}
+
+bool CloseDocument(IIhmMainFrame* cadre, IIhmProjetDoc* doc)
+{
+    const std::vector<CIhmProjetDocApp*> ouverts = DocumentsOuverts();
+    const auto it = std::find(ouverts.begin(), ouverts.end(), doc);
+    if (it == ouverts.end())
+        return true;
+    return FermerDocuments(cadre, {*it}, true);
 }
 
 CIhmProjetDocApp* OpenFaceAvant(IIhmMainFrame* cadre)

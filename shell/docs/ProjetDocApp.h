@@ -144,6 +144,10 @@ void RetirerFichierRecent(const std::string& path);
 // loop turning (AttenteEnCours) or another close runs: what they work on
 // stays.
 bool CloseCurrentDocument(IIhmMainFrame* cadre, bool demander = true);
+// The same for one document alone (a frame's close): the documents beside
+// it (the project beside an import, or the import) stay open. True when
+// it is closed or was not open.
+bool CloseDocument(IIhmMainFrame* cadre, IIhmProjetDoc* doc);
 // Closes the open document, then opens a new front-panel document (the
 // remote front panel); null when a document stays open.
 CIhmProjetDocApp* OpenFaceAvant(IIhmMainFrame* cadre);

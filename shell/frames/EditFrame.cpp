@@ -334,15 +334,20 @@ namespace {
 // close would be refused under it), checking again every few milliseconds.
 constexpr int kPasFermetureMs = 50;
 
-void FermerQuandLibre(const QPointer<QMainWindow>& fenetre, IIhmMainFrame* cadre)
+// The frame goes with its document: while it is there, so is the document.
+void FermerQuandLibre(const QPointer<QMainWindow>& fenetre, IIhmMainFrame* cadre,
+                      const QPointer<QMainWindow>& enfant, IIhmProjetDoc* doc)
 {
-    if (!fenetre)
+    if (!fenetre || !enfant)
         return;
     if (AttenteEnCours()) {
-        QTimer::singleShot(kPasFermetureMs, fenetre, [fenetre, cadre] { FermerQuandLibre(fenetre, cadre); });
+        QTimer::singleShot(kPasFermetureMs, fenetre,
+                           [fenetre, cadre, enfant, doc] { FermerQuandLibre(fenetre, cadre, enfant, doc); });
         return;
     }
-    CloseCurrentDocument(cadre);
+    // Only this frame's document: an import closed leaves the project open,
+    // and the other way round.
+    CloseDocument(cadre, doc);
 }
 
 } // namespace
@@ -350,7 +355,7 @@ void FermerQuandLibre(const QPointer<QMainWindow>& fenetre, IIhmMainFrame* cadre
 void CIhmEditFrame::closeEvent(QCloseEvent* event)
 {
     // The document goes back to edition, then asks to save its changes;
-    // closing it closes its frames.
+    // closing it closes its frames (and none of the other documents').
     IIhmMainFrame* cadre = CadreDe(this);
     if (cadre && m_Doc.GetMode() != IIhmProjetDoc::kEdition)
         cadre->SwitchMode(kCmdEdition);
@@ -359,7 +364,10 @@ void CIhmEditFrame::closeEvent(QCloseEvent* event)
     // close event.
     if (cadre) {
         QPointer<QMainWindow> fenetre = &cadre->Fenetre();
+        QPointer<QMainWindow> enfant = this;
+        IIhmProjetDoc* doc = &m_Doc;
         QMetaObject::invokeMethod(
-            fenetre, [fenetre, cadre] { FermerQuandLibre(fenetre, cadre); }, Qt::QueuedConnection);
+            fenetre, [fenetre, cadre, enfant, doc] { FermerQuandLibre(fenetre, cadre, enfant, doc); },
+            Qt::QueuedConnection);
     }
 }

@@ -775,8 +775,14 @@ void CIhmMainFrame::SuivreFenetreActive()
     // The current one: the active one, also while another top-level window
     // (a floating bar, a dialog) has the focus.
     QMdiSubWindow* active = m_pZoneMdi->currentSubWindow();
-    if (active && active->isVisible())
+    if (active && active->isVisible()) {
+        // Made current while the document shown was closing (the project
+        // beside a closed import): its own document and menus now.
+        if (!m_pProjetDoc)
+            if (auto* edition = dynamic_cast<IIhmCadreEnfant*>(active->widget()))
+                edition->Activer(*this);
         return;
+    }
     const QList<QMdiSubWindow*> fenetres = m_pZoneMdi->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = fenetres.rbegin(); it != fenetres.rend(); ++it)
         if (*it != active && (*it)->isVisible()) {
