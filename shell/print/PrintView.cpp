@@ -5,6 +5,7 @@
 #include "core/LangString.h"
 #include "platform/Text.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -85,6 +86,29 @@ bool CIhmPrintView::Imprimer(QPrinter& imprimante)
         imprimante.setResolution(kResolutionMax);
     if (!OnPreparePrinting())
         return false;
+    // The pages are counted on the printer's measures before the printer is
+    // started: a started printer puts out at least one page, and a range
+    // starting past the last page gives it none.
+    int pages = 0;
+    {
+        QImage mesure(1, 1, QImage::Format_RGB32);
+        QPainter painterMesure(&mesure);
+        CDC dc(painterMesure, DcOptions {true, true, 0});
+        dc.SetAttribDevice(&imprimante);
+        pages = OnBeginPrinting(dc);
+    }
+    // The pages the user chose in the print dialog, else every page.
+    int premiere = 1;
+    int derniere = pages;
+    if (imprimante.printRange() == QPrinter::PageRange && imprimante.fromPage() > 0) {
+        premiere = imprimante.fromPage();
+        if (imprimante.toPage() >= premiere)
+            derniere = std::min(pages, imprimante.toPage());
+    }
+    if (premiere > derniere) {
+        OnEndPrinting();
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&imprimante)) {
         OnEndPrinting();
@@ -103,16 +127,6 @@ bool CIhmPrintView::Imprimer(QPrinter& imprimante)
     bool imprime = false;
     {
         CDC dc(painter, DcOptions {true, false, 0});
-        const int pages = OnBeginPrinting(dc);
-        // The pages the user chose in the print dialog, else every page; a
-        // range starting past the last page prints nothing.
-        int premiere = 1;
-        int derniere = pages;
-        if (imprimante.printRange() == QPrinter::PageRange && imprimante.fromPage() > 0) {
-            premiere = imprimante.fromPage();
-            if (imprimante.toPage() >= premiere)
-                derniere = std::min(pages, imprimante.toPage());
-        }
         for (int page = premiere; page <= derniere; ++page) {
             if (page > premiere && !imprimante.newPage())
                 break;

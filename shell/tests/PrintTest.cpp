@@ -643,6 +643,7 @@ TEST_F(PrintTest, onlyThePagesChosenInThePrintDialogPrint)
         {true, 5, 5, 0xFFFF, {"module : "}},
         {true, 3, 9, 0xFFFF, {"3/5", "4/5", "module : "}},
         {true, 7, 8, 0xFFFF, {}},
+        {true, 6, 6, 0xFFFF, {}},
     };
     int n = 0;
     for (const Cas& c : cas) {
@@ -669,8 +670,15 @@ TEST_F(PrintTest, onlyThePagesChosenInThePrintDialogPrint)
         EXPECT_TRUE(plage);
         EXPECT_EQ(min, 1);
         EXPECT_EQ(max, c.maxOffert);
+        // A range past the last page gives the printer nothing: no file,
+        // where a started job wrote one blank page.
+        EXPECT_EQ(std::filesystem::exists(pdf), !c.pages.empty());
         const std::vector<std::string> pages = std::filesystem::exists(pdf) ? PagesPdf(pdf) : std::vector<std::string>{};
         ASSERT_EQ(pages.size(), c.pages.size()) << ::testing::PrintToString(pages);
+        // Blank pages counted too.
+        if (std::filesystem::exists(pdf)) {
+            EXPECT_EQ(std::ranges::count(TextePdf(pdf), '\f'), std::ssize(c.pages));
+        }
         for (size_t i = 0; i < pages.size(); ++i)
             EXPECT_NE(pages[i].find(c.pages[i]), std::string::npos) << c.pages[i] << " in " << pages[i];
     }
