@@ -8,6 +8,8 @@
 #include "core/BaseBuffer.h"
 #include "core/BaseKinds.h"
 #include "core/BaseLoad.h"
+#include "core/DevArchive.h"
+#include "core/DevExtension.h"
 #include "core/DevModeFonc.h"
 #include "core/DevQ2.h"
 #include "core/LangString.h"
@@ -296,6 +298,17 @@ void CIhmProjetDoc::SerializeV7(CBaseBuffer& ar)
 
 void CIhmProjetDoc::ApresChargement(bool messages)
 {
+    // A file or a snapshot keeps an extension's description, not its
+    // texts: they come back from the catalogue (or from the description
+    // when the catalogue lacks it), so its label is whole in the checks
+    // below and on the sheet's terminals.
+    if (m_pModule) {
+        for (CBaseObjet* objet : DevObjets(*m_pModule)) {
+            if (auto* extension = dynamic_cast<CDevExtension*>(objet)) {
+                extension->RefreshTextes();
+            }
+        }
+    }
     if (m_pModule && IhmDocServices().checkModule) {
         IhmDocServices().checkModule(*this, *m_pModule, messages);
     }

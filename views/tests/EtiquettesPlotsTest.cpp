@@ -13,10 +13,15 @@
 #include <QScrollBar>
 
 #include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
-enum : uint32_t { kNew = 57600 };
+enum : uint32_t { kNew = 57600, kUndo = 57643 };
+
+// The extension's label and name, as its terminals show them.
+constexpr const char* kExtension = "EXTENSION 16 E/S TRANSISTORS Q2XE8T08";
 
 class EtiquettesPlotsTest : public FeuilleFbdEssai {
 protected:
@@ -42,6 +47,30 @@ protected:
         ASSERT_TRUE(Run(kNew));
         ProcessEvents();
         Rattacher();
+    }
+    // The label note of each of the extension's terminals.
+    std::map<CGfxPlotES*, CGfxNote*> NotesExtension() const
+    {
+        std::map<CGfxPlotES*, CGfxNote*> notes;
+        for (CGfxPlotES* plot : vue->GetPlots())
+            if (plot->GetFamille() != 0) {
+                CBaseGestObjet abonnes(false);
+                CollectAbonnes(plot, &abonnes, 1, OBJ_GFX_NOTE);
+                auto* note = dynamic_cast<CGfxNote*>(abonnes.GetHead());
+                abonnes.RemoveAll();
+                EXPECT_NE(note, nullptr) << "terminal " << plot->GetNumero() << " without its label";
+                if (note)
+                    notes[plot] = note;
+            }
+        return notes;
+    }
+    // The texts the extension's terminal labels show, by side and number.
+    std::map<std::pair<int, int>, std::string> TextesExtension() const
+    {
+        std::map<std::pair<int, int>, std::string> textes;
+        for (const auto& [plot, note] : NotesExtension())
+            textes[{plot->GetDirection(), plot->GetNumero()}] = note->GetTexteNote();
+        return textes;
     }
     // A click on a scroll bar's groove near one end, as a user pages the
     // sheet that way; false when the bar is at that end already.
@@ -73,16 +102,7 @@ TEST_F(EtiquettesPlotsTest, anExtensionsTerminalLabelsAreSeenWholeOnTheSheet)
     NouveauAvecExtension();
     ASSERT_NE(vue, nullptr);
 
-    std::map<CGfxPlotES*, CGfxObjet*> notes;
-    for (CGfxPlotES* plot : vue->GetPlots())
-        if (plot->GetFamille() != 0) {
-            CBaseGestObjet abonnes(false);
-            CollectAbonnes(plot, &abonnes, 1, OBJ_GFX_NOTE);
-            auto* note = dynamic_cast<CGfxObjet*>(abonnes.GetHead());
-            abonnes.RemoveAll();
-            ASSERT_NE(note, nullptr);
-            notes[plot] = note;
-        }
+    const std::map<CGfxPlotES*, CGfxNote*> notes = NotesExtension();
     ASSERT_EQ(notes.size(), 16u) << "eight inputs and eight outputs on the extension";
     // The labels are longer than the room left of the page: drawn from
     // the sheet's origin they would be cut.
@@ -145,6 +165,45 @@ TEST_F(EtiquettesPlotsTest, anExtensionsTerminalLabelsAreSeenWholeOnTheSheet)
                                 << " label " << note->GetRect().left << ".." << note->GetRect().right
                                 << ", the sheet scrolling over " << horizontale->minimum() << ".."
                                 << horizontale->maximum() + vue->viewport()->width();
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
+// A project keeps its extension's description but not its texts: opened
+// again through File > Open, or taken back from an undo snapshot after a
+// block is dropped and Ctrl+Z pressed, its terminals still carry the
+// extension's label before its name, on both sides.
+TEST_F(EtiquettesPlotsTest, anExtensionsTerminalLabelsStayWholeAfterAnOpenAndAnUndo)
+{
+    ASSERT_TRUE(Start());
+    NouveauAvecExtension();
+    ASSERT_NE(vue, nullptr);
+    const auto faits = TextesExtension();
+    ASSERT_EQ(faits.size(), 16u);
+    for (const auto& [borne, texte] : faits)
+        EXPECT_TRUE(texte.ends_with(std::string("\n") + kExtension))
+            << (borne.first ? "input " : "output ") << borne.second << ": \"" << texte << "\"";
+
+    ASSERT_TRUE(SaveCloseReopen(Folder() / "Q2User" / "extension.qy2"));
+    Rattacher();
+    EXPECT_EQ(TextesExtension(), faits) << "after File > Open";
+
+    // A block dropped on the sheet from the function palette, the palette
+    // put away with Escape, then Ctrl+Z.
+    const CRect feuille = vue->GetPlots().front()->GetRect();
+    ASSERT_NE(Deposer(23, CPoint(feuille.right + 200, feuille.top + 100)), nullptr);
+    ASSERT_EQ(Objets<CGfxFonction>(OBJ_GFX_FONCTION).size(), 1u);
+    if (QWidget* palette = QApplication::activePopupWidget())
+        QTest::keyClick(palette, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    vue->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Commande(kUndo)->isEnabled(); }));
+    QTest::keyClick(vue, Qt::Key_Z, Qt::ControlModifier);
+    ProcessEvents();
+    Rattacher();
+    ASSERT_TRUE(Objets<CGfxFonction>(OBJ_GFX_FONCTION).empty()) << "the drop was not undone";
+    EXPECT_EQ(TextesExtension(), faits) << "after an undo";
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 

@@ -67,15 +67,6 @@ protected:
         if (!HasFatalFailure())
             vue->resize(900, 700);
     }
-    template <class T>
-    std::vector<T*> Objets(uint32_t kind) const
-    {
-        std::vector<T*> liste;
-        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
-            if (CBaseObjet* o = vue->GetGestVue().GetNext(pos); o->GetKind() == kind)
-                liste.push_back(static_cast<T*>(o));
-        return liste;
-    }
     // A drag with the left button, the keys held all along.
     void Glisser(const CPoint& de, const CPoint& a, Qt::KeyboardModifiers touches = {})
     {

@@ -115,15 +115,6 @@ protected:
                 liste.push_back(plot);
         return liste;
     }
-    template <class T>
-    std::vector<T*> Objets(uint32_t kind) const
-    {
-        std::vector<T*> liste;
-        for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
-            if (CBaseObjet* o = vue->GetGestVue().GetNext(pos); o->GetKind() == kind)
-                liste.push_back(static_cast<T*>(o));
-        return liste;
-    }
     // The pin of a kind of a block's box, among the sheet's pins.
     CGfxConnexion* Pin(CGfxFonction* box, uint32_t type) const
     {
@@ -166,42 +157,6 @@ protected:
         const QStringList entrees = RightClickAndChoose(*vue->viewport(), Client(point), commande, choisi);
         EXPECT_TRUE(choisi) << "no enabled item of " << commande << " in " << entrees.join("|").toStdString();
         return entrees;
-    }
-    // A new block of the type taken from the function palette (the family
-    // that offers it), dragged onto the sheet and dropped with its top-left
-    // corner at a point of the sheet.
-    CGfxFonction* Deposer(uint16_t type, const CPoint& cible)
-    {
-        QMimeData data;
-        for (uint32_t famille = CIhmQ2BarFct::ID_ENTREES; famille <= CIhmQ2BarFct::ID_ENTREES + 4; ++famille) {
-            if (!Run(famille))
-                continue;
-            CIhmQ2FctView& palette = cadre->GetPalette()->GetVue();
-            for (CGfxIcone* icone : palette.GetIcones())
-                if (icone->GetFonction()->GetType() == type) {
-                    data.setData(kMimeObjetsQuarn,
-                        palette.RecordNouveauBloc(icone, icone->GetRectLogique().CenterPoint()));
-                    break;
-                }
-            if (data.hasFormat(kMimeObjetsQuarn))
-                break;
-        }
-        EXPECT_TRUE(data.hasFormat(kMimeObjetsQuarn)) << "no palette offers " << type;
-        const auto avant = Objets<CGfxFonction>(OBJ_GFX_FONCTION);
-        const QPoint depart = Client(CPoint(cible.x + 200, cible.y + 100));
-        const QPoint arrivee = Client(cible);
-        QDragEnterEvent entre(depart, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(vue->viewport(), &entre);
-        QDragMoveEvent bouge(arrivee, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(vue->viewport(), &bouge);
-        QDropEvent depose(arrivee, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(vue->viewport(), &depose);
-        CGfxFonction* nouvelle = nullptr;
-        for (CGfxFonction* box : Objets<CGfxFonction>(OBJ_GFX_FONCTION))
-            if (std::find(avant.begin(), avant.end(), box) == avant.end())
-                nouvelle = box;
-        EXPECT_NE(nouvelle, nullptr) << "no block dropped at " << cible.x << "," << cible.y;
-        return nouvelle;
     }
 };
 
