@@ -81,6 +81,7 @@ enum : uint32_t {
     IDS_FONCTIONS_UTILISEES = 36365,
     ID_BARRE_GROUPES = 59640,
     IDS_BARRE_GROUPES = 36010,
+    IDS_APERCU_ZONE = 32992,
     // The one zoom step of the parameters and texts views: 100 %.
     kCmdZoom100 = 32949,
 };
@@ -173,10 +174,11 @@ CIhmLdEditFrame::CIhmLdEditFrame(IIhmProjetDoc& doc, CIhmLdEditView* vue, QWidge
     CreerBarreGroupes();
     if (vue) {
         connect(vue, &CIhmLdEditView::programmeModifie, this, &CIhmLdEditFrame::MettreAJourBarres);
-        // The rows gauge of the rung view, in the frame's status bar beside
-        // the show/hide buttons of the element bars.
+        // The rows gauge of the rung view, with its tip, in the frame's
+        // status bar beside the show/hide buttons of the element bars.
         CreerBarreStatus([vue](QWidget* parent) {
             auto* jauge = new CIhmCtrlJauge(parent);
+            jauge->setToolTip(VersQString(LoadLangString(IDS_APERCU_ZONE)));
             vue->SetJauge(jauge);
             return jauge;
         });

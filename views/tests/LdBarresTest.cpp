@@ -60,6 +60,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -1061,6 +1062,16 @@ TEST_F(LdBarresTest, TheEditBarsTabsSwitchViewsAndTheStatusBarHoldsTheRowsGaugeA
     EXPECT_TRUE(etat->IsAvecJauge());
     EXPECT_EQ(etat->GetJauge(), static_cast<QWidget*>(vue->GetJauge()));
     EXPECT_FALSE(etat->GetTexte(CIhmQ2BarStatus::ID_MODULE).isEmpty());
+    // The pointer resting on the gauge shows what the gauge is.
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QToolTip::hideText();
+    QWidget* jauge = etat->GetJauge();
+    QTest::mouseMove(jauge, jauge->rect().center() - QPoint(4, 0));
+    QTest::mouseMove(jauge, jauge->rect().center());
+    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(QToolTip::text().toStdString(), "Aperçu de la zone d'édition");
+    QToolTip::hideText();
 
     // With no document left, the zoom box stays, emptied and greyed.
     ASSERT_TRUE(Run(kClose));
