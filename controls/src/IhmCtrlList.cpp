@@ -1,11 +1,13 @@
 #include "controls/IhmCtrlList.h"
 
 #include "controls/IhmCtrlTheme.h"
+#include "gdi/Color.h"
 #include "gdi/Dc.h"
 #include "platform/Text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -125,6 +127,33 @@ void CIhmCtrlList::FitLastColumn()
         reste -= columnWidth(c);
     if (columnWidth(derniere) < reste)
         setColumnWidth(derniere, reste);
+}
+
+void CIhmCtrlList::SetGridLines(bool on)
+{
+    if (m_bGridLines == on)
+        return;
+    m_bGridLines = on;
+    viewport()->update();
+}
+
+void CIhmCtrlList::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!m_bGridLines)
+        return;
+    const QRect rangee = option.rect;
+    painter->save();
+    painter->setPen(QPen(ToQColor(GetSysColor(COLOR_3DFACE)), 0));
+    painter->drawLine(0, rangee.bottom(), viewport()->width(), rangee.bottom());
+    const QHeaderView* entete = header();
+    for (int c = 0; c < entete->count(); ++c) {
+        if (entete->isSectionHidden(c))
+            continue;
+        const int droite = entete->sectionViewportPosition(c) + entete->sectionSize(c) - 1;
+        painter->drawLine(droite, rangee.top(), droite, rangee.bottom());
+    }
+    painter->restore();
 }
 
 int CIhmCtrlList::MeasureItem() const

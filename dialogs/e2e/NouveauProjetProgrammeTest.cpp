@@ -253,6 +253,30 @@ TEST_F(NouveauProjetProgrammeTest, cancellingTheModuleChoiceOpensNothing)
     EXPECT_TRUE(DocumentsOuverts().empty());
 }
 
+// The wizard's module list draws its grid lines; its extension lists,
+// which ask for none, draw none.
+TEST_F(NouveauProjetProgrammeTest, theWizardsModuleListDrawsGridLinesAndItsExtensionListsNone)
+{
+    ASSERT_TRUE(Start());
+    std::pair<bool, bool> modules, compatibles;
+    AnswerNextDialog<CIhmChoixModule>([&](CIhmChoixModule& assistant) {
+        QTest::mouseClick(assistant.GetBoutonsCategories()[1], Qt::LeftButton);
+        CIhmCtrlList* liste = assistant.GetListeModules();
+        modules = LignesDeGrille(*liste);
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (static_cast<CDevQ2*>(liste->topLevelItem(i)->data(0, Qt::UserRole).value<void*>())->GetNom()
+                == "Q2M20RAD")
+                liste->setCurrentItem(liste->topLevelItem(i));
+        QTest::mouseClick(assistant.GetButton(CIhmChoixModule::ID_WIZNEXT), Qt::LeftButton);
+        EXPECT_EQ(assistant.GetPage(), 2);
+        compatibles = LignesDeGrille(*assistant.GetListeCompatibles());
+        assistant.reject();
+    });
+    ASSERT_TRUE(Run(kNew));
+    EXPECT_EQ(modules, std::pair(true, true));
+    EXPECT_EQ(compatibles, std::pair(false, false));
+}
+
 // The control of that number on the wizard's page shown.
 template <class Controle>
 Controle* SurLaPage(CIhmChoixModule& assistant, int id)
@@ -477,6 +501,8 @@ TEST_F(NouveauProjetProgrammeTest, aProjectOnAModuleTheCatalogueLacksAsksForOneI
         auto* choix = dynamic_cast<CIhmDlgListContExt*>(&dialogue);
         ASSERT_NE(choix, nullptr);
         lignes = choix->GetListe()->topLevelItemCount();
+        // Its rows and columns are ruled.
+        EXPECT_EQ(LignesDeGrille(*choix->GetListe()), std::pair(true, true));
         for (int i = 0; i < lignes; ++i)
             if (choix->GetListe()->topLevelItem(i)->text(1) == "Q2M12TDD")
                 choix->GetListe()->setCurrentItem(choix->GetListe()->topLevelItem(i));

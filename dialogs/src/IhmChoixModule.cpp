@@ -511,6 +511,7 @@ void CIhmChoixModule::CreerPage1()
     m_pListeModules = new CIhmCtrlList(page);
     m_pListeModules->setObjectName(QString::number(IDC_LISTE_MODULES));
     Colonnes(*m_pListeModules, kColonnesModules, 8);
+    m_pListeModules->SetGridLines(true);
     // The columns hold the texts of every category's modules, so that the
     // list keeps its width whichever category is pressed.
     std::vector<QStringList> lignes;

@@ -124,6 +124,7 @@ void CIhmDlgListContExt::Construire(const std::string& titre)
         m_pListe->setColumnWidth(i, largeurs[i]);
     m_pListe->setRootIsDecorated(false);
     m_pListe->setAllColumnsShowFocus(true);
+    m_pListe->SetGridLines(true);
     m_pListe->header()->setMinimumHeight(2 * m_pListe->fontMetrics().height() + 6);
     layout->addWidget(m_pListe, 1);
     auto* ligneMode = new QHBoxLayout;

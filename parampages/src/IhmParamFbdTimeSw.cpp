@@ -85,6 +85,7 @@ CIhmParamFbdTimeSwitch::CIhmParamFbdTimeSwitch() : CIhmParamPropPage(IDD, 36178)
     m_pListe->setRootIsDecorated(false);
     m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pListe->SetGridLines(true);
     m_pListe->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_pListe->installEventFilter(this);
     colonne->addWidget(m_pListe, 1);

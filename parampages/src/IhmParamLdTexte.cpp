@@ -301,6 +301,7 @@ CIhmParamLdTexte::CIhmParamLdTexte() : CIhmParamPropPage(IDD)
     // below go to its own header.
     m_pListe->InitOwnerDraw(1);
     m_pListe->m_bFirstColumnHighlight = true;
+    m_pListe->SetGridLines(true);
     m_pListe->header()->setSectionsClickable(true);
     grille->addWidget(m_pListe, 3, 0, 1, 3);
     grille->setColumnStretch(2, 1);

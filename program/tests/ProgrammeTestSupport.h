@@ -19,10 +19,14 @@
 // gets the default settings and a program folder of its own.
 #include "AppTestSupport.h"
 
+#include "controls/IhmCtrlList.h"
+#include "gdi/Color.h"
 #include "platform/Notifier.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
@@ -38,6 +42,22 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The grid lines a themed list draws on its first row, read from its
+// pixels: {the line along the row's bottom, the line along the first
+// column's right edge}, each in the grid colour.
+inline std::pair<bool, bool> LignesDeGrille(CIhmCtrlList& liste)
+{
+    QTreeWidgetItem* ligne = liste.topLevelItem(0);
+    if (ligne == nullptr)
+        return {false, false};
+    const QImage image = liste.viewport()->grab().toImage();
+    const QRect rangee = liste.visualItemRect(ligne);
+    const QColor gris = ToQColor(GetSysColor(COLOR_3DFACE));
+    const int bord = liste.header()->sectionViewportPosition(0) + liste.header()->sectionSize(0) - 1;
+    return {image.pixelColor(bord / 2, rangee.bottom()) == gris,
+        image.pixelColor(bord, rangee.top() + rangee.height() / 2) == gris};
+}
 
 // The page of class Page among a dialog's widgets, set up and made the
 // current tab of its sheet, so that it shows as a user sees it; null when

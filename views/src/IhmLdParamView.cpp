@@ -110,6 +110,7 @@ void CIhmFonctUtilListCtrl::InitColonnes(int mode)
     m_pListe->setHeaderLabels(titres);
     m_pListe->setRootIsDecorated(false);
     m_pListe->setSortingEnabled(false);
+    m_pListe->SetGridLines(true);
     m_pListe->header()->setSectionsClickable(true);
     // The widths are those of a smaller font: a column is at least as wide
     // as its heading, which the list's header draws 5 pixels in, with the

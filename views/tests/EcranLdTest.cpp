@@ -512,6 +512,8 @@ TEST_F(EcranLdTest, AVariableDraggedFromTheListIsPlacedWhereItIsDropped)
         CIhmCtrlEditDisplay& ecran = page.GetEcran();
         QTreeWidgetItem* heure = Rang(page, "Heure");
         ASSERT_NE(heure, nullptr);
+        // The list's rows and columns are ruled.
+        EXPECT_EQ(LignesDeGrille(*page.GetListe()), std::pair(true, true));
         // "HH:MM" held by its middle cell: let go over row 2, column 14, it
         // stands from column 12.
         QWidget* liste = page.GetListe()->viewport();

@@ -1318,6 +1318,8 @@ TEST_F(LdEditFrameTest, ParametersViewListsTheFunctionsInUseAndSortsDescendingTh
     EXPECT_EQ(liste.GetListe()->headerItem()->text(1), "Fonction");
     ASSERT_EQ(liste.GetListe()->topLevelItemCount(), 2);
     EXPECT_EQ(liste.GetBloc(0), places[0]);
+    // Its rows and columns are ruled.
+    EXPECT_EQ(LignesDeGrille(*liste.GetListe()), std::pair(true, true));
     EXPECT_EQ(liste.GetListe()->topLevelItem(0)->text(1),
         QString::fromStdString(platform::Cp1252ToUtf8(places[0]->GetTexteColonne(1))));
 

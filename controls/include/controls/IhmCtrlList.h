@@ -1,7 +1,8 @@
 #pragma once
 // Themed list in report view with its themed header. Each cell is drawn by
 // the list itself: selected rows in the highlight colours, and, for the
-// lists that ask for it, the first column on the panel colour.
+// lists that ask for it, the first column on the panel colour and grid
+// lines between the rows and the columns.
 #include "controls/IhmCtrlHeader.h"
 
 #include "gdi/Dc.h"
@@ -27,6 +28,12 @@ public:
     // least as the rest of the list beside the other columns.
     void FitLastColumn();
 
+    // Grid lines: a line in the 3-D face colour along the bottom of every
+    // row and along the right edge of every column, over whatever the
+    // cells draw. Off at creation.
+    void SetGridLines(bool on);
+    bool HasGridLines() const { return m_bGridLines; }
+
     // The text of an owner-drawn cell, drawn in its zone with the cell's
     // colours and the list's font selected: the item's text, in
     // Windows-1252. A list whose texts carry marks of their own draws
@@ -44,8 +51,10 @@ protected:
     // What measure gives, measured on a device context with the font the
     // cells' texts are drawn in.
     static int MeasureText(const std::function<int(CDC&)>& measure);
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     std::string m_strText;
     CIhmCtrlHeader* m_pHeader = nullptr;
+    bool m_bGridLines = false;
 };

@@ -639,6 +639,8 @@ TEST_F(FbdPagesProgrammeTest, aBadDateLeftForTheSummaryIsToldOnceAndKeepsWhatWas
         QTreeWidgetItem* ligne = resume->GetListe()->topLevelItem(0);
         ASSERT_NE(ligne, nullptr);
         EXPECT_EQ(ligne->text(3), "Chaque année le 31 Mai");
+        // The summary's rows and columns are ruled.
+        EXPECT_EQ(LignesDeGrille(*resume->GetListe()), std::pair(true, true));
         // Back on the event: as it was left.
         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
         EXPECT_EQ(onglets->currentIndex(), 1);
