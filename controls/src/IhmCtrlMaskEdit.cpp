@@ -4,8 +4,15 @@
 #include "platform/Text.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
-CIhmCtrlMaskEdit::CIhmCtrlMaskEdit(QWidget* parent) : QLineEdit(parent) {}
+CIhmCtrlMaskEdit::CIhmCtrlMaskEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_bMask && !m_bKeyTyped)
+            setCursorPosition(0);
+    });
+}
 
 void CIhmCtrlMaskEdit::SetMask(const char* lowest, const char* highest, const char* templ, const char* allowed)
 {
@@ -59,6 +66,7 @@ bool CIhmCtrlMaskEdit::Accepts(char c, int& p)
 
 void CIhmCtrlMaskEdit::OnChar(unsigned ch)
 {
+    const QScopedValueRollback<bool> frappe(m_bKeyTyped, true);
     if (!m_bMask) {
         if (ch == 8)
             backspace();
@@ -68,7 +76,7 @@ void CIhmCtrlMaskEdit::OnChar(unsigned ch)
     }
     if (ch < 32 || ch == 127)
         return;   // Backspace and other control codes are ignored under the mask
-    int p = cursorPosition();
+    int p = hasSelectedText() ? selectionStart() : cursorPosition();
     if (p >= int(m_strLowest.size())) {
         ControlBeep();
         return;
@@ -98,6 +106,7 @@ bool CIhmCtrlMaskEdit::OnKeyDown(int qtKey)
 
 void CIhmCtrlMaskEdit::keyPressEvent(QKeyEvent* e)
 {
+    const QScopedValueRollback<bool> frappe(m_bKeyTyped, true);
     if (OnKeyDown(e->key()))
         return;
     const QString text = e->text();

@@ -1,7 +1,10 @@
 #pragma once
 // Edit field of a masked entry such as a time "hh:mm": each character is
 // checked against a lowest and a highest value text, and the fixed
-// characters of a template are typed by the field itself.
+// characters of a template are typed by the field itself. Under the mask a
+// text put in by the program leaves the caret at its start, so that digits
+// typed next fill it from its first place, and a selection is typed over
+// from its first character.
 #include <QLineEdit>
 
 #include <string>
@@ -37,4 +40,5 @@ private:
     std::string m_strAllowed;
     std::string m_strHighest;
     bool m_bTypingTemplate = false;
+    bool m_bKeyTyped = false; // a key of the user is being handled
 };

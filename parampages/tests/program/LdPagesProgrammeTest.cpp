@@ -223,6 +223,37 @@ TEST_F(LdPagesProgrammeTest, theTimerArrowsStepTheDelayInItsUnit)
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
 }
 
+// Another unit leaves the focus in the first delay, ready for its digits:
+// typed at once, they fill it from its first place.
+TEST_F(LdPagesProgrammeTest, digitsTypedRightAfterAUnitChangeFillTheDelay)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* doc = Nouveau(true);
+    ASSERT_NE(doc, nullptr);
+    CFctBase* t1 = Element(*doc, 153, 'T');
+    ASSERT_NE(t1, nullptr);
+    Edite<CIhmParamLdTimer>(*t1, [](CIhmDlgParam& dlg, CIhmParamLdTimer& page) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        auto* duree = Item<QLineEdit>(page, CIhmParamLdTimer::IDC_CONSIGNE_A);
+        auto* unites = Item<QComboBox>(page, CIhmParamLdTimer::IDC_UNITE);
+        unites->setFocus();
+        QTest::keyClick(unites, Qt::Key_Down);
+        ASSERT_EQ(unites->currentText(), " M : S");
+        EXPECT_EQ(dlg.focusWidget(), duree);
+        QTest::keyClicks(dlg.focusWidget(), "0230");
+        EXPECT_EQ(duree->text(), "02:30");
+        unites->setFocus();
+        QTest::keyClick(unites, Qt::Key_Down);
+        ASSERT_EQ(unites->currentText(), " H : M");
+        EXPECT_EQ(duree->text(), "00:00");
+        QTest::keyClicks(dlg.focusWidget(), "0115");
+        EXPECT_EQ(duree->text(), "01:15");
+    });
+    EXPECT_EQ(Valeur(*t1, "O2R"), 75);
+    EXPECT_EQ(Valeur(*t1, "O6R"), 4);
+    EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
+}
+
 TEST_F(LdPagesProgrammeTest, ladderClockTimerAndComparatorPagesStoreWhatTheUserEnters)
 {
     ASSERT_TRUE(Start());
