@@ -646,13 +646,7 @@ void CModemHayes::Poll(int timeoutMs, const Rappel& rappel)
         } else if (appel->initialisation) {
             SuivreInitialisation(*ligne, *appel, std::min(appel->limite, limite));
         } else if (appel->etat == LINECALLSTATE_CONNECTED) {
-            // The data belong to the serial link; only a lost line is seen.
-            if (ligne->port->WaitReadable(0) == platform::WaitResult::Closed) {
-                ligne->fermee = true;
-                Emettre(SModemEvenement::LigneFermee, ligne->handle, 0);
-            } else {
-                Attendre(std::min(timeoutMs, 20));
-            }
+            SuivreAppel(*ligne, *appel, std::min(timeoutMs, 20));
         } else {
             std::string texte;
             bool lu = false;
@@ -690,6 +684,41 @@ void CModemHayes::Poll(int timeoutMs, const Rappel& rappel)
         if (rappel) {
             rappel(evenement);
         }
+    }
+}
+
+void CModemHayes::SuivreAppel(SLigne& ligne, SAppel& appel, int timeoutMs)
+{
+    if (ligne.port->WaitReadable(0) == platform::WaitResult::Closed) {
+        ligne.fermee = true;
+        Emettre(SModemEvenement::LigneFermee, ligne.handle, 0);
+        return;
+    }
+    // The carrier line, where the port has one: off after it was seen on,
+    // the far end has gone.
+    const std::optional<bool> porteuse = ligne.port->CarrierDetect();
+    appel.porteuseVue = appel.porteuseVue || porteuse.value_or(false);
+    bool perdue = appel.porteuseVue && porteuse == false;
+    if (!perdue && appel.comm.tenueParLiaison) {
+        Attendre(timeoutMs);
+    } else if (!perdue) {
+        // Nobody reads the port: what comes in is the modem's, which tells
+        // "NO CARRIER" once back in command mode.
+        const auto limite = Horloge::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        std::string texte;
+        while (!perdue && LireLigne(ligne, &texte, limite)) {
+            perdue = Classer(texte) == Resultat::PasDePorteuse;
+        }
+        if (ligne.fermee) {
+            Emettre(SModemEvenement::LigneFermee, ligne.handle, 0);
+            return;
+        }
+    }
+    if (perdue) {
+        // The modem is back in command mode: its hang-up needs no escape.
+        appel.etat = LINECALLSTATE_DISCONNECTED;
+        appel.comm = SModemComm{};
+        Emettre(SModemEvenement::EtatAppel, appel.handle, LINECALLSTATE_DISCONNECTED);
     }
 }
 

@@ -129,7 +129,9 @@ TEST_F(ModemTapiTest, connectsHandsThePortOverAndHangsUp)
     uint8_t lu[16] = {};
     EXPECT_EQ(7, connecte.comm->port->Read(lu, sizeof lu));
     EXPECT_EQ("reponse", std::string(reinterpret_cast<const char*>(lu), 7));
-    // The link keeps the data for itself: pumping takes nothing from it.
+    // The link, once it holds the port, keeps the data for itself: pumping
+    // takes nothing from it.
+    connecte.comm->tenueParLiaison = true;
     m_modem.Send("x");
     m_tapi.Pump(50);
     EXPECT_EQ(platform::WaitResult::Ready, connecte.comm->port->WaitReadable(0));

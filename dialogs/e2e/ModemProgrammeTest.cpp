@@ -319,6 +319,43 @@ TEST_F(ModemProgrammeTest, theFirstTestOfTheDialogKeepsItsCallUpUntilRaccrocher)
     EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
 }
 
+// The far end hangs up the dialog's test call: the modem reports "NO
+// CARRIER", and the dialog, without a word, is back to "Tester" with OK
+// and Annuler usable; the modem, already in command mode, is put on hook
+// with "ATH0" alone.
+TEST_F(ModemProgrammeTest, aTestCallHungUpByTheFarEndLeavesTheDialogDisconnected)
+{
+    CIhmProjetDoc* projet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Demarrer(projet));
+    bool connecte = false;
+    bool deconnecte = false;
+    bool okActif = false;
+    bool annulerActif = false;
+    QString texte;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& d) {
+        QPushButton* tester = d.GetBouton(CIhmDlgComConfig::IDC_TESTER);
+        QTest::mouseClick(tester, Qt::LeftButton);
+        connecte = QTest::qWaitFor([&] { return d.IsConnecte() && modem.InDataMode(); }, 10000);
+        modem.FarEndHangsUp();
+        deconnecte = QTest::qWaitFor([&] { return !d.IsConnecte(); }, 10000);
+        texte = tester->text();
+        okActif = d.GetBouton(1)->isEnabled();
+        annulerActif = d.GetBouton(2)->isEnabled();
+        if (d.IsConnecte())
+            QTest::mouseClick(tester, Qt::LeftButton);
+        d.reject();
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    ASSERT_TRUE(connecte);
+    EXPECT_TRUE(deconnecte);
+    EXPECT_EQ(texte, "&Tester");
+    EXPECT_TRUE(okActif);
+    EXPECT_TRUE(annulerActif);
+    EXPECT_TRUE(modem.WaitForCommand("ATH0", 30000));
+    EXPECT_EQ(modem.Commands(), (std::vector<std::string>{"ATZ", "ATDT0123456789", "ATH0"}));
+    EXPECT_TRUE(messages.calls.empty()) << ::testing::PrintToString(Textes());
+}
+
 // The modem's answers are awaited with the window running its events: a
 // modem silent to its initialisation string shows the wait dialog with
 // "Annuler"; left alone the wait ends in the modem's error, which takes the

@@ -154,6 +154,7 @@ bool CAppelModem::Etablir()
         return false;
     }
     SetLiaisonTenue(port->Handle());
+    comm->tenueParLiaison = true;
     m_bEnLigne = true;
     MontrerEtat(kModemConnecte);
     m_nNiveau = QThread::currentThread()->loopLevel();

@@ -281,6 +281,14 @@ WaitResult SerialPort::WaitReadable(int timeoutMs)
     return (revents & POLLIN) ? WaitResult::Ready : WaitResult::Closed;
 }
 
+std::optional<bool> SerialPort::CarrierDetect() const
+{
+    int lignes = 0;
+    if (::ioctl(m_fd, TIOCMGET, &lignes) != 0)
+        return std::nullopt;
+    return (lignes & TIOCM_CAR) != 0;
+}
+
 bool IsLineGone(int fd)
 {
     if (fd < 0)

@@ -5,8 +5,10 @@
 // ends with ';' and leaves the modem in command mode), watches the result
 // codes for "CONNECT", "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE" and
 // "ERROR", gives up after the configured connection time-out, and hangs up
-// with the escape sequence and "ATH0". Once connected, the port is left to
-// the serial link: only the loss of the line is watched. Nothing waits for
+// with the escape sequence and "ATH0". Once connected, the far end's
+// hanging up ends the call: the modem's carrier line, seen on, goes off,
+// or, while the serial link does not hold the port, the modem reports
+// "NO CARRIER"; the loss of the line is watched too. Nothing waits for
 // the modem outside Poll: the answer to the initialisation string, the
 // report of a dial stopped for want of an answer and the steps of a hang-up
 // are taken a slice at a time there, each told by its event (the call's
@@ -89,6 +91,7 @@ private:
         bool arretEnvoye = false;
         Horloge::time_point limite;
         SModemComm comm;
+        bool porteuseVue = false; // the modem showed its carrier line on
         Raccrochage raccrochage = Raccrochage::Aucun;
         bool enDonnees = false; // the hang-up leaves the data mode first
         int32_t requeteRaccrochage = 0; // answered when the hang-up ends
@@ -110,6 +113,9 @@ private:
     bool LireLigne(SLigne& ligne, std::string* texte, Horloge::time_point limite);
     bool Ecrire(SLigne& ligne, const std::string& texte);
     void Traiter(SLigne& ligne, SAppel& appel, Resultat resultat);
+    // A connected call watched for at most timeoutMs: the line lost, or
+    // the far end gone (the call then disconnected).
+    void SuivreAppel(SLigne& ligne, SAppel& appel, int timeoutMs);
     // Takes the hang-up of the call on for at most timeoutMs; without a
     // wait when timeoutMs is 0.
     void Raccrocher(SLigne& ligne, SAppel& appel, int timeoutMs);

@@ -130,6 +130,9 @@ struct SModemComm {
     int delaiLecture = 0;
     int delaiEcriture = 0;
     bool abandonSurErreur = false;
+    // The serial link reads the port: the modem's own reports are no
+    // longer looked for in what comes in.
+    bool tenueParLiaison = false;
 };
 
 // An event of the line services, handed to the call logic by Poll.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     // Characters received and not read yet.
     std::size_t Available();
     long Read(std::uint8_t* buffer, std::size_t max) override;
+    // The carrier-detect line: on or off; none when the device has no
+    // modem lines (a pseudo-terminal).
+    std::optional<bool> CarrierDetect() const;
     bool TakeLineErrors() override;
     void PurgeOutput() override;
     void PurgeInput() override;

@@ -108,6 +108,17 @@ void FakeModem::Send(const std::string& bytes)
     WriteRaw(bytes);
 }
 
+void FakeModem::FarEndHangsUp()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_dataMode)
+        return;
+    m_dataMode = false;
+    m_offHook = false;
+    Reply("NO CARRIER");
+    m_changed.notify_all();
+}
+
 void FakeModem::Vanish()
 {
     // The serving thread closes the master side itself, so that it never

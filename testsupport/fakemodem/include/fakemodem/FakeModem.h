@@ -9,7 +9,7 @@
 // empty reply keeps it dialling in silence until a character aborts it
 // (answered "NO CARRIER" unless scripted otherwise). In data mode the bytes are recorded, and "+++" followed by
 // silence returns to command mode with "OK"; a far end, when given, answers
-// the data (a module behind the remote modem).
+// the data (a module behind the remote modem), and may hang up.
 #include "ptyline/PtyLine.h"
 
 #include <condition_variable>
@@ -60,6 +60,9 @@ public:
 
     // Sends bytes to the port as the far end would in data mode.
     void Send(const std::string& bytes);
+    // The far end hangs up a connected call: the carrier is lost, and the
+    // modem, back in command mode and on hook, reports "NO CARRIER".
+    void FarEndHangsUp();
     // The line goes: the master side is closed.
     void Vanish();
 
