@@ -2110,8 +2110,11 @@ TEST_F(LdEditFrameTest, TheUsedFunctionsBarWritesTheLabelOfABlockWhoseOutputIsOn
         dc.DrawText("     1", zone, kFormat);
         return image;
     };
-    EXPECT_TRUE(h == dessiner(true)) << "the glyph and the rest of the label";
-    EXPECT_FALSE(h == dessiner(false)) << "not the plain label";
+    // Compared inside the grid lines the list rules along the cell's right
+    // and bottom edges.
+    const auto interieur = [](const QImage& image) { return image.copy(0, 0, image.width() - 1, image.height() - 1); };
+    EXPECT_TRUE(interieur(h) == interieur(dessiner(true))) << "the glyph and the rest of the label";
+    EXPECT_FALSE(interieur(h) == interieur(dessiner(false))) << "not the plain label";
 
     // I1 switched on opens the closed contact: the timer's coil drops, its
     // output goes off and its label is written as the others again.
