@@ -83,6 +83,20 @@ protected:
         EXPECT_TRUE(vu);
         EXPECT_EQ(PendingDialogAnswers(), 0u);
     }
+    // A new ladder project's first timer, its sheet open on the timer page
+    // and filled by fill; t1 is the timer.
+    void EditeNouveauTimer(CFctBase*& t1, std::function<void(CIhmDlgParam&, CIhmParamLdTimer&)> fill)
+    {
+        ASSERT_TRUE(Start());
+        CIhmProjetDoc* doc = Nouveau(true);
+        ASSERT_NE(doc, nullptr);
+        t1 = Element(*doc, 153, 'T');
+        ASSERT_NE(t1, nullptr);
+        Edite<CIhmParamLdTimer>(*t1, [&fill](CIhmDlgParam& dlg, CIhmParamLdTimer& page) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+            fill(dlg, page);
+        });
+    }
     template <class T>
     static T* Item(QWidget& page, int id)
     {
@@ -178,13 +192,8 @@ TEST_F(LdPagesProgrammeTest, anEventAddedAfterTheSummaryWasSeenShowsAllItsDays)
 // below zero nor beyond what the unit shows.
 TEST_F(LdPagesProgrammeTest, theTimerArrowsStepTheDelayInItsUnit)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* doc = Nouveau(true);
-    ASSERT_NE(doc, nullptr);
-    CFctBase* t1 = Element(*doc, 153, 'T');
-    ASSERT_NE(t1, nullptr);
-    Edite<CIhmParamLdTimer>(*t1, [](CIhmDlgParam& dlg, CIhmParamLdTimer& page) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    CFctBase* t1 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EditeNouveauTimer(t1, [](CIhmDlgParam&, CIhmParamLdTimer& page) {
         auto* spin = Item<CIhmParamSpin>(page, CIhmParamLdTimer::IDC_SPIN);
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->GetMin(), 0);
@@ -217,7 +226,7 @@ TEST_F(LdPagesProgrammeTest, theTimerArrowsStepTheDelayInItsUnit)
         duree->setText("99:58");
         clics(0, 2);
         EXPECT_EQ(duree->text(), "99:59");
-    });
+    }));
     EXPECT_EQ(Valeur(*t1, "O2R"), 99 * 60 + 59);
     EXPECT_EQ(Valeur(*t1, "O6R"), 4);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
@@ -227,13 +236,8 @@ TEST_F(LdPagesProgrammeTest, theTimerArrowsStepTheDelayInItsUnit)
 // typed at once, they fill it from its first place.
 TEST_F(LdPagesProgrammeTest, digitsTypedRightAfterAUnitChangeFillTheDelay)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* doc = Nouveau(true);
-    ASSERT_NE(doc, nullptr);
-    CFctBase* t1 = Element(*doc, 153, 'T');
-    ASSERT_NE(t1, nullptr);
-    Edite<CIhmParamLdTimer>(*t1, [](CIhmDlgParam& dlg, CIhmParamLdTimer& page) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    CFctBase* t1 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EditeNouveauTimer(t1, [](CIhmDlgParam& dlg, CIhmParamLdTimer& page) {
         auto* duree = Item<QLineEdit>(page, CIhmParamLdTimer::IDC_CONSIGNE_A);
         auto* unites = Item<QComboBox>(page, CIhmParamLdTimer::IDC_UNITE);
         unites->setFocus();
@@ -248,7 +252,7 @@ TEST_F(LdPagesProgrammeTest, digitsTypedRightAfterAUnitChangeFillTheDelay)
         EXPECT_EQ(duree->text(), "00:00");
         QTest::keyClicks(dlg.focusWidget(), "0115");
         EXPECT_EQ(duree->text(), "01:15");
-    });
+    }));
     EXPECT_EQ(Valeur(*t1, "O2R"), 75);
     EXPECT_EQ(Valeur(*t1, "O6R"), 4);
     EXPECT_TRUE(messages.calls.empty()) << messages.Textes().front();
