@@ -331,6 +331,10 @@ QPushButton* CIhmDlgDebutant::GetBouton(uint32_t id) const
 
 void CIhmDlgDebutant::AfficherRecents(bool recents)
 {
+    // The buttons come back at the size they had: the list may have made
+    // the dialog taller, which would leave empty bands around them.
+    if (recents && isVisible() && !m_pRecents->isVisible())
+        m_TailleBoutons = size();
     for (QWidget* w : m_Boutons)
         w->setVisible(!recents);
     m_pRecents->setVisible(recents);
@@ -338,6 +342,10 @@ void CIhmDlgDebutant::AfficherRecents(bool recents)
     m_pAnnuler->setVisible(recents);
     if (recents && m_pRecents->topLevelItemCount() > 0)
         m_pRecents->setCurrentItem(m_pRecents->topLevelItem(0));
+    if (!recents && m_TailleBoutons.isValid()) {
+        layout()->activate();
+        resize(m_TailleBoutons);
+    }
 }
 
 bool CIhmDlgDebutant::GetAfficher() const

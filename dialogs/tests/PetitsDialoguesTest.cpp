@@ -139,6 +139,31 @@ TEST_F(PetitsDialoguesTest, theWelcomeButtonsBecomeTheMainFramesCommands)
     EXPECT_FALSE(bienvenue.GetAfficher());
 }
 
+// Annuler under the recent files gives the buttons back as the dialog first
+// showed them: its size too, whether the list made the dialog taller or the
+// user stretched it to read the list, with no empty bands left around them.
+TEST_F(PetitsDialoguesTest, annulerUnderTheRecentFilesGivesTheButtonsBackAtTheirFirstSize)
+{
+    CIhmDlgDebutant bienvenue({"/tmp/a/premier.qy2", "/tmp/b/second.qy2"});
+    bienvenue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bienvenue));
+    const QSize taille = bienvenue.size();
+    QTest::mouseClick(bienvenue.GetBouton(CIhmDlgDebutant::ID_RECENTS), Qt::LeftButton);
+    ASSERT_FALSE(bienvenue.GetRecents()->isHidden());
+    bienvenue.resize(taille + QSize(40, 120));
+    QCoreApplication::processEvents();
+    QPushButton* annuler = nullptr;
+    for (QPushButton* b : bienvenue.findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == "Annuler")
+            annuler = b;
+    ASSERT_NE(annuler, nullptr);
+    QTest::mouseClick(annuler, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bienvenue.GetRecents()->isHidden());
+    EXPECT_FALSE(bienvenue.GetBouton(CIhmDlgDebutant::ID_RECENTS)->isHidden());
+    EXPECT_EQ(bienvenue.size(), taille);
+}
+
 TEST_F(PetitsDialoguesTest, aLadderProgramNeverChangesItsNumberAndTokenColours)
 {
     const std::array<uint32_t, 8> couleurs{1, 2, 3, 4, 5, 6, 7, 8};

@@ -2,6 +2,7 @@
 // The base of the dialogs with a help button, and the small dialogs that
 // other parts open for one question: the text list and the timed message.
 #include <QDialog>
+#include <QSize>
 #include <QRect>
 
 #include <array>
@@ -171,6 +172,8 @@ private:
     std::vector<QWidget*> m_Boutons;
     std::map<uint32_t, QPushButton*> m_ParId;
     CIhmCtrlList* m_pRecents = nullptr;
+    // The dialog's size with its buttons, kept while the recent files show.
+    QSize m_TailleBoutons;
     QCheckBox* m_pPlusAfficher = nullptr;
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pAnnuler = nullptr;
