@@ -492,7 +492,10 @@ TEST_P(RelectureDessinTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnotherAndNo
     CIhmProjetDoc* projet = Projet();
     ASSERT_NE(projet, nullptr);
     CFctGraphe& graphe = *projet->GetGraphe();
-    const int nonsApresEt = GetParam();
+    // NOT gates chained after the AND; a negative count makes the same chain
+    // with its first two gates numbered the other way round (B05, then B04),
+    // which lays the boxes out in other columns.
+    const int nonsApresEt = std::abs(GetParam());
     if (nonsApresEt > 0) {
         CFctBase* et = nullptr;
         // The block whose output feeds nothing yet.
@@ -502,10 +505,15 @@ TEST_P(RelectureDessinTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnotherAndNo
                 et = bloc;
         }
         ASSERT_NE(et, nullptr) << "the sample's AND";
-        CFctBase* avant = et;
+        std::vector<CFctBase*> nons;
         for (int i = 0; i < nonsApresEt; ++i) {
-            CFctBase* non = graphe.NewBloc(23, projet);
-            ASSERT_NE(non, nullptr);
+            nons.push_back(graphe.NewBloc(23, projet));
+            ASSERT_NE(nons.back(), nullptr);
+        }
+        if (GetParam() < 0)
+            std::swap(nons[0], nons[1]);
+        CFctBase* avant = et;
+        for (CFctBase* non : nons) {
             non->SetLienEntree(0, avant->GetSortie(0));
             avant->AddLienSortie(0, non->GetEntree(0));
             avant = non;
@@ -557,9 +565,32 @@ TEST_P(RelectureDessinTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnotherAndNo
         }
     }
     EXPECT_EQ(liens, static_cast<size_t>(3 + nonsApresEt));
+    // Nor does a wire lie along (within two pixels of) another source's
+    // vertical: each input shows the block it is fed from.
+    std::vector<CGfxLien*> tous;
+    for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
+        if (auto* lien = dynamic_cast<CGfxLien*>(CBaseGestObjet::GetNext(pos)))
+            tous.push_back(lien);
+    for (CGfxLien* l1 : tous)
+        for (CGfxLien* l2 : tous) {
+            if (l1 == l2 || l1->GetSource() == l2->GetSource())
+                continue;
+            const std::vector<CPoint>& r1 = l1->GetRoute();
+            const std::vector<CPoint>& r2 = l2->GetRoute();
+            for (size_t i = 1; i < r1.size(); ++i)
+                for (size_t j = 1; j < r2.size(); ++j) {
+                    if (r1[i - 1].x != r1[i].x || r2[j - 1].x != r2[j].x || std::abs(r1[i].x - r2[j].x) > 2)
+                        continue;
+                    const int haut = std::max(std::min(r1[i - 1].y, r1[i].y), std::min(r2[j - 1].y, r2[j].y));
+                    const int bas = std::min(std::max(r1[i - 1].y, r1[i].y), std::max(r2[j - 1].y, r2[j].y));
+                    EXPECT_GE(haut, bas) << l1->GetSource()->GetBloc()->GetNom() << "'s and "
+                                         << l2->GetSource()->GetBloc()->GetNom() << "'s verticals share x "
+                                         << r1[i].x << " from " << haut << " to " << bas;
+                }
+        }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programmes, RelectureDessinTest, ::testing::Values(0, 3));
+INSTANTIATE_TEST_SUITE_P(Programmes, RelectureDessinTest, ::testing::Values(0, 3, -3));
 
 TEST_F(TransfertProgrammeTest, aProgramReadBackOpensTheSavedProjectFileThatHoldsIt)
 {

@@ -500,9 +500,19 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
         m_P[1] = CPoint(x, d.y);
         return true;
     };
+    // Between close pins the vertical keeps two pixels clear of any other
+    // link's wire: one a pixel beside it would read as the same wire.
+    auto degage = [&](int x) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (!seul(CPoint(x + dx, s.y), CPoint(x + dx, d.y))) {
+                return false;
+            }
+        }
+        return true;
+    };
     const int xr = atteint(CPoint(a, s.y), CPoint(b, s.y)).x;
     const int xl = atteint(CPoint(b, d.y), CPoint(a, d.y)).x;
-    if (xl > xr && dehors(p1.x)) {
+    if (xl > xr && degage(p1.x) && dehors(p1.x)) {
         return true;
     }
     pas = std::max(1, pas);
@@ -545,7 +555,7 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
         std::stable_sort(colonnes.begin(), colonnes.end(),
             [&](int x1, int x2) { return std::abs(x1 - p1.x) < std::abs(x2 - p1.x); });
         for (int x : colonnes) {
-            if (seul(CPoint(x, s.y), CPoint(x, d.y)) && dehors(x)) {
+            if (degage(x) && dehors(x)) {
                 return prendre(x);
             }
         }

@@ -167,6 +167,26 @@ TEST_F(FbdDessinTest, AWireDrawnLastBetweenCloseColumnsGoesAroundEveryBox)
                     << ") runs into the box at " << box->GetRect().left << "," << box->GetRect().top;
             }
     }
+    // Nor does a wire lie along (within two pixels of) another source's
+    // vertical: each input shows where it is fed from (B00's and B04's wires
+    // both end in B01's column).
+    const std::vector<CGfxLien*> liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
+    for (CGfxLien* l1 : liens)
+        for (CGfxLien* l2 : liens) {
+            if (l1 == l2 || l1->GetSource() == l2->GetSource())
+                continue;
+            const std::vector<CPoint>& r1 = l1->GetRoute();
+            const std::vector<CPoint>& r2 = l2->GetRoute();
+            for (size_t i = 1; i < r1.size(); ++i)
+                for (size_t j = 1; j < r2.size(); ++j) {
+                    if (r1[i - 1].x != r1[i].x || r2[j - 1].x != r2[j].x || std::abs(r1[i].x - r2[j].x) > 2)
+                        continue;
+                    const int haut = std::max(std::min(r1[i - 1].y, r1[i].y), std::min(r2[j - 1].y, r2[j].y));
+                    const int bas = std::min(std::max(r1[i - 1].y, r1[i].y), std::max(r2[j - 1].y, r2[j].y));
+                    EXPECT_GE(haut, bas) << "two sources' verticals share x " << r1[i].x << " from " << haut
+                                         << " to " << bas;
+                }
+        }
 }
 
 TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
