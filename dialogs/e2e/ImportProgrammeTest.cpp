@@ -569,8 +569,8 @@ namespace {
 
 // An old clock's channels and the retain texts of old elements, opened with
 // File > Open: a channel whose start day follows its end day runs across
-// the week's end; the retain texts are the new retain codes, and an element
-// written without one keeps its own.
+// the week's end; the retain texts are the new retain codes, and a timer or
+// counter written without one reads as 0 (retentive).
 TEST_F(ImportProgrammeTest, clockChannelsAcrossTheWeeksEndAndRetainTextsComeAlong)
 {
     ASSERT_TRUE(Start());
@@ -615,9 +615,9 @@ TEST_F(ImportProgrammeTest, clockChannelsAcrossTheWeeksEndAndRetainTextsComeAlon
     EXPECT_EQ(canaux[2].nHeureOff, 22);
 
     // Retain: 0 keeps the values through a power cut, 1 does not; none
-    // written leaves the element as a new one is (not retentive).
+    // written reads as 0.
     const std::vector<std::pair<CFctBase*, bool>> remanents = {{bloc('T', 1), true}, {bloc('T', 2), false},
-        {bloc('T', 3), false}, {bloc('C', 1), true}, {bloc('C', 2), false}, {bloc('M', 1), true}};
+        {bloc('T', 3), true}, {bloc('C', 1), true}, {bloc('C', 2), true}, {bloc('M', 1), true}};
     for (const auto& [element, remanent] : remanents) {
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->IsRemanent(), remanent) << element->GetNom(1);

@@ -171,12 +171,11 @@ void Nomme(CFctBase& bloc, const char* nom, uint32_t valeur)
 }
 
 // The retain setting: the old files wrote the new code itself (0 keeps the
-// values through a power cut, 1 does not). An element written without one
-// keeps the block's own.
-void Remanence(CFctBase& bloc, const SIhmQ1FctParam& p, bool nonRemanent)
+// values through a power cut, 1 does not); an element written without one
+// reads as 0, the conversion's rule for a missing text.
+void Remanence(CFctBase& bloc, bool nonRemanent)
 {
-    if (!p.m_strRemanence.empty())
-        Nomme(bloc, "RECUP_COUPURE_SECT", nonRemanent ? 1 : 0);
+    Nomme(bloc, "RECUP_COUPURE_SECT", nonRemanent ? 1 : 0);
 }
 
 void ConvertirComparateur(CFctBase& bloc, const std::string& v)
@@ -209,7 +208,7 @@ void ConvertirCompteur(CFctBase& bloc, const SIhmQ1FctParam& p)
     if (verrou < 0)
         return;
     Nomme(bloc, "LOCKIHM", static_cast<uint32_t>(verrou));
-    Remanence(bloc, p, Decimal(p.m_strRemanence, 0) >= 1);
+    Remanence(bloc, Decimal(p.m_strRemanence, 0) >= 1);
     if (preselection >= 0)
         Operande(bloc, 0, static_cast<uint32_t>(preselection));
 }
@@ -217,7 +216,7 @@ void ConvertirCompteur(CFctBase& bloc, const SIhmQ1FctParam& p)
 void ConvertirTemporisateur(CFctBase& bloc, const SIhmQ1FctParam& p)
 {
     const std::string& v = p.m_strValeur;
-    Remanence(bloc, p, Chiffre(p.m_strRemanence, 0) > 0);
+    Remanence(bloc, Chiffre(p.m_strRemanence, 0) > 0);
     const int verrou = Chiffre(v, 0);
     if (verrou < 0)
         return;
