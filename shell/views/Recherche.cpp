@@ -167,6 +167,9 @@ void CIhmRecherche::Marquer(CIhmBaseView& vue, CGfxObjet* objet)
     if (objet->GetKind() != OBJ_GFX_CONNEXION)
         vue.SelectObjet(objet);
     vue.MontreObjet(objet);
+    // The found object's selection frame, handles included, shows at once,
+    // while the dialog stays open.
+    vue.InvalidateSelection(false);
     // One marker at a time: the one before goes from its view.
     if (m_pMarqueur && m_pVueMarqueur) {
         if (m_pVueMarqueur == &vue)
