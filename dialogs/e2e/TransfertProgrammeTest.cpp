@@ -3,6 +3,7 @@
 // PC > Module with its write options, confirmation and progress, Compare,
 // Module > PC; and a line pulled in the middle of a write.
 #include "ProgrammeTestSupport.h"
+#include "RoutesEssai.h"
 
 #include "docs/ProjetDocApp.h"
 #include "frames/MainFrame.h"
@@ -571,23 +572,7 @@ TEST_P(RelectureDessinTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnotherAndNo
     for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
         if (auto* lien = dynamic_cast<CGfxLien*>(CBaseGestObjet::GetNext(pos)))
             tous.push_back(lien);
-    for (CGfxLien* l1 : tous)
-        for (CGfxLien* l2 : tous) {
-            if (l1 == l2 || l1->GetSource() == l2->GetSource())
-                continue;
-            const std::vector<CPoint>& r1 = l1->GetRoute();
-            const std::vector<CPoint>& r2 = l2->GetRoute();
-            for (size_t i = 1; i < r1.size(); ++i)
-                for (size_t j = 1; j < r2.size(); ++j) {
-                    if (r1[i - 1].x != r1[i].x || r2[j - 1].x != r2[j].x || std::abs(r1[i].x - r2[j].x) > 2)
-                        continue;
-                    const int haut = std::max(std::min(r1[i - 1].y, r1[i].y), std::min(r2[j - 1].y, r2[j].y));
-                    const int bas = std::min(std::max(r1[i - 1].y, r1[i].y), std::max(r2[j - 1].y, r2[j].y));
-                    EXPECT_GE(haut, bas) << l1->GetSource()->GetBloc()->GetNom() << "'s and "
-                                         << l2->GetSource()->GetBloc()->GetNom() << "'s verticals share x "
-                                         << r1[i].x << " from " << haut << " to " << bas;
-                }
-        }
+    EXPECT_TRUE(VerticalesMelees(tous).empty()) << ::testing::PrintToString(VerticalesMelees(tous));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmes, RelectureDessinTest, ::testing::Values(0, 3, -3));

@@ -3,6 +3,7 @@
 // blocks named by a compilation marked in red, and the shapes of the drawing
 // bar drawn, restyled and resized, each edit one undo step.
 #include "FeuilleFbdEssai.h"
+#include "RoutesEssai.h"
 
 #include "editviews/IhmEditView.h"
 #include "views/DrawBar.h"
@@ -171,22 +172,7 @@ TEST_F(FbdDessinTest, AWireDrawnLastBetweenCloseColumnsGoesAroundEveryBox)
     // vertical: each input shows where it is fed from (B00's and B04's wires
     // both end in B01's column).
     const std::vector<CGfxLien*> liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
-    for (CGfxLien* l1 : liens)
-        for (CGfxLien* l2 : liens) {
-            if (l1 == l2 || l1->GetSource() == l2->GetSource())
-                continue;
-            const std::vector<CPoint>& r1 = l1->GetRoute();
-            const std::vector<CPoint>& r2 = l2->GetRoute();
-            for (size_t i = 1; i < r1.size(); ++i)
-                for (size_t j = 1; j < r2.size(); ++j) {
-                    if (r1[i - 1].x != r1[i].x || r2[j - 1].x != r2[j].x || std::abs(r1[i].x - r2[j].x) > 2)
-                        continue;
-                    const int haut = std::max(std::min(r1[i - 1].y, r1[i].y), std::min(r2[j - 1].y, r2[j].y));
-                    const int bas = std::min(std::max(r1[i - 1].y, r1[i].y), std::max(r2[j - 1].y, r2[j].y));
-                    EXPECT_GE(haut, bas) << "two sources' verticals share x " << r1[i].x << " from " << haut
-                                         << " to " << bas;
-                }
-        }
+    EXPECT_TRUE(VerticalesMelees(liens).empty()) << ::testing::PrintToString(VerticalesMelees(liens));
 }
 
 TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
