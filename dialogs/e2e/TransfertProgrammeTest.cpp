@@ -566,13 +566,13 @@ TEST_P(RelectureDessinTest, aProgramRebuiltFromTheModuleHasNoBoxOverAnotherAndNo
         }
     }
     EXPECT_EQ(liens, static_cast<size_t>(3 + nonsApresEt));
-    // Nor does a wire lie along (within two pixels of) another source's
-    // vertical: each input shows the block it is fed from.
+    // Nor does a wire lie along another source's wire: each input shows the
+    // block it is fed from.
     std::vector<CGfxLien*> tous;
     for (POSITION pos = vue->GetGestVue().GetHeadPosition(); pos;)
         if (auto* lien = dynamic_cast<CGfxLien*>(CBaseGestObjet::GetNext(pos)))
             tous.push_back(lien);
-    EXPECT_TRUE(VerticalesMelees(tous).empty()) << ::testing::PrintToString(VerticalesMelees(tous));
+    EXPECT_TRUE(SegmentsMeles(tous).empty()) << ::testing::PrintToString(SegmentsMeles(tous));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmes, RelectureDessinTest, ::testing::Values(0, 3, -3));

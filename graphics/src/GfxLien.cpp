@@ -501,14 +501,16 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
         return true;
     };
     // Between close pins the vertical keeps two pixels clear of any other
-    // link's wire: one a pixel beside it would read as the same wire.
+    // link's wire (one a pixel beside it would read as the same wire), and
+    // the rows from the source pin to it and from it to the destination
+    // pin run along no other link's wire.
     auto degage = [&](int x) {
         for (int dx = -2; dx <= 2; ++dx) {
             if (!seul(CPoint(x + dx, s.y), CPoint(x + dx, d.y))) {
                 return false;
             }
         }
-        return true;
+        return seul(s, CPoint(x, s.y)) && seul(CPoint(x, d.y), d);
     };
     const int xr = atteint(CPoint(a, s.y), CPoint(b, s.y)).x;
     const int xl = atteint(CPoint(b, d.y), CPoint(a, d.y)).x;
@@ -552,8 +554,20 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
             }
         }
         colonnes.push_back(gauche + (droite - gauche) / 2);
-        std::stable_sort(colonnes.begin(), colonnes.end(),
-            [&](int x1, int x2) { return std::abs(x1 - p1.x) < std::abs(x2 - p1.x); });
+        const auto plusPres = [&](int x1, int x2) { return std::abs(x1 - p1.x) < std::abs(x2 - p1.x); };
+        std::stable_sort(colonnes.begin(), colonnes.end(), plusPres);
+        for (int x : colonnes) {
+            if (degage(x) && dehors(x)) {
+                return prendre(x);
+            }
+        }
+        // Then any other place between the pins, when neither the grid nor
+        // the middle keeps clear of the other wires.
+        colonnes.clear();
+        for (int x = gauche; x <= droite; ++x) {
+            colonnes.push_back(x);
+        }
+        std::stable_sort(colonnes.begin(), colonnes.end(), plusPres);
         for (int x : colonnes) {
             if (degage(x) && dehors(x)) {
                 return prendre(x);

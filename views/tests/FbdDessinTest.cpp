@@ -168,11 +168,10 @@ TEST_F(FbdDessinTest, AWireDrawnLastBetweenCloseColumnsGoesAroundEveryBox)
                     << ") runs into the box at " << box->GetRect().left << "," << box->GetRect().top;
             }
     }
-    // Nor does a wire lie along (within two pixels of) another source's
-    // vertical: each input shows where it is fed from (B00's and B04's wires
-    // both end in B01's column).
+    // Nor does a wire lie along another source's wire: each input shows where
+    // it is fed from (B00's and B04's wires both end in B01's column).
     const std::vector<CGfxLien*> liens = Objets<CGfxLien>(OBJ_GFX_LIEN);
-    EXPECT_TRUE(VerticalesMelees(liens).empty()) << ::testing::PrintToString(VerticalesMelees(liens));
+    EXPECT_TRUE(SegmentsMeles(liens).empty()) << ::testing::PrintToString(SegmentsMeles(liens));
 }
 
 TEST_F(FbdDessinTest, LinksAreShownAsWiresOrAsLabelsPerGroup)
