@@ -500,17 +500,19 @@ bool CGfxLien::RouteAvant(const SAxes& ax, CPoint s, CPoint d)
         m_P[1] = CPoint(x, d.y);
         return true;
     };
-    // Between close pins the vertical keeps two pixels clear of any other
-    // link's wire (one a pixel beside it would read as the same wire), and
-    // the rows from the source pin to it and from it to the destination
-    // pin run along no other link's wire.
+    // Between close pins the vertical keeps a visible gap (the pen's width
+    // and more) from any other link's wire, and the rows from the source
+    // pin to it and from it to the destination pin neither run along
+    // another link's wire nor end right beside one on their line: two
+    // wires a pixel apart read as one.
+    constexpr int kEcart = 5;
     auto degage = [&](int x) {
-        for (int dx = -2; dx <= 2; ++dx) {
+        for (int dx = -kEcart; dx <= kEcart; ++dx) {
             if (!seul(CPoint(x + dx, s.y), CPoint(x + dx, d.y))) {
                 return false;
             }
         }
-        return seul(s, CPoint(x, s.y)) && seul(CPoint(x, d.y), d);
+        return seul(s, CPoint(x + kEcart, s.y)) && seul(CPoint(x - kEcart, d.y), d);
     };
     const int xr = atteint(CPoint(a, s.y), CPoint(b, s.y)).x;
     const int xl = atteint(CPoint(b, d.y), CPoint(a, d.y)).x;

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The segments of wires of two different sources that lie along each other,
-// verticals within two pixels over some height or horizontals on one row
-// over some length (one would read as the other's wire), each told as
+// verticals within four pixels over some height or horizontals on one row
+// overlapping or ending within four pixels of each other (with the pen's
+// width, one would read as the other's wire), each told as
 // "<source> and <source> at x <x> from <y> to <y>" (or "at y ... from x").
 inline std::vector<std::string> SegmentsMeles(const std::vector<CGfxLien*>& liens)
 {
@@ -30,7 +31,7 @@ inline std::vector<std::string> SegmentsMeles(const std::vector<CGfxLien*>& lien
                 for (size_t j = 1; j < r2.size(); ++j) {
                     const std::string noms =
                         l1->GetSource()->GetBloc()->GetNom() + " and " + l2->GetSource()->GetBloc()->GetNom();
-                    if (r1[i - 1].x == r1[i].x && r2[j - 1].x == r2[j].x && std::abs(r1[i].x - r2[j].x) <= 2) {
+                    if (r1[i - 1].x == r1[i].x && r2[j - 1].x == r2[j].x && std::abs(r1[i].x - r2[j].x) <= 4) {
                         const int haut = std::max(std::min(r1[i - 1].y, r1[i].y), std::min(r2[j - 1].y, r2[j].y));
                         const int bas = std::min(std::max(r1[i - 1].y, r1[i].y), std::max(r2[j - 1].y, r2[j].y));
                         if (haut < bas)
@@ -40,7 +41,7 @@ inline std::vector<std::string> SegmentsMeles(const std::vector<CGfxLien*>& lien
                     if (r1[i - 1].y == r1[i].y && r2[j - 1].y == r2[j].y && r1[i].y == r2[j].y) {
                         const int gauche = std::max(std::min(r1[i - 1].x, r1[i].x), std::min(r2[j - 1].x, r2[j].x));
                         const int droite = std::min(std::max(r1[i - 1].x, r1[i].x), std::max(r2[j - 1].x, r2[j].x));
-                        if (gauche < droite)
+                        if (gauche < droite + 4)
                             melees.push_back(noms + " at y " + std::to_string(r1[i].y) + " from x "
                                              + std::to_string(gauche) + " to " + std::to_string(droite));
                     }
