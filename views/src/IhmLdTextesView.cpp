@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -146,10 +147,16 @@ void CIhmGrilleSaisieTextes::AjusteColonneNumeros()
 {
     // The number column is 25 pixels wide; where the screen's font draws its
     // spaced numbers wider, it takes their width so that none is cut.
+    // The numbers start again at 1 in each group: each text is measured once.
     int largeur = 25;
-    for (int ligne = GetFixedRowCount(); ligne < GetRowCount(); ++ligne)
-        if (!IsTitre(ligne))
-            largeur = std::max(largeur, int(GetCellTextExtent(ligne, 0, GetCellText(ligne, 0)).cx));
+    std::set<std::string> mesures;
+    for (int ligne = GetFixedRowCount(); ligne < GetRowCount(); ++ligne) {
+        if (IsTitre(ligne))
+            continue;
+        const std::string texte = GetCellText(ligne, 0);
+        if (mesures.insert(texte).second)
+            largeur = std::max(largeur, int(GetCellTextExtent(ligne, 0, texte).cx));
+    }
     SetColWidth(0, largeur);
 }
 
