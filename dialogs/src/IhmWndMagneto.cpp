@@ -1140,17 +1140,14 @@ void InstallMagneto()
                 }
                 if (projet)
                     magneto->SetFormatDate(projet->GetFormatDate());
-                // Floating where it hides the least of what the user must
-                // reach once the bars of the run are in place, near the
-                // frame's bottom right corner, unless the edit frame puts it
+                // Whole, unless the last simulation left it reduced: the
+                // edit frame then centres it on the main window, or puts it
                 // back where the last simulation left it.
                 if (!barre->isVisible()) {
-                    // Whole, unless its place makes it smaller.
                     magneto->OublierForme();
                     magneto->Reduire(false);
                     barre->adjustSize();
                     barre->show();
-                    PlacerQuandPret(*pCadre, *barre);
                 }
                 magneto->OnEtatSimu(1);
                 // A simulation that runs at once is engaged with the recorder.

@@ -211,12 +211,20 @@ void CIhmEditFrame::PlacerMagneto(int mode)
         m_bSimulation = false;
         return;
     }
-    if (profil->contains(kEtatSimuMagneto)) {
+    // A run opens the recorder centred on the main window, or where the
+    // last simulation left it; either place is kept until the user moves it
+    // or the main window changes size.
+    const bool remis = profil->contains(kEtatSimuMagneto) && [&] {
         if (forme && profil->contains(kEtatSimuMagnetoReduit))
             forme->Reduire(profil->value(kEtatSimuMagnetoReduit).toBool());
-        if (magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray()))
-            GarderPlace(*magneto);
+        return magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray());
+    }();
+    if (!remis) {
+        const QRect principal = window()->frameGeometry();
+        const QSize taille = magneto->isVisible() ? magneto->frameGeometry().size() : magneto->size();
+        magneto->move(principal.center() - QPoint(taille.width() / 2, taille.height() / 2));
     }
+    GarderPlace(*magneto);
     m_bSimulation = true;
 }
 

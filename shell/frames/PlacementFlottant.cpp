@@ -642,6 +642,7 @@ void PlacerQuandPret(QMainWindow& cadre, QWidget& panneau)
 void GarderPlace(QWidget& panneau)
 {
     panneau.setProperty(kAPlacer, QVariant());
+    panneau.setProperty(kPlaceDonnee, QVariant());
 }
 
 void SuivreFlottants(QMainWindow& cadre)

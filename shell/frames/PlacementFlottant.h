@@ -1,15 +1,16 @@
 #pragma once
-// Where a floating panel opens (the front panel among the document windows,
-// the recorder over the main window): inside its zone, over as little as
-// possible of what the user must reach there (the tool bars, the docked
-// bars and their tabs first, then the other panel, the cells of the first
-// rungs of a ladder program, and the rest of a sheet in use); and where it
-// stays when the main window shrinks (brought back inside its zone, and
-// placed again when it then hides a bar). A panel with a reduced form (the
-// recorder, the front panel at half size) takes it when no place of the full
-// one leaves the bars, the other panel and the first rungs alone: a free
-// place of the reduced form if there is one, else the one where it covers
-// the least (the recorder first, then the front panel).
+// Where a floating panel opens (the front panel among the document windows;
+// the recorder, which a run opens centred on the main window or where the
+// last run left it, once the main window changed size): inside its zone,
+// over as little as possible of what the user must reach there (the tool
+// bars, the docked bars and their tabs first, then the other panel, the
+// cells of the first rungs of a ladder program, and the rest of a sheet in
+// use); and where it stays when the main window shrinks (brought back inside
+// its zone, and placed again when it then hides a bar). A panel with a
+// reduced form (the recorder, the front panel at half size) takes it when no
+// place of the full one leaves the bars, the other panel and the first rungs
+// alone: a free place of the reduced form if there is one, else the one
+// where it covers the least (the recorder first, then the front panel).
 //
 // A panel shown before the bars of a mode are in place is placed once they
 // are: the bars' own geometry changes, the main window's and its area's,
@@ -80,8 +81,9 @@ bool CouvreUneBarre(QMainWindow& cadre, QWidget& panneau);
 // window): placed at once where the bars are now, and again by the next
 // placement pass, once the bars of the mode are in place.
 void PlacerQuandPret(QMainWindow& cadre, QWidget& panneau);
-// The panel was put back where the user left it: the next pass keeps it
-// there, unless it hides a bar.
+// The panel was put where the user left it, or where its window opens it:
+// the passes keep it there, as a place the user gave, until the main window
+// changes size and it then hides a bar.
 void GarderPlace(QWidget& panneau);
 
 // From start-up on: the floating panels follow the main window, its area

@@ -1,11 +1,12 @@
 // The floating panels of a simulation (the front panel among the document
 // windows, the recorder over the main window) in the running program, on a
-// screen of 1024 x 768 and on a larger one: they open, once the bars of the
-// run are in place, where they hide no tool bar, no title, button or knob of
-// a docked bar and not each other, inside the screen; a user's click on an
-// input reaches it; after the window shrinks they stay inside the screen and
-// off the bars. Run as their own ctest entries, on offscreen screens of those
-// sizes.
+// screen of 1024 x 768 and on a larger one. The first run with no place kept
+// opens the recorder centred on the main window, and the front panel, once
+// the bars of the run are in place, where it hides no tool bar, no title,
+// button or knob of a docked bar, inside its area. After the window changes
+// size both stand inside the screen, off the bars and off each other, and a
+// user's click on an input reaches it. Run as their own ctest entries, on
+// offscreen screens of those sizes.
 #include "FeuilleFbdEssai.h"
 #include "LdEssai.h"
 
@@ -130,10 +131,18 @@ QRect Cadre(QWidget& panneau)
     return panneau.isWindow() ? panneau.frameGeometry() : SurEcran(panneau);
 }
 
+bool EstMagneto(const QWidget& panneau)
+{
+    return qobject_cast<const QDockWidget*>(&panneau) != nullptr;
+}
+
 // The two panels stand inside the screen (the front panel inside its area),
 // over none of what the user must reach and over neither each other nor
-// `aussi` (what else the run shows that the user must see).
-void VerifierPanneaux(CIhmMainFrame& principal, const Zones& aussi = {})
+// `aussi` (what else the run shows that the user must see). At the first
+// run with no place kept the recorder stands where the run opens it,
+// centred on the main window, wherever that is: only the front panel keeps
+// off the rest.
+void VerifierPanneaux(CIhmMainFrame& principal, const Zones& aussi = {}, bool premiere = false)
 {
     const auto panneaux = Panneaux(principal);
     ASSERT_EQ(panneaux.size(), 2u);
@@ -146,11 +155,19 @@ void VerifierPanneaux(CIhmMainFrame& principal, const Zones& aussi = {})
         if (auto* fenetre = qobject_cast<QMdiSubWindow*>(panneau)) {
             EXPECT_TRUE(fenetre->mdiArea()->viewport()->rect().contains(fenetre->geometry())) << nom;
         }
+        if (premiere && EstMagneto(*panneau)) {
+            const QPoint ecart = place.center() - principal.frameGeometry().center();
+            EXPECT_LE(ecart.manhattanLength(), 2) << nom << " " << Texte(place) << " in "
+                                                  << Texte(principal.frameGeometry());
+            continue;
+        }
         for (const auto& [quoi, rect] : zones)
             EXPECT_FALSE(place.intersects(rect)) << nom << " " << Texte(place) << " covers " << quoi << " " << Texte(rect);
     }
-    EXPECT_FALSE(Cadre(*panneaux[0].second).intersects(Cadre(*panneaux[1].second)))
-        << Texte(Cadre(*panneaux[0].second)) << " and " << Texte(Cadre(*panneaux[1].second));
+    if (!premiere) {
+        EXPECT_FALSE(Cadre(*panneaux[0].second).intersects(Cadre(*panneaux[1].second)))
+            << Texte(Cadre(*panneaux[0].second)) << " and " << Texte(Cadre(*panneaux[1].second));
+    }
 }
 
 // A click of the left button where the user sees the widget's centre: on
@@ -169,16 +186,6 @@ bool EcranAssezGrand()
 {
     const QSize taille = QGuiApplication::primaryScreen()->size();
     return taille.width() >= 1024 && taille.height() >= 768;
-}
-
-// The main window made 1024 x 768 (or the screen's size), at the screen's
-// top left.
-void Retrecir(CIhmMainFrame& principal)
-{
-    const QRect ecran = principal.screen()->availableGeometry();
-    principal.showNormal();
-    principal.resize(QSize(1024, 768).boundedTo(ecran.size()));
-    principal.move(ecran.topLeft());
 }
 
 class PanneauxFlottantsTest : public FeuilleFbdEssai {
@@ -201,6 +208,24 @@ protected:
         TirerFilLd(*rungs, r, 1, 4);
     }
 
+    // The main window made 1024 x 768 (or as large as the screen holds its
+    // frame), at the screen's top left: a change of its size in any case,
+    // the size it had being left first where it had that one already.
+    void Retrecir(CIhmMainFrame& principal)
+    {
+        const QRect ecran = principal.screen()->availableGeometry();
+        const QSize cadre = principal.frameGeometry().size() - principal.size();
+        const QSize taille = QSize(1024, 768).boundedTo(ecran.size() - cadre);
+        principal.showNormal();
+        if (principal.size() == taille)
+            principal.resize(taille - QSize(0, 40));
+        principal.resize(taille);
+        principal.move(ecran.topLeft());
+        ASSERT_TRUE(WaitFor([&] { return principal.size() == taille; }))
+            << principal.width() << "x" << principal.height();
+        ProcessEvents();
+    }
+
     CIhmLdEditFrame* ld = nullptr;
     CIhmLdEditView* rungs = nullptr;
     CIhmLdDoc* ldDoc = nullptr;
@@ -210,7 +235,8 @@ protected:
 
 // Four inputs, each driving its coil, and a comparator reading an analogue
 // input: the inputs bar, the coils bar and the analogue knobs bar dock
-// beside the rungs, and the two panels find their places around them.
+// beside the rungs; once the window changed size, the two panels find their
+// places around them.
 TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
 {
     ASSERT_TRUE(Start());
@@ -236,11 +262,18 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
     ASSERT_EQ(analogiques->GetRotatifs().size(), 1u);
     {
         SCOPED_TRACE("window as kept");
-        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, {}, true));
     }
 
+    // The window shrinks to the smallest that holds a ladder frame: the
+    // recorder leaves the bars it hides there.
+    ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
+    {
+        SCOPED_TRACE("window shrunk");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+    }
     // A click where I1's button shows switches the simulated input: its
-    // output comes on.
+    // output comes on, and off at the next click.
     CIhmQ2SimuWndBtn* q1 = nullptr;
     for (CIhmQ2SimuWndBtn* bouton : sorties->GetBoutons())
         if (bouton->GetElement()->GetNom(1) == "Q1")
@@ -251,15 +284,6 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
     EXPECT_TRUE(WaitFor([&] { return q1->IsAllume(); }));
     for (CIhmQ2SimuWndBtn* bouton : entrees->GetBoutons())
         EXPECT_EQ(QApplication::widgetAt(bouton->mapToGlobal(bouton->rect().center())), bouton);
-
-    // The window shrinks to the smallest that holds a ladder frame.
-    Retrecir(*principal);
-    ASSERT_TRUE(WaitFor([&] { return principal->width() <= 1024; }));
-    ProcessEvents();
-    {
-        SCOPED_TRACE("window shrunk");
-        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
-    }
     CliquerOuVisible(*entrees->GetBoutons().front());
     EXPECT_TRUE(WaitFor([&] { return !q1->IsAllume(); }));
 
@@ -280,8 +304,9 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
     ASSERT_TRUE(Run(kEdition));
 }
 
-// An input, a NOT and an output on the sheet: the panels stand off the
-// blocks, whose input the user clicks during the run.
+// An input, a NOT and an output on the sheet: the front panel stands off the
+// blocks, whose input the user clicks during the run, and so do both panels
+// once the window changed size.
 TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
 {
     Ouvrir();
@@ -305,6 +330,11 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
     ProcessEvents();
     {
         SCOPED_TRACE("window as kept");
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs(), true));
+    }
+    ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
+    {
+        SCOPED_TRACE("window shrunk");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs()));
     }
     // A click on the input block where it shows asks the value to hold.
@@ -319,21 +349,13 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
     ASSERT_NO_FATAL_FAILURE(CliquerOuVisible(*vue->viewport(), Client(centre)));
     EXPECT_TRUE(WaitFor([&] { return demande; }));
     ForgetDialogAnswers();
-
-    Retrecir(*principal);
-    ASSERT_TRUE(WaitFor([&] { return principal->width() <= 1024; }));
-    ProcessEvents();
-    {
-        SCOPED_TRACE("window shrunk");
-        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs()));
-    }
     ASSERT_TRUE(Run(kEdition));
 }
 
 // Ten rungs, each an input driving its coil: the rungs fill the sheet, whose
 // whole height is then in use, and the panels still find places off the
-// bars and off each other (and, where the window leaves room, off the first
-// rungs), before and after the window shrinks.
+// bars (and, where the window leaves room, off the first rungs): the front
+// panel at the first run, both once the window changed size.
 TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
 {
     ASSERT_TRUE(Start());
@@ -355,11 +377,9 @@ TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
         // both panels off the first rungs' contacts, wires and coils too.
         SCOPED_TRACE("window as kept");
         const bool grand = principal->screen()->size().width() >= 1400;
-        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, grand ? PremiersRungs(*principal) : Zones{}));
+        ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, grand ? PremiersRungs(*principal) : Zones{}, true));
     }
-    Retrecir(*principal);
-    ASSERT_TRUE(WaitFor([&] { return principal->width() <= 1024; }));
-    ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
     {
         SCOPED_TRACE("window shrunk");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
@@ -372,10 +392,10 @@ TEST_F(PanneauxFlottantsTest, InALadderRunOfManyRungsThePanelsStayOffTheBars)
 // Six rungs on the smallest screen, ten on a larger one, each an input
 // driving its coil, run from the Mode menu: the front panel finds no place
 // off the bars and the first rungs, and still opens at its picture's size at
-// 100 %, off the bars and the recorder (it may cover rungs, which the user
-// moves it off); its keys work there: a click where OK shows presses OK in
-// the simulator, whose menu then shows on the LCD. Only the user's zoom
-// changes its size, which it then keeps.
+// 100 %, off the bars (it may cover rungs, which the user moves it off), and
+// off the recorder once the window changed size; its keys work there: a
+// click where OK shows presses OK in the simulator, whose menu then shows on
+// the LCD. Only the user's zoom changes its size, which it then keeps.
 TEST_F(PanneauxFlottantsTest, WithNoRoomOffTheFirstRungsTheFrontPanelStillOpensAtItsPicturesSize)
 {
     ASSERT_TRUE(Start());
@@ -396,7 +416,12 @@ TEST_F(PanneauxFlottantsTest, WithNoRoomOffTheFirstRungsTheFrontPanelStillOpensA
     ASSERT_NE(face, nullptr);
     const QSize entiere = face->size();
     EXPECT_EQ(face->GetZoom(), 0x0101);
+    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, {}, true));
+    // The window's size changes: the centred recorder leaves the bars and
+    // the front panel it hides.
+    ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
     ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
+    EXPECT_EQ(face->size(), entiere);
 
     ASSERT_TRUE(WaitFor([&] { return Lcd().find_first_not_of(" |") != std::string::npos; })) << Lcd();
     const std::string avant = Lcd();
@@ -422,9 +447,9 @@ TEST_F(PanneauxFlottantsTest, WithNoRoomOffTheFirstRungsTheFrontPanelStillOpensA
 // Five short rungs on Q2M20RAD (I1 to I3 driving Q1 to Q3, I4 a timer's
 // coil, I5 a counter's), saved and opened again, run from the Mode menu: the
 // rungs widen to the run's columns after the panels were first placed, and
-// neither panel then hides a bar or the other panel; the front panel keeps
-// its picture's size, and on the smallest screen the recorder takes its
-// reduced form to leave it room.
+// the front panel then hides no bar, nor, once the window changed size, the
+// recorder; the front panel keeps its picture's size, and on the smallest
+// screen the recorder takes its reduced form to leave it room.
 TEST_F(PanneauxFlottantsTest, FiveShortRungsLeaveBothPanelsOffTheBarsAndTheFrontPanelWhole)
 {
     ASSERT_TRUE(Start());
@@ -442,6 +467,8 @@ TEST_F(PanneauxFlottantsTest, FiveShortRungsLeaveBothPanelsOffTheBarsAndTheFront
     ASSERT_TRUE(ChoisirMenu(kIdsPopMode, kSimulation));
     ASSERT_EQ(ldDoc->GetMode(), IIhmProjetDoc::kSimulation);
     ProcessEvents();
+    ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, {}, true));
+    ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
     ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal));
     ASSERT_NE(FaceAvant(), nullptr);
     EXPECT_EQ(FaceAvant()->GetZoom(), 0x0101);
