@@ -219,12 +219,10 @@ void CIhmEditFrame::PlacerMagneto(int mode)
             forme->Reduire(profil->value(kEtatSimuMagnetoReduit).toBool());
         return magneto->restoreGeometry(profil->value(kEtatSimuMagneto).toByteArray());
     }();
-    if (!remis) {
-        const QRect principal = window()->frameGeometry();
-        const QSize taille = magneto->isVisible() ? magneto->frameGeometry().size() : magneto->size();
-        magneto->move(principal.center() - QPoint(taille.width() / 2, taille.height() / 2));
-    }
-    GarderPlace(*magneto);
+    if (remis)
+        GarderPlace(*magneto);
+    else
+        Centrer(*magneto, *window());
     m_bSimulation = true;
 }
 

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
 #include <QVariant>
@@ -38,6 +39,9 @@ constexpr const char* kSuivi = "PlacementSuivi";
 // The place this code last gave a panel: one found elsewhere was put there by
 // the user (or where the user left it in the last run).
 constexpr const char* kPlaceDonnee = "PlacementDonne";
+// The place a panel was centred at on its window: while it stays there, the
+// first front panel placed beside it may still have it reduced.
+constexpr const char* kCentre = "PlacementCentre";
 constexpr const char* kNomSuivi = "SuiviFlottants";
 
 int64_t Cout(const QRect& panneau, const std::vector<SZoneProtegee>& proteges)
@@ -359,6 +363,46 @@ void PlacerOuReduire(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
     }
 }
 
+// A panel centred on its window (the recorder a run opens there) that covers
+// a front panel just placed takes its reduced form, centred still, and the
+// front panels are placed again: their keys are pressed during the run. Its
+// full form comes back when the front panels would cover more with it.
+void LaisserPlaceAuxFaces(
+    QMainWindow& cadre, const std::vector<QWidget*>& places, const std::vector<QDockWidget*>& flottantes)
+{
+    std::vector<QWidget*> faces;
+    for (QWidget* panneau : places)
+        if (qobject_cast<QMdiSubWindow*>(panneau))
+            faces.push_back(panneau);
+    if (faces.empty())
+        return;
+    for (QDockWidget* barre : flottantes) {
+        const QVariant centre = barre->property(kCentre);
+        barre->setProperty(kCentre, QVariant());
+        IPanneauReductible* reductible = Reductible(*barre);
+        if (!centre.isValid() || centre.toPoint() != barre->pos() || !reductible)
+            continue;
+        const QWidget* fenetre = barre->parentWidget() ? barre->parentWidget()->window() : nullptr;
+        const QRect recouvre = RectDans(*barre, nullptr);
+        if (!fenetre || std::none_of(faces.begin(), faces.end(), [&](QWidget* face) {
+                return RectDans(*face, nullptr).intersects(recouvre);
+            }))
+            continue;
+        // What the front panels cover counts the recorder as another panel.
+        const int64_t avant = CoutCouvert(cadre, faces);
+        const QPoint place = barre->pos();
+        reductible->Reduire(true);
+        Centrer(*barre, *fenetre);
+        PlacerOuReduire(cadre, faces);
+        if (CoutCouvert(cadre, faces) <= avant)
+            continue;
+        reductible->Reduire(false);
+        barre->move(place);
+        GarderPlace(*barre);
+        PlacerOuReduire(cadre, faces);
+    }
+}
+
 // The panels still to be placed are placed (the front panels first: their
 // keys are pressed during the run, the recorder is set now and then); the
 // others are brought back inside their zones, and one that hides a bar or
@@ -397,6 +441,7 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
             aPlacer.push_back(barre);
     if (!aPlacer.empty()) {
         PlacerOuReduire(cadre, aPlacer);
+        LaisserPlaceAuxFaces(cadre, aPlacer, flottantes);
         for (QWidget* panneau : aPlacer)
             panneau->setProperty(kAPlacer, QVariant());
     }
@@ -572,6 +617,8 @@ std::vector<SZoneProtegee> ZonesAProteger(QMainWindow& cadre, const QWidget* rep
         for (QToolBar* barre : fenetre->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
             if (!barre->isFloating())
                 ajouter(barre, kPoidsBarre);
+        // The status bar: the prompt line and the link's port.
+        ajouter(fenetre->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly), kPoidsBarre);
         for (QDockWidget* barre : fenetre->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!visible(barre))
                 continue;
@@ -643,6 +690,17 @@ void GarderPlace(QWidget& panneau)
 {
     panneau.setProperty(kAPlacer, QVariant());
     panneau.setProperty(kPlaceDonnee, QVariant());
+    panneau.setProperty(kCentre, QVariant());
+}
+
+void Centrer(QWidget& panneau, const QWidget& fenetre)
+{
+    const QRect sur = fenetre.frameGeometry();
+    const QSize taille = TailleCadre(panneau);
+    panneau.move(sur.center() - QPoint(taille.width() / 2, taille.height() / 2));
+    RamenerDans(panneau, QRect(panneau.pos(), taille), Ecran(fenetre));
+    GarderPlace(panneau);
+    panneau.setProperty(kCentre, panneau.pos());
 }
 
 void SuivreFlottants(QMainWindow& cadre)

@@ -86,6 +86,11 @@ void PlacerQuandPret(QMainWindow& cadre, QWidget& panneau);
 // changes size and it then hides a bar.
 void GarderPlace(QWidget& panneau);
 
+// The panel centred on the window (its frame on the window's frame), inside
+// the screen, and kept there as a place the user gave; a front panel placed
+// next, which it covers, may still have it take its reduced form, centred.
+void Centrer(QWidget& panneau, const QWidget& fenetre);
+
 // From start-up on: the floating panels follow the main window, its area
 // and the docked bars of its windows (a change of size or place, a bar
 // shown or hidden): kept inside their zones, and placed again when they

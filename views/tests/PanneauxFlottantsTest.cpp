@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -62,8 +63,8 @@ std::string Texte(const QRect& r)
 // What the user must reach during a run, on the screen: the tool bars docked
 // in the main window and in its document windows, each docked bar of
 // buttons' title and controls (buttons and knobs), every other docked bar
-// (the used blocks' live values, the coherence list) and the tabs that stack
-// docked bars.
+// (the used blocks' live values, the coherence list), the tabs that stack
+// docked bars and the status bar (the prompt line, the link's port).
 Zones AAtteindre(CIhmMainFrame& principal)
 {
     Zones zones;
@@ -96,6 +97,9 @@ Zones AAtteindre(CIhmMainFrame& principal)
         for (QTabBar* onglets : fenetre->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
             if (onglets->isVisible())
                 zones.emplace_back("tabs " + onglets->tabText(0).toStdString(), SurEcran(*onglets));
+        if (QStatusBar* etat = fenetre->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+            etat && etat->isVisible())
+            zones.emplace_back("status bar", SurEcran(*etat));
     }
     return zones;
 }
@@ -167,6 +171,25 @@ void VerifierPanneaux(CIhmMainFrame& principal, const Zones& aussi = {}, bool pr
     if (!premiere) {
         EXPECT_FALSE(Cadre(*panneaux[0].second).intersects(Cadre(*panneaux[1].second)))
             << Texte(Cadre(*panneaux[0].second)) << " and " << Texte(Cadre(*panneaux[1].second));
+    }
+}
+
+// The recorder leaves the front panel's keys in sight.
+void VerifierTouchesVisibles(CIhmMainFrame& principal)
+{
+    QWidget* magneto = nullptr;
+    for (const auto& [nom, panneau] : Panneaux(principal))
+        if (EstMagneto(*panneau))
+            magneto = panneau;
+    ASSERT_NE(magneto, nullptr);
+    const auto faces = principal.findChildren<CIhmFaceAvantView*>();
+    ASSERT_EQ(faces.size(), 1);
+    for (uint8_t touche :
+        {FA_TOUCHE_SHIFT, FA_TOUCHE_OK, FA_TOUCHE_DROITE, FA_TOUCHE_HAUT, FA_TOUCHE_BAS, FA_TOUCHE_GAUCHE}) {
+        const QRect cle = CIhmFaceAvantView::RectTouche(touche);
+        const QRect place(faces.front()->mapToGlobal(cle.topLeft()), cle.size());
+        EXPECT_FALSE(Cadre(*magneto).intersects(place))
+            << "key " << int(touche) << " " << Texte(place) << " under " << Texte(Cadre(*magneto));
     }
 }
 
@@ -305,8 +328,9 @@ TEST_F(PanneauxFlottantsTest, InALadderRunEveryInputButtonAndKnobStaysInReach)
 }
 
 // An input, a NOT and an output on the sheet: the front panel stands off the
-// blocks, whose input the user clicks during the run, and so do both panels
-// once the window changed size.
+// blocks, whose input the user clicks during the run, with its keys in sight
+// of the centred recorder, and both panels stand off the blocks once the
+// window changed size.
 TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
 {
     Ouvrir();
@@ -331,6 +355,9 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
     {
         SCOPED_TRACE("window as kept");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs(), true));
+        // On the smallest screen the centred recorder takes its reduced form
+        // to leave them in sight.
+        ASSERT_NO_FATAL_FAILURE(VerifierTouchesVisibles(*principal));
     }
     ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
     {
