@@ -185,7 +185,7 @@ TEST_F(SupervisionProgrammeTest, theBarsRunAndStopMarksFollowTheModuleWithNoMenu
 // A monitoring session leaves no place of its own for the recorder, which
 // it never showed: the next simulation opens the recorder in the place a
 // first simulation gets, clear of the menu bar and of the main bar.
-TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensClearOfTheMenus)
+TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensCentredClearOfTheMenusAndTheKeys)
 {
     ASSERT_TRUE(Start());
     CIhmProjetDoc* projet = NewProject();
@@ -209,6 +209,18 @@ TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensCle
                               CIhmMainFrame::ID_BARRE_PRINCIPALE))}) {
         const QRect place(haut->mapToGlobal(QPoint(0, 0)), haut->size());
         EXPECT_FALSE(recorder.intersects(place)) << haut->metaObject()->className();
+    }
+    // Centred on the main window, it leaves the keys of the front panel that
+    // monitoring showed first in sight.
+    const QPoint ecart = recorder.center() - Frame()->frameGeometry().center();
+    EXPECT_LE(ecart.manhattanLength(), 2) << ecart.x() << "," << ecart.y();
+    const auto faces = Frame()->findChildren<CIhmFaceAvantView*>();
+    ASSERT_EQ(faces.size(), 1);
+    for (uint8_t touche :
+        {FA_TOUCHE_SHIFT, FA_TOUCHE_OK, FA_TOUCHE_DROITE, FA_TOUCHE_HAUT, FA_TOUCHE_BAS, FA_TOUCHE_GAUCHE}) {
+        const QRect cle = CIhmFaceAvantView::RectTouche(touche);
+        EXPECT_FALSE(barre->frameGeometry().intersects(QRect(faces.front()->mapToGlobal(cle.topLeft()), cle.size())))
+            << int(touche);
     }
     ASSERT_TRUE(Run(kEdition));
 }

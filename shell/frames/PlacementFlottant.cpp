@@ -363,19 +363,21 @@ void PlacerOuReduire(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
     }
 }
 
-// A panel centred on its window (the recorder a run opens there) that covers
-// a front panel just placed takes its reduced form, centred still, and the
-// front panels are placed again: their keys are pressed during the run. Its
-// full form comes back when the front panels would cover more with it.
+// The frame of a front panel's picture, which shows no key and no part of
+// its screen: a panel over that much of it hides nothing the run uses.
+constexpr int kBordFace = 8;
+
+// A panel centred on its window (the recorder a run opens there) that hides
+// the keys or the screen of a front panel this code placed takes its reduced
+// form, centred still, and those front panels are placed again: their keys
+// are pressed during the run. Its full form comes back when the front panels
+// would cover more with it.
 void LaisserPlaceAuxFaces(
-    QMainWindow& cadre, const std::vector<QWidget*>& places, const std::vector<QDockWidget*>& flottantes)
+    QMainWindow& cadre, const std::vector<QMdiSubWindow*>& placees, const std::vector<QDockWidget*>& flottantes)
 {
-    std::vector<QWidget*> faces;
-    for (QWidget* panneau : places)
-        if (qobject_cast<QMdiSubWindow*>(panneau))
-            faces.push_back(panneau);
-    if (faces.empty())
+    if (placees.empty())
         return;
+    const std::vector<QWidget*> faces(placees.begin(), placees.end());
     for (QDockWidget* barre : flottantes) {
         const QVariant centre = barre->property(kCentre);
         barre->setProperty(kCentre, QVariant());
@@ -384,9 +386,13 @@ void LaisserPlaceAuxFaces(
             continue;
         const QWidget* fenetre = barre->parentWidget() ? barre->parentWidget()->window() : nullptr;
         const QRect recouvre = RectDans(*barre, nullptr);
-        if (!fenetre || std::none_of(faces.begin(), faces.end(), [&](QWidget* face) {
-                return RectDans(*face, nullptr).intersects(recouvre);
-            }))
+        const auto cache = [&](QMdiSubWindow* face) {
+            const QWidget* contenu = face->widget() ? face->widget() : face;
+            return RectDans(*contenu, nullptr)
+                .adjusted(kBordFace, kBordFace, -kBordFace, -kBordFace)
+                .intersects(recouvre);
+        };
+        if (!fenetre || std::none_of(placees.begin(), placees.end(), cache))
             continue;
         // What the front panels cover counts the recorder as another panel.
         const int64_t avant = CoutCouvert(cadre, faces);
@@ -441,10 +447,17 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
             aPlacer.push_back(barre);
     if (!aPlacer.empty()) {
         PlacerOuReduire(cadre, aPlacer);
-        LaisserPlaceAuxFaces(cadre, aPlacer, flottantes);
         for (QWidget* panneau : aPlacer)
             panneau->setProperty(kAPlacer, QVariant());
     }
+    // The front panels this code placed, now or in an earlier mode (one
+    // shown first in monitoring), beside a recorder centred at the run's
+    // start.
+    std::vector<QMdiSubWindow*> placees;
+    for (QMdiSubWindow* face : faces)
+        if (face->property(kPlaceDonnee).toPoint() == face->pos())
+            placees.push_back(face);
+    LaisserPlaceAuxFaces(cadre, placees, flottantes);
     // A panel the user put over a bar stays there, until the main window
     // changes size.
     // Those that hide a bar or each other are placed again together.

@@ -355,8 +355,7 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
     {
         SCOPED_TRACE("window as kept");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs(), true));
-        // On the smallest screen the centred recorder takes its reduced form
-        // to leave them in sight.
+        // The centred recorder takes its reduced form to leave them in sight.
         ASSERT_NO_FATAL_FAILURE(VerifierTouchesVisibles(*principal));
     }
     ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
