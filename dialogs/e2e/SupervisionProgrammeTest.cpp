@@ -225,6 +225,43 @@ TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensCen
     ASSERT_TRUE(Run(kEdition));
 }
 
+// The front panel monitoring showed, moved by the user where the whole
+// recorder opens: the next simulation's centred recorder takes its reduced
+// form there, and the front panel stays where the user put it.
+TEST_F(SupervisionProgrammeTest, aFrontPanelTheUserPutWhereTheRecorderOpensStaysAndTheRecorderIsReduced)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
+    CIhmWndMagneto* magneto = Magneto();
+    ASSERT_NE(magneto, nullptr);
+    auto* barre = qobject_cast<QDockWidget*>(magneto->parentWidget());
+    ASSERT_NE(barre, nullptr);
+    CIhmFaceAvantView* face = FaceAvant();
+    ASSERT_NE(face, nullptr);
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget()->parentWidget());
+    ASSERT_NE(fenetre, nullptr);
+    // The user drags it to the middle of the main window.
+    const QPoint milieu = fenetre->parentWidget()->mapFromGlobal(Frame()->frameGeometry().center());
+    fenetre->move(milieu - QPoint(fenetre->width() / 2, fenetre->height() / 2));
+    ProcessEvents();
+    const QPoint place = fenetre->pos();
+    ForgetDialogAnswers();
+    ASSERT_TRUE(Run(kEdition));
+
+    ASSERT_TRUE(Run(kSimulation));
+    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(Textes());
+    ASSERT_TRUE(barre->isVisible());
+    ProcessEvents();
+    EXPECT_TRUE(magneto->IsReduit());
+    const QPoint ecart = barre->frameGeometry().center() - Frame()->frameGeometry().center();
+    EXPECT_LE(ecart.manhattanLength(), 2) << ecart.x() << "," << ecart.y();
+    EXPECT_EQ(fenetre->pos(), place);
+    ASSERT_TRUE(Run(kEdition));
+}
+
 // The module falls silent while it is monitored: the program returns to
 // edition and says so once, though the monitoring rounds, the screen and
 // state reads and the end of forcing all fail on the silent line; the next

@@ -368,16 +368,20 @@ void PlacerOuReduire(QMainWindow& cadre, const std::vector<QWidget*>& panneaux)
 constexpr int kBordFace = 8;
 
 // A panel centred on its window (the recorder a run opens there) that hides
-// the keys or the screen of a front panel this code placed takes its reduced
-// form, centred still, and those front panels are placed again: their keys
-// are pressed during the run. Its full form comes back when the front panels
-// would cover more with it.
-void LaisserPlaceAuxFaces(
-    QMainWindow& cadre, const std::vector<QMdiSubWindow*>& placees, const std::vector<QDockWidget*>& flottantes)
+// the keys or the screen of a front panel takes its reduced form, centred
+// still, and the front panels this code placed are placed again (those the
+// user placed stay): their keys are pressed during the run. Its full form
+// comes back when the front panels would cover more with it.
+void LaisserPlaceAuxFaces(QMainWindow& cadre, const std::vector<QMdiSubWindow*>& visibles,
+    const std::vector<QWidget*>& placees, const std::vector<QDockWidget*>& flottantes)
 {
-    if (placees.empty())
+    if (visibles.empty())
         return;
-    const std::vector<QWidget*> faces(placees.begin(), placees.end());
+    const std::vector<QWidget*> faces(visibles.begin(), visibles.end());
+    const auto replacer = [&] {
+        if (!placees.empty())
+            PlacerOuReduire(cadre, placees);
+    };
     for (QDockWidget* barre : flottantes) {
         const QVariant centre = barre->property(kCentre);
         barre->setProperty(kCentre, QVariant());
@@ -392,20 +396,20 @@ void LaisserPlaceAuxFaces(
                 .adjusted(kBordFace, kBordFace, -kBordFace, -kBordFace)
                 .intersects(recouvre);
         };
-        if (!fenetre || std::none_of(placees.begin(), placees.end(), cache))
+        if (!fenetre || std::none_of(visibles.begin(), visibles.end(), cache))
             continue;
         // What the front panels cover counts the recorder as another panel.
         const int64_t avant = CoutCouvert(cadre, faces);
         const QPoint place = barre->pos();
         reductible->Reduire(true);
         Centrer(*barre, *fenetre);
-        PlacerOuReduire(cadre, faces);
+        replacer();
         if (CoutCouvert(cadre, faces) <= avant)
             continue;
         reductible->Reduire(false);
         barre->move(place);
         GarderPlace(*barre);
-        PlacerOuReduire(cadre, faces);
+        replacer();
     }
 }
 
@@ -450,14 +454,14 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
         for (QWidget* panneau : aPlacer)
             panneau->setProperty(kAPlacer, QVariant());
     }
-    // The front panels this code placed, now or in an earlier mode (one
-    // shown first in monitoring), beside a recorder centred at the run's
-    // start.
-    std::vector<QMdiSubWindow*> placees;
+    // The front panels beside a recorder centred at the run's start, those
+    // this code placed, now or in an earlier mode (one shown first in
+    // monitoring), to be placed again.
+    std::vector<QWidget*> placees;
     for (QMdiSubWindow* face : faces)
         if (face->property(kPlaceDonnee).toPoint() == face->pos())
             placees.push_back(face);
-    LaisserPlaceAuxFaces(cadre, placees, flottantes);
+    LaisserPlaceAuxFaces(cadre, faces, placees, flottantes);
     // A panel the user put over a bar stays there, until the main window
     // changes size.
     // Those that hide a bar or each other are placed again together.
