@@ -9,6 +9,7 @@
 #include "abi/SerialLink.h"
 #include "blocks/FctGraphe.h"
 #include "dialogs/IhmDiagnostiqueSheet.h"
+#include "dialogs/IhmDlgComConfig.h"
 #include "dialogs/IhmDlgReglageHorloge.h"
 #include "dialogs/IhmDlgTransfert.h"
 #include "documents/IhmProjetDoc.h"
@@ -42,6 +43,9 @@ enum : uint32_t {
     kLangueModule = 33087,
     kMonitoring = 32813,
     kFaceAvantMarche = 32954,
+    kCommunication = 33085,
+    kSimulation = 32812,
+    kEdition = 32811,
 };
 
 class AttenteProgrammeTest : public ModuleBrancheTest {
@@ -172,6 +176,39 @@ TEST_F(AttenteProgrammeTest, aProbeOfASilentModuleLeavesTheWindowRunning)
         pty = std::make_unique<testsupport::FakeModulePty>();
         ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
     }
+}
+
+// The communication test on a line where no module answers, its wait given
+// up with Escape: the exchange goes on through the line's time-outs, holding
+// the loader. Mode > Simulation, which needs the loader, then waits for it
+// with the window answering all along, and the simulation starts.
+TEST_F(AttenteProgrammeTest, aSimulationAfterAGivenUpTestOfASilentLineWaitsWithTheWindowAnswering)
+{
+    ASSERT_TRUE(Start());
+    CIhmProjetDoc* projet = NewProject();
+    ASSERT_NE(projet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Brancher(*projet->GetModule()));
+    pty->Module().PushFault(Fault::Silence, 1000000);
+    bool abandonne = false;
+    AnswerNextDialog<CIhmDlgComConfig>([&](CIhmDlgComConfig& dialogue) {
+        AnswerNextDialog<CIhmDlgAnim>([&](CIhmDlgAnim& attente) {
+            QTest::keyClick(&attente, Qt::Key_Escape);
+            abandonne = attente.IsAnnule();
+        });
+        QPushButton* tester = dialogue.GetBouton(CIhmDlgComConfig::IDC_TESTER);
+        ASSERT_NE(tester, nullptr);
+        QTest::mouseClick(tester, Qt::LeftButton, {}, tester->rect().center());
+        QTest::keyClick(&dialogue, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(Run(kCommunication));
+    ForgetDialogAnswers();
+    ASSERT_TRUE(abandonne);
+
+    const SCommandeMesuree mesure = RunMesure(kSimulation);
+    ASSERT_TRUE(mesure.lancee);
+    EXPECT_LT(mesure.ecart, kLatenceMax) << mesure.tops << " ticks";
+    EXPECT_EQ(projet->GetMode(), FCT_MODE_SIMULATION);
+    ASSERT_TRUE(Run(kEdition));
 }
 
 // Every command that needs the module, with no module answering on the line:

@@ -299,6 +299,19 @@ bool EchangerEnFond(std::function<bool()> echange)
     return AttendreEchange(travail) && travail->GetResultat() == 1;
 }
 
+bool AttendreChargeurLibre()
+{
+    platform::CriticalSection& verrou = LoaderLock();
+    if (verrou.try_lock()) {
+        verrou.unlock();
+        return true;
+    }
+    return EchangerEnFond([] {
+        platform::CriticalSectionLock libre(LoaderLock());
+        return true;
+    });
+}
+
 int FichierEnFond(std::function<int()> travail, bool courte)
 {
     auto fichier = std::make_shared<platform::Travail>();

@@ -7,6 +7,7 @@
 #include "views/VueInterface.h"
 
 #include "documents/IhmProjetDoc.h"
+#include "documents/IhmTransfertServices.h"
 
 #include "DocTemplate.h"
 #include "Language.h"
@@ -1285,6 +1286,10 @@ bool CIhmMainFrame::SwitchMode(uint32_t commande)
     const int actuel = doc->GetMode();
     if (nouveau == 0 || nouveau == actuel)
         return true;
+    // Each mode's way in and out goes through the loader (the simulator's
+    // speed and program, the module's monitoring).
+    if (!AttendreChargeurLibre())
+        return false;
     const auto magneto = [this](int evenement) {
         if (m_EvenementMagneto)
             m_EvenementMagneto(evenement);

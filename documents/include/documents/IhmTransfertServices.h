@@ -124,6 +124,11 @@ bool AttendreTravail(const std::shared_ptr<platform::Travail>& travail, uint32_t
 // True when the exchange ended within the bound and answered true; donnees
 // is left as it was when it did not end.
 bool EchangerEnFond(std::function<bool()> echange);
+// The loader free for a command of the user-interface thread: while an
+// exchange whose wait the user gave up still holds it (a module that does
+// not answer, through the link's time-outs), the window waits for it as for
+// an exchange, never frozen. False when the user gives that wait up too.
+bool AttendreChargeurLibre();
 // File work on a worker thread (a read or a save, which a slow or network
 // disk holds for seconds), the user-interface thread waiting as for an
 // exchange (courte: as for a short one). The work returns 0 or an errno
