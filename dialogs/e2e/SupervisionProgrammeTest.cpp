@@ -62,6 +62,35 @@ protected:
                 return face;
         return nullptr;
     }
+
+    // A new project written to the module and monitored: the project and
+    // the recorder's bar, hidden.
+    void Surveille(CIhmProjetDoc*& projet, QDockWidget*& barre)
+    {
+        ASSERT_TRUE(Start());
+        projet = NewProject();
+        ASSERT_NE(projet, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
+        ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
+        ASSERT_NE(Magneto(), nullptr);
+        barre = qobject_cast<QDockWidget*>(Magneto()->parentWidget());
+        ASSERT_NE(barre, nullptr);
+        EXPECT_FALSE(barre->isVisible());
+    }
+
+    // Edition, then Simulation: the recorder shows, centred on the main
+    // window.
+    void SimulerApres(CIhmProjetDoc& projet, QDockWidget& barre)
+    {
+        ForgetDialogAnswers();
+        ASSERT_TRUE(Run(kEdition));
+        ASSERT_TRUE(Run(kSimulation));
+        ASSERT_EQ(projet.GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(Textes());
+        ASSERT_TRUE(barre.isVisible());
+        ProcessEvents();
+        const QPoint ecart = barre.frameGeometry().center() - Frame()->frameGeometry().center();
+        EXPECT_LE(ecart.manhattanLength(), 2) << ecart.x() << "," << ecart.y();
+    }
 };
 
 TEST_F(SupervisionProgrammeTest, monitoringShowsTheModulesScreenAndLiveValuesAndEditionClosesIt)
@@ -187,23 +216,10 @@ TEST_F(SupervisionProgrammeTest, theBarsRunAndStopMarksFollowTheModuleWithNoMenu
 // first simulation gets, clear of the menu bar and of the main bar.
 TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensCentredClearOfTheMenusAndTheKeys)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
-    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
-    CIhmWndMagneto* magneto = Magneto();
-    ASSERT_NE(magneto, nullptr);
-    auto* barre = qobject_cast<QDockWidget*>(magneto->parentWidget());
-    ASSERT_NE(barre, nullptr);
-    EXPECT_FALSE(barre->isVisible());
-    ForgetDialogAnswers();
-    ASSERT_TRUE(Run(kEdition));
-
-    ASSERT_TRUE(Run(kSimulation));
-    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(Textes());
-    ASSERT_TRUE(barre->isVisible());
-    ProcessEvents();
+    CIhmProjetDoc* projet = nullptr;
+    QDockWidget* barre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Surveille(projet, barre));
+    ASSERT_NO_FATAL_FAILURE(SimulerApres(*projet, *barre));
     const QRect recorder = barre->frameGeometry();
     for (QWidget* haut : {static_cast<QWidget*>(Frame()->menuBar()), static_cast<QWidget*>(Frame()->GetBarre(
                               CIhmMainFrame::ID_BARRE_PRINCIPALE))}) {
@@ -212,14 +228,12 @@ TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensCen
     }
     // Centred on the main window, it leaves the keys of the front panel that
     // monitoring showed first in sight.
-    const QPoint ecart = recorder.center() - Frame()->frameGeometry().center();
-    EXPECT_LE(ecart.manhattanLength(), 2) << ecart.x() << "," << ecart.y();
     const auto faces = Frame()->findChildren<CIhmFaceAvantView*>();
     ASSERT_EQ(faces.size(), 1);
     for (uint8_t touche :
         {FA_TOUCHE_SHIFT, FA_TOUCHE_OK, FA_TOUCHE_DROITE, FA_TOUCHE_HAUT, FA_TOUCHE_BAS, FA_TOUCHE_GAUCHE}) {
         const QRect cle = CIhmFaceAvantView::RectTouche(touche);
-        EXPECT_FALSE(barre->frameGeometry().intersects(QRect(faces.front()->mapToGlobal(cle.topLeft()), cle.size())))
+        EXPECT_FALSE(recorder.intersects(QRect(faces.front()->mapToGlobal(cle.topLeft()), cle.size())))
             << int(touche);
     }
     ASSERT_TRUE(Run(kEdition));
@@ -230,15 +244,9 @@ TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensCen
 // form there, and the front panel stays where the user put it.
 TEST_F(SupervisionProgrammeTest, aFrontPanelTheUserPutWhereTheRecorderOpensStaysAndTheRecorderIsReduced)
 {
-    ASSERT_TRUE(Start());
-    CIhmProjetDoc* projet = NewProject();
-    ASSERT_NE(projet, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Ecrire(*projet));
-    ASSERT_NO_FATAL_FAILURE(Surveiller(*projet));
-    CIhmWndMagneto* magneto = Magneto();
-    ASSERT_NE(magneto, nullptr);
-    auto* barre = qobject_cast<QDockWidget*>(magneto->parentWidget());
-    ASSERT_NE(barre, nullptr);
+    CIhmProjetDoc* projet = nullptr;
+    QDockWidget* barre = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Surveille(projet, barre));
     CIhmFaceAvantView* face = FaceAvant();
     ASSERT_NE(face, nullptr);
     auto* fenetre = qobject_cast<QMdiSubWindow*>(face->parentWidget()->parentWidget());
@@ -248,16 +256,8 @@ TEST_F(SupervisionProgrammeTest, aFrontPanelTheUserPutWhereTheRecorderOpensStays
     fenetre->move(milieu - QPoint(fenetre->width() / 2, fenetre->height() / 2));
     ProcessEvents();
     const QPoint place = fenetre->pos();
-    ForgetDialogAnswers();
-    ASSERT_TRUE(Run(kEdition));
-
-    ASSERT_TRUE(Run(kSimulation));
-    ASSERT_EQ(projet->GetMode(), IIhmProjetDoc::kSimulation) << ::testing::PrintToString(Textes());
-    ASSERT_TRUE(barre->isVisible());
-    ProcessEvents();
-    EXPECT_TRUE(magneto->IsReduit());
-    const QPoint ecart = barre->frameGeometry().center() - Frame()->frameGeometry().center();
-    EXPECT_LE(ecart.manhattanLength(), 2) << ecart.x() << "," << ecart.y();
+    ASSERT_NO_FATAL_FAILURE(SimulerApres(*projet, *barre));
+    EXPECT_TRUE(Magneto()->IsReduit());
     EXPECT_EQ(fenetre->pos(), place);
     ASSERT_TRUE(Run(kEdition));
 }
