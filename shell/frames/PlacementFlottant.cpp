@@ -86,6 +86,12 @@ bool APlacer(const QWidget& panneau)
     return panneau.property(kAPlacer).isValid();
 }
 
+// The panel stands where this code last placed it: not moved by the user.
+bool PlaceParLeCode(const QWidget& panneau)
+{
+    return panneau.property(kPlaceDonnee).toPoint() == panneau.pos();
+}
+
 // The front panels of the open documents, among the area's windows.
 std::vector<QMdiSubWindow*> FacesAvant()
 {
@@ -459,7 +465,7 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
     // monitoring), to be placed again.
     std::vector<QWidget*> placees;
     for (QMdiSubWindow* face : faces)
-        if (face->property(kPlaceDonnee).toPoint() == face->pos())
+        if (PlaceParLeCode(*face))
             placees.push_back(face);
     LaisserPlaceAuxFaces(cadre, faces, placees, flottantes);
     // A panel the user put over a bar stays there, until the main window
@@ -471,7 +477,7 @@ void Passe(QMainWindow& cadre, bool tailleChangee)
     // room for the other.
     std::vector<QWidget*> donnees;
     const auto ramener = [&](QWidget& panneau, const QRect& place, const QRect& zone) {
-        const bool choisie = panneau.property(kPlaceDonnee).toPoint() != panneau.pos();
+        const bool choisie = !PlaceParLeCode(panneau);
         RamenerDans(panneau, place, zone);
         if ((!choisie || tailleChangee) && CouvreUneBarre(cadre, panneau))
             aReplacer.push_back(&panneau);
