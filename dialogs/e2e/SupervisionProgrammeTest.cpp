@@ -228,14 +228,8 @@ TEST_F(SupervisionProgrammeTest, theRecorderOfASimulationAfterMonitoringOpensCen
     }
     // Centred on the main window, it leaves the keys of the front panel that
     // monitoring showed first in sight.
-    const auto faces = Frame()->findChildren<CIhmFaceAvantView*>();
-    ASSERT_EQ(faces.size(), 1);
-    for (uint8_t touche :
-        {FA_TOUCHE_SHIFT, FA_TOUCHE_OK, FA_TOUCHE_DROITE, FA_TOUCHE_HAUT, FA_TOUCHE_BAS, FA_TOUCHE_GAUCHE}) {
-        const QRect cle = CIhmFaceAvantView::RectTouche(touche);
-        EXPECT_FALSE(recorder.intersects(QRect(faces.front()->mapToGlobal(cle.topLeft()), cle.size())))
-            << int(touche);
-    }
+    ASSERT_EQ(Frame()->findChildren<CIhmFaceAvantView*>().size(), 1);
+    EXPECT_EQ(TouchesSous(recorder), std::vector<uint8_t>{});
     ASSERT_TRUE(Run(kEdition));
 }
 

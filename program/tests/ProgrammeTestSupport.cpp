@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "docs/ProjetDocApp.h"
 #include "documents/IhmProjetDoc.h"
+#include "editviews/IhmFaceAvantView.h"
 #include "frames/MainFrame.h"
 #include "frames/Menus.h"
 #include "Programme.h"
@@ -303,6 +304,19 @@ void ProgrammeTest::ChoisirModule(const std::string& reference, int langage)
         assistant.SetLangage(langage);
         assistant.Terminer();
     });
+}
+
+std::vector<uint8_t> ProgrammeTest::TouchesSous(const QRect& ecran) const
+{
+    std::vector<uint8_t> touches;
+    for (CIhmFaceAvantView* face : Frame()->findChildren<CIhmFaceAvantView*>())
+        for (uint8_t touche :
+            {FA_TOUCHE_SHIFT, FA_TOUCHE_OK, FA_TOUCHE_DROITE, FA_TOUCHE_HAUT, FA_TOUCHE_BAS, FA_TOUCHE_GAUCHE}) {
+            const QRect cle = CIhmFaceAvantView::RectTouche(touche);
+            if (ecran.intersects(QRect(face->mapToGlobal(cle.topLeft()), cle.size())))
+                touches.push_back(touche);
+        }
+    return touches;
 }
 
 bool ProgrammeTest::SelectionnerModule(CIhmChoixModule& assistant, const std::string& reference)

@@ -146,6 +146,9 @@ protected:
     // module selected in the first category that lists it. False (and a
     // test failure) when no category lists it.
     static bool SelectionnerModule(CIhmChoixModule& assistant, const std::string& reference);
+    // The keys of the open front panels (their key bits) that lie under that
+    // rectangle of the screen, a floating window's frame say.
+    std::vector<uint8_t> TouchesSous(const QRect& ecran) const;
     // The command chosen in the menu bar as a user does: a click on the
     // title of the popup of that language text, then on the command's item
     // (through the sub-popup that holds it, when it is in one). False when

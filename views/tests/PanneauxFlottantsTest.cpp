@@ -174,25 +174,6 @@ void VerifierPanneaux(CIhmMainFrame& principal, const Zones& aussi = {}, bool pr
     }
 }
 
-// The recorder leaves the front panel's keys in sight.
-void VerifierTouchesVisibles(CIhmMainFrame& principal)
-{
-    QWidget* magneto = nullptr;
-    for (const auto& [nom, panneau] : Panneaux(principal))
-        if (EstMagneto(*panneau))
-            magneto = panneau;
-    ASSERT_NE(magneto, nullptr);
-    const auto faces = principal.findChildren<CIhmFaceAvantView*>();
-    ASSERT_EQ(faces.size(), 1);
-    for (uint8_t touche :
-        {FA_TOUCHE_SHIFT, FA_TOUCHE_OK, FA_TOUCHE_DROITE, FA_TOUCHE_HAUT, FA_TOUCHE_BAS, FA_TOUCHE_GAUCHE}) {
-        const QRect cle = CIhmFaceAvantView::RectTouche(touche);
-        const QRect place(faces.front()->mapToGlobal(cle.topLeft()), cle.size());
-        EXPECT_FALSE(Cadre(*magneto).intersects(place))
-            << "key " << int(touche) << " " << Texte(place) << " under " << Texte(Cadre(*magneto));
-    }
-}
-
 // A click of the left button where the user sees the widget's centre: on
 // whatever window shows there.
 void CliquerOuVisible(QWidget& widget, QPoint point = {})
@@ -356,7 +337,9 @@ TEST_F(PanneauxFlottantsTest, InAnFbdRunThePanelsLeaveTheBlocksInReach)
         SCOPED_TRACE("window as kept");
         ASSERT_NO_FATAL_FAILURE(VerifierPanneaux(*principal, blocs(), true));
         // The centred recorder takes its reduced form to leave them in sight.
-        ASSERT_NO_FATAL_FAILURE(VerifierTouchesVisibles(*principal));
+        ASSERT_EQ(principal->findChildren<CIhmFaceAvantView*>().size(), 1);
+        ASSERT_NE(Magneto(), nullptr);
+        EXPECT_EQ(TouchesSous(Cadre(*Magneto()->parentWidget())), std::vector<uint8_t>{});
     }
     ASSERT_NO_FATAL_FAILURE(Retrecir(*principal));
     {
